@@ -2,4 +2,6 @@
 // The shared module modMain: its functions are grouped by topic in headers of
 // their own; include this one to get all of them.
 
+#include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "shared/modMainValues.h"
