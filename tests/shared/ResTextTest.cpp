@@ -1,6 +1,8 @@
 #include "shared/ResTextTable.h"
 #include "shared/modMainTexts.h"
 
+#include "support/LocaleScope.h"
+
 #include <QDir>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -12,11 +14,6 @@ namespace {
 struct LanguageScope {
     explicit LanguageScope(TextLanguage l) { modMain::SetTextLanguage(l); }
     ~LanguageScope() { modMain::SetTextLanguage(TextLanguage::System); }
-};
-struct LocaleScope {
-    explicit LocaleScope(const QLocale &l) : saved(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(saved); }
-    QLocale saved;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "shared/modGasCommonCodes.h"
 
+#include "support/LocaleScope.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -35,11 +37,9 @@ TEST(StatusCodes, StatusTextAndEventCodeText)
 
 TEST(StatusCodes, MeasurementsUseTheLocalesDecimalSeparator)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    LocaleScope fr(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(modGasCommon::StatusText(12.3456f, 2), QStringLiteral("12,35"));
     EXPECT_EQ(modGasCommon::StatusText(-10002, 2), QStringLiteral("ALARM"));
-    QLocale::setDefault(saved);
 }
 
 TEST(StatusCodes, StatusCodeFromBitsPriority)

@@ -2,16 +2,10 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainValues.h"
 
+#include "support/LocaleScope.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
-
-namespace {
-struct LocaleScope {
-    explicit LocaleScope(const QLocale &l) : saved(QLocale()) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(saved); }
-    QLocale saved;
-};
-} // namespace
 
 TEST(ValueCode, DecodeWordValueTable)
 {
