@@ -1,0 +1,416 @@
+#include "shared/LogDatabase.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <cmath>
+
+// ---------------------------------------------------------------- values
+
+namespace DbValue {
+
+QVariant date(OaDate d)
+{
+    return d.toIsoText();
+}
+
+QVariant yesNo(bool b)
+{
+    return b ? -1 : 0;
+}
+
+QVariant single(float v)
+{
+    if (!std::isfinite(v))
+        return QVariant(double(v));
+    return QString::number(double(v), 'g', 7).toDouble();
+}
+
+QString text(const QString &t, int blankCount)
+{
+    if (t.trimmed().isEmpty())
+        return QString(qMax(0, blankCount), QLatin1Char(' '));
+    return t;
+}
+
+OaDate toDate(const QVariant &v)
+{
+    if (v.isNull())
+        return OaDate::missing();
+    return OaDate::fromIsoText(v.toString());
+}
+
+bool toYesNo(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+} // namespace DbValue
+
+// ---------------------------------------------------------------- rows
+
+QVariant DbRow::value(const QString &column) const
+{
+    const int i = m_record.indexOf(column);
+    return i < 0 ? QVariant() : m_record.value(i);
+}
+
+DbCursor::DbCursor() = default;
+DbCursor::DbCursor(DbCursor &&) noexcept = default;
+DbCursor &DbCursor::operator=(DbCursor &&) noexcept = default;
+DbCursor::~DbCursor() = default;
+
+bool DbCursor::next()
+{
+    return m_ok && m_query && m_query->next();
+}
+
+DbRow DbCursor::row() const
+{
+    return m_query ? DbRow(m_query->record()) : DbRow();
+}
+
+QVariant DbCursor::value(const QString &column) const
+{
+    return row().value(column);
+}
+
+// ---------------------------------------------------------------- connections
+
+struct LogDatabase::Connection {
+    QString name;
+    QString path;
+    int depth = 0; // open transactions: 1 = BEGIN, more = savepoints
+
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+};
+
+namespace {
+
+std::atomic<quint64> g_connectionCounter{0};
+
+// Open connections of this thread by file, shared by nested opens.
+QHash<QString, std::weak_ptr<LogDatabase::Connection>> &threadConnections()
+{
+    thread_local QHash<QString, std::weak_ptr<LogDatabase::Connection>> map;
+    return map;
+}
+
+QString fileKey(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+// Table and column names reach SQL text only from the program's own constants;
+// this refuses anything else so that a slip can never become an injection.
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+} // namespace
+
+LogDatabase::LogDatabase() = default;
+
+LogDatabase::~LogDatabase()
+{
+    close();
+}
+
+bool LogDatabase::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+QString LogDatabase::path() const
+{
+    return m_conn ? m_conn->path : QString();
+}
+
+bool LogDatabase::open(const QString &path)
+{
+    return attach(path, true);
+}
+
+bool LogDatabase::create(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() && fi.size() > 0)
+        return fail(QStringLiteral("The file %1 already exists.").arg(path));
+    return attach(path, false);
+}
+
+bool LogDatabase::attach(const QString &path, bool mustExist)
+{
+    close();
+    m_error.clear();
+    if (path.isEmpty())
+        return fail(QStringLiteral("No database file is named."));
+    const QFileInfo fi(path);
+    if (mustExist && !fi.isFile())
+        return fail(QStringLiteral("The database file %1 does not exist.").arg(path));
+
+    const QString key = fileKey(path);
+    auto &map = threadConnections();
+    if (auto existing = map.value(key).lock()) {
+        m_conn = existing;
+        return true;
+    }
+
+    auto conn = std::make_shared<Connection>();
+    conn->name = QStringLiteral("morvex-db-%1").arg(++g_connectionCounter);
+    conn->path = key;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn->name);
+        db.setDatabaseName(key);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            const QString err = db.lastError().text();
+            return fail(QStringLiteral("The database %1 cannot be opened: %2").arg(path, err));
+        }
+        // SQLite opens lazily: touch the file so that a file that is not a
+        // database is refused here and not in the middle of some store.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString err = probe.lastError().text();
+            probe = QSqlQuery();
+            return fail(QStringLiteral("The file %1 is not a log database: %2").arg(path, err));
+        }
+    }
+    map.insert(key, conn);
+    m_conn = conn;
+    return true;
+}
+
+void LogDatabase::close()
+{
+    while (m_conn && m_ownTransactions > 0)
+        rollback();
+    m_ownTransactions = 0;
+    if (!m_conn)
+        return;
+    const QString key = m_conn->path;
+    m_conn.reset();
+    auto &map = threadConnections();
+    if (map.value(key).expired())
+        map.remove(key);
+}
+
+bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (!m_conn)
+        return fail(QStringLiteral("The database is not open."));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return fail(q.lastError().text());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    return true;
+}
+
+bool LogDatabase::exec(const QString &sql, const QVariantList &params)
+{
+    m_rowsAffected = 0;
+    if (!m_conn)
+        return fail(QStringLiteral("The database is not open."));
+    QSqlQuery q(m_conn->db());
+    if (!prepareAndRun(q, sql, params))
+        return false;
+    m_rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool LogDatabase::select(const QString &sql, const QVariantList &params, QList<DbRow> &rows)
+{
+    rows.clear();
+    if (!m_conn)
+        return fail(QStringLiteral("The database is not open."));
+    QSqlQuery q(m_conn->db());
+    if (!prepareAndRun(q, sql, params))
+        return false;
+    while (q.next())
+        rows.append(DbRow(q.record()));
+    if (q.lastError().isValid())
+        return fail(q.lastError().text());
+    return true;
+}
+
+bool LogDatabase::selectFirst(const QString &sql, const QVariantList &params, DbRow &row, bool &found)
+{
+    found = false;
+    row = DbRow();
+    if (!m_conn)
+        return fail(QStringLiteral("The database is not open."));
+    QSqlQuery q(m_conn->db());
+    if (!prepareAndRun(q, sql, params))
+        return false;
+    if (q.next()) {
+        row = DbRow(q.record());
+        found = true;
+    } else if (q.lastError().isValid()) {
+        return fail(q.lastError().text());
+    }
+    return true;
+}
+
+bool LogDatabase::scalar(const QString &sql, const QVariantList &params, QVariant &value)
+{
+    value = QVariant();
+    DbRow row;
+    bool found = false;
+    if (!selectFirst(sql, params, row, found))
+        return false;
+    if (found && row.count() > 0)
+        value = row.value(0);
+    return true;
+}
+
+DbCursor LogDatabase::cursor(const QString &sql, const QVariantList &params)
+{
+    DbCursor c;
+    if (!m_conn) {
+        c.m_error = QStringLiteral("The database is not open.");
+        return c;
+    }
+    c.m_keepAlive = m_conn;
+    c.m_query = std::make_unique<QSqlQuery>(m_conn->db());
+    c.m_ok = prepareAndRun(*c.m_query, sql, params);
+    if (!c.m_ok)
+        c.m_error = m_error;
+    return c;
+}
+
+qint64 LogDatabase::nextSeqNo(const QString &table)
+{
+    if (!isIdentifier(table)) {
+        fail(QStringLiteral("Invalid table name."));
+        return 0;
+    }
+    QVariant v;
+    if (!scalar(QStringLiteral("SELECT Max(SeqNo) AS MaxSeq FROM %1").arg(table), {}, v))
+        return 0;
+    return v.isNull() ? 1 : v.toLongLong() + 1;
+}
+
+bool LogDatabase::transaction()
+{
+    if (!m_conn)
+        return fail(QStringLiteral("The database is not open."));
+    const int depth = m_conn->depth;
+    const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(depth);
+    if (!exec(sql))
+        return false;
+    ++m_conn->depth;
+    ++m_ownTransactions;
+    return true;
+}
+
+bool LogDatabase::commit()
+{
+    if (!m_conn || m_conn->depth == 0)
+        return fail(QStringLiteral("No transaction is open."));
+    const int depth = m_conn->depth - 1;
+    const QString sql = depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth);
+    if (!exec(sql))
+        return false;
+    --m_conn->depth;
+    if (m_ownTransactions > 0)
+        --m_ownTransactions;
+    return true;
+}
+
+bool LogDatabase::rollback()
+{
+    if (!m_conn || m_conn->depth == 0)
+        return fail(QStringLiteral("No transaction is open."));
+    const int depth = m_conn->depth - 1;
+    bool ok;
+    if (depth == 0) {
+        ok = exec(QStringLiteral("ROLLBACK"));
+    } else {
+        ok = exec(QStringLiteral("ROLLBACK TO sp%1").arg(depth));
+        ok = exec(QStringLiteral("RELEASE sp%1").arg(depth)) && ok;
+    }
+    // The level is gone either way: a failed ROLLBACK leaves SQLite outside
+    // the transaction too.
+    --m_conn->depth;
+    if (m_ownTransactions > 0)
+        --m_ownTransactions;
+    return ok;
+}
+
+int LogDatabase::transactionDepth() const
+{
+    return m_conn ? m_conn->depth : 0;
+}
+
+QStringList LogDatabase::tables()
+{
+    QStringList names;
+    QList<DbRow> rows;
+    if (select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+               {}, rows)) {
+        for (const DbRow &r : rows)
+            names << r.value(0).toString();
+    }
+    return names;
+}
+
+bool LogDatabase::tableExists(const QString &table)
+{
+    QVariant v;
+    if (!scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                {table}, v))
+        return false;
+    return v.toLongLong() > 0;
+}
+
+QStringList LogDatabase::columns(const QString &table)
+{
+    QStringList names;
+    QList<DbRow> rows;
+    if (select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}, rows)) {
+        for (const DbRow &r : rows)
+            names << r.value(0).toString();
+    }
+    return names;
+}
+
+bool LogDatabase::columnExists(const QString &table, const QString &column)
+{
+    QVariant v;
+    if (!scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                {table, column}, v))
+        return false;
+    return v.toLongLong() > 0;
+}
+
+bool LogDatabase::addColumn(const QString &table, const QString &column, const QString &sqlType)
+{
+    static const QRegularExpression typeRe(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\([0-9]+\\))?$"));
+    if (!isIdentifier(table) || !isIdentifier(column) || !typeRe.match(sqlType).hasMatch())
+        return fail(QStringLiteral("Invalid column definition."));
+    return exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, sqlType));
+}

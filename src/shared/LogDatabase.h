@@ -1,0 +1,190 @@
+#pragma once
+// The database layer: the one place that knows the log database is an SQLite
+// file reached through Qt SQL. Everything else writes plain standard SQL with
+// "?" placeholders and hands the values over as a list, so no value from data
+// or from the user ever becomes part of an SQL text. Anything engine-specific
+// (PRAGMA, table introspection, savepoints) stays in here, so the database can
+// later move to a server without touching the callers.
+//
+// Connections: opening the same file again on the same thread shares the one
+// connection that is already open (each open is a handle of its own and may be
+// closed in any order). That keeps nested opens cheap and, more importantly,
+// lets a store routine open the database inside a download that already holds
+// a transaction: its own transaction then becomes a savepoint of the outer one
+// instead of waiting on a lock that its own caller holds.
+
+#include "shared/OaDate.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class QSqlQuery;
+
+// How program values are stored, in one place.
+namespace DbValue {
+// Dates as "yyyy-MM-dd hh:mm:ss" text, so text order is date order.
+QVariant date(OaDate d);
+// YesNo columns hold -1 for True and 0 for False.
+QVariant yesNo(bool b);
+// A single-precision value as the double of its seven-significant-digit
+// decimal form: 0.1f is stored as 0.1, not as 0.100000001490116.
+QVariant single(float v);
+// An identifier as the writers store and search it: a text that is blank
+// after trimming stands as exactly blankCount blanks; any other text is kept
+// unchanged (its own blanks too).
+QString text(const QString &t, int blankCount);
+// Reading back: Null or unreadable text gives the missing date.
+OaDate toDate(const QVariant &v);
+// Non-zero is True.
+bool toYesNo(const QVariant &v);
+} // namespace DbValue
+
+// One row of a result. Column names are matched without regard to case.
+class DbRow {
+public:
+    DbRow() = default;
+    explicit DbRow(const QSqlRecord &record) : m_record(record) {}
+
+    int count() const { return m_record.count(); }
+    bool contains(const QString &column) const { return m_record.indexOf(column) >= 0; }
+    // Null for a Null value and for a column the row does not have.
+    QVariant value(const QString &column) const;
+    QVariant value(int index) const { return m_record.value(index); }
+    bool isNull(const QString &column) const { return value(column).isNull(); }
+    QString columnName(int index) const { return m_record.fieldName(index); }
+
+private:
+    QSqlRecord m_record;
+};
+
+// A forward-only walk over a query's rows, for results too big to hold whole.
+class DbCursor {
+public:
+    DbCursor();
+    DbCursor(DbCursor &&) noexcept;
+    DbCursor &operator=(DbCursor &&) noexcept;
+    ~DbCursor();
+
+    // False when the query could not run; lastError() says why.
+    bool ok() const { return m_ok; }
+    QString lastError() const { return m_error; }
+    // Moves to the next row; false after the last one.
+    bool next();
+    DbRow row() const;
+    QVariant value(const QString &column) const;
+
+private:
+    friend class LogDatabase;
+    // Keeps the connection alive for as long as the query needs it; declared
+    // first so that the query goes before the connection does.
+    std::shared_ptr<void> m_keepAlive;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_ok = false;
+    QString m_error;
+};
+
+class LogDatabase {
+public:
+    LogDatabase();
+    ~LogDatabase();
+    LogDatabase(const LogDatabase &) = delete;
+    LogDatabase &operator=(const LogDatabase &) = delete;
+
+    // Opens an existing database file. A missing file, or one that is not a
+    // database, is an error (nothing is created).
+    bool open(const QString &path);
+    // Makes a new database file at path; fails when a non-empty file is there.
+    // Used by the schema creation only.
+    bool create(const QString &path);
+    // Rolls back what this handle began and did not finish, then lets go of
+    // the connection (the last handle closes it).
+    void close();
+    bool isOpen() const { return m_conn != nullptr; }
+    QString path() const;
+    QString lastError() const { return m_error; }
+
+    // Runs one statement with its values bound to the "?" placeholders in order.
+    bool exec(const QString &sql, const QVariantList &params = {});
+    // Rows changed by the last successful exec().
+    qint64 rowsAffected() const { return m_rowsAffected; }
+    // Runs a query and reads all its rows.
+    bool select(const QString &sql, const QVariantList &params, QList<DbRow> &rows);
+    // Runs a query and reads its first row; found says whether there was one.
+    bool selectFirst(const QString &sql, const QVariantList &params, DbRow &row, bool &found);
+    // The first column of the first row (Null when there is no row).
+    bool scalar(const QString &sql, const QVariantList &params, QVariant &value);
+    // A forward-only cursor; check ok().
+    DbCursor cursor(const QString &sql, const QVariantList &params = {});
+
+    // The next free sequence number of a table of the program's own: the
+    // largest SeqNo plus one, or 1 in an empty table. 0 on error.
+    qint64 nextSeqNo(const QString &table);
+
+    // Transactions nest: the outermost is a real transaction, the inner ones
+    // are savepoints, so an inner rollback undoes only its own work.
+    bool transaction();
+    bool commit();
+    bool rollback();
+    // Depth of the connection's open transactions (shared by nested handles).
+    int transactionDepth() const;
+
+    // Introspection, case-insensitive like the rest of the SQL.
+    bool tableExists(const QString &table);
+    bool columnExists(const QString &table, const QString &column);
+    QStringList tables();
+    QStringList columns(const QString &table);
+    // Adds a column to an existing table (upgrade of an older file).
+    bool addColumn(const QString &table, const QString &column, const QString &sqlType);
+
+    struct Connection;
+
+private:
+    bool attach(const QString &path, bool mustExist);
+    bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    bool fail(const QString &message);
+
+    std::shared_ptr<Connection> m_conn;
+    int m_ownTransactions = 0; // transactions this handle began and has not ended
+    QString m_error;
+    qint64 m_rowsAffected = 0;
+};
+
+// Scope guard: rolls back unless commit() was called.
+class DbTransaction {
+public:
+    explicit DbTransaction(LogDatabase &db) : m_db(db), m_active(db.transaction()) {}
+    ~DbTransaction()
+    {
+        if (m_active)
+            m_db.rollback();
+    }
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+
+    // False when the transaction could not be begun.
+    bool isActive() const { return m_active; }
+    bool commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.commit();
+    }
+    bool rollback()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.rollback();
+    }
+
+private:
+    LogDatabase &m_db;
+    bool m_active;
+};

@@ -1,0 +1,323 @@
+#include "shared/LogSchema.h"
+
+#include "shared/LogDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace LogSchema {
+
+namespace {
+
+// One table as written down in the schema: head columns, a block that repeats
+// per gas (its names get "Gas<n>" in front), tail columns. Columns read
+// "Name Type" or "Name Varchar(n)".
+struct TableText {
+    const char *name;
+    const char *key;
+    const char *head;
+    int gasCount;
+    const char *gasBlock;
+    const char *tail;
+};
+
+// clang-format off
+const char kLogHeadGas[] =
+    "Name Varchar(20), Full Float, Desit Float, Enable YesNo, Point Integer, Unit Varchar(5), "
+    "Avr Float, Max Float, Min Float, Warning Float, Alarm Float, TWA Float, STEL Float, "
+    "MaxDate Date, MinDate Date, Ratio Float, Full_l Float, Desit_l Float, Point_l Integer, "
+    "Unit_l Varchar(5), LoFlag Integer, AlarmH Float, LowerLimit Float, A1H Integer, "
+    "PRange Integer, Combi Integer, Pos Integer, Name10 Varchar(20)";
+const char kSnapHead[] =
+    "SeqNo Integer, RelNo Integer, UserID Varchar(20), StationID Varchar(20), SerialNo Varchar(20), "
+    "WriteDates Date, Dates Date, LoFlag Integer";
+const char kSnapGas[] =
+    "Name Varchar(20), Full Float, Desit Float, Point Integer, Unit Varchar(5), Enable YesNo, "
+    "val Float, Mval Float, sts Integer, Name10 Varchar(20)";
+const char kHistHead[] =
+    "SeqNo Integer, RelNo Integer, UserID Varchar(20), StationID Varchar(20), SerialNo Varchar(20), "
+    "WriteDates Date, Dates Date, LunchBreak Integer, SDMSerialNo Varchar(20)";
+const char kHistGas[] =
+    "Name Varchar(20), Full Float, Desit Float, Point Integer, Unit Varchar(5), Ratio Float, "
+    "Enable YesNo, Before Float, After Float, Judge Integer, LoFlag Integer, Full_l Float, "
+    "Desit_l Float, Point_l Integer, Unit_l Varchar(5), Range Integer, Name10 Varchar(20), "
+    "LowerLimit Float";
+const char kEventCols[] =
+    "SeqNo Integer, RelNo Integer, GasNo Integer, GasName Varchar(20), Alarm_Type Integer, "
+    "Dates Date, GasName10 Varchar(20)";
+
+const TableText kTables[] = {
+    {"Log_head", "SeqNoKey",
+     "SeqNo Integer, Names Varchar(40), UserID Varchar(20), StationID Varchar(20), SerialNo Varchar(20), "
+     "RomNum Integer, Types Integer, LogNo Integer, Dcount Integer, FolderID Varchar(10), Dates Date, "
+     "Last Date, Interval Integer, Sampling Integer, LunchBreak Integer",
+     8, kLogHeadGas, "Model Varchar(20)"},
+    {"Interval_Data", "SeqNoKey", "SeqNo Integer, RelNo Integer, Datetimes Date, EvtTime Date",
+     8, "Value Float, cnt Integer", ""},
+    {"Interval_Event", "SeqNoKey", "SeqNo Integer, RelNo Integer, Datetimes Date, BaseDate Date",
+     8, "Event Integer", "CommonData Varchar(20)"},
+    {"Alarm_Data", "SeqNoKey", "SeqNo Integer, RelNo Integer, Datetimes Date", 8, "Value Float", ""},
+    {"SnapShot", "SeqNoKey", kSnapHead, 8, kSnapGas, ""},
+    {"Leak", "SeqNoKey", "", 8, kSnapGas, ""}, // head: SnapShot's plus Mode, filled in below
+    {"Bump", "SeqNoKey", kHistHead, 8, kHistGas, ""},
+    {"cHistory", "SeqNoKey", kHistHead, 8, kHistGas, ""},
+    {"cLatestHist", "SeqNoKey",
+     "SeqNo Integer, UserID Varchar(20), StationID Varchar(20), SerialNo Varchar(20), WriteDates Date, "
+     "CalLimit Integer",
+     8,
+     "Name Varchar(20), Full Float, Desit Float, Point Integer, Unit Varchar(5), Point_l Integer, "
+     "Unit_l Varchar(5), Enable YesNo, Check YesNo, HiCalDate Date, HiBefore Varchar(10), "
+     "HiAfter Varchar(10), LoCalDate Date, LoBefore Varchar(10), LoAfter Varchar(10), LoEnable YesNo, "
+     "Name10 Varchar(20)",
+     ""},
+    {"cLatestBumpHist", "SeqNoKey",
+     "SeqNo Integer, UserID Varchar(20), StationID Varchar(20), SerialNo Varchar(20), WriteDates Date, "
+     "BumpLimit Integer",
+     8,
+     "Name Varchar(20), Full Float, Desit Float, Point Integer, Unit Varchar(5), Point_l Integer, "
+     "Unit_l Varchar(5), Enable YesNo, Check YesNo, HiBumpDate Date, HiResult Varchar(10), "
+     "HiConc Varchar(10), LoBumpDate Date, LoResult Varchar(10), LoConc Varchar(10), LoEnable YesNo, "
+     "Name10 Varchar(20)",
+     ""},
+    {"Alarm_Event", "SeqNoKey", kEventCols, 0, "", ""},
+    {"Trouble_Event", "SeqNoKey", kEventCols, 0, "", ""},
+    {"Power_Event", "SeqNoKey", "SeqNo Integer, RelNo Integer, LogCnt Long, Dates Date, Power_Type YesNo",
+     0, "", ""},
+    {"Setting_Event", "SeqNoKey",
+     "SeqNo Integer, RelNo Integer, ChangeDate Date, Pno Varchar(5), Dates Date, SettingData memo", 0, "", ""},
+    {"T_CERTIFICATE", "C_NUMBER",
+     "C_NUMBER Integer, CERTIFICATE Varchar(50), SeqNo Integer, RelNo Integer, LABO_NAME memo, "
+     "LABO_ADDRESS memo, STANDARD memo, TRACEABILITY memo, ENVIRONMENTAL memo, OBSERVATIONS memo, "
+     "EXECUTOR Varchar(40)",
+     0, "", ""},
+    {"M_RIGHTUSE", "OBJECT", "OBJECT Varchar(50), ADMIN Varchar(12)", 0, "", ""},
+};
+
+// Added by later releases: (table, gas numbers, per-gas suffix with type).
+struct LaterText {
+    const char *table;
+    int firstGas;
+    int lastGas;
+    const char *block; // per gas, in the order the upgrade adds them
+};
+const LaterText kLater[] = {
+    // The low-range calibration flags of channels 5 and 6. Their Point_l and
+    // Unit_l columns, which the same upgrade step names, are in the base schema.
+    {"cLatestHist", 5, 6, "AutoCalisLo YesNo, BeforeLoFlag YesNo, AfterLoFlag YesNo"},
+    {"cLatestBumpHist", 5, 6, "ConcentrationLoFlag YesNo, ResultLoFlag YesNo"},
+    {"cLatestHist", 1, 7, "LifeWarning Integer"},
+    {"cHistory", 1, 7, "LifeWarning Integer"},
+};
+// clang-format on
+
+ColumnType parseType(const QString &text, int *width)
+{
+    static const QRegularExpression varchar(QStringLiteral("^varchar\\((\\d+)\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    *width = 0;
+    const auto m = varchar.match(text);
+    if (m.hasMatch()) {
+        *width = m.captured(1).toInt();
+        return ColumnType::Varchar;
+    }
+    const QString t = text.toLower();
+    if (t == u"integer")
+        return ColumnType::Integer;
+    if (t == u"long")
+        return ColumnType::Long;
+    if (t == u"float")
+        return ColumnType::Float;
+    if (t == u"yesno")
+        return ColumnType::YesNo;
+    if (t == u"date")
+        return ColumnType::Date;
+    Q_ASSERT(t == u"memo");
+    return ColumnType::Memo;
+}
+
+QList<Column> parseColumns(const char *text, const QString &prefix = QString())
+{
+    QList<Column> cols;
+    const QString s = QString::fromLatin1(text);
+    for (const QString &part : s.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList nt = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (nt.size() != 2)
+            continue;
+        Column c;
+        c.name = prefix + nt[0];
+        c.type = parseType(nt[1], &c.width);
+        cols.append(c);
+    }
+    return cols;
+}
+
+QList<Column> gasColumns(int gas, const char *block)
+{
+    return parseColumns(block, QStringLiteral("Gas%1").arg(gas));
+}
+
+QList<LaterColumn> buildLater()
+{
+    QList<LaterColumn> list;
+    for (const LaterText &l : kLater) {
+        for (int g = l.firstGas; g <= l.lastGas; ++g) {
+            for (const Column &c : gasColumns(g, l.block))
+                list.append({QString::fromLatin1(l.table), c});
+        }
+    }
+    return list;
+}
+
+QList<Table> buildTables()
+{
+    QList<Table> list;
+    for (const TableText &t : kTables) {
+        Table table;
+        table.name = QString::fromLatin1(t.name);
+        table.keyName = QString::fromLatin1(t.key);
+        if (table.name == u"Leak") {
+            table.columns = parseColumns(kSnapHead);
+            table.columns.append(parseColumns("Mode Varchar(5)"));
+        } else {
+            table.columns = parseColumns(t.head);
+        }
+        for (int g = 1; g <= t.gasCount; ++g)
+            table.columns.append(gasColumns(g, t.gasBlock));
+        table.columns.append(parseColumns(t.tail));
+        for (const LaterColumn &l : laterColumns()) {
+            if (l.table == table.name)
+                table.columns.append(l.column);
+        }
+        list.append(table);
+    }
+    return list;
+}
+
+} // namespace
+
+const QList<LaterColumn> &laterColumns()
+{
+    static const QList<LaterColumn> list = buildLater();
+    return list;
+}
+
+const QList<Table> &tables()
+{
+    static const QList<Table> list = buildTables();
+    return list;
+}
+
+const Table *table(const QString &name)
+{
+    for (const Table &t : tables()) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+int columnWidth(const QString &tableName, const QString &column)
+{
+    const Table *t = table(tableName);
+    if (!t)
+        return 0;
+    for (const Column &c : t->columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.type == ColumnType::Varchar ? c.width : 0;
+    }
+    return 0;
+}
+
+QString sqlType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Long:
+    case ColumnType::YesNo:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Float:
+        return QStringLiteral("REAL");
+    case ColumnType::Date:
+    case ColumnType::Varchar:
+    case ColumnType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString createStatement(const Table &t)
+{
+    QStringList defs;
+    for (int i = 0; i < t.columns.size(); ++i) {
+        const Column &c = t.columns[i];
+        QString def = c.name + QLatin1Char(' ') + sqlType(c.type);
+        if (i == 0)
+            def += QStringLiteral(" CONSTRAINT %1 PRIMARY KEY").arg(t.keyName);
+        defs << def;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+}
+
+bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error)
+{
+    auto failWith = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (error)
+        error->clear();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return failWith(QStringLiteral("%1 is not a file.").arg(path));
+    if (target.exists())
+        return true;
+    if (!target.dir().exists())
+        return failWith(QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath()));
+
+    // Build the whole file under a temporary name beside the target, then
+    // rename it into place: a failure on the way leaves no database file that
+    // would later pass for a complete one.
+    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return failWith(QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+    temp.close();
+
+    {
+        LogDatabase db;
+        if (!db.create(temp.fileName()))
+            return failWith(db.lastError());
+        DbTransaction tx(db);
+        if (!tx.isActive())
+            return failWith(db.lastError());
+        for (const Table &t : tableList) {
+            if (!db.exec(createStatement(t)))
+                return failWith(QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
+        }
+        if (!tx.commit())
+            return failWith(db.lastError());
+        db.close();
+    }
+
+    if (!temp.rename(target.absoluteFilePath())) {
+        // Another program may have made the file in the meantime: theirs stays.
+        if (QFileInfo::exists(path))
+            return true;
+        return failWith(QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace LogSchema
+
+namespace modMain {
+
+bool CreateLogDatabase(const QString &path, QString *error)
+{
+    return LogSchema::createDatabaseFile(path, LogSchema::tables(), error);
+}
+
+} // namespace modMain

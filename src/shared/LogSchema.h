@@ -1,0 +1,62 @@
+#pragma once
+// The tables of the log database as one table in code: every reader and writer
+// of the program relies on these names. A new file gets the final schema at
+// once, the columns that later releases added to older files included.
+
+#include <QList>
+#include <QString>
+
+class LogDatabase;
+
+namespace LogSchema {
+
+enum class ColumnType { Integer, Long, Float, YesNo, Date, Varchar, Memo };
+
+struct Column {
+    QString name;
+    ColumnType type;
+    int width = 0; // Varchar only: the most characters the writers store
+};
+
+struct Table {
+    QString name;
+    QString keyName; // name of the primary-key constraint on the first column
+    QList<Column> columns;
+};
+
+// The sixteen tables in creation order. SensorHistory is not among them:
+// readers treat it as an empty table.
+const QList<Table> &tables();
+// One table by name (case-insensitive); nullptr when there is none.
+const Table *table(const QString &name);
+// Column width of a Varchar column, 0 for any other (or unknown) column.
+int columnWidth(const QString &table, const QString &column);
+
+// Columns that later releases added to older files, in the order the upgrade
+// adds them. New files have them already; opening an older file adds those
+// that are missing, each with its own ALTER.
+struct LaterColumn {
+    QString table;
+    Column column;
+};
+const QList<LaterColumn> &laterColumns();
+
+// The column type as the SQL of the engine writes it.
+QString sqlType(ColumnType type);
+// The CREATE TABLE statement of a table.
+QString createStatement(const Table &t);
+
+// Creation with a given table list; CreateLogDatabase passes tables(). Tests
+// pass a list that fails half-way to show that no file is left behind.
+bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error);
+
+} // namespace LogSchema
+
+namespace modMain {
+// Creates the log database with all its tables when no file exists at path;
+// an existing file is left untouched. The tables are made in a file beside the
+// target and renamed into place only when all of them exist, so a failure
+// leaves no file behind. False with the engine's description in error on a
+// failure; the caller shows it.
+bool CreateLogDatabase(const QString &path, QString *error = nullptr);
+} // namespace modMain
