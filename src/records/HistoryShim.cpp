@@ -1,0 +1,80 @@
+#include "records/HistoryShim.h"
+
+#include "records/RecordVariant.h"
+
+#include <QStringDecoder>
+
+namespace historyshim {
+
+QString BlankToDashes(const QString &text, int kind)
+{
+    const QString t = text.trimmed();
+    if (!t.isEmpty())
+        return t;
+    if (kind == 0 || kind == 1)
+        return QString(16, QLatin1Char('-'));
+    if (kind == 2 || kind == 3)
+        return QString(20, QLatin1Char('-'));
+    return QStringLiteral("*");
+}
+
+bool ParseDotDecimal(const QVariant &value, float *out)
+{
+    const auto f = RecordVariant::toSingle(value);
+    if (!f)
+        return false;
+    *out = *f;
+    return true;
+}
+
+void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel)
+{
+    range = 0;
+    sentinel = false;
+    if (hi == 0xFD && lo == 0xFD) { value = -10253; sentinel = true; return; }
+    if (hi == 0xFE && lo == 0xFE) { value = -10254; sentinel = true; return; }
+    if (hi == 0xFF && lo == 0xFF) { value = -10000; sentinel = true; return; }
+    const int raw = hi * 256 + lo;
+    value = raw & 0x7FFF;
+    if (raw & 0x8000)
+        range = 1;
+}
+
+float DecodeExtendedValue(qint32 raw)
+{
+    return raw <= 50000 ? float(raw) : float(raw - 50000) * 100.0f;
+}
+
+QString BytesToText(const QByteArray &bytes, int index, int count)
+{
+    QByteArray part = bytes.mid(index, count);
+    part.replace('\0', ' ');
+    QStringDecoder dec("Windows-1252");
+    return dec.isValid() ? dec.decode(part) : QString::fromLatin1(part);
+}
+
+OaDate BytesToDate(const QByteArray &b, int i)
+{
+    auto u = [&](int k) { return int(quint8(b[i + k])); };
+    return OaDate::fromParts(2000 + u(0) % 100, u(1), u(2), u(3), u(4), u(5));
+}
+
+bool FindRecordMark(const QByteArray &bytes, int &position)
+{
+    for (int i = position; i <= bytes.size() - 3; ++i) {
+        if (quint8(bytes[i]) == 0xEE && quint8(bytes[i + 1]) == 0xEE) {
+            position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString NumberFormat(int decimals)
+{
+    if (decimals < 0 || decimals > 9)
+        return QString();
+    return decimals == 0 ? QStringLiteral("#0") : QStringLiteral("#0.") + QString(decimals, QLatin1Char('0'));
+}
+
+} // namespace historyshim

@@ -1,0 +1,20 @@
+#pragma once
+// Stand-ins for shared helpers that are being written elsewhere right now.
+// Each is replaced by the shared one as soon as it lands; keep them tiny.
+
+#include "shared/OaDate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace historyshim {
+QString BlankToDashes(const QString &text, int kind);
+bool ParseDotDecimal(const QVariant &value, float *out);
+void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel);
+float DecodeExtendedValue(qint32 raw);
+QString BytesToText(const QByteArray &bytes, int index, int count);
+OaDate BytesToDate(const QByteArray &bytes, int index);
+bool FindRecordMark(const QByteArray &bytes, int &position);
+QString NumberFormat(int decimals);
+} // namespace historyshim

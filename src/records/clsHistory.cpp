@@ -1,0 +1,794 @@
+#include "records/clsHistory.h"
+
+#include "records/HistoryShim.h"
+#include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace RV = RecordVariant;
+
+namespace {
+
+// ---- Layout of a history block (offsets in bytes) ---------------------------
+
+// Header A, from the block's first byte.
+namespace HeaderA {
+constexpr int LogNo = 2;         // 2 bytes, big-endian
+constexpr int UserId = 5;        // 16 text bytes
+constexpr int StationId = 21;    // 16 text bytes
+constexpr int SerialNo = 38;     // 20 text bytes
+constexpr int IdLength = 16;
+constexpr int SerialLength = 20;
+constexpr int GasEntries = 58;   // first gas entry
+constexpr int GasEntrySize = 24;
+constexpr int DateSize = 6;
+constexpr int FailureSkip = 92;  // the position moves this far on a failure
+} // namespace HeaderA
+
+// Gas entry of header A, from its code byte.
+namespace GasEntry {
+constexpr int Name = 1;          // 10 text bytes
+constexpr int NameLength = 10;
+constexpr int Full = 11;         // value code
+constexpr int FullL = 13;        // value code, second range
+constexpr int Desit = 15;        // step count
+constexpr int DesitL = 17;       // step count, second range
+constexpr int PointUnit = 19;
+constexpr int PointUnitL = 20;
+constexpr int Ratio = 21;        // extended value code
+constexpr int Pos = 23;
+} // namespace GasEntry
+
+// Gas entry codes: four groups of six slots; the group sets the test flag.
+struct CodeGroup {
+    int first;
+    int count;
+    int flag; // new test flag, or -1 to leave it
+};
+constexpr CodeGroup kGasEntryGroups[] = {{2, 6, 0}, {34, 6, -1}, {50, 6, -1}, {66, 6, 1}};
+
+// Header B, from its mark.
+namespace HeaderB {
+constexpr int LogNo = 2;
+constexpr int Levels = 4;
+constexpr int LevelEntrySize = 14;
+constexpr int H2Tag = 89;
+constexpr int H2EntrySize = 6;
+constexpr int H2Full = 1;        // step count
+constexpr int H2Desit = 3;       // step count
+constexpr int H2PointUnit = 5;
+constexpr int TextTag = 90;
+constexpr int TextLength = 20;
+constexpr int TextEntrySize = 21;
+constexpr int FailureSkip = 24;
+} // namespace HeaderB
+constexpr int kLevelCodeFirst[] = {18, 82};
+constexpr int kLevelCount = 6;   // five alarm levels and the lower limit
+constexpr int kA1HOffset = 13;
+
+// History entry, from its code byte.
+namespace HistEntry {
+constexpr int Before = 1;
+constexpr int After = 3;
+constexpr int Judge = 5;
+constexpr int Sign = 6;
+constexpr int LifeWarning = 7;
+constexpr int Size = 8;
+} // namespace HistEntry
+struct EntryGroup {
+    int first;
+    int count;
+    int flag;
+};
+constexpr EntryGroup kHistoryEntryGroups[] = {
+    {0xA0, 7, clsHistory::kCalibration},
+    {0xC0, 7, clsHistory::kCalibration},
+    {0xB0, 6, clsHistory::kBumpTest},
+    {0xD0, 6, clsHistory::kBumpTest},
+};
+
+const QString kDashes16 = QString(16, QLatin1Char('-'));
+const QString kDashes20 = QString(20, QLatin1Char('-'));
+const OaDate kMissingDate = OaDate::missing();
+
+bool has(const QByteArray &b, int pos, int count)
+{
+    return pos >= 0 && count >= 0 && qint64(pos) + count <= b.size();
+}
+int u8(const QByteArray &b, int pos) { return quint8(b[pos]); }
+int u16(const QByteArray &b, int pos) { return quint8(b[pos]) * 256 + quint8(b[pos + 1]); }
+
+// Which gas-entry group a code belongs to; the slot is code - group.first.
+const CodeGroup *gasEntryGroup(int code)
+{
+    for (const CodeGroup &g : kGasEntryGroups)
+        if (code >= g.first && code < g.first + g.count)
+            return &g;
+    return nullptr;
+}
+
+int levelSlot(int code)
+{
+    for (int first : kLevelCodeFirst)
+        if (code >= first && code < first + 6)
+            return code - first;
+    return -1;
+}
+
+const EntryGroup *historyEntryGroup(int code)
+{
+    for (const EntryGroup &g : kHistoryEntryGroups)
+        if (code >= g.first && code < g.first + g.count)
+            return &g;
+    return nullptr;
+}
+
+float pow10f(int n) { return float(std::pow(10.0, n)); }
+
+// A value code as a reading: the sentinel, or steps times the resolution.
+float scaled(qint32 steps, bool sentinel, float resolution)
+{
+    return sentinel ? float(steps) : float(steps) * resolution;
+}
+
+} // namespace
+
+// ---- Record -----------------------------------------------------------------
+
+clsHistory::clsHistory() : m_entries(kFixedEntries)
+{
+    ClearDatas();
+}
+
+void clsHistory::ClearDatas()
+{
+    m_dbPath = AppGlobals::DatabasePath;
+    m_instrument = nullptr;
+    m_error = false;
+
+    m_names.clear();
+    m_dates = kMissingDate;
+    m_serialNo = historyshim::BlankToDashes(QStringLiteral(" "), 2);
+    m_headerBText = historyshim::BlankToDashes(QStringLiteral(" "), 2);
+    m_stationId = historyshim::BlankToDashes(QStringLiteral(" "), 1);
+    m_userId = historyshim::BlankToDashes(QStringLiteral(" "), 0);
+    m_folderId.clear();
+    m_interval = 0;
+    m_kindFlag = 0;
+    m_headDcount = 0;
+    m_lunchBreak = 0;
+    m_h2Full = 0;
+    m_h2Desit = 0;
+    m_h2Point = 0;
+    m_h2Unit = QStringLiteral("0");
+
+    for (int s = 0; s < kUsedSlots; ++s) {
+        HistoryGasRecord &g = m_gas[size_t(s)];
+        const qint16 pos = g.Pos;
+        g = HistoryGasRecord{};
+        g.Pos = pos;
+        g.Full = g.Desit = kNoValue;
+        g.Point = qint16(kNoValue);
+        g.Avr = g.Max = g.Min = kNoValue;
+        g.MaxDate = g.MinDate = kMissingDate;
+        g.Warning = g.Alarm = g.AlarmH = g.Stel = g.Twa = kNoValue;
+        g.Ratio = g.Full_l = g.Desit_l = kNoValue;
+        g.Point_l = qint16(kNoValue);
+        g.Unit_l = QStringLiteral("-10000");
+        g.Port = qint16(kNoValue);
+        g.LowerLimit = kNoValue;
+    }
+
+    // A large reload may have grown the table; the entries past the fixed
+    // table belong to that reload only.
+    if (m_entries.size() > size_t(kFixedEntries))
+        m_entries.resize(kFixedEntries);
+    for (int e = 0; e < kParsedEntryLimit; ++e) {
+        for (int s = 0; s < kUsedSlots; ++s) {
+            HistoryCell &c = m_entries[size_t(e)].cells[size_t(s)];
+            c.RealSeqNo = -1;
+            c.Before = c.After = kNoValue;
+            c.Judge = qint16(kNoValue);
+            c.LoFlag = 0;
+            c.LifeWarning = qint16(kNoValue);
+            c.gasName.clear();
+            c.GasCode = qint16(kNoValue);
+        }
+    }
+    m_entries[0].Dates = OaDate(0.0);
+    m_dcount = 0;
+}
+
+void clsHistory::AddHistory(int gas, OaDate date, float before, float after, const QString &name)
+{
+    if (m_dcount >= kParsedEntryLimit)
+        return;
+    if (gas < 0 || gas >= kGasSlots)
+        return;
+    int target = -1;
+    for (int i = 0; i < m_dcount; ++i)
+        if (m_entries[size_t(i)].Dates == date)
+            target = i;
+    if (target < 0) {
+        target = m_dcount;
+        m_entries[size_t(target)].Dates = date;
+        ++m_dcount;
+    }
+    HistoryCell &c = m_entries[size_t(target)].cells[size_t(gas)];
+    c.Before = before;
+    c.After = after;
+    c.gasName = name;
+}
+
+QVariant clsHistory::GasBaseInfo(int kind) const
+{
+    switch (kind) {
+    case 0: return RV::fromText(m_names);
+    case 1: return RV::fromInt32(m_logNo);
+    case 2: return RV::fromDate(m_dates);
+    case 6: return RV::fromText(historyshim::BlankToDashes(m_userId, 0));
+    case 7: return RV::fromText(historyshim::BlankToDashes(m_stationId, 1));
+    case 8: return RV::fromText(historyshim::BlankToDashes(m_serialNo, 2));
+    case 9: return RV::fromText(m_folderId);
+    case 10: return RV::fromInt32(m_interval);
+    case 11: return RV::fromInt16(m_kindFlag);
+    case 12: return RV::fromInt32(m_headDcount);
+    case 13: return RV::fromInt16(m_lunchBreak);
+    case 14: return RV::fromSingle(m_h2Full);
+    case 15: return RV::fromSingle(m_h2Desit);
+    case 16: return RV::fromInt16(m_h2Point);
+    case 17: return RV::fromText(m_h2Unit);
+    case 18: return RV::fromText(historyshim::BlankToDashes(m_headerBText, 2));
+    default: return RV::null();
+    }
+}
+
+bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
+{
+    const bool numeric = RV::isNumeric(value);
+    switch (kind) {
+    case 0: m_names = RV::toText(value); return true;
+    case 9: m_folderId = RV::toText(value); return true;
+    case 1: {
+        const auto v = RV::toInt16(value);
+        if (!v)
+            return false;
+        m_logNo = *v;
+        return true;
+    }
+    case 2:
+        if (const auto d = RV::toDate(value))
+            m_dates = *d;
+        return true;
+    case 6: m_userId = historyshim::BlankToDashes(RV::toText(value), 0); return true;
+    case 7: m_stationId = historyshim::BlankToDashes(RV::toText(value), 1); return true;
+    case 8: m_serialNo = historyshim::BlankToDashes(RV::toText(value), 2); return true;
+    case 18: m_headerBText = historyshim::BlankToDashes(RV::toText(value), 2); return true;
+    case 10:
+    case 12: {
+        if (!numeric)
+            return true;
+        const auto v = RV::toInt32(value);
+        if (!v)
+            return false;
+        (kind == 10 ? m_interval : m_headDcount) = *v;
+        return true;
+    }
+    case 11:
+    case 16: {
+        if (!numeric)
+            return true;
+        const auto v = RV::toInt16(value);
+        if (!v)
+            return false;
+        (kind == 11 ? m_kindFlag : m_h2Point) = *v;
+        return true;
+    }
+    case 13: {
+        if (!numeric)
+            return true;
+        float f = 0;
+        if (!historyshim::ParseDotDecimal(value, &f))
+            return false;
+        const auto v = RV::toInt16(QVariant(double(f)));
+        if (!v)
+            return false;
+        m_lunchBreak = *v;
+        return true;
+    }
+    case 14:
+    case 15: {
+        if (!numeric)
+            return true;
+        const auto v = RV::toSingle(value);
+        if (!v)
+            return false;
+        (kind == 14 ? m_h2Full : m_h2Desit) = *v;
+        return true;
+    }
+    case 17:
+        if (numeric)
+            m_h2Unit = RV::toText(value);
+        return true;
+    default:
+        return true;
+    }
+}
+
+QVariant clsHistory::GasListInfo(int gas, int kind) const
+{
+    if (gas < 0 || gas >= kUsedSlots)
+        return RV::empty();
+    const HistoryGasRecord &g = m_gas[size_t(gas)];
+    switch (kind) {
+    case 0: return RV::fromText(g.Name);
+    case 1: return RV::fromSingle(g.Full);
+    case 2: return RV::fromSingle(g.Desit);
+    case 3: return RV::fromInt16(g.Point);
+    case 4: return RV::fromText(g.Unit);
+    case 5: return RV::fromSingle(g.Avr);
+    case 6: return RV::fromSingle(g.Max);
+    case 7: return RV::fromSingle(g.Min);
+    case 8: return RV::fromDate(g.MaxDate);
+    case 9: return RV::fromDate(g.MinDate);
+    case 10: return RV::fromYesNo(g.Enable);
+    case 11: return RV::fromSingle(g.Warning);
+    case 12: return RV::fromSingle(g.Alarm);
+    case 13: return RV::fromSingle(g.AlarmH);
+    case 14: return RV::fromSingle(g.Stel);
+    case 15: return RV::fromSingle(g.Twa);
+    case 16: return RV::fromYesNo(g.A1H);
+    case 17: return RV::fromInt16(g.LoFlag);
+    case 18: return RV::fromSingle(g.Ratio);
+    case 19: return RV::fromSingle(g.Full_l);
+    case 20: return RV::fromSingle(g.Desit_l);
+    case 21: return RV::fromInt16(g.Point_l);
+    case 22: return RV::fromText(g.Unit_l);
+    case 24: return RV::fromInt16(g.Pos);
+    default: return RV::null();
+    }
+}
+
+bool clsHistory::setGasListInfo(int gas, int kind, const QVariant &value)
+{
+    if (gas < 0 || gas >= kUsedSlots)
+        return true;
+    HistoryGasRecord &g = m_gas[size_t(gas)];
+    const bool numeric = RV::isNumeric(value);
+    auto setSingle = [&](float &field, bool needNumeric) {
+        if (needNumeric && !numeric)
+            return true;
+        const auto v = RV::toSingle(value);
+        if (!v)
+            return false;
+        field = *v;
+        return true;
+    };
+    auto setDot = [&](float &field, bool needNumeric) {
+        if (needNumeric && !numeric)
+            return true;
+        float f = 0;
+        if (!historyshim::ParseDotDecimal(value, &f))
+            return false;
+        field = f;
+        return true;
+    };
+    auto setInt16 = [&](qint16 &field, bool needNumeric) {
+        if (needNumeric && !numeric)
+            return true;
+        const auto v = RV::toInt16(value);
+        if (!v)
+            return false;
+        field = *v;
+        return true;
+    };
+    auto setYesNo = [&](bool &field) {
+        const auto v = RV::toYesNo(value);
+        if (!v)
+            return false;
+        field = *v;
+        return true;
+    };
+    auto setDate = [&](OaDate &field) {
+        if (const auto d = RV::toDate(value))
+            field = *d;
+        return true;
+    };
+    switch (kind) {
+    case 0: g.Name = RV::toText(value); return true;
+    case 4: g.Unit = RV::toText(value); return true;
+    case 22: g.Unit_l = RV::toText(value); return true;
+    case 1: return setSingle(g.Full, true);
+    case 2: return setSingle(g.Desit, true);
+    case 3: {
+        if (!numeric)
+            return true;
+        // Through 32 bits first: a value that fits there but not in 16 bits
+        // is refused the same way.
+        if (!RV::toInt32(value))
+            return false;
+        return setInt16(g.Point, false);
+    }
+    case 5: return setDot(g.Avr, true);
+    case 6: return setDot(g.Max, true);
+    case 7: return setDot(g.Min, true);
+    case 11: return setDot(g.Warning, true);
+    case 12: return setDot(g.Alarm, true);
+    case 13: return setDot(g.AlarmH, true);
+    case 14: return setDot(g.Stel, true);
+    case 15: return setDot(g.Twa, true);
+    case 8: return setDate(g.MaxDate);
+    case 9: return setDate(g.MinDate);
+    case 10: return setYesNo(g.Enable);
+    case 16: return setYesNo(g.A1H);
+    case 17: return setInt16(g.LoFlag, false);
+    case 21: return setInt16(g.Point_l, false);
+    case 24: return setInt16(g.Pos, false);
+    case 18: return setSingle(g.Ratio, false);
+    case 19: return setDot(g.Full_l, false);
+    case 20: return setDot(g.Desit_l, false);
+    default: return true;
+    }
+}
+
+const HistoryCell *clsHistory::cellAt(int gas, int entry) const
+{
+    if (gas < 0 || gas >= kGasSlots || !entryInRange(entry))
+        return nullptr;
+    return &m_entries[size_t(entry)].cells[size_t(gas)];
+}
+
+HistoryCell *clsHistory::cellAt(int gas, int entry)
+{
+    if (gas < 0 || gas >= kGasSlots || !entryInRange(entry))
+        return nullptr;
+    return &m_entries[size_t(entry)].cells[size_t(gas)];
+}
+
+OaDate clsHistory::Dates(int entry) const
+{
+    return entryInRange(entry) ? m_entries[size_t(entry)].Dates : OaDate(0.0);
+}
+
+bool clsHistory::setDates(int entry, OaDate date)
+{
+    if (!entryInRange(entry))
+        return false;
+    m_entries[size_t(entry)].Dates = date;
+    return true;
+}
+
+qint64 clsHistory::RealSeqNo(int entry) const
+{
+    return entryInRange(entry) ? m_entries[size_t(entry)].cells[0].RealSeqNo : -1;
+}
+
+// The cleared value of each field is what an index outside the table reads.
+#define HISTORY_CELL_ACCESSORS(Getter, Setter, Type, Field, Fallback)                              \
+    Type clsHistory::Getter(int gas, int entry) const                                             \
+    {                                                                                              \
+        const HistoryCell *c = cellAt(gas, entry);                                                 \
+        return c ? Type(c->Field) : Type(Fallback);                                                \
+    }                                                                                              \
+    bool clsHistory::Setter(int gas, int entry, Type v)                                            \
+    {                                                                                              \
+        HistoryCell *c = cellAt(gas, entry);                                                       \
+        if (!c)                                                                                    \
+            return false;                                                                          \
+        c->Field = v;                                                                              \
+        return true;                                                                               \
+    }
+
+HISTORY_CELL_ACCESSORS(Before, setBefore, float, Before, kNoValue)
+HISTORY_CELL_ACCESSORS(After, setAfter, float, After, kNoValue)
+HISTORY_CELL_ACCESSORS(LifeWarning, setLifeWarning, qint16, LifeWarning, kNoValue)
+HISTORY_CELL_ACCESSORS(Points, setPoints, qint16, Points, 0)
+HISTORY_CELL_ACCESSORS(FullScale, setFullScale, float, FullScale, 0)
+HISTORY_CELL_ACCESSORS(ratio, setratio, float, ratio, 0)
+HISTORY_CELL_ACCESSORS(Digit, setDigit, float, Digit, 0)
+HISTORY_CELL_ACCESSORS(LunchBreak, setLunchBreak, qint16, LunchBreak, 0)
+HISTORY_CELL_ACCESSORS(Degit_l, setDegit_l, float, Degit_l, 0)
+HISTORY_CELL_ACCESSORS(Point_l, setPoint_l, qint16, Point_l, 0)
+HISTORY_CELL_ACCESSORS(FullScale_l, setFullScale_l, float, FullScale_l, 0)
+HISTORY_CELL_ACCESSORS(LowerLimit, setLowerLimit, float, LowerLimit, 0)
+#undef HISTORY_CELL_ACCESSORS
+
+#define HISTORY_CELL_TEXT(Getter, Setter, Field)                                                   \
+    QString clsHistory::Getter(int gas, int entry) const                                          \
+    {                                                                                              \
+        const HistoryCell *c = cellAt(gas, entry);                                                 \
+        return c ? c->Field : QString();                                                           \
+    }                                                                                              \
+    bool clsHistory::Setter(int gas, int entry, const QString &v)                                  \
+    {                                                                                              \
+        HistoryCell *c = cellAt(gas, entry);                                                       \
+        if (!c)                                                                                    \
+            return false;                                                                          \
+        c->Field = v;                                                                              \
+        return true;                                                                               \
+    }
+
+HISTORY_CELL_TEXT(gasName, setgasName, gasName)
+HISTORY_CELL_TEXT(unit, setunit, unit)
+HISTORY_CELL_TEXT(unit_l, setunit_l, unit_l)
+#undef HISTORY_CELL_TEXT
+
+// Fields held as 16-bit integers but handed out and taken as singles: the
+// setter rounds to the nearest integer, halves to the even neighbour.
+#define HISTORY_CELL_ROUNDED(Getter, Setter, Field, Fallback)                                      \
+    float clsHistory::Getter(int gas, int entry) const                                            \
+    {                                                                                              \
+        const HistoryCell *c = cellAt(gas, entry);                                                 \
+        return c ? float(c->Field) : float(Fallback);                                              \
+    }                                                                                              \
+    bool clsHistory::Setter(int gas, int entry, float v)                                           \
+    {                                                                                              \
+        HistoryCell *c = cellAt(gas, entry);                                                       \
+        const auto r = RV::toInt16(QVariant(double(v)));                                           \
+        if (!c || !r)                                                                              \
+            return false;                                                                          \
+        c->Field = *r;                                                                             \
+        return true;                                                                               \
+    }
+
+HISTORY_CELL_ROUNDED(Judge, setJudge, Judge, kNoValue)
+HISTORY_CELL_ROUNDED(LoFlag, setLoFlag, LoFlag, 0)
+HISTORY_CELL_ROUNDED(GasCode, setGasCode, GasCode, kNoValue)
+#undef HISTORY_CELL_ROUNDED
+
+void clsHistory::SetSerialLog(const QString &text) const
+{
+    QFile f(CommLog::Path());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    f.write(text.toUtf8());
+    f.write("\r\n");
+}
+
+// ---- Block parser -----------------------------------------------------------
+
+QString clsHistory::UnitText(int unitNibble)
+{
+    switch (unitNibble) {
+    case 0: return QStringLiteral("vol%");
+    case 1: return QStringLiteral("%LEL");
+    case 2: return QStringLiteral("ppm");
+    case 3: return QStringLiteral("ppb");
+    case 4: return QStringLiteral("%");
+    default: return QStringLiteral(" ");
+    }
+}
+
+void clsHistory::PointUnit(int code, qint16 &decimals, QString &unit)
+{
+    decimals = qint16(code & 0x0F);
+    unit = UnitText((code >> 4) & 0x0F);
+}
+
+int clsHistory::Port2Ch(int channel) const
+{
+    for (int s = 0; s < kGasSlots; ++s)
+        if (m_gas[size_t(s)].Port == channel)
+            return s;
+    return -1;
+}
+
+bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
+{
+    auto fail = [&]() {
+        position += HeaderA::FailureSkip;
+        return false;
+    };
+    const int base = position;
+    if (!has(b, base + HeaderA::LogNo, 2))
+        return fail();
+    m_logNo = u16(b, base + HeaderA::LogNo);
+    if (!has(b, base + HeaderA::UserId, HeaderA::IdLength))
+        return fail();
+    m_userId = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::UserId, HeaderA::IdLength), 0);
+    if (!has(b, base + HeaderA::StationId, HeaderA::IdLength))
+        return fail();
+    m_stationId = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::StationId, HeaderA::IdLength), 1);
+    if (!has(b, base + HeaderA::SerialNo, HeaderA::SerialLength))
+        return fail();
+    m_serialNo = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::SerialNo, HeaderA::SerialLength), 2);
+    position = base + HeaderA::GasEntries;
+
+    while (has(b, position, 1)) {
+        const int code = u8(b, position);
+        const CodeGroup *group = gasEntryGroup(code);
+        if (!group)
+            break;
+        if (!has(b, position, HeaderA::GasEntrySize))
+            return fail();
+        if (group->flag >= 0)
+            m_kindFlag = qint16(group->flag);
+        const int slot = code - group->first;
+        HistoryGasRecord &g = m_gas[size_t(slot)];
+        const int p = position;
+        g.Port = qint16(slot);
+        g.Name = historyshim::BytesToText(b, p + GasEntry::Name, GasEntry::NameLength).trimmed();
+        PointUnit(u8(b, p + GasEntry::PointUnit), g.Point, g.Unit);
+        g.Desit = float(u16(b, p + GasEntry::Desit)) / pow10f(g.Point);
+        qint32 steps = 0;
+        int range = 0;
+        bool sentinel = false;
+        historyshim::DecodeWordValue(quint8(b[p + GasEntry::Full]), quint8(b[p + GasEntry::Full + 1]), steps, range, sentinel);
+        g.Full = scaled(steps, sentinel, g.Desit);
+        PointUnit(u8(b, p + GasEntry::PointUnitL), g.Point_l, g.Unit_l);
+        g.Desit_l = float(u16(b, p + GasEntry::DesitL)) / pow10f(g.Point_l);
+        historyshim::DecodeWordValue(quint8(b[p + GasEntry::FullL]), quint8(b[p + GasEntry::FullL + 1]), steps, range, sentinel);
+        g.Full_l = scaled(steps, sentinel, g.Desit_l);
+        if (u8(b, p + GasEntry::Ratio) == 0xFE && u8(b, p + GasEntry::Ratio + 1) == 0xFE)
+            g.Ratio = -10254.0f;
+        else
+            g.Ratio = historyshim::DecodeExtendedValue(u16(b, p + GasEntry::Ratio));
+        g.Pos = qint16(u8(b, p + GasEntry::Pos));
+        g.Enable = true;
+        position += HeaderA::GasEntrySize;
+    }
+
+    // The end byte (9 or anything that is no gas entry code), then the date,
+    // the lunch-break byte and the interval.
+    if (!has(b, position, 1))
+        return fail();
+    position += 1;
+    if (!has(b, position, HeaderA::DateSize))
+        return fail();
+    m_dates = historyshim::BytesToDate(b, position);
+    position += HeaderA::DateSize;
+    if (!has(b, position, 1))
+        return fail();
+    m_lunchBreak = qint16(u8(b, position));
+    position += 1;
+    if (!has(b, position, 2))
+        return fail();
+    m_interval = u16(b, position);
+    position += 2;
+    return true;
+}
+
+bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
+{
+    auto fail = [&]() {
+        position += HeaderB::FailureSkip;
+        return false;
+    };
+    if (!has(b, position + HeaderB::LogNo, 2))
+        return fail();
+    if (u16(b, position + HeaderB::LogNo) != m_logNo)
+        return fail();
+    position += HeaderB::Levels;
+
+    for (;;) {
+        if (!has(b, position, 1))
+            return fail();
+        const int slot = levelSlot(u8(b, position));
+        if (slot < 0)
+            break;
+        if (!has(b, position, HeaderB::LevelEntrySize))
+            return fail();
+        HistoryGasRecord &g = m_gas[size_t(slot)];
+        float *levels[kLevelCount] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.Stel, &g.Twa, &g.LowerLimit};
+        for (int k = 0; k < kLevelCount; ++k) {
+            const int at = position + 1 + 2 * k;
+            qint32 steps = 0;
+            int range = 0;
+            bool sentinel = false;
+            historyshim::DecodeWordValue(quint8(b[at]), quint8(b[at + 1]), steps, range, sentinel);
+            *levels[k] = scaled(steps, sentinel, range ? g.Desit_l : g.Desit);
+            // The five alarm levels each own one bit of the slot's range mask.
+            if (range && k < kLevelCount - 1)
+                g.LoFlag = qint16(g.LoFlag | (1 << k));
+        }
+        g.A1H = u8(b, position + kA1HOffset) == 1;
+        position += HeaderB::LevelEntrySize;
+    }
+
+    if (u8(b, position) == HeaderB::H2Tag) {
+        if (!has(b, position, HeaderB::H2EntrySize))
+            return fail();
+        PointUnit(u8(b, position + HeaderB::H2PointUnit), m_h2Point, m_h2Unit);
+        m_h2Desit = float(u16(b, position + HeaderB::H2Desit)) / pow10f(m_h2Point);
+        m_h2Full = float(u16(b, position + HeaderB::H2Full)) * m_h2Desit;
+        HistoryGasRecord &g = m_gas[kH2Slot];
+        g.Name = QStringLiteral("-H2");
+        g.Point = g.Point_l = m_h2Point;
+        g.Unit = g.Unit_l = m_h2Unit;
+        g.Full = g.Full_l = m_h2Full;
+        g.Desit = g.Desit_l = m_h2Desit;
+        g.Enable = true;
+        position += HeaderB::H2EntrySize;
+    }
+    if (!has(b, position, 1))
+        return fail();
+    if (u8(b, position) == HeaderB::TextTag) {
+        if (!has(b, position, HeaderB::TextEntrySize))
+            return fail();
+        m_headerBText = historyshim::BytesToText(b, position + 1, HeaderB::TextLength);
+        position += HeaderB::TextEntrySize;
+    }
+    return true;
+}
+
+float clsHistory::readingValue(int slot, qint32 steps, int range, bool sentinel) const
+{
+    if (sentinel)
+        return float(steps);
+    const HistoryGasRecord &g = m_gas[size_t(slot)];
+    const float resolution = slot == kH2Slot ? m_h2Desit : (range ? g.Desit_l : g.Desit);
+    return float(steps) * resolution;
+}
+
+bool clsHistory::SetData(const QByteArray &b, int &position)
+{
+    // Bytes 0 to 6 must lie in the block; the life-warning byte is optional.
+    if (!has(b, position, HistEntry::LifeWarning))
+        return false;
+    const int p = position;
+    const int code = u8(b, p);
+    const EntryGroup *group = historyEntryGroup(code);
+    if (!group) {
+        // A code the instrument does not define: skip the entry whole.
+        position += HistEntry::Size;
+        return true;
+    }
+    const int slot = code - group->first;
+    m_kindFlag = qint16(group->flag);
+    const bool present = slot == kH2Slot ? m_h2Point != qint16(kNoValue)
+                                         : m_gas[size_t(slot)].Point != qint16(kNoValue);
+    if (present) {
+        int target = m_dcount;
+        if (m_dcount > 0 && m_entries[size_t(m_dcount - 1)].Dates == m_dates)
+            target = m_dcount - 1;
+        if (target >= kParsedEntryLimit) {
+            position += HistEntry::Size;
+            return true;
+        }
+        m_entries[size_t(target)].Dates = m_dates;
+        HistoryCell &c = m_entries[size_t(target)].cells[size_t(slot)];
+        const HistoryGasRecord &g = m_gas[size_t(slot)];
+        c.GasCode = qint16(code);
+        c.LowerLimit = g.LowerLimit;
+
+        qint32 steps = 0;
+        int range = 0;
+        bool sentinel = false;
+        historyshim::DecodeWordValue(quint8(b[p + HistEntry::Before]), quint8(b[p + HistEntry::Before + 1]), steps, range, sentinel);
+        c.LoFlag = range ? 1 : 0;
+        float before = readingValue(slot, steps, range, sentinel);
+        // The sign byte belongs to a reading; a no-value code stays a no-value code.
+        if (u8(b, p + HistEntry::Sign) != 0 && !sentinel)
+            before = -before;
+        c.Before = before;
+
+        historyshim::DecodeWordValue(quint8(b[p + HistEntry::After]), quint8(b[p + HistEntry::After + 1]), steps, range, sentinel);
+        if (range)
+            c.LoFlag = qint16(c.LoFlag + 2);
+        c.After = readingValue(slot, steps, range, sentinel);
+        c.gasName = g.Name;
+        c.Judge = qint16(u8(b, p + HistEntry::Judge));
+        if (m_kindFlag == kCalibration && has(b, p + HistEntry::LifeWarning, 1)) {
+            const int life = u8(b, p + HistEntry::LifeWarning);
+            if (life == 0 || life == 1)
+                c.LifeWarning = qint16(life);
+        }
+        m_dcount = target + 1;
+    }
+    position += HistEntry::Size;
+    return true;
+}
+
+bool clsHistory::HistoryUpdate()
+{
+    // Written with the database layer.
+    m_error = true;
+    return false;
+}
+
+bool clsHistory::ReLoad()
+{
+    return false;
+}

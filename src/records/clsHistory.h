@@ -1,0 +1,247 @@
+#pragma once
+// One calibration history or bump-test history of one instrument.
+//
+// Download road: the history-area scan (clsHistorys) makes one record per used
+// 512-byte block of the memory image and parses it (SetHeaderA, SetHeaderB,
+// SetData); HistoryUpdate then stores it as the instrument's one Log_head row
+// of its kind plus one cHistory (calibration) or Bump (bump test) row per test
+// not stored yet.
+// View road: a viewer clears the record, sets SeqNo and ModelName, calls ReLoad
+// and reads the tests, newest first, through DataCount, Dates, RealSeqNo and
+// the per-cell getters.
+//
+// Failures are results: setters return false when a value does not convert
+// (the field keeps its value), cell accessors with an index outside the table
+// change nothing and read the cleared value.
+
+#include "records/RecordVariant.h"
+#include "shared/OaDate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+class clsInstrument;
+
+// The definition of one gas of the block (slots 0 to 5 from header A, slot 6
+// the H2 channel of header B). Field names follow the Log_head gas columns.
+struct HistoryGasRecord {
+    QString Name;
+    float Full = 0;
+    float Desit = 0;
+    qint16 Point = 0;
+    QString Unit;
+    float Avr = 0;
+    float Max = 0;
+    float Min = 0;
+    OaDate MaxDate;
+    OaDate MinDate;
+    bool Enable = false;
+    float Warning = 0;
+    float Alarm = 0;
+    float AlarmH = 0;
+    float Stel = 0;
+    float Twa = 0;
+    bool A1H = false;
+    qint16 LoFlag = 0;
+    float Ratio = 0;
+    float Full_l = 0;
+    float Desit_l = 0;
+    qint16 Point_l = 0;
+    QString Unit_l;
+    qint16 Pos = 0;
+    qint16 Port = 0;
+    float LowerLimit = 0;
+};
+
+// One gas of one test entry.
+struct HistoryCell {
+    qint64 RealSeqNo = 0;
+    float Before = 0;
+    float After = 0;
+    qint16 Judge = 0;
+    qint16 LoFlag = 0;
+    qint16 LifeWarning = 0;
+    QString gasName;
+    qint16 Points = 0;
+    float FullScale = 0;
+    float ratio = 0;
+    float Digit = 0;
+    qint16 LunchBreak = 0;
+    QString unit;
+    float Degit_l = 0;
+    qint16 Point_l = 0;
+    float FullScale_l = 0;
+    QString unit_l;
+    float LowerLimit = 0;
+    qint16 GasCode = 0;
+};
+
+class clsHistory
+{
+public:
+    // Block geometry and table sizes.
+    static constexpr int kBlockSize = 512;
+    static constexpr int kGasSlots = 8;      // slots 0..7; 7 is never filled
+    static constexpr int kUsedSlots = 7;     // slots 0..6 (6 = H2 channel)
+    static constexpr int kH2Slot = 6;
+    static constexpr int kFixedEntries = 513; // entries 0..512 always exist
+    static constexpr int kParsedEntryLimit = 512;
+    static constexpr float kNoValue = -10000.0f;
+
+    // Kinds of the record's test flag (GasBaseInfo kind 11).
+    static constexpr int kCalibration = 0;
+    static constexpr int kBumpTest = 1;
+
+    clsHistory();
+
+    // Number of test rows the reload found. The setter is accepted and ignored.
+    int DataCount() const { return m_dataCount; }
+    void setDataCount(int) {}
+
+    QString Key() const { return m_key; }
+    void setKey(const QString &v) { m_key = v; }
+
+    // Set when the block could not be parsed whole or the store failed.
+    bool Error() const { return m_error; }
+    void setError(bool v) { m_error = v; }
+
+    QString ModelName() const { return m_modelName; }
+    void setModelName(const QString &v) { m_modelName = v; }
+
+    qint64 SeqNo() const { return m_seqNo; }
+    void setSeqNo(qint64 v) { m_seqNo = v; }
+
+    clsInstrument *Instrument() const { return m_instrument; }
+    void setInstrument(clsInstrument *v) { m_instrument = v; }
+
+    // The database file the store and the reload use (copied from
+    // AppGlobals::DatabasePath by ClearDatas).
+    QString DatabaseFile() const { return m_dbPath; }
+
+    // Loads the stored history SeqNo of model ModelName. False when the
+    // database could not be read; a missing file or an unknown row leaves an
+    // empty record and is no failure.
+    bool ReLoad();
+
+    // Merges readings of one gas into the entry of that date.
+    void AddHistory(int gas, OaDate date, float before, float after, const QString &gasName);
+    void ClearDatas();
+
+    int Dcount() const { return m_dcount; }
+    void setDcount(int v) { m_dcount = v; }
+
+    QVariant GasBaseInfo(int kind) const;
+    bool setGasBaseInfo(int kind, const QVariant &value);
+    QVariant GasListInfo(int gas, int kind) const;
+    bool setGasListInfo(int gas, int kind, const QVariant &value);
+
+    // Number of entries the table holds now (513, or more after a large reload).
+    int EntryCapacity() const { return int(m_entries.size()); }
+    OaDate Dates(int entry) const;
+    bool setDates(int entry, OaDate date);
+    qint64 RealSeqNo(int entry) const;
+
+    float Before(int gas, int entry) const;
+    bool setBefore(int gas, int entry, float v);
+    float After(int gas, int entry) const;
+    bool setAfter(int gas, int entry, float v);
+    float Judge(int gas, int entry) const;
+    bool setJudge(int gas, int entry, float v);
+    float LoFlag(int gas, int entry) const;
+    bool setLoFlag(int gas, int entry, float v);
+    qint16 LifeWarning(int gas, int entry) const;
+    bool setLifeWarning(int gas, int entry, qint16 v);
+    QString gasName(int gas, int entry) const;
+    bool setgasName(int gas, int entry, const QString &v);
+    qint16 Points(int gas, int entry) const;
+    bool setPoints(int gas, int entry, qint16 v);
+    float FullScale(int gas, int entry) const;
+    bool setFullScale(int gas, int entry, float v);
+    float ratio(int gas, int entry) const;
+    bool setratio(int gas, int entry, float v);
+    float Digit(int gas, int entry) const;
+    bool setDigit(int gas, int entry, float v);
+    qint16 LunchBreak(int gas, int entry) const;
+    bool setLunchBreak(int gas, int entry, qint16 v);
+    QString unit(int gas, int entry) const;
+    bool setunit(int gas, int entry, const QString &v);
+    float Degit_l(int gas, int entry) const;
+    bool setDegit_l(int gas, int entry, float v);
+    qint16 Point_l(int gas, int entry) const;
+    bool setPoint_l(int gas, int entry, qint16 v);
+    float FullScale_l(int gas, int entry) const;
+    bool setFullScale_l(int gas, int entry, float v);
+    QString unit_l(int gas, int entry) const;
+    bool setunit_l(int gas, int entry, const QString &v);
+    float LowerLimit(int gas, int entry) const;
+    bool setLowerLimit(int gas, int entry, float v);
+    float GasCode(int gas, int entry) const;
+    bool setGasCode(int gas, int entry, float v);
+
+    // Stores the record (one transaction). Sets Error and returns false when
+    // it could not; a record stored already adds nothing and is no failure.
+    bool HistoryUpdate();
+
+    // Splits a point/unit byte: low nibble the decimals, high nibble the unit.
+    static void PointUnit(int code, qint16 &decimals, QString &unit);
+    static QString UnitText(int unitNibble);
+
+    // Block parser. Each reads at position and moves it on.
+    bool SetHeaderA(const QByteArray &block, int &position);
+    bool SetHeaderB(const QByteArray &block, int &position);
+    // One 8-byte history entry. False, with nothing changed, when the entry
+    // does not fit in the block (the caller marks the record bad).
+    bool SetData(const QByteArray &block, int &position);
+    int Port2Ch(int channel) const;
+
+    // Appends a line (no time stamp) to the communication log.
+    void SetSerialLog(const QString &text) const;
+
+    // Direct access for the store and tests.
+    const HistoryGasRecord &gasRecord(int slot) const { return m_gas[size_t(slot)]; }
+
+private:
+    struct Entry {
+        OaDate Dates;
+        std::array<HistoryCell, kGasSlots> cells;
+    };
+
+    const HistoryCell *cellAt(int gas, int entry) const;
+    HistoryCell *cellAt(int gas, int entry);
+    bool entryInRange(int entry) const { return entry >= 0 && entry < int(m_entries.size()); }
+    float readingValue(int slot, qint32 steps, int range, bool sentinel) const;
+
+    // Bookkeeping.
+    QString m_key;
+    qint64 m_seqNo = 0;
+    QString m_modelName;
+    bool m_error = false;
+    clsInstrument *m_instrument = nullptr;
+    QString m_dbPath;
+    int m_dataCount = 0;
+    int m_dcount = 0;
+
+    // Header, by GasBaseInfo kind.
+    QString m_names;           // 0
+    qint32 m_logNo = 0;        // 1
+    OaDate m_dates;            // 2
+    QString m_userId;          // 6
+    QString m_stationId;       // 7
+    QString m_serialNo;        // 8
+    QString m_folderId;        // 9
+    qint32 m_interval = 0;     // 10
+    qint16 m_kindFlag = 0;     // 11
+    qint32 m_headDcount = 0;   // 12
+    qint16 m_lunchBreak = 0;   // 13
+    float m_h2Full = 0;        // 14
+    float m_h2Desit = 0;       // 15
+    qint16 m_h2Point = 0;      // 16
+    QString m_h2Unit;          // 17
+    QString m_headerBText;     // 18
+
+    std::array<HistoryGasRecord, kGasSlots> m_gas;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,127 @@
+#include "HistoryEncoder.h"
+
+namespace HistoryEncoder {
+
+namespace {
+void putU16(QByteArray &b, int at, quint16 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v & 0xFF);
+}
+void putText(QByteArray &b, int at, const QByteArray &text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        b[at + i] = i < text.size() ? text[i] : ' ';
+}
+int headerALength(const BlockDef &d) { return 58 + 24 * int(d.gases.size()) + 1 + 6 + 1 + 2; }
+int headerBLength(const BlockDef &d)
+{
+    if (!d.headerB)
+        return 0;
+    return 4 + 14 * int(d.levels.size()) + (d.h2 ? 6 : 0) + (d.text ? 21 : 0);
+}
+} // namespace
+
+int firstEntryOffset(const BlockDef &def)
+{
+    return headerALength(def) + headerBLength(def) + 2;
+}
+
+QByteArray encodeBlock(const BlockDef &d)
+{
+    QByteArray b(kBlockSize, char(0xFF));
+    b[0] = b[1] = char(0xEE);
+    putU16(b, 2, d.logNo);
+    b[4] = 0;
+    putText(b, 5, d.userId, 16);
+    putText(b, 21, d.stationId, 16);
+    b[37] = 0;
+    putText(b, 38, d.serialNo, 20);
+    int p = 58;
+    for (const GasDef &g : d.gases) {
+        b[p] = char(g.code);
+        putText(b, p + 1, g.name, 10);
+        putU16(b, p + 11, g.full);
+        putU16(b, p + 13, g.fullL);
+        putU16(b, p + 15, g.desit);
+        putU16(b, p + 17, g.desitL);
+        b[p + 19] = char(g.pointUnit);
+        b[p + 20] = char(g.pointUnitL);
+        putU16(b, p + 21, g.ratio);
+        b[p + 23] = char(g.pos);
+        p += 24;
+    }
+    b[p++] = char(d.endByte);
+    if (d.rawDate) {
+        for (int i = 0; i < 6; ++i)
+            b[p + i] = char((*d.rawDate)[size_t(i)]);
+    } else {
+        const QDate dd = d.date.date();
+        const QTime tt = d.date.time();
+        const int parts[6] = {dd.year() - 2000, dd.month(), dd.day(), tt.hour(), tt.minute(), tt.second()};
+        for (int i = 0; i < 6; ++i)
+            b[p + i] = char(parts[i]);
+    }
+    p += 6;
+    b[p++] = char(d.lunchBreak);
+    putU16(b, p, d.interval);
+    p += 2;
+
+    if (d.headerB) {
+        b[p] = b[p + 1] = char(0xEE);
+        putU16(b, p + 2, d.headerBLogNo.value_or(d.logNo));
+        p += 4;
+        for (const LevelDef &l : d.levels) {
+            b[p] = char(l.code);
+            for (int k = 0; k < 6; ++k)
+                putU16(b, p + 1 + 2 * k, l.levels[size_t(k)]);
+            b[p + 13] = char(l.flag);
+            p += 14;
+        }
+        if (d.h2) {
+            b[p] = char(89);
+            putU16(b, p + 1, d.h2->full);
+            putU16(b, p + 3, d.h2->desit);
+            b[p + 5] = char(d.h2->pointUnit);
+            p += 6;
+        }
+        if (d.text) {
+            b[p] = char(90);
+            putText(b, p + 1, *d.text, 20);
+            p += 21;
+        }
+    }
+    // Two spare bytes the reader never looks at.
+    b[p] = b[p + 1] = 0;
+    p += 2;
+    for (const EntryDef &e : d.entries) {
+        if (p >= kBlockSize)
+            break;
+        const QByteArray bytes = [&] {
+            QByteArray x(8, 0);
+            x[0] = char(e.code);
+            putU16(x, 1, e.before);
+            putU16(x, 3, e.after);
+            x[5] = char(e.judge);
+            x[6] = char(e.sign);
+            x[7] = char(e.lifeWarning);
+            return x;
+        }();
+        for (int i = 0; i < 8 && p + i < kBlockSize; ++i)
+            b[p + i] = bytes[i];
+        p += 8;
+    }
+    if (d.endMark && p < kBlockSize)
+        b[p] = char(0xFF);
+    return b;
+}
+
+void putBlock(QByteArray &image, int k, const QByteArray &block)
+{
+    const qint64 at = blockOffset(k);
+    if (image.size() < at + block.size())
+        image.append(QByteArray(int(at + block.size() - image.size()), char(0xFF)));
+    image.replace(int(at), int(block.size()), block);
+}
+
+} // namespace HistoryEncoder
