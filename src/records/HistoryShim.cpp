@@ -27,19 +27,6 @@ bool ParseDotDecimal(const QVariant &value, float *out)
     return true;
 }
 
-void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel)
-{
-    range = 0;
-    sentinel = false;
-    if (hi == 0xFD && lo == 0xFD) { value = -10253; sentinel = true; return; }
-    if (hi == 0xFE && lo == 0xFE) { value = -10254; sentinel = true; return; }
-    if (hi == 0xFF && lo == 0xFF) { value = -10000; sentinel = true; return; }
-    const int raw = hi * 256 + lo;
-    value = raw & 0x7FFF;
-    if (raw & 0x8000)
-        range = 1;
-}
-
 float DecodeExtendedValue(qint32 raw)
 {
     return raw <= 50000 ? float(raw) : float(raw - 50000) * 100.0f;

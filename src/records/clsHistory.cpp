@@ -1,6 +1,7 @@
 #include "records/clsHistory.h"
 
 #include "records/HistoryShim.h"
+#include "shared/modMainValues.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 
@@ -128,7 +129,7 @@ const EntryGroup *historyEntryGroup(int code)
 float pow10f(int n) { return float(std::pow(10.0, n)); }
 
 // A value code as a reading: the sentinel, or steps times the resolution.
-float scaled(qint32 steps, bool sentinel, float resolution)
+float scaled(qint32 steps, qint16 sentinel, float resolution)
 {
     return sentinel ? float(steps) : float(steps) * resolution;
 }
@@ -613,13 +614,13 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
         PointUnit(u8(b, p + GasEntry::PointUnit), g.Point, g.Unit);
         g.Desit = float(u16(b, p + GasEntry::Desit)) / pow10f(g.Point);
         qint32 steps = 0;
-        int range = 0;
-        bool sentinel = false;
-        historyshim::DecodeWordValue(quint8(b[p + GasEntry::Full]), quint8(b[p + GasEntry::Full + 1]), steps, range, sentinel);
+        qint16 range = 0;
+        qint16 sentinel = 0;
+        modMain::DecodeWordValue(quint8(b[p + GasEntry::Full]), quint8(b[p + GasEntry::Full + 1]), steps, range, sentinel);
         g.Full = scaled(steps, sentinel, g.Desit);
         PointUnit(u8(b, p + GasEntry::PointUnitL), g.Point_l, g.Unit_l);
         g.Desit_l = float(u16(b, p + GasEntry::DesitL)) / pow10f(g.Point_l);
-        historyshim::DecodeWordValue(quint8(b[p + GasEntry::FullL]), quint8(b[p + GasEntry::FullL + 1]), steps, range, sentinel);
+        modMain::DecodeWordValue(quint8(b[p + GasEntry::FullL]), quint8(b[p + GasEntry::FullL + 1]), steps, range, sentinel);
         g.Full_l = scaled(steps, sentinel, g.Desit_l);
         if (u8(b, p + GasEntry::Ratio) == 0xFE && u8(b, p + GasEntry::Ratio + 1) == 0xFE)
             g.Ratio = -10254.0f;
@@ -675,9 +676,9 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
         for (int k = 0; k < kLevelCount; ++k) {
             const int at = position + 1 + 2 * k;
             qint32 steps = 0;
-            int range = 0;
-            bool sentinel = false;
-            historyshim::DecodeWordValue(quint8(b[at]), quint8(b[at + 1]), steps, range, sentinel);
+            qint16 range = 0;
+            qint16 sentinel = 0;
+            modMain::DecodeWordValue(quint8(b[at]), quint8(b[at + 1]), steps, range, sentinel);
             *levels[k] = scaled(steps, sentinel, range ? g.Desit_l : g.Desit);
             // The five alarm levels each own one bit of the slot's range mask.
             if (range && k < kLevelCount - 1)
@@ -713,7 +714,7 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
     return true;
 }
 
-float clsHistory::readingValue(int slot, qint32 steps, int range, bool sentinel) const
+float clsHistory::readingValue(int slot, qint32 steps, qint16 range, qint16 sentinel) const
 {
     if (sentinel)
         return float(steps);
@@ -754,9 +755,9 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
         c.LowerLimit = g.LowerLimit;
 
         qint32 steps = 0;
-        int range = 0;
-        bool sentinel = false;
-        historyshim::DecodeWordValue(quint8(b[p + HistEntry::Before]), quint8(b[p + HistEntry::Before + 1]), steps, range, sentinel);
+        qint16 range = 0;
+        qint16 sentinel = 0;
+        modMain::DecodeWordValue(quint8(b[p + HistEntry::Before]), quint8(b[p + HistEntry::Before + 1]), steps, range, sentinel);
         c.LoFlag = range ? 1 : 0;
         float before = readingValue(slot, steps, range, sentinel);
         // The sign byte belongs to a reading; a no-value code stays a no-value code.
@@ -764,7 +765,7 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
             before = -before;
         c.Before = before;
 
-        historyshim::DecodeWordValue(quint8(b[p + HistEntry::After]), quint8(b[p + HistEntry::After + 1]), steps, range, sentinel);
+        modMain::DecodeWordValue(quint8(b[p + HistEntry::After]), quint8(b[p + HistEntry::After + 1]), steps, range, sentinel);
         if (range)
             c.LoFlag = qint16(c.LoFlag + 2);
         c.After = readingValue(slot, steps, range, sentinel);

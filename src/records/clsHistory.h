@@ -212,7 +212,7 @@ private:
     const HistoryCell *cellAt(int gas, int entry) const;
     HistoryCell *cellAt(int gas, int entry);
     bool entryInRange(int entry) const { return entry >= 0 && entry < int(m_entries.size()); }
-    float readingValue(int slot, qint32 steps, int range, bool sentinel) const;
+    float readingValue(int slot, qint32 steps, qint16 range, qint16 sentinel) const;
 
     // Bookkeeping.
     QString m_key;
