@@ -4,4 +4,5 @@
 
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"

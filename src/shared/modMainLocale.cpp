@@ -1,6 +1,7 @@
 #include "shared/modMainLocale.h"
 
 #include <QLocale>
+#include <QUuid>
 
 #include <charconv>
 #include <cmath>
@@ -54,9 +55,154 @@ QString fixedText(T value, int decimals)
         out += QLocale().decimalPoint() + QString::fromLatin1(digits.data() + wholeLen, decimals);
     return negative ? QLatin1Char('-') + out : out;
 }
+
+// The locale's time format with seconds, like the regional time format: Qt's
+// short format (which has no seconds and no time zone) with ":ss" after the
+// minutes.
+QString localeTimeFormat()
+{
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("ss"))) {
+        const qsizetype mm = f.indexOf(QLatin1String("mm"));
+        if (mm >= 0)
+            f.insert(mm + 2, QLatin1String(":ss"));
+    }
+    return f.trimmed();
+}
+
+QString removeAll(QString s, const char *what)
+{
+    return s.remove(QLatin1String(what));
+}
 } // namespace
 
 namespace modMain {
+
+quint16 MakeLangId(int primaryLanguage, int subLanguage)
+{
+    return quint16((subLanguage % 256) * 1024 + (primaryLanguage % 256));
+}
+
+quint32 MakeLcid(quint16 langId)
+{
+    return langId;
+}
+
+QString GetLocaleText(int item)
+{
+    const QLocale locale;
+    switch (item) {
+    case kLocaleList: {
+        QString decimal, list;
+        ReadRegionalSeparators(decimal, list);
+        return list;
+    }
+    case kLocaleDecimal: return locale.decimalPoint();
+    case kLocaleThousand: return locale.groupSeparator();
+    case kLocaleShortDate: return locale.dateFormat(QLocale::ShortFormat);
+    case kLocaleLongDate: return locale.dateFormat(QLocale::LongFormat);
+    case kLocaleTimeFormat: return localeTimeFormat();
+    default: return QString();
+    }
+}
+
+QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &timeFormat)
+{
+    QString date = removeAll(shortDateFormat, "yyyy/");
+    const char *const others[] = {"/yyyy", "yyyy-", "-yyyy", ".yyyy", "yyyy."};
+    for (const char *o : others) {
+        if (date.contains(QLatin1String("yyyy")))
+            date = removeAll(date, o);
+    }
+    date.remove(QChar(0));
+    QString time = timeFormat;
+    time.remove(QChar(0));
+    time.replace(QLatin1String("tt"), QLatin1String("AP"));
+    return date + QLatin1Char(' ') + time;
+}
+
+QString DateTimeFormatNoYear()
+{
+    return DateTimeFormatNoYear(GetLocaleText(kLocaleShortDate), GetLocaleText(kLocaleTimeFormat));
+}
+
+QString FormatDateNoYear(float value, OaDate date)
+{
+    if (value == -10254.0f)
+        return QStringLiteral("-----");
+    if (date.isMissing())
+        return QStringLiteral("*****");
+    return QLocale().toString(date.toDateTime(), DateTimeFormatNoYear());
+}
+
+QString GeneralDateText(OaDate date)
+{
+    const QLocale locale;
+    const QDateTime dt = date.toDateTime();
+    const bool hasTime = dt.time() != QTime(0, 0);
+    if (std::trunc(date.days()) == 0 && hasTime)
+        return locale.toString(dt.time(), localeTimeFormat());
+    const QString d = locale.toString(dt.date(), QLocale::ShortFormat);
+    return hasTime ? d + QLatin1Char(' ') + locale.toString(dt.time(), localeTimeFormat()) : d;
+}
+
+QString FormatDateTimeText(OaDate date, const QString &format)
+{
+    const QDateTime dt = date.toDateTime();
+    QString text = format.compare(QLatin1String("General Date"), Qt::CaseInsensitive) == 0
+                       ? GeneralDateText(date)
+                       : QLocale().toString(dt, format);
+    if (dt.time() == QTime(0, 0))
+        text += QLatin1Char(' ') + QLocale().toString(QTime(0, 0), localeTimeFormat());
+    return text;
+}
+
+bool IsDecimalComma()
+{
+    return QLocale().decimalPoint() != QLatin1String(".");
+}
+
+QString CsvSeparator()
+{
+    return IsDecimalComma() ? QStringLiteral(";") : QStringLiteral(",");
+}
+
+float ParseDotDecimal(const QVariant &value, bool *ok)
+{
+    bool good = false;
+    double number = 0;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = value.toString().trimmed();
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        number = c.toDouble(text, &good);
+        if (!good) {
+            QLocale user;
+            user.setNumberOptions(QLocale::RejectGroupSeparator);
+            number = user.toDouble(text, &good);
+        }
+        break;
+    }
+    default:
+        if (value.isValid() && !value.isNull())
+            number = value.toDouble(&good);
+        break;
+    }
+    if (ok)
+        *ok = good;
+    return good ? float(number) : 0.0f;
+}
+
+bool ReadRegionalSeparators(QString &decimalSeparator, QString &listSeparator)
+{
+    // Qt has no list separator item; the regional list separator follows the
+    // decimal separator the same way as the CSV separator.
+    decimalSeparator = QLocale().decimalPoint();
+    listSeparator = CsvSeparator();
+    return decimalSeparator.size() == 1 && listSeparator.size() == 1;
+}
 
 QString FormatFixed(double value, int decimals)
 {
@@ -68,9 +214,51 @@ QString FormatFixed(float value, int decimals)
     return fixedText(value, decimals);
 }
 
-QString FormatByDecimals(float value, int decimals)
+QString FormatByDecimals(float value, int decimals, bool *ok)
 {
-    return FormatFixed(value, decimals);
+    if (ok)
+        *ok = decimals >= 0;
+    return decimals >= 0 ? FormatFixed(value, decimals) : QString();
+}
+
+void SplitHeaderScale(const QString &header, QString &headerWithoutNumber, QString &numberText)
+{
+    const qsizetype open = header.indexOf(QLatin1Char('('));
+    const qsizetype start = open < 0 ? 0 : open + 1;
+    const QString allowed = IsDecimalComma() ? QStringLiteral("0123456789,")
+                                             : QStringLiteral("0123456789.");
+    qsizetype end = start;
+    while (end < header.size() && allowed.contains(header.at(end)))
+        ++end;
+    numberText = header.mid(start, end - start);
+    headerWithoutNumber = header.left(start) + header.mid(end);
+}
+
+qint32 OsVersionCodeFor(int platformId, int major, int minor)
+{
+    struct Row { int platform, major, minor, code; };
+    static const Row table[] = {
+        {1, 4, 0, 1}, {1, 4, 10, 2}, {1, 4, 90, 4}, {2, 4, 0, 3}, {2, 5, 0, 5}, {2, 5, 1, 6},
+    };
+    for (const Row &r : table) {
+        if (r.platform == platformId && r.major == major && r.minor == minor)
+            return r.code;
+    }
+    return 0;
+}
+
+void DetectWindowsVersion()
+{
+    OsPlatformId = 0;
+    OsVersionCode = 0;
+}
+
+QString MakeGuidText()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        return QString();
+    return id.toString(QUuid::WithoutBraces).toLower();
 }
 
 } // namespace modMain
