@@ -2,10 +2,16 @@
 
 #include "records/HistoryShim.h"
 #include "shared/modMainValues.h"
+#include "model/clsInstrument.h"
+#include "records/LogHead.h"
+#include "shared/LogDatabase.h"
+#include "shared/modMainLocale.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 namespace RV = RecordVariant;
@@ -782,14 +788,316 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
     return true;
 }
 
+// ---- Store ------------------------------------------------------------------
+
+namespace {
+
+const QString kCalibrationName = QStringLiteral("Calibration Histories");
+const QString kBumpTestName = QStringLiteral("Bump Test");
+const QString kStoredFolderId = QStringLiteral("-----");
+// Blank counts with which the writers store and search a blank identifier.
+constexpr int kUserIdBlanks = 0;
+constexpr int kStationIdBlanks = 1;
+constexpr int kSerialNoBlanks = 2;
+
+int logTypeOf(int kindFlag) { return kindFlag != clsHistory::kCalibration ? LogTypes::BumpTest : LogTypes::Calibration; }
+QString detailTableOf(int kindFlag) { return kindFlag != clsHistory::kCalibration ? QStringLiteral("Bump") : QStringLiteral("cHistory"); }
+
+// The gas columns of the history's Log_head row, in the order of the insert.
+const LogHeadColumns &historyHeadColumns()
+{
+    static const LogHeadColumns columns = [] {
+        LogHeadColumns c;
+        c.header = LogHeadColumns::commonHeader();
+        c.header.append(LogHeadColumn::LogNo);
+        c.gasGroups = clsHistory::kUsedSlots;
+        c.gas = {LogGasColumn::Name,    LogGasColumn::Full,    LogGasColumn::Desit,   LogGasColumn::Enable,
+                 LogGasColumn::Point,   LogGasColumn::Unit,    LogGasColumn::Max,     LogGasColumn::Avr,
+                 LogGasColumn::Min,     LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
+                 LogGasColumn::Alarm,   LogGasColumn::STEL,    LogGasColumn::TWA,     LogGasColumn::Ratio,
+                 LogGasColumn::LoFlag,  LogGasColumn::AlarmH,  LogGasColumn::Name10,  LogGasColumn::LowerLimit};
+        return c;
+    }();
+    return columns;
+}
+
+// The column list of a detail insert (cHistory also has LifeWarning).
+QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeholders)
+{
+    QStringList cols = {QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
+                        QStringLiteral("StationID"), QStringLiteral("SerialNo"),  QStringLiteral("WriteDates"),
+                        QStringLiteral("Dates"),    QStringLiteral("LunchBreak")};
+    for (int n = 1; n <= clsHistory::kUsedSlots; ++n) {
+        const QString g = QStringLiteral("Gas%1").arg(n);
+        for (const char *suffix : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After", "Judge",
+                                   "Full_l", "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range", "Ratio"})
+            cols.append(g + QLatin1String(suffix));
+        if (withLifeWarning)
+            cols.append(g + QStringLiteral("LifeWarning"));
+        cols.append(g + QStringLiteral("LowerLimit"));
+    }
+    placeholders = int(cols.size());
+    QStringList marks;
+    for (int i = 0; i < placeholders; ++i)
+        marks.append(QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
+{
+    // The one row of this instrument, model and kind; the oldest when a
+    // damaged file holds more than one.
+    failed = false;
+    DbRow row;
+    bool found = false;
+    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
+                                       "AND Model = ? AND Types = ? ORDER BY SeqNo"),
+                        {DbValue::text(m_userId, kUserIdBlanks), DbValue::text(m_stationId, kStationIdBlanks),
+                         DbValue::text(m_serialNo, kSerialNoBlanks), m_modelName, logTypeOf(m_kindFlag)},
+                        row, found)) {
+        failed = true;
+        return 0;
+    }
+    return found ? row.value(QStringLiteral("SeqNo")).toLongLong() : -1;
+}
+
 bool clsHistory::HistoryUpdate()
 {
-    // Written with the database layer.
-    m_error = true;
-    return false;
+    auto failure = [this](const QString &why) {
+        m_error = true;
+        CommLog::Write(QStringLiteral("History %1 not stored: %2").arg(m_key, why));
+        return false;
+    };
+    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
+        return failure(QStringLiteral("no database file"));
+    LogDatabase db;
+    if (!db.open(m_dbPath))
+        return failure(db.lastError());
+
+    bool lookupFailed = false;
+    qint64 headSeqNo = findLogHead(db, lookupFailed);
+    if (lookupFailed)
+        return failure(db.lastError());
+
+    // The header rewrite and the new test rows are stored whole or not at all.
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return failure(db.lastError());
+    if (headSeqNo < 0) {
+        headSeqNo = LogHead::NextSeqNo(db);
+        if (headSeqNo <= 0)
+            return failure(db.lastError());
+    } else if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {headSeqNo, m_modelName})) {
+        return failure(db.lastError());
+    }
+
+    LogHeadRecord head;
+    head.SeqNo = headSeqNo;
+    head.Names = m_kindFlag == kCalibration ? kCalibrationName : kBumpTestName;
+    head.Dates = OaDate::now();
+    head.LogNo = m_logNo;
+    head.UserID = m_userId;
+    head.StationID = m_stationId;
+    head.SerialNo = m_serialNo;
+    head.Types = logTypeOf(m_kindFlag);
+    head.RomNum = m_instrument ? m_instrument->RomNumber() : 0;
+    head.Interval = m_interval;
+    head.Sampling = m_kindFlag;
+    head.FolderID = kStoredFolderId;
+    head.Dcount = m_headDcount;
+    head.LunchBreak = m_lunchBreak;
+    head.Model = m_modelName;
+    for (int s = 0; s < kUsedSlots; ++s) {
+        const HistoryGasRecord &g = m_gas[size_t(s)];
+        LogGasRecord &out = head.Gas[size_t(s)];
+        out.Name = g.Name;
+        out.Name10 = g.Name;
+        out.Full = g.Full;
+        out.Desit = g.Desit;
+        out.Enable = g.Enable;
+        out.Point = g.Point;
+        out.Unit = g.Unit;
+        out.Max = g.Max;
+        out.Avr = g.Avr;
+        out.Min = g.Min;
+        out.MaxDate = g.MaxDate;
+        out.MinDate = g.MinDate;
+        out.Warning = g.Warning;
+        out.Alarm = g.Alarm;
+        out.STEL = g.Stel;
+        out.TWA = g.Twa;
+        out.Ratio = g.Ratio;
+        out.LoFlag = g.LoFlag;
+        out.AlarmH = g.AlarmH;
+        out.LowerLimit = g.LowerLimit;
+    }
+    QString error;
+    if (!LogHead::Insert(db, head, historyHeadColumns(), &error))
+        return failure(error);
+
+    if (m_dcount > 0) {
+        const QString table = detailTableOf(m_kindFlag);
+        const bool withLife = m_kindFlag == kCalibration;
+        int placeholders = 0;
+        const QString insertSql = detailInsertSql(table, withLife, placeholders);
+        const QString existsSql = QStringLiteral("SELECT SeqNo FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
+        qint64 rowSeqNo = db.nextSeqNo(table);
+        if (rowSeqNo <= 0)
+            return failure(db.lastError());
+        for (int i = 0; i < m_dcount; ++i) {
+            const Entry &e = m_entries[size_t(i)];
+            DbRow row;
+            bool found = false;
+            if (!db.selectFirst(existsSql, {headSeqNo, DbValue::date(e.Dates)}, row, found))
+                return failure(db.lastError());
+            if (found)
+                continue;
+            QVariantList v;
+            v.reserve(placeholders);
+            v << rowSeqNo << headSeqNo << DbValue::text(m_userId, kUserIdBlanks)
+              << DbValue::text(m_stationId, kStationIdBlanks) << DbValue::text(m_serialNo, kSerialNoBlanks)
+              << DbValue::date(OaDate::now()) << DbValue::date(e.Dates) << int(m_lunchBreak);
+            for (int s = 0; s < kUsedSlots; ++s) {
+                const HistoryGasRecord &g = m_gas[size_t(s)];
+                const HistoryCell &c = e.cells[size_t(s)];
+                v << g.Name << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point) << g.Unit
+                  << DbValue::yesNo(g.Enable) << DbValue::single(c.Before) << DbValue::single(c.After)
+                  << int(c.Judge) << DbValue::single(g.Full_l) << DbValue::single(g.Desit_l) << int(g.Point_l)
+                  << g.Unit_l << int(c.LoFlag) << int(c.GasCode) << DbValue::single(g.Ratio);
+                if (withLife)
+                    v << int(c.LifeWarning);
+                v << DbValue::single(c.LowerLimit);
+            }
+            if (!db.exec(insertSql, v))
+                return failure(db.lastError());
+            ++rowSeqNo;
+        }
+    }
+    if (!transaction.commit())
+        return failure(db.lastError());
+    return true;
 }
+
+// ---- Reload -----------------------------------------------------------------
+
+namespace {
+
+// "CO(150ppm)": the name, the full scale with the gas's decimals, the unit.
+QString gasLabel(const DbRow &row, int n)
+{
+    const QString g = QStringLiteral("Gas%1").arg(n);
+    const QVariant name = row.value(g + QStringLiteral("Name"));
+    if (name.isNull() || name.toString().isEmpty())
+        return QStringLiteral("---(---)");
+    QString label = name.toString() + QLatin1Char('(');
+    const QVariant full = row.value(g + QStringLiteral("Full"));
+    if (!full.isNull()) {
+        const QVariant point = row.value(g + QStringLiteral("Point"));
+        const int decimals = point.isNull() ? -1 : point.toInt();
+        label += (decimals >= 0 && decimals <= 9) ? modMain::FormatFixed(full.toDouble(), decimals)
+                                                  : QLocale().toString(full.toDouble(), 'g', 7);
+    }
+    const QVariant unit = row.value(g + QStringLiteral("Unit"));
+    if (!unit.isNull())
+        label += unit.toString();
+    return label + QLatin1Char(')');
+}
+
+float singleOr(const DbRow &row, const QString &column, float fallback)
+{
+    const QVariant v = row.value(column);
+    return v.isNull() ? fallback : float(v.toDouble());
+}
+qint16 int16Or(const DbRow &row, const QString &column, qint16 fallback)
+{
+    const QVariant v = row.value(column);
+    return v.isNull() ? fallback : qint16(v.toInt());
+}
+QString textOr(const DbRow &row, const QString &column, const QString &fallback)
+{
+    const QVariant v = row.value(column);
+    return v.isNull() ? fallback : v.toString();
+}
+
+} // namespace
 
 bool clsHistory::ReLoad()
 {
-    return false;
+    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
+        return true;
+    LogDatabase db;
+    if (!db.open(m_dbPath))
+        return false;
+
+    DbRow head;
+    bool found = false;
+    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"), {m_seqNo, m_modelName},
+                        head, found))
+        return false;
+    // Only a history row of this model has test rows to show.
+    if (!found)
+        return true;
+    const int types = head.value(QStringLiteral("Types")).toInt();
+    if (types != LogTypes::Calibration && types != LogTypes::BumpTest)
+        return true;
+    m_userId = historyshim::BlankToDashes(textOr(head, QStringLiteral("UserID"), QString()), 0);
+    m_stationId = historyshim::BlankToDashes(textOr(head, QStringLiteral("StationID"), QString()), 1);
+    m_serialNo = historyshim::BlankToDashes(textOr(head, QStringLiteral("SerialNo"), QString()), 2);
+    m_folderId = textOr(head, QStringLiteral("FolderID"), QStringLiteral("00/00"));
+    if (!head.isNull(QStringLiteral("Dates")))
+        m_dates = DbValue::toDate(head.value(QStringLiteral("Dates")));
+
+    const bool calibration = types == LogTypes::Calibration;
+    QList<DbRow> rows;
+    if (!db.select(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC")
+                       .arg(calibration ? QStringLiteral("cHistory") : QStringLiteral("Bump")),
+                   {m_seqNo}, rows))
+        return false;
+    if (rows.isEmpty())
+        return true;
+
+    // The table grows to hold every stored test.
+    if (rows.size() > qsizetype(m_entries.size()))
+        m_entries.resize(size_t(rows.size()));
+    m_dataCount = int(rows.size());
+    // Bump rows carry no H2 settings of their own.
+    const int headerGases = calibration ? kUsedSlots : kUsedSlots - 1;
+    for (int i = 0; i < m_dataCount; ++i) {
+        const DbRow &row = rows[i];
+        Entry &e = m_entries[size_t(i)];
+        e.Dates = row.isNull(QStringLiteral("Dates")) ? OaDate::now() : DbValue::toDate(row.value(QStringLiteral("Dates")));
+        const qint64 seq = row.value(QStringLiteral("SeqNo")).toLongLong();
+        for (int s = 0; s < kUsedSlots; ++s)
+            e.cells[size_t(s)].RealSeqNo = seq;
+        for (int s = 0; s < headerGases; ++s) {
+            HistoryCell &c = e.cells[size_t(s)];
+            const QString g = QStringLiteral("Gas%1").arg(s + 1);
+            c.LunchBreak = int16Or(row, QStringLiteral("LunchBreak"), 0);
+            c.FullScale = singleOr(row, g + QStringLiteral("Full"), kNoValue);
+            c.Digit = singleOr(row, g + QStringLiteral("Desit"), kNoValue);
+            c.Points = int16Or(row, g + QStringLiteral("Point"), qint16(kNoValue));
+            c.unit = textOr(row, g + QStringLiteral("Unit"), QString());
+            c.ratio = singleOr(row, g + QStringLiteral("Ratio"), -1.0f);
+            c.FullScale_l = singleOr(row, g + QStringLiteral("Full_l"), kNoValue);
+            c.Degit_l = singleOr(row, g + QStringLiteral("Desit_l"), kNoValue);
+            c.Point_l = int16Or(row, g + QStringLiteral("Point_l"), qint16(kNoValue));
+            c.unit_l = textOr(row, g + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
+        }
+        for (int s = 0; s < kUsedSlots; ++s) {
+            HistoryCell &c = e.cells[size_t(s)];
+            const QString g = QStringLiteral("Gas%1").arg(s + 1);
+            c.Before = singleOr(row, g + QStringLiteral("Before"), kNoValue);
+            c.After = singleOr(row, g + QStringLiteral("After"), kNoValue);
+            c.Judge = int16Or(row, g + QStringLiteral("Judge"), qint16(kNoValue));
+            c.LoFlag = int16Or(row, g + QStringLiteral("LoFlag"), qint16(kNoValue));
+            c.GasCode = int16Or(row, g + QStringLiteral("Range"), qint16(kNoValue));
+            if (calibration)
+                c.LifeWarning = int16Or(row, g + QStringLiteral("LifeWarning"), qint16(kNoValue));
+            c.gasName = gasLabel(row, s + 1);
+            c.LowerLimit = singleOr(row, g + QStringLiteral("LowerLimit"), c.FullScale);
+        }
+    }
+    return true;
 }

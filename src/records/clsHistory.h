@@ -24,6 +24,7 @@
 #include <vector>
 
 class clsInstrument;
+class LogDatabase;
 
 // The definition of one gas of the block (slots 0 to 5 from header A, slot 6
 // the H2 channel of header B). Field names follow the Log_head gas columns.
@@ -213,6 +214,8 @@ private:
     HistoryCell *cellAt(int gas, int entry);
     bool entryInRange(int entry) const { return entry >= 0 && entry < int(m_entries.size()); }
     float readingValue(int slot, qint32 steps, qint16 range, qint16 sentinel) const;
+    // SeqNo of this history's Log_head row, -1 when there is none.
+    qint64 findLogHead(LogDatabase &db, bool &failed) const;
 
     // Bookkeeping.
     QString m_key;
