@@ -6,27 +6,6 @@
 
 namespace historyshim {
 
-QString BlankToDashes(const QString &text, int kind)
-{
-    const QString t = text.trimmed();
-    if (!t.isEmpty())
-        return t;
-    if (kind == 0 || kind == 1)
-        return QString(16, QLatin1Char('-'));
-    if (kind == 2 || kind == 3)
-        return QString(20, QLatin1Char('-'));
-    return QStringLiteral("*");
-}
-
-bool ParseDotDecimal(const QVariant &value, float *out)
-{
-    const auto f = RecordVariant::toSingle(value);
-    if (!f)
-        return false;
-    *out = *f;
-    return true;
-}
-
 float DecodeExtendedValue(qint32 raw)
 {
     return raw <= 50000 ? float(raw) : float(raw - 50000) * 100.0f;
@@ -55,13 +34,6 @@ bool FindRecordMark(const QByteArray &bytes, int &position)
         }
     }
     return false;
-}
-
-QString NumberFormat(int decimals)
-{
-    if (decimals < 0 || decimals > 9)
-        return QString();
-    return decimals == 0 ? QStringLiteral("#0") : QStringLiteral("#0.") + QString(decimals, QLatin1Char('0'));
 }
 
 } // namespace historyshim

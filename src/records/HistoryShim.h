@@ -9,11 +9,8 @@
 #include <QVariant>
 
 namespace historyshim {
-QString BlankToDashes(const QString &text, int kind);
-bool ParseDotDecimal(const QVariant &value, float *out);
 float DecodeExtendedValue(qint32 raw);
 QString BytesToText(const QByteArray &bytes, int index, int count);
 OaDate BytesToDate(const QByteArray &bytes, int index);
 bool FindRecordMark(const QByteArray &bytes, int &position);
-QString NumberFormat(int decimals);
 } // namespace historyshim

@@ -5,6 +5,7 @@
 #include "model/clsInstrument.h"
 #include "records/LogHead.h"
 #include "shared/LogDatabase.h"
+#include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
@@ -157,10 +158,10 @@ void clsHistory::ClearDatas()
 
     m_names.clear();
     m_dates = kMissingDate;
-    m_serialNo = historyshim::BlankToDashes(QStringLiteral(" "), 2);
-    m_headerBText = historyshim::BlankToDashes(QStringLiteral(" "), 2);
-    m_stationId = historyshim::BlankToDashes(QStringLiteral(" "), 1);
-    m_userId = historyshim::BlankToDashes(QStringLiteral(" "), 0);
+    m_serialNo = modMain::BlankToDashes(QStringLiteral(" "), 2);
+    m_headerBText = modMain::BlankToDashes(QStringLiteral(" "), 2);
+    m_stationId = modMain::BlankToDashes(QStringLiteral(" "), 1);
+    m_userId = modMain::BlankToDashes(QStringLiteral(" "), 0);
     m_folderId.clear();
     m_interval = 0;
     m_kindFlag = 0;
@@ -235,9 +236,9 @@ QVariant clsHistory::GasBaseInfo(int kind) const
     case 0: return RV::fromText(m_names);
     case 1: return RV::fromInt32(m_logNo);
     case 2: return RV::fromDate(m_dates);
-    case 6: return RV::fromText(historyshim::BlankToDashes(m_userId, 0));
-    case 7: return RV::fromText(historyshim::BlankToDashes(m_stationId, 1));
-    case 8: return RV::fromText(historyshim::BlankToDashes(m_serialNo, 2));
+    case 6: return RV::fromText(modMain::BlankToDashes(m_userId, 0));
+    case 7: return RV::fromText(modMain::BlankToDashes(m_stationId, 1));
+    case 8: return RV::fromText(modMain::BlankToDashes(m_serialNo, 2));
     case 9: return RV::fromText(m_folderId);
     case 10: return RV::fromInt32(m_interval);
     case 11: return RV::fromInt16(m_kindFlag);
@@ -247,7 +248,7 @@ QVariant clsHistory::GasBaseInfo(int kind) const
     case 15: return RV::fromSingle(m_h2Desit);
     case 16: return RV::fromInt16(m_h2Point);
     case 17: return RV::fromText(m_h2Unit);
-    case 18: return RV::fromText(historyshim::BlankToDashes(m_headerBText, 2));
+    case 18: return RV::fromText(modMain::BlankToDashes(m_headerBText, 2));
     default: return RV::null();
     }
 }
@@ -269,10 +270,10 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
         if (const auto d = RV::toDate(value))
             m_dates = *d;
         return true;
-    case 6: m_userId = historyshim::BlankToDashes(RV::toText(value), 0); return true;
-    case 7: m_stationId = historyshim::BlankToDashes(RV::toText(value), 1); return true;
-    case 8: m_serialNo = historyshim::BlankToDashes(RV::toText(value), 2); return true;
-    case 18: m_headerBText = historyshim::BlankToDashes(RV::toText(value), 2); return true;
+    case 6: m_userId = modMain::BlankToDashes(RV::toText(value), 0); return true;
+    case 7: m_stationId = modMain::BlankToDashes(RV::toText(value), 1); return true;
+    case 8: m_serialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
+    case 18: m_headerBText = modMain::BlankToDashes(RV::toText(value), 2); return true;
     case 10:
     case 12: {
         if (!numeric)
@@ -296,8 +297,9 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
     case 13: {
         if (!numeric)
             return true;
-        float f = 0;
-        if (!historyshim::ParseDotDecimal(value, &f))
+        bool ok = false;
+        const float f = modMain::ParseDotDecimal(value, &ok);
+        if (!ok)
             return false;
         const auto v = RV::toInt16(QVariant(double(f)));
         if (!v)
@@ -376,8 +378,9 @@ bool clsHistory::setGasListInfo(int gas, int kind, const QVariant &value)
     auto setDot = [&](float &field, bool needNumeric) {
         if (needNumeric && !numeric)
             return true;
-        float f = 0;
-        if (!historyshim::ParseDotDecimal(value, &f))
+        bool ok = false;
+        const float f = modMain::ParseDotDecimal(value, &ok);
+        if (!ok)
             return false;
         field = f;
         return true;
@@ -594,13 +597,13 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
     m_logNo = u16(b, base + HeaderA::LogNo);
     if (!has(b, base + HeaderA::UserId, HeaderA::IdLength))
         return fail();
-    m_userId = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::UserId, HeaderA::IdLength), 0);
+    m_userId = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::UserId, HeaderA::IdLength), 0);
     if (!has(b, base + HeaderA::StationId, HeaderA::IdLength))
         return fail();
-    m_stationId = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::StationId, HeaderA::IdLength), 1);
+    m_stationId = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::StationId, HeaderA::IdLength), 1);
     if (!has(b, base + HeaderA::SerialNo, HeaderA::SerialLength))
         return fail();
-    m_serialNo = historyshim::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::SerialNo, HeaderA::SerialLength), 2);
+    m_serialNo = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::SerialNo, HeaderA::SerialLength), 2);
     position = base + HeaderA::GasEntries;
 
     while (has(b, position, 1)) {
@@ -1042,9 +1045,9 @@ bool clsHistory::ReLoad()
     const int types = head.value(QStringLiteral("Types")).toInt();
     if (types != LogTypes::Calibration && types != LogTypes::BumpTest)
         return true;
-    m_userId = historyshim::BlankToDashes(textOr(head, QStringLiteral("UserID"), QString()), 0);
-    m_stationId = historyshim::BlankToDashes(textOr(head, QStringLiteral("StationID"), QString()), 1);
-    m_serialNo = historyshim::BlankToDashes(textOr(head, QStringLiteral("SerialNo"), QString()), 2);
+    m_userId = modMain::BlankToDashes(textOr(head, QStringLiteral("UserID"), QString()), 0);
+    m_stationId = modMain::BlankToDashes(textOr(head, QStringLiteral("StationID"), QString()), 1);
+    m_serialNo = modMain::BlankToDashes(textOr(head, QStringLiteral("SerialNo"), QString()), 2);
     m_folderId = textOr(head, QStringLiteral("FolderID"), QStringLiteral("00/00"));
     if (!head.isNull(QStringLiteral("Dates")))
         m_dates = DbValue::toDate(head.value(QStringLiteral("Dates")));
