@@ -1,0 +1,283 @@
+#include "records/TrendRecordParts.h"
+
+#include "records/TrendDeps.h"
+#include "records/TrendLayout.h"
+
+#include <QDir>
+
+#include <cmath>
+
+using namespace TrendLayout;
+
+void TrendHeader::clear()
+{
+    const qint32 logNo = LogNo;
+    *this = TrendHeader();
+    LogNo = logNo;
+    UserID = trenddeps::blankToDashes(QString(), 0);
+    StationID = trenddeps::blankToDashes(QString(), 1);
+    SerialNo = trenddeps::blankToDashes(QString(), 2);
+}
+
+namespace TrendParts {
+
+namespace {
+// Unit texts of the point/unit byte's high nibble; 5..15 give one blank.
+const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
+
+float resolution(quint16 count, qint16 point)
+{
+    return float(double(count) / std::pow(10.0, point));
+}
+
+// The degree sign of the text code page, then "C".
+QString temperatureUnit()
+{
+    return trenddeps::bytesToText(QByteArray(1, char(176)), 0, 1) + QLatin1Char('C');
+}
+
+QString dataFolder()
+{
+    // Without a data root there is no trend folder: never fall back to "/Data".
+    if (AppGlobals::DataLocation.isEmpty())
+        return QString();
+    return trenddeps::dataFolder();
+}
+} // namespace
+
+void PointUnit(quint8 dat, qint16 &pt, QString &unit)
+{
+    pt = qint16(dat & 15);
+    const int code = dat >> 4;
+    unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
+}
+
+float scaledValue(quint8 hi, quint8 lo, float desit, float desitL, bool *secondRange)
+{
+    const auto w = trenddeps::decodeWordValue(hi, lo);
+    if (secondRange)
+        *secondRange = false;
+    if (w.sentinel)
+        return float(w.value);
+    if (w.range) {
+        if (secondRange)
+            *secondRange = true;
+        return float(double(w.value) * desitL);
+    }
+    return float(double(w.value) * desit);
+}
+
+bool intervalAccepted(qint32 interval, bool barHole, bool allow45)
+{
+    switch (interval) {
+    case 5: case 10: case 20: case 30: case 60: case 180: case 300: case 600:
+        return true;
+    case 45:
+        return allow45 && barHole;
+    default:
+        return false;
+    }
+}
+
+bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<LogGasSlot> gasSlots,
+                  const HeaderAOptions &options)
+{
+    BlockReader r(data);
+    const int base = st;
+    auto fail = [&]() {
+        st += HeaderA::kFailSkip;
+        return false;
+    };
+    head.LogNo = r.u16(base, HeaderA::LogNo);
+    if (!r.has(base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width))
+        return fail();
+    head.UserID = trenddeps::blankToDashes(trenddeps::bytesToText(data, base + HeaderA::UserID.offset, HeaderA::UserID.width), 0);
+    head.StationID = trenddeps::blankToDashes(
+        trenddeps::bytesToText(data, base + HeaderA::StationID.offset, HeaderA::StationID.width), 1);
+    head.SerialNo = trenddeps::blankToDashes(
+        trenddeps::bytesToText(data, base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width), 2);
+
+    st = base + HeaderA::kEntries;
+    for (;;) {
+        const int code = r.peek(st);
+        int slot = -1;
+        if (code >= GasEntry::kPlainBase && code < GasEntry::kPlainBase + 6) {
+            slot = code - GasEntry::kPlainBase;
+            head.BarHole = 0;
+        } else if (code >= GasEntry::kFamily34 && code < GasEntry::kFamily34 + 6) {
+            slot = code - GasEntry::kFamily34;
+        } else if (code >= GasEntry::kFamily50 && code < GasEntry::kFamily50 + 6) {
+            slot = code - GasEntry::kFamily50;
+        } else if (code >= GasEntry::kBarHoleBase && code < GasEntry::kBarHoleBase + 6) {
+            slot = code - GasEntry::kBarHoleBase;
+            head.BarHole = 1;
+        }
+        if (slot < 0)
+            break;
+        if (!r.has(st, GasEntry::kSize))
+            return fail();
+        LogGasSlot &g = gasSlots[size_t(slot)];
+        g.Port = qint16(slot);
+        g.Name = trenddeps::bytesToText(data, st + GasEntry::Name.offset, GasEntry::Name.width).trimmed();
+        PointUnit(r.u8(st, GasEntry::PointUnit), g.Point, g.Unit);
+        g.Desit = resolution(r.u16(st, GasEntry::Desit), g.Point);
+        // Bit 15 of the full-scale codes is not a range choice: each belongs to its own range.
+        {
+            const auto w = trenddeps::decodeWordValue(r.u8(st + GasEntry::Full.offset), r.u8(st + GasEntry::Full.offset + 1));
+            g.Full = w.sentinel ? float(w.value) : float(double(g.Desit) * w.value);
+        }
+        PointUnit(r.u8(st, GasEntry::PointUnitL), g.Point_l, g.Unit_l);
+        g.Desit_l = resolution(r.u16(st, GasEntry::DesitL), g.Point_l);
+        {
+            const auto w = trenddeps::decodeWordValue(r.u8(st + GasEntry::FullL.offset), r.u8(st + GasEntry::FullL.offset + 1));
+            g.Full_l = w.sentinel ? float(w.value) : float(double(g.Desit_l) * w.value);
+        }
+        if (r.u8(st + GasEntry::Ratio.offset) == 0xFE && r.u8(st + GasEntry::Ratio.offset + 1) == 0xFE)
+            g.Ratio = -10254;
+        else
+            g.Ratio = trenddeps::decodeExtendedValue(r.u16(st, GasEntry::Ratio));
+        g.Pos = r.u8(st, GasEntry::Pos);
+        g.Enable = true;
+        st += GasEntry::kSize;
+    }
+
+    const int end = st;
+    if (!r.has(end, HeaderA::kTail))
+        return fail();
+    head.Dates = trenddeps::bytesToDate(data, end + HeaderA::StartDate.offset);
+    head.LunchBreak = r.u8(end, HeaderA::LunchBreak);
+    head.Interval = r.u16(end, HeaderA::Interval);
+    st = end + HeaderA::kTail;
+
+    if (!(options.debugExempt && AppGlobals::DebugMode)
+        && !intervalAccepted(head.Interval, head.BarHole == 1, options.barHole45))
+        return fail();
+
+    const QDateTime start = head.Dates.toDateTime();
+    head.Names = options.namePrefix + start.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + head.SerialNo;
+    // The folder key keeps "/" whatever the locale: it names folders, not a date to show.
+    head.FolderID = start.toString(QStringLiteral("MM/yy"));
+    head.Last = OaDate::missing();
+    if (!makeTrendFolders(head.FolderID))
+        return fail();
+
+    if (gasSlots.size() > size_t(kTemperatureSlot)) {
+        LogGasSlot &t = gasSlots[kTemperatureSlot];
+        t.Name = QStringLiteral("Temperature");
+        t.Point = 1;
+        t.Unit = temperatureUnit();
+        t.Full = 70;
+        t.Desit = 0.1f;
+        t.Enable = true;
+        t.Full_l = t.Full;
+        t.Desit_l = t.Desit;
+        t.Point_l = t.Point;
+        t.Unit_l = t.Unit;
+    }
+    return true;
+}
+
+bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<LogGasSlot> gasSlots,
+                  const HeaderBOptions &options)
+{
+    BlockReader r(data);
+    const int start = st;
+    auto fail = [&]() {
+        st += HeaderB::kFailSkip;
+        return false;
+    };
+    if (!r.has(start, HeaderB::kEntries) || r.u16(start, HeaderB::LogNo) != quint16(head.LogNo))
+        return fail();
+    st = start + HeaderB::kEntries;
+    std::vector<int> listed;
+    static constexpr qint16 kLevelBits[5] = {1, 2, 4, 8, 16};
+    for (;;) {
+        const int code = r.peek(st);
+        int slot = -1;
+        bool isListed = true;
+        if (code >= HeaderB::kListedBase && code < HeaderB::kListedBase + 6) {
+            slot = code - HeaderB::kListedBase;
+        } else if (code >= HeaderB::kUnlistedBase && code < HeaderB::kUnlistedBase + 6) {
+            slot = code - HeaderB::kUnlistedBase;
+            isListed = options.unlistedInLists;
+        }
+        if (slot < 0)
+            break;
+        if (!r.has(st, LevelEntry::kSize))
+            return fail();
+        if (isListed)
+            listed.push_back(slot);
+        LogGasSlot &g = gasSlots[size_t(slot)];
+        float *levels[6] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.Stel, &g.Twa, &g.LowerLimit};
+        for (int k = 0; k < 6; ++k) {
+            const int at = st + LevelEntry::Level[k].offset;
+            bool second = false;
+            *levels[k] = scaledValue(r.u8(at), r.u8(at + 1), g.Desit, g.Desit_l, &second);
+            if (second && k < 5)
+                g.LoFlag = qint16(g.LoFlag | kLevelBits[k]);
+        }
+        g.A1H = r.u8(st, LevelEntry::A1H) == 1;
+        st += LevelEntry::kSize;
+    }
+    if (r.peek(st) == HeaderB::kTagH2) {
+        if (!r.has(st, TagH2::kSize))
+            return fail();
+        PointUnit(r.u8(st, TagH2::PointUnit), head.H2Point, head.H2Unit);
+        head.H2Desit = resolution(r.u16(st, TagH2::Desit), head.H2Point);
+        head.H2Full = float(double(head.H2Desit) * r.u16(st, TagH2::Full));
+        if (LogGasSlot *h = options.hydrogenSlot) {
+            h->Name = QStringLiteral("-H2");
+            h->Point = head.H2Point;
+            h->Unit = head.H2Unit;
+            h->Full = head.H2Full;
+            h->Desit = head.H2Desit;
+            h->Enable = true;
+            h->Point_l = h->Point;
+            h->Unit_l = h->Unit;
+            h->Full_l = h->Full;
+            h->Desit_l = h->Desit;
+        }
+        st += TagH2::kSize;
+    }
+    for (const quint8 tag : {HeaderB::kTagPRange, HeaderB::kTagCombi}) {
+        if (r.peek(st) != tag)
+            continue;
+        if (!r.has(st, 1 + int(listed.size())))
+            return fail();
+        ++st;
+        for (const int slot : listed) {
+            qint16 &field = tag == HeaderB::kTagPRange ? gasSlots[size_t(slot)].PRange : gasSlots[size_t(slot)].Combi;
+            field = r.u8(st++);
+        }
+    }
+    return true;
+}
+
+QString trendFolder(const QString &folderId)
+{
+    static const auto digits = [](QChar a, QChar b) { return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128; };
+    if (folderId.size() != 5 || !digits(folderId[0], folderId[1]) || !digits(folderId[3], folderId[4]))
+        return QString();
+    const QString root = dataFolder();
+    if (root.isEmpty())
+        return QString();
+    return root + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2);
+}
+
+QString trendFilePath(const QString &folderId, const QString &names)
+{
+    const QString folder = trendFolder(folderId);
+    const QString name = trenddeps::safeFileName(names);
+    // The safe-name rule leaves no separator, and ".Das" follows, so the file stays in its folder.
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + name + QStringLiteral(".Das");
+}
+
+bool makeTrendFolders(const QString &folderId)
+{
+    const QString folder = trendFolder(folderId);
+    return !folder.isEmpty() && QDir().mkpath(folder);
+}
+
+} // namespace TrendParts
