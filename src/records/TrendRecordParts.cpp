@@ -25,7 +25,7 @@ namespace {
 // Unit texts of the point/unit byte's high nibble; 5..15 give one blank.
 const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
 
-float resolution(quint16 count, qint16 point)
+float resolution(quint16 count, int point)
 {
     return float(double(count) / std::pow(10.0, point));
 }
@@ -45,9 +45,9 @@ QString dataFolder()
 }
 } // namespace
 
-void PointUnit(quint8 dat, qint16 &pt, QString &unit)
+void PointUnit(quint8 dat, int &pt, QString &unit)
 {
-    pt = qint16(dat & 15);
+    pt = dat & 15;
     const int code = dat >> 4;
     unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
 }
@@ -117,7 +117,7 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
         if (!r.has(st, GasEntry::kSize))
             return fail();
         LogGasSlot &g = gasSlots[size_t(slot)];
-        g.Port = qint16(slot);
+        g.Port = slot;
         g.Name = trenddeps::bytesToText(data, st + GasEntry::Name.offset, GasEntry::Name.width).trimmed();
         PointUnit(r.u8(st, GasEntry::PointUnit), g.Point, g.Unit);
         g.Desit = resolution(r.u16(st, GasEntry::Desit), g.Point);
@@ -190,7 +190,7 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
         return fail();
     st = start + HeaderB::kEntries;
     std::vector<int> listed;
-    static constexpr qint16 kLevelBits[5] = {1, 2, 4, 8, 16};
+    static constexpr int kLevelBits[5] = {1, 2, 4, 8, 16};
     for (;;) {
         const int code = r.peek(st);
         int slot = -1;
@@ -208,13 +208,13 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
         if (isListed)
             listed.push_back(slot);
         LogGasSlot &g = gasSlots[size_t(slot)];
-        float *levels[6] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.Stel, &g.Twa, &g.LowerLimit};
+        float *levels[6] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.STEL, &g.TWA, &g.LowerLimit};
         for (int k = 0; k < 6; ++k) {
             const int at = st + LevelEntry::Level[k].offset;
             bool second = false;
             *levels[k] = scaledValue(r.u8(at), r.u8(at + 1), g.Desit, g.Desit_l, &second);
             if (second && k < 5)
-                g.LoFlag = qint16(g.LoFlag | kLevelBits[k]);
+                g.LoFlag |= kLevelBits[k];
         }
         g.A1H = r.u8(st, LevelEntry::A1H) == 1;
         st += LevelEntry::kSize;
@@ -246,7 +246,7 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
             return fail();
         ++st;
         for (const int slot : listed) {
-            qint16 &field = tag == HeaderB::kTagPRange ? gasSlots[size_t(slot)].PRange : gasSlots[size_t(slot)].Combi;
+            int &field = tag == HeaderB::kTagPRange ? gasSlots[size_t(slot)].PRange : gasSlots[size_t(slot)].Combi;
             field = r.u8(st++);
         }
     }

@@ -3,6 +3,7 @@
 // header fields, and the parsers of the header A and header B blocks, which
 // both kinds read with the same layout and only a few differences (options).
 
+#include "records/LogHead.h"
 #include "shared/OaDate.h"
 
 #include <QByteArray>
@@ -10,43 +11,19 @@
 
 #include <span>
 
-// One slot of a trend record's gas table; the field names are the Log_head gas
-// column suffixes (Stel and Twa hold the STEL and TWA columns).
-struct LogGasSlot {
-    QString Name;
-    float Full = -10000;
-    float Desit = -10000;
-    qint16 Point = -10000;
-    QString Unit;
-    float Avr = -10000;
-    float Max = -10000;
-    float Min = -10000;
-    OaDate MaxDate = OaDate::missing();
-    OaDate MinDate = OaDate::missing();
-    bool Enable = false;
-    float Warning = -10000;
-    float Alarm = -10000;
-    float AlarmH = -10000;
-    float Stel = -10000;
-    float Twa = -10000;
-    bool A1H = false;
-    qint16 LoFlag = 0;
-    float Ratio = -10000;
-    float Full_l = -10000;
-    float Desit_l = -10000;
-    qint16 Point_l = -10000;
-    QString Unit_l;
-    qint16 Port = -10000;
-    qint16 Pos = 0;
-    float LowerLimit = -10000;
-    qint16 PRange = -10000;
-    qint16 Combi = -10000;
+// One slot of a trend record's gas table: the shared gas group of the
+// Log_head row, plus the channel the slot answers to (Port, not stored).
+struct LogGasSlot : LogGasRecord {
+    int Port = -10000;
 
-    // The cleared state; Pos is kept, as the records' ClearDatas keep it.
+    LogGasSlot() { clear(); }
+    // The cleared state of a trend record's slot; Pos is kept, as the records'
+    // ClearDatas keep it.
     void clear()
     {
-        const qint16 pos = Pos;
-        *this = LogGasSlot();
+        const int pos = Pos;
+        static_cast<LogGasRecord &>(*this) = LogGasRecord();
+        Point = Point_l = PRange = Combi = Port = -10000;
         Pos = pos;
     }
 };
@@ -67,7 +44,7 @@ struct TrendHeader {
     qint16 LunchBreak = 0;
     float H2Full = 0;
     float H2Desit = 0;
-    qint16 H2Point = 0;
+    int H2Point = 0;
     QString H2Unit = QStringLiteral("0");
 
     // The cleared state; LogNo is kept as both records' ClearDatas keep it.
@@ -81,7 +58,7 @@ inline constexpr int kHydrogenSlot = 7;
 inline constexpr float kNoData = -10000.0f;
 
 // The point/unit byte: decimals in the low nibble, the unit code in the high one.
-void PointUnit(quint8 dat, qint16 &pt, QString &unit);
+void PointUnit(quint8 dat, int &pt, QString &unit);
 
 // A value code scaled by the range its bit 15 selects; sentinels unchanged.
 // secondRange tells whether the second range was used (false for a sentinel).

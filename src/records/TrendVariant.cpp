@@ -2,78 +2,39 @@
 
 #include "records/TrendDeps.h"
 
-#include <QDateTime>
 #include <QLocale>
+
+namespace RV = RecordVariant;
 
 namespace TrendVariant {
 
 namespace {
-bool isNumericType(const QVariant &v)
+// A number written with "." as the decimal point, under any locale.
+std::optional<double> dotNumber(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    if (v.metaType().id() != QMetaType::QString)
+        return RV::toNumber(v);
+    bool ok = false;
+    const double d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-// Whole number, halves to even, within 16 bits.
-bool toInt16(double d, qint16 &out)
+// A number read with the locale's rules alone.
+std::optional<double> localeNumber(const QVariant &v)
 {
-    const double r = std::nearbyint(d);
-    if (!(r >= -32768 && r <= 32767))
-        return false;
-    out = qint16(r);
-    return true;
+    if (v.metaType().id() != QMetaType::QString)
+        return RV::toNumber(v);
+    bool ok = false;
+    const double d = QLocale().toDouble(v.toString().trimmed(), &ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+void setInt(int &field, std::optional<qint16> v)
+{
+    if (v)
+        field = *v;
 }
 } // namespace
-
-bool toNumber(const QVariant &v, double &out)
-{
-    if (isNumericType(v)) {
-        out = v.toDouble();
-        return true;
-    }
-    if (v.typeId() != QMetaType::QString)
-        return false;
-    bool ok = false;
-    const QString t = v.toString().trimmed();
-    out = QLocale().toDouble(t, &ok);
-    if (!ok)
-        out = QLocale::c().toDouble(t, &ok);
-    return ok;
-}
-
-bool toDotNumber(const QVariant &v, double &out)
-{
-    if (isNumericType(v)) {
-        out = v.toDouble();
-        return true;
-    }
-    bool ok = false;
-    out = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-    return ok;
-}
-
-bool toDate(const QVariant &v, OaDate &out)
-{
-    if (v.canConvert<OaDate>() && v.metaType() == QMetaType::fromType<OaDate>()) {
-        out = v.value<OaDate>();
-        return true;
-    }
-    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
-        out = OaDate::fromDateTime(v.toDateTime());
-        return true;
-    }
-    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
-        out = OaDate::fromDate(v.toDate());
-        return true;
-    }
-    return false;
-}
 
 OaDate addWholeSeconds(OaDate d, qint64 seconds)
 {
@@ -88,52 +49,43 @@ OaDate addWholeSeconds(OaDate d, qint64 seconds)
 QVariant headerInfo(const TrendHeader &h, int kind)
 {
     switch (kind) {
-    case 0: return h.Names;
-    case 1: return h.LogNo;
-    case 2: return QVariant::fromValue(h.Dates);
-    case 6: return trenddeps::blankToDashes(h.UserID, 0);
-    case 7: return trenddeps::blankToDashes(h.StationID, 1);
-    case 8: return trenddeps::blankToDashes(h.SerialNo, 2);
-    case 9: return h.FolderID;
-    case 10: return h.Interval;
-    case 11: return h.BarHole;
-    case 12: return h.Dcount;
-    case 13: return h.LunchBreak;
-    case 14: return h.H2Full;
-    case 15: return h.H2Desit;
-    case 16: return h.H2Point;
-    case 17: return h.H2Unit;
-    default: return null();
+    case 0: return RV::fromText(h.Names);
+    case 1: return RV::fromInt32(h.LogNo);
+    case 2: return RV::fromDate(h.Dates);
+    case 6: return RV::fromText(trenddeps::blankToDashes(h.UserID, 0));
+    case 7: return RV::fromText(trenddeps::blankToDashes(h.StationID, 1));
+    case 8: return RV::fromText(trenddeps::blankToDashes(h.SerialNo, 2));
+    case 9: return RV::fromText(h.FolderID);
+    case 10: return RV::fromInt32(h.Interval);
+    case 11: return RV::fromInt16(h.BarHole);
+    case 12: return RV::fromInt32(qint32(h.Dcount));
+    case 13: return RV::fromInt16(h.LunchBreak);
+    case 14: return RV::fromSingle(h.H2Full);
+    case 15: return RV::fromSingle(h.H2Desit);
+    case 16: return RV::fromInt16(qint16(h.H2Point));
+    case 17: return RV::fromText(h.H2Unit);
+    default: return RV::null();
     }
 }
 
 void setHeaderInfo(TrendHeader &h, int kind, const QVariant &v)
 {
-    double d = 0;
-    qint16 i16 = 0;
-    OaDate date;
     switch (kind) {
-    case 0: h.Names = v.toString(); break;
-    case 1:
-        if (toNumber(v, d) && toInt16(d, i16))
-            h.LogNo = i16;
-        break;
-    case 2:
-        if (toDate(v, date))
-            h.Dates = date;
-        break;
-    case 6: h.UserID = trenddeps::blankToDashes(v.toString(), 0); break;
-    case 7: h.StationID = trenddeps::blankToDashes(v.toString(), 1); break;
-    case 8: h.SerialNo = trenddeps::blankToDashes(v.toString(), 2); break;
-    case 9: h.FolderID = v.toString(); break;
-    case 10: if (toNumber(v, d)) h.Interval = qint32(std::nearbyint(d)); break;
-    case 11: if (toNumber(v, d) && toInt16(d, i16)) h.BarHole = i16; break;
-    case 12: if (toNumber(v, d)) h.Dcount = qint64(std::nearbyint(d)); break;
-    case 13: if (toNumber(v, d) && toInt16(d, i16)) h.LunchBreak = i16; break;
-    case 14: if (toNumber(v, d)) h.H2Full = float(d); break;
-    case 15: if (toNumber(v, d)) h.H2Desit = float(d); break;
-    case 16: if (toNumber(v, d) && toInt16(d, i16)) h.H2Point = i16; break;
-    case 17: h.H2Unit = v.toString(); break;
+    case 0: h.Names = RV::toText(v); break;
+    case 1: if (auto x = RV::toInt16(v)) h.LogNo = *x; break;
+    case 2: if (auto x = RV::toDate(v)) h.Dates = *x; break;
+    case 6: h.UserID = trenddeps::blankToDashes(RV::toText(v), 0); break;
+    case 7: h.StationID = trenddeps::blankToDashes(RV::toText(v), 1); break;
+    case 8: h.SerialNo = trenddeps::blankToDashes(RV::toText(v), 2); break;
+    case 9: h.FolderID = RV::toText(v); break;
+    case 10: if (auto x = RV::toInt32(v)) h.Interval = *x; break;
+    case 11: if (auto x = RV::toInt16(v)) h.BarHole = *x; break;
+    case 12: if (auto x = RV::toInt32(v)) h.Dcount = *x; break;
+    case 13: if (auto x = RV::toInt16(v)) h.LunchBreak = *x; break;
+    case 14: if (auto x = RV::toSingle(v)) h.H2Full = *x; break;
+    case 15: if (auto x = RV::toSingle(v)) h.H2Desit = *x; break;
+    case 16: setInt(h.H2Point, RV::toInt16(v)); break;
+    case 17: h.H2Unit = RV::toText(v); break;
     default: break;
     }
 }
@@ -141,82 +93,83 @@ void setHeaderInfo(TrendHeader &h, int kind, const QVariant &v)
 QVariant gasInfo(const LogGasSlot &g, int kind)
 {
     switch (kind) {
-    case 0: return g.Name;
-    case 1: return g.Full;
-    case 2: return g.Desit;
-    case 3: return g.Point;
-    case 4: return g.Unit;
-    case 5: return g.Avr;
-    case 6: return g.Max;
-    case 7: return g.Min;
-    case 8: return QVariant::fromValue(g.MaxDate);
-    case 9: return QVariant::fromValue(g.MinDate);
-    case 10: return g.Enable;
-    case 11: return g.Warning;
-    case 12: return g.Alarm;
-    case 13: return g.AlarmH;
-    case 14: return g.Stel;
-    case 15: return g.Twa;
-    case 16: return g.A1H;
-    case 17: return g.LoFlag;
-    case 18: return g.Ratio;
-    case 19: return g.Full_l;
-    case 20: return g.Desit_l;
-    case 21: return g.Point_l;
-    case 22: return g.Unit_l;
-    case 24: return g.Pos;
-    case 26: return g.LowerLimit;
-    default: return null();
+    case 0: return RV::fromText(g.Name);
+    case 1: return RV::fromSingle(g.Full);
+    case 2: return RV::fromSingle(g.Desit);
+    case 3: return RV::fromInt16(qint16(g.Point));
+    case 4: return RV::fromText(g.Unit);
+    case 5: return RV::fromSingle(g.Avr);
+    case 6: return RV::fromSingle(g.Max);
+    case 7: return RV::fromSingle(g.Min);
+    case 8: return RV::fromDate(g.MaxDate);
+    case 9: return RV::fromDate(g.MinDate);
+    case 10: return RV::fromYesNo(g.Enable);
+    case 11: return RV::fromSingle(g.Warning);
+    case 12: return RV::fromSingle(g.Alarm);
+    case 13: return RV::fromSingle(g.AlarmH);
+    case 14: return RV::fromSingle(g.STEL);
+    case 15: return RV::fromSingle(g.TWA);
+    case 16: return RV::fromYesNo(g.A1H);
+    case 17: return RV::fromInt16(qint16(g.LoFlag));
+    case 18: return RV::fromSingle(g.Ratio);
+    case 19: return RV::fromSingle(g.Full_l);
+    case 20: return RV::fromSingle(g.Desit_l);
+    case 21: return RV::fromInt16(qint16(g.Point_l));
+    case 22: return RV::fromText(g.Unit_l);
+    case 24: return RV::fromInt16(qint16(g.Pos));
+    case 26: return RV::fromSingle(g.LowerLimit);
+    default: return RV::null();
     }
 }
 
 void setGasInfo(LogGasSlot &g, int kind, const QVariant &v, GasInfoDialect dialect)
 {
-    double d = 0;
-    qint16 i16 = 0;
-    OaDate date;
-    // Kinds 18..20: the interval record reads them with "." as the decimal point,
-    // the alarm record with the locale's rules.
-    auto lateNumber = [&](float &field) {
-        const bool ok = dialect == GasInfoDialect::Interval ? toDotNumber(v, d) : toNumber(v, d);
-        if (ok)
-            field = float(d);
+    // Kinds guarded by a numeric test take "." as the decimal point.
+    auto dotIfNumeric = [&](float &field) {
+        if (!RV::isNumeric(v))
+            return;
+        if (auto d = dotNumber(v))
+            field = float(*d);
     };
-    auto singleIfNumeric = [&](float &field) {
-        if (toNumber(v, d) && toDotNumber(v, d))
-            field = float(d);
+    // Kinds 18..20: the interval record reads "." decimals, the alarm record the locale's.
+    auto lateNumber = [&](float &field) {
+        const auto d = dialect == GasInfoDialect::Interval ? dotNumber(v) : localeNumber(v);
+        if (d)
+            field = float(*d);
     };
     switch (kind) {
-    case 0: g.Name = v.toString(); break;
-    case 1: singleIfNumeric(g.Full); break;
-    case 2: singleIfNumeric(g.Desit); break;
-    case 3: {
-        const bool ok = dialect == GasInfoDialect::Alarm ? toDotNumber(v, d) : toNumber(v, d);
-        if (ok && toInt16(d, i16))
-            g.Point = i16;
+    case 0: g.Name = RV::toText(v); break;
+    case 1: dotIfNumeric(g.Full); break;
+    case 2: dotIfNumeric(g.Desit); break;
+    case 3:
+        if (dialect == GasInfoDialect::Alarm) {
+            if (auto d = dotNumber(v); d && RV::isNumeric(v))
+                setInt(g.Point, RV::toInt16(QVariant(*d)));
+        } else {
+            setInt(g.Point, RV::toInt16(v));
+        }
         break;
-    }
-    case 4: g.Unit = v.toString(); break;
-    case 5: singleIfNumeric(g.Avr); break;
-    case 6: singleIfNumeric(g.Max); break;
-    case 7: singleIfNumeric(g.Min); break;
-    case 8: if (toDate(v, date)) g.MaxDate = date; break;
-    case 9: if (toDate(v, date)) g.MinDate = date; break;
-    case 10: g.Enable = v.toBool(); break;
-    case 11: singleIfNumeric(g.Warning); break;
-    case 12: singleIfNumeric(g.Alarm); break;
-    case 13: singleIfNumeric(g.AlarmH); break;
-    case 14: singleIfNumeric(g.Stel); break;
-    case 15: singleIfNumeric(g.Twa); break;
-    case 16: g.A1H = v.toBool(); break;
-    case 17: if (toNumber(v, d) && toInt16(d, i16)) g.LoFlag = i16; break;
+    case 4: g.Unit = RV::toText(v); break;
+    case 5: dotIfNumeric(g.Avr); break;
+    case 6: dotIfNumeric(g.Max); break;
+    case 7: dotIfNumeric(g.Min); break;
+    case 8: if (auto x = RV::toDate(v)) g.MaxDate = *x; break;
+    case 9: if (auto x = RV::toDate(v)) g.MinDate = *x; break;
+    case 10: if (auto x = RV::toYesNo(v)) g.Enable = *x; break;
+    case 11: dotIfNumeric(g.Warning); break;
+    case 12: dotIfNumeric(g.Alarm); break;
+    case 13: dotIfNumeric(g.AlarmH); break;
+    case 14: dotIfNumeric(g.STEL); break;
+    case 15: dotIfNumeric(g.TWA); break;
+    case 16: if (auto x = RV::toYesNo(v)) g.A1H = *x; break;
+    case 17: setInt(g.LoFlag, RV::toInt16(v)); break;
     case 18: lateNumber(g.Ratio); break;
     case 19: lateNumber(g.Full_l); break;
     case 20: lateNumber(g.Desit_l); break;
-    case 21: if (toNumber(v, d) && toInt16(d, i16)) g.Point_l = i16; break;
-    case 22: g.Unit_l = v.toString(); break;
-    case 24: if (toNumber(v, d) && toInt16(d, i16)) g.Pos = i16; break;
-    case 26: if (toDotNumber(v, d)) g.LowerLimit = float(d); break;
+    case 21: setInt(g.Point_l, RV::toInt16(v)); break;
+    case 22: g.Unit_l = RV::toText(v); break;
+    case 24: setInt(g.Pos, RV::toInt16(v)); break;
+    case 26: if (auto d = dotNumber(v)) g.LowerLimit = float(*d); break;
     default: break;
     }
 }

@@ -12,6 +12,7 @@
 
 using namespace TrendLayout;
 using namespace TrendVariant;
+namespace RV = RecordVariant;
 
 clsInterval::clsInterval()
 {
@@ -123,30 +124,30 @@ void clsInterval::setSample(size_t at, const TrendSample &s)
 QVariant clsInterval::GasEvent(int gas, qint64 index) const
 {
     if (gas < 0 || gas >= kSlots || index < 0 || index >= EventCount())
-        return empty();
-    return QVariant(m_events[size_t(index)].Codes[size_t(gas)]);
+        return RV::empty();
+    return RV::fromSingle(m_events[size_t(index)].Codes[size_t(gas)]);
 }
 
 void clsInterval::setGasEvent(int gas, qint64 index, const QVariant &v)
 {
-    double d;
-    if (gas < 0 || gas >= kSlots || index < 0 || index >= EventCount() || !toNumber(v, d))
+    const auto d = RV::toSingle(v);
+    if (gas < 0 || gas >= kSlots || index < 0 || index >= EventCount() || !d)
         return;
-    m_events[size_t(index)].Codes[size_t(gas)] = float(d);
+    m_events[size_t(index)].Codes[size_t(gas)] = *d;
 }
 
 QVariant clsInterval::ComEvent(qint64 index) const
 {
     if (index < 0 || index >= EventCount())
-        return empty();
-    return QVariant(m_events[size_t(index)].CommonData);
+        return RV::empty();
+    return RV::fromText(m_events[size_t(index)].CommonData);
 }
 
 void clsInterval::setComEvent(qint64 index, const QVariant &v)
 {
     if (index < 0 || index >= EventCount())
         return;
-    m_events[size_t(index)].CommonData = v.toString();
+    m_events[size_t(index)].CommonData = RV::toText(v);
 }
 
 OaDate clsInterval::StartTime(qint64 index) const
@@ -185,16 +186,16 @@ void clsInterval::setEventDateTimes(qint64 index, OaDate d)
 QVariant clsInterval::GasValue(int gas, qint64 index) const
 {
     if (gas < 0 || gas >= kSlots || index < 0 || index >= DataCount())
-        return empty();
-    return QVariant(m_samples[size_t(index)].Values[size_t(gas)]);
+        return RV::empty();
+    return RV::fromSingle(m_samples[size_t(index)].Values[size_t(gas)]);
 }
 
 void clsInterval::setGasValue(int gas, qint64 index, const QVariant &v)
 {
-    double d;
-    if (gas < 0 || gas >= kSlots || index < 0 || index >= DataCount() || !toNumber(v, d))
+    const auto d = RV::toSingle(v);
+    if (gas < 0 || gas >= kSlots || index < 0 || index >= DataCount() || !d)
         return;
-    m_samples[size_t(index)].Values[size_t(gas)] = float(d);
+    m_samples[size_t(index)].Values[size_t(gas)] = *d;
 }
 
 qint16 clsInterval::LoFlag(qint64 index) const
@@ -207,7 +208,7 @@ qint16 clsInterval::LoFlag(qint64 index) const
 QVariant clsInterval::GasBaseInfo(int kind) const
 {
     if (kind == 3)
-        return QVariant::fromValue(m_head.Last);
+        return RV::fromDate(m_head.Last);
     return headerInfo(m_head, kind);
 }
 
@@ -219,7 +220,7 @@ void clsInterval::setGasBaseInfo(int kind, const QVariant &v)
 QVariant clsInterval::GasListInfo(int gas, int kind) const
 {
     if (gas < 0 || gas > 7)
-        return empty();
+        return RV::empty();
     return gasInfo(m_gas[size_t(gas)], kind);
 }
 
@@ -417,7 +418,7 @@ bool clsInterval::SetTrailer(const QByteArray &data, int &st)
             float *value;
             OaDate *date;
             BlockField dateField;
-            qint16 bit;
+            int bit;
             int sign;
         };
         const Field fields[3] = {
@@ -435,7 +436,7 @@ bool clsInterval::SetTrailer(const QByteArray &data, int &st)
             }
             *f.value = float(double(w.range ? g.Desit_l : g.Desit) * w.value);
             if (w.range)
-                g.LoFlag = qint16(g.LoFlag | f.bit);
+                g.LoFlag |= f.bit;
             if (f.date)
                 *f.date = trenddeps::bytesToDate(data, st + f.dateField.offset);
             if (f.sign && (signs & f.sign))

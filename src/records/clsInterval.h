@@ -120,7 +120,7 @@ public:
 
     // Block parsers over the scanner's buffer; st points at the block's mark
     // (or the data word) and always moves on.
-    static void PointUnit(quint8 dat, qint16 &pt, QString &unit) { TrendParts::PointUnit(dat, pt, unit); }
+    static void PointUnit(quint8 dat, int &pt, QString &unit) { TrendParts::PointUnit(dat, pt, unit); }
     bool SetHeaderA(const QByteArray &data, int &st);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);

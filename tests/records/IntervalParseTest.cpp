@@ -265,8 +265,8 @@ TEST(IntervalHeaderB, LevelsFlagsTagsAndFailures)
         EXPECT_FLOAT_EQ(g.Warning, 5.0f);
         EXPECT_FLOAT_EQ(g.Alarm, 1.0f);
         EXPECT_FLOAT_EQ(g.AlarmH, -10254);
-        EXPECT_FLOAT_EQ(g.Stel, -10253);
-        EXPECT_FLOAT_EQ(g.Twa, 1.0f);
+        EXPECT_FLOAT_EQ(g.STEL, -10253);
+        EXPECT_FLOAT_EQ(g.TWA, 1.0f);
         EXPECT_FLOAT_EQ(g.LowerLimit, 2.0f);
         EXPECT_EQ(g.LoFlag, 1 | 16); // level 6 has no bit
         EXPECT_TRUE(g.A1H);

@@ -101,8 +101,8 @@ TEST(IntervalRecord, IndexGuardsAndKinds)
 
     EXPECT_FALSE(r.GasListInfo(8, 0).isValid());
     EXPECT_FALSE(r.GasListInfo(-1, 0).isValid());
-    EXPECT_TRUE(TrendVariant::isNullKind(r.GasListInfo(0, 23)));
-    EXPECT_TRUE(TrendVariant::isNullKind(r.GasBaseInfo(4)));
+    EXPECT_TRUE(RecordVariant::isNull(r.GasListInfo(0, 23)));
+    EXPECT_TRUE(RecordVariant::isNull(r.GasBaseInfo(4)));
     EXPECT_EQ(r.GasBaseInfo(6).toString(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(r.GasBaseInfo(17).toString(), "0");
     EXPECT_EQ(r.GasBaseInfo(2).value<OaDate>(), OaDate::missing());
