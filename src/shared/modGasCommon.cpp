@@ -1,6 +1,11 @@
 #include "shared/modGasCommon.h"
 
 #include "model/clsInstrument.h"
+#include "shared/modMainLocale.h"
+
+#include <QLocale>
+
+#include <cmath>
 
 namespace modGasCommon {
 
@@ -8,14 +13,301 @@ namespace {
 
 constexpr float kNoValue = -10000.0f;
 constexpr qint16 kNoValueInt = -10000;
+// Value marks as they reach the display: the sentinels of the value code and
+// the raw words FD FD (65021) and FF 07 (65287) of older logs.
+constexpr float kMarkOver = -10253.0f;
+constexpr float kMarkNotUsed = -10254.0f;
+constexpr float kRawOver = 65021.0f;
+constexpr float kRawNoData = 65287.0f;
+const QString kOverMarkText = QStringLiteral("*****");
+const QString kNoDataText = QStringLiteral("-----");
+const QString kOverText = QStringLiteral("OVER");
+const QString kNoGasName = QStringLiteral("----------");
 
-// A number written with "." as in the instrument's records.
-float parseRecordNumber(const QString &text, bool *ok)
+bool isNoDataMark(double v) { return v == kNoValue || v == kMarkNotUsed || v == kRawNoData; }
+bool isOverMark(double v) { return v == kMarkOver || v == kRawOver; }
+
+// A number written with "." (or the locale's separator), as the instrument
+// and our own formatting write them.
+float parseDot(const QVariant &value, bool *ok)
 {
-    return QString(text).trimmed().toFloat(ok);
+    bool good = false;
+    double number = 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        number = QLocale::c().toDouble(text, &good);
+        if (!good)
+            number = QLocale().toDouble(text, &good);
+    } else if (value.isValid() && !value.isNull()) {
+        number = value.toDouble(&good);
+    }
+    if (ok)
+        *ok = good;
+    return good ? float(number) : 0.0f;
+}
+
+// A variant that holds a number, or a text that reads as one.
+bool numericValue(const QVariant &value, double *out)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        bool ok = false;
+        const float f = parseDot(value, &ok);
+        *out = f;
+        return ok;
+    }
+    case QMetaType::Bool:
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return false;
+    default: {
+        bool ok = false;
+        *out = value.toDouble(&ok);
+        return ok && !value.isNull();
+    }
+    }
+}
+
+// The decimals of the value formats "#0.0", "#0.00", "#0.000", else "#0".
+int displayDecimals(int decimals) { return decimals >= 1 && decimals <= 3 ? decimals : 0; }
+
+enum class Unit { Vol, Lel, Ppm, Ppb, Other };
+
+Unit unitOf(const QString &unit)
+{
+    if (unit == QLatin1String("vol%") || unit == QLatin1String("%"))
+        return Unit::Vol;
+    if (unit == QLatin1String("%LEL"))
+        return Unit::Lel;
+    if (unit == QLatin1String("ppm"))
+        return Unit::Ppm;
+    if (unit == QLatin1String("ppb"))
+        return Unit::Ppb;
+    return Unit::Other;
+}
+
+// Between two of the four known units.
+float convertKnown(double v, Unit from, double lel, Unit to, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (from == to)
+        return float(v);
+    // Through ppm: every relation of the table is a scale to ppm and back.
+    double ppm = 0;
+    switch (from) {
+    case Unit::Vol: ppm = v * 10000.0; break;
+    case Unit::Lel: ppm = v / 100.0 * lel; break;
+    case Unit::Ppm: ppm = v; break;
+    case Unit::Ppb: ppm = v / 1000.0; break;
+    case Unit::Other: break;
+    }
+    switch (to) {
+    case Unit::Vol: return float(ppm / 10000.0);
+    case Unit::Lel:
+        if (lel == 0) {
+            if (ok)
+                *ok = false;
+            return 0.0f;
+        }
+        return float(ppm / lel * 100.0);
+    case Unit::Ppm: return float(ppm);
+    case Unit::Ppb: return float(ppm * 1000.0);
+    case Unit::Other: break;
+    }
+    return 0.0f;
 }
 
 } // namespace
+
+int IntervalCode(int seconds)
+{
+    switch (seconds) {
+    case 5: return 0;
+    case 10: return 1;
+    case 20: return 2;
+    case 30: return 3;
+    case 60: return 4;
+    case 180: return 5;
+    case 300: return 6;
+    case 600: return 7;
+    default: return 6;
+    }
+}
+
+float RoundToResolution(float value, float resolution)
+{
+    if (value < 0 || resolution == 0)
+        return 0.0f;
+    const double steps = std::nearbyint(double(value) / double(resolution));
+    return float(std::nearbyint(steps * double(resolution) * 1e5) / 1e5);
+}
+
+QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel100, bool withUnit)
+{
+    double v = 0;
+    if (!numericValue(value, &v))
+        return value;
+    if (isNoDataMark(v))
+        return kNoDataText;
+    if (isOverMark(v))
+        return kOverMarkText;
+    if (lel100 <= 0)
+        return value;
+    if (v > lel100)
+        return kOverText;
+
+    auto whole = [](double x) { return QString::number(qint64(std::floor(x))); };
+    switch (unitCode) {
+    case kUnitCodeLel: {
+        const double lel = std::floor(v * 100.0 / lel100);
+        return withUnit ? QVariant(whole(lel) + QStringLiteral(" %LEL")) : QVariant(lel);
+    }
+    case kUnitCodePpm:
+        return withUnit ? QVariant(whole(v) + QStringLiteral(" ppm")) : QVariant(std::floor(v));
+    case kUnitCodeVol: {
+        // Hundredths of vol% are whole hundreds of ppm; counting them from the
+        // ppm value keeps 2900 ppm at 0.29 instead of a binary 0.2899...
+        const int step = (v >= 1 && lel100 >= 25000) ? 5 : 1;
+        const double hundredths = std::floor(v / 100.0);
+        const double vol = step * std::floor(hundredths / step) / 100.0;
+        if (withUnit)
+            return modMain::FormatFixed(vol, 2) + QStringLiteral(" vol%");
+        return vol;
+    }
+    default:
+        return std::floor(v);
+    }
+}
+
+QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
+                       float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
+                       QString &unitOut)
+{
+    if (isOverMark(value)) {
+        unitOut.clear();
+        return kOverMarkText;
+    }
+    if (isNoDataMark(value)) {
+        unitOut.clear();
+        return kNoDataText;
+    }
+    if (fullScale > 0 && value < -fullScale && !SuppressOver) {
+        unitOut.clear();
+        return QStringLiteral("-OVER");
+    }
+    const int chosenDecimals = lowRange ? decimalsLo : decimals;
+    const float chosenOver = lowRange ? overLimitLo : overLimit;
+    const QString &chosenUnit = lowRange ? unitLo : unit;
+    const QString text = modMain::FormatFixed(value, displayDecimals(chosenDecimals));
+    if (overLimit == kNoValue) {
+        unitOut.clear();
+        return QString();
+    }
+    // The shown (rounded) number is what is compared, so 100.04 shown as
+    // 100.0 is not over a limit of 100.
+    const bool over = parseDot(text, nullptr) > chosenOver && !SuppressOver;
+    const bool unitApart = !unitOut.isEmpty();
+    if (over) {
+        unitOut.clear();
+        return lowRange ? QStringLiteral("over") : kOverText;
+    }
+    if (unitApart) {
+        unitOut = chosenUnit;
+        return text;
+    }
+    return text + QLatin1Char(' ') + chosenUnit;
+}
+
+QString UnitSuffix(int unitCode, float lel100, float value, float threshold, const QString &upperUnit,
+                   const QString &lowerUnit)
+{
+    if (lel100 > 0) {
+        switch (unitCode) {
+        case kUnitCodeLel: return QStringLiteral(" %LEL");
+        case kUnitCodePpm: return QStringLiteral(" ppm");
+        case kUnitCodeVol: return QStringLiteral(" vol%");
+        default: return QString();
+        }
+    }
+    const bool upper = !upperUnit.isEmpty() && value > threshold;
+    return QLatin1Char(' ') + (upper ? upperUnit : lowerUnit);
+}
+
+QString ValueOrOver(const QString &valueText, float fullScale)
+{
+    if (fullScale == kNoValue)
+        return kNoDataText;
+    bool ok = false;
+    const float v = parseDot(valueText, &ok);
+    if (!ok)
+        return valueText;
+    if (v < 0 || v > fullScale)
+        return kOverText;
+    return valueText;
+}
+
+QString NumberFormat(int decimals)
+{
+    if (decimals == 0)
+        return QStringLiteral("#0");
+    if (decimals >= 1 && decimals <= 9)
+        return QStringLiteral("#0.") + QString(decimals, QLatin1Char('0'));
+    return QString();
+}
+
+QString FormatNumber(float value, int decimals)
+{
+    if (decimals >= 0 && decimals <= 9)
+        return modMain::FormatFixed(value, decimals);
+    // The general number format: up to 7 significant digits, no trailing zeros.
+    return QLocale().toString(double(value), 'g', 7);
+}
+
+namespace {
+QString headerText(const QString &name, const QString &unit, float fullScale, int decimals)
+{
+    return name + QLatin1Char('(') + FormatNumber(fullScale, decimals) + unit + QLatin1Char(')');
+}
+} // namespace
+
+QString GasHeaderText(const QString &name, const QString &unit, float fullScale, int decimals)
+{
+    if (TrimBlanks(name).isEmpty() || !(fullScale > 0))
+        return kEmptyGasHeader;
+    return headerText(name, unit, fullScale, decimals);
+}
+
+QString LogGasHeader(const clsInstrument &instrument, int gas)
+{
+    const QString name = instrument.gasName(gas);
+    if (name == kNoGasName || TrimBlanks(name).isEmpty())
+        return kEmptyGasHeader;
+    return headerText(name, instrument.GasUnit(gas), instrument.GasFullScale(gas), instrument.GasPoint(gas));
+}
+
+QString LogGasHeaderFromInfo(const QVariant &name, const QVariant &fullScale, const QVariant &decimals,
+                             const QVariant &unit)
+{
+    const QString nameText = name.toString();
+    if (TrimBlanks(nameText).isEmpty())
+        return kEmptyGasHeader;
+    double scale = 0, places = 0;
+    // A log item whose gas table is damaged gets the empty header rather than
+    // a made-up number.
+    if (!numericValue(fullScale, &scale) || !numericValue(decimals, &places))
+        return kEmptyGasHeader;
+    return headerText(nameText, unit.toString(), float(scale), int(places));
+}
+
+QString FixedWidthValue(float value, int decimals)
+{
+    if (value < 0)
+        return kOverMarkText;
+    QString text = modMain::FormatFixed(value, displayDecimals(decimals));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return (QStringLiteral("    ") + text).right(5);
+}
 
 QString TrimBlanks(const QString &text)
 {
@@ -52,7 +344,7 @@ bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int sl
 
     if (sensorType == 0) {
         instrument.setgasName3(s, QString());
-        instrument.setgasName(s, QStringLiteral("----------"));
+        instrument.setgasName(s, kNoGasName);
         instrument.setGasEnabled(s, kFlagFalse);
         instrument.setGasFullScale(s, kNoValue);
         instrument.setGasDesit(s, 0);
@@ -77,10 +369,10 @@ bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int sl
     bool okFull = false, okFullLo = false, okDigit = false, okDigitLo = false, okRange = false;
     const QString digitText = column(30, 8);
     const QString digitLoText = column(38, 8);
-    const float fullScale = parseRecordNumber(column(14, 8), &okFull);
-    const float fullScaleLo = parseRecordNumber(column(22, 8), &okFullLo);
-    const float digit = parseRecordNumber(digitText, &okDigit);
-    const float digitLo = parseRecordNumber(digitLoText, &okDigitLo);
+    const float fullScale = parseDot(column(14, 8), &okFull);
+    const float fullScaleLo = parseDot(column(22, 8), &okFullLo);
+    const float digit = parseDot(digitText, &okDigit);
+    const float digitLo = parseDot(digitLoText, &okDigitLo);
     const int range = column(54, 1).toInt(&okRange, 16);
     if (!(okFull && okFullLo && okDigit && okDigitLo && okRange))
         return false;
@@ -99,6 +391,39 @@ bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int sl
     instrument.setSensorType(s, qint16(sensorType));
     instrument.setGasEnabled(s, kFlagTrue);
     return true;
+}
+
+float DecodeExtendedValue(qint32 raw)
+{
+    if (raw <= 50000)
+        return float(raw);
+    return float((double(raw) - 50000.0) * 100.0);
+}
+
+float ConvertUnitValue(float value, const QString &fromUnit, float lel100, const QString &toUnit, bool *ok)
+{
+    const Unit to = unitOf(toUnit);
+    const Unit from = unitOf(fromUnit);
+    if (ok)
+        *ok = true;
+    if (to == Unit::Other)
+        return 0.0f;
+    if (from == Unit::Other)
+        return value;
+    return convertKnown(value, from, lel100, to, ok);
+}
+
+float ConvertDisplayUnit(float value, const QString &fromUnit, float lel100, const QString &toUnit, bool *ok)
+{
+    const Unit to = unitOf(toUnit);
+    const Unit from = unitOf(fromUnit);
+    if (ok)
+        *ok = true;
+    if (from == Unit::Other)
+        return 0.0f;
+    if (to == Unit::Other)
+        return value;
+    return convertKnown(value, from, lel100, to, ok);
 }
 
 } // namespace modGasCommon

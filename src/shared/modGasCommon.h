@@ -2,16 +2,96 @@
 // How gas values are shown: value texts with OVER marks, the combustible gas
 // display, unit conversions, column headers, and the parser of the 56-character
 // gas information record that the instrument sends for each gas slot.
+// (The status and event code texts of the same module are in modGasCommonCodes.)
 
 #include <QString>
+#include <QVariant>
+#include <QtGlobal>
 
 class clsInstrument;
 
 namespace modGasCommon {
 
+// While true, FormatGasValue shows values beyond their limits as numbers
+// instead of "OVER", "over" and "-OVER". The summary rows of the log views set
+// it around the rows of stored set points and clear it afterwards.
+inline bool SuppressOver = false;
+
+// Unit codes of the combustible display (their status texts are "LEL", "ppm", "vol").
+inline constexpr int kUnitCodeLel = -10131;
+inline constexpr int kUnitCodePpm = -10132;
+inline constexpr int kUnitCodeVol = -10133;
+
 // The record of a slot without gas; the model's reset applies it to every slot.
 inline const QString kNoGasRecord = QStringLiteral("******************************************************00");
 inline constexpr int kGasInfoRecordLength = 56;
+
+// The header of a gas column that has no gas.
+inline const QString kEmptyGasHeader = QStringLiteral("----(---)");
+
+// Index of a logging interval in seconds: 5, 10, 20, 30, 60, 180, 300, 600
+// give 0..7; any other number of seconds gives 6.
+int IntervalCode(int seconds);
+
+// The value as a whole number of resolution steps (halves to even), rounded
+// to 5 decimals. A negative value or a resolution of 0 gives 0. The steps are
+// counted in a wide type, so no quotient overflows.
+float RoundToResolution(float value, float resolution);
+
+// A combustible reading (ppm) in the unit of `unitCode`, relative to the
+// 100 %LEL concentration `lel100` (ppm): a number, or a text when `withUnit`
+// is set or the value is a mark ("-----", "*****", "OVER"). A value that is not
+// a number, or an LEL of 0 or less, comes back unchanged.
+QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel100, bool withUnit);
+
+// The text of a logged value: "*****" / "-----" for the no-value marks,
+// "-OVER" below minus the full scale, "OVER" ("over" in the low range) above
+// the chosen range's over limit, else the number with the range's decimals.
+// When `unitOut` is not empty on entry the unit is handed back in it instead
+// of being appended; it is emptied whenever no number is shown.
+QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
+                       float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
+                       QString &unitOut);
+
+// The unit text of a value: by unit code when the 100 %LEL concentration is
+// known (above 0), else a blank and the upper unit when there is one and the
+// value is above the threshold, or the lower unit.
+QString UnitSuffix(int unitCode, float lel100, float value, float threshold, const QString &upperUnit,
+                   const QString &lowerUnit);
+
+// "-----" for an unknown full scale (-10000); "OVER" for a number below 0 or
+// above the full scale; any other text unchanged.
+QString ValueOrOver(const QString &valueText, float fullScale);
+
+// Column header "name(fullscale+unit)", e.g. "CH4(100%LEL)"; "----(---)" when
+// the name is blank or the full scale is not above 0.
+QString GasHeaderText(const QString &name, const QString &unit, float fullScale, int decimals);
+
+// The column header of one gas of an instrument: "----(---)" for a slot
+// without gas (name "----------" or blank).
+QString LogGasHeader(const clsInstrument &instrument, int gas);
+// The same from the four GasListInfo fields of a log item (kinds 0 name,
+// 1 full scale, 3 decimals, 4 unit); "----(---)" when the name is blank.
+QString LogGasHeaderFromInfo(const QVariant &name, const QVariant &fullScale, const QVariant &decimals,
+                             const QVariant &unit);
+// Any log item with GasListInfo(gas, kind); a null item gives "----(---)".
+template <class LogItem>
+QString LogGasHeader(const LogItem *item, int gas)
+{
+    if (!item)
+        return kEmptyGasHeader;
+    return LogGasHeaderFromInfo(item->GasListInfo(gas, 0), item->GasListInfo(gas, 1), item->GasListInfo(gas, 3),
+                                item->GasListInfo(gas, 4));
+}
+
+// The value in exactly 5 characters ("." as decimal point), its leading
+// characters cut off when longer; "*****" for a negative value.
+QString FixedWidthValue(float value, int decimals);
+
+// "#0" for 0 decimals, "#0." and that many "0" for 1 to 9, else "" (general).
+QString NumberFormat(int decimals);
+// The value formatted as NumberFormat(decimals) describes, in the locale's form.
+QString FormatNumber(float value, int decimals);
 
 // The text without leading and trailing blanks (spaces only: the instrument
 // pads its fields with blanks, and any other character belongs to the value).
@@ -26,5 +106,19 @@ int DecimalPlaces(const QString &numberText);
 // is not a number, a target slot outside 0..9) is refused with false and the
 // instrument is left exactly as it was.
 bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int slot, int subRange);
+
+// A raw header value: up to 50000 it stands for itself, above it counts in
+// steps of 100 (50001 gives 100).
+float DecodeExtendedValue(qint32 raw);
+
+// Converts between "vol%" (or "%"), "%LEL", "ppm" and "ppb" with the 100 %LEL
+// concentration `lel100` in ppm. They differ only for other units:
+// ConvertUnitValue gives 0 for another target unit and the value unchanged for
+// another source unit; ConvertDisplayUnit the other way round. A conversion to
+// %LEL with an LEL of 0 has no answer: 0 with *ok false.
+float ConvertUnitValue(float value, const QString &fromUnit, float lel100, const QString &toUnit,
+                       bool *ok = nullptr);
+float ConvertDisplayUnit(float value, const QString &fromUnit, float lel100, const QString &toUnit,
+                         bool *ok = nullptr);
 
 } // namespace modGasCommon
