@@ -1,6 +1,7 @@
 #include "model/clsInstrument.h"
 
 #include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
 
 #include <cmath>
 #include <limits>
@@ -21,19 +22,7 @@ clsInstrument::clsInstrument()
 
 QString clsInstrument::identifierText(const QString &text, int kind)
 {
-    const QString trimmed = modGasCommon::TrimBlanks(text);
-    if (!trimmed.isEmpty())
-        return trimmed;
-    switch (kind) {
-    case 0:
-    case 1:
-        return QString(16, QLatin1Char('-'));
-    case 2:
-    case 3:
-        return QString(20, QLatin1Char('-'));
-    default:
-        return QStringLiteral("*");
-    }
+    return modMain::BlankToDashes(text, kind);
 }
 
 // ---------------------------------------------------------------------------

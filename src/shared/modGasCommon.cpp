@@ -27,32 +27,13 @@ const QString kNoGasName = QStringLiteral("----------");
 bool isNoDataMark(double v) { return v == kNoValue || v == kMarkNotUsed || v == kRawNoData; }
 bool isOverMark(double v) { return v == kMarkOver || v == kRawOver; }
 
-// A number written with "." (or the locale's separator), as the instrument
-// and our own formatting write them.
-float parseDot(const QVariant &value, bool *ok)
-{
-    bool good = false;
-    double number = 0;
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        number = QLocale::c().toDouble(text, &good);
-        if (!good)
-            number = QLocale().toDouble(text, &good);
-    } else if (value.isValid() && !value.isNull()) {
-        number = value.toDouble(&good);
-    }
-    if (ok)
-        *ok = good;
-    return good ? float(number) : 0.0f;
-}
-
 // A variant that holds a number, or a text that reads as one.
 bool numericValue(const QVariant &value, double *out)
 {
     switch (value.typeId()) {
     case QMetaType::QString: {
         bool ok = false;
-        const float f = parseDot(value, &ok);
+        const float f = modMain::ParseDotDecimal(value, &ok);
         *out = f;
         return ok;
     }
@@ -206,7 +187,7 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
     }
     // The shown (rounded) number is what is compared, so 100.04 shown as
     // 100.0 is not over a limit of 100.
-    const bool over = parseDot(text, nullptr) > chosenOver && !SuppressOver;
+    const bool over = modMain::ParseDotDecimal(text, nullptr) > chosenOver && !SuppressOver;
     const bool unitApart = !unitOut.isEmpty();
     if (over) {
         unitOut.clear();
@@ -239,7 +220,7 @@ QString ValueOrOver(const QString &valueText, float fullScale)
     if (fullScale == kNoValue)
         return kNoDataText;
     bool ok = false;
-    const float v = parseDot(valueText, &ok);
+    const float v = modMain::ParseDotDecimal(valueText, &ok);
     if (!ok)
         return valueText;
     if (v < 0 || v > fullScale)
@@ -369,10 +350,10 @@ bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int sl
     bool okFull = false, okFullLo = false, okDigit = false, okDigitLo = false, okRange = false;
     const QString digitText = column(30, 8);
     const QString digitLoText = column(38, 8);
-    const float fullScale = parseDot(column(14, 8), &okFull);
-    const float fullScaleLo = parseDot(column(22, 8), &okFullLo);
-    const float digit = parseDot(digitText, &okDigit);
-    const float digitLo = parseDot(digitLoText, &okDigitLo);
+    const float fullScale = modMain::ParseDotDecimal(column(14, 8), &okFull);
+    const float fullScaleLo = modMain::ParseDotDecimal(column(22, 8), &okFullLo);
+    const float digit = modMain::ParseDotDecimal(digitText, &okDigit);
+    const float digitLo = modMain::ParseDotDecimal(digitLoText, &okDigitLo);
     const int range = column(54, 1).toInt(&okRange, 16);
     if (!(okFull && okFullLo && okDigit && okDigitLo && okRange))
         return false;
