@@ -1,0 +1,309 @@
+#include "shared/modBinaryDump.h"
+
+#include "shared/InstrumentText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace MemoryMap;
+
+// ---------------------------------------------------------------- image file
+
+bool ImageFile::setBytes(const QByteArray &bytes, QString *error)
+{
+    m_data.clear();
+    if (bytes.size() < ImageSize) {
+        if (error)
+            *error = QStringLiteral("The memory image is too short (%1 of %2 bytes).").arg(bytes.size()).arg(ImageSize);
+        return false;
+    }
+    m_data = bytes.left(ImageSize);
+    return true;
+}
+
+bool ImageFile::open(const QString &path, QString *error)
+{
+    m_data.clear();
+    QFile f(path);
+    if (!f.exists()) {
+        if (error)
+            *error = QStringLiteral("The memory image %1 does not exist.").arg(path);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The memory image %1 cannot be read: %2").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.read(ImageSize);
+    if (bytes.size() < ImageSize) {
+        if (error)
+            *error = QStringLiteral("The memory image %1 is too short (%2 of %3 bytes).")
+                         .arg(path)
+                         .arg(bytes.size())
+                         .arg(ImageSize);
+        return false;
+    }
+    m_data = bytes;
+    return true;
+}
+
+QByteArray ImageFile::readBytes(qint64 offset, int count) const
+{
+    if (count <= 0)
+        return {};
+    QByteArray out(count, '\0');
+    const qint64 from = qMax<qint64>(offset, 0);
+    const qint64 to = qMin<qint64>(offset + count, m_data.size());
+    if (from < to)
+        memcpy(out.data() + (from - offset), m_data.constData() + from, size_t(to - from));
+    return out;
+}
+
+namespace modBinaryDump {
+
+namespace {
+
+bool isErased(const ImageFile &image, qint32 unit)
+{
+    for (int i = 0; i < ErasedProbeBytes; ++i) {
+        if (image.byteAt(unit + i) != ErasedByte)
+            return false;
+    }
+    return true;
+}
+
+// The one span search, with the ring's constants.
+struct Ring {
+    Area area;
+    qint32 endInState2;
+    bool blockRing; // the alarm area: its answers differ in two corner cases
+};
+
+void findRingSpan(const Ring &ring, const ImageFile &image, qint32 &start, qint32 &end, int &state)
+{
+    const qint32 base = ring.area.base;
+    const qint32 unit = ring.area.unitSize;
+    const qint32 last = ring.area.lastUnit();
+
+    qint32 lastUsed = base - unit;
+    for (qint32 u = last; u >= base; u -= unit) {
+        if (!isErased(image, u)) {
+            lastUsed = u;
+            break;
+        }
+    }
+    qint32 firstErased = last + unit;
+    for (qint32 u = base; u <= last; u += unit) {
+        if (isErased(image, u)) {
+            firstErased = u;
+            break;
+        }
+    }
+
+    if (firstErased > last) {
+        if (!ring.blockRing) {
+            start = base;
+            end = last - unit;
+            state = RingWalk::OnePiece;
+            return;
+        }
+        // Every block in use: without an erased block there is no telling
+        // where the newest ends, so read all ten in address order from the
+        // first that opens a record. No record start at all: nothing to read.
+        start = FindRecordStart(image, base, last + unit - 1);
+        end = start < 0 ? base : last;
+        state = start < 0 ? RingWalk::Nothing : RingWalk::OnePiece;
+        return;
+    }
+    if (firstErased == last) {
+        start = FindRecordStart(image, base, lastUsed + unit - 1);
+        end = firstErased - unit;
+        state = RingWalk::OnePiece;
+        return;
+    }
+    const qint32 after = FindRecordStart(image, firstErased + unit, lastUsed + unit - 1);
+    if (after >= 0) {
+        start = after;
+        if (firstErased == base) {
+            end = ring.endInState2;
+            state = RingWalk::FirstErased;
+        } else {
+            end = firstErased - unit;
+            state = RingWalk::Wrapped;
+        }
+        return;
+    }
+    if (firstErased == base) {
+        start = base;
+        end = base;
+        state = RingWalk::Nothing;
+        return;
+    }
+    start = FindRecordStart(image, base, base + unit - 1);
+    if (start < 0 && !ring.blockRing)
+        start = base;
+    end = firstErased - unit;
+    state = RingWalk::OnePiece;
+}
+
+const Ring kBlockRing{AlarmTrend, AlarmTrend.lastUnit(), true};
+const Ring kPageRing{IntervalTrend, IntervalTrend.end() - 1, false};
+
+bool spanFromPath(const Ring &ring, const QString &path, qint32 &start, qint32 &end, int &state, QString *error)
+{
+    start = -1;
+    end = 0;
+    state = RingWalk::Nothing;
+    ImageFile image;
+    if (!image.open(path, error))
+        return false;
+    findRingSpan(ring, image, start, end, state);
+    return true;
+}
+
+} // namespace
+
+bool FindBlockRingSpan(const QString &path, qint32 &start, qint32 &end, int &state, QString *error)
+{
+    return spanFromPath(kBlockRing, path, start, end, state, error);
+}
+
+void FindBlockRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state)
+{
+    findRingSpan(kBlockRing, image, start, end, state);
+}
+
+bool FindPageRingSpan(const QString &path, qint32 &start, qint32 &end, int &state, QString *error)
+{
+    return spanFromPath(kPageRing, path, start, end, state, error);
+}
+
+void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state)
+{
+    findRingSpan(kPageRing, image, start, end, state);
+}
+
+qint32 FindRecordStart(const ImageFile &image, qint32 from, qint32 to)
+{
+    const QByteArray &d = image.data();
+    const qint32 first = qMax<qint32>(from, 0);
+    const qint32 last = qMin<qint64>(to, qint64(d.size()) - 1);
+    bool pairOpen = false;
+    for (qint32 i = first; i <= last; ++i) {
+        if (quint8(d[i]) != MarkByte) {
+            pairOpen = false;
+            continue;
+        }
+        if (!pairOpen) {
+            pairOpen = true;
+            continue;
+        }
+        const qint32 mark = i - 1;
+        const quint8 type = image.byteAt(qint64(mark) + MarkTypeOffset);
+        if (type == HeaderTypeA || type == HeaderTypeA2)
+            return mark;
+        // Not a header: drop the pair and go on after its second byte, so the
+        // second and a third EE never form a pair of their own.
+        pairOpen = false;
+    }
+    return -1;
+}
+
+QByteArray ReadBytes(const ImageFile &image, qint64 offset, int count)
+{
+    return image.readBytes(offset, count);
+}
+
+bool NextPage(int &state, const ImageFile &image, qint32 end, qint32 &pointer, int &position, int count,
+              QByteArray &buffer, int &emptyRun)
+{
+    constexpr int kEmptyRunLimit = 3;
+    const qint32 lastPage = IntervalTrend.lastUnit();
+    const qint32 pageSize = IntervalTrend.unitSize;
+    bool more = true;
+    if (state == RingWalk::Wrapped) {
+        if (pointer < lastPage) {
+            pointer += pageSize;
+        } else if (pointer == lastPage) {
+            pointer = IntervalTrend.base;
+            state = RingWalk::AfterWrap;
+        }
+    } else if (pointer > end) {
+        more = false;
+    } else {
+        pointer += pageSize;
+    }
+    position = 0;
+    buffer = image.readBytes(pointer, count);
+    if (buffer.size() >= 2 && quint8(buffer[0]) == ErasedByte && quint8(buffer[1]) == ErasedByte) {
+        if (++emptyRun >= kEmptyRunLimit)
+            more = false;
+    } else {
+        emptyRun = 0;
+    }
+    return more;
+}
+
+OaDate BytesToDate(const QByteArray &bytes, int index, bool *inRange)
+{
+    const bool ok = index >= 0 && qint64(index) + 6 <= bytes.size();
+    if (inRange)
+        *inRange = ok;
+    if (!ok)
+        return OaDate::missing();
+    auto b = [&](int k) { return int(quint8(bytes[index + k])); };
+    return OaDate::fromParts(2000 + b(0) % 100, b(1), b(2), b(3), b(4), b(5));
+}
+
+QString BytesToText(const QByteArray &bytes, int index, int count, bool *inRange)
+{
+    const bool ok = index >= 0 && count >= 0 && qint64(index) + count <= bytes.size();
+    if (inRange)
+        *inRange = ok;
+    if (!ok)
+        return {};
+    QByteArray part = bytes.mid(index, count);
+    part.replace('\0', ' ');
+    return InstrumentText::decode(part);
+}
+
+bool FindRecordMark(const QByteArray &bytes, int &position)
+{
+    if (position < 0)
+        return false;
+    for (qint64 i = position; i <= qint64(bytes.size()) - 3; ++i) {
+        if (quint8(bytes[i]) == MarkByte && quint8(bytes[i + 1]) == MarkByte) {
+            position = int(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CreateBlankImage(const QString &path, qint64 size, QString *error)
+{
+    // Written aside and renamed into place: a failure keeps the old image
+    // whole, and a longer old file never leaves a tail behind.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray chunk(64 * 1024, char(ErasedByte));
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = qMin<qint64>(chunk.size(), size - done);
+        if (f.write(chunk.constData(), n) != n)
+            break;
+        done += n;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace modBinaryDump
