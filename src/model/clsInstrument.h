@@ -292,6 +292,20 @@ public:
     qint16 Change_LSData(int rec, bool *ok = nullptr) const;
     bool setChange_LSData(int rec, qint16 v);
 
+    // ---- stored logs and the latest-result tables (clsInstrumentDb.cpp) --
+    // Fills identity, interval and gas slots 0..6 (names, units, statistics)
+    // from the Log_head row of seqNo and modelName in the database at
+    // DatabasePath, raising no upload flag. No file or no row: nothing
+    // changes and the result is true. A database failure gives false with its
+    // description in *error; members copied before it keep their new values.
+    bool LoadDatabase(qint64 seqNo, const QString &modelName, QString *error = nullptr);
+    // Replaces this instrument's row (by station, user and serial) in
+    // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist with the
+    // latest results held now. Each table's delete and insert are one
+    // transaction, so a failure keeps the old row. No file: nothing happens
+    // and the result is true. The model is not changed.
+    bool HistoryUpdate(QString *error = nullptr);
+
 private:
     static bool isGuardedSlot(int slot) { return slot >= 0 && slot < kGuardedSlots; }
     static bool isListEntry(int entry) { return entry >= 0 && entry < kListEntries; }
