@@ -43,6 +43,17 @@ bool setError(QString *error, const QString &text)
     return false;
 }
 
+// Opens the database at DatabasePath; a missing file is no failure, the
+// callers then have nothing to do (present false).
+bool openDatabase(LogDatabase &db, bool &present, QString *error)
+{
+    const QString path = AppGlobals::DatabasePath;
+    present = !path.isEmpty() && QFileInfo::exists(path);
+    if (present && !db.open(path))
+        return setError(error, db.lastError());
+    return true;
+}
+
 // One of the two latest-result tables: its name, the limit column and the
 // per-gas column suffixes of the high and low results.
 struct LatestTable {
@@ -80,12 +91,12 @@ QString channel6Unit(const clsInstrument &inst, qint16 subRange, const QString &
 
 bool clsInstrument::LoadDatabase(qint64 seqNo, const QString &modelName, QString *error)
 {
-    const QString path = AppGlobals::DatabasePath;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
     LogDatabase db;
-    if (!db.open(path))
-        return setError(error, db.lastError());
+    bool present = false;
+    if (!openDatabase(db, present, error))
+        return false;
+    if (!present)
+        return true;
     DbRow row;
     bool found = false;
     if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
@@ -170,12 +181,12 @@ bool replaceLatestRow(LogDatabase &db, const LatestTable &t, const clsInstrument
 
 bool clsInstrument::HistoryUpdate(QString *error)
 {
-    const QString path = AppGlobals::DatabasePath;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
     LogDatabase db;
-    if (!db.open(path))
-        return setError(error, db.lastError());
+    bool present = false;
+    if (!openDatabase(db, present, error))
+        return false;
+    if (!present)
+        return true;
 
     const QString ownUnit = GasUnit(6);
     std::array<LatestGasValues, kLatestGasGroups> gas;
