@@ -1,0 +1,39 @@
+#include "records/BrowseDatasType.h"
+
+#include <gtest/gtest.h>
+
+#if __has_include("records/clsAlarm.h")
+#include "records/clsAlarm.h"
+#define MORVEX_HAVE_CLSALARM 1
+#endif
+
+namespace {
+
+TEST(BrowseDatasType, NewRecordIsEmpty)
+{
+    BrowseDatasType b;
+    EXPECT_EQ(b.SeqNo, 0);
+    EXPECT_EQ(b.Types, 0);
+    EXPECT_TRUE(b.Keys.isEmpty());
+    EXPECT_TRUE(b.Sql.isEmpty());
+    EXPECT_TRUE(b.ModelName().isEmpty());
+    EXPECT_FALSE(b.Interval || b.Alarm || b.History || b.AlarmEvent || b.Trouble || b.Power || b.Snap || b.Leak
+                 || b.Setting || b.Benzene);
+}
+
+#ifdef MORVEX_HAVE_CLSALARM
+TEST(BrowseDatasType, ModelNameReachesOneAlarmRecord)
+{
+    BrowseDatasType b;
+    b.setModelName(QStringLiteral("MX-5"));
+    ASSERT_TRUE(b.Alarm);
+    EXPECT_EQ(b.ModelName(), QStringLiteral("MX-5"));
+    EXPECT_EQ(b.Alarm->ModelName(), QStringLiteral("MX-5"));
+    const clsAlarm *first = b.Alarm.get();
+    b.setModelName(QStringLiteral("MX-6"));
+    EXPECT_EQ(b.Alarm.get(), first) << "the same alarm record is kept";
+    EXPECT_EQ(b.Alarm->ModelName(), QStringLiteral("MX-6"));
+}
+#endif
+
+} // namespace
