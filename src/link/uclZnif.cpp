@@ -1,0 +1,489 @@
+#include "link/uclZnif.h"
+
+#include "link/InfraredTransport.h"
+#include "link/LinkClock.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkTexts.h"
+#include "link/SerialTransport.h"
+#include "link/WireFrame.h"
+#include "shared/CommLog.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+// Minimum safety net of a wait; the computed one grows with Timeout and Retry.
+constexpr int MinWaitDeadlineMs = 10000;
+// How often a waiting operation looks at its own state besides Status changes.
+constexpr int WaitSpinMs = 20;
+} // namespace
+
+uclZnif::uclZnif(QObject *parent)
+    : QObject(parent),
+      timer_(new LinkClock(TickMs, this)),
+      denstyTimer_(new LinkClock(DenstyMs, this))
+{
+    status_ = StatusNone;
+    setSerialTransport(new SerialTransport(this));
+    setInfraredTransport(new InfraredTransport(this));
+    keepAliveCountdown_ = 0;
+    lastFrame_.clear();
+    connect(timer_, &LinkClock::tick, this, &uclZnif::TimerTick);
+    connect(denstyTimer_, &LinkClock::tick, this, &uclZnif::DenstyTick);
+    timer_->start();
+    connectStatus_ = NotConnected;
+    blockBuffer_.reserve(WireFrame::BlockReplySize);
+}
+
+uclZnif::~uclZnif() = default;
+
+void uclZnif::setSerialTransport(LinkTransport *serial)
+{
+    if (serial_ && serial_ != serial) {
+        serial_->close();
+        if (serial_->parent() == this)
+            serial_->deleteLater();
+    }
+    serial_ = serial;
+    if (!serial_)
+        return;
+    if (!serial_->parent())
+        serial_->setParent(this);
+    connect(serial_, &LinkTransport::commEvent, this, &uclZnif::onSerialEvent,
+            Qt::UniqueConnection);
+}
+
+void uclZnif::setInfraredTransport(InfraredTransport *infrared)
+{
+    if (infrared_ && infrared_ != infrared) {
+        infrared_->close();
+        if (infrared_->parent() == this)
+            infrared_->deleteLater();
+    }
+    infrared_ = infrared;
+    if (!infrared_)
+        return;
+    if (!infrared_->parent())
+        infrared_->setParent(this);
+    infrared_->setStandby(!infrared_->available());
+    infrared_->close();
+    connect(infrared_, &LinkTransport::commEvent, this, &uclZnif::onInfraredEvent,
+            Qt::UniqueConnection);
+}
+
+bool uclZnif::infraredActive() const
+{
+    return !serialComm_ && infrared_ && infrared_->available();
+}
+
+LinkTransport *uclZnif::activeTransport() const
+{
+    if (infraredActive())
+        return infrared_;
+    return serial_;
+}
+
+// --- properties ---
+
+void uclZnif::setTimeout(int seconds)
+{
+    timeoutTicks_ = seconds * 10;
+}
+
+void uclZnif::setCancel(bool cancel)
+{
+    cancel_ = cancel;
+    if (cancel)
+        emit statusChanged(status_); // lets a waiting operation notice at once
+}
+
+QString uclZnif::CommPort() const
+{
+    const LinkTransport *t = activeTransport();
+    return t ? t->port() : QString();
+}
+
+void uclZnif::setCommPort(const QString &port)
+{
+    if (serial_)
+        serial_->setPort(port);
+}
+
+bool uclZnif::PortOpen() const
+{
+    const LinkTransport *t = activeTransport();
+    return t && t->isOpen();
+}
+
+void uclZnif::setPortOpen(bool open)
+{
+    LinkTransport *t = activeTransport();
+    if (!t)
+        return;
+    if (open)
+        t->open();
+    else
+        t->close();
+}
+
+bool uclZnif::DTREnable() const
+{
+    const LinkTransport *t = activeTransport();
+    return t && t->dtr();
+}
+
+void uclZnif::setDTREnable(bool on)
+{
+    if (LinkTransport *t = activeTransport())
+        t->setDtr(on);
+}
+
+int uclZnif::Handshaking() const
+{
+    const LinkTransport *t = activeTransport();
+    return t ? t->handshaking() : 0;
+}
+
+void uclZnif::setHandshaking(int mode)
+{
+    if (LinkTransport *t = activeTransport())
+        t->setHandshaking(mode);
+}
+
+void uclZnif::setEnableBreak(bool on)
+{
+    if (auto *s = qobject_cast<SerialTransport *>(serial_))
+        s->setBreakDetection(on);
+}
+
+qint32 uclZnif::FactCal(int index, bool *ok) const
+{
+    const bool inRange = index >= 0 && index < FactCalCount;
+    if (ok)
+        *ok = inRange;
+    return inRange ? factCal_[index] : 0;
+}
+
+bool uclZnif::setFactCal(int index, qint32 value)
+{
+    if (index < 0 || index >= FactCalCount)
+        return false;
+    factCal_[index] = value;
+    return true;
+}
+
+bool uclZnif::RTSEnable() const
+{
+    const LinkTransport *t = activeTransport();
+    return t && t->rts();
+}
+
+void uclZnif::setRTSEnable(bool on)
+{
+    if (LinkTransport *t = activeTransport())
+        t->setRts(on);
+}
+
+bool uclZnif::LOGEnable() const
+{
+    auto *s = qobject_cast<SerialTransport *>(serial_);
+    return s && s->logEnable();
+}
+
+void uclZnif::setLOGEnable(bool on)
+{
+    if (auto *s = qobject_cast<SerialTransport *>(serial_))
+        s->setLogEnable(on);
+}
+
+QString uclZnif::Settings() const
+{
+    const LinkTransport *t = activeTransport();
+    return t ? t->settings() : QString();
+}
+
+void uclZnif::setSettings(const QString &text)
+{
+    LinkTransport *t = activeTransport();
+    if (t && !t->setSettings(text))
+        AddLog(QStringLiteral("Settings not accepted: ") + text);
+}
+
+bool uclZnif::TimerEnabled() const
+{
+    return timer_->isActive();
+}
+
+void uclZnif::setTimerEnabled(bool on)
+{
+    if (on)
+        timer_->start();
+    else
+        timer_->stop();
+}
+
+void uclZnif::setConnectStatus(int value)
+{
+    connectStatus_ = value;
+    retryCount_ = 0;
+}
+
+void uclZnif::setStatus(int value)
+{
+    setStatusValue(value);
+}
+
+void uclZnif::setStatusValue(int value)
+{
+    status_ = value;
+    emit statusChanged(value);
+}
+
+bool uclZnif::RunDensty() const
+{
+    return denstyTimer_->isActive();
+}
+
+void uclZnif::setRunDensty(bool on)
+{
+    if (on == denstyTimer_->isActive())
+        return;
+    if (on) {
+        denstyTimer_->start();
+        ticks_ = 0;
+        return;
+    }
+    // Let an unanswered live-reading poll finish before the clock stops. When
+    // another operation is waiting already, its own wait covers the reply.
+    if (!Busy()) {
+        BusyGuard guard(this);
+        WaitWhileStatus(StatusAwaitRead);
+    }
+    denstyTimer_->stop();
+}
+
+// --- methods ---
+
+void uclZnif::AddLog(const QString &text)
+{
+    CommLog::Write(text);
+}
+
+bool uclZnif::DataSend(const QByteArray &frame, bool resetRetries, bool logIt)
+{
+    rxText_.clear();
+    inFrame_ = false;
+    if (infraredActive()) {
+        const qint32 length = infrared_->blockLength();
+        infrared_->setBlockLength(0);
+        infrared_->write(frame);
+        infrared_->setBlockLength(length);
+    } else if (!serial_ || !serial_->write(frame)) {
+        setStatusValue(StatusFailed);
+        return false;
+    }
+    emit StsTransmit();
+    LinkGlobals::ReplySeen = false;
+    lastFrame_ = frame;
+    replyCountdown_ = timeoutTicks_;
+    if (resetRetries)
+        retryCount_ = 0;
+    if (logIt)
+        CommLog::Write(QStringLiteral(" > ") + CommLog::ShowControlChars(frame));
+    return true;
+}
+
+bool uclZnif::DisConnect()
+{
+    ticks_ = 0;
+    setStatusValue(StatusIdle);
+    return false;
+}
+
+void uclZnif::BeginBlock(qint64 offset, int blockSize)
+{
+    imageOffset_ = offset;
+    blockSize_ = blockSize;
+    blockBytes_ = 0;
+    blockBuffer_.clear();
+    blockOverrun_ = false;
+}
+
+// --- the 100 ms clock ---
+
+void uclZnif::TimerTick()
+{
+    ++ticks_;
+    if (connectStatus_ == Connecting) {
+        if (status_ != StatusAwaitRead) {
+            CommLog::Write(LinkTexts::Text(LinkTexts::ConnectStarted));
+            if (retryCount_ < retry_) {
+                ++retryCount_;
+                if (retryCount_ % 5 == 0 && retryCount_ > 1)
+                    emit ConnectRetry(retryCount_ / 5);
+                setStatusValue(StatusAwaitRead);
+                DataSend(WireFrame::BuildFrame("RC,R,"), false, true);
+            } else {
+                setStatusValue(StatusNone);
+                connectStatus_ = NotConnected;
+                emit Disconnected();
+            }
+            ticks_ = 0;
+        } else if (ticks_ > ConnectPollTicks) {
+            setStatusValue(StatusNone);
+            connectStatus_ = Connecting;
+            ticks_ = 0;
+        }
+    } else if (connectStatus_ == LinkConnected) {
+        if (replyCountdown_ > 0) {
+            --replyCountdown_;
+        } else if (retryCount_ < retry_) {
+            ++retryCount_;
+            switch (status_) {
+            case StatusAwaitRead:
+                DataSend(lastFrame_, false, true);
+                break;
+            case StatusAwaitWrite:
+                // A write is sent again only when nothing at all came back:
+                // once part of a reply arrived the instrument has the command,
+                // and running it twice is worse than failing.
+                if (!WireFrame::IsNeverResent(lastFrame_) && !LinkGlobals::ReplySeen)
+                    DataSend(lastFrame_, false, true);
+                break;
+            case StatusAwaitBlock:
+                CommLog::Write(QStringLiteral("= timeout ="));
+                binaryRetry_ = true;
+                cancel_ = true;
+                break;
+            default:
+                break;
+            }
+        } else {
+            switch (status_) {
+            case StatusIdle:
+            case StatusAccepted:
+                break;
+            case StatusCancelled:
+                setStatusValue(StatusIdle);
+                break;
+            default:
+                setStatusValue(StatusFailed);
+                LinkGlobals::ReplySeen = false;
+                break;
+            }
+        }
+    }
+
+    if (keepAliveCountdown_ <= 0) {
+        if (infrared_)
+            infrared_->periodic();
+        keepAliveCountdown_ = keepAlivePeriod_;
+    } else {
+        --keepAliveCountdown_;
+    }
+}
+
+// --- the 1 s live-reading clock ---
+
+void uclZnif::DenstyTick()
+{
+    if (status_ == StatusIdle || status_ == StatusAccepted) {
+        setStatusValue(StatusAwaitRead);
+        retryCount_ = 0;
+        DataSend(WireFrame::BuildFrame("DN,R,"), true, true);
+    } else if (status_ == StatusAwaitRead) {
+        CommLog::Write(LinkTexts::Text(LinkTexts::LiveReadingTimeout, {LinkTexts::NowText()}));
+        setStatusValue(StatusIdle);
+    }
+}
+
+// --- waiting ---
+
+int uclZnif::WaitDeadlineMs() const
+{
+    if (waitDeadlineMs_ > 0)
+        return waitDeadlineMs_;
+    // Every send may wait its time-out plus the ticks that count the retries;
+    // allow twice that in wall time, for a clock that runs late under load.
+    const int perSend = (timeoutTicks_ + retry_ + 2) * TickMs;
+    return qMax(MinWaitDeadlineMs, 2 * (retry_ + 1) * perSend);
+}
+
+int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
+{
+    if (waiting_)
+        return BusyRefused;
+    if (status_ != awaited)
+        return status_;
+    waiting_ = true;
+    QEventLoop loop;
+    const QDeadlineTimer deadline(WaitDeadlineMs());
+    auto check = [&] {
+        if (status_ != awaited) {
+            loop.quit();
+            return;
+        }
+        if (cancel_) {
+            // The operator gave up: do not wait for the line to notice.
+            setStatusValue(StatusCancelled);
+            loop.quit();
+            return;
+        }
+        if (deadline.hasExpired()) {
+            CommLog::Write(QStringLiteral("= wait deadline passed ="));
+            setStatusValue(StatusFailed);
+            loop.quit();
+        }
+    };
+    QTimer spin;
+    spin.setInterval(WaitSpinMs);
+    connect(&spin, &QTimer::timeout, &loop, [&] {
+        if (onSpin)
+            onSpin();
+        check();
+    });
+    connect(this, &uclZnif::statusChanged, &loop, [&] { check(); });
+    spin.start();
+    if (onSpin)
+        onSpin();
+    check();
+    if (status_ == awaited)
+        loop.exec();
+    waiting_ = false;
+    return status_;
+}
+
+int uclZnif::SendAndAwait(const QByteArray &command, int awaited,
+                          const std::function<void()> &onSpin)
+{
+    if (waiting_)
+        return BusyRefused;
+    setStatusValue(awaited);
+    if (!DataSend(WireFrame::BuildFrame(command), true, true))
+        return status_;
+    return WaitWhileStatus(awaited, onSpin);
+}
+
+void uclZnif::WaitTicks(int ticks)
+{
+    if (waiting_)
+        return;
+    ticks_ = 0;
+    if (ticks_ >= ticks)
+        return;
+    QEventLoop loop;
+    const QDeadlineTimer deadline(qMax(MinWaitDeadlineMs, 2 * ticks * TickMs));
+    QTimer spin;
+    spin.setInterval(WaitSpinMs);
+    auto check = [&] {
+        if (ticks_ >= ticks || cancel_ || deadline.hasExpired())
+            loop.quit();
+    };
+    connect(&spin, &QTimer::timeout, &loop, check);
+    connect(timer_, &LinkClock::tick, &loop, check, Qt::QueuedConnection);
+    spin.start();
+    waiting_ = true;
+    loop.exec();
+    waiting_ = false;
+}

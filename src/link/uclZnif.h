@@ -1,0 +1,242 @@
+#pragma once
+// The instrument link: owns the serial and infrared lines and two clocks,
+// frames every command, waits for replies with time-outs and retries, polls
+// for the instrument until it answers, and judges every reply. All of it runs
+// on the thread that owns the object, driven by the lines' events and the
+// clocks; an operation that waits for a reply spins a local event loop.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class LinkClock;
+class SerialTransport;
+class InfraredTransport;
+class LinkTransport;
+
+class uclZnif : public QObject
+{
+    Q_OBJECT
+public:
+    // Command states (Status).
+    enum LinkStatus {
+        StatusNone = 0,        // no instrument; the connect sequence may poll
+        StatusIdle = 2,        // linked and idle
+        StatusAwaitRead = 4,   // a read or poll was sent
+        StatusAwaitWrite = 5,  // a write or operation was sent
+        StatusAccepted = 6,    // the last reply was accepted / block stored
+        StatusFailed = 7,      // the last command failed
+        StatusCancelled = 8,   // data arrived while Cancel was set
+        StatusAwaitBlock = 9,  // an image block is awaited
+    };
+    // Link states (ConnectStatus).
+    enum LinkConnect {
+        NotConnected = 0,
+        Connecting = 2,
+        LinkConnected = 3,
+    };
+
+    static constexpr int TickMs = 100;
+    static constexpr int DenstyMs = 1000;
+    // Ticks allowed for an answer to a connect poll (it is polled again at 11).
+    static constexpr int ConnectPollTicks = 10;
+    // Ticks between the infrared line's keep-alive calls once connected.
+    static constexpr int ConnectedKeepAlive = 5;
+    static constexpr int FactCalCount = 5;
+    static constexpr int GasCount = 10;
+
+    explicit uclZnif(QObject *parent = nullptr);
+    ~uclZnif() override;
+
+    // Lines and clocks. The link owns what it is given; tests replace the
+    // serial or infrared line with doubles and switch the clocks to manual.
+    void setSerialTransport(LinkTransport *serial);
+    void setInfraredTransport(InfraredTransport *infrared);
+    LinkTransport *serialTransport() const { return serial_; }
+    InfraredTransport *infraredTransport() const { return infrared_; }
+    LinkClock *Clock() const { return timer_; }
+    LinkClock *DenstyClock() const { return denstyTimer_; }
+
+    // --- properties ---
+    QString ModelName() const { return QStringLiteral("MORVEX"); }
+    int Timeout() const { return timeoutTicks_ / 10; }
+    void setTimeout(int seconds);
+    int Retry() const { return retry_; }
+    void setRetry(int retry) { retry_ = retry; }
+    bool Cancel() const { return cancel_; }
+    void setCancel(bool cancel);
+    bool BinaryRetry() const { return binaryRetry_; }
+    void setBinaryRetry(bool on) { binaryRetry_ = on; }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    // The device name of the active line; writing sets the serial line's.
+    QString CommPort() const;
+    void setCommPort(const QString &port);
+    bool SerialComm() const { return serialComm_; }
+    void setSerialComm(bool on) { serialComm_ = on; }
+    // Opening or closing never fails loudly: read PortOpen back to learn the outcome.
+    bool PortOpen() const;
+    void setPortOpen(bool open);
+    bool DTREnable() const;
+    void setDTREnable(bool on);
+    int Handshaking() const;
+    void setHandshaking(int mode);
+    void setEnableBreak(bool on);
+    // Five stored values; an index outside 0..4 is refused (ok = false, no change).
+    qint32 FactCal(int index, bool *ok = nullptr) const;
+    bool setFactCal(int index, qint32 value);
+    void setSystemBlock(bool) {}
+    bool RTSEnable() const;
+    void setRTSEnable(bool on);
+    bool LOGEnable() const;
+    void setLOGEnable(bool on);
+    QString BinDumpPath() const { return binDumpPath_; }
+    void setBinDumpPath(const QString &path) { binDumpPath_ = path; }
+    QString Settings() const;
+    void setSettings(const QString &text);
+    bool Connected() const { return connectStatus_ == LinkConnected; }
+    bool TimerEnabled() const;
+    void setTimerEnabled(bool on);
+    int ConnectStatus() const { return connectStatus_; }
+    // Writing also starts the retry count again (the watchdog restarts polling this way).
+    void setConnectStatus(int value);
+    int Status() const { return status_; }
+    void setStatus(int value);
+    bool RunDensty() const;
+    void setRunDensty(bool on);
+
+    // --- methods ---
+    // One line in the communication log.
+    void AddLog(const QString &text);
+    // Sends a complete frame on the active line. False (and Status 7) when the
+    // line refused it; nothing else changes then.
+    bool DataSend(const QByteArray &frame, bool resetRetries, bool logIt = true);
+    // Linked and idle: Ticks 0, Status 2; ConnectStatus keeps its value.
+    bool DisConnect();
+
+    // --- state the operations and tests look at ---
+    int Ticks() const { return ticks_; }
+    int RetryCount() const { return retryCount_; }
+    int ReplyCountdown() const { return replyCountdown_; }
+    int KeepAlivePeriod() const { return keepAlivePeriod_; }
+    QByteArray LastFrame() const { return lastFrame_; }
+    QByteArray RxText() const { return rxText_; }
+    QByteArray ReplyStatusChar() const { return replyStatusChar_; }
+    // True while an operation runs or waits for a reply: a second one is refused.
+    bool Busy() const { return busy_ || waiting_; }
+    // What a waiting step returns when another wait is already running.
+    static constexpr int BusyRefused = -1;
+    // Safety net of every wait, in milliseconds of wall time.
+    int WaitDeadlineMs() const;
+    void setWaitDeadlineMs(int ms) { waitDeadlineMs_ = ms; }
+
+    // Image block capture, used by the download: the next block reply is
+    // collected from its STX, tested and written at `offset` of BinDumpPath.
+    void BeginBlock(qint64 offset, int blockSize = 512);
+    qint64 ImageOffset() const { return imageOffset_; }
+
+signals:
+    void OnConnect();
+    void Densty(float value1, float value2, float value3, float value4, float value5);
+    void ConnectRetry(int retryCount);
+    void InstMessage(const QString &message);
+    void InterMessage(const QString &message);
+    void AlarmMessage(const QString &message);
+    void DumpMessage(const QString &message);
+    void Disconnected();
+    void IrDAError(int errorNumber);
+    void StsTransmit();
+    void StsIdle();
+    // Every change of Status (the local wait loops listen to it).
+    void statusChanged(int status);
+
+public slots:
+    // One tick of the 100 ms clock.
+    void TimerTick();
+    // One tick of the 1 s live-reading clock.
+    void DenstyTick();
+
+protected:
+    // Holds Busy for the lifetime of one operation.
+    class BusyGuard
+    {
+    public:
+        explicit BusyGuard(uclZnif *link) : link_(link), owned_(!link->busy_) { link_->busy_ = true; }
+        ~BusyGuard() { if (owned_) link_->busy_ = false; }
+        bool acquired() const { return owned_; }
+        BusyGuard(const BusyGuard &) = delete;
+        BusyGuard &operator=(const BusyGuard &) = delete;
+
+    private:
+        uclZnif *link_;
+        bool owned_;
+    };
+
+    // Runs the event loop while Status equals `awaited`. Ends early when Cancel
+    // is raised (Status 8) or the deadline passes (Status 7). `onSpin` runs
+    // before each turn of the loop. Returns the Status it ended with, or
+    // BusyRefused at once when another wait is running (an event handler
+    // that tried to start a second exchange).
+    int WaitWhileStatus(int awaited, const std::function<void()> &onSpin = {});
+    // Status := awaited, send the command framed with EOT (retries reset), wait.
+    // BusyRefused, with nothing sent, while another wait is running.
+    int SendAndAwait(const QByteArray &command, int awaited,
+                     const std::function<void()> &onSpin = {});
+    // Runs the event loop until `ticks` clock ticks have passed (deadline-bound).
+    void WaitTicks(int ticks);
+
+private:
+    LinkTransport *activeTransport() const;
+    bool infraredActive() const;
+    void onSerialEvent(int code);
+    void onInfraredEvent(int code);
+    void serialDataArrived();
+    void captureBlock(const QByteArray &bytes);
+    // Cuts frames off RxText and judges them (both lines).
+    void frameLoop(bool infrared);
+    void rejectFrame(bool infrared);
+    void logLineEvent(int textNumber);
+    void setStatusValue(int value);
+
+    // The reply parser: true when the reply is accepted.
+    bool ParseReply(const QByteArray &reply);
+    bool statusIs(char status) const;
+    bool parseConnect(const QByteArray &data);
+    bool parseLiveReading(const QByteArray &data);
+
+    LinkTransport *serial_ = nullptr;
+    InfraredTransport *infrared_ = nullptr;
+    LinkClock *timer_ = nullptr;
+    LinkClock *denstyTimer_ = nullptr;
+
+    int status_ = StatusNone;
+    int connectStatus_ = NotConnected;
+    int ticks_ = 0;
+    int retry_ = 3;
+    int retryCount_ = 0;
+    int timeoutTicks_ = 30;
+    int replyCountdown_ = 0;
+    int keepAlivePeriod_ = 0;
+    int keepAliveCountdown_ = 0;
+    bool cancel_ = false;
+    bool binaryRetry_ = false;
+    bool enabled_ = true;
+    bool serialComm_ = false;
+    bool inFrame_ = false;
+    bool busy_ = false;
+    bool waiting_ = false;
+    int waitDeadlineMs_ = 0;
+    std::array<qint32, FactCalCount> factCal_{};
+    QString binDumpPath_;
+    QByteArray lastFrame_;
+    QByteArray rxText_;
+    QByteArray replyStatusChar_;
+    QByteArray blockBuffer_;
+    int blockBytes_ = 0;
+    int blockSize_ = 512;
+    qint64 imageOffset_ = 0;
+    bool blockOverrun_ = false;
+};

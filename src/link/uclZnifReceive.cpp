@@ -1,0 +1,245 @@
+// Receiving: the lines' communication events turned into frames for the
+// reply parser, answers to rejected replies, image block capture and the
+// line events.
+#include "link/uclZnif.h"
+
+#include "link/InfraredTransport.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkTexts.h"
+#include "link/WireFrame.h"
+#include "shared/CommLog.h"
+
+#include <QFile>
+
+void uclZnif::logLineEvent(int textNumber)
+{
+    CommLog::Write(LinkTexts::Text(textNumber, {LinkTexts::NowText()}));
+}
+
+void uclZnif::onSerialEvent(int code)
+{
+    if (!serial_ || !serial_->isOpen())
+        return;
+    switch (code) {
+    case 0:
+    case LinkTransport::EvReceive:
+    case LinkTransport::EvDataArrived:
+        serialDataArrived();
+        break;
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+        break;
+    case LinkTransport::EvBreak:
+        logLineEvent(LinkTexts::BreakSignal);
+        if (!cancel_ && connectStatus_ == LinkConnected) {
+            serial_->close();
+            connectStatus_ = NotConnected;
+            // The line is gone: whatever was awaited has failed.
+            setStatusValue(StatusFailed);
+            retryCount_ = 0;
+            emit Disconnected();
+        }
+        break;
+    case LinkTransport::EvFraming:
+        logLineEvent(LinkTexts::FramingError);
+        setStatusValue(StatusFailed);
+        break;
+    case LinkTransport::EvOverrun:
+        logLineEvent(LinkTexts::PortOverrun);
+        setStatusValue(StatusFailed);
+        break;
+    case LinkTransport::EvRxOverflow:
+        logLineEvent(LinkTexts::RxOverflow);
+        setStatusValue(StatusFailed);
+        break;
+    case LinkTransport::EvParity:
+        logLineEvent(LinkTexts::ParityError);
+        setStatusValue(StatusFailed);
+        break;
+    case LinkTransport::EvTxFull:
+        if (connectStatus_ == Connecting)
+            break;
+        logLineEvent(LinkTexts::TxOverflow);
+        setStatusValue(StatusFailed);
+        break;
+    case LinkTransport::EvDeviceControl:
+        logLineEvent(LinkTexts::DeviceControlError);
+        setStatusValue(StatusFailed);
+        break;
+    default:
+        CommLog::Write(QStringLiteral("CommEvent = %1").arg(code));
+        CommLog::Write(QStringLiteral("InBufferCount = %1").arg(serial_->bytesWaiting()));
+        break;
+    }
+}
+
+void uclZnif::serialDataArrived()
+{
+    if (serial_->bytesWaiting() <= 0)
+        return;
+    emit StsTransmit();
+    LinkGlobals::ReplySeen = true;
+    QByteArray bytes = serial_->readAll();
+    if (!inFrame_) {
+        const qsizetype stx = bytes.indexOf(WireFrame::STX);
+        if (stx < 0)
+            return; // noise before any frame
+        bytes.remove(0, stx);
+        inFrame_ = true;
+    }
+    if (bytes.isEmpty())
+        return;
+    if (status_ != StatusAwaitBlock)
+        rxText_ += bytes;
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
+    if (cancel_) {
+        setStatusValue(StatusCancelled);
+        rxText_.clear();
+        return;
+    }
+    if (status_ == StatusAwaitBlock) {
+        captureBlock(bytes);
+        return;
+    }
+    frameLoop(false);
+}
+
+void uclZnif::captureBlock(const QByteArray &bytes)
+{
+    const int room = WireFrame::BlockOverhead + blockSize_ - blockBytes_;
+    const int take = qMin<int>(room, bytes.size());
+    if (take > 0) {
+        blockBuffer_.append(bytes.constData(), take);
+        blockBytes_ += take;
+    }
+    if (take < bytes.size() && !blockOverrun_) {
+        // More than one block reply: the surplus is dropped, never stored.
+        blockOverrun_ = true;
+        CommLog::Write(QStringLiteral("<<< Block overrun: %1 bytes dropped >>>").arg(bytes.size() - take));
+    }
+    if (blockBytes_ - WireFrame::BlockOverhead < blockSize_)
+        return;
+    CommLog::Write(QStringLiteral(" < ") + CommLog::ShowControlChars(blockBuffer_.left(WireFrame::BlockHeadSize))
+                   + QStringLiteral("...(%1)").arg(blockBytes_));
+    if (!WireFrame::CheckBlockChecksum(blockBuffer_)) {
+        setStatusValue(StatusFailed);
+        return;
+    }
+    QFile file(binDumpPath_);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(imageOffset_)
+        || file.write(blockBuffer_.constData() + WireFrame::BlockHeadSize, blockSize_) != blockSize_) {
+        CommLog::Write(QStringLiteral("<<< Image write error >>> ") + file.errorString());
+        setStatusValue(StatusFailed);
+        return;
+    }
+    file.close();
+    imageOffset_ += blockSize_;
+    setStatusValue(StatusAccepted);
+}
+
+void uclZnif::rejectFrame(bool infrared)
+{
+    if (retryCount_ >= retry_) {
+        setStatusValue(StatusFailed);
+        return;
+    }
+    ++retryCount_;
+    if (status_ != StatusAwaitRead && status_ != StatusAwaitWrite) {
+        // A frame nobody asked for: tell the instrument it was not taken.
+        DataSend(WireFrame::AckFrame(lastFrame_, false, infrared), false, true);
+    } else if (status_ == StatusAwaitWrite) {
+        // A refused or garbled answer to a write fails it: the instrument may
+        // have run the command already, so it is never sent a second time.
+        setStatusValue(StatusFailed);
+    } else if (!WireFrame::IsNeverResent(lastFrame_)) {
+        DataSend(lastFrame_, false, true);
+    }
+}
+
+void uclZnif::frameLoop(bool infrared)
+{
+    for (;;) {
+        const int etb = int(rxText_.indexOf(WireFrame::ETB)) + 1;
+        const int eot = int(rxText_.indexOf(WireFrame::EOT)) + 1;
+        const int end = WireFrame::FindFrameEnd(etb, eot, 0);
+        if (end == 0) {
+            // No terminator yet (a reply arriving in parts, CR or not): wait
+            // for the rest. A reply that never completes times out on the clock.
+            return;
+        }
+        const QByteArray frame = rxText_.left(end);
+        rxText_.remove(0, end);
+        if (infrared)
+            CommLog::Write(LinkTexts::Text(LinkTexts::InfraredFrame, {CommLog::ShowControlChars(frame)}));
+        else
+            CommLog::Write(QStringLiteral(" < ") + CommLog::ShowControlChars(frame));
+        const bool lastPart = frame.endsWith(WireFrame::EOT);
+        if (ParseReply(frame)) {
+            inFrame_ = false;
+            if (!infrared) {
+                setStatusValue(StatusAccepted);
+            } else if (!lastPart) {
+                DataSend(WireFrame::AckFrame(lastFrame_, true, true), true, true);
+            } else {
+                setStatusValue(StatusAccepted);
+            }
+        } else {
+            rejectFrame(infrared);
+        }
+        if (rxText_.isEmpty())
+            return;
+    }
+}
+
+void uclZnif::onInfraredEvent(int code)
+{
+    if (!infrared_)
+        return;
+    switch (code) {
+    case LinkTransport::EvReceive: {
+        emit StsTransmit();
+        LinkGlobals::ReplySeen = true;
+        if (status_ == StatusAwaitBlock) {
+            infrared_->storeBlock(imageOffset_ + blockBytes_);
+            blockBytes_ += WireFrame::BlockDataSize;
+            if (blockBytes_ == blockSize_)
+                setStatusValue(StatusAccepted);
+        } else {
+            rxText_ += infrared_->readAll();
+        }
+        if (cancel_) {
+            setStatusValue(StatusCancelled);
+            rxText_.clear();
+        } else {
+            frameLoop(true);
+        }
+        emit StsIdle();
+        break;
+    }
+    case LinkTransport::EvPeerFound:
+        if (infrared_->peerName().contains(ModelName()) && connectStatus_ == NotConnected) {
+            logLineEvent(LinkTexts::InfraredPeer);
+            retryCount_ = 0;
+            rxText_.clear();
+            ticks_ = 0;
+            connectStatus_ = Connecting;
+        }
+        break;
+    case LinkTransport::EvSocketError: {
+        setStatusValue(StatusFailed);
+        const int number = infrared_->errorNumber();
+        CommLog::Write(QStringLiteral("Soket Error[%1](%2)").arg(LinkTexts::NowText()).arg(number));
+        emit IrDAError(number);
+        break;
+    }
+    default:
+        setStatusValue(StatusFailed);
+        CommLog::Write(QStringLiteral("IrDA Error[%1][%2] (%3)")
+                           .arg(LinkTexts::NowText())
+                           .arg(code)
+                           .arg(infrared_->errorNumber()));
+        break;
+    }
+}

@@ -1,0 +1,109 @@
+#include "SimPty.h"
+
+#include "InstrumentSimulator.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent)
+    : QObject(parent), simulator_(simulator)
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0)
+        return;
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
+    char name[128] = {};
+    if (ptsname_r(master_, name, sizeof name) != 0) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
+    slavePath_ = QString::fromLocal8Bit(name);
+    // Keep one end of the slave open ourselves: the master then never reads
+    // as hung up between two opens by the program, and the line starts raw
+    // (no echo, no line editing) before anybody configures it.
+    slaveKeeper_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slaveKeeper_ >= 0) {
+        termios t{};
+        if (tcgetattr(slaveKeeper_, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(slaveKeeper_, TCSANOW, &t);
+        }
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SimPty::onReadable);
+    connect(simulator_, &InstrumentSimulator::transmit, this, &SimPty::write);
+    connect(simulator_, &InstrumentSimulator::unplug, this, &SimPty::unplug);
+}
+
+SimPty::~SimPty()
+{
+    unplug();
+}
+
+void SimPty::unplug()
+{
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    if (slaveKeeper_ >= 0) {
+        ::close(slaveKeeper_);
+        slaveKeeper_ = -1;
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+void SimPty::onReadable()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0) {
+            simulator_->receive(QByteArray(buf, int(n)));
+            if (master_ < 0)
+                return; // unplugged while answering
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        // Nobody on the other side any more (or an error): stop listening
+        // rather than spin on a hung-up descriptor.
+        if (notifier_)
+            notifier_->setEnabled(false);
+        return;
+    }
+}
+
+void SimPty::write(const QByteArray &bytes)
+{
+    if (master_ < 0)
+        return;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            usleep(200); // the terminal's buffer is full; the reader drains it
+        } else {
+            return;
+        }
+    }
+}
