@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace LogSchema {
 
 namespace {
@@ -102,13 +104,16 @@ struct LaterText {
     int lastGas;
     const char *block; // per gas, in the order the upgrade adds them
 };
+// Some of them (the LoFlag columns, Point_l and Unit_l of channels 5 and 6)
+// are part of the tables as created already; the rest is appended to new files.
 const LaterText kLater[] = {
-    // The low-range calibration flags of channels 5 and 6. Their Point_l and
-    // Unit_l columns, which the same upgrade step names, are in the base schema.
-    {"cLatestHist", 5, 6, "AutoCalisLo YesNo, BeforeLoFlag YesNo, AfterLoFlag YesNo"},
-    {"cLatestBumpHist", 5, 6, "ConcentrationLoFlag YesNo, ResultLoFlag YesNo"},
+    {"Log_head", 1, 6, "LoFlag Integer"},
+    {"cLatestHist", 5, 6,
+     "AutoCalisLo YesNo, BeforeLoFlag YesNo, AfterLoFlag YesNo, Point_l Integer, Unit_l Varchar(5)"},
+    {"cLatestBumpHist", 5, 6, "ConcentrationLoFlag YesNo, ResultLoFlag YesNo, Point_l Integer, Unit_l Varchar(5)"},
     {"cLatestHist", 1, 7, "LifeWarning Integer"},
     {"cHistory", 1, 7, "LifeWarning Integer"},
+    {"SnapShot", 0, 0, "LoFlag Integer"},
 };
 // clang-format on
 
@@ -162,6 +167,11 @@ QList<LaterColumn> buildLater()
 {
     QList<LaterColumn> list;
     for (const LaterText &l : kLater) {
+        if (l.firstGas == 0) { // a column of the table itself, not per gas
+            for (const Column &c : parseColumns(l.block))
+                list.append({QString::fromLatin1(l.table), c});
+            continue;
+        }
         for (int g = l.firstGas; g <= l.lastGas; ++g) {
             for (const Column &c : gasColumns(g, l.block))
                 list.append({QString::fromLatin1(l.table), c});
@@ -187,7 +197,12 @@ QList<Table> buildTables()
             table.columns.append(gasColumns(g, t.gasBlock));
         table.columns.append(parseColumns(t.tail));
         for (const LaterColumn &l : laterColumns()) {
-            if (l.table == table.name)
+            if (l.table != table.name)
+                continue;
+            const bool present = std::any_of(table.columns.cbegin(), table.columns.cend(), [&](const Column &c) {
+                return c.name.compare(l.column.name, Qt::CaseInsensitive) == 0;
+            });
+            if (!present)
                 table.columns.append(l.column);
         }
         list.append(table);

@@ -32,9 +32,12 @@ const Table *table(const QString &name);
 // Column width of a Varchar column, 0 for any other (or unknown) column.
 int columnWidth(const QString &table, const QString &column);
 
-// Columns that later releases added to older files, in the order the upgrade
-// adds them. New files have them already; opening an older file adds those
-// that are missing, each with its own ALTER.
+// Every column that later releases added to older files, in the order the
+// upgrade adds them (Log_head LoFlag of gases 1..6; the low-range flags,
+// Point_l and Unit_l of channels 5 and 6 of cLatestHist and cLatestBumpHist;
+// LifeWarning 1..7 of cLatestHist and cHistory; SnapShot LoFlag). New files
+// have them all; opening an older file adds those it lacks, each with its own
+// ALTER (LogDatabase::columnExists / addColumn).
 struct LaterColumn {
     QString table;
     Column column;

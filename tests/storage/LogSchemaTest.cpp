@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +68,50 @@ TEST(LogSchema, NewDatabaseHoldsTheSixteenEmptyTables)
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo) VALUES (?, ?)"), {1, 2}));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"), {"A", "1"}));
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"), {"A", "2"}));
+}
+
+TEST(LogSchema, LaterColumnsAreInNewFilesAndCanBeAddedToOlderOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MORVEX.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(path));
+    LogDatabase db;
+    ASSERT_TRUE(db.open(path));
+    EXPECT_EQ(LogSchema::laterColumns().size(), 6 + 10 + 8 + 7 + 7 + 1);
+    for (const LogSchema::LaterColumn &l : LogSchema::laterColumns())
+        EXPECT_TRUE(db.columnExists(l.table, l.column.name)) << l.column.name.toStdString();
+
+    // An older file: the tables without the later columns, with a row.
+    QList<LogSchema::Table> old;
+    for (LogSchema::Table t : LogSchema::tables()) {
+        t.columns.erase(std::remove_if(t.columns.begin(), t.columns.end(),
+                                       [&](const LogSchema::Column &c) {
+                                           for (const auto &l : LogSchema::laterColumns())
+                                               if (l.table == t.name && l.column.name == c.name)
+                                                   return true;
+                                           return false;
+                                       }),
+                        t.columns.end());
+        old.append(t);
+    }
+    const QString oldPath = dir.filePath(QStringLiteral("old.db"));
+    ASSERT_TRUE(LogSchema::createDatabaseFile(oldPath, old, nullptr));
+    LogDatabase odb;
+    ASSERT_TRUE(odb.open(oldPath));
+    EXPECT_FALSE(odb.columnExists(QStringLiteral("Log_head"), QStringLiteral("Gas6LoFlag")));
+    EXPECT_TRUE(odb.columnExists(QStringLiteral("Log_head"), QStringLiteral("Gas7LoFlag")));
+    ASSERT_TRUE(odb.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names) VALUES (?, ?)"), {1, "kept"}));
+    for (const LogSchema::LaterColumn &l : LogSchema::laterColumns()) {
+        if (!odb.columnExists(l.table, l.column.name)) {
+            EXPECT_TRUE(odb.addColumn(l.table, l.column.name, LogSchema::sqlType(l.column.type)))
+                << odb.lastError().toStdString();
+        }
+    }
+    for (const LogSchema::Table &t : LogSchema::tables())
+        EXPECT_EQ(odb.columns(t.name).size(), t.columns.size()) << t.name.toStdString();
+    QVariant names;
+    ASSERT_TRUE(odb.scalar(QStringLiteral("SELECT Names FROM Log_head WHERE SeqNo = 1"), {}, names));
+    EXPECT_EQ(names.toString(), QStringLiteral("kept"));
 }
 
 TEST(LogSchema, DeclaredWidthsAreKnown)
