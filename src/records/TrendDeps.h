@@ -5,6 +5,9 @@
 
 #include "shared/AppGlobals.h"
 #include "shared/OaDate.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
 
 #include <QByteArray>
@@ -31,35 +34,16 @@ inline WordValue decodeWordValue(quint8 hi, quint8 lo)
     return w;
 }
 
-inline float decodeExtendedValue(qint32 raw)
-{
-    return raw <= 50000 ? float(raw) : float(double(raw) * 100.0 - 5000000.0);
-}
+inline float decodeExtendedValue(qint32 raw) { return modGasCommon::DecodeExtendedValue(raw); }
 
-inline QString blankToDashes(const QString &text, int kind)
-{
-    const QString t = text.trimmed();
-    if (!t.isEmpty())
-        return t;
-    if (kind == 0 || kind == 1)
-        return QString(16, QLatin1Char('-'));
-    if (kind == 2 || kind == 3)
-        return QString(20, QLatin1Char('-'));
-    return QStringLiteral("*");
-}
+inline QString blankToDashes(const QString &text, int kind) { return modMain::BlankToDashes(text, kind); }
 
 inline QString bytesToText(const QByteArray &b, int index, int count)
 {
-    QByteArray part = b.mid(index, count);
-    part.replace('\0', ' ');
-    return QString::fromLatin1(part);
+    return modBinaryDump::BytesToText(b, index, count);
 }
 
-inline OaDate bytesToDate(const QByteArray &b, int index)
-{
-    auto u = [&](int i) { return int(quint8(b.at(index + i))); };
-    return OaDate::fromParts(2000 + (u(0) % 100), u(1), u(2), u(3), u(4), u(5));
-}
+inline OaDate bytesToDate(const QByteArray &b, int index) { return modBinaryDump::BytesToDate(b, index); }
 
 inline QString safeFileName(const QString &text)
 {

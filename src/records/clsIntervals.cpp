@@ -1,0 +1,183 @@
+#include "records/clsIntervals.h"
+
+#include "records/TrendLayout.h"
+#include "shared/CommLog.h"
+#include "shared/modBinaryDump.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+constexpr int kPageSize = MemoryMap::IntervalTrend.unitSize;
+// The longest data word: a common-data event with its text.
+constexpr int kLongestWord = 20;
+
+enum class ScanState { NoLog, HeaderA, HeaderB };
+
+bool isHeaderA(quint8 type) { return type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2; }
+bool isHeaderB(quint8 type) { return (type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57); }
+bool isTrailer(quint8 type) { return type >= 0x22 && type <= 0x27; }
+
+// The page walk of the ring with its state, as modBinaryDump.NextPage keeps it.
+struct PageWalk {
+    const ImageFile &image;
+    qint32 end;
+    int state;
+    qint32 page;
+    int index = 0;
+    int emptyRun = 0;
+    QByteArray buffer;
+
+    bool next() { return modBinaryDump::NextPage(state, image, end, page, index, kPageSize, buffer, emptyRun); }
+    // The next page's bytes without moving on; empty when the walk ends there.
+    QByteArray peekNext() const
+    {
+        int s = state, pos = 0, run = emptyRun;
+        qint32 p = page;
+        QByteArray b;
+        if (!modBinaryDump::NextPage(s, image, end, p, pos, kPageSize, b, run))
+            return QByteArray();
+        return b;
+    }
+    bool markAt(int i) const
+    {
+        return i >= 0 && i + 1 < buffer.size() && quint8(buffer[i]) == MemoryMap::MarkByte
+               && quint8(buffer[i + 1]) == MemoryMap::MarkByte;
+    }
+};
+
+} // namespace
+
+clsIntervals::clsIntervals() : LogCollection<clsInterval>({.addResetsError = true, .clearOnlyOwnKeyed = true}) {}
+
+bool clsIntervals::ReadBinaryLog(const QString &path)
+{
+    ImageFile image;
+    QString error;
+    if (!image.open(path, &error)) {
+        CommLog::Write(QStringLiteral("Interval trend scan: %1").arg(error));
+        return false;
+    }
+    qint32 start = -1, end = -1;
+    int span = 0;
+    modBinaryDump::FindPageRingSpan(image, start, end, span);
+    if (start == -1 || span == RingWalk::Nothing)
+        return false;
+
+    PageWalk walk{image, end, span, start, 0, 0, QByteArray()};
+    walk.buffer = modBinaryDump::ReadBytes(image, start, kPageSize);
+    ScanState state = ScanState::NoLog;
+    clsInterval *item = nullptr;
+    QString itemKey;
+
+    // A page that breaks the block layout ends the log it belongs to; the
+    // walk goes on with the next page.
+    auto dropBadLog = [&](const QString &why) {
+        if (item) {
+            item->setError(true);
+            CommLog::Write(QStringLiteral("Interval trend scan: %1 at page %2; log %3 left unstored.")
+                               .arg(why)
+                               .arg(walk.page)
+                               .arg(item->header().Names));
+        }
+        item = nullptr;
+        state = ScanState::NoLog;
+    };
+    // A log whose header was refused yields nothing: no item, no trend data.
+    auto dropRefused = [&]() {
+        Remove(itemKey);
+        item = nullptr;
+        state = ScanState::NoLog;
+    };
+
+    bool more = true;
+    while (more) {
+        bool nextPage = false;
+        if (!walk.markAt(walk.index)) {
+            nextPage = true;
+        } else if (walk.index + MemoryMap::MarkTypeOffset >= walk.buffer.size()) {
+            if (state != ScanState::NoLog)
+                dropBadLog(QStringLiteral("a block mark without its type byte"));
+            nextPage = true;
+        } else {
+            const quint8 type = quint8(walk.buffer[walk.index + MemoryMap::MarkTypeOffset]);
+            if (isHeaderA(type)) {
+                itemKey = QStringLiteral(" L") + QString::number(walk.page);
+                item = Item(itemKey);
+                if (!item)
+                    item = Add(itemKey, 0);
+                item->setInstrument(Instruments());
+                item->ClearDatas();
+                if (item->SetHeaderA(walk.buffer, walk.index))
+                    state = ScanState::HeaderA;
+                else
+                    dropRefused();
+            } else if (isHeaderB(type)) {
+                if (state == ScanState::HeaderA) {
+                    if (item->SetHeaderB(walk.buffer, walk.index))
+                        state = ScanState::HeaderB;
+                    else
+                        dropRefused();
+                } else {
+                    nextPage = true;
+                }
+            } else if (isTrailer(type)) {
+                if (state == ScanState::HeaderB)
+                    item->SetTrailer(walk.buffer, walk.index);
+                else
+                    nextPage = true;
+                state = ScanState::NoLog;
+            } else if (state == ScanState::HeaderB) {
+                // A data block: words run from page to page until the next mark.
+                QFile trend(item->TrendFilePath());
+                if (trend.fileName().isEmpty() || !trend.open(QIODevice::ReadWrite)) {
+                    dropBadLog(QStringLiteral("its trend file cannot be written"));
+                    nextPage = true;
+                } else {
+                    walk.index += 2;
+                    while (!walk.markAt(walk.index)) {
+                        QByteArray words = walk.buffer;
+                        const bool mayStraddle = walk.index + kLongestWord > walk.buffer.size();
+                        if (mayStraddle)
+                            words += walk.peekNext();
+                        item->SetData(words, walk.index, trend);
+                        if (mayStraddle && walk.index >= walk.buffer.size()) {
+                            // The word ran on into the next page: continue behind it there.
+                            walk.index -= int(walk.buffer.size());
+                            const int at = walk.index;
+                            if (!walk.next()) {
+                                more = false;
+                                break;
+                            }
+                            walk.index = at;
+                        }
+                        if (walk.index + 2 > walk.buffer.size() - 1) {
+                            if (!walk.next()) {
+                                more = false;
+                                break;
+                            }
+                            QCoreApplication::processEvents();
+                        }
+                    }
+                    trend.close();
+                }
+            } else {
+                nextPage = true;
+            }
+        }
+        if (!more)
+            break;
+        if (nextPage) {
+            more = walk.next();
+            QCoreApplication::processEvents();
+            continue;
+        }
+        walk.page -= walk.page % kPageSize;
+        if (walk.index >= walk.buffer.size() || quint8(walk.buffer[walk.index]) == MemoryMap::ErasedByte) {
+            more = walk.next();
+            QCoreApplication::processEvents();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The interval trend logs of one memory image: the shared keyed collection of
+// clsInterval items and the scan of the interval page ring that fills it.
+
+#include "records/LogCollection.h"
+#include "records/clsInterval.h"
+
+class clsIntervals : public LogCollection<clsInterval>
+{
+public:
+    clsIntervals();
+
+    // Walks the interval trend area of the image at path, oldest log first, and
+    // makes one item per log (keyed " L" + the page offset of its header A),
+    // writing each log's trend file on the way. False when the area holds no
+    // log or the image cannot be read. A malformed page costs only the log it
+    // belongs to: that item is marked Error and the walk goes on.
+    bool ReadBinaryLog(const QString &path);
+};
