@@ -1,7 +1,12 @@
 #include "records/TrendRecordParts.h"
 
-#include "records/TrendDeps.h"
 #include "records/TrendLayout.h"
+#include "shared/AppGlobals.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
+#include "shared/modMainValues.h"
+#include "shared/modTrendFile.h"
 
 #include <QDir>
 
@@ -14,14 +19,16 @@ void TrendHeader::clear()
     const qint32 logNo = LogNo;
     *this = TrendHeader();
     LogNo = logNo;
-    UserID = trenddeps::blankToDashes(QString(), 0);
-    StationID = trenddeps::blankToDashes(QString(), 1);
-    SerialNo = trenddeps::blankToDashes(QString(), 2);
+    UserID = modMain::BlankToDashes(QString(), 0);
+    StationID = modMain::BlankToDashes(QString(), 1);
+    SerialNo = modMain::BlankToDashes(QString(), 2);
 }
 
-namespace TrendParts {
+namespace TrendParts
+{
 
-namespace {
+namespace
+{
 // Unit texts of the point/unit byte's high nibble; 5..15 give one blank.
 const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
 
@@ -33,15 +40,16 @@ float resolution(quint16 count, int point)
 // The degree sign of the text code page, then "C".
 QString temperatureUnit()
 {
-    return trenddeps::bytesToText(QByteArray(1, char(176)), 0, 1) + QLatin1Char('C');
+    return modBinaryDump::BytesToText(QByteArray(1, char(176)), 0, 1) + QLatin1Char('C');
 }
 
+// The trend files' root: the folder "Data" under the data root. Without a data
+// root there is none (never fall back to "/Data").
 QString dataFolder()
 {
-    // Without a data root there is no trend folder: never fall back to "/Data".
     if (AppGlobals::DataLocation.isEmpty())
         return QString();
-    return trenddeps::dataFolder();
+    return AppGlobals::DataLocation + QStringLiteral("/Data");
 }
 } // namespace
 
@@ -52,9 +60,18 @@ void PointUnit(quint8 dat, int &pt, QString &unit)
     unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
 }
 
+WordValue decodeWord(quint8 hi, quint8 lo)
+{
+    WordValue w;
+    qint16 sentinel = 0;
+    modMain::DecodeWordValue(hi, lo, w.value, w.range, sentinel);
+    w.sentinel = sentinel != 0;
+    return w;
+}
+
 float scaledValue(quint8 hi, quint8 lo, float desit, float desitL, bool *secondRange)
 {
-    const auto w = trenddeps::decodeWordValue(hi, lo);
+    const auto w = TrendParts::decodeWord(hi, lo);
     if (secondRange)
         *secondRange = false;
     if (w.sentinel)
@@ -70,7 +87,14 @@ float scaledValue(quint8 hi, quint8 lo, float desit, float desitL, bool *secondR
 bool intervalAccepted(qint32 interval, bool barHole, bool allow45)
 {
     switch (interval) {
-    case 5: case 10: case 20: case 30: case 60: case 180: case 300: case 600:
+    case 5:
+    case 10:
+    case 20:
+    case 30:
+    case 60:
+    case 180:
+    case 300:
+    case 600:
         return true;
     case 45:
         return allow45 && barHole;
@@ -91,11 +115,12 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
     head.LogNo = r.u16(base, HeaderA::LogNo);
     if (!r.has(base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width))
         return fail();
-    head.UserID = trenddeps::blankToDashes(trenddeps::bytesToText(data, base + HeaderA::UserID.offset, HeaderA::UserID.width), 0);
-    head.StationID = trenddeps::blankToDashes(
-        trenddeps::bytesToText(data, base + HeaderA::StationID.offset, HeaderA::StationID.width), 1);
-    head.SerialNo = trenddeps::blankToDashes(
-        trenddeps::bytesToText(data, base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width), 2);
+    head.UserID = modMain::BlankToDashes(
+        modBinaryDump::BytesToText(data, base + HeaderA::UserID.offset, HeaderA::UserID.width), 0);
+    head.StationID = modMain::BlankToDashes(
+        modBinaryDump::BytesToText(data, base + HeaderA::StationID.offset, HeaderA::StationID.width), 1);
+    head.SerialNo = modMain::BlankToDashes(
+        modBinaryDump::BytesToText(data, base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width), 2);
 
     st = base + HeaderA::kEntries;
     for (;;) {
@@ -118,24 +143,26 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
             return fail();
         LogGasSlot &g = gasSlots[size_t(slot)];
         g.Port = slot;
-        g.Name = trenddeps::bytesToText(data, st + GasEntry::Name.offset, GasEntry::Name.width).trimmed();
+        g.Name = modBinaryDump::BytesToText(data, st + GasEntry::Name.offset, GasEntry::Name.width).trimmed();
         PointUnit(r.u8(st, GasEntry::PointUnit), g.Point, g.Unit);
         g.Desit = resolution(r.u16(st, GasEntry::Desit), g.Point);
         // Bit 15 of the full-scale codes is not a range choice: each belongs to its own range.
         {
-            const auto w = trenddeps::decodeWordValue(r.u8(st + GasEntry::Full.offset), r.u8(st + GasEntry::Full.offset + 1));
+            const auto w = TrendParts::decodeWord(r.u8(st + GasEntry::Full.offset),
+                                                  r.u8(st + GasEntry::Full.offset + 1));
             g.Full = w.sentinel ? float(w.value) : float(double(g.Desit) * w.value);
         }
         PointUnit(r.u8(st, GasEntry::PointUnitL), g.Point_l, g.Unit_l);
         g.Desit_l = resolution(r.u16(st, GasEntry::DesitL), g.Point_l);
         {
-            const auto w = trenddeps::decodeWordValue(r.u8(st + GasEntry::FullL.offset), r.u8(st + GasEntry::FullL.offset + 1));
+            const auto w = TrendParts::decodeWord(r.u8(st + GasEntry::FullL.offset),
+                                                  r.u8(st + GasEntry::FullL.offset + 1));
             g.Full_l = w.sentinel ? float(w.value) : float(double(g.Desit_l) * w.value);
         }
         if (r.u8(st + GasEntry::Ratio.offset) == 0xFE && r.u8(st + GasEntry::Ratio.offset + 1) == 0xFE)
             g.Ratio = -10254;
         else
-            g.Ratio = trenddeps::decodeExtendedValue(r.u16(st, GasEntry::Ratio));
+            g.Ratio = modGasCommon::DecodeExtendedValue(r.u16(st, GasEntry::Ratio));
         g.Pos = r.u8(st, GasEntry::Pos);
         g.Enable = true;
         st += GasEntry::kSize;
@@ -144,17 +171,18 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
     const int end = st;
     if (!r.has(end, HeaderA::kTail))
         return fail();
-    head.Dates = trenddeps::bytesToDate(data, end + HeaderA::StartDate.offset);
+    head.Dates = modBinaryDump::BytesToDate(data, end + HeaderA::StartDate.offset);
     head.LunchBreak = r.u8(end, HeaderA::LunchBreak);
     head.Interval = r.u16(end, HeaderA::Interval);
     st = end + HeaderA::kTail;
 
-    if (!(options.debugExempt && AppGlobals::DebugMode)
-        && !intervalAccepted(head.Interval, head.BarHole == 1, options.barHole45))
+    if (!(options.debugExempt && AppGlobals::DebugMode) &&
+        !intervalAccepted(head.Interval, head.BarHole == 1, options.barHole45))
         return fail();
 
     const QDateTime start = head.Dates.toDateTime();
-    head.Names = options.namePrefix + start.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + head.SerialNo;
+    head.Names =
+        options.namePrefix + start.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + head.SerialNo;
     // The folder key keeps "/" whatever the locale: it names folders, not a date to show.
     head.FolderID = start.toString(QStringLiteral("MM/yy"));
     head.Last = OaDate::missing();
@@ -246,7 +274,8 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
             return fail();
         ++st;
         for (const int slot : listed) {
-            int &field = tag == HeaderB::kTagPRange ? gasSlots[size_t(slot)].PRange : gasSlots[size_t(slot)].Combi;
+            int &field =
+                tag == HeaderB::kTagPRange ? gasSlots[size_t(slot)].PRange : gasSlots[size_t(slot)].Combi;
             field = r.u8(st++);
         }
     }
@@ -255,7 +284,9 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
 
 QString trendFolder(const QString &folderId)
 {
-    static const auto digits = [](QChar a, QChar b) { return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128; };
+    static const auto digits = [](QChar a, QChar b) {
+        return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128;
+    };
     if (folderId.size() != 5 || !digits(folderId[0], folderId[1]) || !digits(folderId[3], folderId[4]))
         return QString();
     const QString root = dataFolder();
@@ -266,12 +297,10 @@ QString trendFolder(const QString &folderId)
 
 QString trendFilePath(const QString &folderId, const QString &names)
 {
-    const QString folder = trendFolder(folderId);
-    const QString name = trenddeps::safeFileName(names);
-    // The safe-name rule leaves no separator, and ".Das" follows, so the file stays in its folder.
-    if (folder.isEmpty() || name.isEmpty())
+    // A log without a name has no trend file (a file ".Das" would gather junk).
+    if (names.isEmpty() || dataFolder().isEmpty())
         return QString();
-    return folder + QLatin1Char('/') + name + QStringLiteral(".Das");
+    return modTrendFile::TrendFilePath(dataFolder(), folderId, names);
 }
 
 bool makeTrendFolders(const QString &folderId)

@@ -51,7 +51,8 @@ struct TrendHeader {
     void clear();
 };
 
-namespace TrendParts {
+namespace TrendParts
+{
 
 inline constexpr int kTemperatureSlot = 6;
 inline constexpr int kHydrogenSlot = 7;
@@ -60,14 +61,22 @@ inline constexpr float kNoData = -10000.0f;
 // The point/unit byte: decimals in the low nibble, the unit code in the high one.
 void PointUnit(quint8 dat, int &pt, QString &unit);
 
+// The instrument's value code: count (low 15 bits) and range flag, or a sentinel.
+struct WordValue {
+    qint32 value = 0;
+    qint16 range = 0;
+    bool sentinel = false;
+};
+WordValue decodeWord(quint8 hi, quint8 lo);
+
 // A value code scaled by the range its bit 15 selects; sentinels unchanged.
 // secondRange tells whether the second range was used (false for a sentinel).
 float scaledValue(quint8 hi, quint8 lo, float desit, float desitL, bool *secondRange = nullptr);
 
 struct HeaderAOptions {
-    QString namePrefix;          // "iv" or "al"
-    bool barHole45 = false;      // 45 s accepted for a bar-hole log
-    bool debugExempt = false;    // the debug switch lifts the interval check
+    QString namePrefix;       // "iv" or "al"
+    bool barHole45 = false;   // 45 s accepted for a bar-hole log
+    bool debugExempt = false; // the debug switch lifts the interval check
 };
 
 // Header A into head and gasSlots 0..6 (6: the temperature channel). On failure
@@ -76,7 +85,7 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
                   const HeaderAOptions &options);
 
 struct HeaderBOptions {
-    bool unlistedInLists = true; // entries 82-87 take tag 26/27 bytes too
+    bool unlistedInLists = true;        // entries 82-87 take tag 26/27 bytes too
     LogGasSlot *hydrogenSlot = nullptr; // slot the tag 25 item fills, if any
 };
 

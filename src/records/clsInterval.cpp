@@ -1,10 +1,13 @@
 #include "records/clsInterval.h"
 
-#include "records/TrendDeps.h"
 #include "records/TrendLayout.h"
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
+#include "shared/modTrendFile.h"
 
 #include <QFile>
 
@@ -237,8 +240,8 @@ qint64 clsInterval::getOrder()
 {
     if (m_sampleCursor < DataCount()) {
         if (m_eventCursor >= 0 && m_eventCursor < EventCount()) {
-            const qint64 d = wholeSeconds(m_events[size_t(m_eventCursor)].DateTimes)
-                             - wholeSeconds(m_samples[size_t(std::max<qint64>(m_sampleCursor, 0))].DateTimes);
+            const qint64 d = wholeSeconds(m_events[size_t(m_eventCursor)].DateTimes) -
+                             wholeSeconds(m_samples[size_t(std::max<qint64>(m_sampleCursor, 0))].DateTimes);
             if (d < 0) {
                 const qint64 e = m_eventCursor++;
                 return -(e + 1);
@@ -253,9 +256,9 @@ qint64 clsInterval::getOrder()
     return 0;
 }
 
-namespace {
-template <class List>
-qint64 searchLater(const List &list, OaDate dates, qint64 start)
+namespace
+{
+template <class List> qint64 searchLater(const List &list, OaDate dates, qint64 start)
 {
     qint64 best = -1;
     for (qint64 i = std::max<qint64>(start, 0); i < qint64(list.size()); ++i) {
@@ -349,7 +352,7 @@ bool clsInterval::SetData(const QByteArray &data, int &st, QFile &tf)
         // the flag word and the next record's date: refuse it.
         if (n > 0 && ch > 7)
             return false;
-        const auto w = trenddeps::decodeWordValue(hi, lo);
+        const auto w = TrendParts::decodeWord(hi, lo);
         float value;
         quint16 flags = 0;
         if (w.sentinel) {
@@ -369,7 +372,7 @@ bool clsInterval::SetData(const QByteArray &data, int &st, QFile &tf)
             const qint64 record = ++m_sampleCount[size_t(ch)];
             const OaDate t = addWholeSeconds(m_head.Dates, record * m_head.Interval);
             m_lastDataTime = t;
-            if (!trenddeps::writeTrendValue(tf, record, ch + 1, value, t, flags))
+            if (!modTrendFile::WriteTrendValue(tf, record, ch + 1, value, t, flags))
                 return false;
         }
         return true;
@@ -383,7 +386,7 @@ bool clsInterval::SetData(const QByteArray &data, int &st, QFile &tf)
         if (e == DataWord::kCommonDataEvent) {
             if (!r.has(at + DataWord::Text.offset, DataWord::Text.width))
                 return false;
-            common = trenddeps::bytesToText(data, at + DataWord::Text.offset, DataWord::Text.width);
+            common = modBinaryDump::BytesToText(data, at + DataWord::Text.offset, DataWord::Text.width);
             st += DataWord::Text.width;
         }
         const OaDate t = addWholeSeconds(m_lastDataTime, quint16(hi << 8 | lo));
@@ -427,7 +430,7 @@ bool clsInterval::SetTrailer(const QByteArray &data, int &st)
             {TrailerEntry::Min, &g.Min, &g.MinDate, TrailerEntry::MinDate, 128, 2},
         };
         for (const Field &f : fields) {
-            const auto w = trenddeps::decodeWordValue(r.u8(st + f.code.offset), r.u8(st + f.code.offset + 1));
+            const auto w = TrendParts::decodeWord(r.u8(st + f.code.offset), r.u8(st + f.code.offset + 1));
             if (w.sentinel) {
                 *f.value = float(w.value);
                 if (f.date)
@@ -438,7 +441,7 @@ bool clsInterval::SetTrailer(const QByteArray &data, int &st)
             if (w.range)
                 g.LoFlag |= f.bit;
             if (f.date)
-                *f.date = trenddeps::bytesToDate(data, st + f.dateField.offset);
+                *f.date = modBinaryDump::BytesToDate(data, st + f.dateField.offset);
             if (f.sign && (signs & f.sign))
                 *f.value = -*f.value;
         }
@@ -451,7 +454,7 @@ bool clsInterval::SetTrailer(const QByteArray &data, int &st)
     if (r.u8(dateAt) == Trailer::kNoDate && r.u8(dateAt + 1) == Trailer::kNoDate)
         m_head.Last = OaDate::missing();
     else
-        m_head.Last = trenddeps::bytesToDate(data, dateAt);
+        m_head.Last = modBinaryDump::BytesToDate(data, dateAt);
     st = dateAt + Trailer::EndDate.width;
     return true;
 }

@@ -42,7 +42,7 @@ struct TrendEvent {
 
 class clsInterval
 {
-public:
+  public:
     // The fixed capacities of the instrument's own program. The event list
     // grows past its count when a log holds more (noted in the communication
     // log); DataCount's setter keeps the sample limit.
@@ -139,7 +139,7 @@ public:
     // DataFolder/yy/mm/<safe name>.Das; empty when FolderID or Names cannot name one.
     QString TrendFilePath() const;
 
-private:
+  private:
     void setSample(size_t at, const TrendSample &s);
 
     QString m_key;

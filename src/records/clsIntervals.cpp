@@ -7,7 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 constexpr int kPageSize = MemoryMap::IntervalTrend.unitSize;
 // The longest data word: a common-data event with its text.
@@ -15,9 +16,18 @@ constexpr int kLongestWord = 20;
 
 enum class ScanState { NoLog, HeaderA, HeaderB };
 
-bool isHeaderA(quint8 type) { return type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2; }
-bool isHeaderB(quint8 type) { return (type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57); }
-bool isTrailer(quint8 type) { return type >= 0x22 && type <= 0x27; }
+bool isHeaderA(quint8 type)
+{
+    return type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2;
+}
+bool isHeaderB(quint8 type)
+{
+    return (type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57);
+}
+bool isTrailer(quint8 type)
+{
+    return type >= 0x22 && type <= 0x27;
+}
 
 // The page walk of the ring with its state, as modBinaryDump.NextPage keeps it.
 struct PageWalk {
@@ -29,7 +39,10 @@ struct PageWalk {
     int emptyRun = 0;
     QByteArray buffer;
 
-    bool next() { return modBinaryDump::NextPage(state, image, end, page, index, kPageSize, buffer, emptyRun); }
+    bool next()
+    {
+        return modBinaryDump::NextPage(state, image, end, page, index, kPageSize, buffer, emptyRun);
+    }
     // The next page's bytes without moving on; empty when the walk ends there.
     QByteArray peekNext() const
     {
@@ -42,14 +55,16 @@ struct PageWalk {
     }
     bool markAt(int i) const
     {
-        return i >= 0 && i + 1 < buffer.size() && quint8(buffer[i]) == MemoryMap::MarkByte
-               && quint8(buffer[i + 1]) == MemoryMap::MarkByte;
+        return i >= 0 && i + 1 < buffer.size() && quint8(buffer[i]) == MemoryMap::MarkByte &&
+               quint8(buffer[i + 1]) == MemoryMap::MarkByte;
     }
 };
 
 } // namespace
 
-clsIntervals::clsIntervals() : LogCollection<clsInterval>({.addResetsError = true, .clearOnlyOwnKeyed = true}) {}
+clsIntervals::clsIntervals() : LogCollection<clsInterval>({.addResetsError = true, .clearOnlyOwnKeyed = true})
+{
+}
 
 bool clsIntervals::ReadBinaryLog(const QString &path)
 {
