@@ -4,5 +4,6 @@
 
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "shared/modMainSettings.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"

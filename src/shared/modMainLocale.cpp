@@ -167,24 +167,32 @@ QString CsvSeparator()
     return IsDecimalComma() ? QStringLiteral(";") : QStringLiteral(",");
 }
 
+double ParseNumberText(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed();
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool good = false;
+    double number = c.toDouble(t, &good);
+    if (!good) {
+        QLocale user;
+        user.setNumberOptions(QLocale::RejectGroupSeparator);
+        number = user.toDouble(t, &good);
+    }
+    if (ok)
+        *ok = good;
+    return good ? number : 0.0;
+}
+
 float ParseDotDecimal(const QVariant &value, bool *ok)
 {
     bool good = false;
     double number = 0;
     switch (value.typeId()) {
     case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        const QString text = value.toString().trimmed();
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        number = c.toDouble(text, &good);
-        if (!good) {
-            QLocale user;
-            user.setNumberOptions(QLocale::RejectGroupSeparator);
-            number = user.toDouble(text, &good);
-        }
+    case QMetaType::QByteArray:
+        number = ParseNumberText(value.toString(), &good);
         break;
-    }
     default:
         if (value.isValid() && !value.isNull())
             number = value.toDouble(&good);

@@ -50,6 +50,9 @@ QString GeneralDateText(OaDate date);
 bool IsDecimalComma();
 // "," when the locale's decimal separator is ".", else ";".
 QString CsvSeparator();
+// A number written with "." or with the locale's decimal separator (no group
+// separators); a text that is not a number gives 0 with *ok false.
+double ParseNumberText(const QString &text, bool *ok = nullptr);
 // A number written with "." (or with the locale's separator) as a single;
 // a value that is not a number gives 0 with *ok false.
 float ParseDotDecimal(const QVariant &value, bool *ok = nullptr);

@@ -1,0 +1,575 @@
+#include "shared/modMainSettings.h"
+
+#include "link/LinkGlobals.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
+#include "shared/clsToken.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+#include "shared/modPassword.h"
+#include "shared/modSettings.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr float kNoSetPoint = -10000.0f; // a STEL or TWA of -1 in the file
+
+// The values of one data line, token 1 onwards. Every getter records a value
+// that does not fit its field, so a line is applied only when all its values
+// are sound.
+class LineValues {
+public:
+    explicit LineValues(const clsToken &tokens) : m_tokens(tokens) {}
+
+    QString text(int i) const { return i < m_tokens.TokenCount() ? m_tokens.Tokens(i) : QString(); }
+    bool isNumber(int i) const
+    {
+        bool ok = false;
+        modMain::ParseNumberText(text(i), &ok);
+        return ok;
+    }
+    // Whole numbers round halves to the even neighbour; a non-number takes the default.
+    qint16 int16(int i, qint16 def) { return qint16(whole(i, def, -32768.0, 32767.0)); }
+    qint32 int32(int i, qint32 def) { return qint32(whole(i, def, -2147483648.0, 2147483647.0)); }
+    float single(int i, float def)
+    {
+        bool ok = false;
+        const double v = modMain::ParseNumberText(text(i), &ok);
+        if (!ok)
+            return def;
+        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+            return bad(QStringLiteral("value %1 out of range").arg(i), def);
+        return float(v);
+    }
+    // STEL and TWA: -1 stands for "no set point".
+    float setPoint(int i)
+    {
+        const float v = single(i, 0);
+        return v == -1.0f ? kNoSetPoint : v;
+    }
+    bool flag(int i) const { return text(i).toUpper() == QLatin1String("TRUE"); }
+
+    bool ok() const { return m_problem.isEmpty(); }
+    QString problem() const { return m_problem; }
+    template <typename T>
+    T bad(const QString &why, T value)
+    {
+        if (m_problem.isEmpty())
+            m_problem = why;
+        return value;
+    }
+
+private:
+    double whole(int i, double def, double lo, double hi)
+    {
+        bool ok = false;
+        const double v = modMain::ParseNumberText(text(i), &ok);
+        if (!ok)
+            return def;
+        const double r = std::nearbyint(v);
+        if (!(r >= lo && r <= hi))
+            return bad(QStringLiteral("value %1 out of range").arg(i), def);
+        return r;
+    }
+
+    const clsToken &m_tokens;
+    QString m_problem;
+};
+
+using Handler = bool (*)(LineValues &v);
+
+bool readGasInst(LineValues &v)
+{
+    if (!v.isNumber(1))
+        return v.bad(QStringLiteral("gas number is not a number"), false);
+    const qint16 no = v.int16(1, 0);
+    if (no < 1 || no > 7)
+        return v.bad(QStringLiteral("gas number outside 1 to 7"), false);
+    const QString name = v.text(2);
+    const bool enabled = v.flag(3);
+    const bool locked = v.flag(4);
+    const qint16 points = v.int16(5, 0);
+    const QString unit = v.text(6);
+    const float warning = v.single(7, 0), alarm = v.single(8, 0), stel = v.setPoint(9),
+                twa = v.setPoint(10), digit = v.single(11, 0), fullScale = v.single(12, 0),
+                autoCal = v.single(13, 0), factAutoCal = v.single(14, 0);
+    const qint32 color = v.int32(15, 0);
+    if (!v.ok())
+        return false;
+    const int slot = no - 1;
+    clsInstrument &d = InstrumentDefaults();
+    d.setgasName(slot, name);
+    d.setGasEnabled(slot, enabled ? kFlagTrue : kFlagFalse);
+    d.setGasPoint(slot, points);
+    d.setGasUnit(slot, unit);
+    d.setWarning(slot, warning);
+    d.setAlarm(slot, alarm);
+    d.setStel(slot, stel);
+    d.setTwa(slot, twa);
+    d.setGasDesit(slot, digit);
+    d.setGasFullScale(slot, fullScale);
+    d.setAutoCalib(slot, autoCal);
+    modSettings::GasLocked[size_t(slot)] = locked;
+    modSettings::FactAutoCal[size_t(slot)] = factAutoCal;
+    modSettings::GraphColors[size_t(slot)] = color;
+    return true;
+}
+
+bool readChgGas(LineValues &v)
+{
+    if (!v.isNumber(1) || !v.isNumber(2))
+        return v.bad(QStringLiteral("gas or entry number is not a number"), false);
+    const qint16 gas = v.int16(1, 0), no = v.int16(2, 0);
+    if (gas < 1 || gas > modSettings::kChangedGasCount || no < 1 || no > modSettings::kChangedGasEntries)
+        return v.bad(QStringLiteral("gas or entry number out of range"), false);
+    modSettings::GasListEntry e = modSettings::ChangedGasLists[size_t(gas - 1)][size_t(no - 1)];
+    e.Name = v.text(3);
+    e.Enabled = v.flag(4);
+    e.Locked = v.flag(5);
+    e.Points = v.int16(6, 0);
+    e.Unit = v.text(7);
+    e.Warning = v.single(8, 0);
+    e.Alarm = v.single(9, 0);
+    e.STEL = v.setPoint(10);
+    e.TWA = v.setPoint(11);
+    e.Digit = v.single(12, 0);
+    e.FullScale = v.single(13, 0);
+    e.AutoCal = v.single(14, 0);
+    if (!v.ok())
+        return false;
+    modSettings::ChangedGasLists[size_t(gas - 1)][size_t(no - 1)] = e;
+    return true;
+}
+
+bool readPassword(LineValues &v)
+{
+    const QString value = v.text(1);
+    if (modPassword::IsPasswordHash(value)) {
+        modSettings::ProgramPassword = value;
+        return true;
+    }
+    // Files of older releases hold the password scrambled twice.
+    bool ok1 = false, ok2 = false;
+    const QString plain = modMain::DecodeSettingText(modMain::DecodeSettingText(value, &ok1), &ok2);
+    if (!ok1 || !ok2 || plain.isEmpty())
+        return v.bad(QStringLiteral("password value cannot be read"), false);
+    modPassword::SetProgramPassword(plain);
+    return true;
+}
+
+bool readDefaultValue1(LineValues &v)
+{
+    const qint16 calLimit = v.int16(1, 90), backLight = v.int16(2, 30), alarmMode = v.int16(3, 1),
+                 interval = v.int16(4, 5);
+    // "Cal Disp" is written as its number; older files may hold TRUE.
+    const qint16 calDisp = v.isNumber(5) ? v.int16(5, 0) : (v.flag(5) ? kFlagTrue : kFlagFalse);
+    const qint16 calCheck = v.int16(6, 0);
+    if (!v.ok())
+        return false;
+    clsInstrument &d = InstrumentDefaults();
+    d.setCalLimit(calLimit);
+    d.setLcdBackLight(backLight);
+    d.setAlarmMode(alarmMode);
+    d.setIntervals(interval);
+    d.setDispCalLimit(calDisp);
+    d.setCalCheck(calCheck);
+    return true;
+}
+
+bool readDefaultValue2(LineValues &v)
+{
+    const qint16 overwrite = v.int16(1, 1), flow = v.int16(2, 128), oxy = v.int16(3, 1),
+                 autoZero = v.int16(4, 0), demandZero = v.int16(5, 1);
+    if (!v.ok())
+        return false;
+    clsInstrument &d = InstrumentDefaults();
+    d.setLogOverWrite(overwrite);
+    d.setFlowValue(flow);
+    d.setAlarmO2(oxy);
+    d.setAutoZero(autoZero);
+    d.setDemandZero(demandZero);
+    return true;
+}
+
+// Applies `values` to the settings only when the whole line was sound.
+template <typename F>
+bool applyIfSound(LineValues &v, F apply)
+{
+    if (!v.ok())
+        return false;
+    apply();
+    return true;
+}
+
+struct KeyHandler {
+    const char *key;
+    Handler handler;
+};
+
+// The keys, matched upper-case, in the order of their handling.
+const KeyHandler kKeys[] = {
+    {"FACTORY RECORD SUFFIX", [](LineValues &v) { modSettings::FactoryRecordSuffix = v.text(1); return true; }},
+    {"EXECUTE COUNT", [](LineValues &v) {
+         const qint32 n = v.int32(1, 0);
+         return applyIfSound(v, [&] { modSettings::ExecuteCount = n; });
+     }},
+    {"SERIAL LOG FILE", [](LineValues &v) {
+         modSettings::SerialLogOn = v.text(1).toUpper() == QLatin1String("ON");
+         return true;
+     }},
+    {"DELAY", [](LineValues &v) {
+         const qint16 n = v.int16(1, 100);
+         return applyIfSound(v, [&] { modSettings::ClearPollDelay = n; });
+     }},
+    // The link keeps the port as a device name.
+    {"IRCOMM NUM", [](LineValues &v) { LinkGlobals::CommPortNo = v.text(1); return true; }},
+    {"COMM SETTINGS", [](LineValues &v) { LinkGlobals::CommSettings = v.text(1); return true; }},
+    {"TIMEOUT", [](LineValues &v) {
+         const qint16 n = v.int16(1, 3);
+         return applyIfSound(v, [&] { modSettings::LinkTimeout = n; });
+     }},
+    {"RETRY", [](LineValues &v) {
+         const qint16 n = v.int16(1, 3);
+         return applyIfSound(v, [&] { modSettings::LinkRetry = n; });
+     }},
+    {"AUTO LOAD MODE", [](LineValues &v) {
+         modSettings::AutoLoad = v.flag(1);
+         modSettings::AutoRemoveData = v.flag(2);
+         modSettings::AutoTerminate = v.flag(3);
+         return true;
+     }},
+    {"FONT", [](LineValues &v) {
+         modSettings::FontSetting f{v.text(1), v.single(2, 9), v.flag(3), v.flag(4), v.flag(5)};
+         return applyIfSound(v, [&] { modSettings::AppFont = f; });
+     }},
+    {"GRAPH COLOR", [](LineValues &v) {
+         const qint32 scale = v.int32(1, 1), back = v.int32(2, 15790320), cursor = v.int32(3, 16728128);
+         std::array<qint32, 6> gas{};
+         for (int i = 0; i < 6; ++i)
+             gas[size_t(i)] = v.int32(4 + i, 0);
+         return applyIfSound(v, [&] {
+             modSettings::GraphScaleColor = scale;
+             modSettings::GraphBackColor = back;
+             modSettings::GraphCursorColor = cursor;
+             std::copy(gas.begin(), gas.end(), modSettings::GraphColors.begin());
+         });
+     }},
+    {"LIMITDAYS", [](LineValues &v) {
+         const qint16 n = v.int16(1, 0);
+         return applyIfSound(v, [&] { modSettings::DueLimitDays = n; });
+     }},
+    // The ranges keep their fractions (the Option panel's grid accepts them).
+    {"CALIB. RANGE", [](LineValues &v) {
+         std::array<float, 6> r{};
+         for (int i = 0; i < 6; ++i)
+             r[size_t(i)] = v.single(1 + i, 0);
+         return applyIfSound(v, [&] { std::copy(r.begin(), r.end(), modSettings::CalibRange.begin()); });
+     }},
+    {"DEFAULTVALUE1", readDefaultValue1},
+    {"DEFAULTVALUE2", readDefaultValue2},
+    {"GAS INST", readGasInst},
+    {"CHGGAS", readChgGas},
+    {"DATA SELECT", [](LineValues &v) {
+         for (int i = 0; i < 3; ++i)
+             modSettings::DataSelect[size_t(i)] = v.flag(1 + i) ? 1 : 0;
+         return true;
+     }},
+    // The window state written first is not applied.
+    {"SIZE VALUES", [](LineValues &v) {
+         const float w = v.single(2, 7680), h = v.single(3, 5760);
+         return applyIfSound(v, [&] {
+             modSettings::WindowWidth = w;
+             modSettings::WindowHeight = h;
+         });
+     }},
+    {"PRT WIDTH", [](LineValues &v) {
+         const float a = v.single(1, 1), b = v.single(2, 1);
+         return applyIfSound(v, [&] { modSettings::PrintLineWidth = {a, b}; });
+     }},
+    {"MORVEX", readPassword},
+    {"DATALOCATION", [](LineValues &v) { AppGlobals::DataLocation = v.text(1); return true; }},
+    {"CALUNITONWAIT", [](LineValues &v) {
+         const qint16 n = v.int16(1, 120);
+         return applyIfSound(v, [&] { modSettings::CalUnitOnWait = n; });
+     }},
+    {"CALSPANONWAIT", [](LineValues &v) {
+         const qint16 n = v.int16(1, 120);
+         return applyIfSound(v, [&] { modSettings::CalSpanOnWait = n; });
+     }},
+    {"CALSPANOFFWAIT", [](LineValues &v) {
+         const qint16 n = v.int16(1, 30);
+         return applyIfSound(v, [&] { modSettings::CalSpanOffWait = n; });
+     }},
+    {"COMPLETELY VIEW", [](LineValues &v) { modSettings::CompletelyView = v.flag(1); return true; }},
+    {"COMPLETELY READ", [](LineValues &v) { modSettings::CompletelyRead = v.flag(1); return true; }},
+    {"TREND SEARCH", [](LineValues &v) {
+         const qint16 before = v.int16(1, 0), after = v.int16(2, 0);
+         return applyIfSound(v, [&] {
+             modSettings::TrendSearchBefore = before;
+             modSettings::TrendSearchAfter = after;
+         });
+     }},
+};
+
+// The settings file of older releases is in the system code page; a file
+// that is not valid UTF-8 is read as Latin-1 so that no byte is lost.
+QString decodeFileText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// ---- writing -------------------------------------------------------------
+
+QString trueFalse(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString upperTrueFalse(bool b)
+{
+    return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+// Singles with up to seven significant digits, "." as decimal separator.
+QString single(float f)
+{
+    return QString::number(double(f), 'g', 7);
+}
+// Fixed-point with up to four decimals ("9", "10.5").
+QString fixed4(float f)
+{
+    QString s = QString::number(double(f), 'f', 4);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+QString quoted(const QString &s)
+{
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+class LineWriter {
+public:
+    void raw(const QString &line) { m_lines << line; }
+    void raw(std::initializer_list<const char *> lines)
+    {
+        for (const char *l : lines)
+            m_lines << QString::fromUtf8(l);
+    }
+    void data(const char *key, const QStringList &values)
+    {
+        m_lines << (QStringList{QString::fromLatin1(key)} + values).join(QLatin1Char('\t'));
+    }
+    QString text() const { return m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+
+private:
+    QStringList m_lines;
+};
+
+} // namespace
+
+namespace modMain {
+
+QString SettingsFilePath()
+{
+    return AppGlobals::appFile(QStringLiteral("MORVEX.ini"));
+}
+
+SettingsReadReport ReadSettingsFile()
+{
+    return ReadSettingsFile(SettingsFilePath());
+}
+
+SettingsReadReport ReadSettingsFile(const QString &path)
+{
+    SettingsReadReport report;
+    QFile file(path);
+    if (!file.exists())
+        return report;
+    report.fileFound = true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.skipped << QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+        CommLog::Write(QStringLiteral("MORVEX.ini: ") + report.skipped.last());
+        return report;
+    }
+    clsToken tokens;
+    tokens.ClearComments();
+    tokens.ClearDelimiters();
+    tokens.ClearStrings();
+    tokens.AddComments(QStringLiteral(";"));
+    tokens.AddDelimiters(QStringLiteral("\t"));
+    tokens.AddStrings(QStringLiteral("'"));
+
+    const QStringList lines = decodeFileText(file.readAll()).split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        QString line = lines[n];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        QString problem;
+        if (!tokens.setSource(line)) {
+            problem = QStringLiteral("too many values");
+        } else if (tokens.TokenCount() >= 2) {
+            const QString key = tokens.Tokens(0).toUpper();
+            for (const KeyHandler &k : kKeys) {
+                if (key != QLatin1String(k.key))
+                    continue;
+                LineValues values(tokens);
+                if (k.handler(values))
+                    ++report.linesApplied;
+                else
+                    problem = values.problem();
+                break;
+            }
+        }
+        if (!problem.isEmpty()) {
+            report.skipped << QStringLiteral("line %1: %2").arg(n + 1).arg(problem);
+            CommLog::Write(QStringLiteral("MORVEX.ini ") + report.skipped.last() + QStringLiteral(", line skipped"));
+        }
+    }
+    return report;
+}
+
+QString SettingsFileText()
+{
+    using namespace modSettings;
+    const bool english = LoadResText(101) == QLatin1String("EN");
+    LineWriter w;
+    w.raw({";", ";            MORVEX Data logger program"});
+    w.raw(QStringLiteral(";      Last update = ") + GeneralDateText(OaDate::now()));
+    w.raw({";         Delimiter is tab,comma(,) character", ";           This file is changed set menu", ";"});
+    w.raw(english ? QStringLiteral(";      Settings of the MORVEX data logger management program")
+                  : QStringLiteral(";      MORVEX データロガー管理プログラムの設定"));
+    w.raw({";", ""});
+    w.data("Execute Count", {QString::number(qint64(ExecuteCount) + 1)});
+    w.data("Serial Log File", {SerialLogOn ? QStringLiteral("ON") : QStringLiteral("OFF")});
+    w.data("Factory Record Suffix", {FactoryRecordSuffix});
+    w.data("IrCOMM Num", {LinkGlobals::CommPortNo});
+    w.data("COMM Settings", {LinkGlobals::CommSettings});
+    w.data("Timeout", {QString::number(LinkTimeout ? LinkTimeout : 3)});
+    w.data("Delay", {QString::number(ClearPollDelay ? ClearPollDelay : 300)});
+    w.data("Retry", {QString::number(LinkRetry ? LinkRetry : 3)});
+    w.raw({"", ";", "; Formats = Autoload enable, Auto remove data enable", ";"});
+    w.data("Auto Load Mode", {trueFalse(AutoLoad), trueFalse(AutoRemoveData), trueFalse(AutoTerminate)});
+    w.raw({"", ";", "; Formats = Name , Size , Bold , Italic , Underline (Font setting)", ";"});
+    w.data("Font", {quoted(AppFont.Name), fixed4(AppFont.Size), trueFalse(AppFont.Bold),
+                    trueFalse(AppFont.Italic), trueFalse(AppFont.Underline)});
+    w.raw({"", ";", "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4, Gas5, Gas6",
+           ";"});
+    QStringList colors{QString::number(GraphScaleColor), QString::number(GraphBackColor),
+                       QString::number(GraphCursorColor)};
+    for (int i = 0; i < 6; ++i)
+        colors << QString::number(GraphColors[size_t(i)]);
+    w.data("Graph Color", colors);
+    w.raw({"", ";", "; Formats = Gas1...Gas6 (Calibration Range ... Serial Value Format)", ";"});
+    QStringList ranges;
+    for (int i = 0; i < 6; ++i)
+        ranges << single(CalibRange[size_t(i)]);
+    w.data("Calib. Range", ranges);
+    w.raw({"", ";", "; Gas Instrument Information.", ";"});
+    const clsInstrument &d = InstrumentDefaults();
+    w.raw({"; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc"});
+    w.data("DefaultValue1", {QString::number(d.CalLimit()), QString::number(d.LcdBackLight()),
+                             QString::number(d.AlarmMode()), QString::number(d.Intervals()),
+                             QString::number(d.DispCalLimit()), QString::number(d.CalCheck())});
+    w.raw({"; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"});
+    w.data("DefaultValue2", {QString::number(d.LogOverWrite()), QString::number(d.FlowValue()),
+                             QString::number(d.AlarmO2()), QString::number(d.AutoZero()),
+                             QString::number(d.DemandZero())});
+    w.raw({";", "; Gas Instrument Information.",
+           "; Format = No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , Digit , "
+           "FullSacle , AutoCal ,  Fact AutoCal. , GraphColor",
+           ";"});
+    for (int slot = 0; slot < 7; ++slot) {
+        w.data("Gas Inst", {QString::number(slot + 1), quoted(d.gasName(slot)), upperTrueFalse(d.GasEnabled(slot) != 0),
+                            trueFalse(GasLocked[size_t(slot)]), QString::number(d.GasPoint(slot)),
+                            quoted(d.GasUnit(slot)), single(d.Warning(slot)), single(d.Alarm(slot)),
+                            single(d.Stel(slot)), single(d.Twa(slot)), single(d.GasDesit(slot)),
+                            single(d.GasFullScale(slot)), single(d.AutoCalib(slot)),
+                            single(FactAutoCal[size_t(slot)]), QString::number(GraphColors[size_t(slot)])});
+    }
+    w.raw({"", ";", ";Changed Gas Lists",
+           "; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , "
+           "Digit , FullSacle , AutoCal",
+           ";"});
+    for (int gas = 0; gas < kChangedGasCount; ++gas) {
+        w.raw(QStringLiteral("; GasNo %1").arg(gas + 1));
+        for (int no = 0; no < kChangedGasEntriesInFile; ++no) {
+            const GasListEntry &e = ChangedGasLists[size_t(gas)][size_t(no)];
+            w.data("ChgGas", {QString::number(gas + 1), QString::number(no + 1), quoted(e.Name),
+                              upperTrueFalse(e.Enabled), trueFalse(e.Locked), QString::number(e.Points),
+                              quoted(e.Unit), single(e.Warning), single(e.Alarm), single(e.STEL),
+                              single(e.TWA), single(e.Digit), single(e.FullScale), single(e.AutoCal)});
+        }
+    }
+    w.raw({";", "; Calibration Timer 1 : Cal.Unit On After Zero Calib, Bitween wait time."});
+    w.data("CalUnitOnWait", {QString::number(CalUnitOnWait)});
+    w.raw({"; Calibration Timer 2 : Span Gas valve On To Span Calib, Bitween wait time."});
+    w.data("CalSpanOnWait", {QString::number(CalSpanOnWait)});
+    w.raw({"; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween wait time."});
+    w.data("CalSpanOffWait", {QString::number(CalSpanOffWait)});
+    w.raw({"", "; ", "; Format = SerialNo,StationID,UserID"});
+    w.data("Data Select", {trueFalse(DataSelect[0] != 0), trueFalse(DataSelect[1] != 0),
+                           trueFalse(DataSelect[2] != 0)});
+    w.raw({"", ";", "; Formats = Form status , Form width , Form height (Twips value)", ";"});
+    w.data("Size Values", {QString::number(WindowState), single(WindowWidth), single(WindowHeight)});
+    w.raw({"", ";", "; Formats = Printing Data Line Width, Printing Scale Line Width", ";"});
+    w.data("Prt Width", {single(PrintLineWidth[0]), single(PrintLineWidth[1])});
+    w.raw({"", ";", "; Format = True or False", ";"});
+    w.data("Completely View", {trueFalse(CompletelyView)});
+    w.raw({"", ";", "; ; Format = Before Event , After Event", ";"});
+    w.data("Trend Search", {QString::number(TrendSearchBefore), QString::number(TrendSearchAfter)});
+    w.raw({"", ";"});
+    w.data("Completely Read", {trueFalse(CompletelyRead)});
+    w.raw({";"});
+    w.data("MORVEX", {ProgramPassword});
+    w.raw({";"});
+    w.data("DataLocation", {AppGlobals::DataLocation});
+    w.data("LIMITDAYS", {QString::number(DueLimitDays)});
+    return w.text();
+}
+
+bool WriteSettingsFile(QString *error)
+{
+    return WriteSettingsFile(SettingsFilePath(), error);
+}
+
+bool WriteSettingsFile(const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = SettingsFileText().toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (detail::settingsBeforeCommit)
+        detail::settingsBeforeCommit(file);
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString().isEmpty() ? QStringLiteral("the settings file was not replaced")
+                                                  : file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace modMain

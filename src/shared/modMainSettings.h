@@ -1,0 +1,53 @@
+#pragma once
+// The settings file MORVEX.ini in the program folder: TAB-separated key and
+// values, "'" quotes, ";" comments, keys in any letter case. The reader fills
+// the process-wide settings (modSettings, AppGlobals::DataLocation, the link's
+// serial settings) and the default instrument; the writer rewrites the whole
+// file from them. Numbers are written with "." and read with "." or the
+// locale's decimal separator.
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace modMain {
+
+// What one read did; the program itself ignores it (a missing file is the
+// normal first run), tests and the debug output use it.
+struct SettingsReadReport {
+    bool fileFound = false;
+    int linesApplied = 0;
+    // "line N: reason" for every line that was refused and skipped; each is
+    // also written to the communication log.
+    QStringList skipped;
+};
+
+// AppFolder/MORVEX.ini.
+QString SettingsFilePath();
+
+// Applies every recognised line of the file in file order; a later line for
+// the same key wins. A line that cannot be applied (a value out of its
+// field's range, a gas number outside its table, a password value that is
+// neither a hash nor an older scramble) is skipped whole and the reading goes
+// on with the next line.
+SettingsReadReport ReadSettingsFile();
+SettingsReadReport ReadSettingsFile(const QString &path);
+
+// Rewrites the file from the current settings (ExecuteCount is written one
+// higher). The new text goes to a temporary file that replaces the old one
+// only when it was written completely, so a failure leaves the previous file
+// as it was. False with a description in *error on a failure.
+bool WriteSettingsFile(QString *error = nullptr);
+bool WriteSettingsFile(const QString &path, QString *error = nullptr);
+// The text the writer writes (lines ended by CR LF).
+QString SettingsFileText();
+
+namespace detail {
+// Test seam: called with the temporary file after the text was written and
+// before it replaces the old file (a test cancels the write here).
+inline std::function<void(QSaveFile &)> settingsBeforeCommit;
+} // namespace detail
+
+} // namespace modMain

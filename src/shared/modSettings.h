@@ -1,0 +1,107 @@
+#pragma once
+// The process-wide settings that the settings file MORVEX.ini carries across
+// runs. The main window sets their built-in values, the settings file reader
+// overrides them at start-up, the user interface changes them, and the writer
+// saves them when the main window closes. The data folder lives in
+// AppGlobals::DataLocation and the serial port settings in LinkGlobals.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace modSettings {
+
+// Number of settings-file writes; 1 after the first read means a first run.
+inline qint32 ExecuteCount = 0;
+// Keep (rotate) the previous communication log at start-up instead of deleting it.
+inline bool SerialLogOn = false;
+// Suffix used in the name of the instrument settings export file.
+inline QString FactoryRecordSuffix;
+// Poll period of the instrument's data-clear operations.
+inline qint16 ClearPollDelay = 0;
+// Reply time-out in seconds and attempts, given to the link at start-up.
+inline qint16 LinkTimeout = 0;
+inline qint16 LinkRetry = 0;
+// Automatic mode: download on connection, remove the data afterwards, end the program.
+inline bool AutoLoad = false;
+inline bool AutoRemoveData = false;
+inline bool AutoTerminate = false;
+
+// The application font, kept without a widget dependency; windows turn it
+// into their font when they load.
+struct FontSetting {
+    QString Name;
+    float Size = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+inline FontSetting AppFont;
+
+// Colours are kept as the numbers the file holds (0x00BBGGRR).
+inline std::array<qint32, 8> GraphColors{};
+// Scale, background and cursor colours of the main window's trend graph.
+inline qint32 GraphScaleColor = 1;
+inline qint32 GraphBackColor = 0xF0F0F0;
+inline qint32 GraphCursorColor = 0xFF4040;
+
+// Days before a due date from which the due state counts as near.
+inline qint16 DueLimitDays = 0;
+// Largest deviation the calibration grid accepts per gas (the file carries 0..5).
+inline std::array<float, 7> CalibRange{};
+// "Locked" and "Fact AutoCal." columns of the default gas table.
+inline std::array<bool, 8> GasLocked{};
+inline std::array<float, 7> FactAutoCal{};
+
+// One entry of the lists of alternative gas settings per gas.
+struct GasListEntry {
+    bool Enabled = false;
+    QString Name;
+    bool Locked = false;
+    QString Unit;
+    float FullScale = 0;
+    float Digit = 0;
+    qint16 Points = 0;
+    float Warning = 0;
+    float Alarm = 0;
+    float STEL = 0;
+    float TWA = 0;
+    float ratio = 0;
+    float AutoCal = 0;
+    qint16 Zero = 0;
+};
+inline constexpr int kChangedGasCount = 7;
+inline constexpr int kChangedGasEntries = 9;
+inline constexpr int kChangedGasEntriesInFile = 8;
+inline std::array<std::array<GasListEntry, kChangedGasEntries>, kChangedGasCount> ChangedGasLists{};
+
+// Printing data line width and printing scale line width.
+inline std::array<float, 2> PrintLineWidth{};
+
+// The program password in its stored form (a salted hash, see modPassword);
+// empty until the defaults or the settings file give it one.
+inline QString ProgramPassword;
+// Set by the password window when the entry matched; callers clear it first.
+inline bool PasswordAccepted = false;
+
+// The three calibration timers.
+inline qint16 CalUnitOnWait = 0;
+inline qint16 CalSpanOnWait = 0;
+inline qint16 CalSpanOffWait = 0;
+// Options of the log navigator's detail command and of the download.
+inline bool CompletelyView = false;
+inline bool CompletelyRead = false;
+// Seconds before and after an event that the trend search shows.
+inline qint16 TrendSearchBefore = 0;
+inline qint16 TrendSearchAfter = 0;
+
+// Main window values the file carries: the "Serial No.", "Station ID" and
+// "User ID" check boxes (1 checked, 0 clear), the window state (written only)
+// and the window size in twips.
+inline std::array<int, 3> DataSelect{};
+inline qint32 WindowState = 0;
+inline float WindowWidth = 0;
+inline float WindowHeight = 0;
+
+} // namespace modSettings
