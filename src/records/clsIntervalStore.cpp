@@ -1,15 +1,251 @@
+// Storing a parsed interval trend (Log_head row and Interval_Event rows) and
+// reading a stored one back for the views.
 #include "records/clsInterval.h"
+
+#include "model/clsInstrument.h"
+#include "records/LogHead.h"
+#include "records/TrendStoreParts.h"
+#include "records/TrendViewFlags.h"
+#include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
+#include "shared/modGasCommonCodes.h"
+#include "shared/modTrendFile.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+QString eventInsertSql()
+{
+    QStringList cols{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Datetimes"),
+                     QStringLiteral("BaseDate")};
+    for (int g = 1; g <= 8; ++g)
+        cols << QStringLiteral("Gas%1Event").arg(g);
+    cols << QStringLiteral("CommonData");
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO Interval_Event (%1) VALUES (%2)")
+        .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
 
 bool clsInterval::Update(QString *error)
 {
-    if (error)
-        *error = QStringLiteral("not available");
-    return false;
+    const int types = m_head.BarHole != 0 ? LogTypes::BarHole : LogTypes::Interval;
+    if (m_error)
+        return fail(error, QStringLiteral("the log was marked bad while it was read"));
+    if (m_databasePath.isEmpty() || !QFile::exists(m_databasePath))
+        return fail(error, QStringLiteral("no database file at %1").arg(m_databasePath));
+    LogDatabase db;
+    if (!db.open(m_databasePath))
+        return fail(error, db.lastError());
+
+    // The duplicate check: a log stored before is no error.
+    bool stored = false;
+    QString why;
+    if (!TrendStore::findStored(db, m_head, m_modelName, types, stored, &why)) {
+        m_error = true;
+        return fail(error, why);
+    }
+    qint64 records = 0;
+    if (!m_head.Names.isEmpty() && !TrendStore::trendFileRecords(TrendFilePath(), records)) {
+        m_error = true;
+        return fail(error, QStringLiteral("trend file %1 is missing").arg(TrendFilePath()));
+    }
+    if (stored)
+        return true;
+    if (!m_instrument)
+        return fail(error, QStringLiteral("no instrument given"));
+
+    m_head.Dcount = records + EventCount();
+
+    LogHeadRecord row;
+    row.Names = m_head.Names;
+    row.Dates = m_head.Dates;
+    row.Last = m_head.Last;
+    row.LogNo = m_head.LogNo;
+    row.UserID = m_head.UserID;
+    row.StationID = m_head.StationID;
+    row.SerialNo = m_head.SerialNo;
+    row.Types = types;
+    row.RomNum = m_instrument->RomNumber();
+    row.Interval = m_head.Interval;
+    row.Sampling = m_head.BarHole;
+    row.FolderID = m_head.FolderID;
+    row.Dcount = m_head.Dcount;
+    row.LunchBreak = m_head.LunchBreak;
+    row.Model = m_modelName;
+    for (int s = 0; s < LogGasGroupCount; ++s) {
+        row.Gas[size_t(s)] = m_gas[size_t(s)];
+        row.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
+    }
+    LogHeadColumns columns;
+    columns.header = LogHeadColumns::commonHeader() << LogHeadColumn::Last << LogHeadColumn::LogNo;
+    columns.gasGroups = LogGasGroupCount;
+    columns.gas = LogHeadColumns::allGas();
+
+    // The header row and its event rows are stored whole or not at all, so a
+    // later download can store a log that failed half way.
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return fail(error, db.lastError());
+    row.SeqNo = LogHead::NextSeqNo(db);
+    if (row.SeqNo <= 0)
+        return fail(error, db.lastError());
+    if (!LogHead::Insert(db, row, columns, &why))
+        return fail(error, why);
+    if (!m_events.empty()) {
+        qint64 eventSeq = db.nextSeqNo(QStringLiteral("Interval_Event"));
+        if (eventSeq <= 0)
+            return fail(error, db.lastError());
+        const QString sql = eventInsertSql();
+        for (const TrendEvent &e : m_events) {
+            QVariantList v{eventSeq++, row.SeqNo, DbValue::date(e.DateTimes), DbValue::date(e.BaseDate)};
+            for (int g = 0; g < 8; ++g)
+                v << qint32(std::lround(e.Codes[size_t(g)]));
+            v << DbValue::text(e.CommonData, 16);
+            if (!db.exec(sql, v))
+                return fail(error, db.lastError());
+        }
+    }
+    if (!transaction.commit())
+        return fail(error, db.lastError());
+    return true;
 }
 
 bool clsInterval::ReLoad(QString *error)
 {
-    if (error)
-        *error = QStringLiteral("not available");
-    return false;
+    QString why;
+    bool ok = true;
+    QList<OaDate> loadedEventTimes;
+    if (!m_databasePath.isEmpty() && QFile::exists(m_databasePath)) {
+        LogDatabase db;
+        if (!db.open(m_databasePath))
+            return fail(error, db.lastError());
+        QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
+        QVariantList params{m_seqNo};
+        if (!m_modelName.isEmpty()) {
+            sql += QStringLiteral(" AND Model = ?");
+            params << m_modelName;
+        }
+        DbRow row;
+        bool found = false;
+        if (!db.selectFirst(sql, params, row, found))
+            return fail(error, db.lastError());
+        if (found) {
+            LogHeadRecord rec = TrendStore::reloadDefaults();
+            LogHead::Load(row, rec);
+            TrendStore::takeReloaded(rec, m_head, m_gas.data(), LogGasGroupCount, true);
+        }
+
+        // A long log is read condensed; that choice holds for this reload only.
+        const bool condensed = TrendViewFlags::CondensedView || m_head.Dcount > kSampleLimit;
+        if (!m_head.Names.isEmpty()) {
+            const QString path = TrendFilePath();
+            QFile file(path);
+            if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+                ok = false;
+                why = QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names);
+            } else {
+                m_samples.clear();
+                // Whole records only: a cut last record holds no sample.
+                const qint64 n = modTrendFile::TrendRecordCount(file);
+                TrendSample previous;
+                bool previousStored = false;
+                for (qint64 j = 0; j < n; ++j) {
+                    modTrendFile::TrendRecord rec;
+                    if (!modTrendFile::ReadTrendRecord(file, j + 1, rec, &why)) {
+                        ok = false;
+                        break;
+                    }
+                    TrendSample s;
+                    s.DateTimes = rec.date;
+                    s.LoFlag = qint16(rec.flags);
+                    bool changed = j == 0 || j == n - 1;
+                    bool step = false;
+                    for (int g = 0; g < 8; ++g) {
+                        const float v = TrendStore::toSecondRange(rec.values[size_t(g)], rec.secondRange(g + 1),
+                                                                  m_gas[size_t(g)]);
+                        s.Values[size_t(g)] = v;
+                        if (j > 0 && v != previous.Values[size_t(g)]) {
+                            changed = true;
+                            step = j != n - 1;
+                        }
+                    }
+                    if (!condensed) {
+                        s.RowNo = qint32(m_samples.size());
+                        m_samples.push_back(s);
+                    } else {
+                        if (step && !previousStored) {
+                            previous.RowNo = qint32(m_samples.size());
+                            m_samples.push_back(previous);
+                        }
+                        previousStored = changed;
+                        if (changed) {
+                            s.RowNo = qint32(m_samples.size());
+                            m_samples.push_back(s);
+                        }
+                    }
+                    previous = s;
+                }
+            }
+        }
+        m_valueCount = DataCount();
+
+        QList<DbRow> rows;
+        if (!db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate = ? ORDER BY SeqNo"),
+                       {m_seqNo, DbValue::date(m_head.Dates)}, rows)) {
+            return fail(error, db.lastError());
+        }
+        if (!rows.isEmpty()) {
+            m_events.clear();
+            for (const DbRow &r : rows) {
+                TrendEvent e;
+                e.RowNo = r.value(QStringLiteral("SeqNo")).toLongLong();
+                const QVariant t = r.value(QStringLiteral("Datetimes"));
+                e.DateTimes = t.isNull() ? OaDate::now() : DbValue::toDate(t);
+                for (int g = 0; g < 8; ++g) {
+                    const QVariant c = r.value(QStringLiteral("Gas%1Event").arg(g + 1));
+                    e.Codes[size_t(g)] = c.isNull() ? TrendParts::kNoData : c.toFloat();
+                }
+                e.CommonData = r.value(QStringLiteral("CommonData")).toString();
+                m_events.push_back(e);
+                loadedEventTimes << e.DateTimes;
+            }
+        }
+    }
+
+    if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
+        QStringList lines;
+        for (const TrendSample &s : m_samples) {
+            QStringList f;
+            for (int g = 0; g < 8; ++g)
+                f << TrendStore::rawNumber(s.Values[size_t(g)]);
+            lines << TrendStore::rawLine(s.DateTimes, f);
+        }
+        for (qsizetype i = 0; i < loadedEventTimes.size(); ++i) {
+            const TrendEvent &e = m_events[size_t(i)];
+            QStringList f;
+            for (int g = 0; g < 8; ++g)
+                f << modGasCommon::StatusText(e.Codes[size_t(g)], 0);
+            lines << TrendStore::rawLine(e.DateTimes, f);
+        }
+        QString csvWhy;
+        if (!TrendStore::writeRawData(m_head.Names, lines, &csvWhy))
+            CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));
+    }
+    if (!ok)
+        return fail(error, why);
+    return true;
 }

@@ -1,0 +1,173 @@
+#include "records/TrendStoreParts.h"
+
+#include "records/LogHead.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
+#include "shared/modTrendFile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace TrendStore {
+
+namespace {
+bool knownUnit(const QString &u)
+{
+    return u == QLatin1String("vol%") || u == QLatin1String("%") || u == QLatin1String("%LEL")
+           || u == QLatin1String("ppm") || u == QLatin1String("ppb");
+}
+bool isSentinel(float v) { return v == -10253.0f || v == -10254.0f || v == -10000.0f; }
+} // namespace
+
+bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, int types, bool &found,
+                QString *error)
+{
+    QString sql = QStringLiteral("SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? "
+                                 "AND StationID = ?");
+    QVariantList params{DbValue::date(head.Dates), DbValue::text(head.UserID, 0), DbValue::text(head.SerialNo, 2),
+                        DbValue::text(head.StationID, 1)};
+    if (!model.isEmpty()) {
+        sql += QStringLiteral(" AND Model = ?");
+        params << model;
+    }
+    sql += QStringLiteral(" AND Types = ?");
+    params << types;
+    DbRow row;
+    if (!db.selectFirst(sql, params, row, found)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool trendFileRecords(const QString &path, qint64 &records)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    records = qint64(std::nearbyint(double(f.size()) / modTrendFile::RecordSize));
+    return true;
+}
+
+LogHeadRecord reloadDefaults()
+{
+    LogHeadRecord r;
+    r.Names = QStringLiteral("Name None");
+    r.Dates = OaDate::now();
+    r.Last = OaDate::missing();
+    r.UserID = r.StationID = r.SerialNo = QStringLiteral(" ");
+    r.FolderID = QStringLiteral("00/00");
+    for (LogGasRecord &g : r.Gas) {
+        g.Name.clear();
+        g.Point = g.Point_l = g.LoFlag = -10000;
+        g.Unit.clear();
+        g.MaxDate = g.MinDate = OaDate(-10000);
+        g.Enable = true;
+        g.Unit_l = QStringLiteral("-10000");
+    }
+    return r;
+}
+
+void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount)
+{
+    head.Names = row.Names;
+    head.Dates = row.Dates;
+    head.UserID = modMain::BlankToDashes(row.UserID, 0);
+    head.StationID = modMain::BlankToDashes(row.StationID, 1);
+    head.SerialNo = modMain::BlankToDashes(row.SerialNo, 2);
+    head.Interval = row.Interval;
+    head.BarHole = qint16(row.Sampling);
+    head.FolderID = row.FolderID;
+    if (withEndAndCount) {
+        head.Last = row.Last;
+        head.Dcount = row.Dcount;
+        head.LunchBreak = qint16(row.LunchBreak);
+    }
+    for (int s = 0; s < groups; ++s) {
+        const LogGasRecord &in = row.Gas[size_t(s)];
+        LogGasSlot &g = gasSlots[s];
+        g.Name = in.Name;
+        g.Full = in.Full;
+        g.Desit = in.Desit;
+        g.Point = in.Point;
+        g.Unit = in.Unit;
+        g.Avr = in.Avr;
+        g.Max = in.Max;
+        g.Min = in.Min;
+        g.MaxDate = in.MaxDate;
+        g.MinDate = in.MinDate;
+        g.Enable = in.Enable;
+        g.Warning = in.Warning;
+        g.Alarm = in.Alarm;
+        g.STEL = in.STEL;
+        g.TWA = in.TWA;
+        g.Ratio = in.Ratio;
+        g.Full_l = in.Full_l;
+        g.Desit_l = in.Desit_l;
+        g.Point_l = in.Point_l;
+        g.Unit_l = in.Unit_l;
+        g.LoFlag = in.LoFlag;
+        g.LowerLimit = in.LowerLimit;
+    }
+}
+
+float toSecondRange(float value, bool secondRange, const LogGasSlot &g)
+{
+    if (secondRange || g.Unit_l == g.Unit || isSentinel(value))
+        return value;
+    // Without a known unit pair, a usable 100 %LEL concentration and a positive
+    // resolution there is no second-range value to give: keep the value.
+    if (!knownUnit(g.Unit) || !knownUnit(g.Unit_l) || !(g.Desit_l > 0))
+        return value;
+    const bool needsRatio = g.Unit == QLatin1String("%LEL") || g.Unit_l == QLatin1String("%LEL");
+    if (needsRatio && !(g.Ratio > 0))
+        return value;
+    bool ok = true;
+    const float converted = modGasCommon::ConvertUnitValue(value, g.Unit, g.Ratio, g.Unit_l, &ok);
+    if (!ok)
+        return value;
+    const double steps = std::nearbyint(double(converted) / double(g.Desit_l));
+    return float(steps * double(g.Desit_l));
+}
+
+QString rawNumber(float v)
+{
+    return QString::number(double(v), 'g', 7);
+}
+
+QString rawLine(OaDate time, const QStringList &fields)
+{
+    return (QStringList{time.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))} + fields)
+        .join(QLatin1Char(','));
+}
+
+bool writeRawData(const QString &names, const QStringList &lines, QString *error)
+{
+    const QString name = modTrendFile::SafeFileName(names);
+    if (name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the log has no name");
+        return false;
+    }
+    QSaveFile f(AppGlobals::appFile(name + QStringLiteral(".csv")));
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    for (const QString &line : lines)
+        f.write(line.toUtf8() + "\r\n");
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TrendStore

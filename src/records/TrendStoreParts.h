@@ -1,0 +1,43 @@
+#pragma once
+// The store and reload steps that the interval and the alarm trend share: the
+// duplicate check, the trend file's record count, the Log_head defaults of a
+// reload, the reload's unit rule and the debug raw-data file.
+
+#include "records/TrendRecordParts.h"
+
+#include <QString>
+#include <QStringList>
+
+class LogDatabase;
+class DbRow;
+struct LogHeadRecord;
+
+namespace TrendStore {
+
+// True in found when a Log_head row of this log (start time, IDs, model when
+// given, kind) exists; false when the query failed.
+bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, int types, bool &found,
+                QString *error);
+
+// Records of a trend file, its length / 42 taken to the nearest whole number;
+// false when the file cannot be opened.
+bool trendFileRecords(const QString &path, qint64 &records);
+
+// A Log_head record holding what a reload takes for each Null column.
+LogHeadRecord reloadDefaults();
+// The header columns and gas groups 1..groups that a trend reload reads, from
+// the loaded row into head and slots (the IDs through the dash rule).
+void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount);
+
+// A first-range value of a gas whose two ranges have different units, brought
+// into the second range's unit and resolution. Values in the second range,
+// sentinels and gases whose unit, ratio or resolution is unknown stay as they are.
+float toSecondRange(float value, bool secondRange, const LogGasSlot &g);
+
+// Replaces <program folder>/<safe name>.csv with the lines (UTF-8, CR LF).
+bool writeRawData(const QString &names, const QStringList &lines, QString *error);
+// One raw-data line: the time and the texts, joined by ",".
+QString rawLine(OaDate time, const QStringList &fields);
+QString rawNumber(float v);
+
+} // namespace TrendStore
