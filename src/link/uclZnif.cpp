@@ -33,6 +33,7 @@ uclZnif::uclZnif(QObject *parent)
     connect(denstyTimer_, &LinkClock::tick, this, &uclZnif::DenstyTick);
     timer_->start();
     connectStatus_ = NotConnected;
+    buildReadTable();
     blockBuffer_.reserve(WireFrame::BlockReplySize);
 }
 

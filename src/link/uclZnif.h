@@ -11,8 +11,10 @@
 
 #include <array>
 #include <functional>
+#include <QVector>
 
 class LinkClock;
+class clsInstrument;
 class SerialTransport;
 class InfraredTransport;
 class LinkTransport;
@@ -108,6 +110,49 @@ public:
     bool RunDensty() const;
     void setRunDensty(bool on);
 
+    // The model that replies are parsed into (not owned).
+    clsInstrument *Instrument() const { return instrument_; }
+    void setInstrument(clsInstrument *model) { instrument_ = model; }
+
+    // --- reading the instrument's settings ---
+    // Each takes the model to fill; false at once (nothing sent) without a
+    // model or while another operation runs.
+    // The full read: the model is reset, then every command of the read table
+    // is sent in order. False at the first failed exchange (FailLine names
+    // it), or when a gas library row failed (the read goes on then).
+    bool GetInstrument(clsInstrument *model);
+    // Identification only: "VP,R,", "VS,R,", "BS,R,", "IN,R,".
+    bool GetRomNo(clsInstrument *model);
+    // One command into the model; the attached model stays attached.
+    bool GetInstPart(const QByteArray &command, clsInstrument *model);
+    bool GetLatestHistory(clsInstrument *model);
+    bool GetLatestBumpHistory(clsInstrument *model);
+    // Tells the instrument its results were read; true when it answered.
+    bool ClearFlag(clsInstrument *model);
+    bool GetGasInfo(clsInstrument *model);
+    bool GetAutoCalDensty(clsInstrument *model);
+    // Chooses a gas from a channel's library ("03,05"), waits two seconds and
+    // reads everything again; true when the write was taken and the re-read
+    // succeeded.
+    bool chgLK(clsInstrument *model, const QByteArray &channelAndGas);
+
+    struct ReadCommand
+    {
+        QByteArray Command;
+        QByteArray Expansion;
+    };
+    static constexpr int ReadTableSize = 357;
+    static constexpr int ReadTableWalked = 356;
+    // Highest gas library row asked for: entries are addressed with a 16-bit
+    // index, so a list that never ends is cut there.
+    static constexpr int MaxLibraryRow = 0x7FFF;
+    const QVector<ReadCommand> &ReadCommandTable() const { return readTable_; }
+    bool LibraryEnd() const { return libraryEnd_; }
+    bool CommandDone() const { return commandDone_; }
+    bool OpResult() const { return opResult_; }
+    // "YYYYMMDDhhnnss" as a date value; 1900-01-01 when it makes no date.
+    static double ParseCompactDateTime(const QString &text);
+
     // --- methods ---
     // One line in the communication log.
     void AddLog(const QString &text);
@@ -187,6 +232,11 @@ protected:
                      const std::function<void()> &onSpin = {});
     // Runs the event loop until `ticks` clock ticks have passed (deadline-bound).
     void WaitTicks(int ticks);
+    // The write step of uploads: nothing when ok is false; otherwise send and
+    // wait while Status is 5; done := true on acceptance, else ok := false.
+    void SendAndWait(bool &ok, const QByteArray &frame, bool &done);
+    // The parser, reachable for tests that feed replies directly.
+    bool ParseReply(const QByteArray &reply);
 
 private:
     LinkTransport *activeTransport() const;
@@ -201,9 +251,18 @@ private:
     void logLineEvent(int textNumber);
     void setStatusValue(int value);
 
-    // The reply parser: true when the reply is accepted.
-    bool ParseReply(const QByteArray &reply);
     bool statusIs(char status) const;
+    bool requireAck();
+    bool parseLinkRow(const QByteArray &head, const QString &data, bool *handled);
+    bool parseModelRow(const QByteArray &head, const QString &data, clsInstrument &m, bool *handled);
+    void buildReadTable();
+    bool readInstrument(clsInstrument *model);
+    bool instPart(const QByteArray &command, clsInstrument *model);
+    bool latestResults(const QByteArray &command, clsInstrument *model);
+    // Raises InstMessage (or InterMessage) with the model's pending message.
+    void passMessage(bool inter);
+    // Names the failed step in the model unless the parser did already.
+    void noteFailure(const QByteArray &command);
     bool parseConnect(const QByteArray &data);
     bool parseLiveReading(const QByteArray &data);
 
@@ -239,4 +298,9 @@ private:
     int blockSize_ = 512;
     qint64 imageOffset_ = 0;
     bool blockOverrun_ = false;
+    clsInstrument *instrument_ = nullptr;
+    bool libraryEnd_ = false;
+    bool commandDone_ = false;
+    bool opResult_ = true;
+    QVector<ReadCommand> readTable_;
 };

@@ -8,4 +8,6 @@ public:
     using uclZnif::SendAndAwait;
     using uclZnif::WaitWhileStatus;
     using uclZnif::WaitTicks;
+    using uclZnif::ParseReply;
+    using uclZnif::SendAndWait;
 };
