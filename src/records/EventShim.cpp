@@ -1,0 +1,82 @@
+#include "records/EventShim.h"
+
+#include "records/EventValue.h"
+
+#include <QLocale>
+#include <QVariant>
+
+namespace eventshim {
+
+QString BlankToDashes(const QString &text, int kind)
+{
+    const QString t = EventValue::trimBlanks(text);
+    if (!t.isEmpty())
+        return t;
+    switch (kind) {
+    case 0:
+    case 1: return QString(16, QLatin1Char('-'));
+    case 2:
+    case 3: return QString(20, QLatin1Char('-'));
+    default: return QStringLiteral("*");
+    }
+}
+
+bool ParseDotDecimal(const QVariant &value, float *out)
+{
+    if (value.typeId() != QMetaType::QString)
+        return EventValue::toSingle(value, *out);
+    bool ok = false;
+    const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+    if (!ok)
+        return false;
+    *out = float(d);
+    return true;
+}
+
+void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel)
+{
+    range = 0;
+    if (hi == 0xFD && lo == 0xFD) {
+        value = -10253;
+        sentinel = true;
+    } else if (hi == 0xFE && lo == 0xFE) {
+        value = -10254;
+        sentinel = true;
+    } else if (hi == 0xFF && lo == 0xFF) {
+        value = -10000;
+        sentinel = true;
+    } else {
+        const int word = hi * 256 + lo;
+        value = word & 0x7FFF;
+        range = (word & 0x8000) ? 1 : 0;
+        sentinel = false;
+    }
+}
+
+float DecodeExtendedValue(qint32 raw)
+{
+    return raw <= 50000 ? float(raw) : float(double(raw) * 100.0 - 5000000.0);
+}
+
+QString BytesToText(const QByteArray &bytes, int index, int count)
+{
+    QByteArray part = bytes.mid(index, count);
+    part.replace('\0', ' ');
+    return QString::fromLatin1(part);
+}
+
+OaDate BytesToDate(const QByteArray &bytes, int index)
+{
+    auto b = [&](int i) { return int(static_cast<quint8>(bytes[index + i])); };
+    return OaDate::fromParts(2000 + b(0), b(1), b(2), b(3), b(4), b(5));
+}
+
+QString GasHeaderText(const QString &name, const QString &unit, float full, int decimals)
+{
+    if (EventValue::trimBlanks(name).isEmpty() || !(full > 0))
+        return QStringLiteral("----(---)");
+    const int d = (decimals >= 0 && decimals <= 9) ? decimals : 6;
+    return name + QLatin1Char('(') + QString::number(double(full), 'f', d) + unit + QLatin1Char(')');
+}
+
+} // namespace eventshim

@@ -1,0 +1,366 @@
+#include "records/clsEventLog.h"
+
+#include "records/EventValue.h"
+
+#include <cmath>
+
+using namespace EventValue;
+
+namespace {
+
+// Number of the slots that header A entries can name (codes x2 to x7).
+constexpr int kParsedSlots = 6;
+// How far a header that cannot be read moves the position: the fixed part,
+// one gas entry and the trailing fields.
+constexpr int kHeaderASkip = 58 + 24 + 10;
+
+// Thrown by the bounds-checked reads inside parseHeaderA and caught there:
+// it never leaves the member.
+struct OutOfBlock {};
+
+quint8 byteAt(const QByteArray &bytes, int index)
+{
+    if (index < 0 || index >= bytes.size())
+        throw OutOfBlock{};
+    return static_cast<quint8>(bytes[index]);
+}
+
+void needBytes(const QByteArray &bytes, int index, int count)
+{
+    if (index < 0 || count < 0 || index + count > bytes.size())
+        throw OutOfBlock{};
+}
+
+QString textAt(const QByteArray &bytes, int index, int count)
+{
+    needBytes(bytes, index, count);
+    return eventshim::BytesToText(bytes, index, count);
+}
+
+OaDate dateAt(const QByteArray &bytes, int index)
+{
+    needBytes(bytes, index, 6);
+    return eventshim::BytesToDate(bytes, index);
+}
+
+float scaled(float step, qint32 value)
+{
+    return float(double(step) * double(value));
+}
+
+} // namespace
+
+clsEventLog::clsEventLog(Kind kind, int gasSlots, int rowUpperBound)
+    : m_kind(kind), m_rowUpperBound(rowUpperBound), m_gases(std::size_t(gasSlots))
+{
+}
+
+clsEventLog::~clsEventLog() = default;
+
+int clsEventLog::reachedSlots() const
+{
+    return (m_kind == Kind::Alarm || m_kind == Kind::Trouble) ? 8 : 6;
+}
+
+int clsEventLog::LogType() const
+{
+    switch (m_kind) {
+    case Kind::Alarm: return 5;
+    case Kind::Trouble: return 6;
+    case Kind::Power: return 7;
+    case Kind::Setting: return 14;
+    }
+    return 0;
+}
+
+QString clsEventLog::LogName() const
+{
+    switch (m_kind) {
+    case Kind::Alarm: return QStringLiteral("Alarm Events");
+    case Kind::Trouble: return QStringLiteral("Trouble Events");
+    case Kind::Power: return QStringLiteral("Power Events");
+    case Kind::Setting: return QStringLiteral("Setting Events");
+    }
+    return {};
+}
+
+const LogGasRecord *clsEventLog::GasRecord(int slot) const
+{
+    if (slot < 0 || slot >= int(m_gases.size()))
+        return nullptr;
+    return &m_gases[std::size_t(slot)];
+}
+
+void clsEventLog::clearHeaderAndGases()
+{
+    m_seqNo = 0;
+    m_rowCount = 0;
+    m_header.Names.clear();
+    m_header.Dates = OaDate::missing();
+    m_header.SerialNo = eventshim::BlankToDashes(QString(), 2);
+    m_header.StationID = eventshim::BlankToDashes(QString(), 1);
+    m_header.UserID = eventshim::BlankToDashes(QString(), 0);
+    m_header.FolderID.clear();
+    m_header.Interval = 0;
+    m_header.Sampling = 0;
+    m_header.Dcount = 0;
+    m_header.LunchBreak = 0;
+    for (int s = 0; s < kParsedSlots; ++s) {
+        LogGasRecord &g = m_gases[std::size_t(s)];
+        g.Name.clear();
+        g.Unit.clear();
+        g.Full = g.Desit = g.Avr = g.Max = g.Min = kNoData;
+        g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = kNoData;
+        g.Point = qint16(kNoData);
+        g.MaxDate = g.MinDate = OaDate::missing();
+        g.Enable = false;
+        if (m_kind == Kind::Alarm) {
+            g.Full_l = g.Desit_l = kNoData;
+            g.Point_l = qint16(kNoData);
+            g.Unit_l = QStringLiteral("-10000");
+        } else if (m_kind == Kind::Power || m_kind == Kind::Setting) {
+            g.AlarmH = kNoData;
+        }
+    }
+}
+
+void clsEventLog::takeDatabasePath()
+{
+    m_databasePath = currentDatabasePath();
+}
+
+qint16 clsEventLog::eventCode(quint8 eventByte)
+{
+    return qint16(-10000 - int(eventByte));
+}
+
+void clsEventLog::setRowCountBounded(int value)
+{
+    m_rowCount = value < m_rowUpperBound ? value : m_rowUpperBound;
+}
+
+QVariant clsEventLog::GasBaseInfo(int kind) const
+{
+    switch (kind) {
+    case 0: return m_header.Names;
+    case 1: return m_header.LogNo;
+    case 2: return dateVariant(m_header.Dates);
+    case 6: return eventshim::BlankToDashes(m_header.UserID, 0);
+    case 7: return eventshim::BlankToDashes(m_header.StationID, 1);
+    case 8: return eventshim::BlankToDashes(m_header.SerialNo, 2);
+    case 9: return m_header.FolderID;
+    case 10: return m_header.Interval;
+    case 11: return m_header.Sampling;
+    case 12: return m_header.Dcount;
+    case 13: return m_header.LunchBreak;
+    default: return nullVariant();
+    }
+}
+
+bool clsEventLog::setGasBaseInfo(int kind, const QVariant &value)
+{
+    switch (kind) {
+    case 0: return toText(value, m_header.Names);
+    case 1: {
+        qint16 v;
+        if (!toInt16(value, v))
+            return false;
+        m_header.LogNo = v;
+        return true;
+    }
+    case 2:
+        if (isDate(value))
+            m_header.Dates = toDate(value);
+        return true;
+    case 6:
+    case 7:
+    case 8: {
+        QString text;
+        if (!toText(value, text))
+            return false;
+        QString &field = kind == 6 ? m_header.UserID : kind == 7 ? m_header.StationID : m_header.SerialNo;
+        field = eventshim::BlankToDashes(text, kind - 6);
+        return true;
+    }
+    case 9: return toText(value, m_header.FolderID);
+    case 10: return !isNumeric(value) || toInt32(value, m_header.Interval);
+    case 11: return !isNumeric(value) || toInt16(value, m_header.Sampling);
+    case 12: return !isNumeric(value) || toInt32(value, m_header.Dcount);
+    case 13: return !isNumeric(value) || toInt16(value, m_header.LunchBreak);
+    default: return true;
+    }
+}
+
+QVariant clsEventLog::GasListInfo(int gas, int kind) const
+{
+    if (gas < 0 || gas >= reachedSlots())
+        return {};
+    const LogGasRecord &g = m_gases[std::size_t(gas)];
+    const bool eventWithLevels = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
+    switch (kind) {
+    case 0: return g.Name;
+    case 1: return g.Full;
+    case 2: return g.Desit;
+    case 3: return g.Point;
+    case 4: return g.Unit;
+    case 5: return g.Avr;
+    case 6: return g.Max;
+    case 7: return g.Min;
+    case 8: return dateVariant(g.MaxDate);
+    case 9: return dateVariant(g.MinDate);
+    case 10: return g.Enable;
+    case 11: return g.Warning;
+    case 12: return g.Alarm;
+    case 13: return m_kind == Kind::Alarm ? nullVariant() : QVariant(g.AlarmH);
+    case 14: return g.STEL;
+    case 15: return g.TWA;
+    case 17: return g.LoFlag;
+    case 18: return g.Ratio;
+    case 19: return eventWithLevels ? QVariant(g.Full_l) : nullVariant();
+    case 20: return eventWithLevels ? QVariant(g.Desit_l) : nullVariant();
+    case 21: return eventWithLevels ? QVariant(g.Point_l) : nullVariant();
+    case 22: return eventWithLevels ? QVariant(g.Unit_l) : nullVariant();
+    case 24: return eventWithLevels ? QVariant(g.Pos) : nullVariant();
+    case 26: return eventWithLevels ? QVariant(g.LowerLimit) : nullVariant();
+    default: return nullVariant();
+    }
+}
+
+bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
+{
+    if (gas < 0 || gas >= reachedSlots())
+        return true;
+    LogGasRecord &g = m_gases[std::size_t(gas)];
+    // "When numeric": a value that fails the test is ignored without notice.
+    auto numericSingle = [&](float &field) { return !isNumeric(value) || toSingle(value, field); };
+    auto numericInt16 = [&](qint16 &field) { return !isNumeric(value) || toInt16(value, field); };
+    auto numericDate = [&](OaDate &field) {
+        if (isDate(value))
+            field = toDate(value);
+        return true;
+    };
+    const bool alarm = m_kind == Kind::Alarm;
+    const bool trouble = m_kind == Kind::Trouble;
+    switch (kind) {
+    case 0: return toText(value, g.Name);
+    case 1: return numericSingle(g.Full);
+    case 2: return numericSingle(g.Desit);
+    case 3: return numericInt16(g.Point);
+    case 4: return toText(value, g.Unit);
+    case 5: return numericSingle(g.Avr);
+    case 6: return numericSingle(g.Max);
+    case 7: return numericSingle(g.Min);
+    case 8: return numericDate(g.MaxDate);
+    case 9: return numericDate(g.MinDate);
+    case 10: return toBool(value, g.Enable);
+    case 11: return numericSingle(g.Warning);
+    case 12: return numericSingle(g.Alarm);
+    case 13:
+        if (alarm)
+            return true;
+        if (trouble) {
+            // Read with "." as the decimal separator whatever the locale.
+            float v;
+            if (isNumeric(value) && eventshim::ParseDotDecimal(value, &v))
+                g.AlarmH = v;
+            return true;
+        }
+        return numericSingle(g.AlarmH);
+    case 14: return numericSingle(g.STEL);
+    case 15: return numericSingle(g.TWA);
+    case 17: return toInt16(value, g.LoFlag);
+    case 18: return toSingle(value, g.Ratio);
+    case 19: return !alarm || toSingle(value, g.Full_l);
+    case 20: return !alarm || toSingle(value, g.Desit_l);
+    case 21: return !alarm || toInt16(value, g.Point_l);
+    case 22: return !alarm || toText(value, g.Unit_l);
+    case 24: return !(alarm || trouble) || toInt16(value, g.Pos);
+    case 26: {
+        if (!alarm)
+            return true;
+        float v;
+        if (!eventshim::ParseDotDecimal(value, &v))
+            return false;
+        g.LowerLimit = v;
+        return true;
+    }
+    default: return true;
+    }
+}
+
+void clsEventLog::pointUnit(quint8 b, qint16 &decimals, QString &unit)
+{
+    static const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
+    decimals = qint16(b % 16);
+    const int code = b / 16;
+    unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
+}
+
+int clsEventLog::portToSlot(int channel) const
+{
+    for (int s = 0; s < int(m_gases.size()) && s <= 8; ++s) {
+        if (m_gases[std::size_t(s)].Port == channel)
+            return s;
+    }
+    return -1;
+}
+
+bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
+{
+    try {
+        m_header.LogNo = byteAt(bytes, p + 2) * 256 + byteAt(bytes, p + 3);
+        m_header.UserID = eventshim::BlankToDashes(textAt(bytes, p + 5, 16), 0);
+        m_header.StationID = eventshim::BlankToDashes(textAt(bytes, p + 21, 16), 1);
+        m_header.SerialNo = eventshim::BlankToDashes(textAt(bytes, p + 38, 20), 2);
+        p += 58;
+        for (;;) {
+            const int code = byteAt(bytes, p);
+            int slot;
+            if (code >= 2 && code <= 7) {
+                slot = code - 2;
+                m_header.Sampling = 0;
+            } else if (code >= 34 && code <= 39) {
+                slot = code - 34;
+            } else if (code >= 50 && code <= 55) {
+                slot = code - 50;
+            } else if (code >= 66 && code <= 71) {
+                // Bar-hole entries mark the log as a bar-hole one.
+                slot = code - 66;
+                m_header.Sampling = 1;
+            } else {
+                break;
+            }
+            LogGasRecord &g = m_gases[std::size_t(slot)];
+            g.Port = qint16(slot);
+            g.Name = trimBlanks(textAt(bytes, p + 1, 10));
+            pointUnit(byteAt(bytes, p + 19), g.Point, g.Unit);
+            g.Desit = float((byteAt(bytes, p + 15) * 256 + byteAt(bytes, p + 16)) / std::pow(10.0, g.Point));
+            qint32 value;
+            int range;
+            bool sentinel;
+            eventshim::DecodeWordValue(byteAt(bytes, p + 11), byteAt(bytes, p + 12), value, range, sentinel);
+            g.Full = sentinel ? float(value) : scaled(g.Desit, value);
+            pointUnit(byteAt(bytes, p + 20), g.Point_l, g.Unit_l);
+            g.Desit_l = float((byteAt(bytes, p + 17) * 256 + byteAt(bytes, p + 18)) / std::pow(10.0, g.Point_l));
+            eventshim::DecodeWordValue(byteAt(bytes, p + 13), byteAt(bytes, p + 14), value, range, sentinel);
+            g.Full_l = sentinel ? float(value) : scaled(g.Desit_l, value);
+            const quint8 r1 = byteAt(bytes, p + 21);
+            const quint8 r2 = byteAt(bytes, p + 22);
+            g.Ratio = (r1 == 0xFE && r2 == 0xFE) ? kNotUsed : eventshim::DecodeExtendedValue(r1 * 256 + r2);
+            g.Pos = byteAt(bytes, p + 23);
+            g.Enable = true;
+            p += 24;
+        }
+        p += 1;
+        m_header.Dates = dateAt(bytes, p);
+        p += 6;
+        m_header.LunchBreak = byteAt(bytes, p);
+        p += 1;
+        m_header.Interval = byteAt(bytes, p) * 256 + byteAt(bytes, p + 1);
+        p += 2;
+        return true;
+    } catch (const OutOfBlock &) {
+        p += kHeaderASkip;
+        return false;
+    }
+}

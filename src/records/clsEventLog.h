@@ -1,0 +1,130 @@
+#pragma once
+// What the four event log items (alarm, trouble, power and setting-change
+// events) have in common: the header fields named after their Log_head
+// columns, the per-gas records, the plain properties, the variant accessors
+// by kind number, the header A reader of the alarm and trouble blocks, the
+// store under one Log_head row per instrument and kind, and the reload of
+// that header row.
+//
+// Accessors never fail on an index out of range: a get gives its fallback,
+// a set does nothing. A value that cannot be converted to its field is the
+// one error a setter reports (it returns false and changes nothing).
+
+#include "records/EventShim.h"
+#include "shared/OaDate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class clsInstrument;
+
+// The header fields of an event item; power and setting items keep the
+// cleared values unless a reload or a setter fills them.
+struct EventLogHeader {
+    QString Names;
+    qint32 LogNo = 0;
+    OaDate Dates;
+    QString UserID;
+    QString StationID;
+    QString SerialNo;
+    QString FolderID;
+    qint32 Interval = 0;
+    qint16 Sampling = 0;
+    qint32 Dcount = 0;
+    qint16 LunchBreak = 0;
+};
+
+class clsEventLog {
+public:
+    enum class Kind { Alarm, Trouble, Power, Setting };
+
+    virtual ~clsEventLog();
+    clsEventLog(const clsEventLog &) = delete;
+    clsEventLog &operator=(const clsEventLog &) = delete;
+
+    Kind kind() const { return m_kind; }
+
+    // Plain properties: none checks its value.
+    QString Key() const { return m_key; }
+    void setKey(const QString &key) { m_key = key; }
+    qint64 SeqNo() const { return m_seqNo; }
+    void setSeqNo(qint64 seqNo) { m_seqNo = seqNo; }
+    bool Error() const { return m_error; }
+    void setError(bool error) { m_error = error; }
+    QString ModelName() const { return m_modelName; }
+    void setModelName(const QString &name) { m_modelName = name; }
+    clsInstrument *Instrument() const { return m_instrument; }
+    void setInstrument(clsInstrument *instrument) { m_instrument = instrument; }
+
+    // Number of filled event rows, from row 0.
+    int DataCount() const { return m_rowCount; }
+
+    // Header fields by kind number (0 Names, 1 LogNo, 2 Dates, 6 UserID,
+    // 7 StationID, 8 SerialNo, 9 FolderID, 10 Interval, 11 Sampling,
+    // 12 Dcount, 13 LunchBreak); other kinds give Null.
+    QVariant GasBaseInfo(int kind) const;
+    bool setGasBaseInfo(int kind, const QVariant &value);
+
+    // Per-gas fields by gas slot and kind number. A slot that the item does
+    // not expose gives Empty (an invalid QVariant); a kind without a field
+    // in this item gives Null.
+    QVariant GasListInfo(int gas, int kind) const;
+    bool setGasListInfo(int gas, int kind, const QVariant &value);
+
+    // Resets the item to its defaults (see each kind for the rows).
+    virtual void ClearDatas() = 0;
+
+    // Typed views for the code that stores and shows the item.
+    const EventLogHeader &Header() const { return m_header; }
+    // The gas record of a table slot; nullptr outside the table.
+    const LogGasRecord *GasRecord(int slot) const;
+    // The database file this item stores into and reloads from: the
+    // process-wide path as it was when the item was last cleared.
+    QString DatabaseFile() const { return m_databasePath; }
+
+    // Log_head.Types of this kind and the name its header row carries.
+    int LogType() const;
+    QString LogName() const;
+
+protected:
+    explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
+
+    // Steps of ClearDatas shared by the four kinds, in their order.
+    void clearHeaderAndGases();
+    void takeDatabasePath();
+
+    // Header A of an alarm or trouble block: the fields, the gas table and
+    // the trailing date, lunch-break byte and interval. Never refuses a
+    // header; a read past the block ends it with false and the position
+    // moved 92 bytes on from where the failing read stood.
+    bool parseHeaderA(const QByteArray &bytes, int &position);
+    // The decimals and unit of a decimals-and-unit byte.
+    static void pointUnit(quint8 b, qint16 &decimals, QString &unit);
+    // First gas slot whose channel is the given one, -1 when none.
+    int portToSlot(int channel) const;
+
+    // Event code of an event byte: -10000 - the byte.
+    static qint16 eventCode(quint8 eventByte);
+
+    // Row count setter shared by the kinds that have one: values at or above
+    // the row table's bound give the bound.
+    void setRowCountBounded(int value);
+
+    int rowUpperBound() const { return m_rowUpperBound; }
+    int reachedSlots() const;
+
+    Kind m_kind;
+    QString m_key;
+    qint64 m_seqNo = 0;
+    bool m_error = false;
+    QString m_modelName;
+    clsInstrument *m_instrument = nullptr;
+    QString m_databasePath;
+    int m_rowCount = 0;
+    int m_rowUpperBound;
+    EventLogHeader m_header;
+    std::vector<LogGasRecord> m_gases;
+};

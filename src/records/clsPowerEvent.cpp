@@ -1,0 +1,67 @@
+#include "records/clsPowerEvent.h"
+
+namespace {
+// Counter (2), date (6) and the on/off byte.
+constexpr int kRecordBytes = 9;
+}
+
+clsPowerEvent::clsPowerEvent()
+    : clsEventLog(Kind::Power, 7, kRowBound), m_rows(kRowSlots)
+{
+    ClearDatas();
+}
+
+void clsPowerEvent::ClearDatas()
+{
+    m_error = false;
+    clearHeaderAndGases();
+    for (int i = 0; i < kRowBound; ++i)
+        m_rows[std::size_t(i)] = PowerEventRow{0, 0, OaDate::missing(), false};
+    takeDatabasePath();
+}
+
+qint32 clsPowerEvent::LogCnt(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].LogCnt : 0;
+}
+
+void clsPowerEvent::setLogCnt(int row, qint32 value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].LogCnt = value;
+}
+
+bool clsPowerEvent::Flags(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Flags : false;
+}
+
+void clsPowerEvent::setFlags(int row, bool value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].Flags = value;
+}
+
+OaDate clsPowerEvent::Dates(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate(0.0);
+}
+
+void clsPowerEvent::setDates(int row, OaDate value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].Dates = value;
+}
+
+bool clsPowerEvent::SetData(const QByteArray &bytes)
+{
+    if (bytes.size() < kRecordBytes || m_rowCount < 0 || m_rowCount >= kRowSlots)
+        return false;
+    auto at = [&](int i) { return static_cast<quint8>(bytes[i]); };
+    PowerEventRow &row = m_rows[std::size_t(m_rowCount)];
+    row.LogCnt = at(0) * 256 + at(1);
+    row.Dates = eventshim::BytesToDate(bytes, 2);
+    row.Flags = at(8) == 1;
+    ++m_rowCount;
+    return true;
+}

@@ -1,0 +1,76 @@
+#include "records/clsTroubleEvent.h"
+
+clsTroubleEvent::clsTroubleEvent()
+    : clsEventLog(Kind::Trouble, 9, kRowBound), m_rows(kRowSlots)
+{
+    ClearDatas();
+}
+
+void clsTroubleEvent::ClearDatas()
+{
+    clearHeaderAndGases();
+    const OaDate now = OaDate::now();
+    for (int i = 0; i < kRowBound; ++i) {
+        TroubleEventRow &r = m_rows[std::size_t(i)];
+        r.SeqNo = 0;
+        r.Dates = now;
+        r.Events = 0;
+    }
+    takeDatabasePath();
+}
+
+OaDate clsTroubleEvent::DateTimes(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate(0.0);
+}
+
+void clsTroubleEvent::setDateTimes(int row, OaDate value)
+{
+    setDates(row, value);
+}
+
+OaDate clsTroubleEvent::Dates(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate::now();
+}
+
+void clsTroubleEvent::setDates(int row, OaDate value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].Dates = value;
+}
+
+qint16 clsTroubleEvent::Events(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Events : qint16(0);
+}
+
+void clsTroubleEvent::setEvents(int row, qint16 value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].Events = value;
+}
+
+qint16 clsTroubleEvent::GasNo(int row) const
+{
+    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].GasNo : qint16(0);
+}
+
+void clsTroubleEvent::setGasNo(int row, qint16 value)
+{
+    if (row >= 0 && row < kRowBound)
+        m_rows[std::size_t(row)].GasNo = value;
+}
+
+bool clsTroubleEvent::SetData(const QByteArray &bytes, int &p)
+{
+    if (p < 0 || p + 2 > bytes.size() || m_rowCount >= kRowSlots)
+        return false;
+    TroubleEventRow &row = m_rows[std::size_t(m_rowCount)];
+    row.GasNo = qint16(static_cast<quint8>(bytes[p]) - 176);
+    row.Events = eventCode(static_cast<quint8>(bytes[p + 1]));
+    row.Dates = m_header.Dates;
+    ++m_rowCount;
+    p += 2;
+    return true;
+}
