@@ -261,7 +261,7 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
         if (trouble) {
             // Read with "." as the decimal separator whatever the locale.
             float v;
-            if (isNumeric(value) && eventshim::ParseDotDecimal(value, &v))
+            if (eventshim::ParseDotDecimal(value, &v))
                 g.AlarmH = v;
             return true;
         }
