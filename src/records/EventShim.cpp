@@ -33,26 +33,6 @@ bool ParseDotDecimal(const QVariant &value, float *out)
     return true;
 }
 
-void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel)
-{
-    range = 0;
-    if (hi == 0xFD && lo == 0xFD) {
-        value = -10253;
-        sentinel = true;
-    } else if (hi == 0xFE && lo == 0xFE) {
-        value = -10254;
-        sentinel = true;
-    } else if (hi == 0xFF && lo == 0xFF) {
-        value = -10000;
-        sentinel = true;
-    } else {
-        const int word = hi * 256 + lo;
-        value = word & 0x7FFF;
-        range = (word & 0x8000) ? 1 : 0;
-        sentinel = false;
-    }
-}
-
 float DecodeExtendedValue(qint32 raw)
 {
     return raw <= 50000 ? float(raw) : float(double(raw) * 100.0 - 5000000.0);

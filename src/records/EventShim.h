@@ -38,7 +38,6 @@ struct LogGasRecord {
 namespace eventshim {
 QString BlankToDashes(const QString &text, int kind);
 bool ParseDotDecimal(const QVariant &value, float *out);
-void DecodeWordValue(quint8 hi, quint8 lo, qint32 &value, int &range, bool &sentinel);
 float DecodeExtendedValue(qint32 raw);
 QString BytesToText(const QByteArray &bytes, int index, int count);
 OaDate BytesToDate(const QByteArray &bytes, int index);

@@ -1,6 +1,7 @@
 #include "records/clsAlarmEvent.h"
 
 #include "records/EventValue.h"
+#include "shared/modMainValues.h"
 
 namespace {
 // Event bytes of the alarm levels and the LoFlag bit each sets when its
@@ -71,9 +72,9 @@ bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
     ++m_rowCount;
     p += 2;
     qint32 value;
-    int range;
-    bool sentinel;
-    eventshim::DecodeWordValue(at(p), at(p + 1), value, range, sentinel);
+    qint16 range;
+    qint16 sentinel;
+    modMain::DecodeWordValue(at(p), at(p + 1), value, range, sentinel);
     p += 2;
 
     if (row.GasNo < 0 || row.GasNo > 8)

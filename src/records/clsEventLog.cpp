@@ -1,6 +1,8 @@
 #include "records/clsEventLog.h"
 
 #include "records/EventValue.h"
+#include "shared/modGasCommonCodes.h"
+#include "shared/modMainValues.h"
 
 #include <cmath>
 
@@ -131,7 +133,7 @@ void clsEventLog::takeDatabasePath()
 
 qint16 clsEventLog::eventCode(quint8 eventByte)
 {
-    return qint16(-10000 - int(eventByte));
+    return modGasCommon::StatusIndex(eventByte);
 }
 
 void clsEventLog::setRowCountBounded(int value)
@@ -336,13 +338,13 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
             pointUnit(byteAt(bytes, p + 19), g.Point, g.Unit);
             g.Desit = float((byteAt(bytes, p + 15) * 256 + byteAt(bytes, p + 16)) / std::pow(10.0, g.Point));
             qint32 value;
-            int range;
-            bool sentinel;
-            eventshim::DecodeWordValue(byteAt(bytes, p + 11), byteAt(bytes, p + 12), value, range, sentinel);
+            qint16 range;
+            qint16 sentinel;
+            modMain::DecodeWordValue(byteAt(bytes, p + 11), byteAt(bytes, p + 12), value, range, sentinel);
             g.Full = sentinel ? float(value) : scaled(g.Desit, value);
             pointUnit(byteAt(bytes, p + 20), g.Point_l, g.Unit_l);
             g.Desit_l = float((byteAt(bytes, p + 17) * 256 + byteAt(bytes, p + 18)) / std::pow(10.0, g.Point_l));
-            eventshim::DecodeWordValue(byteAt(bytes, p + 13), byteAt(bytes, p + 14), value, range, sentinel);
+            modMain::DecodeWordValue(byteAt(bytes, p + 13), byteAt(bytes, p + 14), value, range, sentinel);
             g.Full_l = sentinel ? float(value) : scaled(g.Desit_l, value);
             const quint8 r1 = byteAt(bytes, p + 21);
             const quint8 r2 = byteAt(bytes, p + 22);
