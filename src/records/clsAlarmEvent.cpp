@@ -79,7 +79,7 @@ bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
 
     if (row.GasNo < 0 || row.GasNo > 8)
         return true;
-    LogGasRecord &g = m_gases[std::size_t(row.GasNo)];
+    EventGasRecord &g = m_gases[std::size_t(row.GasNo)];
     float *field = nullptr;
     int bit = 0;
     switch (row.Events) {
@@ -94,7 +94,7 @@ bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
         *field = float(value);
     } else if (range) {
         *field = float(double(g.Desit_l) * value);
-        g.LoFlag = qint16(g.LoFlag | bit);
+        g.LoFlag |= bit;
     } else {
         *field = float(double(g.Desit) * value);
     }

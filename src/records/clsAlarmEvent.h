@@ -36,7 +36,7 @@ public:
     // record does not lie whole inside the block or the row table is full.
     bool SetHeaderA(const QByteArray &bytes, int &position) { return parseHeaderA(bytes, position); }
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, qint16 &decimals, QString &unit) { pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit) { pointUnit(b, decimals, unit); }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<AlarmEventRow> &rows() const { return m_rows; }

@@ -52,6 +52,13 @@ float scaled(float step, qint32 value)
 
 } // namespace
 
+EventGasRecord::EventGasRecord()
+{
+    Full = Desit = Avr = Max = Min = Warning = Alarm = TWA = STEL = 0;
+    Ratio = Full_l = Desit_l = AlarmH = LowerLimit = 0;
+    MaxDate = MinDate = OaDate(0.0);
+}
+
 clsEventLog::clsEventLog(Kind kind, int gasSlots, int rowUpperBound)
     : m_kind(kind), m_rowUpperBound(rowUpperBound), m_gases(std::size_t(gasSlots))
 {
@@ -86,7 +93,7 @@ QString clsEventLog::LogName() const
     return {};
 }
 
-const LogGasRecord *clsEventLog::GasRecord(int slot) const
+const EventGasRecord *clsEventLog::GasRecord(int slot) const
 {
     if (slot < 0 || slot >= int(m_gases.size()))
         return nullptr;
@@ -108,17 +115,17 @@ void clsEventLog::clearHeaderAndGases()
     m_header.Dcount = 0;
     m_header.LunchBreak = 0;
     for (int s = 0; s < kParsedSlots; ++s) {
-        LogGasRecord &g = m_gases[std::size_t(s)];
+        EventGasRecord &g = m_gases[std::size_t(s)];
         g.Name.clear();
         g.Unit.clear();
         g.Full = g.Desit = g.Avr = g.Max = g.Min = kNoData;
         g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = kNoData;
-        g.Point = qint16(kNoData);
+        g.Point = int(kNoData);
         g.MaxDate = g.MinDate = OaDate::missing();
         g.Enable = false;
         if (m_kind == Kind::Alarm) {
             g.Full_l = g.Desit_l = kNoData;
-            g.Point_l = qint16(kNoData);
+            g.Point_l = int(kNoData);
             g.Unit_l = QStringLiteral("-10000");
         } else if (m_kind == Kind::Power || m_kind == Kind::Setting) {
             g.AlarmH = kNoData;
@@ -197,7 +204,7 @@ QVariant clsEventLog::GasListInfo(int gas, int kind) const
 {
     if (gas < 0 || gas >= reachedSlots())
         return {};
-    const LogGasRecord &g = m_gases[std::size_t(gas)];
+    const EventGasRecord &g = m_gases[std::size_t(gas)];
     const bool eventWithLevels = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
     switch (kind) {
     case 0: return g.Name;
@@ -232,10 +239,17 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
 {
     if (gas < 0 || gas >= reachedSlots())
         return true;
-    LogGasRecord &g = m_gases[std::size_t(gas)];
+    EventGasRecord &g = m_gases[std::size_t(gas)];
     // "When numeric": a value that fails the test is ignored without notice.
     auto numericSingle = [&](float &field) { return !isNumeric(value) || toSingle(value, field); };
-    auto numericInt16 = [&](qint16 &field) { return !isNumeric(value) || toInt16(value, field); };
+    auto toInt16Field = [](const QVariant &v, int &field) {
+        qint16 x;
+        if (!toInt16(v, x))
+            return false;
+        field = x;
+        return true;
+    };
+    auto numericInt16Field = [&](int &field) { return !isNumeric(value) || toInt16Field(value, field); };
     auto numericDate = [&](OaDate &field) {
         if (isDate(value))
             field = toDate(value);
@@ -247,7 +261,7 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
     case 0: return toText(value, g.Name);
     case 1: return numericSingle(g.Full);
     case 2: return numericSingle(g.Desit);
-    case 3: return numericInt16(g.Point);
+    case 3: return numericInt16Field(g.Point);
     case 4: return toText(value, g.Unit);
     case 5: return numericSingle(g.Avr);
     case 6: return numericSingle(g.Max);
@@ -270,13 +284,13 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
         return numericSingle(g.AlarmH);
     case 14: return numericSingle(g.STEL);
     case 15: return numericSingle(g.TWA);
-    case 17: return toInt16(value, g.LoFlag);
+    case 17: return toInt16Field(value, g.LoFlag);
     case 18: return toSingle(value, g.Ratio);
     case 19: return !alarm || toSingle(value, g.Full_l);
     case 20: return !alarm || toSingle(value, g.Desit_l);
-    case 21: return !alarm || toInt16(value, g.Point_l);
+    case 21: return !alarm || toInt16Field(value, g.Point_l);
     case 22: return !alarm || toText(value, g.Unit_l);
-    case 24: return !(alarm || trouble) || toInt16(value, g.Pos);
+    case 24: return !(alarm || trouble) || toInt16Field(value, g.Pos);
     case 26: {
         if (!alarm)
             return true;
@@ -290,10 +304,10 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
     }
 }
 
-void clsEventLog::pointUnit(quint8 b, qint16 &decimals, QString &unit)
+void clsEventLog::pointUnit(quint8 b, int &decimals, QString &unit)
 {
     static const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
-    decimals = qint16(b % 16);
+    decimals = b % 16;
     const int code = b / 16;
     unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
 }
@@ -332,8 +346,8 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
             } else {
                 break;
             }
-            LogGasRecord &g = m_gases[std::size_t(slot)];
-            g.Port = qint16(slot);
+            EventGasRecord &g = m_gases[std::size_t(slot)];
+            g.Port = slot;
             g.Name = trimBlanks(textAt(bytes, p + 1, 10));
             pointUnit(byteAt(bytes, p + 19), g.Point, g.Unit);
             g.Desit = float((byteAt(bytes, p + 15) * 256 + byteAt(bytes, p + 16)) / std::pow(10.0, g.Point));

@@ -11,6 +11,7 @@
 // one error a setter reports (it returns false and changes nothing).
 
 #include "records/EventShim.h"
+#include "records/LogHead.h"
 #include "shared/OaDate.h"
 
 #include <QByteArray>
@@ -35,6 +36,14 @@ struct EventLogHeader {
     qint16 Sampling = 0;
     qint32 Dcount = 0;
     qint16 LunchBreak = 0;
+};
+
+// The per-gas record of an event item: the Log_head gas group plus the
+// channel number of its slot. A new record holds empty texts, zeros, day
+// number 0 and Enable False; clearing resets only the parsed slots.
+struct EventGasRecord : LogGasRecord {
+    int Port = 0;
+    EventGasRecord();
 };
 
 class clsEventLog {
@@ -80,7 +89,7 @@ public:
     // Typed views for the code that stores and shows the item.
     const EventLogHeader &Header() const { return m_header; }
     // The gas record of a table slot; nullptr outside the table.
-    const LogGasRecord *GasRecord(int slot) const;
+    const EventGasRecord *GasRecord(int slot) const;
     // The database file this item stores into and reloads from: the
     // process-wide path as it was when the item was last cleared.
     QString DatabaseFile() const { return m_databasePath; }
@@ -102,7 +111,7 @@ protected:
     // moved 92 bytes on from where the failing read stood.
     bool parseHeaderA(const QByteArray &bytes, int &position);
     // The decimals and unit of a decimals-and-unit byte.
-    static void pointUnit(quint8 b, qint16 &decimals, QString &unit);
+    static void pointUnit(quint8 b, int &decimals, QString &unit);
     // First gas slot whose channel is the given one, -1 when none.
     int portToSlot(int channel) const;
 
@@ -126,5 +135,5 @@ protected:
     int m_rowCount = 0;
     int m_rowUpperBound;
     EventLogHeader m_header;
-    std::vector<LogGasRecord> m_gases;
+    std::vector<EventGasRecord> m_gases;
 };

@@ -37,7 +37,7 @@ public:
     // One 2-byte record into the next row; false (nothing read) when the
     // record does not lie whole inside the block or the row table is full.
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, qint16 &decimals, QString &unit) { pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit) { pointUnit(b, decimals, unit); }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<TroubleEventRow> &rows() const { return m_rows; }

@@ -78,7 +78,7 @@ TEST(EventParse, GasEntryFields)
     int p = 0;
     ASSERT_TRUE(t.SetHeaderA(troubleEventBlock(h, {}), p));
     EXPECT_EQ(p, 92);
-    const LogGasRecord *g = t.GasRecord(2);
+    const EventGasRecord *g = t.GasRecord(2);
     EXPECT_EQ(g->Name, QStringLiteral("CH4"));
     EXPECT_EQ(g->Port, 2);
     EXPECT_EQ(g->Point, 0);
@@ -165,7 +165,7 @@ TEST(EventParse, PointUnitTable)
     } cases[] = {{0x12, 2, "%LEL"}, {0x52, 2, " "}, {0x00, 0, "vol%"}, {0x2F, 15, "ppm"},
                  {0x31, 1, "ppb"},  {0x40, 0, "%"}, {0xF3, 3, " "}};
     for (const Case &c : cases) {
-        qint16 d;
+        int d;
         QString u;
         clsAlarmEvent::PointUnit(c.b, d, u);
         EXPECT_EQ(d, c.decimals) << int(c.b);
@@ -234,7 +234,7 @@ TEST(EventParse, AlarmRecordsAndLevels)
             EXPECT_EQ(a.GasRecord(2)->LoFlag, 0);
             continue;
         }
-        const LogGasRecord *r = a.GasRecord(c.slot);
+        const EventGasRecord *r = a.GasRecord(c.slot);
         EXPECT_FLOAT_EQ(r->Warning, c.warning) << c.event;
         EXPECT_FLOAT_EQ(r->Alarm, c.alarm) << c.event;
         EXPECT_FLOAT_EQ(r->AlarmH, c.alarmH) << c.event;
