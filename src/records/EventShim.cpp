@@ -7,32 +7,6 @@
 
 namespace eventshim {
 
-QString BlankToDashes(const QString &text, int kind)
-{
-    const QString t = EventValue::trimBlanks(text);
-    if (!t.isEmpty())
-        return t;
-    switch (kind) {
-    case 0:
-    case 1: return QString(16, QLatin1Char('-'));
-    case 2:
-    case 3: return QString(20, QLatin1Char('-'));
-    default: return QStringLiteral("*");
-    }
-}
-
-bool ParseDotDecimal(const QVariant &value, float *out)
-{
-    if (value.typeId() != QMetaType::QString)
-        return EventValue::toSingle(value, *out);
-    bool ok = false;
-    const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-    if (!ok)
-        return false;
-    *out = float(d);
-    return true;
-}
-
 float DecodeExtendedValue(qint32 raw)
 {
     return raw <= 50000 ? float(raw) : float(double(raw) * 100.0 - 5000000.0);

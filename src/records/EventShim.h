@@ -8,8 +8,6 @@
 #include <QString>
 
 namespace eventshim {
-QString BlankToDashes(const QString &text, int kind);
-bool ParseDotDecimal(const QVariant &value, float *out);
 float DecodeExtendedValue(qint32 raw);
 QString BytesToText(const QByteArray &bytes, int index, int count);
 OaDate BytesToDate(const QByteArray &bytes, int index);

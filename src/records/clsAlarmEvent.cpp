@@ -1,5 +1,7 @@
 #include "records/clsAlarmEvent.h"
 
+#include "shared/LogDatabase.h"
+
 #include "records/EventValue.h"
 #include "shared/modMainValues.h"
 
@@ -99,4 +101,9 @@ bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
         *field = float(double(g.Desit) * value);
     }
     return true;
+}
+
+bool clsAlarmEvent::storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error)
+{
+    return storeGasEventRows(db, QStringLiteral("Alarm_Event"), m_rows, relNo, false, error);
 }

@@ -4,12 +4,7 @@
 
 #include "records/clsEventLog.h"
 
-struct AlarmEventRow {
-    qint64 SeqNo = 0;
-    qint16 GasNo = 0; // channel; 15 is the instrument body
-    OaDate Dates;     // time of the event: the block's header date
-    qint16 Events = 0; // event code (-10000 - event byte)
-};
+using AlarmEventRow = GasEventRow;
 
 class clsAlarmEvent : public clsEventLog {
 public:
@@ -40,6 +35,9 @@ public:
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<AlarmEventRow> &rows() const { return m_rows; }
+
+protected:
+    bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
 private:
     std::vector<AlarmEventRow> m_rows;

@@ -1,8 +1,14 @@
 #include "records/clsEventLog.h"
 
 #include "records/EventValue.h"
+#include "model/clsInstrument.h"
+#include "shared/LogDatabase.h"
 #include "shared/modGasCommonCodes.h"
+#include "shared/modMainKeys.h"
+#include "shared/modMainLocale.h"
 #include "shared/modMainValues.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -106,9 +112,9 @@ void clsEventLog::clearHeaderAndGases()
     m_rowCount = 0;
     m_header.Names.clear();
     m_header.Dates = OaDate::missing();
-    m_header.SerialNo = eventshim::BlankToDashes(QString(), 2);
-    m_header.StationID = eventshim::BlankToDashes(QString(), 1);
-    m_header.UserID = eventshim::BlankToDashes(QString(), 0);
+    m_header.SerialNo = modMain::BlankToDashes(QString(), 2);
+    m_header.StationID = modMain::BlankToDashes(QString(), 1);
+    m_header.UserID = modMain::BlankToDashes(QString(), 0);
     m_header.FolderID.clear();
     m_header.Interval = 0;
     m_header.Sampling = 0;
@@ -154,9 +160,9 @@ QVariant clsEventLog::GasBaseInfo(int kind) const
     case 0: return m_header.Names;
     case 1: return m_header.LogNo;
     case 2: return dateVariant(m_header.Dates);
-    case 6: return eventshim::BlankToDashes(m_header.UserID, 0);
-    case 7: return eventshim::BlankToDashes(m_header.StationID, 1);
-    case 8: return eventshim::BlankToDashes(m_header.SerialNo, 2);
+    case 6: return modMain::BlankToDashes(m_header.UserID, 0);
+    case 7: return modMain::BlankToDashes(m_header.StationID, 1);
+    case 8: return modMain::BlankToDashes(m_header.SerialNo, 2);
     case 9: return m_header.FolderID;
     case 10: return m_header.Interval;
     case 11: return m_header.Sampling;
@@ -188,7 +194,7 @@ bool clsEventLog::setGasBaseInfo(int kind, const QVariant &value)
         if (!toText(value, text))
             return false;
         QString &field = kind == 6 ? m_header.UserID : kind == 7 ? m_header.StationID : m_header.SerialNo;
-        field = eventshim::BlankToDashes(text, kind - 6);
+        field = modMain::BlankToDashes(text, kind - 6);
         return true;
     }
     case 9: return toText(value, m_header.FolderID);
@@ -276,8 +282,9 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
             return true;
         if (trouble) {
             // Read with "." as the decimal separator whatever the locale.
-            float v;
-            if (eventshim::ParseDotDecimal(value, &v))
+            bool ok = false;
+            const float v = modMain::ParseDotDecimal(value, &ok);
+            if (ok)
                 g.AlarmH = v;
             return true;
         }
@@ -294,8 +301,9 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
     case 26: {
         if (!alarm)
             return true;
-        float v;
-        if (!eventshim::ParseDotDecimal(value, &v))
+        bool ok = false;
+        const float v = modMain::ParseDotDecimal(value, &ok);
+        if (!ok)
             return false;
         g.LowerLimit = v;
         return true;
@@ -325,9 +333,9 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
 {
     try {
         m_header.LogNo = byteAt(bytes, p + 2) * 256 + byteAt(bytes, p + 3);
-        m_header.UserID = eventshim::BlankToDashes(textAt(bytes, p + 5, 16), 0);
-        m_header.StationID = eventshim::BlankToDashes(textAt(bytes, p + 21, 16), 1);
-        m_header.SerialNo = eventshim::BlankToDashes(textAt(bytes, p + 38, 20), 2);
+        m_header.UserID = modMain::BlankToDashes(textAt(bytes, p + 5, 16), 0);
+        m_header.StationID = modMain::BlankToDashes(textAt(bytes, p + 21, 16), 1);
+        m_header.SerialNo = modMain::BlankToDashes(textAt(bytes, p + 38, 20), 2);
         p += 58;
         for (;;) {
             const int code = byteAt(bytes, p);
@@ -379,4 +387,187 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
         p += kHeaderASkip;
         return false;
     }
+}
+
+// ------------------------------------------------------------------ store
+
+namespace {
+
+// The three IDs under which a log is filed, as stored and searched.
+struct Identity {
+    QString userId;
+    QString stationId;
+    QString serialNo;
+};
+
+// Blank counts of a blank ID, as every writer stores and searches it.
+constexpr int kUserIdBlanks = 0;
+constexpr int kStationIdBlanks = 1;
+constexpr int kSerialNoBlanks = 2;
+// Channel of the instrument body in event records.
+constexpr int kBodyChannel = 15;
+const QString kHeadMatch = QStringLiteral("UserID = ? AND StationID = ? AND Model = ? AND SerialNo = ? AND Types = ?");
+
+} // namespace
+
+bool clsEventLog::Update(QString *error)
+{
+    if (m_rowCount <= 0)
+        return true;
+    QString why;
+    const bool ok = StoreLog(why);
+    if (!ok && error)
+        *error = why;
+    return ok;
+}
+
+bool clsEventLog::StoreLog(QString &error)
+{
+    // Power and setting records carry no IDs: they are filed under the
+    // instrument that was connected when they were downloaded.
+    const bool filedUnderInstrument = m_kind == Kind::Power || m_kind == Kind::Setting;
+    if (filedUnderInstrument && !m_instrument) {
+        error = QStringLiteral("No instrument is given for the %1.").arg(LogName());
+        return false;
+    }
+    const Identity id = filedUnderInstrument
+        ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
+        : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
+
+    if (!QFileInfo::exists(m_databasePath)) {
+        error = QStringLiteral("The log database %1 does not exist.").arg(m_databasePath);
+        return false;
+    }
+    LogDatabase db;
+    if (!db.open(m_databasePath)) {
+        error = db.lastError();
+        return false;
+    }
+    DbTransaction transaction(db);
+    if (!transaction.isActive()) {
+        error = db.lastError();
+        return false;
+    }
+
+    // An unset model is stored and matched as the empty text, never as Null.
+    const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
+    const QVariantList match{DbValue::text(id.userId, kUserIdBlanks), DbValue::text(id.stationId, kStationIdBlanks),
+                             model, DbValue::text(id.serialNo, kSerialNoBlanks), LogType()};
+    DbRow head;
+    bool found = false;
+    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE ") + kHeadMatch + QStringLiteral(" ORDER BY SeqNo"),
+                        match, head, found)) {
+        // Without its header row the events would belong to no log.
+        m_error = true;
+        error = QStringLiteral("The header of the %1 cannot be looked up: %2").arg(LogName(), db.lastError());
+        return false;
+    }
+
+    qint64 relNo = 0;
+    bool headerIsNew = false;
+    if (found) {
+        relNo = head.value(QStringLiteral("SeqNo")).toLongLong();
+        QVariantList params{DbValue::date(OaDate::now())};
+        params += match;
+        if (!db.exec(QStringLiteral("UPDATE Log_Head SET Dates = ? WHERE ") + kHeadMatch, params)) {
+            error = db.lastError();
+            return false;
+        }
+    } else {
+        if (!m_instrument) {
+            error = QStringLiteral("No instrument is given for the %1.").arg(LogName());
+            return false;
+        }
+        relNo = LogHead::NextSeqNo(db);
+        if (relNo <= 0) {
+            error = db.lastError();
+            return false;
+        }
+        LogHeadRecord record;
+        record.SeqNo = relNo;
+        record.Names = LogName();
+        record.Dates = OaDate::now();
+        record.UserID = id.userId;
+        record.StationID = id.stationId;
+        record.SerialNo = id.serialNo;
+        record.Types = LogType();
+        record.RomNum = m_instrument->RomNumber();
+        record.FolderID = QStringLiteral("-----");
+        record.Model = model;
+        if (!filedUnderInstrument) {
+            record.LogNo = m_header.LogNo;
+            record.Interval = m_header.Interval;
+            record.Sampling = m_header.Sampling;
+            record.Dcount = m_header.Dcount;
+            record.LunchBreak = m_header.LunchBreak;
+        }
+        LogHeadColumns columns;
+        columns.header = LogHeadColumns::commonHeader();
+        if (m_kind == Kind::Alarm)
+            columns.header.append(LogHeadColumn::LogNo);
+        columns.gasGroups = filedUnderInstrument ? 6 : 8;
+        columns.gas = {LogGasColumn::Name,    LogGasColumn::Full,    LogGasColumn::Desit,  LogGasColumn::Enable,
+                       LogGasColumn::Point,   LogGasColumn::Unit,    LogGasColumn::Max,    LogGasColumn::Avr,
+                       LogGasColumn::Min,     LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
+                       LogGasColumn::Alarm,   LogGasColumn::STEL,    LogGasColumn::TWA,    LogGasColumn::Ratio,
+                       LogGasColumn::LoFlag,  LogGasColumn::AlarmH,  LogGasColumn::Name10};
+        for (int n = 0; n < columns.gasGroups; ++n) {
+            LogGasRecord &gas = record.Gas[std::size_t(n)];
+            gas = m_gases[std::size_t(n)];
+            gas.Name10 = gas.Name;
+        }
+        QString why;
+        if (!LogHead::Insert(db, record, columns, &why)) {
+            error = why;
+            return false;
+        }
+        headerIsNew = true;
+    }
+
+    if (!storeRows(db, relNo, headerIsNew, error))
+        return false;
+    if (!transaction.commit()) {
+        error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const std::vector<GasEventRow> &rows,
+                                    qint64 relNo, bool skipTest, QString &error) const
+{
+    const QString test = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND GasNo = ? AND Dates = ? "
+                                        "AND Alarm_Type = ?").arg(table);
+    const QString insert = QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, GasNo, GasName, GasName10, Alarm_Type, "
+                                          "Dates) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(table);
+    for (int i = 0; i < m_rowCount; ++i) {
+        const GasEventRow &r = rows[std::size_t(i)];
+        if (!skipTest) {
+            QVariant count;
+            if (!db.scalar(test, {relNo, r.GasNo, DbValue::date(r.Dates), r.Events}, count)) {
+                error = db.lastError();
+                return false;
+            }
+            if (count.toLongLong() > 0)
+                continue;
+        }
+        QString gasName;
+        QString gasName10;
+        if (r.GasNo == kBodyChannel) {
+            gasName = gasName10 = QStringLiteral("Body");
+        } else if (r.GasNo >= 0 && r.GasNo < int(m_gases.size())) {
+            const EventGasRecord &g = m_gases[std::size_t(r.GasNo)];
+            gasName = eventshim::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
+            gasName10 = g.Name;
+        } else {
+            error = QStringLiteral("An event of the %1 names channel %2, which has no gas.").arg(LogName()).arg(r.GasNo);
+            return false;
+        }
+        const qint64 seqNo = db.nextSeqNo(table);
+        if (seqNo <= 0 || !db.exec(insert, {seqNo, relNo, r.GasNo, gasName, gasName10, r.Events, DbValue::date(r.Dates)})) {
+            error = db.lastError();
+            return false;
+        }
+    }
+    return true;
 }

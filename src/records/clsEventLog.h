@@ -21,6 +21,16 @@
 #include <vector>
 
 class clsInstrument;
+class LogDatabase;
+
+// One alarm or trouble event: channel (15 = the instrument body), time and
+// event code. SeqNo is filled only by a reload of stored rows.
+struct GasEventRow {
+    qint64 SeqNo = 0;
+    qint16 GasNo = 0;
+    OaDate Dates;
+    qint16 Events = 0;
+};
 
 // The header fields of an event item; power and setting items keep the
 // cleared values unless a reload or a setter fills them.
@@ -83,6 +93,14 @@ public:
     QVariant GasListInfo(int gas, int kind) const;
     bool setGasListInfo(int gas, int kind, const QVariant &value);
 
+    // Stores the item's events under the one Log_head row of its instrument
+    // and kind (inserted when there is none, else its Dates refreshed); an
+    // event stored already is not stored again. Nothing happens without
+    // events. The store is one transaction: on a failure nothing of it stays,
+    // the reason is in *error, and a failed header lookup also sets Error.
+    // Power and setting items are filed under the IDs of their Instrument.
+    bool Update(QString *error = nullptr);
+
     // Resets the item to its defaults (see each kind for the rows).
     virtual void ClearDatas() = 0;
 
@@ -101,6 +119,8 @@ public:
 protected:
     explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
 
+    bool StoreLog(QString &error);
+
     // Steps of ClearDatas shared by the four kinds, in their order.
     void clearHeaderAndGases();
     void takeDatabasePath();
@@ -117,6 +137,14 @@ protected:
 
     // Event code of an event byte: -10000 - the byte.
     static qint16 eventCode(quint8 eventByte);
+
+    // Event rows of a store, inside its transaction: relNo is the header
+    // row's SeqNo; headerIsNew when this store inserted it.
+    virtual bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) = 0;
+    // The rows of an alarm or trouble item into its table (Alarm_Event or
+    // Trouble_Event); without the same-event test when skipTest.
+    bool storeGasEventRows(LogDatabase &db, const QString &table, const std::vector<GasEventRow> &rows,
+                           qint64 relNo, bool skipTest, QString &error) const;
 
     // Row count setter shared by the kinds that have one: values at or above
     // the row table's bound give the bound.

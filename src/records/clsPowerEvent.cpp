@@ -1,5 +1,7 @@
 #include "records/clsPowerEvent.h"
 
+#include "shared/LogDatabase.h"
+
 namespace {
 // Counter (2), date (6) and the on/off byte.
 constexpr int kRecordBytes = 9;
@@ -63,5 +65,33 @@ bool clsPowerEvent::SetData(const QByteArray &bytes)
     row.Dates = eventshim::BytesToDate(bytes, 2);
     row.Flags = at(8) == 1;
     ++m_rowCount;
+    return true;
+}
+
+bool clsPowerEvent::storeRows(LogDatabase &db, qint64 relNo, bool, QString &error)
+{
+    qint64 seqNo = db.nextSeqNo(QStringLiteral("Power_Event"));
+    if (seqNo <= 0) {
+        error = db.lastError();
+        return false;
+    }
+    for (int i = 0; i < m_rowCount; ++i) {
+        const PowerEventRow &r = m_rows[std::size_t(i)];
+        QVariant count;
+        if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM Power_Event WHERE RelNo = ? AND Dates = ?"),
+                       {relNo, DbValue::date(r.Dates)}, count)) {
+            error = db.lastError();
+            return false;
+        }
+        if (count.toLongLong() > 0)
+            continue;
+        if (!db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {seqNo, relNo, r.LogCnt, DbValue::date(r.Dates), DbValue::yesNo(r.Flags)})) {
+            error = db.lastError();
+            return false;
+        }
+        ++seqNo;
+    }
     return true;
 }

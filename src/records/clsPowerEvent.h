@@ -35,6 +35,9 @@ public:
 
     const std::vector<PowerEventRow> &rows() const { return m_rows; }
 
+protected:
+    bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
+
 private:
     std::vector<PowerEventRow> m_rows;
 };

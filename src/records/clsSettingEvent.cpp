@@ -1,5 +1,7 @@
 #include "records/clsSettingEvent.h"
 
+#include "shared/LogDatabase.h"
+
 clsSettingEvent::clsSettingEvent()
     : clsEventLog(Kind::Setting, 7, kRowBound), m_rows(kRowSlots)
 {
@@ -29,5 +31,35 @@ bool clsSettingEvent::SetData(const QByteArray &bytes)
     row.Pno = eventshim::BytesToText(bytes, 6, 5);
     row.SettingData = SettingsImageText(bytes);
     ++m_rowCount;
+    return true;
+}
+
+bool clsSettingEvent::storeRows(LogDatabase &db, qint64 relNo, bool, QString &error)
+{
+    qint64 seqNo = db.nextSeqNo(QStringLiteral("Setting_Event"));
+    if (seqNo <= 0) {
+        error = db.lastError();
+        return false;
+    }
+    for (int i = 0; i < m_rowCount; ++i) {
+        const SettingEventRow &r = m_rows[std::size_t(i)];
+        QVariant count;
+        if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM Setting_Event WHERE RelNo = ? AND ChangeDate = ?"),
+                       {relNo, DbValue::date(r.ChangeDate)}, count)) {
+            error = db.lastError();
+            return false;
+        }
+        if (count.toLongLong() > 0)
+            continue;
+        // Dates is the time of the store, ChangeDate the instrument's.
+        if (!db.exec(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, Dates, ChangeDate, Pno, SettingData) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {seqNo, relNo, DbValue::date(OaDate::now()), DbValue::date(r.ChangeDate), r.Pno,
+                      r.SettingData})) {
+            error = db.lastError();
+            return false;
+        }
+        ++seqNo;
+    }
     return true;
 }

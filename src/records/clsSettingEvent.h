@@ -37,6 +37,9 @@ public:
 
     const std::vector<SettingEventRow> &rows() const { return m_rows; }
 
+protected:
+    bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
+
 private:
     std::vector<SettingEventRow> m_rows;
 };

@@ -1,5 +1,7 @@
 #include "records/clsTroubleEvent.h"
 
+#include "shared/LogDatabase.h"
+
 clsTroubleEvent::clsTroubleEvent()
     : clsEventLog(Kind::Trouble, 9, kRowBound), m_rows(kRowSlots)
 {
@@ -73,4 +75,10 @@ bool clsTroubleEvent::SetData(const QByteArray &bytes, int &p)
     ++m_rowCount;
     p += 2;
     return true;
+}
+
+bool clsTroubleEvent::storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error)
+{
+    // Events of a header row that this store made are new by definition.
+    return storeGasEventRows(db, QStringLiteral("Trouble_Event"), m_rows, relNo, headerIsNew, error);
 }

@@ -4,12 +4,7 @@
 
 #include "records/clsEventLog.h"
 
-struct TroubleEventRow {
-    qint64 SeqNo = 0;
-    qint16 GasNo = 0; // channel; 15 is the instrument body
-    OaDate Dates;     // the block's header date
-    qint16 Events = 0;
-};
+using TroubleEventRow = GasEventRow;
 
 class clsTroubleEvent : public clsEventLog {
 public:
@@ -41,6 +36,9 @@ public:
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<TroubleEventRow> &rows() const { return m_rows; }
+
+protected:
+    bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
 private:
     std::vector<TroubleEventRow> m_rows;

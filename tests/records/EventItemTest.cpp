@@ -5,6 +5,7 @@
 #include "records/clsSettingEvent.h"
 #include "records/clsTroubleEvent.h"
 #include "shared/AppGlobals.h"
+#include "support/LocaleScope.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -27,12 +28,6 @@ QDateTime dayNumber(double days)
 {
     return OaDate(days).toDateTime();
 }
-
-struct LocaleGuard {
-    QLocale saved;
-    explicit LocaleGuard(const QLocale &l) { QLocale::setDefault(l); }
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-};
 
 } // namespace
 
@@ -181,7 +176,7 @@ TEST(EventItem, GasListInfoSetterGuardsAndConversions)
 
 TEST(EventItem, DotDecimalFieldsUnderACommaLocale)
 {
-    LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));
+    LocaleScope guard(QLocale(QLocale::German, QLocale::Germany));
     clsAlarmEvent a;
     EXPECT_TRUE(a.setGasListInfo(0, 26, QStringLiteral("1.5")));
     EXPECT_FLOAT_EQ(a.GasListInfo(0, 26).toFloat(), 1.5f);

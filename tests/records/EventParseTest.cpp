@@ -1,6 +1,6 @@
 // Event block parsing: header A as the event items read it, the alarm,
 // trouble, power and setting records.
-#include "support/EventEncoders.h"
+#include "EventEncoders.h"
 
 #include "records/clsAlarmEvent.h"
 #include "records/clsPowerEvent.h"

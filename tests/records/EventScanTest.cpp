@@ -1,5 +1,5 @@
 // The event area scans over memory images written by the event encoders.
-#include "support/EventEncoders.h"
+#include "EventEncoders.h"
 #include "support/EventImage.h"
 
 #include "records/clsAlarmEvents.h"
