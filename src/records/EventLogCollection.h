@@ -5,26 +5,23 @@
 
 #include "records/LogCollection.h"
 #include "shared/AppGlobals.h"
+#include "shared/modBinaryDump.h"
 #include "shared/modMainTexts.h"
-
-#include <QFile>
 
 #include <array>
 
 // Where one event kind lives in the memory image and how a used block is told.
 struct EventAreaLayout {
-    qint64 start;      // first byte of the area
-    qint64 size;       // bytes in the area
-    int blockSize;
+    MemoryMap::Area area;
     bool markedBlocks; // used when bytes 0 and 1 are EE EE; else when they are not FF FF
     const char *kindName; // argument of text 2001
 };
 
 namespace EventAreas {
-inline constexpr EventAreaLayout kPower{0x00000, 0x10000, 256, false, "Power Events"};
-inline constexpr EventAreaLayout kSetting{0x10000, 0x10000, 512, false, "Setting Events"};
-inline constexpr EventAreaLayout kAlarm{0x60000, 0x10000, 256, true, "Alarm Events"};
-inline constexpr EventAreaLayout kTrouble{0x70000, 0x10000, 256, true, "Trouble Events"};
+inline constexpr EventAreaLayout kPower{MemoryMap::PowerEvent, false, "Power Events"};
+inline constexpr EventAreaLayout kSetting{MemoryMap::SettingEvent, false, "Setting Events"};
+inline constexpr EventAreaLayout kAlarm{MemoryMap::AlarmEvent, true, "Alarm Events"};
+inline constexpr EventAreaLayout kTrouble{MemoryMap::TroubleEvent, true, "Trouble Events"};
 } // namespace EventAreas
 
 // Text shown in debug mode for the first block of each instrument.
@@ -46,21 +43,18 @@ public:
 
     // Scans the kind's area of the image file: one item per used block, keyed
     // " L" and the block's offset, parsed by the item. True when the whole
-    // area was scanned; false when the image cannot be read whole or a block
-    // cannot be taken, with the reason in ScanError(). The items added so
+    // area was scanned; false when the image is missing or short (it is never
+    // created or changed here) or a block cannot be taken, with the reason in ScanError(). The items added so
     // far stay either way.
     bool ReadBinaryLog(const QString &path)
     {
         m_scanError.clear();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return scanFailed(QStringLiteral("The memory image %1 cannot be opened: %2").arg(path, file.errorString()));
-        for (qint64 offset = m_layout.start; offset < m_layout.start + m_layout.size; offset += m_layout.blockSize) {
-            QByteArray block;
-            if (file.seek(offset))
-                block = file.read(m_layout.blockSize);
-            if (block.size() != m_layout.blockSize)
-                return scanFailed(QStringLiteral("The memory image %1 ends before offset %2.").arg(path).arg(offset + m_layout.blockSize));
+        ImageFile image;
+        QString openError;
+        if (!image.open(path, &openError))
+            return scanFailed(openError);
+        for (qint32 offset = m_layout.area.base; offset < m_layout.area.end(); offset += m_layout.area.unitSize) {
+            const QByteArray block = modBinaryDump::ReadBytes(image, offset, m_layout.area.unitSize);
             if (!isUsed(block))
                 continue;
             const QString key = QStringLiteral(" L") + QString::number(offset);

@@ -2,7 +2,6 @@
 
 #include "shared/LogDatabase.h"
 
-#include "records/EventValue.h"
 #include "shared/modMainValues.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #include "records/clsEventLog.h"
 
-#include "records/EventValue.h"
+#include "records/RecordVariant.h"
 #include "model/clsInstrument.h"
 #include "shared/LogDatabase.h"
+#include "shared/AppGlobals.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
@@ -12,9 +15,12 @@
 
 #include <cmath>
 
-using namespace EventValue;
+namespace RV = RecordVariant;
 
 namespace {
+
+constexpr float kNoData = -10000.0f;
+constexpr float kNotUsed = -10254.0f;
 
 // Number of the slots that header A entries can name (codes x2 to x7).
 constexpr int kParsedSlots = 6;
@@ -42,13 +48,13 @@ void needBytes(const QByteArray &bytes, int index, int count)
 QString textAt(const QByteArray &bytes, int index, int count)
 {
     needBytes(bytes, index, count);
-    return eventshim::BytesToText(bytes, index, count);
+    return modBinaryDump::BytesToText(bytes, index, count);
 }
 
 OaDate dateAt(const QByteArray &bytes, int index)
 {
     needBytes(bytes, index, 6);
-    return eventshim::BytesToDate(bytes, index);
+    return modBinaryDump::BytesToDate(bytes, index);
 }
 
 float scaled(float step, qint32 value)
@@ -141,7 +147,7 @@ void clsEventLog::clearHeaderAndGases()
 
 void clsEventLog::takeDatabasePath()
 {
-    m_databasePath = currentDatabasePath();
+    m_databasePath = AppGlobals::DatabasePath;
 }
 
 qint16 clsEventLog::eventCode(quint8 eventByte)
@@ -157,51 +163,64 @@ void clsEventLog::setRowCountBounded(int value)
 QVariant clsEventLog::GasBaseInfo(int kind) const
 {
     switch (kind) {
-    case 0: return m_header.Names;
-    case 1: return m_header.LogNo;
-    case 2: return dateVariant(m_header.Dates);
-    case 6: return modMain::BlankToDashes(m_header.UserID, 0);
-    case 7: return modMain::BlankToDashes(m_header.StationID, 1);
-    case 8: return modMain::BlankToDashes(m_header.SerialNo, 2);
-    case 9: return m_header.FolderID;
-    case 10: return m_header.Interval;
-    case 11: return m_header.Sampling;
-    case 12: return m_header.Dcount;
-    case 13: return m_header.LunchBreak;
-    default: return nullVariant();
+    case 0: return RV::fromText(m_header.Names);
+    case 1: return RV::fromInt32(m_header.LogNo);
+    case 2: return RV::fromDate(m_header.Dates);
+    case 6: return RV::fromText(modMain::BlankToDashes(m_header.UserID, 0));
+    case 7: return RV::fromText(modMain::BlankToDashes(m_header.StationID, 1));
+    case 8: return RV::fromText(modMain::BlankToDashes(m_header.SerialNo, 2));
+    case 9: return RV::fromText(m_header.FolderID);
+    case 10: return RV::fromInt32(m_header.Interval);
+    case 11: return RV::fromInt16(m_header.Sampling);
+    case 12: return RV::fromInt32(m_header.Dcount);
+    case 13: return RV::fromInt16(m_header.LunchBreak);
+    default: return RV::null();
     }
 }
+
+namespace {
+
+// Setter steps. "When numeric" (and "when a date"): a value that fails the
+// test is ignored without notice. Without such a test, a value that does not
+// convert is an error for the caller and the field keeps its value.
+template <class Field, class Value>
+bool store(Field &field, const std::optional<Value> &v)
+{
+    if (!v)
+        return false;
+    field = Field(*v);
+    return true;
+}
+
+template <class Field, class Value>
+bool storeWhenNumeric(Field &field, const QVariant &value, const std::optional<Value> &v)
+{
+    return !RV::isNumeric(value) || store(field, v);
+}
+
+bool storeWhenDate(OaDate &field, const QVariant &value)
+{
+    if (const auto d = RV::toDate(value))
+        field = *d;
+    return true;
+}
+
+} // namespace
 
 bool clsEventLog::setGasBaseInfo(int kind, const QVariant &value)
 {
     switch (kind) {
-    case 0: return toText(value, m_header.Names);
-    case 1: {
-        qint16 v;
-        if (!toInt16(value, v))
-            return false;
-        m_header.LogNo = v;
-        return true;
-    }
-    case 2:
-        if (isDate(value))
-            m_header.Dates = toDate(value);
-        return true;
-    case 6:
-    case 7:
-    case 8: {
-        QString text;
-        if (!toText(value, text))
-            return false;
-        QString &field = kind == 6 ? m_header.UserID : kind == 7 ? m_header.StationID : m_header.SerialNo;
-        field = modMain::BlankToDashes(text, kind - 6);
-        return true;
-    }
-    case 9: return toText(value, m_header.FolderID);
-    case 10: return !isNumeric(value) || toInt32(value, m_header.Interval);
-    case 11: return !isNumeric(value) || toInt16(value, m_header.Sampling);
-    case 12: return !isNumeric(value) || toInt32(value, m_header.Dcount);
-    case 13: return !isNumeric(value) || toInt16(value, m_header.LunchBreak);
+    case 0: m_header.Names = RV::toText(value); return true;
+    case 1: return store(m_header.LogNo, RV::toInt16(value));
+    case 2: return storeWhenDate(m_header.Dates, value);
+    case 6: m_header.UserID = modMain::BlankToDashes(RV::toText(value), 0); return true;
+    case 7: m_header.StationID = modMain::BlankToDashes(RV::toText(value), 1); return true;
+    case 8: m_header.SerialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
+    case 9: m_header.FolderID = RV::toText(value); return true;
+    case 10: return storeWhenNumeric(m_header.Interval, value, RV::toInt32(value));
+    case 11: return storeWhenNumeric(m_header.Sampling, value, RV::toInt16(value));
+    case 12: return storeWhenNumeric(m_header.Dcount, value, RV::toInt32(value));
+    case 13: return storeWhenNumeric(m_header.LunchBreak, value, RV::toInt16(value));
     default: return true;
     }
 }
@@ -209,35 +228,36 @@ bool clsEventLog::setGasBaseInfo(int kind, const QVariant &value)
 QVariant clsEventLog::GasListInfo(int gas, int kind) const
 {
     if (gas < 0 || gas >= reachedSlots())
-        return {};
+        return RV::empty();
     const EventGasRecord &g = m_gases[std::size_t(gas)];
-    const bool eventWithLevels = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
+    const bool levelsKept = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
+    auto onlyWithLevels = [&](const QVariant &v) { return levelsKept ? v : RV::null(); };
     switch (kind) {
-    case 0: return g.Name;
-    case 1: return g.Full;
-    case 2: return g.Desit;
-    case 3: return g.Point;
-    case 4: return g.Unit;
-    case 5: return g.Avr;
-    case 6: return g.Max;
-    case 7: return g.Min;
-    case 8: return dateVariant(g.MaxDate);
-    case 9: return dateVariant(g.MinDate);
-    case 10: return g.Enable;
-    case 11: return g.Warning;
-    case 12: return g.Alarm;
-    case 13: return m_kind == Kind::Alarm ? nullVariant() : QVariant(g.AlarmH);
-    case 14: return g.STEL;
-    case 15: return g.TWA;
-    case 17: return g.LoFlag;
-    case 18: return g.Ratio;
-    case 19: return eventWithLevels ? QVariant(g.Full_l) : nullVariant();
-    case 20: return eventWithLevels ? QVariant(g.Desit_l) : nullVariant();
-    case 21: return eventWithLevels ? QVariant(g.Point_l) : nullVariant();
-    case 22: return eventWithLevels ? QVariant(g.Unit_l) : nullVariant();
-    case 24: return eventWithLevels ? QVariant(g.Pos) : nullVariant();
-    case 26: return eventWithLevels ? QVariant(g.LowerLimit) : nullVariant();
-    default: return nullVariant();
+    case 0: return RV::fromText(g.Name);
+    case 1: return RV::fromSingle(g.Full);
+    case 2: return RV::fromSingle(g.Desit);
+    case 3: return RV::fromInt16(qint16(g.Point));
+    case 4: return RV::fromText(g.Unit);
+    case 5: return RV::fromSingle(g.Avr);
+    case 6: return RV::fromSingle(g.Max);
+    case 7: return RV::fromSingle(g.Min);
+    case 8: return RV::fromDate(g.MaxDate);
+    case 9: return RV::fromDate(g.MinDate);
+    case 10: return RV::fromYesNo(g.Enable);
+    case 11: return RV::fromSingle(g.Warning);
+    case 12: return RV::fromSingle(g.Alarm);
+    case 13: return m_kind == Kind::Alarm ? RV::null() : RV::fromSingle(g.AlarmH);
+    case 14: return RV::fromSingle(g.STEL);
+    case 15: return RV::fromSingle(g.TWA);
+    case 17: return RV::fromInt16(qint16(g.LoFlag));
+    case 18: return RV::fromSingle(g.Ratio);
+    case 19: return onlyWithLevels(RV::fromSingle(g.Full_l));
+    case 20: return onlyWithLevels(RV::fromSingle(g.Desit_l));
+    case 21: return onlyWithLevels(RV::fromInt16(qint16(g.Point_l)));
+    case 22: return onlyWithLevels(RV::fromText(g.Unit_l));
+    case 24: return onlyWithLevels(RV::fromInt16(qint16(g.Pos)));
+    case 26: return onlyWithLevels(RV::fromSingle(g.LowerLimit));
+    default: return RV::null();
     }
 }
 
@@ -246,37 +266,24 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
     if (gas < 0 || gas >= reachedSlots())
         return true;
     EventGasRecord &g = m_gases[std::size_t(gas)];
-    // "When numeric": a value that fails the test is ignored without notice.
-    auto numericSingle = [&](float &field) { return !isNumeric(value) || toSingle(value, field); };
-    auto toInt16Field = [](const QVariant &v, int &field) {
-        qint16 x;
-        if (!toInt16(v, x))
-            return false;
-        field = x;
-        return true;
-    };
-    auto numericInt16Field = [&](int &field) { return !isNumeric(value) || toInt16Field(value, field); };
-    auto numericDate = [&](OaDate &field) {
-        if (isDate(value))
-            field = toDate(value);
-        return true;
-    };
     const bool alarm = m_kind == Kind::Alarm;
     const bool trouble = m_kind == Kind::Trouble;
+    const auto single = RV::toSingle(value);
+    const auto int16 = RV::toInt16(value);
     switch (kind) {
-    case 0: return toText(value, g.Name);
-    case 1: return numericSingle(g.Full);
-    case 2: return numericSingle(g.Desit);
-    case 3: return numericInt16Field(g.Point);
-    case 4: return toText(value, g.Unit);
-    case 5: return numericSingle(g.Avr);
-    case 6: return numericSingle(g.Max);
-    case 7: return numericSingle(g.Min);
-    case 8: return numericDate(g.MaxDate);
-    case 9: return numericDate(g.MinDate);
-    case 10: return toBool(value, g.Enable);
-    case 11: return numericSingle(g.Warning);
-    case 12: return numericSingle(g.Alarm);
+    case 0: g.Name = RV::toText(value); return true;
+    case 1: return storeWhenNumeric(g.Full, value, single);
+    case 2: return storeWhenNumeric(g.Desit, value, single);
+    case 3: return storeWhenNumeric(g.Point, value, int16);
+    case 4: g.Unit = RV::toText(value); return true;
+    case 5: return storeWhenNumeric(g.Avr, value, single);
+    case 6: return storeWhenNumeric(g.Max, value, single);
+    case 7: return storeWhenNumeric(g.Min, value, single);
+    case 8: return storeWhenDate(g.MaxDate, value);
+    case 9: return storeWhenDate(g.MinDate, value);
+    case 10: return store(g.Enable, RV::toYesNo(value));
+    case 11: return storeWhenNumeric(g.Warning, value, single);
+    case 12: return storeWhenNumeric(g.Alarm, value, single);
     case 13:
         if (alarm)
             return true;
@@ -284,29 +291,31 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
             // Read with "." as the decimal separator whatever the locale.
             bool ok = false;
             const float v = modMain::ParseDotDecimal(value, &ok);
-            if (ok)
+            if (RV::isNumeric(value) && ok)
                 g.AlarmH = v;
             return true;
         }
-        return numericSingle(g.AlarmH);
-    case 14: return numericSingle(g.STEL);
-    case 15: return numericSingle(g.TWA);
-    case 17: return toInt16Field(value, g.LoFlag);
-    case 18: return toSingle(value, g.Ratio);
-    case 19: return !alarm || toSingle(value, g.Full_l);
-    case 20: return !alarm || toSingle(value, g.Desit_l);
-    case 21: return !alarm || toInt16Field(value, g.Point_l);
-    case 22: return !alarm || toText(value, g.Unit_l);
-    case 24: return !(alarm || trouble) || toInt16Field(value, g.Pos);
+        return storeWhenNumeric(g.AlarmH, value, single);
+    case 14: return storeWhenNumeric(g.STEL, value, single);
+    case 15: return storeWhenNumeric(g.TWA, value, single);
+    case 17: return store(g.LoFlag, int16);
+    case 18: return store(g.Ratio, single);
+    case 19: return !alarm || store(g.Full_l, single);
+    case 20: return !alarm || store(g.Desit_l, single);
+    case 21: return !alarm || store(g.Point_l, int16);
+    case 22:
+        if (alarm)
+            g.Unit_l = RV::toText(value);
+        return true;
+    case 24: return !(alarm || trouble) || store(g.Pos, int16);
     case 26: {
         if (!alarm)
             return true;
         bool ok = false;
         const float v = modMain::ParseDotDecimal(value, &ok);
-        if (!ok)
-            return false;
-        g.LowerLimit = v;
-        return true;
+        if (ok)
+            g.LowerLimit = v;
+        return ok;
     }
     default: return true;
     }
@@ -356,7 +365,7 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
             }
             EventGasRecord &g = m_gases[std::size_t(slot)];
             g.Port = slot;
-            g.Name = trimBlanks(textAt(bytes, p + 1, 10));
+            g.Name = modGasCommon::TrimBlanks(textAt(bytes, p + 1, 10));
             pointUnit(byteAt(bytes, p + 19), g.Point, g.Unit);
             g.Desit = float((byteAt(bytes, p + 15) * 256 + byteAt(bytes, p + 16)) / std::pow(10.0, g.Point));
             qint32 value;
@@ -370,7 +379,7 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
             g.Full_l = sentinel ? float(value) : scaled(g.Desit_l, value);
             const quint8 r1 = byteAt(bytes, p + 21);
             const quint8 r2 = byteAt(bytes, p + 22);
-            g.Ratio = (r1 == 0xFE && r2 == 0xFE) ? kNotUsed : eventshim::DecodeExtendedValue(r1 * 256 + r2);
+            g.Ratio = (r1 == 0xFE && r2 == 0xFE) ? kNotUsed : modGasCommon::DecodeExtendedValue(r1 * 256 + r2);
             g.Pos = byteAt(bytes, p + 23);
             g.Enable = true;
             p += 24;
@@ -557,7 +566,7 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const
             gasName = gasName10 = QStringLiteral("Body");
         } else if (r.GasNo >= 0 && r.GasNo < int(m_gases.size())) {
             const EventGasRecord &g = m_gases[std::size_t(r.GasNo)];
-            gasName = eventshim::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
+            gasName = modGasCommon::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
             gasName10 = g.Name;
         } else {
             error = QStringLiteral("An event of the %1 names channel %2, which has no gas.").arg(LogName()).arg(r.GasNo);

@@ -10,7 +10,6 @@
 // a set does nothing. A value that cannot be converted to its field is the
 // one error a setter reports (it returns false and changes nothing).
 
-#include "records/EventShim.h"
 #include "records/LogHead.h"
 #include "shared/OaDate.h"
 

@@ -1,6 +1,7 @@
 #include "records/clsPowerEvent.h"
 
 #include "shared/LogDatabase.h"
+#include "shared/modBinaryDump.h"
 
 namespace {
 // Counter (2), date (6) and the on/off byte.
@@ -62,7 +63,7 @@ bool clsPowerEvent::SetData(const QByteArray &bytes)
     auto at = [&](int i) { return static_cast<quint8>(bytes[i]); };
     PowerEventRow &row = m_rows[std::size_t(m_rowCount)];
     row.LogCnt = at(0) * 256 + at(1);
-    row.Dates = eventshim::BytesToDate(bytes, 2);
+    row.Dates = modBinaryDump::BytesToDate(bytes, 2);
     row.Flags = at(8) == 1;
     ++m_rowCount;
     return true;

@@ -1,6 +1,7 @@
 #include "records/clsSettingEvent.h"
 
 #include "shared/LogDatabase.h"
+#include "shared/modBinaryDump.h"
 
 clsSettingEvent::clsSettingEvent()
     : clsEventLog(Kind::Setting, 7, kRowBound), m_rows(kRowSlots)
@@ -27,8 +28,8 @@ bool clsSettingEvent::SetData(const QByteArray &bytes)
     if (bytes.size() < kBlockSize || m_rowCount < 0 || m_rowCount >= kRowSlots)
         return false;
     SettingEventRow &row = m_rows[std::size_t(m_rowCount)];
-    row.ChangeDate = eventshim::BytesToDate(bytes, 0);
-    row.Pno = eventshim::BytesToText(bytes, 6, 5);
+    row.ChangeDate = modBinaryDump::BytesToDate(bytes, 0);
+    row.Pno = modBinaryDump::BytesToText(bytes, 6, 5);
     row.SettingData = SettingsImageText(bytes);
     ++m_rowCount;
     return true;

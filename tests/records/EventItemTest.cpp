@@ -1,5 +1,5 @@
 // The four event items: defaults, accessors and their bounds.
-#include "records/EventValue.h"
+#include "records/RecordVariant.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsPowerEvent.h"
 #include "records/clsSettingEvent.h"
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using EventValue::isNullValue;
+using RecordVariant::isNull;
 
 namespace {
 
@@ -35,27 +35,27 @@ TEST(EventItem, NewAlarmItemDefaults)
 {
     clsAlarmEvent a;
     EXPECT_EQ(a.DataCount(), 0);
-    EXPECT_EQ(a.GasBaseInfo(2).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(a.GasBaseInfo(2).value<OaDate>().toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     EXPECT_EQ(a.GasBaseInfo(6).toString(), k16Dashes);
     EXPECT_EQ(a.GasBaseInfo(7).toString(), k16Dashes);
     EXPECT_EQ(a.GasBaseInfo(8).toString(), k20Dashes);
-    EXPECT_TRUE(isNullValue(a.GasBaseInfo(3)));
-    EXPECT_TRUE(isNullValue(a.GasBaseInfo(14)));
+    EXPECT_TRUE(isNull(a.GasBaseInfo(3)));
+    EXPECT_TRUE(isNull(a.GasBaseInfo(14)));
     EXPECT_EQ(a.GasListInfo(0, 0).toString(), QString());
     EXPECT_EQ(a.GasListInfo(0, 0).typeId(), QMetaType::QString);
     EXPECT_FLOAT_EQ(a.GasListInfo(0, 1).toFloat(), -10000.f);
     EXPECT_EQ(a.GasListInfo(0, 3).toInt(), -10000);
     EXPECT_EQ(a.GasListInfo(0, 22).toString(), QStringLiteral("-10000"));
-    EXPECT_TRUE(isNullValue(a.GasListInfo(0, 13)));
+    EXPECT_TRUE(isNull(a.GasListInfo(0, 13)));
     EXPECT_TRUE(isEmptyVariant(a.GasListInfo(8, 0)));
     EXPECT_TRUE(isEmptyVariant(a.GasListInfo(-1, 0)));
     // Slot 6 is never cleared: the state of a new object.
     EXPECT_EQ(a.GasListInfo(6, 0).toString(), QString());
     EXPECT_FLOAT_EQ(a.GasListInfo(6, 1).toFloat(), 0.f);
     EXPECT_EQ(a.GasListInfo(0, 10).toBool(), false);
-    EXPECT_EQ(a.GasListInfo(0, 8).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(a.GasListInfo(0, 8).value<OaDate>().toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     for (int kind : {16, 23, 25, 27, -1})
-        EXPECT_TRUE(isNullValue(a.GasListInfo(0, kind))) << kind;
+        EXPECT_TRUE(isNull(a.GasListInfo(0, kind))) << kind;
 }
 
 TEST(EventItem, NewTroubleItemDefaults)
@@ -78,7 +78,7 @@ TEST(EventItem, NewPowerAndSettingItemDefaults)
     EXPECT_TRUE(isEmptyVariant(p.GasListInfo(6, 0)));
     EXPECT_FLOAT_EQ(p.GasListInfo(0, 13).toFloat(), -10000.f);
     for (int kind : {19, 20, 21, 22, 24, 26})
-        EXPECT_TRUE(isNullValue(p.GasListInfo(0, kind))) << kind;
+        EXPECT_TRUE(isNull(p.GasListInfo(0, kind))) << kind;
     EXPECT_EQ(p.Dates(0).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     EXPECT_FALSE(p.Flags(-1));
     EXPECT_EQ(p.Dates(1024).toDateTime(), dayNumber(0));
@@ -148,13 +148,15 @@ TEST(EventItem, GasListInfoSetterGuardsAndConversions)
     EXPECT_TRUE(a.setGasListInfo(0, 0, QStringLiteral("CH4")));
     EXPECT_EQ(a.GasListInfo(0, 0).toString(), QStringLiteral("CH4"));
     EXPECT_TRUE(a.setGasListInfo(1, 8, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6))));
-    EXPECT_EQ(a.GasListInfo(1, 8).toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
-    EXPECT_TRUE(a.setGasListInfo(1, 9, QStringLiteral("2024-02-03"))); // not a date value: ignored
-    EXPECT_EQ(a.GasListInfo(1, 9).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(a.GasListInfo(1, 8).value<OaDate>().toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
+    EXPECT_TRUE(a.setGasListInfo(1, 9, QStringLiteral("2024-02-03"))); // a text that reads as a date
+    EXPECT_EQ(a.GasListInfo(1, 9).value<OaDate>().toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(0, 0)));
+    EXPECT_TRUE(a.setGasListInfo(1, 9, QStringLiteral("no date"))); // ignored
+    EXPECT_EQ(a.GasListInfo(1, 9).value<OaDate>().toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(0, 0)));
     // A slot out of reach and a kind without field: nothing, no error.
     EXPECT_TRUE(a.setGasListInfo(8, 0, QStringLiteral("X")));
     EXPECT_TRUE(a.setGasListInfo(0, 13, 5));
-    EXPECT_TRUE(isNullValue(a.GasListInfo(0, 13)));
+    EXPECT_TRUE(isNull(a.GasListInfo(0, 13)));
     EXPECT_TRUE(a.setGasListInfo(0, 24, 3));
     EXPECT_EQ(a.GasListInfo(0, 24).toInt(), 3);
 
@@ -169,7 +171,7 @@ TEST(EventItem, GasListInfoSetterGuardsAndConversions)
 
     clsPowerEvent p;
     EXPECT_TRUE(p.setGasListInfo(0, 24, 7));
-    EXPECT_TRUE(isNullValue(p.GasListInfo(0, 24)));
+    EXPECT_TRUE(isNull(p.GasListInfo(0, 24)));
     EXPECT_TRUE(p.setGasListInfo(2, 13, 4));
     EXPECT_FLOAT_EQ(p.GasListInfo(2, 13).toFloat(), 4.f);
 }
@@ -205,9 +207,9 @@ TEST(EventItem, GasBaseInfoSetter)
     EXPECT_TRUE(s.setGasBaseInfo(10, 600));
     EXPECT_EQ(s.GasBaseInfo(10).toInt(), 600);
     EXPECT_TRUE(s.setGasBaseInfo(2, QDateTime(QDate(2023, 3, 15), QTime(12, 30))));
-    EXPECT_EQ(s.GasBaseInfo(2).toDateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 30)));
+    EXPECT_EQ(s.GasBaseInfo(2).value<OaDate>().toDateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 30)));
     EXPECT_TRUE(s.setGasBaseInfo(4, 1));
-    EXPECT_TRUE(isNullValue(s.GasBaseInfo(4)));
+    EXPECT_TRUE(isNull(s.GasBaseInfo(4)));
 }
 
 TEST(EventItem, ClearDatasResetsWhatThePartNames)

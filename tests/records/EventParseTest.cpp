@@ -26,18 +26,18 @@ GasEntry ch4Entry(quint8 code = 2)
     GasEntry g;
     g.code = code;
     g.name = " CH4";
-    g.fullCode = 100;       // 100 steps
-    g.fullCode_l = 0x8000 | 50;
+    g.full = 100;       // 100 steps
+    g.fullL = 0x8000 | 50;
     g.desit = 1;            // 1 / 10^0
-    g.desit_l = 5;          // 5 / 10^2
+    g.desitL = 5;          // 5 / 10^2
     g.pointUnit = 0x10;     // 0 decimals, %LEL
-    g.pointUnit_l = 0x22;   // 2 decimals, ppm
+    g.pointUnitL = 0x22;   // 2 decimals, ppm
     g.ratio = 1234;
     g.pos = 3;
     return g;
 }
 
-HeaderA header(std::vector<GasEntry> gases = {})
+HeaderA header(QList<GasEntry> gases = {})
 {
     HeaderA h;
     h.logNo = 0x0102;
@@ -45,7 +45,7 @@ HeaderA header(std::vector<GasEntry> gases = {})
     h.stationId = "";
     h.serialNo = "  SN0001  ";
     h.gases = std::move(gases);
-    h.date = {23, 3, 15, 12, 30, 0};
+    h.start = {23, 3, 15, 12, 30, 0};
     h.lunchBreak = 2;
     h.interval = 0x012C;
     return h;
@@ -112,7 +112,7 @@ TEST(EventParse, EntryCodesSelectSlotsAndBarHole)
         {{}, 0xFF, 0, -1},
     };
     for (const Case &c : cases) {
-        std::vector<GasEntry> gases;
+        QList<GasEntry> gases;
         for (quint8 code : c.codes)
             gases.push_back(ch4Entry(code));
         HeaderA h = header(gases);
@@ -143,7 +143,7 @@ TEST(EventParse, FullScaleAndRatioSentinels)
     };
     for (const Case &c : cases) {
         GasEntry g = ch4Entry();
-        g.fullCode = c.fullCode;
+        g.full = c.fullCode;
         g.ratio = c.ratio;
         g.desit = 7; // the resolution plays no part for a sentinel
         g.pointUnit = 0x10;
@@ -196,8 +196,8 @@ TEST(EventParse, AlarmRecordsAndLevels)
     GasEntry g = ch4Entry(4); // slot 2
     g.desit = 1;
     g.pointUnit = 0x11; // Desit 0.1
-    g.desit_l = 1;
-    g.pointUnit_l = 0x22; // Desit_l 0.01
+    g.desitL = 1;
+    g.pointUnitL = 0x22; // Desit_l 0.01
     struct Case {
         QByteArray record;
         int gasNo;
@@ -248,8 +248,8 @@ TEST(EventParse, AlarmLevelBitsAccumulateAndLaterRecordsOverwrite)
 {
     GasEntry g = ch4Entry(2);
     g.pointUnit = 0x11;
-    g.pointUnit_l = 0x22;
-    g.desit_l = 1;
+    g.pointUnitL = 0x22;
+    g.desitL = 1;
     const QByteArray block = alarmEventBlock(
         header({g}), {{0, 1, 0x8000 | 10}, {0, 4, 0x8000 | 20}, {0, 1, 30}, {6, 2, 0x0005}});
     clsAlarmEvent a;

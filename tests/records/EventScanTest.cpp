@@ -1,6 +1,6 @@
 // The event area scans over memory images written by the event encoders.
 #include "EventEncoders.h"
-#include "support/EventImage.h"
+#include "ImageBuilder.h"
 
 #include "records/clsAlarmEvents.h"
 #include "records/clsPowerEvents.h"
@@ -24,10 +24,10 @@ HeaderA instrumentHeader(const QByteArray &serial, const QByteArray &station = "
     GasEntry g;
     g.code = 2;
     g.name = "CO";
-    g.fullCode = 500;
+    g.full = 500;
     g.pointUnit = 0x20;
     h.gases = {g};
-    h.date = {24, 5, 6, 7, 8, 9};
+    h.start = {24, 5, 6, 7, 8, 9};
     return h;
 }
 
@@ -45,9 +45,9 @@ struct DebugModeScope {
 class EventScan : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    EventImage image;
+    imagebuilder::ImageBuilder image;
     QString path() const { return dir.filePath(QStringLiteral("MORVEX.DAT")); }
-    void write() { ASSERT_TRUE(image.write(path())); }
+    void write() { ASSERT_TRUE(image.save(path())); }
 };
 
 } // namespace
@@ -247,7 +247,7 @@ TEST_F(EventScan, UnreadableImagesFailWithAReason)
     EXPECT_FALSE(powers.ScanError().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.DAT")))); // not created
 
-    // An image that ends inside the trouble area: the blocks before its end are kept.
+    // A short image is no image: nothing is taken from it.
     image.put(kTroubleEventArea, troubleEventBlock(instrumentHeader("T1"), {{1, 0x20}}));
     write();
     QFile f(path());
@@ -256,7 +256,7 @@ TEST_F(EventScan, UnreadableImagesFailWithAReason)
     f.close();
     clsTroubleEvents troubles;
     EXPECT_FALSE(troubles.ReadBinaryLog(path()));
-    EXPECT_EQ(troubles.Count(), 1);
+    EXPECT_EQ(troubles.Count(), 0);
     EXPECT_FALSE(troubles.ScanError().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // Storing event items: one Log_head row per instrument and kind, each event once.
 #include "EventEncoders.h"
-#include "support/EventImage.h"
+#include "ImageBuilder.h"
 
 #include "model/clsInstrument.h"
 #include "records/clsAlarmEvents.h"
@@ -28,14 +28,14 @@ HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", con
     GasEntry co;
     co.code = 2;
     co.name = "CO";
-    co.fullCode = 500;
+    co.full = 500;
     co.pointUnit = 0x20; // ppm, 0 decimals
     GasEntry empty;
     empty.code = 3;
     empty.name = "";
-    empty.fullCode = 0xFFFF;
+    empty.full = 0xFFFF;
     h.gases = {co, empty};
-    h.date = {24, 5, 6, 7, 8, 9};
+    h.start = {24, 5, 6, 7, 8, 9};
     h.lunchBreak = 1;
     h.interval = 30;
     return h;
@@ -78,7 +78,7 @@ protected:
 
     QTemporaryDir dir;
     QString dbPath;
-    EventImage image;
+    imagebuilder::ImageBuilder image;
     clsInstrument instrument;
 };
 
@@ -89,7 +89,7 @@ TEST_F(EventStore, AlarmEventsOfTwoInstruments)
     image.put(kAlarmEventArea, alarmEventBlock(header("SN1"), {{0, 1, 10}, {0, 1, 11}, {15, 0x20, 0}}));
     image.put(kAlarmEventArea + kEventBlockSize, alarmEventBlock(header("SN1"), {{1, 2, 5}}));
     image.put(kAlarmEventArea + 2 * kEventBlockSize, alarmEventBlock(header("SN2"), {{0, 2, 5}}));
-    ASSERT_TRUE(image.write(imagePath()));
+    ASSERT_TRUE(image.save(imagePath()));
 
     clsAlarmEvents alarms;
     alarms.setModelName(QStringLiteral("MX'6"));
@@ -158,7 +158,7 @@ TEST_F(EventStore, AlarmEventsOfTwoInstruments)
 TEST_F(EventStore, TroubleEventsOfANewHeaderAreNotTested)
 {
     image.put(kTroubleEventArea, troubleEventBlock(header("T1"), {{1, 0x20}, {1, 0x20}}));
-    ASSERT_TRUE(image.write(imagePath()));
+    ASSERT_TRUE(image.save(imagePath()));
     clsTroubleEvents troubles;
     ASSERT_TRUE(troubles.ReadBinaryLog(imagePath()));
     storeAll(troubles);
@@ -179,7 +179,7 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     image.put(kPowerArea + 2 * kEventBlockSize, powerEventBlock(3, {24, 1, 1, 17, 0, 0}, 0));
     image.put(kSettingArea, settingEventBlock({24, 1, 1, 8, 0, 0}, "P0001", QByteArray(501, '\x01')));
     image.put(kSettingArea + kSettingBlockSize, settingEventBlock({24, 1, 1, 8, 0, 0}, "P0002", QByteArray(501, '\x02')));
-    ASSERT_TRUE(image.write(imagePath()));
+    ASSERT_TRUE(image.save(imagePath()));
 
     clsPowerEvents powers;
     powers.setModelName(QStringLiteral("MX-6"));
@@ -243,7 +243,7 @@ TEST_F(EventStore, FailuresStoreNothing)
     // A record whose channel has no gas record ends the store with nothing of it kept.
     image.put(kAlarmEventArea, alarmEventBlock(header("SN1"), {{0, 1, 10}, {9, 1, 10}}));
     image.put(kPowerArea, powerEventBlock(1, {24, 1, 1, 8, 0, 0}, 1));
-    ASSERT_TRUE(image.write(imagePath()));
+    ASSERT_TRUE(image.save(imagePath()));
     clsAlarmEvents alarms;
     ASSERT_TRUE(alarms.ReadBinaryLog(imagePath()));
     alarms.Item(1)->setInstrument(&instrument);
