@@ -15,14 +15,175 @@ void InstrumentSimulator::setHandler(const QByteArray &head, Handler handler)
     handlers_.insert(head, std::move(handler));
 }
 
+namespace {
+QByteArray hex(qint64 v, int width = 1)
+{
+    return QByteArray::number(quint32(v), 16).toUpper().rightJustified(width, '0');
+}
+
+QByteArray dec(qint64 v)
+{
+    return QByteArray::number(v);
+}
+
+// The slot of a "cc,rr" parameter (channel and sub-range, hexadecimal).
+int slotOf(const QByteArray &params)
+{
+    const QList<QByteArray> p = params.split(',');
+    if (p.size() < 2)
+        return -1;
+    bool ok1 = false, ok2 = false;
+    const int s = p[0].toInt(&ok1, 16) + p[1].toInt(&ok2, 16);
+    return ok1 && ok2 && s >= 0 && s < SimInstrument::Slots ? s : -1;
+}
+
+QByteArray resultFields(int cat, const std::array<SimResult, SimInstrument::Channels> &results)
+{
+    QByteArray out = dec(cat);
+    for (const SimResult &r : results)
+        out += ',' + r.hiDate + ',' + r.hiFirst + ',' + r.hiSecond + ',' + r.loDate + ',' + r.loFirst + ','
+               + r.loSecond;
+    return out;
+}
+} // namespace
+
 void InstrumentSimulator::installDefaultHandlers()
 {
-    setHandler("RC,R,", [this](const QByteArray &) {
+    using A = Answer;
+    SimInstrument &in = instrument_;
+    auto fixed = [this](const char *head, std::function<QByteArray()> fields) {
+        setHandler(head, [fields](const QByteArray &) { return A::Ack(fields()); });
+    };
+    setHandler("RC,R,", [&in](const QByteArray &) {
         // The poll answer names the product; a CR separates its fields.
-        return Answer::Ack(instrument_.connectText + SimFrame::CR + instrument_.serialNo);
+        return A::Ack(in.connectText + SimFrame::CR + in.serialNo);
     });
-    setHandler("DN,R,", [this](const QByteArray &) {
-        return Answer::Ack(instrument_.liveValues.join(','));
+    fixed("DN,R,", [&in] { return in.liveValues.join(','); });
+    fixed("VP,R,", [&in] { return dec(in.romNumber); });
+    fixed("VS,R,", [&in] { return in.sum; });
+    fixed("BS,R,", [&in] { return in.specNo; });
+    fixed("IN,R,", [&in] { return in.serialNo; });
+    fixed("HC,R,", [&in] {
+        return in.clockText.isEmpty() ? in.clock.toString(QStringLiteral("yyMMddHHmmss")).toLatin1() : in.clockText;
+    });
+    fixed("XP,R,", [&in] { return hex(in.intervals); });
+    fixed("AP,R,", [&in] { return dec(in.alarmMode); });
+    fixed("O4,R,", [&in] { return hex(in.bleSuspendOn); });
+    fixed("U0,R,", [&in] { return hex(in.bleFunction); });
+    auto listRead = [](QByteArray own, const std::array<QByteArray, SimInstrument::ListSize> &list,
+                       const QByteArray &params) {
+        if (params == "**")
+            return A::Ack("**," + own);
+        bool ok = false;
+        const int n = params.toInt(&ok, 16);
+        if (!ok || n < 0 || n >= SimInstrument::ListSize)
+            return A::WithStatus(SimFrame::NAK);
+        return A::Ack(params + ',' + list[n]);
+    };
+    setHandler("XS,R,", [&in, listRead](const QByteArray &p) { return listRead(in.stationId, in.stations, p); });
+    setHandler("XZ,R,", [&in, listRead](const QByteArray &p) { return listRead(in.userId, in.users, p); });
+    auto slotRead = [this](const char *head, std::function<QByteArray(const SimGasSlot &)> fields) {
+        setHandler(head, [this, fields](const QByteArray &params) {
+            // Without a channel the instrument answers for channel 0.
+            const QByteArray p = params.isEmpty() ? QByteArray("00,00") : params;
+            const int s = slotOf(p);
+            if (s < 0)
+                return A::WithStatus(SimFrame::NAK);
+            return A::Ack(p.left(5) + ',' + fields(instrument_.gasSlots[s]));
+        });
+    };
+    slotRead("S4,R,", [](const SimGasSlot &g) {
+        return dec(g.s4WRange) + ',' + g.s4HiLower + ',' + g.s4HiUpper + ',' + g.s4LoLower + ',' + g.s4LoUpper;
+    });
+    slotRead("SA,R,", [](const SimGasSlot &g) { return g.saHi + ',' + g.saLo; });
+    slotRead("B9,R,", [](const SimGasSlot &g) { return g.b9Lower + ',' + g.b9Upper; });
+    setHandler("A7,R,", [this](const QByteArray &p) {
+        const int s = slotOf(p);
+        if (s < 0)
+            return A::WithStatus(SimFrame::NAK);
+        const SimGasSlot &g = instrument_.gasSlots[s];
+        // This answer carries the sub-range as a decimal number.
+        const QByteArray sub = dec(p.mid(3, 2).toInt(nullptr, 16));
+        return A::Ack(p.left(2) + ',' + sub + ',' + hex(g.a7Type) + ',' + g.a7First + ',' + g.a7Second + ','
+                      + g.a7Stel + ',' + g.a7Twa);
+    });
+    fixed("OI,R,", [&in] { return hex(in.bumpInitialGo) + ',' + hex(in.calInitialGo); });
+    fixed("GM,R,", [&in] { return in.gasEnabled; });
+    fixed("UG,R,", [&in] {
+        QByteArrayList ports;
+        for (int p : in.chPorts)
+            ports << (p < 0 ? QByteArray("-") : dec(p));
+        return ports.join(',');
+    });
+    fixed("LQ,R,", [&in] { return in.lqHi + ',' + in.lqLo; });
+    fixed("LY,R,", [&in] { return in.lyLower + ',' + in.lyUpper; });
+    fixed("UZ,R,", [&in] { return in.zero; });
+    fixed("US,R,", [&in] { return in.suppress; });
+    setHandler("L9,R,", [&in](const QByteArray &p) {
+        const QList<QByteArray> parts = p.split(',');
+        bool ok1 = false, ok2 = false;
+        const int c = parts.value(0).toInt(&ok1, 10);
+        const int r = parts.value(1).toInt(&ok2, 16);
+        if (!ok1 || !ok2 || c < 0 || c >= SimInstrument::Channels || r < 0 || r >= in.libraries[c].size())
+            return A::WithStatus(SimFrame::NAK); // the end of the list
+        const SimLibraryEntry &e = in.libraries[c][r];
+        return A::Ack(parts[0] + ',' + parts[1] + ',' + e.shortName + ',' + e.name + ",0,0,0,0," + hex(e.ratioIso)
+                      + ',' + hex(e.ratioIec) + ',' + hex(e.ratioStn));
+    });
+    fixed("UW,R,", [&in] { return dec(in.dateDispType); });
+    fixed("LJ,R,", [&in] { return hex(in.lelType); });
+    fixed("AF,R,", [&in] { return dec(in.alarmOnOff); });
+    fixed("SC,R,", [&in] { return hex(in.calLimit); });
+    fixed("SW,R,", [&in] { return in.calCheckGas; });
+    fixed("BK,R,", [&in] { return hex(in.bumpLimit); });
+    fixed("BW,R,", [&in] { return in.bumpCheckGas; });
+    setHandler("LK,R,", [&in](const QByteArray &p) {
+        bool ok = false;
+        const int c = p.toInt(&ok, 16);
+        if (!ok || c < 0 || c >= SimInstrument::Channels)
+            return A::WithStatus(SimFrame::NAK);
+        return A::Ack(hex(c, 2) + ',' + hex(in.lk[c], 2));
+    });
+    setHandler("IG,R,", [&in](const QByteArray &p) {
+        bool ok = false;
+        const int n = p.toInt(&ok, 16);
+        if (!ok || n < 0 || n > 2)
+            return A::WithStatus(SimFrame::NAK);
+        QByteArray out = hex(n);
+        for (const QByteArray &name : in.igNames[n])
+            out += ',' + name;
+        return A::Ack(out);
+    });
+    fixed("I2,C,", [&in] { return in.i2c; });
+    fixed("I2,R,", [&in] { return in.i2; });
+    fixed("I2,D,", [] { return QByteArray(); });
+    fixed("OJ,G,", [&in] { return dec(in.ojType) + ",0," + in.ojLower + ',' + in.ojUpper; });
+    fixed("OJ,R,", [&in] { return in.oj; });
+    setHandler("GJ,R,", [&in](const QByteArray &p) {
+        const int set = p.isEmpty() ? 0 : p.toInt();
+        if (set < 0 || set > 2)
+            return A::WithStatus(SimFrame::NAK);
+        QByteArray out = dec(set);
+        for (int a = 0; a < SimInstrument::Channels; ++a) {
+            // Sets 1 and 2 carry channel 6's second and third range last.
+            const int slot = (set > 0 && a == SimInstrument::Channels - 1) ? 6 + set : a;
+            out += ',' + in.gasInfo[slot];
+        }
+        return A::Ack(out);
+    });
+    fixed("SO,R,", [&in] { return resultFields(in.calCat, in.calResults); });
+    fixed("BO,R,", [&in] { return resultFields(in.bumpCat, in.bumpResults); });
+    fixed("MX,R,", [] { return QByteArray(); });
+    setHandler("LK,W,", [&in](const QByteArray &p) {
+        in.writes << "LK,W," + p;
+        const QList<QByteArray> parts = p.split(',');
+        bool ok1 = false, ok2 = false;
+        const int c = parts.value(0).toInt(&ok1, 16);
+        const int g = parts.value(1).toInt(&ok2, 16);
+        if (!ok1 || !ok2 || c < 0 || c >= SimInstrument::Channels)
+            return A::WithStatus(SimFrame::NAK);
+        in.lk[c] = g;
+        return A::Ack({});
     });
 }
 

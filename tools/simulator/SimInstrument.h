@@ -1,18 +1,104 @@
 #pragma once
-// The instrument the simulator plays: what it answers to each read. Tests
-// configure it before they connect, and compare what the program read with it.
+// The instrument the simulator plays: everything it answers to the reads of
+// the settings, as the wire carries it (range letters and value texts, hex
+// and decimal numbers as numbers). Tests configure it before they connect
+// and compare what the program read with it. A new one is fully populated:
+// four gases, a gas library per channel, both 128-entry lists, latest
+// calibration and bump results.
 
 #include <QByteArray>
-#include <QHash>
+#include <QDateTime>
 #include <QList>
+
+#include <array>
+
+struct SimGasSlot
+{
+    int s4WRange = 1;
+    QByteArray s4HiLower = "H0.0", s4HiUpper = "H100.0", s4LoLower = "L0.0", s4LoUpper = "L10.0";
+    QByteArray saHi = "H50.0", saLo = "L5.0";
+    QByteArray b9Lower = "H1.0", b9Upper = "H99.0";
+    int a7Type = 0;
+    QByteArray a7First = "H10.0", a7Second = "H20.0", a7Stel = "H5.0", a7Twa = "H2.0";
+};
+
+struct SimLibraryEntry
+{
+    QByteArray shortName;
+    QByteArray name;
+    qint32 ratioIso = 100;
+    qint32 ratioIec = 100;
+    qint32 ratioStn = 100;
+};
+
+// One gas's latest calibration (or bump) result: dates as YYMMDDhhnnss.
+struct SimResult
+{
+    QByteArray hiDate = "250101090000", hiFirst = "0.0", hiSecond = "50.0";
+    QByteArray loDate = "250101091500", loFirst = "0.0", loSecond = "5.0";
+};
 
 struct SimInstrument
 {
+    static constexpr int Channels = 7;
+    static constexpr int Slots = 9;
+    static constexpr int ListSize = 128;
+
+    SimInstrument();
+
+    // A 56-character gas information record.
+    static QByteArray GasRecord(const QByteArray &shortName, const QByteArray &name, const QByteArray &fullScale,
+                                const QByteArray &resolution, const QByteArray &unit, int rangeCode, int sensorType);
+    static QByteArray NoGasRecord();
+
     // Answer to the connection poll; must hold "MORVEX" for the program to connect.
     QByteArray connectText = "MORVEX";
     QByteArray serialNo = "SIM0000001";
+    qint32 romNumber = 70123;
+    QByteArray sum = "A5F3";
+    QByteArray specNo = "SPEC-01";
+    QDateTime clock = QDateTime(QDate(2025, 6, 30), QTime(12, 34, 56));
+    // When set, sent in place of the clock (twelve characters expected).
+    QByteArray clockText;
+    int intervals = 60;
+    int alarmMode = 1;
+    QByteArray userId = "OPERATOR-1";
+    QByteArray stationId = "PLANT-A";
+    int bleSuspendOn = 1;
+    int bleFunction = 2;
+    std::array<SimGasSlot, Slots> gasSlots{};
+    int bumpInitialGo = 1;
+    int calInitialGo = 0;
+    QByteArray gasEnabled = "1111000";
+    std::array<int, 6> chPorts = {0, 1, 2, 3, 4, 5};
+    QByteArray lqHi = "LQH", lqLo = "LQL", lyLower = "LYL", lyUpper = "LYU";
+    QByteArray zero = "1111000";
+    QByteArray suppress = "0100000";
+    std::array<QList<SimLibraryEntry>, Channels> libraries{};
+    int dateDispType = 1;
+    int lelType = 1;
+    int alarmOnOff = 1;
+    int calLimit = 30;
+    QByteArray calCheckGas = "1111000";
+    int bumpLimit = 30;
+    QByteArray bumpCheckGas = "1101000";
+    std::array<int, Channels> lk{};
+    std::array<std::array<QByteArray, Channels>, 3> igNames{};
+    QByteArray i2c = "1000000";
+    QByteArray i2 = "0010000";
+    int ojType = 1;
+    QByteArray ojLower = "L0.0", ojUpper = "H100.0", oj = "H50.0";
+    // Slots 0..8: channels 0..6, then channel 6 in its second and third range.
+    std::array<QByteArray, Slots> gasInfo{};
+    std::array<QByteArray, ListSize> stations{};
+    std::array<QByteArray, ListSize> users{};
+    int calCat = 0;
+    int bumpCat = 1;
+    std::array<SimResult, Channels> calResults{};
+    std::array<SimResult, Channels> bumpResults{};
     // Live readings of gas slots 0 to 4 ("********" for a slot without a value).
     QList<QByteArray> liveValues = {"20.9", "0", "0", "0.0", "********"};
+
     // Every write command received, in order, with its parameters.
     QList<QByteArray> writes;
 };

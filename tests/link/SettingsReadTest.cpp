@@ -1,0 +1,310 @@
+// Reading an instrument's settings end to end: the link on a pseudo-terminal
+// against the simulator's configured instrument.
+#include "LinkTestLink.h"
+#include "support/LinkTestSupport.h"
+
+#include "InstrumentSimulator.h"
+#include "SimPty.h"
+#include "link/LinkClock.h"
+#include "model/clsInstrument.h"
+#include "shared/OaDate.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Fault = InstrumentSimulator::Fault;
+
+namespace {
+QString s(const QByteArray &b)
+{
+    return QString::fromLatin1(b);
+}
+
+OaDate resultDate(const QByteArray &yymmdd)
+{
+    return OaDate::fromDateTime(QDateTime::fromString(s("20" + yymmdd), QStringLiteral("yyyyMMddHHmmss")));
+}
+
+// Everything the full read fills, compared with what the simulator plays.
+void expectSameInstrument(const clsInstrument &m, const SimInstrument &in)
+{
+    EXPECT_EQ(m.RomNumber(), in.romNumber);
+    EXPECT_EQ(m.SUM(), s(in.sum));
+    EXPECT_EQ(m.SpecNo(), s(in.specNo));
+    EXPECT_EQ(m.SerialNo(), s(in.serialNo));
+    EXPECT_EQ(m.SysDate(), OaDate::fromDateTime(in.clock));
+    EXPECT_EQ(m.Intervals(), in.intervals);
+    EXPECT_EQ(m.AlarmMode(), in.alarmMode);
+    EXPECT_EQ(m.UserID(), s(in.userId));
+    EXPECT_EQ(m.StationID(), s(in.stationId));
+    EXPECT_EQ(m.BLEsuspendON(), in.bleSuspendOn);
+    EXPECT_EQ(m.BLEfunction(), in.bleFunction);
+    for (int slot = 0; slot < SimInstrument::Slots; ++slot) {
+        SCOPED_TRACE(slot);
+        const SimGasSlot &g = in.gasSlots[slot];
+        EXPECT_EQ(m.S4_W_Range(slot), g.s4WRange);
+        EXPECT_EQ(m.S4_HILower_Rng(slot) + m.S4_HILower_Data(slot), s(g.s4HiLower));
+        EXPECT_EQ(m.S4_HIUpper_Rng(slot) + m.S4_HIUpper_Data(slot), s(g.s4HiUpper));
+        EXPECT_EQ(m.S4_LOLower_Rng(slot) + m.S4_LOLower_Data(slot), s(g.s4LoLower));
+        EXPECT_EQ(m.S4_LOUpper_Rng(slot) + m.S4_LOUpper_Data(slot), s(g.s4LoUpper));
+        EXPECT_EQ(m.SA_HI_Rng(slot) + m.SA_HI_Data(slot), s(g.saHi));
+        EXPECT_EQ(m.SA_LO_Rng(slot) + m.SA_LO_Data(slot), s(g.saLo));
+        EXPECT_EQ(m.B9_Lower_Rng(slot) + m.B9_Lower_Data(slot), s(g.b9Lower));
+        EXPECT_EQ(m.B9_Upper_Rng(slot) + m.B9_Upper_Data(slot), s(g.b9Upper));
+        EXPECT_EQ(m.A7_Type(slot), g.a7Type);
+        EXPECT_EQ(m.A7_1st_Rng(slot) + m.A7_1st_Data(slot), s(g.a7First));
+        EXPECT_EQ(m.A7_2nd_Rng(slot) + m.A7_2nd_Data(slot), s(g.a7Second));
+        EXPECT_EQ(m.A7_Stel_Rng(slot) + m.A7_Stel_Data(slot), s(g.a7Stel));
+        EXPECT_EQ(m.A7_Twa_Rng(slot) + m.A7_Twa_Data(slot), s(g.a7Twa));
+        // The gas information record decides name, unit and whether a gas is there.
+        const QByteArray &record = in.gasInfo[slot];
+        const bool present = record.right(2) != "00";
+        EXPECT_EQ(m.GasEnabled(slot) != 0, present);
+        if (present) {
+            EXPECT_EQ(m.gasName3(slot), s(record.left(3).trimmed()));
+            EXPECT_EQ(m.gasName(slot), s(record.mid(3, 10).trimmed()));
+            EXPECT_EQ(m.GasUnit(slot), s(record.mid(45, 4).trimmed()));
+        }
+    }
+    EXPECT_EQ(m.BumpInitialGo(), in.bumpInitialGo);
+    EXPECT_EQ(m.CalInitialGo(), in.calInitialGo);
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(m.ChPort(p), in.chPorts[p]);
+    EXPECT_EQ(m.LQ_Hi(), s(in.lqHi));
+    EXPECT_EQ(m.LQ_Lo(), s(in.lqLo));
+    EXPECT_EQ(m.LY_Lower(), s(in.lyLower));
+    EXPECT_EQ(m.LY_Upper(), s(in.lyUpper));
+    for (int c = 0; c < SimInstrument::Channels; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(m.Zero(c), in.zero.at(c) - '0');
+        EXPECT_EQ(m.Suppress(c), in.suppress.at(c) - '0');
+        EXPECT_EQ(m.CalCheckGas(c), in.calCheckGas.at(c) - '0');
+        EXPECT_EQ(m.BumpCheckGas(c), in.bumpCheckGas.at(c) - '0');
+        EXPECT_EQ(m.I2C(c), in.i2c.at(c) - '0');
+        EXPECT_EQ(m.I2(c), in.i2.at(c) - '0');
+        EXPECT_EQ(m.LK(c), in.lk[c]);
+        EXPECT_EQ(m.IGName0(c), s(in.igNames[0][c]));
+        EXPECT_EQ(m.IGName1(c), s(in.igNames[1][c]));
+        EXPECT_EQ(m.IGName2(c), s(in.igNames[2][c]));
+        const auto &lib = in.libraries[c];
+        EXPECT_EQ(m.L9GasSize(c), qMax<qint32>(0, lib.size() - 1));
+        for (int e = 0; e < lib.size(); ++e) {
+            EXPECT_EQ(m.L9GasName3(c, e), s(lib[e].shortName));
+            EXPECT_EQ(m.L9GasName(c, e), s(lib[e].name));
+            EXPECT_EQ(m.L9GasRatioISO(c, e), lib[e].ratioIso);
+            EXPECT_EQ(m.L9GasRatioIEC(c, e), lib[e].ratioIec);
+            EXPECT_EQ(m.L9GasRatioSTN(c, e), lib[e].ratioStn);
+        }
+    }
+    EXPECT_EQ(m.DateDispType(), in.dateDispType);
+    EXPECT_EQ(m.lelType(), in.lelType);
+    EXPECT_EQ(m.AlarmOnOff(), in.alarmOnOff);
+    EXPECT_EQ(m.CalLimit(), in.calLimit);
+    EXPECT_EQ(m.BumpLimit(), in.bumpLimit);
+    EXPECT_EQ(m.OJ_type(), in.ojType);
+    EXPECT_EQ(m.OJ_Lower_Rng() + m.OJ_Lower_Data(), s(in.ojLower));
+    EXPECT_EQ(m.OJ_Upper_Rng() + m.OJ_Upper_Data(), s(in.ojUpper));
+    EXPECT_EQ(m.OJ_Rng() + m.OJ_Data(), s(in.oj));
+    for (int n = 0; n < SimInstrument::ListSize; ++n) {
+        EXPECT_EQ(m.StationList(n), s(in.stations[n])) << n;
+        EXPECT_EQ(m.UserList(n), s(in.users[n])) << n;
+    }
+}
+
+struct SettingsRead : ::testing::Test
+{
+    linktest::LogFolder log;
+    InstrumentSimulator sim;
+    SimPty pty{&sim};
+    TestLink link;
+    clsInstrument model;
+    QTimer fastClock;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.isOpen());
+        link.setTimeout(1);
+        link.setRetry(1);
+        link.setSerialComm(true);
+        link.setCommPort(pty.slavePath());
+        link.setSettings(QStringLiteral("921600,n,8,1"));
+        link.setPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+        link.setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+        sim.clearLog();
+        // Time-outs run on a fast manual clock (one tick a millisecond) once
+        // the instrument has gone silent, so no test waits whole seconds.
+        link.Clock()->setManual(true);
+        fastClock.setInterval(1);
+        QObject::connect(&fastClock, &QTimer::timeout, link.Clock(), &LinkClock::fire);
+    }
+    // The instrument stops answering `command`; the clock speeds up when it is sent.
+    void silence(const QByteArray &command)
+    {
+        sim.injectFault(Fault::Silence, -1, command);
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &fastClock, [this, command](const QByteArray &t) {
+            if (t.startsWith(command))
+                fastClock.start();
+        });
+    }
+    // The commands the full read must send, in order.
+    QList<QByteArray> expectedCommands() const
+    {
+        QList<QByteArray> out;
+        for (const auto &entry : link.ReadCommandTable().mid(0, uclZnif::ReadTableWalked)) {
+            if (entry.Command.isEmpty())
+                continue;
+            if (entry.Expansion.isEmpty()) {
+                out << entry.Command;
+                continue;
+            }
+            for (int c = 0; c < 7; ++c)
+                for (int r = 0; r <= sim.instrument().libraries[c].size(); ++r)
+                    out << entry.Command + QByteArray::number(c).rightJustified(2, '0') + ','
+                               + QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(SettingsRead, FullReadSendsTheTableAndMatchesTheInstrument)
+{
+    model.setSerialNo(QStringLiteral("OLD"));
+    model.setL9GasSize(5, 3);
+    ASSERT_TRUE(link.GetInstrument(&model));
+    const QList<QByteArray> expected = expectedCommands();
+    int singles = 0;
+    for (const QByteArray &c : expected)
+        singles += c.startsWith("L9,R,") ? 0 : 1;
+    EXPECT_EQ(singles, 335);
+    EXPECT_EQ(sim.commands(), expected);
+    expectSameInstrument(model, sim.instrument());
+    EXPECT_TRUE(model.FailLine().isEmpty());
+    EXPECT_EQ(link.Instrument(), &model);
+    // What was just read back is not flagged for upload.
+    EXPECT_EQ(model.Change_SerialNo(), 0);
+    EXPECT_EQ(model.Change_StationList(5), 0);
+    EXPECT_EQ(model.Change_A7(8), 0);
+    // A channel without a library ends with an upper bound of 0 and an empty entry 0.
+    EXPECT_EQ(model.L9GasSize(5), 0);
+    EXPECT_TRUE(model.L9GasName(5, 0).isEmpty());
+}
+
+TEST_F(SettingsRead, RefusedReplyStopsTheRead)
+{
+    sim.setHandler("XP,R,", [](const QByteArray &) { return InstrumentSimulator::Answer::Ack("1Z"); });
+    EXPECT_FALSE(link.GetInstrument(&model));
+    EXPECT_EQ(model.FailLine(), QStringLiteral("XP,R,"));
+    EXPECT_EQ(sim.commands().last(), QByteArray("XP,R,"));
+    EXPECT_EQ(sim.commands().count("XP,R,"), 1 + link.Retry());
+    EXPECT_FALSE(sim.commands().contains("AP,R,"));
+    const clsInstrument fresh;
+    EXPECT_EQ(model.AlarmMode(), fresh.AlarmMode());
+    EXPECT_EQ(model.SerialNo(), s(sim.instrument().serialNo)) << "read before the refusal";
+}
+
+TEST_F(SettingsRead, BadClockNamesTheClock)
+{
+    sim.instrument().clockText = "251302030405";
+    EXPECT_FALSE(link.GetInstrument(&model));
+    EXPECT_EQ(model.FailLine(), QStringLiteral("HC,R"));
+}
+
+TEST_F(SettingsRead, TimeoutInTheMiddleNamesTheStep)
+{
+    silence("XS,R,1F");
+    EXPECT_FALSE(link.GetInstrument(&model));
+    EXPECT_EQ(model.FailLine(), QStringLiteral("XS,R,1F"));
+    EXPECT_EQ(sim.commands().count("XS,R,1F"), 1 + link.Retry());
+    EXPECT_EQ(model.StationList(30), s(sim.instrument().stations[30]));
+    EXPECT_NE(model.StationList(31), s(sim.instrument().stations[31])) << model.StationList(31).toStdString();
+    EXPECT_FALSE(sim.commands().contains("XS,R,20"));
+}
+
+TEST_F(SettingsRead, FailedLibraryRowLetsTheReadGoOn)
+{
+    silence("L9,R,02,0001");
+    EXPECT_FALSE(link.GetInstrument(&model));
+    fastClock.stop();
+    EXPECT_TRUE(sim.commands().contains("L9,R,03,0000"));
+    EXPECT_TRUE(sim.commands().contains("XZ,R,7F"));
+    EXPECT_EQ(model.UserList(127), s(sim.instrument().users[127]));
+    EXPECT_EQ(model.L9GasSize(3), 4);
+    EXPECT_EQ(model.FailLine(), QStringLiteral("L9,R,02,0001"));
+}
+
+TEST_F(SettingsRead, PartialReads)
+{
+    ASSERT_TRUE(link.GetRomNo(&model));
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"VP,R,", "VS,R,", "BS,R,", "IN,R,"}));
+    EXPECT_EQ(model.SerialNo(), s(sim.instrument().serialNo));
+
+    clsInstrument other;
+    link.setInstrument(&model);
+    ASSERT_TRUE(link.GetInstPart("IN,R,", &other));
+    EXPECT_EQ(other.SerialNo(), s(sim.instrument().serialNo));
+    EXPECT_EQ(link.Instrument(), &model);
+
+    ASSERT_TRUE(link.GetLatestHistory(&model));
+    ASSERT_TRUE(link.GetLatestBumpHistory(&model));
+    const SimInstrument &in = sim.instrument();
+    for (int g = 0; g < 7; ++g) {
+        EXPECT_EQ(model.SO_Hi_Date(g), resultDate(in.calResults[g].hiDate));
+        EXPECT_EQ(model.SO_Hi_After(g), s(in.calResults[g].hiSecond));
+        EXPECT_EQ(model.BO_Hi_Date(g), resultDate(in.bumpResults[g].hiDate));
+        EXPECT_EQ(model.BO_Hi_Result(g), s(in.bumpResults[g].hiFirst));
+    }
+    EXPECT_EQ(model.BO_CAT(), in.bumpCat);
+    EXPECT_TRUE(link.ClearFlag(&model));
+    ASSERT_TRUE(link.GetGasInfo(&model)) << log.lines().mid(log.lines().size() - 4).join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(model.gasName(3), QStringLiteral("METHANE"));
+    ASSERT_TRUE(link.GetAutoCalDensty(&model));
+    EXPECT_EQ(model.SA_HI_Data(0), QStringLiteral("10.0"));
+
+    EXPECT_FALSE(link.GetInstrument(nullptr));
+    EXPECT_FALSE(link.GetInstPart("IN,R,", nullptr));
+}
+
+TEST_F(SettingsRead, PartialReadFailures)
+{
+    model.setAutoCalib(0, 5.0f);
+    model.setAutoCalib(6, 7.0f);
+    silence("SA,R,");
+    silence("GJ,R,");
+    silence("BO,R,");
+    silence("MX,R,");
+    EXPECT_FALSE(link.GetAutoCalDensty(&model));
+    EXPECT_EQ(model.AutoCalib(0), -10000.0f);
+    EXPECT_EQ(model.AutoCalib(6), 7.0f);
+    EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
+    EXPECT_FALSE(link.GetGasInfo(&model));
+    EXPECT_EQ(model.GasEnabled(0), 0);
+    EXPECT_EQ(model.GasFullScale(8), -10000.0f);
+    EXPECT_FALSE(link.GetLatestBumpHistory(&model));
+    EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
+    EXPECT_FALSE(link.ClearFlag(&model)) << "the real outcome";
+}
+
+TEST_F(SettingsRead, ChangingTheLibraryGas)
+{
+    fastClock.start(); // the two seconds after the write pass on the fast clock
+    ASSERT_TRUE(link.chgLK(&model, "03,02"));
+    EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,02"}));
+    EXPECT_EQ(model.LK(3), 2);
+    EXPECT_EQ(model.CommFlags(), kFlagTrue);
+    EXPECT_EQ(sim.commands().count("VP,R,"), 1) << "read again after the write";
+
+    sim.clearLog();
+    sim.injectFault(Fault::Nak, 1, "LK,W,");
+    EXPECT_FALSE(link.chgLK(&model, "03,01"));
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"LK,W,03,01"})) << "no re-read after a refused write";
+
+    bool ok = false;
+    bool done = false;
+    link.SendAndWait(ok, "LK,W,00,00", done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(sim.commands().size(), 1);
+}
