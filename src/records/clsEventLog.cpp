@@ -1,6 +1,7 @@
 #include "records/clsEventLog.h"
 
 #include "records/RecordVariant.h"
+#include "records/TrendStoreParts.h"
 #include "model/clsInstrument.h"
 #include "shared/LogDatabase.h"
 #include "shared/AppGlobals.h"
@@ -577,6 +578,167 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const
             error = db.lastError();
             return false;
         }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ reload
+
+namespace {
+
+using C = LogGasColumn;
+using H = LogHeadColumn;
+
+// What each kind reads back of its Log_head row, in the reading order.
+const QList<H> kAlarmTroubleHead{H::Names, H::Dates, H::UserID, H::StationID, H::SerialNo, H::Interval, H::FolderID};
+const QList<H> kPowerSettingHead{H::Names,    H::Dates,  H::UserID,   H::StationID, H::SerialNo,
+                                 H::Interval, H::Sampling, H::Dcount, H::FolderID,  H::LunchBreak};
+// Alarm and trouble logs, gases 1 to 4.
+const QList<C> kFirstGases{C::Name, C::Full,    C::Desit,   C::Point,   C::Warning, C::Alarm,  C::Avr,     C::Max,   C::Min,
+                           C::MaxDate, C::MinDate, C::Enable, C::Full_l, C::Desit_l, C::Point_l, C::Unit_l, C::LoFlag};
+// Alarm and trouble logs, gases 5 and up.
+const QList<C> kLaterGases{C::Name,    C::Full,  C::Desit,  C::Point, C::Unit,  C::Avr,    C::Max,
+                           C::Min,     C::MaxDate, C::MinDate, C::Enable, C::Warning, C::Alarm, C::STEL,
+                           C::TWA,     C::Ratio, C::Full_l, C::Desit_l, C::Point_l, C::Unit_l, C::LoFlag};
+// Power and setting logs, gases 1 to 6.
+const QList<C> kPowerSettingGases{C::Name,    C::Full,    C::Desit,  C::Point,   C::Unit,  C::Avr,
+                                  C::Max,     C::Min,     C::MaxDate, C::MinDate, C::Enable, C::Warning,
+                                  C::Alarm,   C::STEL,    C::TWA,    C::Ratio,   C::LoFlag};
+
+bool fitsInt16(qint64 v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+bool isInt16Column(C c)
+{
+    return c == C::Point || c == C::Point_l || c == C::LoFlag;
+}
+
+int gasInt(const LogGasRecord &g, C c)
+{
+    return c == C::Point ? g.Point : c == C::Point_l ? g.Point_l : g.LoFlag;
+}
+
+void takeGasField(const LogGasRecord &from, EventGasRecord &to, C c)
+{
+    switch (c) {
+    case C::Name: to.Name = from.Name; break;
+    case C::Full: to.Full = from.Full; break;
+    case C::Desit: to.Desit = from.Desit; break;
+    case C::Point: to.Point = from.Point; break;
+    case C::Unit: to.Unit = from.Unit; break;
+    case C::Avr: to.Avr = from.Avr; break;
+    case C::Max: to.Max = from.Max; break;
+    case C::Min: to.Min = from.Min; break;
+    case C::MaxDate: to.MaxDate = from.MaxDate; break;
+    case C::MinDate: to.MinDate = from.MinDate; break;
+    case C::Enable: to.Enable = from.Enable; break;
+    case C::Warning: to.Warning = from.Warning; break;
+    case C::Alarm: to.Alarm = from.Alarm; break;
+    case C::STEL: to.STEL = from.STEL; break;
+    case C::TWA: to.TWA = from.TWA; break;
+    case C::Ratio: to.Ratio = from.Ratio; break;
+    case C::Full_l: to.Full_l = from.Full_l; break;
+    case C::Desit_l: to.Desit_l = from.Desit_l; break;
+    case C::Point_l: to.Point_l = from.Point_l; break;
+    case C::Unit_l: to.Unit_l = from.Unit_l; break;
+    case C::LoFlag: to.LoFlag = from.LoFlag; break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool clsEventLog::ReLoad(QString *error)
+{
+    QString why;
+    auto fail = [&] {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QFileInfo::exists(m_databasePath))
+        return true;
+    LogDatabase db;
+    if (!db.open(m_databasePath)) {
+        why = db.lastError();
+        return fail();
+    }
+    const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
+    DbRow row;
+    bool found = false;
+    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {m_seqNo, model}, row,
+                        found)) {
+        why = db.lastError();
+        return fail();
+    }
+    if (found && !takeHeadRow(row, why))
+        return fail();
+    if (!reloadRows(db, why))
+        return fail();
+    return true;
+}
+
+bool clsEventLog::reloadRows(LogDatabase &, QString &)
+{
+    return true;
+}
+
+bool clsEventLog::takeHeadRow(const DbRow &row, QString &error)
+{
+    const bool powerOrSetting = m_kind == Kind::Power || m_kind == Kind::Setting;
+    const QList<H> &headColumns = powerOrSetting ? kPowerSettingHead : kAlarmTroubleHead;
+    const int groups = m_kind == Kind::Alarm ? 8 : 6;
+    auto gasColumns = [&](int group) -> const QList<C> & {
+        if (powerOrSetting)
+            return kPowerSettingGases;
+        return group <= 4 ? kFirstGases : kLaterGases;
+    };
+
+    // Every column the kind reads must be there, and the 16-bit fields must
+    // fit, before anything of the item changes.
+    for (H h : headColumns) {
+        if (!row.contains(LogHead::headColumnName(h))) {
+            error = QStringLiteral("The log header has no column %1.").arg(LogHead::headColumnName(h));
+            return false;
+        }
+    }
+    LogHeadRecord stored = TrendStore::reloadDefaults();
+    LogHead::Load(row, stored);
+    if (powerOrSetting && (!fitsInt16(stored.Sampling) || !fitsInt16(stored.LunchBreak))) {
+        error = QStringLiteral("A value of the log header does not fit its field.");
+        return false;
+    }
+    for (int group = 1; group <= groups; ++group) {
+        for (C c : gasColumns(group)) {
+            const QString name = LogHead::gasColumnName(group, c);
+            if (!row.contains(name)) {
+                error = QStringLiteral("The log header has no column %1.").arg(name);
+                return false;
+            }
+            if (isInt16Column(c) && !fitsInt16(gasInt(stored.Gas[std::size_t(group - 1)], c))) {
+                error = QStringLiteral("The value of %1 does not fit its field.").arg(name);
+                return false;
+            }
+        }
+    }
+
+    m_header.Names = stored.Names;
+    m_header.Dates = stored.Dates;
+    m_header.UserID = modMain::BlankToDashes(stored.UserID, 0);
+    m_header.StationID = modMain::BlankToDashes(stored.StationID, 1);
+    m_header.SerialNo = modMain::BlankToDashes(stored.SerialNo, 2);
+    m_header.Interval = stored.Interval;
+    m_header.FolderID = stored.FolderID;
+    if (powerOrSetting) {
+        m_header.Sampling = qint16(stored.Sampling);
+        m_header.Dcount = qint32(stored.Dcount);
+        m_header.LunchBreak = qint16(stored.LunchBreak);
+    }
+    for (int group = 1; group <= groups; ++group) {
+        for (C c : gasColumns(group))
+            takeGasField(stored.Gas[std::size_t(group - 1)], m_gases[std::size_t(group - 1)], c);
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class clsInstrument;
+class DbRow;
 class LogDatabase;
 
 // One alarm or trouble event: channel (15 = the instrument body), time and
@@ -100,6 +101,14 @@ public:
     // Power and setting items are filed under the IDs of their Instrument.
     bool Update(QString *error = nullptr);
 
+    // Reads the stored log's Log_head row (by SeqNo and ModelName) back into
+    // the header fields and gas records its kind reloads, a Null column giving
+    // that column's default; the setting item also reads its rows. A missing
+    // database file or row changes nothing and is no failure. A failure of
+    // the database, a missing column or a value that does not fit its field
+    // leaves the item as it was and returns false with the reason in *error.
+    bool ReLoad(QString *error = nullptr);
+
     // Resets the item to its defaults (see each kind for the rows).
     virtual void ClearDatas() = 0;
 
@@ -144,6 +153,10 @@ protected:
     // Trouble_Event); without the same-event test when skipTest.
     bool storeGasEventRows(LogDatabase &db, const QString &table, const std::vector<GasEventRow> &rows,
                            qint64 relNo, bool skipTest, QString &error) const;
+
+    // The detail rows a reload reads besides the header row (setting items).
+    virtual bool reloadRows(LogDatabase &db, QString &error);
+    bool takeHeadRow(const DbRow &row, QString &error);
 
     // Row count setter shared by the kinds that have one: values at or above
     // the row table's bound give the bound.

@@ -64,3 +64,37 @@ bool clsSettingEvent::storeRows(LogDatabase &db, qint64 relNo, bool, QString &er
     }
     return true;
 }
+
+bool clsSettingEvent::reloadRows(LogDatabase &db, QString &error)
+{
+    QList<DbRow> stored;
+    if (!db.select(QStringLiteral("SELECT SeqNo, Pno, ChangeDate, SettingData FROM Setting_Event WHERE RelNo = ? "
+                                  "ORDER BY SeqNo"),
+                   {m_seqNo}, stored)) {
+        error = db.lastError();
+        return false;
+    }
+    if (stored.isEmpty())
+        return true;
+    // The four columns have no default: a Null one refuses the whole reload.
+    for (const DbRow &r : stored) {
+        for (const char *column : {"SeqNo", "Pno", "ChangeDate", "SettingData"}) {
+            if (r.isNull(QLatin1String(column))) {
+                error = QStringLiteral("A setting row of the log has no %1.").arg(QLatin1String(column));
+                return false;
+            }
+        }
+    }
+    // The table grows for a log with more rows than a download fills.
+    if (std::size_t(stored.size()) > m_rows.size())
+        m_rows.resize(std::size_t(stored.size()));
+    m_rowCount = int(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        SettingEventRow &row = m_rows[std::size_t(i)];
+        row.SeqNo = stored[i].value(QStringLiteral("SeqNo")).toLongLong();
+        row.Pno = stored[i].value(QStringLiteral("Pno")).toString();
+        row.ChangeDate = DbValue::toDate(stored[i].value(QStringLiteral("ChangeDate")));
+        row.SettingData = stored[i].value(QStringLiteral("SettingData")).toString();
+    }
+    return true;
+}

@@ -39,6 +39,7 @@ public:
 
 protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
+    bool reloadRows(LogDatabase &db, QString &error) override;
 
 private:
     std::vector<SettingEventRow> m_rows;

@@ -153,6 +153,19 @@ TEST_F(EventStore, AlarmEventsOfTwoInstruments)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_Head")).size(), 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Alarm_Event")).size(), 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_Head WHERE Dates = '2000-01-01 00:00:00'")).size(), 0);
+
+    // Read back for the views: the second range was never stored.
+    clsAlarmEvent view;
+    view.setSeqNo(1);
+    view.setModelName(QStringLiteral("MX'6"));
+    ASSERT_TRUE(view.ReLoad());
+    EXPECT_EQ(view.Header().SerialNo, QStringLiteral("SN1"));
+    EXPECT_EQ(view.Header().FolderID, QStringLiteral("-----"));
+    EXPECT_EQ(view.GasRecord(0)->Name, QStringLiteral("CO"));
+    EXPECT_FLOAT_EQ(view.GasRecord(0)->Full, 500.f);
+    EXPECT_FLOAT_EQ(view.GasRecord(0)->Full_l, -10000.f);
+    EXPECT_EQ(view.GasRecord(0)->Unit_l, QStringLiteral("-10000"));
+    EXPECT_EQ(view.DataCount(), 0);
 }
 
 TEST_F(EventStore, TroubleEventsOfANewHeaderAreNotTested)
@@ -220,6 +233,17 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     EXPECT_EQ(setting[0].value("SettingData").toString(), QString(501, QLatin1Char('x')).replace(QStringLiteral("x"), QStringLiteral("01")));
     EXPECT_EQ(setting[0].value("ChangeDate").toString(), QStringLiteral("2024-01-01 08:00:00"));
     EXPECT_EQ(setting[0].value("RelNo").toLongLong(), 2);
+
+    clsSettingEvent view;
+    view.setSeqNo(2);
+    view.setModelName(QStringLiteral("MX-6"));
+    ASSERT_TRUE(view.ReLoad());
+    EXPECT_EQ(view.Header().Names, QStringLiteral("Setting Events"));
+    EXPECT_EQ(view.Header().FolderID, QStringLiteral("-----"));
+    EXPECT_EQ(view.Header().SerialNo, QStringLiteral("INST-9"));
+    EXPECT_EQ(view.Header().Interval + view.Header().Sampling + view.Header().Dcount + view.Header().LunchBreak, 0);
+    ASSERT_EQ(view.DataCount(), 1);
+    EXPECT_EQ(view.rows()[0].Pno, QStringLiteral("P0001"));
 
     // Another instrument's download of the same records is a log of its own.
     instrument.setSerialNo(QStringLiteral("INST-10"));
