@@ -114,12 +114,12 @@ inline constexpr int kSampleCount = 720;
 inline constexpr int kMoment = 361; // sample 361 (1-based) lies on the alarm moment
 } // namespace AlarmBlock
 
-namespace AlarmSample {
+namespace AlarmPoint {
 inline constexpr int kSize = 16;
 inline constexpr BlockField Mask{0, 1};
 inline constexpr int kValues = 1; // six value codes, channels 0 to 5
 inline constexpr BlockField Temperature{13, 2};
 inline constexpr BlockField Signs{15, 1};
-} // namespace AlarmSample
+} // namespace AlarmPoint
 
 } // namespace TrendLayout

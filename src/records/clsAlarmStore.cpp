@@ -1,0 +1,178 @@
+// Storing a parsed alarm trend (Log_head row, Alarm_Data rows of the samples
+// held) and reading a stored one back for the views.
+#include "records/clsAlarm.h"
+
+#include "model/clsInstrument.h"
+#include "records/LogHead.h"
+#include "records/TrendStoreParts.h"
+#include "records/TrendViewFlags.h"
+#include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
+#include "shared/modTrendFile.h"
+
+#include <QFile>
+
+namespace {
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+} // namespace
+
+bool clsAlarm::Update(QString *error)
+{
+    QString why;
+    // The duplicate check: a database that is there but cannot be asked, or a
+    // missing trend file, leaves the recording unstored with Error set.
+    bool stored = false;
+    const bool haveDatabase = !m_databasePath.isEmpty() && QFile::exists(m_databasePath);
+    if (haveDatabase) {
+        LogDatabase db;
+        if (!db.open(m_databasePath) || !TrendStore::findStored(db, m_head, m_modelName, LogTypes::AlarmTrend,
+                                                                stored, &why)) {
+            m_error = true;
+            return fail(error, why.isEmpty() ? db.lastError() : why);
+        }
+    }
+    qint64 records = 0;
+    if (!m_head.Names.isEmpty() && !TrendStore::trendFileRecords(TrendFilePath(), records)) {
+        m_error = true;
+        return fail(error, QStringLiteral("trend file %1 is missing").arg(TrendFilePath()));
+    }
+    if (stored)
+        return true;
+    if (m_error)
+        return fail(error, QStringLiteral("the recording was marked bad while it was read"));
+    if (!haveDatabase)
+        return fail(error, QStringLiteral("no database file at %1").arg(m_databasePath));
+    if (!m_instrument)
+        return fail(error, QStringLiteral("no instrument given"));
+    if (!m_head.Names.isEmpty())
+        m_head.Dcount = records;
+
+    LogDatabase db;
+    if (!db.open(m_databasePath))
+        return fail(error, db.lastError());
+    LogHeadRecord row;
+    row.Names = m_head.Names;
+    row.Dates = m_head.Dates;
+    row.LogNo = m_head.LogNo;
+    row.UserID = m_head.UserID;
+    row.StationID = m_head.StationID;
+    row.SerialNo = m_head.SerialNo;
+    row.Types = LogTypes::AlarmTrend;
+    row.RomNum = m_instrument->RomNumber();
+    row.Interval = m_head.Interval;
+    row.Sampling = m_head.BarHole;
+    row.FolderID = m_head.FolderID;
+    row.Dcount = m_head.Dcount;
+    row.LunchBreak = m_head.LunchBreak;
+    row.Model = m_modelName;
+    for (int s = 0; s < kUsedSlots; ++s) {
+        row.Gas[size_t(s)] = m_gas[size_t(s)];
+        row.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
+    }
+    LogHeadColumns columns;
+    columns.header = LogHeadColumns::commonHeader() << LogHeadColumn::LogNo;
+    columns.gasGroups = kUsedSlots;
+    columns.gas = LogHeadColumns::allGas();
+
+    // The header row and its sample rows are stored whole or not at all.
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return fail(error, db.lastError());
+    row.SeqNo = LogHead::NextSeqNo(db);
+    if (row.SeqNo <= 0)
+        return fail(error, db.lastError());
+    if (!LogHead::Insert(db, row, columns, &why))
+        return fail(error, why);
+    if (m_dataCount > 0) {
+        qint64 seq = db.nextSeqNo(QStringLiteral("Alarm_Data"));
+        if (seq <= 0)
+            return fail(error, db.lastError());
+        const QString sql = QStringLiteral("INSERT INTO Alarm_Data (SeqNo,RelNo,Datetimes,Gas1Value,Gas2Value,"
+                                           "Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?)");
+        for (qint64 i = 0; i < m_dataCount; ++i) {
+            const AlarmSample &s = m_samples[size_t(i)];
+            QVariantList v{seq++, row.SeqNo, DbValue::date(s.DateTimes)};
+            for (int ch = 0; ch < 5; ++ch) // the fifth value as it is, like the other four
+                v << DbValue::single(s.Values[size_t(ch)]);
+            if (!db.exec(sql, v))
+                return fail(error, db.lastError());
+        }
+    }
+    if (!transaction.commit())
+        return fail(error, db.lastError());
+    return true;
+}
+
+bool clsAlarm::ReLoad(QString *error)
+{
+    if (m_databasePath.isEmpty() || !QFile::exists(m_databasePath))
+        return true; // nothing stored to read
+    LogDatabase db;
+    if (!db.open(m_databasePath))
+        return fail(error, db.lastError());
+    QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
+    QVariantList params{m_seqNo};
+    if (!m_modelName.isEmpty()) {
+        sql += QStringLiteral(" AND Model = ?");
+        params << m_modelName;
+    }
+    DbRow row;
+    bool found = false;
+    if (!db.selectFirst(sql, params, row, found))
+        return fail(error, db.lastError());
+    if (found) {
+        LogHeadRecord rec = TrendStore::reloadDefaults();
+        LogHead::Load(row, rec);
+        TrendStore::takeReloaded(rec, m_head, m_gas.data(), kUsedSlots, false);
+    }
+
+    const QString path = TrendFilePath();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names));
+    // The sample table takes as many rows as the file holds whole records.
+    const qint64 n = modTrendFile::TrendRecordCount(file);
+    if (size_t(n) > m_samples.size())
+        m_samples.resize(size_t(n));
+    QString why;
+    bool ok = true;
+    qint64 read = 0;
+    for (; read < n; ++read) {
+        modTrendFile::TrendRecord rec;
+        if (!modTrendFile::ReadTrendRecord(file, read + 1, rec, &why)) {
+            ok = false;
+            break;
+        }
+        AlarmSample &s = m_samples[size_t(read)];
+        s.RowNo = qint32(read);
+        s.DateTimes = rec.date;
+        s.LoFlag = qint16(rec.flags);
+        for (int k = 0; k < 8; ++k) {
+            const LogGasSlot &g = m_gas[size_t(k)];
+            s.Values[size_t(k)] = TrendStore::toSecondRange(rec.values[size_t(k)], rec.secondRange(k + 1), g);
+        }
+    }
+    m_dataCount = read;
+
+    if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
+        QStringList lines;
+        for (qint64 i = 0; i < m_dataCount; ++i) {
+            const AlarmSample &s = m_samples[size_t(i)];
+            QStringList f;
+            for (int k = 0; k < 8; ++k)
+                f << TrendStore::rawNumber(s.Values[size_t(k)]);
+            lines << TrendStore::rawLine(s.DateTimes, f);
+        }
+        QString csvWhy;
+        if (!TrendStore::writeRawData(m_head.Names, lines, &csvWhy))
+            CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));
+    }
+    if (!ok)
+        return fail(error, why);
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The alarm trends of one memory image: the shared keyed collection of
+// clsAlarm items and the scan of the alarm trend ring (ten 16 KiB blocks).
+
+#include "records/LogCollection.h"
+#include "records/clsAlarm.h"
+
+class clsAlarms : public LogCollection<clsAlarm>
+{
+public:
+    clsAlarms();
+
+    // Walks the used blocks of the alarm trend ring, oldest first, and makes
+    // one item per recording (keyed " L" + the block's offset), writing each
+    // recording's trend file. A ring without an erased block is read whole,
+    // from its oldest recording on. A block whose headers are refused yields
+    // no item and no trend data. False when the area holds no recording or
+    // the image cannot be read.
+    bool ReadBinaryLog(const QString &path);
+};
