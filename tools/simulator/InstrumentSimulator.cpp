@@ -7,6 +7,10 @@
 InstrumentSimulator::InstrumentSimulator(QObject *parent) : QObject(parent)
 {
     lineClock_.start();
+    paceTimer_ = new QTimer(this);
+    paceTimer_->setSingleShot(true);
+    paceTimer_->setTimerType(Qt::PreciseTimer);
+    connect(paceTimer_, &QTimer::timeout, this, &InstrumentSimulator::releasePaced);
     installDefaultHandlers();
 }
 
@@ -340,6 +344,19 @@ void InstrumentSimulator::send(const QByteArray &bytes)
     const qint64 now = lineClock_.nsecsElapsed() / 1000;
     const qint64 start = qMax(now, lineFreeAtUs_);
     lineFreeAtUs_ = start + bytes.size() * 1000000LL / lineRate_;
-    const int delayMs = int((lineFreeAtUs_ - now + 999) / 1000);
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [this, bytes] { emit transmit(bytes); });
+    paced_.append({lineFreeAtUs_, bytes});
+    releasePaced();
+}
+
+void InstrumentSimulator::releasePaced()
+{
+    const qint64 now = lineClock_.nsecsElapsed() / 1000;
+    while (!paced_.isEmpty() && paced_.first().dueUs <= now)
+        emit transmit(paced_.takeFirst().bytes);
+    if (paced_.isEmpty())
+        return;
+    // Timers have millisecond steps: sleep most of the wait, then look again
+    // at every turn of the event loop so an answer is late by microseconds only.
+    const qint64 waitUs = paced_.first().dueUs - now;
+    paceTimer_->start(waitUs > 2000 ? int(waitUs / 1000) - 1 : 0);
 }

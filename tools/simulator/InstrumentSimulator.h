@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -113,4 +114,13 @@ private:
     int lineRate_ = 0;
     QElapsedTimer lineClock_;
     qint64 lineFreeAtUs_ = 0;
+    // Paced bytes waiting for their time on the line, oldest first.
+    struct Paced
+    {
+        qint64 dueUs;
+        QByteArray bytes;
+    };
+    QList<Paced> paced_;
+    QTimer *paceTimer_ = nullptr;
+    void releasePaced();
 };
