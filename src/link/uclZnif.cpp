@@ -257,10 +257,8 @@ void uclZnif::setRunDensty(bool on)
     }
     // Let an unanswered live-reading poll finish before the clock stops. When
     // another operation is waiting already, its own wait covers the reply.
-    if (!Busy()) {
-        BusyGuard guard(this);
+    if (!Busy())
         WaitWhileStatus(StatusAwaitRead);
-    }
     denstyTimer_->stop();
 }
 
@@ -389,6 +387,9 @@ void uclZnif::TimerTick()
 
 void uclZnif::DenstyTick()
 {
+    // An operation owns the line while it runs: its Status is not the poll's.
+    if (busy_)
+        return;
     if (status_ == StatusIdle || status_ == StatusAccepted) {
         setStatusValue(StatusAwaitRead);
         retryCount_ = 0;

@@ -8,6 +8,7 @@
 #include "link/LinkGlobals.h"
 #include "link/WireFrame.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using linktest::LoopbackLine;
@@ -205,6 +206,21 @@ TEST_F(SilentLink, LiveReadingPoll)
     EXPECT_EQ(values, (QList<float>{20.9f, 0.0f, 1.5f, -3.0f, -10000.0f}));
     link.setRunDensty(false);
     EXPECT_FALSE(link.RunDensty());
+}
+
+TEST_F(SilentLink, LiveReadingWaitsForItsLastPoll)
+{
+    link.DenstyClock()->setManual(true);
+    link.setConnectStatus(uclZnif::LinkConnected);
+    link.setStatus(uclZnif::StatusIdle);
+    link.setRunDensty(true);
+    link.DenstyClock()->fire();
+    ASSERT_EQ(link.Status(), uclZnif::StatusAwaitRead);
+    // Switching off waits for the unanswered poll; its second ends the wait.
+    QTimer::singleShot(10, link.DenstyClock(), &LinkClock::fire);
+    link.setRunDensty(false);
+    EXPECT_FALSE(link.RunDensty());
+    EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
 }
 
 TEST(LinkKeepAlive, InfraredKeptAliveEveryTickThenEverySixth)

@@ -308,3 +308,18 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     EXPECT_FALSE(done);
     EXPECT_EQ(sim.commands().size(), 1);
 }
+
+TEST_F(SettingsRead, LiveReadingsWaitWhileAReadRuns)
+{
+    link.DenstyClock()->setManual(true);
+    link.setRunDensty(true);
+    QTimer seconds;
+    QObject::connect(&seconds, &QTimer::timeout, link.DenstyClock(), &LinkClock::fire);
+    seconds.start(2);
+    EXPECT_TRUE(link.GetInstrument(&model));
+    seconds.stop();
+    EXPECT_FALSE(sim.commands().contains("DN,R,"));
+    link.setStatus(uclZnif::StatusIdle);
+    link.DenstyClock()->fire();
+    EXPECT_TRUE(linktest::waitUntil([&] { return sim.commands().contains("DN,R,"); }));
+}
