@@ -9,6 +9,7 @@
 #include "shared/modTrendFile.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 
@@ -301,6 +302,32 @@ QString trendFilePath(const QString &folderId, const QString &names)
     if (names.isEmpty() || dataFolder().isEmpty())
         return QString();
     return modTrendFile::TrendFilePath(dataFolder(), folderId, names);
+}
+
+bool TrendFileWriter::open(const QString &path)
+{
+    m_path = path;
+    m_bytes.clear();
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        m_bytes = f.readAll();
+    }
+    m_buffer.close();
+    m_buffer.setBuffer(&m_bytes);
+    return m_buffer.open(QIODevice::ReadWrite);
+}
+
+bool TrendFileWriter::commit()
+{
+    m_buffer.close();
+    QFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(m_bytes) == m_bytes.size();
 }
 
 bool makeTrendFolders(const QString &folderId)

@@ -6,6 +6,7 @@
 #include "records/LogHead.h"
 #include "shared/OaDate.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -102,5 +103,24 @@ QString trendFolder(const QString &folderId);
 QString trendFilePath(const QString &folderId, const QString &names);
 // Makes DataFolder/yy and DataFolder/yy/mm; false when that fails.
 bool makeTrendFolders(const QString &folderId);
+
+// The trend file of one log while the scan writes it: held in memory and
+// written back whole, so that a sample costs no file seek. The file is not
+// truncated: what it held before stays unless a record is written over.
+class TrendFileWriter
+{
+public:
+    // Loads the file (an absent one starts empty); false when path is empty or
+    // an existing file cannot be read.
+    bool open(const QString &path);
+    QIODevice &device() { return m_buffer; }
+    // Writes the content back; false when the file cannot be written.
+    bool commit();
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+};
 
 } // namespace TrendParts

@@ -132,7 +132,7 @@ bool clsAlarm::SetHeaderB(const QByteArray &data, int &st)
     return false;
 }
 
-bool clsAlarm::SetData(const QByteArray &data, int &st, QFile &tf, int offset)
+bool clsAlarm::SetData(const QByteArray &data, int &st, QIODevice &tf, int offset)
 {
     BlockReader r(data);
     const int at = st;

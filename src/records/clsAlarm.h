@@ -17,7 +17,7 @@
 #include <array>
 #include <vector>
 
-class QFile;
+class QIODevice;
 class clsInstrument;
 
 // One sample of a reloaded alarm trend.
@@ -78,7 +78,7 @@ public:
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);
     // One 16-byte sample at st, offset -360..359 from the alarm moment.
-    bool SetData(const QByteArray &data, int &st, QFile &tf, int offset);
+    bool SetData(const QByteArray &data, int &st, QIODevice &tf, int offset);
 
     const TrendHeader &header() const { return m_head; }
     const LogGasSlot &gas(int slot) const { return m_gas[size_t(slot)]; }

@@ -124,21 +124,24 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
             Remove(key);
             continue;
         }
-        QFile trend(item->TrendFilePath());
-        if (trend.fileName().isEmpty() || !trend.open(QIODevice::ReadWrite)) {
+        TrendParts::TrendFileWriter trend;
+        if (!trend.open(item->TrendFilePath())) {
             item->setError(true);
             CommLog::Write(QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
             continue;
         }
         position = TrendLayout::AlarmBlock::kSamples;
         for (int k = 1; k <= TrendLayout::AlarmBlock::kSampleCount; ++k) {
-            if (!item->SetData(bytes, position, trend, k - TrendLayout::AlarmBlock::kMoment)) {
+            if (!item->SetData(bytes, position, trend.device(), k - TrendLayout::AlarmBlock::kMoment)) {
                 item->setError(true);
                 CommLog::Write(QStringLiteral("Alarm trend %1: sample %2 not written.").arg(item->header().Names).arg(k));
                 break;
             }
         }
-        trend.close();
+        if (!trend.commit()) {
+            item->setError(true);
+            CommLog::Write(QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
+        }
         QCoreApplication::processEvents();
     }
     return true;

@@ -331,7 +331,7 @@ bool clsInterval::SetHeaderB(const QByteArray &data, int &st)
     return TrendParts::parseHeaderB(data, st, m_head, std::span(m_gas).first(8), options);
 }
 
-bool clsInterval::SetData(const QByteArray &data, int &st, QFile &tf)
+bool clsInterval::SetData(const QByteArray &data, int &st, QIODevice &tf)
 {
     BlockReader r(data);
     const int at = st;

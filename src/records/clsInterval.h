@@ -18,7 +18,7 @@
 #include <array>
 #include <vector>
 
-class QFile;
+class QIODevice;
 class clsInstrument;
 
 // One sample of a reloaded trend.
@@ -124,7 +124,7 @@ class clsInterval
     bool SetHeaderA(const QByteArray &data, int &st);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);
-    bool SetData(const QByteArray &data, int &st, QFile &tf);
+    bool SetData(const QByteArray &data, int &st, QIODevice &tf);
     bool SetTrailer(const QByteArray &data, int &st);
 
     // Plain reads of the parsed state, for the store, the scan and the tests.

@@ -145,8 +145,8 @@ bool clsIntervals::ReadBinaryLog(const QString &path)
                 state = ScanState::NoLog;
             } else if (state == ScanState::HeaderB) {
                 // A data block: words run from page to page until the next mark.
-                QFile trend(item->TrendFilePath());
-                if (trend.fileName().isEmpty() || !trend.open(QIODevice::ReadWrite)) {
+                TrendParts::TrendFileWriter trend;
+                if (!trend.open(item->TrendFilePath())) {
                     dropBadLog(QStringLiteral("its trend file cannot be written"));
                     nextPage = true;
                 } else {
@@ -156,7 +156,7 @@ bool clsIntervals::ReadBinaryLog(const QString &path)
                         const bool mayStraddle = walk.index + kLongestWord > walk.buffer.size();
                         if (mayStraddle)
                             words += walk.peekNext();
-                        item->SetData(words, walk.index, trend);
+                        item->SetData(words, walk.index, trend.device());
                         if (mayStraddle && walk.index >= walk.buffer.size()) {
                             // The word ran on into the next page: continue behind it there.
                             walk.index -= int(walk.buffer.size());
@@ -175,7 +175,8 @@ bool clsIntervals::ReadBinaryLog(const QString &path)
                             QCoreApplication::processEvents();
                         }
                     }
-                    trend.close();
+                    if (!trend.commit())
+                        dropBadLog(QStringLiteral("its trend file cannot be written"));
                 }
             } else {
                 nextPage = true;

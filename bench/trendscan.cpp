@@ -1,0 +1,143 @@
+// Speed of the trend scans and of a long trend's reload.
+#include "AlarmEncoder.h"
+#include "ImageBuilder.h"
+#include "model/clsInstrument.h"
+#include "IntervalEncoder.h"
+#include "records/clsAlarms.h"
+#include "records/clsIntervals.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogSchema.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace IntervalEncoder;
+
+namespace {
+
+// logs interval logs of two channels with `samples` samples each.
+QByteArray intervalImage(int logs, int samples)
+{
+    imagebuilder::ImageBuilder image;
+    quint32 page = kRingBase;
+    for (int n = 0; n < logs; ++n) {
+        HeaderA a;
+        a.logNo = quint16(n + 1);
+        a.serialNo = "BENCH";
+        GasEntry g;
+        g.code = 2;
+        g.name = "O2";
+        g.pointUnit = g.pointUnitL = 0x01;
+        GasEntry c = g;
+        c.code = 3;
+        c.name = "CO";
+        a.gases = {g, c};
+        a.start = {23, quint8(1 + n / 24), quint8(1 + n % 28), quint8(n % 24), 0, 0};
+        a.interval = 10;
+        HeaderB b;
+        b.logNo = a.logNo;
+        b.entries = {LevelEntry{}};
+        Log log{headerA(a), headerB(b), {}, {}};
+        for (int i = 0; i < samples; ++i) {
+            log.words << runWord(0, quint16(200 + i % 7), 1) << runWord(1, quint16(i % 50), 1);
+            if (i % 500 == 0)
+                log.words << eventWord(1, 5, 2);
+        }
+        page = writeLogs(image.bytes(), page, {log});
+    }
+    return image.bytes();
+}
+
+struct Scratch {
+    QTemporaryDir dir;
+    Scratch()
+    {
+        AppGlobals::DataLocation = dir.path();
+        AppGlobals::AppFolder = dir.path();
+        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
+    }
+};
+
+} // namespace
+
+static void BM_IntervalScan(benchmark::State &state)
+{
+    Scratch scratch;
+    const int samples = int(state.range(0));
+    const QString path = scratch.dir.filePath(QStringLiteral("MORVEX.DAT"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(intervalImage(20, samples));
+    f.close();
+    for (auto _ : state) {
+        clsIntervals logs;
+        benchmark::DoNotOptimize(logs.ReadBinaryLog(path));
+    }
+    state.counters["words"] = benchmark::Counter(double(20 * samples * 2) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_IntervalScan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+static void BM_AlarmScanFullRing(benchmark::State &state)
+{
+    Scratch scratch;
+    imagebuilder::ImageBuilder image;
+    for (int k = 0; k < 10; ++k) {
+        HeaderA a;
+        a.logNo = quint16(k + 1);
+        a.serialNo = "BENCH";
+        GasEntry g;
+        g.code = 2;
+        a.gases = {g};
+        a.start = {23, 5, quint8(k + 1), 12, 0, 0};
+        a.interval = 5;
+        HeaderB b;
+        b.logNo = a.logNo;
+        b.entries = {LevelEntry{}};
+        AlarmEncoder::Sample s;
+        s.mask = 1;
+        s.values[0] = 209;
+        AlarmEncoder::putBlock(image.bytes(), k, AlarmEncoder::block(headerA(a), headerB(b), {s}));
+    }
+    const QString path = scratch.dir.filePath(QStringLiteral("MORVEX.DAT"));
+    image.save(path);
+    for (auto _ : state) {
+        clsAlarms logs;
+        benchmark::DoNotOptimize(logs.ReadBinaryLog(path));
+    }
+}
+BENCHMARK(BM_AlarmScanFullRing)->Unit(benchmark::kMillisecond);
+
+static void BM_IntervalReload50000(benchmark::State &state)
+{
+    Scratch scratch;
+    modMain::CreateLogDatabase(AppGlobals::DatabasePath);
+    const QString path = scratch.dir.filePath(QStringLiteral("MORVEX.DAT"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(intervalImage(1, 50000));
+    f.close();
+    clsInstrument instrument;
+    clsIntervals logs;
+    logs.setInstruments(&instrument);
+    logs.ReadBinaryLog(path);
+    for (clsInterval *i : logs)
+        i->Update();
+    for (auto _ : state) {
+        clsInterval r;
+        r.setSeqNo(1);
+        benchmark::DoNotOptimize(r.ReLoad());
+        state.counters["samples"] = double(r.DataCount());
+    }
+}
+BENCHMARK(BM_IntervalReload50000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
