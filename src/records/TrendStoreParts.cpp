@@ -73,6 +73,27 @@ LogHeadRecord reloadDefaults()
     return r;
 }
 
+bool loadHeadRow(LogDatabase &db, qint64 seqNo, const QString &model, LogHeadRecord &row, bool &found,
+                 QString *error)
+{
+    QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
+    QVariantList params{seqNo};
+    if (!model.isEmpty()) {
+        sql += QStringLiteral(" AND Model = ?");
+        params << model;
+    }
+    DbRow dbRow;
+    if (!db.selectFirst(sql, params, dbRow, found)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    row = reloadDefaults();
+    if (found)
+        LogHead::Load(dbRow, row);
+    return true;
+}
+
 void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount)
 {
     head.Names = row.Names;
@@ -138,6 +159,14 @@ float toSecondRange(float value, bool secondRange, const LogGasSlot &g)
 QString rawNumber(float v)
 {
     return QString::number(double(v), 'g', 7);
+}
+
+QString rawSampleLine(OaDate time, const float *values)
+{
+    QStringList f;
+    for (int g = 0; g < 8; ++g)
+        f << rawNumber(values[g]);
+    return rawLine(time, f);
 }
 
 QString rawLine(OaDate time, const QStringList &fields)

@@ -25,6 +25,10 @@ bool trendFileRecords(const QString &path, qint64 &records);
 
 // A Log_head record holding what a reload takes for each Null column.
 LogHeadRecord reloadDefaults();
+// The Log_head row SeqNo (of model, when one is given) over reloadDefaults();
+// found false when there is none; false when the query failed.
+bool loadHeadRow(LogDatabase &db, qint64 seqNo, const QString &model, LogHeadRecord &row, bool &found,
+                 QString *error);
 // The header columns and gas groups 1..groups that a trend reload reads, from
 // the loaded row into head and slots (the IDs through the dash rule).
 void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount);
@@ -39,5 +43,7 @@ bool writeRawData(const QString &names, const QStringList &lines, QString *error
 // One raw-data line: the time and the texts, joined by ",".
 QString rawLine(OaDate time, const QStringList &fields);
 QString rawNumber(float v);
+// The raw-data line of a sample: its time and its eight values.
+QString rawSampleLine(OaDate time, const float *values);
 
 } // namespace TrendStore

@@ -115,21 +115,13 @@ bool clsAlarm::ReLoad(QString *error)
     LogDatabase db;
     if (!db.open(m_databasePath))
         return fail(error, db.lastError());
-    QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
-    QVariantList params{m_seqNo};
-    if (!m_modelName.isEmpty()) {
-        sql += QStringLiteral(" AND Model = ?");
-        params << m_modelName;
-    }
-    DbRow row;
+    QString why;
+    LogHeadRecord rec;
     bool found = false;
-    if (!db.selectFirst(sql, params, row, found))
-        return fail(error, db.lastError());
-    if (found) {
-        LogHeadRecord rec = TrendStore::reloadDefaults();
-        LogHead::Load(row, rec);
+    if (!TrendStore::loadHeadRow(db, m_seqNo, m_modelName, rec, found, &why))
+        return fail(error, why);
+    if (found)
         TrendStore::takeReloaded(rec, m_head, m_gas.data(), kUsedSlots, false);
-    }
 
     const QString path = TrendFilePath();
     QFile file(path);
@@ -139,7 +131,6 @@ bool clsAlarm::ReLoad(QString *error)
     const qint64 n = modTrendFile::TrendRecordCount(file);
     if (size_t(n) > m_samples.size())
         m_samples.resize(size_t(n));
-    QString why;
     bool ok = true;
     qint64 read = 0;
     for (; read < n; ++read) {
@@ -161,13 +152,8 @@ bool clsAlarm::ReLoad(QString *error)
 
     if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
         QStringList lines;
-        for (qint64 i = 0; i < m_dataCount; ++i) {
-            const AlarmSample &s = m_samples[size_t(i)];
-            QStringList f;
-            for (int k = 0; k < 8; ++k)
-                f << TrendStore::rawNumber(s.Values[size_t(k)]);
-            lines << TrendStore::rawLine(s.DateTimes, f);
-        }
+        for (qint64 i = 0; i < m_dataCount; ++i)
+            lines << TrendStore::rawSampleLine(m_samples[size_t(i)].DateTimes, m_samples[size_t(i)].Values.data());
         QString csvWhy;
         if (!TrendStore::writeRawData(m_head.Names, lines, &csvWhy))
             CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));

@@ -133,21 +133,12 @@ bool clsInterval::ReLoad(QString *error)
         LogDatabase db;
         if (!db.open(m_databasePath))
             return fail(error, db.lastError());
-        QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
-        QVariantList params{m_seqNo};
-        if (!m_modelName.isEmpty()) {
-            sql += QStringLiteral(" AND Model = ?");
-            params << m_modelName;
-        }
-        DbRow row;
+        LogHeadRecord rec;
         bool found = false;
-        if (!db.selectFirst(sql, params, row, found))
-            return fail(error, db.lastError());
-        if (found) {
-            LogHeadRecord rec = TrendStore::reloadDefaults();
-            LogHead::Load(row, rec);
+        if (!TrendStore::loadHeadRow(db, m_seqNo, m_modelName, rec, found, &why))
+            return fail(error, why);
+        if (found)
             TrendStore::takeReloaded(rec, m_head, m_gas.data(), LogGasGroupCount, true);
-        }
 
         // A long log is read condensed; that choice holds for this reload only.
         const bool condensed = TrendViewFlags::CondensedView || m_head.Dcount > kSampleLimit;
@@ -228,12 +219,8 @@ bool clsInterval::ReLoad(QString *error)
 
     if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
         QStringList lines;
-        for (const TrendSample &s : m_samples) {
-            QStringList f;
-            for (int g = 0; g < 8; ++g)
-                f << TrendStore::rawNumber(s.Values[size_t(g)]);
-            lines << TrendStore::rawLine(s.DateTimes, f);
-        }
+        for (const TrendSample &s : m_samples)
+            lines << TrendStore::rawSampleLine(s.DateTimes, s.Values.data());
         for (qsizetype i = 0; i < loadedEventTimes.size(); ++i) {
             const TrendEvent &e = m_events[size_t(i)];
             QStringList f;
