@@ -226,3 +226,36 @@ TEST(IntervalScan, SecondHeaderAInOnePageReplacesTheFirst)
     f.scan();
     EXPECT_EQ(f.logs.Count(), 1);
 }
+
+TEST(IntervalScan, AMarkCutByThePageEndCostsOnlyItsLog)
+{
+    ScanFixture f;
+    // Header A and a header B of ten entries with tags 25 and 26 fill the page
+    // up to offset 253; the data block's mark there has its type byte beyond the page.
+    HeaderA a;
+    a.logNo = 1;
+    a.serialNo = "SN1";
+    GasEntry g;
+    g.code = 2;
+    a.gases = {g};
+    a.start = {20, 9, 1, 1, 0, 0};
+    HeaderB b;
+    b.logNo = 1;
+    for (int i = 0; i < 10; ++i)
+        b.entries.append(LevelEntry{});
+    b.hydrogen = HydrogenRange{};
+    b.pRange = QByteArray(10, '\0');
+    QByteArray page = headerA(a) + headerB(b) + QByteArray("\xEE\xEE", 2);
+    ASSERT_EQ(page.size(), 255);
+    page.append(char(0xC0));
+    f.image.bytes().replace(kRingBase, page.size(), page);
+    writeLogs(f.image.bytes(), kRingBase + kPage, {makeLog(2, 9, 2, 3)});
+    f.scan();
+    EXPECT_TRUE(f.result);
+    ASSERT_EQ(f.logs.Count(), 2);
+    clsInterval *bad = f.logs.Item(1);
+    EXPECT_TRUE(bad->Error());
+    EXPECT_FALSE(bad->Update()); // never stored
+    EXPECT_FALSE(f.logs.Item(2)->Error());
+    EXPECT_EQ(f.records(f.logs.Item(2)), 3);
+}

@@ -279,7 +279,7 @@ TEST(IntervalReload, CondensingAndTheRawDataFile)
 {
     StoreFixture f;
     Log log = intervalLog(1, 3, false);
-    log.words = {runWord(0, 11, 3), runWord(0, 20, 2), runWord(0, 30, 1)};
+    log.words = {runWord(0, 11, 3), runWord(0, 20, 2), runWord(0, 0, 1)}; // a real 0 last
     f.scanAndStore({log});
     auto reload = [&](qint64 dcount) {
         LogDatabase db;
@@ -299,6 +299,7 @@ TEST(IntervalReload, CondensingAndTheRawDataFile)
     ASSERT_EQ(r->DataCount(), 4);
     EXPECT_FLOAT_EQ(r->GasValue(0, 1).toFloat(), 1.1f);
     EXPECT_FLOAT_EQ(r->GasValue(0, 2).toFloat(), 2.0f);
+    EXPECT_FLOAT_EQ(r->GasValue(0, 3).toFloat(), 0.0f); // stored as -20000
     EXPECT_EQ(r->sample(3).RowNo, 3);
     EXPECT_EQ(r->DateTimes(3), OaDate::fromParts(2021, 4, 3, 13, 11, 7));
     EXPECT_FALSE(TrendViewFlags::CondensedView); // forced for that reload only
