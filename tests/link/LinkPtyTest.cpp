@@ -9,6 +9,8 @@
 #include "link/SerialTransport.h"
 #include "link/WireFrame.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -186,4 +188,41 @@ TEST_F(PtyLink, OperationsDoNotOverlap)
     EXPECT_EQ(link.SendAndAwait("RC,R,", uclZnif::StatusAwaitRead), uclZnif::StatusAccepted);
     EXPECT_EQ(inner, uclZnif::BusyRefused);
     EXPECT_EQ(received("RC,R,"), 1) << "the refused exchange sent nothing";
+}
+
+TEST_F(PtyLink, ImageBlocksFromTheSimulator)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("MORVEX.DAT"));
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4 * 512, char(0xFF)));
+    f.close();
+    for (int i = 0; i < 4 * 512; ++i)
+        sim.instrument().image[i] = char((i * 13) & 0xFF);
+    link.setBinDumpPath(image);
+    connectLink();
+    auto block = [&](int n) {
+        link.BeginBlock(qint64(n) * 512);
+        link.setStatus(uclZnif::StatusAwaitBlock);
+        link.DataSend(WireFrame::BuildFrame("EP,R," + QByteArray::number(n, 16).toUpper().rightJustified(4, '0')), true);
+        return link.WaitWhileStatus(uclZnif::StatusAwaitBlock);
+    };
+    EXPECT_EQ(block(2), uclZnif::StatusAccepted);
+    sim.setSplit(100, 20);
+    sim.injectFault(Fault::Split, 1);
+    EXPECT_EQ(block(3), uclZnif::StatusAccepted);
+    sim.injectFault(Fault::BadChecksum, 1);
+    EXPECT_EQ(block(1), uclZnif::StatusFailed);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = f.readAll();
+    f.close();
+    EXPECT_EQ(stored.mid(1024, 1024), sim.instrument().image.mid(1024, 1024));
+    EXPECT_EQ(stored.mid(512, 512), QByteArray(512, char(0xFF))) << "a bad block is not stored";
+
+    // The line goes away in the middle of the download.
+    sim.injectFault(Fault::Disconnect, 1);
+    EXPECT_EQ(block(0), uclZnif::StatusFailed);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(link.PortOpen());
 }

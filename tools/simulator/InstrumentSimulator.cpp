@@ -178,6 +178,22 @@ void InstrumentSimulator::installDefaultHandlers()
     fixed("SO,R,", [&in] { return resultFields(in.calCat, in.calResults); });
     fixed("BO,R,", [&in] { return resultFields(in.bumpCat, in.bumpResults); });
     fixed("MX,R,", [] { return QByteArray(); });
+    setHandler("EP,R,", [&in](const QByteArray &p) {
+        bool ok = false;
+        const int block = p.toInt(&ok, 16);
+        if (!ok || p.size() != 4 || block < 0 || block >= SimInstrument::ImageSize / SimInstrument::BlockSize)
+            return A::WithStatus(SimFrame::NAK);
+        A a;
+        a.raw = SimFrame::BlockReply(block, in.image.mid(block * SimInstrument::BlockSize, SimInstrument::BlockSize));
+        return a;
+    });
+    setHandler("EF,R,", [&in](const QByteArray &p) {
+        bool ok = false;
+        const int page = p.toInt(&ok, 16);
+        if (!ok || page < 0 || page >= SimInstrument::FramSize / SimInstrument::FramPage)
+            return A::WithStatus(SimFrame::NAK);
+        return A::Ack(hex(page, 4) + ',' + in.fram.mid(page * SimInstrument::FramPage, SimInstrument::FramPage).toHex().toUpper());
+    });
     setHandler("LK,W,", [&in](const QByteArray &p) {
         in.writes << "LK,W," + p;
         const QList<QByteArray> parts = p.split(',');
@@ -292,7 +308,14 @@ void InstrumentSimulator::answer(const QByteArray &text)
         reply = SimFrame::Reply(head, SimFrame::NAK, {});
     } else {
         const auto it = handlers_.constFind(head5);
-        if (it == handlers_.constEnd()) {
+        if (it == handlers_.constEnd() && text.mid(2, 3) == ",W,") {
+            // A write without a rule of its own: taken and kept.
+            instrument_.writes << text;
+            reply = SimFrame::Reply(head, SimFrame::ACK, {});
+        } else if (it == handlers_.constEnd() && text.mid(2, 3) == ",C,") {
+            // Completion polls: every operation has finished at once.
+            reply = SimFrame::Reply(head, SimFrame::ACK, {});
+        } else if (it == handlers_.constEnd()) {
             reply = SimFrame::Reply(head, SimFrame::NAK, {});
         } else {
             const Answer a = it.value()(text.mid(5));

@@ -1,5 +1,7 @@
 #include "SimInstrument.h"
 
+#include <QFile>
+
 SimInstrument::SimInstrument()
 {
     gasInfo[0] = GasRecord("O2", "OXYGEN", "25.0", "0.1", "vol%", 0, 1);
@@ -51,4 +53,15 @@ QByteArray SimInstrument::GasRecord(const QByteArray &shortName, const QByteArra
 QByteArray SimInstrument::NoGasRecord()
 {
     return QByteArray(54, '*') + "00";
+}
+
+bool SimInstrument::LoadImage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.read(ImageSize);
+    image = QByteArray(ImageSize, char(0xFF));
+    image.replace(0, data.size(), data);
+    return true;
 }

@@ -99,6 +99,18 @@ struct SimInstrument
     // Live readings of gas slots 0 to 4 ("********" for a slot without a value).
     QList<QByteArray> liveValues = {"20.9", "0", "0", "0.0", "********"};
 
-    // Every write command received, in order, with its parameters.
+    // Every write command received, in order, with its parameters. Writes the
+    // simulator has no rule for are acknowledged and only kept here.
     QList<QByteArray> writes;
+
+    // The log memory served block by block ("EP,R,"), erased (0xFF) until
+    // loaded, and the FRAM served page by page ("EF,R,").
+    static constexpr int ImageSize = 4 * 1024 * 1024;
+    static constexpr int BlockSize = 512;
+    static constexpr int FramSize = 32 * 1024;
+    static constexpr int FramPage = 128;
+    QByteArray image = QByteArray(ImageSize, char(0xFF));
+    QByteArray fram = QByteArray(FramSize, char(0xFF));
+    // Loads a memory image file; a shorter file leaves the rest erased.
+    bool LoadImage(const QString &path);
 };
