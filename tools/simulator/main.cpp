@@ -79,6 +79,8 @@ int main(int argc, char **argv)
     QObject::connect(&sim, &InstrumentSimulator::commandReceived, [](const QByteArray &text) {
         QTextStream(stderr) << "> " << QString::fromLatin1(text) << "\n";
     });
+    // Unplugged by a fault: the terminal is gone, and so is the instrument.
+    QObject::connect(&sim, &InstrumentSimulator::unplug, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     const int rc = app.exec();
