@@ -8,16 +8,15 @@
 #include <QByteArray>
 #include <QString>
 
-template <class Item>
-bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QString &why)
+template <class Item> bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QString &why)
 {
     int position = 0;
     // A header that cannot be read has moved the position on by itself;
     // its records are read from there, as from a good header.
     item.SetHeaderA(block, position);
     position += 2;
-    while (position >= 0 && position + recordSize <= block.size()
-           && static_cast<quint8>(block[position]) != 0xFF) {
+    while (position >= 0 && position + recordSize <= block.size() &&
+           static_cast<quint8>(block[position]) != 0xFF) {
         if (!item.SetData(block, position)) {
             why = QStringLiteral("the item holds no room for more events");
             return false;
@@ -27,8 +26,7 @@ bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QStrin
 }
 
 // A power or setting block holds one record that fills it.
-template <class Item>
-bool parseSingleRecordBlock(Item &item, const QByteArray &block, QString &why)
+template <class Item> bool parseSingleRecordBlock(Item &item, const QByteArray &block, QString &why)
 {
     if (item.SetData(block))
         return true;

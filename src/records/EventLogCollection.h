@@ -13,11 +13,12 @@
 // Where one event kind lives in the memory image and how a used block is told.
 struct EventAreaLayout {
     MemoryMap::Area area;
-    bool markedBlocks; // used when bytes 0 and 1 are EE EE; else when they are not FF FF
+    bool markedBlocks;    // used when bytes 0 and 1 are EE EE; else when they are not FF FF
     const char *kindName; // argument of text 2001
 };
 
-namespace EventAreas {
+namespace EventAreas
+{
 inline constexpr EventAreaLayout kPower{MemoryMap::PowerEvent, false, "Power Events"};
 inline constexpr EventAreaLayout kSetting{MemoryMap::SettingEvent, false, "Setting Events"};
 inline constexpr EventAreaLayout kAlarm{MemoryMap::AlarmEvent, true, "Alarm Events"};
@@ -27,9 +28,9 @@ inline constexpr EventAreaLayout kTrouble{MemoryMap::TroubleEvent, true, "Troubl
 // Text shown in debug mode for the first block of each instrument.
 inline constexpr int kNewDataText = 2001;
 
-template <class Item>
-class EventLogCollection : public LogCollection<Item> {
-public:
+template <class Item> class EventLogCollection : public LogCollection<Item>
+{
+  public:
     static constexpr int kKnownKeySlots = 100;
 
     explicit EventLogCollection(const EventAreaLayout &layout) : m_layout(layout) {}
@@ -53,7 +54,8 @@ public:
         QString openError;
         if (!image.open(path, &openError))
             return scanFailed(openError);
-        for (qint32 offset = m_layout.area.base; offset < m_layout.area.end(); offset += m_layout.area.unitSize) {
+        for (qint32 offset = m_layout.area.base; offset < m_layout.area.end();
+             offset += m_layout.area.unitSize) {
             const QByteArray block = modBinaryDump::ReadBytes(image, offset, m_layout.area.unitSize);
             if (!isUsed(block))
                 continue;
@@ -65,11 +67,14 @@ public:
             }
             QString why;
             if (!parseBlock(*item, block, why))
-                return scanFailed(QStringLiteral("The block at offset %1 cannot be taken: %2").arg(offset).arg(why));
-            const QString instrumentKey = MakeDataKey(item->GasBaseInfo(8).toString(), item->GasBaseInfo(7).toString(),
-                                                      item->GasBaseInfo(6).toString());
+                return scanFailed(
+                    QStringLiteral("The block at offset %1 cannot be taken: %2").arg(offset).arg(why));
+            const QString instrumentKey =
+                MakeDataKey(item->GasBaseInfo(8).toString(), item->GasBaseInfo(7).toString(),
+                            item->GasBaseInfo(6).toString());
             if (!IsKnownKey(instrumentKey) && AppGlobals::DebugMode) {
-                this->setMessageString(modMain::LoadResText(kNewDataText, QString::fromLatin1(m_layout.kindName)));
+                this->setMessageString(
+                    modMain::LoadResText(kNewDataText, QString::fromLatin1(m_layout.kindName)));
                 AddKnownKey(instrumentKey);
             }
         }
@@ -83,18 +88,20 @@ public:
     // station ID and user ID to 10 each.
     static QString MakeDataKey(const QString &serialNo, const QString &stationId, const QString &userId)
     {
-        auto fit = [](const QString &t, int width) { return (t + QString(width - 1, QLatin1Char(' '))).left(width); };
+        auto fit = [](const QString &t, int width) {
+            return (t + QString(width - 1, QLatin1Char(' '))).left(width);
+        };
         return fit(serialNo, 12) + fit(stationId, 10) + fit(userId, 10);
     }
 
     const std::array<QString, kKnownKeySlots> &KnownKeys() const { return m_knownKeys; }
 
-protected:
+  protected:
     // Parses one used block into its item; false with a reason when the block
     // cannot be taken.
     virtual bool parseBlock(Item &item, const QByteArray &block, QString &why) = 0;
 
-private:
+  private:
     bool isUsed(const QByteArray &block) const
     {
         const auto b0 = static_cast<quint8>(block[0]);

@@ -4,14 +4,14 @@
 
 #include "shared/modMainValues.h"
 
-namespace {
+namespace
+{
 // Event bytes of the alarm levels and the LoFlag bit each sets when its
 // value is given in the second range.
 enum LevelEvent { Warning = -10001, Alarm = -10002, AlarmH = -10003, Stel = -10004, Twa = -10005 };
 } // namespace
 
-clsAlarmEvent::clsAlarmEvent()
-    : clsEventLog(Kind::Alarm, 9, kRowBound), m_rows(kRowSlots)
+clsAlarmEvent::clsAlarmEvent() : clsEventLog(Kind::Alarm, 9, kRowBound), m_rows(kRowSlots)
 {
     ClearDatas();
 }
@@ -30,35 +30,32 @@ void clsAlarmEvent::ClearDatas()
 
 OaDate clsAlarmEvent::Dates(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate::now();
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::Dates, OaDate::now());
 }
 
 void clsAlarmEvent::setDates(int row, OaDate value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Dates = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::Dates, value);
 }
 
 qint16 clsAlarmEvent::Events(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Events : qint16(0);
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::Events, qint16(0));
 }
 
 void clsAlarmEvent::setEvents(int row, qint16 value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Events = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::Events, value);
 }
 
 qint16 clsAlarmEvent::GasNo(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].GasNo : qint16(0);
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::GasNo, qint16(0));
 }
 
 void clsAlarmEvent::setGasNo(int row, qint16 value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].GasNo = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::GasNo, value);
 }
 
 bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
@@ -84,12 +81,28 @@ bool clsAlarmEvent::SetData(const QByteArray &bytes, int &p)
     float *field = nullptr;
     int bit = 0;
     switch (row.Events) {
-    case Warning: field = &g.Warning; bit = 1; break;
-    case Alarm: field = &g.Alarm; bit = 2; break;
-    case AlarmH: field = &g.AlarmH; bit = 4; break;
-    case Stel: field = &g.STEL; bit = 8; break;
-    case Twa: field = &g.TWA; bit = 16; break;
-    default: return true;
+    case Warning:
+        field = &g.Warning;
+        bit = 1;
+        break;
+    case Alarm:
+        field = &g.Alarm;
+        bit = 2;
+        break;
+    case AlarmH:
+        field = &g.AlarmH;
+        bit = 4;
+        break;
+    case Stel:
+        field = &g.STEL;
+        bit = 8;
+        break;
+    case Twa:
+        field = &g.TWA;
+        bit = 16;
+        break;
+    default:
+        return true;
     }
     if (sentinel) {
         *field = float(value);

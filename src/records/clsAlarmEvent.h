@@ -6,8 +6,9 @@
 
 using AlarmEventRow = GasEventRow;
 
-class clsAlarmEvent : public clsEventLog {
-public:
+class clsAlarmEvent : public clsEventLog
+{
+  public:
     // Rows 0 to 1024; the accessors reach rows 0 to 1023.
     static constexpr int kRowSlots = 1025;
     static constexpr int kRowBound = 1024;
@@ -36,9 +37,9 @@ public:
 
     const std::vector<AlarmEventRow> &rows() const { return m_rows; }
 
-protected:
+  protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
-private:
+  private:
     std::vector<AlarmEventRow> m_rows;
 };

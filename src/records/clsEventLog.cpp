@@ -1,10 +1,10 @@
 #include "records/clsEventLog.h"
 
+#include "model/clsInstrument.h"
 #include "records/RecordVariant.h"
 #include "records/TrendStoreParts.h"
-#include "model/clsInstrument.h"
-#include "shared/LogDatabase.h"
 #include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
 #include "shared/modGasCommonCodes.h"
@@ -18,7 +18,8 @@
 
 namespace RV = RecordVariant;
 
-namespace {
+namespace
+{
 
 constexpr float kNoData = -10000.0f;
 constexpr float kNotUsed = -10254.0f;
@@ -31,7 +32,8 @@ constexpr int kHeaderASkip = 58 + 24 + 10;
 
 // Thrown by the bounds-checked reads inside parseHeaderA and caught there:
 // it never leaves the member.
-struct OutOfBlock {};
+struct OutOfBlock {
+};
 
 quint8 byteAt(const QByteArray &bytes, int index)
 {
@@ -87,10 +89,14 @@ int clsEventLog::reachedSlots() const
 int clsEventLog::LogType() const
 {
     switch (m_kind) {
-    case Kind::Alarm: return 5;
-    case Kind::Trouble: return 6;
-    case Kind::Power: return 7;
-    case Kind::Setting: return 14;
+    case Kind::Alarm:
+        return 5;
+    case Kind::Trouble:
+        return 6;
+    case Kind::Power:
+        return 7;
+    case Kind::Setting:
+        return 14;
     }
     return 0;
 }
@@ -98,10 +104,14 @@ int clsEventLog::LogType() const
 QString clsEventLog::LogName() const
 {
     switch (m_kind) {
-    case Kind::Alarm: return QStringLiteral("Alarm Events");
-    case Kind::Trouble: return QStringLiteral("Trouble Events");
-    case Kind::Power: return QStringLiteral("Power Events");
-    case Kind::Setting: return QStringLiteral("Setting Events");
+    case Kind::Alarm:
+        return QStringLiteral("Alarm Events");
+    case Kind::Trouble:
+        return QStringLiteral("Trouble Events");
+    case Kind::Power:
+        return QStringLiteral("Power Events");
+    case Kind::Setting:
+        return QStringLiteral("Setting Events");
     }
     return {};
 }
@@ -164,28 +174,40 @@ void clsEventLog::setRowCountBounded(int value)
 QVariant clsEventLog::GasBaseInfo(int kind) const
 {
     switch (kind) {
-    case 0: return RV::fromText(m_header.Names);
-    case 1: return RV::fromInt32(m_header.LogNo);
-    case 2: return RV::fromDate(m_header.Dates);
-    case 6: return RV::fromText(modMain::BlankToDashes(m_header.UserID, 0));
-    case 7: return RV::fromText(modMain::BlankToDashes(m_header.StationID, 1));
-    case 8: return RV::fromText(modMain::BlankToDashes(m_header.SerialNo, 2));
-    case 9: return RV::fromText(m_header.FolderID);
-    case 10: return RV::fromInt32(m_header.Interval);
-    case 11: return RV::fromInt16(m_header.Sampling);
-    case 12: return RV::fromInt32(m_header.Dcount);
-    case 13: return RV::fromInt16(m_header.LunchBreak);
-    default: return RV::null();
+    case 0:
+        return RV::fromText(m_header.Names);
+    case 1:
+        return RV::fromInt32(m_header.LogNo);
+    case 2:
+        return RV::fromDate(m_header.Dates);
+    case 6:
+        return RV::fromText(modMain::BlankToDashes(m_header.UserID, 0));
+    case 7:
+        return RV::fromText(modMain::BlankToDashes(m_header.StationID, 1));
+    case 8:
+        return RV::fromText(modMain::BlankToDashes(m_header.SerialNo, 2));
+    case 9:
+        return RV::fromText(m_header.FolderID);
+    case 10:
+        return RV::fromInt32(m_header.Interval);
+    case 11:
+        return RV::fromInt16(m_header.Sampling);
+    case 12:
+        return RV::fromInt32(m_header.Dcount);
+    case 13:
+        return RV::fromInt16(m_header.LunchBreak);
+    default:
+        return RV::null();
     }
 }
 
-namespace {
+namespace
+{
 
 // Setter steps. "When numeric" (and "when a date"): a value that fails the
 // test is ignored without notice. Without such a test, a value that does not
 // convert is an error for the caller and the field keeps its value.
-template <class Field, class Value>
-bool store(Field &field, const std::optional<Value> &v)
+template <class Field, class Value> bool store(Field &field, const std::optional<Value> &v)
 {
     if (!v)
         return false;
@@ -211,18 +233,35 @@ bool storeWhenDate(OaDate &field, const QVariant &value)
 bool clsEventLog::setGasBaseInfo(int kind, const QVariant &value)
 {
     switch (kind) {
-    case 0: m_header.Names = RV::toText(value); return true;
-    case 1: return store(m_header.LogNo, RV::toInt16(value));
-    case 2: return storeWhenDate(m_header.Dates, value);
-    case 6: m_header.UserID = modMain::BlankToDashes(RV::toText(value), 0); return true;
-    case 7: m_header.StationID = modMain::BlankToDashes(RV::toText(value), 1); return true;
-    case 8: m_header.SerialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
-    case 9: m_header.FolderID = RV::toText(value); return true;
-    case 10: return storeWhenNumeric(m_header.Interval, value, RV::toInt32(value));
-    case 11: return storeWhenNumeric(m_header.Sampling, value, RV::toInt16(value));
-    case 12: return storeWhenNumeric(m_header.Dcount, value, RV::toInt32(value));
-    case 13: return storeWhenNumeric(m_header.LunchBreak, value, RV::toInt16(value));
-    default: return true;
+    case 0:
+        m_header.Names = RV::toText(value);
+        return true;
+    case 1:
+        return store(m_header.LogNo, RV::toInt16(value));
+    case 2:
+        return storeWhenDate(m_header.Dates, value);
+    case 6:
+        m_header.UserID = modMain::BlankToDashes(RV::toText(value), 0);
+        return true;
+    case 7:
+        m_header.StationID = modMain::BlankToDashes(RV::toText(value), 1);
+        return true;
+    case 8:
+        m_header.SerialNo = modMain::BlankToDashes(RV::toText(value), 2);
+        return true;
+    case 9:
+        m_header.FolderID = RV::toText(value);
+        return true;
+    case 10:
+        return storeWhenNumeric(m_header.Interval, value, RV::toInt32(value));
+    case 11:
+        return storeWhenNumeric(m_header.Sampling, value, RV::toInt16(value));
+    case 12:
+        return storeWhenNumeric(m_header.Dcount, value, RV::toInt32(value));
+    case 13:
+        return storeWhenNumeric(m_header.LunchBreak, value, RV::toInt16(value));
+    default:
+        return true;
     }
 }
 
@@ -234,31 +273,56 @@ QVariant clsEventLog::GasListInfo(int gas, int kind) const
     const bool levelsKept = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
     auto onlyWithLevels = [&](const QVariant &v) { return levelsKept ? v : RV::null(); };
     switch (kind) {
-    case 0: return RV::fromText(g.Name);
-    case 1: return RV::fromSingle(g.Full);
-    case 2: return RV::fromSingle(g.Desit);
-    case 3: return RV::fromInt16(qint16(g.Point));
-    case 4: return RV::fromText(g.Unit);
-    case 5: return RV::fromSingle(g.Avr);
-    case 6: return RV::fromSingle(g.Max);
-    case 7: return RV::fromSingle(g.Min);
-    case 8: return RV::fromDate(g.MaxDate);
-    case 9: return RV::fromDate(g.MinDate);
-    case 10: return RV::fromYesNo(g.Enable);
-    case 11: return RV::fromSingle(g.Warning);
-    case 12: return RV::fromSingle(g.Alarm);
-    case 13: return m_kind == Kind::Alarm ? RV::null() : RV::fromSingle(g.AlarmH);
-    case 14: return RV::fromSingle(g.STEL);
-    case 15: return RV::fromSingle(g.TWA);
-    case 17: return RV::fromInt16(qint16(g.LoFlag));
-    case 18: return RV::fromSingle(g.Ratio);
-    case 19: return onlyWithLevels(RV::fromSingle(g.Full_l));
-    case 20: return onlyWithLevels(RV::fromSingle(g.Desit_l));
-    case 21: return onlyWithLevels(RV::fromInt16(qint16(g.Point_l)));
-    case 22: return onlyWithLevels(RV::fromText(g.Unit_l));
-    case 24: return onlyWithLevels(RV::fromInt16(qint16(g.Pos)));
-    case 26: return onlyWithLevels(RV::fromSingle(g.LowerLimit));
-    default: return RV::null();
+    case 0:
+        return RV::fromText(g.Name);
+    case 1:
+        return RV::fromSingle(g.Full);
+    case 2:
+        return RV::fromSingle(g.Desit);
+    case 3:
+        return RV::fromInt16(qint16(g.Point));
+    case 4:
+        return RV::fromText(g.Unit);
+    case 5:
+        return RV::fromSingle(g.Avr);
+    case 6:
+        return RV::fromSingle(g.Max);
+    case 7:
+        return RV::fromSingle(g.Min);
+    case 8:
+        return RV::fromDate(g.MaxDate);
+    case 9:
+        return RV::fromDate(g.MinDate);
+    case 10:
+        return RV::fromYesNo(g.Enable);
+    case 11:
+        return RV::fromSingle(g.Warning);
+    case 12:
+        return RV::fromSingle(g.Alarm);
+    case 13:
+        return m_kind == Kind::Alarm ? RV::null() : RV::fromSingle(g.AlarmH);
+    case 14:
+        return RV::fromSingle(g.STEL);
+    case 15:
+        return RV::fromSingle(g.TWA);
+    case 17:
+        return RV::fromInt16(qint16(g.LoFlag));
+    case 18:
+        return RV::fromSingle(g.Ratio);
+    case 19:
+        return onlyWithLevels(RV::fromSingle(g.Full_l));
+    case 20:
+        return onlyWithLevels(RV::fromSingle(g.Desit_l));
+    case 21:
+        return onlyWithLevels(RV::fromInt16(qint16(g.Point_l)));
+    case 22:
+        return onlyWithLevels(RV::fromText(g.Unit_l));
+    case 24:
+        return onlyWithLevels(RV::fromInt16(qint16(g.Pos)));
+    case 26:
+        return onlyWithLevels(RV::fromSingle(g.LowerLimit));
+    default:
+        return RV::null();
     }
 }
 
@@ -272,19 +336,34 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
     const auto single = RV::toSingle(value);
     const auto int16 = RV::toInt16(value);
     switch (kind) {
-    case 0: g.Name = RV::toText(value); return true;
-    case 1: return storeWhenNumeric(g.Full, value, single);
-    case 2: return storeWhenNumeric(g.Desit, value, single);
-    case 3: return storeWhenNumeric(g.Point, value, int16);
-    case 4: g.Unit = RV::toText(value); return true;
-    case 5: return storeWhenNumeric(g.Avr, value, single);
-    case 6: return storeWhenNumeric(g.Max, value, single);
-    case 7: return storeWhenNumeric(g.Min, value, single);
-    case 8: return storeWhenDate(g.MaxDate, value);
-    case 9: return storeWhenDate(g.MinDate, value);
-    case 10: return store(g.Enable, RV::toYesNo(value));
-    case 11: return storeWhenNumeric(g.Warning, value, single);
-    case 12: return storeWhenNumeric(g.Alarm, value, single);
+    case 0:
+        g.Name = RV::toText(value);
+        return true;
+    case 1:
+        return storeWhenNumeric(g.Full, value, single);
+    case 2:
+        return storeWhenNumeric(g.Desit, value, single);
+    case 3:
+        return storeWhenNumeric(g.Point, value, int16);
+    case 4:
+        g.Unit = RV::toText(value);
+        return true;
+    case 5:
+        return storeWhenNumeric(g.Avr, value, single);
+    case 6:
+        return storeWhenNumeric(g.Max, value, single);
+    case 7:
+        return storeWhenNumeric(g.Min, value, single);
+    case 8:
+        return storeWhenDate(g.MaxDate, value);
+    case 9:
+        return storeWhenDate(g.MinDate, value);
+    case 10:
+        return store(g.Enable, RV::toYesNo(value));
+    case 11:
+        return storeWhenNumeric(g.Warning, value, single);
+    case 12:
+        return storeWhenNumeric(g.Alarm, value, single);
     case 13:
         if (alarm)
             return true;
@@ -297,18 +376,26 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
             return true;
         }
         return storeWhenNumeric(g.AlarmH, value, single);
-    case 14: return storeWhenNumeric(g.STEL, value, single);
-    case 15: return storeWhenNumeric(g.TWA, value, single);
-    case 17: return store(g.LoFlag, int16);
-    case 18: return store(g.Ratio, single);
-    case 19: return !alarm || store(g.Full_l, single);
-    case 20: return !alarm || store(g.Desit_l, single);
-    case 21: return !alarm || store(g.Point_l, int16);
+    case 14:
+        return storeWhenNumeric(g.STEL, value, single);
+    case 15:
+        return storeWhenNumeric(g.TWA, value, single);
+    case 17:
+        return store(g.LoFlag, int16);
+    case 18:
+        return store(g.Ratio, single);
+    case 19:
+        return !alarm || store(g.Full_l, single);
+    case 20:
+        return !alarm || store(g.Desit_l, single);
+    case 21:
+        return !alarm || store(g.Point_l, int16);
     case 22:
         if (alarm)
             g.Unit_l = RV::toText(value);
         return true;
-    case 24: return !(alarm || trouble) || store(g.Pos, int16);
+    case 24:
+        return !(alarm || trouble) || store(g.Pos, int16);
     case 26: {
         if (!alarm)
             return true;
@@ -318,7 +405,8 @@ bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
             g.LowerLimit = v;
         return ok;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -375,12 +463,14 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
             modMain::DecodeWordValue(byteAt(bytes, p + 11), byteAt(bytes, p + 12), value, range, sentinel);
             g.Full = sentinel ? float(value) : scaled(g.Desit, value);
             pointUnit(byteAt(bytes, p + 20), g.Point_l, g.Unit_l);
-            g.Desit_l = float((byteAt(bytes, p + 17) * 256 + byteAt(bytes, p + 18)) / std::pow(10.0, g.Point_l));
+            g.Desit_l =
+                float((byteAt(bytes, p + 17) * 256 + byteAt(bytes, p + 18)) / std::pow(10.0, g.Point_l));
             modMain::DecodeWordValue(byteAt(bytes, p + 13), byteAt(bytes, p + 14), value, range, sentinel);
             g.Full_l = sentinel ? float(value) : scaled(g.Desit_l, value);
             const quint8 r1 = byteAt(bytes, p + 21);
             const quint8 r2 = byteAt(bytes, p + 22);
-            g.Ratio = (r1 == 0xFE && r2 == 0xFE) ? kNotUsed : modGasCommon::DecodeExtendedValue(r1 * 256 + r2);
+            g.Ratio =
+                (r1 == 0xFE && r2 == 0xFE) ? kNotUsed : modGasCommon::DecodeExtendedValue(r1 * 256 + r2);
             g.Pos = byteAt(bytes, p + 23);
             g.Enable = true;
             p += 24;
@@ -401,7 +491,8 @@ bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
 
 // ------------------------------------------------------------------ store
 
-namespace {
+namespace
+{
 
 // The three IDs under which a log is filed, as stored and searched.
 struct Identity {
@@ -416,7 +507,8 @@ constexpr int kStationIdBlanks = 1;
 constexpr int kSerialNoBlanks = 2;
 // Channel of the instrument body in event records.
 constexpr int kBodyChannel = 15;
-const QString kHeadMatch = QStringLiteral("UserID = ? AND StationID = ? AND Model = ? AND SerialNo = ? AND Types = ?");
+const QString kHeadMatch =
+    QStringLiteral("UserID = ? AND StationID = ? AND Model = ? AND SerialNo = ? AND Types = ?");
 
 } // namespace
 
@@ -440,9 +532,10 @@ bool clsEventLog::StoreLog(QString &error)
         error = QStringLiteral("No instrument is given for the %1.").arg(LogName());
         return false;
     }
-    const Identity id = filedUnderInstrument
-        ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
-        : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
+    const Identity id =
+        filedUnderInstrument
+            ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
+            : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
 
     if (!QFileInfo::exists(m_databasePath)) {
         error = QStringLiteral("The log database %1 does not exist.").arg(m_databasePath);
@@ -461,11 +554,13 @@ bool clsEventLog::StoreLog(QString &error)
 
     // An unset model is stored and matched as the empty text, never as Null.
     const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
-    const QVariantList match{DbValue::text(id.userId, kUserIdBlanks), DbValue::text(id.stationId, kStationIdBlanks),
-                             model, DbValue::text(id.serialNo, kSerialNoBlanks), LogType()};
+    const QVariantList match{DbValue::text(id.userId, kUserIdBlanks),
+                             DbValue::text(id.stationId, kStationIdBlanks), model,
+                             DbValue::text(id.serialNo, kSerialNoBlanks), LogType()};
     DbRow head;
     bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE ") + kHeadMatch + QStringLiteral(" ORDER BY SeqNo"),
+    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE ") + kHeadMatch +
+                            QStringLiteral(" ORDER BY SeqNo"),
                         match, head, found)) {
         // Without its header row the events would belong to no log.
         m_error = true;
@@ -516,11 +611,12 @@ bool clsEventLog::StoreLog(QString &error)
         if (m_kind == Kind::Alarm)
             columns.header.append(LogHeadColumn::LogNo);
         columns.gasGroups = filedUnderInstrument ? 6 : 8;
-        columns.gas = {LogGasColumn::Name,    LogGasColumn::Full,    LogGasColumn::Desit,  LogGasColumn::Enable,
-                       LogGasColumn::Point,   LogGasColumn::Unit,    LogGasColumn::Max,    LogGasColumn::Avr,
-                       LogGasColumn::Min,     LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
-                       LogGasColumn::Alarm,   LogGasColumn::STEL,    LogGasColumn::TWA,    LogGasColumn::Ratio,
-                       LogGasColumn::LoFlag,  LogGasColumn::AlarmH,  LogGasColumn::Name10};
+        columns.gas = {
+            LogGasColumn::Name,   LogGasColumn::Full,    LogGasColumn::Desit,   LogGasColumn::Enable,
+            LogGasColumn::Point,  LogGasColumn::Unit,    LogGasColumn::Max,     LogGasColumn::Avr,
+            LogGasColumn::Min,    LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
+            LogGasColumn::Alarm,  LogGasColumn::STEL,    LogGasColumn::TWA,     LogGasColumn::Ratio,
+            LogGasColumn::LoFlag, LogGasColumn::AlarmH,  LogGasColumn::Name10};
         for (int n = 0; n < columns.gasGroups; ++n) {
             LogGasRecord &gas = record.Gas[std::size_t(n)];
             gas = m_gases[std::size_t(n)];
@@ -543,13 +639,17 @@ bool clsEventLog::StoreLog(QString &error)
     return true;
 }
 
-bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const std::vector<GasEventRow> &rows,
-                                    qint64 relNo, bool skipTest, QString &error) const
+bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
+                                    const std::vector<GasEventRow> &rows, qint64 relNo, bool skipTest,
+                                    QString &error) const
 {
     const QString test = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND GasNo = ? AND Dates = ? "
-                                        "AND Alarm_Type = ?").arg(table);
-    const QString insert = QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, GasNo, GasName, GasName10, Alarm_Type, "
-                                          "Dates) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(table);
+                                        "AND Alarm_Type = ?")
+                             .arg(table);
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, GasNo, GasName, GasName10, Alarm_Type, "
+                       "Dates) VALUES (?, ?, ?, ?, ?, ?, ?)")
+            .arg(table);
     for (int i = 0; i < m_rowCount; ++i) {
         const GasEventRow &r = rows[std::size_t(i)];
         if (!skipTest) {
@@ -570,11 +670,14 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const
             gasName = modGasCommon::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
             gasName10 = g.Name;
         } else {
-            error = QStringLiteral("An event of the %1 names channel %2, which has no gas.").arg(LogName()).arg(r.GasNo);
+            error = QStringLiteral("An event of the %1 names channel %2, which has no gas.")
+                        .arg(LogName())
+                        .arg(r.GasNo);
             return false;
         }
         const qint64 seqNo = db.nextSeqNo(table);
-        if (seqNo <= 0 || !db.exec(insert, {seqNo, relNo, r.GasNo, gasName, gasName10, r.Events, DbValue::date(r.Dates)})) {
+        if (seqNo <= 0 ||
+            !db.exec(insert, {seqNo, relNo, r.GasNo, gasName, gasName10, r.Events, DbValue::date(r.Dates)})) {
             error = db.lastError();
             return false;
         }
@@ -582,28 +685,67 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table, const
     return true;
 }
 
+bool clsEventLog::storeDatedRows(LogDatabase &db, const QString &table, const QString &dateColumn,
+                                 const QStringList &columns, const std::vector<DatedRow> &rows, qint64 relNo,
+                                 QString &error) const
+{
+    qint64 seqNo = db.nextSeqNo(table);
+    if (seqNo <= 0) {
+        error = db.lastError();
+        return false;
+    }
+    const QString test =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND %2 = ?").arg(table, dateColumn);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size() + 2; ++i)
+        marks << QStringLiteral("?");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, %2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (const DatedRow &r : rows) {
+        QVariant count;
+        if (!db.scalar(test, {relNo, DbValue::date(r.date)}, count)) {
+            error = db.lastError();
+            return false;
+        }
+        if (count.toLongLong() > 0)
+            continue;
+        QVariantList params{seqNo, relNo};
+        params += r.values;
+        if (!db.exec(insert, params)) {
+            error = db.lastError();
+            return false;
+        }
+        ++seqNo;
+    }
+    return true;
+}
+
 // ------------------------------------------------------------------ reload
 
-namespace {
+namespace
+{
 
 using C = LogGasColumn;
 using H = LogHeadColumn;
 
 // What each kind reads back of its Log_head row, in the reading order.
-const QList<H> kAlarmTroubleHead{H::Names, H::Dates, H::UserID, H::StationID, H::SerialNo, H::Interval, H::FolderID};
-const QList<H> kPowerSettingHead{H::Names,    H::Dates,  H::UserID,   H::StationID, H::SerialNo,
+const QList<H> kAlarmTroubleHead{H::Names,    H::Dates,    H::UserID,  H::StationID,
+                                 H::SerialNo, H::Interval, H::FolderID};
+const QList<H> kPowerSettingHead{H::Names,    H::Dates,    H::UserID, H::StationID, H::SerialNo,
                                  H::Interval, H::Sampling, H::Dcount, H::FolderID,  H::LunchBreak};
 // Alarm and trouble logs, gases 1 to 4.
-const QList<C> kFirstGases{C::Name, C::Full,    C::Desit,   C::Point,   C::Warning, C::Alarm,  C::Avr,     C::Max,   C::Min,
-                           C::MaxDate, C::MinDate, C::Enable, C::Full_l, C::Desit_l, C::Point_l, C::Unit_l, C::LoFlag};
+const QList<C> kFirstGases{C::Name,   C::Full,    C::Desit,   C::Point,   C::Warning, C::Alarm,
+                           C::Avr,    C::Max,     C::Min,     C::MaxDate, C::MinDate, C::Enable,
+                           C::Full_l, C::Desit_l, C::Point_l, C::Unit_l,  C::LoFlag};
 // Alarm and trouble logs, gases 5 and up.
-const QList<C> kLaterGases{C::Name,    C::Full,  C::Desit,  C::Point, C::Unit,  C::Avr,    C::Max,
-                           C::Min,     C::MaxDate, C::MinDate, C::Enable, C::Warning, C::Alarm, C::STEL,
-                           C::TWA,     C::Ratio, C::Full_l, C::Desit_l, C::Point_l, C::Unit_l, C::LoFlag};
+const QList<C> kLaterGases{C::Name, C::Full,    C::Desit,   C::Point,   C::Unit,    C::Avr,    C::Max,
+                           C::Min,  C::MaxDate, C::MinDate, C::Enable,  C::Warning, C::Alarm,  C::STEL,
+                           C::TWA,  C::Ratio,   C::Full_l,  C::Desit_l, C::Point_l, C::Unit_l, C::LoFlag};
 // Power and setting logs, gases 1 to 6.
-const QList<C> kPowerSettingGases{C::Name,    C::Full,    C::Desit,  C::Point,   C::Unit,  C::Avr,
-                                  C::Max,     C::Min,     C::MaxDate, C::MinDate, C::Enable, C::Warning,
-                                  C::Alarm,   C::STEL,    C::TWA,    C::Ratio,   C::LoFlag};
+const QList<C> kPowerSettingGases{C::Name,  C::Full, C::Desit,   C::Point,   C::Unit,   C::Avr,
+                                  C::Max,   C::Min,  C::MaxDate, C::MinDate, C::Enable, C::Warning,
+                                  C::Alarm, C::STEL, C::TWA,     C::Ratio,   C::LoFlag};
 
 bool fitsInt16(qint64 v)
 {
@@ -623,28 +765,71 @@ int gasInt(const LogGasRecord &g, C c)
 void takeGasField(const LogGasRecord &from, EventGasRecord &to, C c)
 {
     switch (c) {
-    case C::Name: to.Name = from.Name; break;
-    case C::Full: to.Full = from.Full; break;
-    case C::Desit: to.Desit = from.Desit; break;
-    case C::Point: to.Point = from.Point; break;
-    case C::Unit: to.Unit = from.Unit; break;
-    case C::Avr: to.Avr = from.Avr; break;
-    case C::Max: to.Max = from.Max; break;
-    case C::Min: to.Min = from.Min; break;
-    case C::MaxDate: to.MaxDate = from.MaxDate; break;
-    case C::MinDate: to.MinDate = from.MinDate; break;
-    case C::Enable: to.Enable = from.Enable; break;
-    case C::Warning: to.Warning = from.Warning; break;
-    case C::Alarm: to.Alarm = from.Alarm; break;
-    case C::STEL: to.STEL = from.STEL; break;
-    case C::TWA: to.TWA = from.TWA; break;
-    case C::Ratio: to.Ratio = from.Ratio; break;
-    case C::Full_l: to.Full_l = from.Full_l; break;
-    case C::Desit_l: to.Desit_l = from.Desit_l; break;
-    case C::Point_l: to.Point_l = from.Point_l; break;
-    case C::Unit_l: to.Unit_l = from.Unit_l; break;
-    case C::LoFlag: to.LoFlag = from.LoFlag; break;
-    default: break;
+    case C::Name:
+        to.Name = from.Name;
+        break;
+    case C::Full:
+        to.Full = from.Full;
+        break;
+    case C::Desit:
+        to.Desit = from.Desit;
+        break;
+    case C::Point:
+        to.Point = from.Point;
+        break;
+    case C::Unit:
+        to.Unit = from.Unit;
+        break;
+    case C::Avr:
+        to.Avr = from.Avr;
+        break;
+    case C::Max:
+        to.Max = from.Max;
+        break;
+    case C::Min:
+        to.Min = from.Min;
+        break;
+    case C::MaxDate:
+        to.MaxDate = from.MaxDate;
+        break;
+    case C::MinDate:
+        to.MinDate = from.MinDate;
+        break;
+    case C::Enable:
+        to.Enable = from.Enable;
+        break;
+    case C::Warning:
+        to.Warning = from.Warning;
+        break;
+    case C::Alarm:
+        to.Alarm = from.Alarm;
+        break;
+    case C::STEL:
+        to.STEL = from.STEL;
+        break;
+    case C::TWA:
+        to.TWA = from.TWA;
+        break;
+    case C::Ratio:
+        to.Ratio = from.Ratio;
+        break;
+    case C::Full_l:
+        to.Full_l = from.Full_l;
+        break;
+    case C::Desit_l:
+        to.Desit_l = from.Desit_l;
+        break;
+    case C::Point_l:
+        to.Point_l = from.Point_l;
+        break;
+    case C::Unit_l:
+        to.Unit_l = from.Unit_l;
+        break;
+    case C::LoFlag:
+        to.LoFlag = from.LoFlag;
+        break;
+    default:
+        break;
     }
 }
 
@@ -668,8 +853,8 @@ bool clsEventLog::ReLoad(QString *error)
     const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
     DbRow row;
     bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {m_seqNo, model}, row,
-                        found)) {
+    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
+                        {m_seqNo, model}, row, found)) {
         why = db.lastError();
         return fail();
     }

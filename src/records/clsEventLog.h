@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -56,8 +57,9 @@ struct EventGasRecord : LogGasRecord {
     EventGasRecord();
 };
 
-class clsEventLog {
-public:
+class clsEventLog
+{
+  public:
     enum class Kind { Alarm, Trouble, Power, Setting };
 
     virtual ~clsEventLog();
@@ -124,7 +126,7 @@ public:
     int LogType() const;
     QString LogName() const;
 
-protected:
+  protected:
     explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
 
     bool StoreLog(QString &error);
@@ -153,6 +155,32 @@ protected:
     // Trouble_Event); without the same-event test when skipTest.
     bool storeGasEventRows(LogDatabase &db, const QString &table, const std::vector<GasEventRow> &rows,
                            qint64 relNo, bool skipTest, QString &error) const;
+
+    // One dated record per row (power and setting items): a row whose date
+    // the log holds already under dateColumn is not stored again. The table's
+    // SeqNo is read once and counts on by one per inserted row; values holds
+    // the row's columns after SeqNo and RelNo, the date among them.
+    struct DatedRow {
+        OaDate date;
+        QVariantList values;
+    };
+    bool storeDatedRows(LogDatabase &db, const QString &table, const QString &dateColumn,
+                        const QStringList &columns, const std::vector<DatedRow> &rows, qint64 relNo,
+                        QString &error) const;
+
+    // Row accessors over a row table: rows 0 to bound - 1 are reached; a get
+    // outside them gives the fallback and a set does nothing.
+    template <class Row, class T>
+    static T rowGet(const std::vector<Row> &rows, int row, int bound, T Row::*field, T fallback)
+    {
+        return (row >= 0 && row < bound) ? rows[std::size_t(row)].*field : fallback;
+    }
+    template <class Row, class T>
+    static void rowSet(std::vector<Row> &rows, int row, int bound, T Row::*field, T value)
+    {
+        if (row >= 0 && row < bound)
+            rows[std::size_t(row)].*field = value;
+    }
 
     // The detail rows a reload reads besides the header row (setting items).
     virtual bool reloadRows(LogDatabase &db, QString &error);

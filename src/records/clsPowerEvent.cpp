@@ -3,13 +3,13 @@
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 
-namespace {
+namespace
+{
 // Counter (2), date (6) and the on/off byte.
 constexpr int kRecordBytes = 9;
-}
+} // namespace
 
-clsPowerEvent::clsPowerEvent()
-    : clsEventLog(Kind::Power, 7, kRowBound), m_rows(kRowSlots)
+clsPowerEvent::clsPowerEvent() : clsEventLog(Kind::Power, 7, kRowBound), m_rows(kRowSlots)
 {
     ClearDatas();
 }
@@ -25,35 +25,32 @@ void clsPowerEvent::ClearDatas()
 
 qint32 clsPowerEvent::LogCnt(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].LogCnt : 0;
+    return rowGet(m_rows, row, kRowBound, &PowerEventRow::LogCnt, 0);
 }
 
 void clsPowerEvent::setLogCnt(int row, qint32 value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].LogCnt = value;
+    rowSet(m_rows, row, kRowBound, &PowerEventRow::LogCnt, value);
 }
 
 bool clsPowerEvent::Flags(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Flags : false;
+    return rowGet(m_rows, row, kRowBound, &PowerEventRow::Flags, false);
 }
 
 void clsPowerEvent::setFlags(int row, bool value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Flags = value;
+    rowSet(m_rows, row, kRowBound, &PowerEventRow::Flags, value);
 }
 
 OaDate clsPowerEvent::Dates(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate(0.0);
+    return rowGet(m_rows, row, kRowBound, &PowerEventRow::Dates, OaDate(0.0));
 }
 
 void clsPowerEvent::setDates(int row, OaDate value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Dates = value;
+    rowSet(m_rows, row, kRowBound, &PowerEventRow::Dates, value);
 }
 
 bool clsPowerEvent::SetData(const QByteArray &bytes)
@@ -71,28 +68,12 @@ bool clsPowerEvent::SetData(const QByteArray &bytes)
 
 bool clsPowerEvent::storeRows(LogDatabase &db, qint64 relNo, bool, QString &error)
 {
-    qint64 seqNo = db.nextSeqNo(QStringLiteral("Power_Event"));
-    if (seqNo <= 0) {
-        error = db.lastError();
-        return false;
-    }
+    std::vector<DatedRow> rows;
     for (int i = 0; i < m_rowCount; ++i) {
         const PowerEventRow &r = m_rows[std::size_t(i)];
-        QVariant count;
-        if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM Power_Event WHERE RelNo = ? AND Dates = ?"),
-                       {relNo, DbValue::date(r.Dates)}, count)) {
-            error = db.lastError();
-            return false;
-        }
-        if (count.toLongLong() > 0)
-            continue;
-        if (!db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {seqNo, relNo, r.LogCnt, DbValue::date(r.Dates), DbValue::yesNo(r.Flags)})) {
-            error = db.lastError();
-            return false;
-        }
-        ++seqNo;
+        rows.push_back({r.Dates, {r.LogCnt, DbValue::date(r.Dates), DbValue::yesNo(r.Flags)}});
     }
-    return true;
+    return storeDatedRows(db, QStringLiteral("Power_Event"), QStringLiteral("Dates"),
+                          {QStringLiteral("LogCnt"), QStringLiteral("Dates"), QStringLiteral("Power_Type")},
+                          rows, relNo, error);
 }

@@ -3,8 +3,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 
-clsSettingEvent::clsSettingEvent()
-    : clsEventLog(Kind::Setting, 7, kRowBound), m_rows(kRowSlots)
+clsSettingEvent::clsSettingEvent() : clsEventLog(Kind::Setting, 7, kRowBound), m_rows(kRowSlots)
 {
     ClearDatas();
 }
@@ -37,40 +36,26 @@ bool clsSettingEvent::SetData(const QByteArray &bytes)
 
 bool clsSettingEvent::storeRows(LogDatabase &db, qint64 relNo, bool, QString &error)
 {
-    qint64 seqNo = db.nextSeqNo(QStringLiteral("Setting_Event"));
-    if (seqNo <= 0) {
-        error = db.lastError();
-        return false;
-    }
+    // Dates is the time of the store, ChangeDate the instrument's.
+    const QVariant now = DbValue::date(OaDate::now());
+    std::vector<DatedRow> rows;
     for (int i = 0; i < m_rowCount; ++i) {
         const SettingEventRow &r = m_rows[std::size_t(i)];
-        QVariant count;
-        if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM Setting_Event WHERE RelNo = ? AND ChangeDate = ?"),
-                       {relNo, DbValue::date(r.ChangeDate)}, count)) {
-            error = db.lastError();
-            return false;
-        }
-        if (count.toLongLong() > 0)
-            continue;
-        // Dates is the time of the store, ChangeDate the instrument's.
-        if (!db.exec(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, Dates, ChangeDate, Pno, SettingData) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {seqNo, relNo, DbValue::date(OaDate::now()), DbValue::date(r.ChangeDate), r.Pno,
-                      r.SettingData})) {
-            error = db.lastError();
-            return false;
-        }
-        ++seqNo;
+        rows.push_back({r.ChangeDate, {now, DbValue::date(r.ChangeDate), r.Pno, r.SettingData}});
     }
-    return true;
+    return storeDatedRows(db, QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"),
+                          {QStringLiteral("Dates"), QStringLiteral("ChangeDate"), QStringLiteral("Pno"),
+                           QStringLiteral("SettingData")},
+                          rows, relNo, error);
 }
 
 bool clsSettingEvent::reloadRows(LogDatabase &db, QString &error)
 {
     QList<DbRow> stored;
-    if (!db.select(QStringLiteral("SELECT SeqNo, Pno, ChangeDate, SettingData FROM Setting_Event WHERE RelNo = ? "
-                                  "ORDER BY SeqNo"),
-                   {m_seqNo}, stored)) {
+    if (!db.select(
+            QStringLiteral("SELECT SeqNo, Pno, ChangeDate, SettingData FROM Setting_Event WHERE RelNo = ? "
+                           "ORDER BY SeqNo"),
+            {m_seqNo}, stored)) {
         error = db.lastError();
         return false;
     }

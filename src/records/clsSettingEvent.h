@@ -12,8 +12,9 @@ struct SettingEventRow {
     QString SettingData; // settings image text: 1002 upper-case hex digits
 };
 
-class clsSettingEvent : public clsEventLog {
-public:
+class clsSettingEvent : public clsEventLog
+{
+  public:
     // The parser fills rows 0 to 512; a reload grows the table when a log
     // holds more rows than that.
     static constexpr int kRowSlots = 513;
@@ -37,10 +38,10 @@ public:
 
     const std::vector<SettingEventRow> &rows() const { return m_rows; }
 
-protected:
+  protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
     bool reloadRows(LogDatabase &db, QString &error) override;
 
-private:
+  private:
     std::vector<SettingEventRow> m_rows;
 };

@@ -2,8 +2,7 @@
 
 #include "shared/LogDatabase.h"
 
-clsTroubleEvent::clsTroubleEvent()
-    : clsEventLog(Kind::Trouble, 9, kRowBound), m_rows(kRowSlots)
+clsTroubleEvent::clsTroubleEvent() : clsEventLog(Kind::Trouble, 9, kRowBound), m_rows(kRowSlots)
 {
     ClearDatas();
 }
@@ -21,9 +20,10 @@ void clsTroubleEvent::ClearDatas()
     takeDatabasePath();
 }
 
+// The same field as Dates, with day number 0 outside the rows.
 OaDate clsTroubleEvent::DateTimes(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate(0.0);
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::Dates, OaDate(0.0));
 }
 
 void clsTroubleEvent::setDateTimes(int row, OaDate value)
@@ -33,35 +33,32 @@ void clsTroubleEvent::setDateTimes(int row, OaDate value)
 
 OaDate clsTroubleEvent::Dates(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Dates : OaDate::now();
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::Dates, OaDate::now());
 }
 
 void clsTroubleEvent::setDates(int row, OaDate value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Dates = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::Dates, value);
 }
 
 qint16 clsTroubleEvent::Events(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].Events : qint16(0);
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::Events, qint16(0));
 }
 
 void clsTroubleEvent::setEvents(int row, qint16 value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].Events = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::Events, value);
 }
 
 qint16 clsTroubleEvent::GasNo(int row) const
 {
-    return (row >= 0 && row < kRowBound) ? m_rows[std::size_t(row)].GasNo : qint16(0);
+    return rowGet(m_rows, row, kRowBound, &GasEventRow::GasNo, qint16(0));
 }
 
 void clsTroubleEvent::setGasNo(int row, qint16 value)
 {
-    if (row >= 0 && row < kRowBound)
-        m_rows[std::size_t(row)].GasNo = value;
+    rowSet(m_rows, row, kRowBound, &GasEventRow::GasNo, value);
 }
 
 bool clsTroubleEvent::SetData(const QByteArray &bytes, int &p)

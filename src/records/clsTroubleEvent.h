@@ -6,8 +6,9 @@
 
 using TroubleEventRow = GasEventRow;
 
-class clsTroubleEvent : public clsEventLog {
-public:
+class clsTroubleEvent : public clsEventLog
+{
+  public:
     static constexpr int kRowSlots = 1025;
     static constexpr int kRowBound = 1024;
 
@@ -37,9 +38,9 @@ public:
 
     const std::vector<TroubleEventRow> &rows() const { return m_rows; }
 
-protected:
+  protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
-private:
+  private:
     std::vector<TroubleEventRow> m_rows;
 };

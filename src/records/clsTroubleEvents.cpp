@@ -2,7 +2,8 @@
 
 #include "records/EventBlockScan.h"
 
-namespace {
+namespace
+{
 constexpr int kTroubleRecordSize = 2;
 }
 

@@ -14,7 +14,8 @@
 
 using RecordVariant::isNull;
 
-namespace {
+namespace
+{
 
 const QString k16Dashes(16, QLatin1Char('-'));
 const QString k20Dashes(20, QLatin1Char('-'));
@@ -94,7 +95,10 @@ TEST(EventItem, DataCountSetterIsBoundedByTheRowTable)
     struct Case {
         int value;
         int trouble, power, setting;
-    } cases[] = {{5000, 1024, 1024, 512}, {-1, -1, -1, -1}, {3, 3, 3, 3}, {1024, 1024, 1024, 512},
+    } cases[] = {{5000, 1024, 1024, 512},
+                 {-1, -1, -1, -1},
+                 {3, 3, 3, 3},
+                 {1024, 1024, 1024, 512},
                  {511, 511, 511, 511}};
     for (const Case &c : cases) {
         clsTroubleEvent t;

@@ -11,7 +11,8 @@
 
 using namespace EventEncoders;
 
-namespace {
+namespace
+{
 
 QByteArray bytes(std::initializer_list<int> list)
 {
@@ -26,12 +27,12 @@ GasEntry ch4Entry(quint8 code = 2)
     GasEntry g;
     g.code = code;
     g.name = " CH4";
-    g.full = 100;       // 100 steps
+    g.full = 100; // 100 steps
     g.fullL = 0x8000 | 50;
-    g.desit = 1;            // 1 / 10^0
-    g.desitL = 5;          // 5 / 10^2
-    g.pointUnit = 0x10;     // 0 decimals, %LEL
-    g.pointUnitL = 0x22;   // 2 decimals, ppm
+    g.desit = 1;         // 1 / 10^0
+    g.desitL = 5;        // 5 / 10^2
+    g.pointUnit = 0x10;  // 0 decimals, %LEL
+    g.pointUnitL = 0x22; // 2 decimals, ppm
     g.ratio = 1234;
     g.pos = 3;
     return g;
@@ -107,9 +108,8 @@ TEST(EventParse, EntryCodesSelectSlotsAndBarHole)
         int sampling;
         int filledSlot;
     } cases[] = {
-        {{66}, 9, 1, 0},  {{66, 2}, 9, 0, 0}, {{2, 66}, 9, 1, 0}, {{39}, 9, 0, 5},
-        {{50}, 9, 0, 0},  {{71}, 9, 1, 5},    {{35}, 8, 0, 1},    {{}, 9, 0, -1},
-        {{}, 0xFF, 0, -1},
+        {{66}, 9, 1, 0}, {{66, 2}, 9, 0, 0}, {{2, 66}, 9, 1, 0}, {{39}, 9, 0, 5},   {{50}, 9, 0, 0},
+        {{71}, 9, 1, 5}, {{35}, 8, 0, 1},    {{}, 9, 0, -1},     {{}, 0xFF, 0, -1},
     };
     for (const Case &c : cases) {
         QList<GasEntry> gases;
@@ -183,7 +183,7 @@ TEST(EventParse, HeaderRunningPastTheBlockFails)
     clsAlarmEvent a;
     int p = 0;
     EXPECT_FALSE(a.SetHeaderA(block, p));
-    EXPECT_EQ(p, 58 + 24 + 92); // from the second entry, where the read failed
+    EXPECT_EQ(p, 58 + 24 + 92);                               // from the second entry, where the read failed
     EXPECT_EQ(a.Header().SerialNo, QStringLiteral("SN0001")); // fields read before keep their values
     EXPECT_TRUE(a.GasRecord(0)->Enable);
     EXPECT_EQ(a.GasRecord(1)->Name, QStringLiteral("CH4")); // read before the failing byte
@@ -202,7 +202,7 @@ TEST(EventParse, AlarmRecordsAndLevels)
         QByteArray record;
         int gasNo;
         int event;
-        int slot;      // slot whose level changes, -1 none
+        int slot; // slot whose level changes, -1 none
         float warning, alarm, alarmH, stel, twa;
         int loFlag;
     } cases[] = {
@@ -250,8 +250,8 @@ TEST(EventParse, AlarmLevelBitsAccumulateAndLaterRecordsOverwrite)
     g.pointUnit = 0x11;
     g.pointUnitL = 0x22;
     g.desitL = 1;
-    const QByteArray block = alarmEventBlock(
-        header({g}), {{0, 1, 0x8000 | 10}, {0, 4, 0x8000 | 20}, {0, 1, 30}, {6, 2, 0x0005}});
+    const QByteArray block =
+        alarmEventBlock(header({g}), {{0, 1, 0x8000 | 10}, {0, 4, 0x8000 | 20}, {0, 1, 30}, {6, 2, 0x0005}});
     clsAlarmEvent a;
     int p = 0;
     ASSERT_TRUE(a.SetHeaderA(block, p));

@@ -12,14 +12,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString k16Dashes(16, QLatin1Char('-'));
 const QString k20Dashes(20, QLatin1Char('-'));
 const OaDate kNoDataDate(-10000.0); // 13 August 1872
 
-class EventReload : public ::testing::Test {
-protected:
+class EventReload : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
@@ -34,7 +36,8 @@ protected:
     }
 
     // A Log_head row holding only the given columns (all others Null).
-    void insertHead(qint64 seqNo, const QString &model, const QStringList &columns = {}, const QVariantList &values = {})
+    void insertHead(qint64 seqNo, const QString &model, const QStringList &columns = {},
+                    const QVariantList &values = {})
     {
         QStringList names{QStringLiteral("SeqNo"), QStringLiteral("Model")};
         names += columns;
@@ -43,16 +46,19 @@ protected:
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Log_Head (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
-                            params))
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO Log_Head (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
+            params))
             << db.lastError().toStdString();
     }
 
     void insertSetting(qint64 seqNo, qint64 relNo, const QString &changeDate, const QString &pno)
     {
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, Dates, SettingData) "
-                                           "VALUES (?, ?, ?, ?, ?, ?)"),
-                            {seqNo, relNo, changeDate, pno, QStringLiteral("2024-01-01 00:00:00"), pno + QStringLiteral("DATA")}));
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, Dates, SettingData) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {seqNo, relNo, changeDate, pno, QStringLiteral("2024-01-01 00:00:00"),
+             pno + QStringLiteral("DATA")}));
     }
 
     QTemporaryDir dir;
@@ -60,8 +66,7 @@ protected:
     LogDatabase db;
 };
 
-template <class Item>
-void select(Item &item, qint64 seqNo, const QString &model)
+template <class Item> void select(Item &item, qint64 seqNo, const QString &model)
 {
     item.setSeqNo(seqNo);
     item.setModelName(model);
@@ -145,19 +150,32 @@ TEST_F(EventReload, NullColumnsGiveTheirDefaults)
 
 TEST_F(EventReload, EachKindReadsExactlyItsColumns)
 {
-    const QStringList columns{QStringLiteral("Names"),     QStringLiteral("UserID"),     QStringLiteral("StationID"),
-                              QStringLiteral("SerialNo"),  QStringLiteral("Dates"),      QStringLiteral("Interval"),
-                              QStringLiteral("Dcount"),    QStringLiteral("LunchBreak"), QStringLiteral("LogNo"),
-                              QStringLiteral("Gas1Unit"),  QStringLiteral("Gas1STEL"),   QStringLiteral("Gas1Ratio"),
-                              QStringLiteral("Gas5Unit"),  QStringLiteral("Gas5STEL"),   QStringLiteral("Gas1AlarmH"),
-                              QStringLiteral("Gas7Name"),  QStringLiteral("Gas3Enable"), QStringLiteral("Gas2Full_l"),
-                              QStringLiteral("Gas1LoFlag")};
-    const QVariantList values{QStringLiteral("Alarm Events"), QStringLiteral("   "),    QStringLiteral("  ST 1 "),
-                              QStringLiteral(""),             QStringLiteral("2024-02-03 04:05:06"), 30,
-                              12,                             2,                        99,
-                              QStringLiteral("ppm"),          5.5,                      1.25,
-                              QStringLiteral("%LEL"),         7.5,                      3.0,
-                              QStringLiteral("H2S"),          0,                        25.0,
+    const QStringList columns{
+        QStringLiteral("Names"),     QStringLiteral("UserID"),     QStringLiteral("StationID"),
+        QStringLiteral("SerialNo"),  QStringLiteral("Dates"),      QStringLiteral("Interval"),
+        QStringLiteral("Dcount"),    QStringLiteral("LunchBreak"), QStringLiteral("LogNo"),
+        QStringLiteral("Gas1Unit"),  QStringLiteral("Gas1STEL"),   QStringLiteral("Gas1Ratio"),
+        QStringLiteral("Gas5Unit"),  QStringLiteral("Gas5STEL"),   QStringLiteral("Gas1AlarmH"),
+        QStringLiteral("Gas7Name"),  QStringLiteral("Gas3Enable"), QStringLiteral("Gas2Full_l"),
+        QStringLiteral("Gas1LoFlag")};
+    const QVariantList values{QStringLiteral("Alarm Events"),
+                              QStringLiteral("   "),
+                              QStringLiteral("  ST 1 "),
+                              QStringLiteral(""),
+                              QStringLiteral("2024-02-03 04:05:06"),
+                              30,
+                              12,
+                              2,
+                              99,
+                              QStringLiteral("ppm"),
+                              5.5,
+                              1.25,
+                              QStringLiteral("%LEL"),
+                              7.5,
+                              3.0,
+                              QStringLiteral("H2S"),
+                              0,
+                              25.0,
                               9};
     insertHead(3, QStringLiteral("MX'6"), columns, values);
 
@@ -170,7 +188,7 @@ TEST_F(EventReload, EachKindReadsExactlyItsColumns)
     EXPECT_EQ(a.Header().SerialNo, k20Dashes);
     EXPECT_EQ(a.Header().Dates.toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
     EXPECT_EQ(a.Header().Interval, 30);
-    EXPECT_EQ(a.Header().Dcount, 0);     // not read by alarm items
+    EXPECT_EQ(a.Header().Dcount, 0); // not read by alarm items
     EXPECT_EQ(a.Header().LunchBreak, 0);
     EXPECT_EQ(a.Header().LogNo, 0);
     EXPECT_EQ(a.GasRecord(0)->Unit, QString()); // gases 1 to 4 read no Unit, STEL or Ratio
@@ -201,7 +219,7 @@ TEST_F(EventReload, EachKindReadsExactlyItsColumns)
     EXPECT_FLOAT_EQ(p.GasRecord(0)->STEL, 5.5f);
     EXPECT_FLOAT_EQ(p.GasRecord(0)->Ratio, 1.25f);
     EXPECT_FLOAT_EQ(p.GasRecord(0)->AlarmH, -10000.f); // the stored 3 is not read
-    EXPECT_FLOAT_EQ(p.GasRecord(1)->Full_l, 0.f);       // second range not read
+    EXPECT_FLOAT_EQ(p.GasRecord(1)->Full_l, 0.f);      // second range not read
 }
 
 TEST_F(EventReload, AValueThatDoesNotFitLeavesTheItemAsItWas)

@@ -13,9 +13,11 @@
 
 using namespace EventEncoders;
 
-namespace {
+namespace
+{
 
-HeaderA instrumentHeader(const QByteArray &serial, const QByteArray &station = "ST1", const QByteArray &user = "U1")
+HeaderA instrumentHeader(const QByteArray &serial, const QByteArray &station = "ST1",
+                         const QByteArray &user = "U1")
 {
     HeaderA h;
     h.serialNo = serial;
@@ -42,8 +44,9 @@ struct DebugModeScope {
     ~DebugModeScope() { AppGlobals::DebugMode = saved; }
 };
 
-class EventScan : public ::testing::Test {
-protected:
+class EventScan : public ::testing::Test
+{
+  protected:
     QTemporaryDir dir;
     imagebuilder::ImageBuilder image;
     QString path() const { return dir.filePath(QStringLiteral("MORVEX.DAT")); }
@@ -145,7 +148,8 @@ TEST_F(EventScan, TroubleRecordsRunToTheEndByteOrTheBlockEnd)
     std::vector<TroubleRecord> many;
     for (int i = 0; i < 200; ++i)
         many.push_back({quint8(i % 3), quint8(0x20 + i % 5)});
-    image.put(kTroubleEventArea, troubleEventBlock(instrumentHeader("T1"), {{1, 0x20}, {15, 0x21}, {2, 0x22}}));
+    image.put(kTroubleEventArea,
+              troubleEventBlock(instrumentHeader("T1"), {{1, 0x20}, {15, 0x21}, {2, 0x22}}));
     image.put(kTroubleEventArea + kEventBlockSize, troubleEventBlock(instrumentHeader("T1"), many));
     write();
 
@@ -176,7 +180,7 @@ TEST_F(EventScan, SecondScanReusesItems)
         ASSERT_TRUE(settings.ReadBinaryLog(path()));
     }
     EXPECT_EQ(alarms.Count(), 1);
-    EXPECT_EQ(alarms.Item(1)->DataCount(), 2); // cleared and parsed afresh
+    EXPECT_EQ(alarms.Item(1)->DataCount(), 2);   // cleared and parsed afresh
     EXPECT_EQ(troubles.Item(1)->DataCount(), 2); // rows of the second scan follow the first's
     EXPECT_EQ(powers.Item(1)->DataCount(), 2);
     EXPECT_EQ(settings.Item(1)->DataCount(), 2);
@@ -208,7 +212,9 @@ TEST_F(EventScan, DebugModeReportsEachInstrumentOnce)
     ASSERT_TRUE(alarms.ReadBinaryLog(path()));
     EXPECT_EQ(alarms.MessageString(), QStringLiteral("New Data! Name - Alarm Events"));
     // Serial numbers that differ only after their twelfth character are one instrument.
-    EXPECT_EQ(alarms.KnownKeys()[0], clsAlarmEvents::MakeDataKey(QStringLiteral("SN-000000001"), QStringLiteral("ST1"), QStringLiteral("U1")));
+    EXPECT_EQ(alarms.KnownKeys()[0],
+              clsAlarmEvents::MakeDataKey(QStringLiteral("SN-000000001"), QStringLiteral("ST1"),
+                                          QStringLiteral("U1")));
     EXPECT_EQ(alarms.KnownKeys()[0].size(), 32);
     EXPECT_FALSE(alarms.KnownKeys()[1].isEmpty());
     EXPECT_TRUE(alarms.KnownKeys()[2].isEmpty());

@@ -16,7 +16,8 @@
 
 using namespace EventEncoders;
 
-namespace {
+namespace
+{
 
 HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", const QByteArray &user = "")
 {
@@ -41,8 +42,9 @@ HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", con
     return h;
 }
 
-class EventStore : public ::testing::Test {
-protected:
+class EventStore : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
@@ -66,8 +68,7 @@ protected:
         return out;
     }
 
-    template <class Collection>
-    void storeAll(Collection &c)
+    template <class Collection> void storeAll(Collection &c)
     {
         for (qsizetype i = 1; i <= c.Count(); ++i) {
             c.Item(i)->setInstrument(&instrument);
@@ -191,7 +192,8 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     image.put(kPowerArea + kEventBlockSize, powerEventBlock(2, {24, 1, 1, 8, 0, 0}, 0)); // same time
     image.put(kPowerArea + 2 * kEventBlockSize, powerEventBlock(3, {24, 1, 1, 17, 0, 0}, 0));
     image.put(kSettingArea, settingEventBlock({24, 1, 1, 8, 0, 0}, "P0001", QByteArray(501, '\x01')));
-    image.put(kSettingArea + kSettingBlockSize, settingEventBlock({24, 1, 1, 8, 0, 0}, "P0002", QByteArray(501, '\x02')));
+    image.put(kSettingArea + kSettingBlockSize,
+              settingEventBlock({24, 1, 1, 8, 0, 0}, "P0002", QByteArray(501, '\x02')));
     ASSERT_TRUE(image.save(imagePath()));
 
     clsPowerEvents powers;
@@ -230,7 +232,8 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     const QList<DbRow> setting = rows(QStringLiteral("SELECT * FROM Setting_Event"));
     ASSERT_EQ(setting.size(), 1);
     EXPECT_EQ(setting[0].value("Pno").toString(), QStringLiteral("P0001"));
-    EXPECT_EQ(setting[0].value("SettingData").toString(), QString(501, QLatin1Char('x')).replace(QStringLiteral("x"), QStringLiteral("01")));
+    EXPECT_EQ(setting[0].value("SettingData").toString(),
+              QString(501, QLatin1Char('x')).replace(QStringLiteral("x"), QStringLiteral("01")));
     EXPECT_EQ(setting[0].value("ChangeDate").toString(), QStringLiteral("2024-01-01 08:00:00"));
     EXPECT_EQ(setting[0].value("RelNo").toLongLong(), 2);
 
@@ -241,7 +244,8 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     EXPECT_EQ(view.Header().Names, QStringLiteral("Setting Events"));
     EXPECT_EQ(view.Header().FolderID, QStringLiteral("-----"));
     EXPECT_EQ(view.Header().SerialNo, QStringLiteral("INST-9"));
-    EXPECT_EQ(view.Header().Interval + view.Header().Sampling + view.Header().Dcount + view.Header().LunchBreak, 0);
+    EXPECT_EQ(
+        view.Header().Interval + view.Header().Sampling + view.Header().Dcount + view.Header().LunchBreak, 0);
     ASSERT_EQ(view.DataCount(), 1);
     EXPECT_EQ(view.rows()[0].Pno, QStringLiteral("P0001"));
 

@@ -2,9 +2,11 @@
 
 #include "ImageBuilder.h"
 
-namespace EventEncoders {
+namespace EventEncoders
+{
 
-namespace {
+namespace
+{
 
 using imagebuilder::ImageBuilder;
 

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace EventEncoders {
+namespace EventEncoders
+{
 
 using IntervalEncoder::GasEntry;
 using IntervalEncoder::HeaderA;
@@ -23,7 +24,7 @@ constexpr int kAlarmEventArea = 0x60000;
 constexpr int kTroubleEventArea = 0x70000;
 constexpr int kEventBlockSize = 256; // alarm, trouble and power blocks
 constexpr int kSettingBlockSize = 512;
-constexpr int kSettingBytes = 501;   // the instrument's settings in a setting block
+constexpr int kSettingBytes = 501; // the instrument's settings in a setting block
 
 struct AlarmRecord {
     quint8 channel = 0;   // 0..8 gas channels, 15 the instrument body
