@@ -1,0 +1,191 @@
+#include "ui/grid/VsGrid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <cmath>
+#include <functional>
+
+VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
+{
+    setModel(m_model);
+    verticalHeader()->hide();
+    // Fixed row heights keep a grid of tens of thousands of rows cheap to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    updateHeader();
+
+    connect(m_model, &VsGridModel::cellEdited, this, &VsGrid::AfterEdit);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        emit CellClicked(m_model->toGridRow(i.row()), i.column());
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        emit CellDoubleClicked(m_model->toGridRow(i.row()), i.column());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &i) {
+                if (i.isValid())
+                    emit RowColChange(m_model->toGridRow(i.row()), i.column());
+            });
+}
+
+void VsGrid::updateHeader()
+{
+    horizontalHeader()->setVisible(m_model->headerRow());
+}
+
+void VsGrid::setRows(int n)
+{
+    m_model->setRows(n);
+    updateHeader();
+}
+
+void VsGrid::setCols(int n)
+{
+    m_model->setCols(n);
+}
+
+void VsGrid::setFixedRows(int n)
+{
+    m_model->setFixedRows(n);
+    updateHeader();
+}
+
+void VsGrid::setFormatString(const QString &format)
+{
+    const QStringList captions = format.split(QLatin1Char('|'));
+    setCols(int(captions.size()));
+    if (Rows() < 1)
+        setRows(1);
+    setFixedRows(1);
+    for (int c = 0; c < captions.size(); ++c)
+        setTextMatrix(0, c, captions[c]);
+}
+
+int VsGrid::twipsToPixels(double twips) const
+{
+    return int(std::lround(twips * logicalDpiX() / 1440.0));
+}
+
+double VsGrid::pixelsToTwips(int px) const
+{
+    return px * 1440.0 / logicalDpiX();
+}
+
+int VsGrid::ColWidth(int col) const
+{
+    return int(std::lround(pixelsToTwips(columnWidth(col))));
+}
+
+void VsGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    setColumnWidth(col, std::max(twipsToPixels(twips), 0));
+}
+
+int VsGrid::RowHeight() const
+{
+    return int(std::lround(pixelsToTwips(verticalHeader()->defaultSectionSize())));
+}
+
+static void editStyle(VsGridModel *m, int row, int col,
+                      const std::function<void(VsGridModel::CellStyle &)> &f)
+{
+    auto st = m->Style(row, col);
+    f(st);
+    m->setStyle(row, col, st);
+}
+
+void VsGrid::setCellBackColor(int row, int col, const QColor &c)
+{
+    editStyle(m_model, row, col, [&](auto &s) { s.back = c; });
+}
+
+void VsGrid::setCellForeColor(int row, int col, const QColor &c)
+{
+    editStyle(m_model, row, col, [&](auto &s) { s.fore = c; });
+}
+
+void VsGrid::setCellFont(int row, int col, const QFont &f)
+{
+    editStyle(m_model, row, col, [&](auto &s) { s.font = f; });
+}
+
+void VsGrid::setCellAlignment(int row, int col, Qt::Alignment a)
+{
+    editStyle(m_model, row, col, [&](auto &s) { s.alignment = a; });
+}
+
+void VsGrid::setRowBackColor(int row, const QColor &c)
+{
+    for (int col = 0; col < Cols(); ++col)
+        setCellBackColor(row, col, c);
+}
+
+void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
+{
+    const int viewRow = m_model->toViewRow(row);
+    if (viewRow < 0 || col < 0 || rowSpan < 1 || colSpan < 1)
+        return; // the header row is never merged
+    setSpan(viewRow, col, rowSpan, colSpan);
+}
+
+void VsGrid::AddItem(const QString &tabbedTexts, int row)
+{
+    const QStringList texts = tabbedTexts.split(QLatin1Char('\t'));
+    const int n = Rows();
+    if (row < 0 || row > n)
+        row = n;
+    setRows(n + 1);
+    // Shift the rows below the insertion point down by one.
+    for (int r = n; r > row; --r)
+        for (int c = 0; c < Cols(); ++c)
+            setTextMatrix(r, c, TextMatrix(r - 1, c));
+    for (int c = 0; c < Cols(); ++c)
+        setTextMatrix(row, c, c < texts.size() ? texts[c] : QString());
+}
+
+void VsGrid::RemoveItem(int row)
+{
+    const int n = Rows();
+    if (row < 0 || row >= n)
+        return;
+    for (int r = row; r + 1 < n; ++r)
+        for (int c = 0; c < Cols(); ++c)
+            setTextMatrix(r, c, TextMatrix(r + 1, c));
+    setRows(n - 1);
+}
+
+void VsGrid::setEditable(bool on)
+{
+    m_model->setEditable(on);
+    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed)
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+int VsGrid::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? m_model->toGridRow(i.row()) : -1;
+}
+
+int VsGrid::Col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void VsGrid::setCurrentCell(int row, int col)
+{
+    const int viewRow = m_model->toViewRow(row);
+    if (viewRow < 0 || viewRow >= m_model->rowCount() || col < 0 || col >= Cols())
+        return;
+    setCurrentIndex(m_model->index(viewRow, col));
+}

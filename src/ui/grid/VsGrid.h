@@ -1,0 +1,81 @@
+#pragma once
+// The program's grid control: a QTableView over its own VsGridModel, addressed
+// the way every grid of the main window is filled: cells by (row, column) with
+// row 0 the first fixed row, a row and column count, fixed rows and columns,
+// colours, fonts, alignment, merged ranges, sorting and edit events.
+// Column widths are in twips, as the layout computes them.
+
+#include "ui/grid/VsGridModel.h"
+
+#include <QTableView>
+
+class VsGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit VsGrid(QWidget *parent = nullptr);
+
+    VsGridModel *gridModel() const { return m_model; }
+
+    int Rows() const { return m_model->Rows(); }
+    void setRows(int n);
+    int Cols() const { return m_model->Cols(); }
+    void setCols(int n);
+    int FixedRows() const { return m_model->FixedRows(); }
+    void setFixedRows(int n);
+    int FixedCols() const { return m_model->FixedCols(); }
+    void setFixedCols(int n) { m_model->setFixedCols(n); }
+
+    QString TextMatrix(int row, int col) const { return m_model->TextMatrix(row, col); }
+    bool setTextMatrix(int row, int col, const QString &text)
+    {
+        return m_model->setTextMatrix(row, col, text);
+    }
+
+    // "A|B|C": one fixed row with these captions, the column count taken from it.
+    void setFormatString(const QString &format);
+
+    int ColWidth(int col) const;             // twips
+    void setColWidth(int col, int twips);
+    int RowHeight() const;                   // twips, the same for every row
+
+    void setCellBackColor(int row, int col, const QColor &c);
+    void setCellForeColor(int row, int col, const QColor &c);
+    void setCellFont(int row, int col, const QFont &f);
+    void setCellAlignment(int row, int col, Qt::Alignment a);
+    void setRowBackColor(int row, const QColor &c);
+    void setColAlignment(int col, Qt::Alignment a) { m_model->setColAlignment(col, a); }
+
+    // Merges a range of cells into one (rows and columns of the grid).
+    void setMergeRange(int row, int col, int rowSpan, int colSpan);
+    void clearMerges() { clearSpans(); }
+
+    void Clear() { m_model->Clear(); }
+    // Appends a row (or inserts it before `row`) whose cells are the tab-separated texts.
+    void AddItem(const QString &tabbedTexts, int row = -1);
+    void RemoveItem(int row);
+    void Sort(int col, bool ascending = true) { m_model->Sort(col, ascending); }
+
+    bool Editable() const { return m_model->Editable(); }
+    void setEditable(bool on);
+
+    // Off while filling many cells; on again repaints once.
+    void setRedraw(bool on) { m_model->setRedraw(on); }
+
+    int Row() const; // current cell, grid coordinates; -1 when none
+    int Col() const;
+    void setCurrentCell(int row, int col);
+
+    int twipsToPixels(double twips) const;
+    double pixelsToTwips(int px) const;
+
+signals:
+    void AfterEdit(int row, int col);
+    void CellClicked(int row, int col);
+    void CellDoubleClicked(int row, int col);
+    void RowColChange(int row, int col);
+
+private:
+    void updateHeader();
+    VsGridModel *m_model;
+};

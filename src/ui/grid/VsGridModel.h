@@ -1,0 +1,88 @@
+#pragma once
+// The cell store behind VsGrid: a flat row-major table of texts with sparse
+// cell styles. Row 0 of a grid with fixed rows is served as the horizontal
+// header so that it stays in view while the body scrolls; every other row,
+// fixed or not, is a body row of the view.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class VsGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit VsGridModel(QObject *parent = nullptr);
+
+    struct CellStyle {
+        std::optional<QColor> back, fore;
+        std::optional<QFont> font;
+        std::optional<Qt::Alignment> alignment;
+    };
+
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    void setRows(int rows);
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+
+    QString TextMatrix(int row, int col) const;
+    // False when the cell lies outside the grid (nothing is written).
+    bool setTextMatrix(int row, int col, const QString &text);
+
+    CellStyle Style(int row, int col) const;
+    void setStyle(int row, int col, const CellStyle &style);
+    void setColAlignment(int col, Qt::Alignment a);
+    Qt::Alignment ColAlignment(int col) const;
+    void setEditable(bool on) { m_editable = on; }
+    bool Editable() const { return m_editable; }
+    void setFixedBackColor(const QColor &c) { m_fixedBack = c; }
+
+    // While redraw is off, cell writes signal nothing; switching it on
+    // announces one change of the whole table.
+    void setRedraw(bool on);
+    bool Redraw() const { return m_redraw; }
+
+    void Clear(); // empties every cell, keeps the size and the fixed rows and columns
+    // Sorts the body rows (below the fixed rows) by one column: numbers by value
+    // ahead of texts, texts by their order in the current locale.
+    void Sort(int col, bool ascending);
+
+    // Model <-> grid coordinates.
+    bool headerRow() const { return m_fixedRows > 0; }
+    int toGridRow(int viewRow) const { return viewRow + (headerRow() ? 1 : 0); }
+    int toViewRow(int gridRow) const { return gridRow - (headerRow() ? 1 : 0); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void cellEdited(int row, int col);
+
+private:
+    QVariant cellRole(int row, int col, int role) const;
+    void touch(int row, int col);
+    void flush();
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+
+    int m_rows = 0, m_cols = 0, m_fixedRows = 0, m_fixedCols = 0;
+    std::vector<QString> m_cells;
+    QHash<quint64, CellStyle> m_styles;
+    std::vector<Qt::Alignment> m_colAlign;
+    bool m_editable = false;
+    bool m_redraw = true;
+    bool m_flushQueued = false;
+    bool m_headerDirty = false;
+    QColor m_fixedBack{0xE4, 0xE4, 0xE4};
+};

@@ -1,0 +1,448 @@
+#include "ui/shell/modLayout.h"
+
+#include <cmath>
+
+namespace modLayout {
+
+int RoundTwips(double twips)
+{
+    // Ties go to the even neighbour: the same widths whatever the grid's size history.
+    const double r = std::nearbyint(twips); // default rounding mode is to-nearest-even
+    return static_cast<int>(r);
+}
+
+OuterSize EnforceMinimum(double outerWidth, double outerHeight)
+{
+    OuterSize s{outerWidth, outerHeight};
+    if (s.width < MinWindowWidth)
+        s.width = MinWindowWidth;
+    if (s.height < MinWindowHeight)
+        s.height = MinWindowHeight;
+    return s;
+}
+
+Frame PanelFrame(double sw, double sh)
+{
+    Frame f;
+    f.menuWidth = MenuFraction * sw;
+    f.panel = {0, 120, sw - f.menuWidth - 240, sh - 180};
+    return f;
+}
+
+std::array<TwipRect, MenuButtonCount> MenuButtons(double sw, double sh)
+{
+    const double m = MenuFraction * sw;
+    std::array<TwipRect, MenuButtonCount> b;
+    // The divisor counts the Time button even while it is hidden.
+    b[0] = {sw - m - 120, 180, m, (sh - 840) / MenuButtonCount};
+    for (int k = 1; k < MenuButtonCount; ++k)
+        b[k] = {b[0].left, b[k - 1].bottom() + 120, b[0].width, b[0].height};
+    return b;
+}
+
+// ---------------------------------------------------------------- download
+DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
+{
+    DownloadLayout d;
+    d.fraDown0 = {120, 240, 0.6 * W, s.fraDown0Height};
+    const double lampLefts[4] = {120, d.fraDown0.width / 4, d.fraDown0.width / 2,
+                                 3 * d.fraDown0.width / 4};
+    for (int i = 0; i < 4; ++i) {
+        d.lamps[i] = {lampLefts[i], 240, s.lampSize, s.lampSize};
+        d.lampLabels[i] = {d.lamps[i].right() + 60, 240, s.lampLabelWidth[i], s.lampLabelHeight};
+    }
+    d.lblTitle0 = {120, d.fraDown0.bottom() + 60, s.lblTitle0Width, s.lblTitle0Height};
+    d.rtbLog = {120, d.lblTitle0.bottom() + 120, 0.6 * W, 0.55 * H};
+    d.fraDown3 = {120, d.rtbLog.bottom() + 120, 0.6 * W, H - d.rtbLog.bottom() - 240};
+    d.fraDown1 = {d.rtbLog.right() + 60, 240, W - d.rtbLog.width - 240, s.fraDown1Height};
+    d.chkAutoLoad0 = {120, 240, d.fraDown1.width - 240, d.fraDown1.height / 5};
+    d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240,
+                      d.fraDown1.height / 5};
+    d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
+                  H - d.fraDown1.bottom() - 120};
+    // Nine button heights and 900 twips fill the command frame.
+    d.cmdDown[0] = {120, 240, d.fraDown2.width - 240, (d.fraDown2.height - 900) / 9};
+    for (int k = 1; k < 6; ++k)
+        d.cmdDown[k] = {120, d.cmdDown[k - 1].bottom() + 120, d.cmdDown[0].width,
+                        d.cmdDown[0].height};
+    d.fraDown3Center = {(d.fraDown3.width - s.fraDown3CenterWidth) / 2,
+                        (d.fraDown3.height - s.fraDown3CenterHeight) / 2 - 240,
+                        s.fraDown3CenterWidth, s.fraDown3CenterHeight};
+    d.cmdInportDat = {120, d.cmdDown[5].top + 2 * (d.cmdDown[5].height + 120), d.cmdDown[0].width,
+                      d.cmdDown[0].height};
+    return d;
+}
+
+// ---------------------------------------------------------------- instruments
+InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction,
+                                    const InstrumentsSizes &s)
+{
+    InstrumentsLayout l;
+    l.fraInst = {120, 240, 0.25 * W, 0.7 * H};
+    l.fraInstCenter = {(l.fraInst.width - s.fraInstCenterWidth) / 2,
+                       (l.fraInst.height - s.fraInstCenterHeight) / 2, s.fraInstCenterWidth,
+                       s.fraInstCenterHeight};
+    const double gridLeft = l.fraInst.right() + 120;
+    const double gridWidth = W - l.fraInst.right() - 240;
+    if (bumpFunction == 1) {
+        l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height / 2 - 120};
+        l.vfgBump = TwipRect{gridLeft, l.vfgInst.height + 480, gridWidth,
+                             l.fraInst.height / 2 - 120};
+        l.bumpShown = true;
+    } else {
+        l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height - 120};
+        l.bumpShown = false;
+    }
+    l.vfgInstSensor = {120, l.fraInst.bottom() + 120, W - 240, H - l.fraInst.bottom() - 360};
+    return l;
+}
+
+static ColumnWidths Fractions(std::initializer_list<double> fractions, double width)
+{
+    ColumnWidths w;
+    int c = 0;
+    for (double f : fractions)
+        w.emplace_back(c++, RoundTwips(f * width));
+    return w;
+}
+
+InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth,
+                             double bumpWidth)
+{
+    InstColumns r;
+    const bool en = lang == QLatin1String("EN"), jp = lang == QLatin1String("JP");
+    if (!en && !jp)
+        return r;
+    switch (instCols) {
+    case 5:
+        r.inst = Fractions({0.19, 0.25, 0.12, 0.12}, instWidth);
+        r.bump = Fractions({0.19, 0.25, 0.12}, bumpWidth);
+        break;
+    case 6:
+        r.inst = Fractions({0.19, 0.25, 0.12, 0.12, 0.12}, instWidth);
+        r.bump = Fractions({0.19, 0.25, 0.18, 0.18}, bumpWidth);
+        break;
+    case 7:
+        r.inst = Fractions({0.19, 0.05, 0.25, 0.12, 0.12, 0.12}, instWidth);
+        r.bump = en ? Fractions({0.19, 0.05, 0.25, 0.12, 0.12}, bumpWidth)
+                    : Fractions({0.19, 0.05, 0.25, 0.18, 0.18}, bumpWidth);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+ColumnWidths SensorColumnWidths(int n, double g)
+{
+    ColumnWidths w;
+    if (n < 1)
+        return w;
+    w.emplace_back(0, RoundTwips(0.25 * g));
+    for (int c = 1; c < n; ++c)
+        w.emplace_back(c, RoundTwips(0.75 * g / (n - 1)));
+    // The last column is then narrowed to 100 twips (for one column that is column 0).
+    for (auto &cw : w)
+        if (cw.first == n - 1)
+            cw.second = 100;
+    return w;
+}
+
+// ---------------------------------------------------------------- log in/out
+LogLayout LayoutLog(double W, double H, const LogSizes &s)
+{
+    LogLayout l;
+    l.tvwLog = {120, 240, 0.35 * W, 0.75 * H};
+    l.fraLog = {120, l.tvwLog.bottom(), l.tvwLog.width, H - l.tvwLog.bottom() - 120};
+    l.fraLogCenter = {(l.fraLog.width - s.fraLogCenterWidth) / 2,
+                      (l.fraLog.height - s.fraLogCenterHeight) / 2, s.fraLogCenterWidth,
+                      s.fraLogCenterHeight};
+    l.lvwLog = {l.tvwLog.right() + 120, 240, W - l.tvwLog.right() - 240, 0.42 * H};
+    l.vfgLog = {l.tvwLog.right() + 120, l.lvwLog.bottom() + 120, l.lvwLog.width, 0.42 * H};
+    l.cmdDetail = {l.tvwLog.right() + 180 + 0.48 * l.vfgLog.width / 2, l.vfgLog.bottom() + 240,
+                   0.48 * l.vfgLog.width, H - l.vfgLog.bottom() - 480};
+    l.chkRawData = {l.cmdDetail.right() + 100, l.cmdDetail.top, s.chkRawDataWidth,
+                    s.chkRawDataHeight};
+    return l;
+}
+
+ColumnWidths LogColumnWidths(int n, const QString &lang, double g)
+{
+    ColumnWidths w;
+    auto spread = [&](double first, double rest, int divisor, int upTo) {
+        w.emplace_back(0, RoundTwips(first * g));
+        for (int c = 1; c <= upTo; ++c)
+            w.emplace_back(c, RoundTwips(rest * g / divisor));
+    };
+    if (n <= 1)
+        return w;
+    if (n == 2)
+        w.emplace_back(0, RoundTwips(0.3 * g));
+    else if (n == 3)
+        spread(0.3, 0.7, 2, 1);
+    else if (n == 4)
+        spread(0.3, 0.7, 3, 2);
+    else if (n == 5) {
+        if (lang == QLatin1String("EN"))
+            spread(0.25, 0.7, 4, 3);
+        else
+            spread(0.2, 0.8, 4, 3);
+    } else
+        spread(0.2, 0.8, 4, 5);
+    return w;
+}
+
+// ---------------------------------------------------------------- log browse
+std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double g)
+{
+    ColumnWidths w;
+    int divisor = 1;
+    auto add = [&](int col, double fraction) { w.emplace_back(col, RoundTwips(fraction * g)); };
+    auto list = [&](std::initializer_list<double> fractions) {
+        int c = 0;
+        for (double f : fractions)
+            add(c++, f);
+    };
+    switch (cols) {
+    case 2: list({0.29}); break;
+    case 3: list({0.29, 0.71 / 2}); break;
+    case 4: list({0.07, 0.22, 0.71 / 2}); break;
+    case 5: list({0.10, 0.30, 0.20, 0.20}); break;
+    case 6:
+        list({0.07, 0.19});
+        for (int c = 2; c <= 4; ++c)
+            add(c, 0.74 / 4);
+        break;
+    case 7: list({0.05, 0.18, 0.18, 0.05, 0.22, 0.14}); break;
+    case 8:
+        list({0.05, 0.18, 0.18, 0.05, 0.22});
+        for (int c = 5; c <= 7; ++c)
+            add(c, 0.32 / 3);
+        break;
+    case 9:
+        list({0.05, 0.16});
+        for (int c = 2; c <= 7; ++c)
+            add(c, 0.79 / 7);
+        divisor = 7;
+        break;
+    case 10:
+        list({0.05, 0.16});
+        for (int c = 2; c <= 8; ++c)
+            add(c, 0.79 / 6);
+        divisor = 6;
+        break;
+    case 11:
+        list({0.05, 0.16});
+        for (int c = 2; c <= 10; ++c)
+            add(c, 0.79 / 6);
+        break;
+    default: break;
+    }
+    return {w, divisor};
+}
+
+static std::optional<bool> TagVisibility(const QString &tag)
+{
+    const QString t = tag.toUpper();
+    if (t == QLatin1String("TRUE"))
+        return true;
+    if (t == QLatin1String("FALSE"))
+        return false;
+    return std::nullopt;
+}
+
+BrowseLayout LayoutBrowse(const BrowseInputs &in)
+{
+    BrowseLayout l;
+    const double W = in.W, H = in.H;
+    const bool table = in.view == BrowseView::Table, graph = in.view == BrowseView::Graph;
+
+    // 1. visibility
+    l.vfgBrowseShown = table;
+    l.qtzGraphShown = graph;
+    l.fraAlarmCatShown = !graph && in.types == 2;
+    if (graph) {
+        l.fraUnitShown = TagVisibility(in.fraUnitTag);
+        l.fraIrShown = TagVisibility(in.fraIrTag);
+        l.chkBrowseShown = std::nullopt; // as the graph drawing left them
+    } else {
+        l.fraUnitShown = false;
+        l.fraIrShown = false;
+        l.chkBrowseShown = false;
+    }
+    l.zoomShown = graph;
+    l.chkEventShown = table;
+    l.chkOutlineShown = table;
+
+    // 2. top row
+    l.optTable = {120, 240, in.optWidth, in.optHeight};
+    l.optGraph = {l.optTable.right() + 120, 240, in.optWidth, in.optHeight};
+    l.chkEvent = {l.optGraph.right() + 120, 240, in.chkEventWidth, in.chkEventHeight};
+    l.chkOutline = {l.chkEvent.right() + 120, 240, in.chkOutlineWidth, in.chkOutlineHeight};
+
+    // 3. grids and graph
+    const double t0 = l.optTable.bottom() + 120;
+    const double a = in.fraAlarmCatHeight;
+    TwipRect graphRect = in.graph;
+    if (in.summaryShown) {
+        const double sh = (table || graph) ? H * 0.3 : H * 0.8;
+        l.vfgSummary = TwipRect{120, t0, W - 240, sh};
+        const double below = l.vfgSummary->bottom();
+        l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
+        if (l.qtzGraphShown) {
+            graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200};
+            l.qtzGraph = graphRect;
+        }
+    } else {
+        l.vfgBrowse = {120, t0, W - 240, H - l.optTable.bottom() - 240 - a};
+        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - l.optTable.bottom() - 1200};
+        l.qtzGraph = graphRect;
+    }
+
+    // 4. rows under the graph (from its current place, also while hidden)
+    const double row1 = graphRect.bottom() + 120;
+    for (int k = 0; k < 6; ++k)
+        l.chkBrowse[k] = {(W / 7) * (k + 0.5), row1, in.chkBrowseWidth[k], in.chkBrowseHeight};
+    const double r = l.chkBrowse[0].bottom();
+    l.lblTitle1 = {120, r, in.lblTitle1Width, in.lblTitle1Height};
+    l.cmbBrowse = {l.lblTitle1.right() + 240, r, in.cmbBrowseWidth, in.cmbBrowseHeight};
+    l.fraUnit = {l.cmbBrowse.right() + 120, l.cmbBrowse.top, in.fraUnitWidth, in.fraUnitHeight};
+    l.fraIr = {W * 5 / 7, l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
+    l.fraAlarmCat = {120, l.fraUnit.top, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
+    for (int k = 6; k < 9; ++k)
+        l.chkBrowse[k] = {W * (k - 4) / 7, r, in.chkBrowseWidth[k], in.chkBrowseHeight};
+
+    // 5. command buttons
+    const double w = 0.12 * l.vfgBrowse.width;
+    const double h = l.chkEvent.height;
+    l.cmdBrowse[4] = {l.vfgBrowse.right() - w, 240, w, h};
+    l.cmdBrowse[3] = {l.cmdBrowse[4].left - l.cmdBrowse[4].width - 240, 240, w, h};
+    l.cmdBrowse[2] = {l.cmdBrowse[3].left - l.cmdBrowse[3].width, 240, w, h};
+    l.cmdBrowse[0] = {l.cmdBrowse[2].left - l.cmdBrowse[2].width, 240, w, h};
+
+    // 6. table columns
+    int divisor = 1;
+    std::tie(l.browseColumns, divisor) = BrowseColumnWidths(in.browseCols, l.vfgBrowse.width);
+
+    // 7. summary columns, lined up with the table's first two
+    if (in.summaryShown && l.vfgSummary) {
+        // Sum of the table's columns 0 and 1 as they are after step 6.
+        auto widthOf = [&](int col) {
+            for (const auto &cw : l.browseColumns)
+                if (cw.first == col)
+                    return cw.second;
+            return col < int(in.browseWidths.size()) ? in.browseWidths[col] : 0;
+        };
+        if (in.summaryCols > 0)
+            l.summaryColumns.emplace_back(0, widthOf(0) + widthOf(1));
+        for (int c = 1; c < in.summaryCols; ++c)
+            l.summaryColumns.emplace_back(c, RoundTwips(l.vfgSummary->width * 0.79 / divisor));
+    }
+    return l;
+}
+
+// ---------------------------------------------------------------- history
+HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight)
+{
+    HistoryLayout l;
+    auto board = [&](TwipRect frame, TwipRect *opts, TwipRect &grid, TwipRect &print) {
+        opts[0] = {60, 240, W / 4, optHeight};
+        opts[1] = {opts[0].right() + 120, 240, W / 4, optHeight};
+        opts[2] = {opts[1].right() + 120, 240, W / 4, optHeight};
+        grid = {60, opts[0].bottom() + 60, W - 120,
+                frame.height - opts[0].top - opts[0].height - 120};
+        print = {grid.right() - 0.142 * grid.width, 240, 0.142 * grid.width, opts[0].height};
+    };
+    l.fraMenu41 = {L, T, W, H / 2};
+    board(l.fraMenu41, l.optHistory, l.vfgHistory, l.cmdLastCal);
+    l.fraMenu42 = {L, T + l.fraMenu41.height, W, H / 2};
+    board(l.fraMenu42, l.optBumpHistory, l.vfgBumpHistory, l.cmdLastBump);
+    return l;
+}
+
+ColumnWidths HistoryColumnWidths(int n, double g)
+{
+    ColumnWidths w;
+    if (n < 1)
+        return w;
+    w.emplace_back(0, RoundTwips(0.06 * g));
+    for (int c = 1; c <= n - 2; ++c)
+        w.emplace_back(c, RoundTwips(0.94 * g / (n - 1)));
+    return w;
+}
+
+// ---------------------------------------------------------------- settings
+OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSizes &s)
+{
+    OptionLayout l;
+    l.statusShown = statusShown;
+    l.fraOption0 = {120, 240, 0.3 * W, 0.7 * H};
+    l.fraOptionCenter0 = {l.fraOption0.width / 2 - s.fraOptionCenter0Width / 2,
+                          l.fraOption0.height / 2 - s.fraOptionCenter0Height / 2,
+                          s.fraOptionCenter0Width, s.fraOptionCenter0Height};
+    const double sideWidth = W - l.fraOption0.left - l.fraOption0.width - 360;
+    if (statusShown) {
+        l.fraOption1 = {l.fraOption0.right() + 120, 240, sideWidth,
+                        l.fraOption0.height - s.cmdOptionHeight - 120};
+        l.cmdOption[0] = {l.fraOption1.left, l.fraOption1.bottom() + 120, l.fraOption1.width / 4.2,
+                          s.cmdOptionHeight};
+        for (int k = 1; k < 4; ++k)
+            l.cmdOption[k] = {l.cmdOption[k - 1].right() + 120, l.fraOption1.bottom() + 120,
+                              l.fraOption1.width / 4.2, s.cmdOptionHeight};
+        l.fraOptionCenter1 = {l.fraOption1.width / 2 - s.fraOptionCenter1Width / 2,
+                              l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2,
+                              s.fraOptionCenter1Width, s.fraOptionCenter1Height};
+    } else {
+        l.fraOption2 = {l.fraOption0.right() + 120, 240, sideWidth, l.fraOption0.height};
+        l.vfgCal = {120, 240, l.fraOption2.width - 240, 0.7 * l.fraOption2.height};
+        const double ch = l.fraOption2.height - l.vfgCal.top - l.vfgCal.height - 240;
+        const double cw = 0.31 * l.vfgCal.width;
+        const double top = l.vfgCal.bottom() + 120;
+        // The later buttons are placed from the grid's width alone, as designed.
+        l.cmdCal[0] = {120, top, cw, ch};
+        l.cmdCal[1] = {l.vfgCal.width - 0.666 * l.vfgCal.width, top, cw, ch};
+        l.cmdCal[2] = {l.vfgCal.width - 0.333 * l.vfgCal.width - 120, top, cw, ch};
+    }
+    l.vfgOption = {120, l.fraOption0.bottom() + 120, W - 240,
+                   H - l.fraOption0.top - l.fraOption0.height - 360};
+    return l;
+}
+
+ColumnWidths OptionColumnWidths(int n, const QString &lang, double g)
+{
+    ColumnWidths w;
+    double first;
+    if (lang == QLatin1String("EN"))
+        first = 0.15;
+    else if (lang == QLatin1String("JP"))
+        first = 0.13;
+    else
+        return w;
+    if (n < 1)
+        return w;
+    w.emplace_back(0, RoundTwips(first * g));
+    for (int c = 1; c < n; ++c)
+        w.emplace_back(c, RoundTwips((1 - first) * g / (n - 1)));
+    for (auto &cw : w)
+        if (cw.first == n - 1)
+            cw.second = 100;
+    return w;
+}
+
+ColumnWidths CalColumnWidths(double g)
+{
+    return Fractions({0.3, 0.1, 0.3}, g);
+}
+
+// ---------------------------------------------------------------- time
+TimeLayout LayoutTime(double W, double H, double L, double cmbWidth, double cmbHeight)
+{
+    TimeLayout l;
+    l.cmbSerial = {L + 120, 360, cmbWidth, cmbHeight};
+    l.vfgTimeSummary = {L + 120, 1200, W - 240, H - 1200 - 120};
+    l.frame1 = {3660, 0, 7275, 1095};
+    l.cmdSave = {360, 720, 975, 375};
+    return l;
+}
+
+} // namespace modLayout

@@ -1,0 +1,176 @@
+#pragma once
+// The main window's layout arithmetic: twips in, rectangles out. No widgets
+// here, so every rule of the proportional layout is checked without a window;
+// frmMain only converts the results to pixels and applies them.
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace modLayout {
+
+struct TwipRect {
+    double left = 0, top = 0, width = 0, height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    bool operator==(const TwipRect &) const = default;
+};
+
+// (column, width in twips) pairs; columns not listed keep their width.
+using ColumnWidths = std::vector<std::pair<int, int>>;
+
+// Nearest whole twip, halves to the even neighbour.
+int RoundTwips(double twips);
+
+inline constexpr double MinWindowWidth = 11640;
+inline constexpr double MinWindowHeight = 8250;
+inline constexpr double MenuFraction = 0.12;
+inline constexpr int PanelCount = 7;
+inline constexpr int MenuButtonCount = 7;
+
+// Outer window size after the minimum-size correction.
+struct OuterSize {
+    double width, height;
+};
+OuterSize EnforceMinimum(double outerWidth, double outerHeight);
+
+// Menu column width M and the place shared by the seven panel frames.
+struct Frame {
+    double menuWidth;
+    TwipRect panel; // left 0, top 120, SW - M - 240 x SH - 180
+};
+Frame PanelFrame(double innerWidth, double innerHeight);
+
+// Menu buttons cmdInst(0..6), in the column at the right edge.
+std::array<TwipRect, MenuButtonCount> MenuButtons(double innerWidth, double innerHeight);
+
+// ---- Download panel, fraMenu(0) ----
+struct DownloadSizes { // sizes the layout keeps (design values)
+    double fraDown0Height = 612;
+    double lampSize = 200;
+    std::array<double, 4> lampLabelWidth{1092, 852, 852, 852};
+    double lampLabelHeight = 252;
+    double lblTitle0Width = 1500, lblTitle0Height = 225;
+    double fraDown1Height = 1095;
+    double fraDown3CenterWidth = 5055, fraDown3CenterHeight = 975;
+};
+struct DownloadLayout {
+    TwipRect fraDown0;
+    std::array<TwipRect, 4> lamps;      // shpStatus(0..3)
+    std::array<TwipRect, 4> lampLabels; // lblStatus(0), (1), (8), (9)
+    TwipRect lblTitle0, rtbLog, fraDown3, fraDown1, chkAutoLoad0, chkAutoLoad1, fraDown2;
+    std::array<TwipRect, 6> cmdDown; // cmdDown(5) is placed, then hidden
+    TwipRect fraDown3Center, cmdInportDat;
+};
+DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s = {});
+
+// ---- Instruments panel, fraMenu(1) ----
+struct InstrumentsSizes {
+    double fraInstCenterWidth = 2415, fraInstCenterHeight = 3015;
+};
+struct InstrumentsLayout {
+    TwipRect fraInst, fraInstCenter, vfgInst, vfgInstSensor;
+    bool bumpShown = false;
+    std::optional<TwipRect> vfgBump; // not moved when the bump grid is hidden
+};
+InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction,
+                                    const InstrumentsSizes &s = {});
+// Widths of vfgInst and vfgBump by vfgInst's column count and the language code.
+struct InstColumns {
+    ColumnWidths inst, bump;
+};
+InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth,
+                             double bumpWidth);
+ColumnWidths SensorColumnWidths(int cols, double width);
+
+// ---- Log In/Out panel, fraMenu(2) ----
+struct LogSizes {
+    double fraLogCenterWidth = 2655, fraLogCenterHeight = 975;
+    double chkRawDataWidth = 1215, chkRawDataHeight = 465;
+};
+struct LogLayout {
+    TwipRect tvwLog, fraLog, fraLogCenter, lvwLog, vfgLog, cmdDetail, chkRawData;
+};
+LogLayout LayoutLog(double W, double H, const LogSizes &s = {});
+ColumnWidths LogColumnWidths(int cols, const QString &lang, double width);
+
+// ---- Log browse panel, fraMenu(3) ----
+enum class BrowseView { Table, Graph, Neither };
+struct BrowseInputs {
+    double W = 0, H = 0;
+    BrowseView view = BrowseView::Table;
+    bool summaryShown = false;
+    int types = 0;            // SelectedLog.Types; 2 = alarm trend
+    QString fraUnitTag, fraIrTag;
+    int browseCols = 0, summaryCols = 0;
+    std::vector<int> browseWidths; // the table's current column widths (twips)
+    TwipRect graph;           // qtzGraph's current place (kept while hidden under a summary)
+    // sizes kept
+    double optWidth = 855, optHeight = 252;
+    double chkEventWidth = 1215, chkEventHeight = 252;
+    double chkOutlineWidth = 1455, chkOutlineHeight = 252;
+    std::array<double, 9> chkBrowseWidth{1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
+    double chkBrowseHeight = 252;
+    double lblTitle1Width = 420, lblTitle1Height = 225;
+    double cmbBrowseWidth = 1020, cmbBrowseHeight = 345;
+    double fraUnitWidth = 3495, fraUnitHeight = 585;
+    double fraIrWidth = 2775;
+    double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+};
+struct BrowseLayout {
+    // visibility; nullopt leaves the control as it is
+    bool vfgBrowseShown = false, qtzGraphShown = false, fraAlarmCatShown = false;
+    std::optional<bool> fraUnitShown, fraIrShown, chkBrowseShown;
+    bool zoomShown = false, chkEventShown = false, chkOutlineShown = false;
+    TwipRect optTable, optGraph, chkEvent, chkOutline;
+    std::optional<TwipRect> vfgSummary;
+    TwipRect vfgBrowse;
+    std::optional<TwipRect> qtzGraph; // nullopt: not moved
+    std::array<TwipRect, 9> chkBrowse;
+    TwipRect lblTitle1, cmbBrowse, fraUnit, fraIr, fraAlarmCat;
+    std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
+    ColumnWidths browseColumns, summaryColumns;
+};
+BrowseLayout LayoutBrowse(const BrowseInputs &in);
+// Table widths by column count, and the divisor n for the summary.
+std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
+
+// ---- Calibration and bump test history panel, fraMenu(4) ----
+struct HistoryLayout {
+    TwipRect fraMenu41, optHistory[3], vfgHistory, cmdLastCal;
+    TwipRect fraMenu42, optBumpHistory[3], vfgBumpHistory, cmdLastBump;
+};
+// L, T: the panel frame's own place in the window (0, 120).
+HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight = 252);
+ColumnWidths HistoryColumnWidths(int cols, double width);
+
+// ---- Settings panel, fraMenu(5) ----
+struct OptionSizes {
+    double fraOptionCenter0Width = 3135, fraOptionCenter0Height = 4335;
+    double fraOptionCenter1Width = 6255, fraOptionCenter1Height = 4230;
+    double cmdOptionHeight = 495;
+};
+struct OptionLayout {
+    TwipRect fraOption0, fraOptionCenter0;
+    bool statusShown = true;
+    // while the status frame shows
+    TwipRect fraOption1, fraOptionCenter1;
+    std::array<TwipRect, 4> cmdOption;
+    // while a calibration shows
+    TwipRect fraOption2, vfgCal;
+    std::array<TwipRect, 3> cmdCal;
+    TwipRect vfgOption;
+};
+OptionLayout LayoutOption(double W, double H, bool statusFrameShown, const OptionSizes &s = {});
+ColumnWidths OptionColumnWidths(int cols, const QString &lang, double width);
+ColumnWidths CalColumnWidths(double width);
+
+// ---- Time panel, fraMenu(6) ----
+struct TimeLayout {
+    TwipRect cmbSerial, vfgTimeSummary, frame1, cmdSave;
+};
+TimeLayout LayoutTime(double W, double H, double L, double cmbWidth = 2895, double cmbHeight = 315);
+
+} // namespace modLayout

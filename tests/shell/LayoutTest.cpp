@@ -1,0 +1,435 @@
+// The main window's layout arithmetic, checked against the figures the layout
+// rules give (twips), without any window.
+#include "ui/shell/modLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace modLayout;
+
+namespace {
+int widthOf(const ColumnWidths &w, int col)
+{
+    for (const auto &cw : w)
+        if (cw.first == col)
+            return cw.second;
+    return -1; // not set
+}
+std::vector<int> cols(const ColumnWidths &w)
+{
+    std::vector<int> c;
+    for (const auto &cw : w)
+        c.push_back(cw.first);
+    return c;
+}
+} // namespace
+
+TEST(Layout, MinimumWindowSize)
+{
+    struct Case { double w, h, ew, eh; } cases[] = {
+        {9000, 6000, 11640, 8250}, {9000, 9000, 11640, 9000}, {12000, 7000, 12000, 8250},
+        {11640, 8250, 11640, 8250}, {20000, 15000, 20000, 15000},
+    };
+    for (const auto &c : cases) {
+        const OuterSize s = EnforceMinimum(c.w, c.h);
+        EXPECT_EQ(s.width, c.ew) << c.w << "x" << c.h;
+        EXPECT_EQ(s.height, c.eh) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Layout, PanelFrameAndMenuColumn)
+{
+    const Frame f = PanelFrame(12000, 9000);
+    EXPECT_DOUBLE_EQ(f.menuWidth, 1440);
+    EXPECT_EQ(f.panel, (TwipRect{0, 120, 12000 - 1440 - 240, 9000 - 180}));
+
+    const auto b = MenuButtons(12000, 9000);
+    EXPECT_DOUBLE_EQ(b[0].left, 12000 - 1440 - 120); // 120 right of the panels
+    EXPECT_DOUBLE_EQ(b[0].right(), 12000 - 120);
+    EXPECT_DOUBLE_EQ(b[0].top, 180);
+    EXPECT_DOUBLE_EQ(b[0].height, (9000 - 840) / 7.0);
+    for (int k = 1; k < 7; ++k) {
+        EXPECT_DOUBLE_EQ(b[k].top, b[k - 1].bottom() + 120);
+        EXPECT_DOUBLE_EQ(b[k].left, b[0].left);
+        EXPECT_DOUBLE_EQ(b[k].width, b[0].width);
+    }
+    // With all seven shown the last one ends 60 below the inner height;
+    // the six shown without the Time button leave one height plus 60 free.
+    EXPECT_NEAR(b[6].bottom(), 9000 + 60, 1e-9);
+    EXPECT_NEAR(9000 - b[5].bottom(), b[0].height + 120 - 60, 1e-9);
+}
+
+TEST(Layout, DownloadPanel)
+{
+    const double W = 10000, H = 8000;
+    const DownloadLayout d = LayoutDownload(W, H);
+    EXPECT_EQ(d.fraDown0, (TwipRect{120, 240, 6000, 612}));
+    EXPECT_DOUBLE_EQ(d.lamps[1].left, 1500);
+    EXPECT_DOUBLE_EQ(d.lamps[2].left, 3000);
+    EXPECT_DOUBLE_EQ(d.lamps[3].left, 4500);
+    EXPECT_DOUBLE_EQ(d.lampLabels[0].left, 120 + 200 + 60);
+    EXPECT_DOUBLE_EQ(d.lampLabels[3].left, 4500 + 200 + 60);
+    EXPECT_DOUBLE_EQ(d.lblTitle0.top, 852 + 60);
+    EXPECT_EQ(d.rtbLog, (TwipRect{120, 912 + 225 + 120, 6000, 4400}));
+    EXPECT_DOUBLE_EQ(d.fraDown3.top, d.rtbLog.bottom() + 120);
+    EXPECT_DOUBLE_EQ(d.fraDown3.height, H - d.rtbLog.bottom() - 240);
+    EXPECT_EQ(d.fraDown1, (TwipRect{6180, 240, 3760, 1095}));
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad0.height, 219);
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, 240 + 219 + 60);
+    EXPECT_EQ(d.fraDown2, (TwipRect{6180, 1335, 3760, H - 1335 - 120}));
+    // Buttons in slots of one height plus 120 from 240; nine heights and 900 fill the frame.
+    const double h = (d.fraDown2.height - 900) / 9;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(d.cmdDown[k].top, 240 + k * (h + 120), 1e-9) << k;
+    EXPECT_NEAR(d.cmdInportDat.top, 240 + 7 * (h + 120), 1e-9);
+    EXPECT_NEAR(9 * h + 900, d.fraDown2.height, 1e-9);
+    EXPECT_DOUBLE_EQ(d.fraDown3Center.left, (6000 - 5055) / 2.0);
+    EXPECT_DOUBLE_EQ(d.fraDown3Center.top, (d.fraDown3.height - 975) / 2 - 240);
+}
+
+TEST(Layout, InstrumentsPanelByBumpFunction)
+{
+    const double W = 10000, H = 8000;
+    const InstrumentsLayout on = LayoutInstruments(W, H, 1);
+    EXPECT_EQ(on.fraInst, (TwipRect{120, 240, 2500, 5600}));
+    ASSERT_TRUE(on.bumpShown && on.vfgBump);
+    EXPECT_EQ(on.vfgInst, (TwipRect{2740, 360, 7140, 2680}));
+    EXPECT_EQ(*on.vfgBump, (TwipRect{2740, 3160, 7140, 2680}));
+    EXPECT_DOUBLE_EQ(on.vfgBump->bottom(), on.fraInst.bottom()); // level with the frame
+    EXPECT_EQ(on.vfgInstSensor, (TwipRect{120, 5960, 9760, H - 5840 - 360}));
+
+    const InstrumentsLayout off = LayoutInstruments(W, H, 0);
+    EXPECT_FALSE(off.bumpShown);
+    EXPECT_FALSE(off.vfgBump);
+    EXPECT_EQ(off.vfgInst, (TwipRect{2740, 360, 7140, 5480}));
+    EXPECT_DOUBLE_EQ(off.vfgInst.bottom(), off.fraInst.bottom());
+}
+
+TEST(Layout, InstColumnWidthsByCountAndLanguage)
+{
+    struct Case {
+        int cols;
+        const char *lang;
+        std::vector<double> inst, bump;
+    } cases[] = {
+        {5, "EN", {0.19, 0.25, 0.12, 0.12}, {0.19, 0.25, 0.12}},
+        {5, "JP", {0.19, 0.25, 0.12, 0.12}, {0.19, 0.25, 0.12}},
+        {6, "EN", {0.19, 0.25, 0.12, 0.12, 0.12}, {0.19, 0.25, 0.18, 0.18}},
+        {6, "JP", {0.19, 0.25, 0.12, 0.12, 0.12}, {0.19, 0.25, 0.18, 0.18}},
+        {7, "EN", {0.19, 0.05, 0.25, 0.12, 0.12, 0.12}, {0.19, 0.05, 0.25, 0.12, 0.12}},
+        {7, "JP", {0.19, 0.05, 0.25, 0.12, 0.12, 0.12}, {0.19, 0.05, 0.25, 0.18, 0.18}},
+        {4, "EN", {}, {}},
+        {8, "JP", {}, {}},
+        {7, "FR", {}, {}},
+    };
+    for (const auto &c : cases) {
+        const InstColumns w = InstColumnWidths(c.cols, QString::fromLatin1(c.lang), 10000, 8000);
+        ASSERT_EQ(w.inst.size(), c.inst.size()) << c.cols << c.lang;
+        ASSERT_EQ(w.bump.size(), c.bump.size()) << c.cols << c.lang;
+        for (size_t i = 0; i < c.inst.size(); ++i)
+            EXPECT_EQ(w.inst[i], (std::pair<int, int>(int(i), RoundTwips(c.inst[i] * 10000))));
+        for (size_t i = 0; i < c.bump.size(); ++i)
+            EXPECT_EQ(w.bump[i], (std::pair<int, int>(int(i), RoundTwips(c.bump[i] * 8000))));
+    }
+    // Sensor grid: a quarter for column 0, the rest shared, then the last is 100.
+    const ColumnWidths s = SensorColumnWidths(5, 9000);
+    EXPECT_EQ(s, (ColumnWidths{{0, 2250}, {1, 1688}, {2, 1688}, {3, 1688}, {4, 100}}));
+}
+
+TEST(Layout, RoundsHalvesToEven)
+{
+    EXPECT_EQ(RoundTwips(1687.5), 1688);
+    EXPECT_EQ(RoundTwips(1686.5), 1686);
+    EXPECT_EQ(RoundTwips(2.4999), 2);
+}
+
+TEST(Layout, LogPanel)
+{
+    const double W = 10000, H = 8000;
+    const LogLayout l = LayoutLog(W, H);
+    EXPECT_EQ(l.tvwLog, (TwipRect{120, 240, 3500, 6000}));
+    EXPECT_EQ(l.fraLog, (TwipRect{120, 6240, 3500, 8000 - 6240 - 120}));
+    EXPECT_EQ(l.lvwLog, (TwipRect{3740, 240, 10000 - 3620 - 240, 3360}));
+    EXPECT_EQ(l.vfgLog, (TwipRect{3740, 3720, 6140, 3360}));
+    EXPECT_DOUBLE_EQ(l.cmdDetail.left, 3620 + 180 + 0.48 * 6140 / 2);
+    EXPECT_DOUBLE_EQ(l.cmdDetail.top, 7080 + 240);
+    EXPECT_DOUBLE_EQ(l.cmdDetail.height, 0.16 * H - 840); // the smallest height of these panels
+    EXPECT_DOUBLE_EQ(l.chkRawData.left, l.cmdDetail.right() + 100);
+}
+
+TEST(Layout, LogColumnWidths)
+{
+    const double g = 10000;
+    struct Case {
+        int n;
+        const char *lang;
+        ColumnWidths expect;
+    } cases[] = {
+        {0, "EN", {}},
+        {1, "EN", {}},
+        {2, "JP", {{0, 3000}}},
+        {3, "EN", {{0, 3000}, {1, 3500}}},
+        {4, "EN", {{0, 3000}, {1, 2333}, {2, 2333}}},
+        {5, "EN", {{0, 2500}, {1, 1750}, {2, 1750}, {3, 1750}}},
+        {5, "JP", {{0, 2000}, {1, 2000}, {2, 2000}, {3, 2000}}},
+        {5, "XX", {{0, 2000}, {1, 2000}, {2, 2000}, {3, 2000}}},
+        {7, "EN", {{0, 2000}, {1, 2000}, {2, 2000}, {3, 2000}, {4, 2000}, {5, 2000}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LogColumnWidths(c.n, QString::fromLatin1(c.lang), g), c.expect)
+            << c.n << c.lang;
+}
+
+// The figures the browse layout gives with the form's sizes.
+TEST(Layout, BrowsePanelFigures)
+{
+    BrowseInputs in;
+    in.W = 10000;
+    in.H = 8000;
+    in.view = BrowseView::Table;
+    in.types = 2;
+    BrowseLayout l = LayoutBrowse(in);
+    EXPECT_DOUBLE_EQ(l.optTable.left, 120);
+    EXPECT_DOUBLE_EQ(l.optGraph.left, 1095);
+    EXPECT_DOUBLE_EQ(l.chkEvent.left, 2070);
+    EXPECT_DOUBLE_EQ(l.chkOutline.left, 3405);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 612);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.height, in.H - 1317);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.bottom(), in.H - 705);
+    ASSERT_TRUE(l.qtzGraph);
+    EXPECT_DOUBLE_EQ(l.qtzGraph->height, in.H - 1692);
+    EXPECT_DOUBLE_EQ(l.qtzGraph->bottom(), in.H - 1080);
+    EXPECT_DOUBLE_EQ(l.chkBrowse[0].top, in.H - 960);
+    EXPECT_DOUBLE_EQ(l.chkBrowse[3].left, 10000 / 7.0 * 3.5);
+    EXPECT_DOUBLE_EQ(l.lblTitle1.top, in.H - 708);
+    EXPECT_DOUBLE_EQ(l.fraAlarmCat.left, 120);
+    EXPECT_DOUBLE_EQ(l.fraAlarmCat.bottom(), in.H - 123); // overlaps the table by 3
+    EXPECT_DOUBLE_EQ(l.chkBrowse[6].left, in.W * 2 / 7);
+    EXPECT_DOUBLE_EQ(l.fraIr.left, in.W * 5 / 7);
+    EXPECT_DOUBLE_EQ(l.fraIr.height, 585);
+    const double w = 0.12 * (in.W - 240);
+    EXPECT_NEAR(l.cmdBrowse[4].left, in.W - 120 - w, 1e-9);
+    EXPECT_NEAR(l.cmdBrowse[3].left, in.W - 360 - 2 * w, 1e-9);
+    EXPECT_NEAR(l.cmdBrowse[2].left, in.W - 360 - 3 * w, 1e-9);
+    EXPECT_NEAR(l.cmdBrowse[0].left, in.W - 360 - 4 * w, 1e-9);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[0].height, 252);
+
+    in.summaryShown = true;
+    in.graph = {1, 2, 3, 4};
+    l = LayoutBrowse(in);
+    ASSERT_TRUE(l.vfgSummary);
+    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * in.H);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 0.3 * in.H + 732);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.height, 0.7 * in.H - 1437);
+    EXPECT_FALSE(l.qtzGraph); // hidden graph under a summary is not moved
+    EXPECT_DOUBLE_EQ(l.chkBrowse[0].top, 4 + 2 + 120); // rows follow its old place
+
+    in.view = BrowseView::Graph;
+    l = LayoutBrowse(in);
+    ASSERT_TRUE(l.qtzGraph);
+    EXPECT_DOUBLE_EQ(l.qtzGraph->height, 0.7 * in.H - 1812);
+
+    in.view = BrowseView::Neither;
+    l = LayoutBrowse(in);
+    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.8 * in.H);
+    EXPECT_FALSE(l.qtzGraph);
+}
+
+TEST(Layout, BrowseVisibilityMatrix)
+{
+    using V = BrowseView;
+    struct Case {
+        V view;
+        int types;
+        bool browse, graph, alarmCat;
+        std::optional<bool> chk;
+        bool zoom, eventOutline;
+    } cases[] = {
+        {V::Table, 1, true, false, false, false, false, true},
+        {V::Table, 2, true, false, true, false, false, true},
+        {V::Graph, 2, false, true, false, std::nullopt, true, false},
+        {V::Neither, 9, false, false, false, false, false, false},
+        {V::Neither, 2, false, false, true, false, false, false},
+    };
+    for (const auto &c : cases) {
+        BrowseInputs in;
+        in.W = 10000;
+        in.H = 8000;
+        in.view = c.view;
+        in.types = c.types;
+        in.fraUnitTag = QStringLiteral("true");
+        in.fraIrTag = QStringLiteral("False");
+        const BrowseLayout l = LayoutBrowse(in);
+        EXPECT_EQ(l.vfgBrowseShown, c.browse);
+        EXPECT_EQ(l.qtzGraphShown, c.graph);
+        EXPECT_EQ(l.fraAlarmCatShown, c.alarmCat);
+        EXPECT_EQ(l.chkBrowseShown, c.chk);
+        EXPECT_EQ(l.zoomShown, c.zoom);
+        EXPECT_EQ(l.chkEventShown, c.eventOutline);
+        EXPECT_EQ(l.chkOutlineShown, c.eventOutline);
+        if (c.view == V::Graph) {
+            EXPECT_EQ(l.fraUnitShown, std::optional<bool>(true));
+            EXPECT_EQ(l.fraIrShown, std::optional<bool>(false));
+        } else {
+            EXPECT_EQ(l.fraUnitShown, std::optional<bool>(false));
+            EXPECT_EQ(l.fraIrShown, std::optional<bool>(false));
+        }
+    }
+    // Graph view with a tag that is neither word: visibility left alone.
+    BrowseInputs in;
+    in.W = 10000;
+    in.H = 8000;
+    in.view = V::Graph;
+    in.fraUnitTag = QString();
+    in.fraIrTag = QStringLiteral("maybe");
+    const BrowseLayout l = LayoutBrowse(in);
+    EXPECT_FALSE(l.fraUnitShown);
+    EXPECT_FALSE(l.fraIrShown);
+}
+
+TEST(Layout, BrowseColumnWidthsAndSummary)
+{
+    const double g = 9760;
+    struct Case {
+        int cols;
+        std::vector<int> setCols;
+        int divisor;
+    } cases[] = {
+        {1, {}, 1},
+        {2, {0}, 1},
+        {3, {0, 1}, 1},
+        {4, {0, 1, 2}, 1},
+        {5, {0, 1, 2, 3}, 1},
+        {6, {0, 1, 2, 3, 4}, 1},
+        {7, {0, 1, 2, 3, 4, 5}, 1},
+        {8, {0, 1, 2, 3, 4, 5, 6, 7}, 1},
+        {9, {0, 1, 2, 3, 4, 5, 6, 7}, 7},
+        {10, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 6},
+        {11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1},
+        {12, {}, 1},
+    };
+    for (const auto &c : cases) {
+        const auto [w, n] = BrowseColumnWidths(c.cols, g);
+        EXPECT_EQ(cols(w), c.setCols) << c.cols;
+        EXPECT_EQ(n, c.divisor) << c.cols;
+    }
+    auto sum = [](const ColumnWidths &w) {
+        double s = 0;
+        for (const auto &cw : w)
+            s += cw.second;
+        return s;
+    };
+    EXPECT_NEAR(sum(BrowseColumnWidths(11, 10000).first) / 10000, 0.05 + 0.16 + 9 * 0.79 / 6, 1e-3);
+    EXPECT_NEAR(sum(BrowseColumnWidths(10, 10000).first) / 10000, 1.132, 1e-3);
+    EXPECT_EQ(widthOf(BrowseColumnWidths(10, 10000).first, 2), RoundTwips(7900.0 / 6));
+
+    // Summary: column 0 as wide as the table's columns 0 and 1, further columns
+    // 0.79 of its width over n; also in the Graph view, where the table is hidden.
+    BrowseInputs in;
+    in.W = 10000;
+    in.H = 8000;
+    in.view = BrowseView::Graph;
+    in.summaryShown = true;
+    in.browseCols = 10;
+    in.summaryCols = 4;
+    BrowseLayout l = LayoutBrowse(in);
+    const int c0 = widthOf(l.browseColumns, 0), c1 = widthOf(l.browseColumns, 1);
+    EXPECT_EQ(widthOf(l.summaryColumns, 0), c0 + c1);
+    EXPECT_EQ(widthOf(l.summaryColumns, 3), RoundTwips(9760 * 0.79 / 6));
+    EXPECT_EQ(widthOf(l.summaryColumns, 2), widthOf(l.browseColumns, 2)); // lined up
+
+    // Two table columns: column 1 keeps its width, which the summary then sums.
+    in.browseCols = 2;
+    in.browseWidths = {500, 1234};
+    l = LayoutBrowse(in);
+    EXPECT_EQ(widthOf(l.summaryColumns, 0), RoundTwips(0.29 * 9760) + 1234);
+    // No table widths set: further summary columns get 0.79 each.
+    in.browseCols = 12;
+    l = LayoutBrowse(in);
+    EXPECT_EQ(widthOf(l.summaryColumns, 1), RoundTwips(9760 * 0.79));
+}
+
+TEST(Layout, HistoryPanel)
+{
+    const double W = 10000, H = 8000;
+    const HistoryLayout l = LayoutHistory(W, H, 0, 120);
+    EXPECT_EQ(l.fraMenu41, (TwipRect{0, 120, W, 4000}));
+    EXPECT_EQ(l.fraMenu42, (TwipRect{0, 4120, W, 4000}));
+    EXPECT_DOUBLE_EQ(l.optHistory[1].left, 60 + 2500 + 120);
+    EXPECT_DOUBLE_EQ(l.optHistory[2].left, 60 + 2 * 2620);
+    EXPECT_EQ(l.vfgHistory, (TwipRect{60, 552, 9880, 4000 - 240 - 252 - 120}));
+    EXPECT_DOUBLE_EQ(l.cmdLastCal.right(), l.vfgHistory.right()); // flush with the grid
+    EXPECT_DOUBLE_EQ(l.cmdLastBump.width, 0.142 * 9880);
+    // Columns: 0.06, then 0.94 / (n - 1) up to the second-last; the last keeps its width.
+    EXPECT_EQ(HistoryColumnWidths(5, 10000),
+              (ColumnWidths{{0, 600}, {1, 2350}, {2, 2350}, {3, 2350}}));
+    EXPECT_EQ(HistoryColumnWidths(2, 10000), (ColumnWidths{{0, 600}}));
+}
+
+TEST(Layout, OptionPanel)
+{
+    const double W = 10000, H = 8000;
+    const OptionLayout s = LayoutOption(W, H, true);
+    EXPECT_EQ(s.fraOption0, (TwipRect{120, 240, 3000, 5600}));
+    EXPECT_EQ(s.fraOption1, (TwipRect{3240, 240, 10000 - 120 - 3000 - 360, 5600 - 495 - 120}));
+    EXPECT_DOUBLE_EQ(s.cmdOption[0].top, s.fraOption1.bottom() + 120);
+    EXPECT_DOUBLE_EQ(s.cmdOption[3].left, 3240 + 3 * (6520 / 4.2 + 120));
+    EXPECT_EQ(s.vfgOption, (TwipRect{120, 5960, 9760, 8000 - 240 - 5600 - 360}));
+
+    const OptionLayout c = LayoutOption(W, H, false);
+    EXPECT_EQ(c.fraOption2, (TwipRect{3240, 240, 6520, 5600}));
+    EXPECT_EQ(c.vfgCal, (TwipRect{120, 240, 6280, 0.7 * 5600}));
+    EXPECT_DOUBLE_EQ(c.cmdCal[1].left, 6280 - 0.666 * 6280);
+    EXPECT_DOUBLE_EQ(c.cmdCal[2].left, 6280 - 0.333 * 6280 - 120);
+    EXPECT_DOUBLE_EQ(c.cmdCal[0].height, 5600 - 240 - 3920 - 240);
+
+    EXPECT_EQ(OptionColumnWidths(4, "EN", 10000),
+              (ColumnWidths{{0, 1500}, {1, 2833}, {2, 2833}, {3, 100}}));
+    EXPECT_EQ(OptionColumnWidths(4, "JP", 10000),
+              (ColumnWidths{{0, 1300}, {1, 2900}, {2, 2900}, {3, 100}}));
+    EXPECT_TRUE(OptionColumnWidths(4, "DE", 10000).empty());
+    EXPECT_EQ(CalColumnWidths(1000), (ColumnWidths{{0, 300}, {1, 100}, {2, 300}}));
+}
+
+TEST(Layout, TimePanel)
+{
+    const TimeLayout t = LayoutTime(10000, 8000, 0);
+    EXPECT_DOUBLE_EQ(t.cmbSerial.left, 120);
+    EXPECT_DOUBLE_EQ(t.cmbSerial.top, 360);
+    EXPECT_EQ(t.vfgTimeSummary, (TwipRect{120, 1200, 9760, 8000 - 1320}));
+}
+
+// At the minimum window size (inner area less an ordinary frame) every height
+// and width the panels compute stays positive.
+TEST(Layout, PositiveAtMinimumSize)
+{
+    const double sw = MinWindowWidth - 2 * 60, sh = MinWindowHeight - 2 * 60 - 360;
+    const Frame f = PanelFrame(sw, sh);
+    const double W = f.panel.width, H = f.panel.height;
+    std::vector<std::pair<const char *, TwipRect>> rects;
+    const DownloadLayout d = LayoutDownload(W, H);
+    rects.insert(rects.end(), {{"rtbLog", d.rtbLog}, {"fraDown3", d.fraDown3},
+                               {"fraDown2", d.fraDown2}, {"cmdDown0", d.cmdDown[0]},
+                               {"chkAutoLoad0", d.chkAutoLoad0}});
+    const InstrumentsLayout i = LayoutInstruments(W, H, 1);
+    rects.insert(rects.end(), {{"vfgInst", i.vfgInst}, {"vfgBump", *i.vfgBump},
+                               {"vfgInstSensor", i.vfgInstSensor}});
+    const LogLayout l = LayoutLog(W, H);
+    rects.insert(rects.end(), {{"fraLog", l.fraLog}, {"cmdDetail", l.cmdDetail},
+                               {"vfgLog", l.vfgLog}});
+    BrowseInputs bi;
+    bi.W = W;
+    bi.H = H;
+    bi.summaryShown = true;
+    const BrowseLayout b = LayoutBrowse(bi);
+    rects.insert(rects.end(), {{"vfgSummary", *b.vfgSummary}, {"vfgBrowse", b.vfgBrowse}});
+    const HistoryLayout h = LayoutHistory(W, H, 0, 120);
+    rects.insert(rects.end(), {{"vfgHistory", h.vfgHistory}, {"vfgBumpHistory", h.vfgBumpHistory}});
+    const OptionLayout o = LayoutOption(W, H, false);
+    rects.insert(rects.end(), {{"vfgOption", o.vfgOption}, {"cmdCal0", o.cmdCal[0]}});
+    const TimeLayout t = LayoutTime(W, H, 0);
+    rects.push_back({"vfgTimeSummary", t.vfgTimeSummary});
+    for (const auto &[name, r] : rects) {
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_GT(r.height, 0) << name;
+    }
+}
