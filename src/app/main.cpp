@@ -1,12 +1,12 @@
+#include "ui/shell/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("MORVEX"));
-    window.resize(800, 560);
+    frmMain window;
+    window.ApplyLanguageTexts();
     window.show();
     return app.exec();
 }

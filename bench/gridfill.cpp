@@ -1,0 +1,47 @@
+// Filling the grid control: 60,000 rows of 10 columns, the size of the
+// largest log tables, written cell by cell as the table views fill it, then
+// shown once.
+#include "ui/grid/VsGrid.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+static void BM_GridFill60000x10(benchmark::State &state)
+{
+    const int rows = int(state.range(0)), cols = 10;
+    // Texts made up front: the figure is the grid's cost, not number formatting.
+    QStringList texts;
+    for (int i = 0; i < 1000; ++i)
+        texts << QString::number(i * 0.37, 'f', 2);
+    for (auto _ : state) {
+        VsGrid grid;
+        grid.resize(1000, 700);
+        grid.show();
+        grid.setCols(cols);
+        grid.setFixedRows(0);
+        grid.setRows(rows + 1);
+        grid.setFixedRows(1);
+        for (int c = 0; c < cols; ++c)
+            grid.setTextMatrix(0, c, QStringLiteral("Col %1").arg(c));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                grid.setTextMatrix(r, c, texts[(r * cols + c) % 1000]);
+        QCoreApplication::processEvents(); // the one repaint after the burst
+        grid.repaint();
+        benchmark::DoNotOptimize(grid.TextMatrix(rows, cols - 1));
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(rows) * cols);
+}
+BENCHMARK(BM_GridFill60000x10)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

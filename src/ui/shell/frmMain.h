@@ -1,0 +1,188 @@
+#pragma once
+// The program's one main window: seven panel frames at the left, the menu
+// column of buttons at the right edge, the information box, and the layout
+// pass that places every control from the window's size (arithmetic in
+// modLayout). Controls keep the names the panels' code uses for them; they
+// are public so that each panel's code (its own source file) reaches them as
+// the window's members.
+
+#include "ui/shell/modLayout.h"
+
+#include <QMainWindow>
+#include <QVariantList>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class InfoBox;
+class StatusLamp;
+class VsGrid;
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Panel numbers of fraMenu.
+    enum Panel { PanelDownload = 0, PanelInstrument, PanelData, PanelBrowse, PanelHistory,
+                 PanelOption, PanelTime };
+
+    // ---- public operations of the main window
+    // One coloured line (red in the low byte) appended to the information box.
+    void AddInfo(const QString &text, qint32 colour);
+    // Writes values into consecutive cells of one grid row from startCol; with
+    // fill, the rest of the row gets the last value's text. False when the row
+    // lies outside the grid or a value has no text form (cells before it are
+    // written, as they were).
+    static bool PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill,
+                           const QVariantList &values);
+
+    // Menu click: fills the chosen panel, shows it alone, lays the window out.
+    void SelectMenuPanel(int index);
+    // The layout pass: minimum size, panel frames, the visible panel, the menu.
+    void LayoutWindow();
+    // Captions of the window in the language in force.
+    void ApplyLanguageTexts();
+    // First activation shows the download panel; every activation lays out.
+    void ShowStartPanel();
+
+    // Index of the first visible panel frame, -1 when none.
+    int VisiblePanel() const;
+    // Twips <-> pixels at the screen's logical DPI (15 twips per pixel at 96 dpi).
+    int px(double twips) const;
+    double twips(int pixels) const;
+    void place(QWidget *w, const modLayout::TwipRect &r) const;
+
+    bool FirstActivation = true;
+    // Whether the log tree needs a rebuild when the data panel is next shown.
+    bool LogTreeStale = true;
+    // The log kind of the selected log (BrowseDatasType.Types).
+    int SelectedLogTypes = 0;
+
+    // ---- menu
+    std::array<QPushButton *, 7> cmdInst{};
+    std::array<QGroupBox *, 7> fraMenu{};
+
+    // ---- download panel (0)
+    std::array<QGroupBox *, 4> fraDown{};
+    std::array<StatusLamp *, 4> shpStatus{};
+    std::array<QLabel *, 12> lblStatus{};
+    std::array<QLabel *, 2> lblTitle{};
+    InfoBox *rtbLog = nullptr;
+    std::array<QCheckBox *, 3> chkAutoLoad{};
+    std::array<QPushButton *, 6> cmdDown{};
+    QWidget *fraDown3Ceneter = nullptr;
+    QWidget *picOptionToSovar = nullptr;
+    QLineEdit *txtSuffix = nullptr;
+    QPushButton *cmdInportDat = nullptr;
+
+    // ---- instrument information panel (1)
+    QGroupBox *fraInst = nullptr;
+    QWidget *fraInstCeneter = nullptr;
+    std::array<QLabel *, 10> lblInst{};
+    VsGrid *vfgInst = nullptr, *vfgBump = nullptr, *vfgInstSensor = nullptr;
+
+    // ---- data panel (2)
+    QTreeWidget *tvwLog = nullptr;
+    QTreeWidget *lvwLog = nullptr;
+    QGroupBox *fraLog = nullptr;
+    QWidget *fraLogCenter = nullptr;
+    std::array<QCheckBox *, 3> chkLog{};
+    VsGrid *vfgLog = nullptr;
+    QPushButton *cmdDetail = nullptr, *cmdLogInst = nullptr;
+    QCheckBox *chkRawData = nullptr;
+
+    // ---- data view panel (3)
+    std::array<QRadioButton *, 2> optBrowse{};
+    QCheckBox *chkEvent = nullptr, *chkOutline = nullptr;
+    std::array<QPushButton *, 5> cmdBrowse{};
+    VsGrid *vfgSummary = nullptr, *vfgBrowse = nullptr;
+    // Stands where the trend graph control goes; the layout only moves and sizes it.
+    QWidget *qtzGraph = nullptr;
+    std::array<QCheckBox *, 9> chkBrowse{};
+    QComboBox *cmbBrowse = nullptr;
+    QGroupBox *fraUnit = nullptr, *fraIr = nullptr, *fraAlarmCAT = nullptr;
+    std::array<QRadioButton *, 3> optHC{}, optHCGrid{};
+    std::array<QRadioButton *, 2> optIr{};
+    std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
+
+    // ---- history panel (4)
+    QGroupBox *fraMenu41 = nullptr, *fraMenu42 = nullptr;
+    std::array<QRadioButton *, 3> optHistory{}, optBumpHistory{};
+    VsGrid *vfgHistory = nullptr, *vfgBumpHistory = nullptr;
+    QPushButton *cmdLastCal = nullptr, *cmdLastBump = nullptr;
+
+    // ---- settings panel (5)
+    std::array<QGroupBox *, 3> fraOption{};
+    QWidget *fraOptionCenter0 = nullptr, *fraOptionCenter1 = nullptr;
+    std::array<QPushButton *, 9> cmdOptionDisp{};
+    std::array<QLabel *, 15> lblOption{};
+    QLabel *lblO4 = nullptr;
+    std::array<QLineEdit *, 5> txtOption{};
+    std::array<QCheckBox *, 2> Check1{};
+    QCheckBox *chkBleShutoff = nullptr;
+    std::array<QPushButton *, 4> cmdOption{};
+    std::array<QPushButton *, 3> cmdCal{};
+    VsGrid *vfgCal = nullptr, *vfgOption = nullptr;
+
+    // ---- time panel (6)
+    QComboBox *cmbSerial = nullptr;
+    VsGrid *vfgTimeSummary = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    std::array<QCheckBox *, 9> chkItem{};
+    QPushButton *cmdSave = nullptr;
+
+    // ---- panel fillers, each belonging to its panel's code
+    void ShowLinkStatus();
+    void ShowInstrument();
+    void MakeLogTree();
+    void RefreshLogPanel();
+    void ShowCalHistory();
+    void ShowBumpHistory();
+    void ShowOptions();
+    void ListSerials();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void BuildControls();
+    void BuildDownloadPanel();
+    void BuildInstrumentPanel();
+    void BuildDataPanel();
+    void BuildBrowsePanel();
+    void BuildHistoryPanel();
+    void BuildOptionPanel();
+    void BuildTimePanel();
+    void UpdateMinimumSize();
+    void FitCaptions();
+
+    void LayoutDownload(double W, double H);
+    void LayoutInstruments(double W, double H);
+    void LayoutLog(double W, double H);
+    void LayoutBrowse(double W, double H);
+    void LayoutHistory(double W, double H, double L, double T);
+    void LayoutOption(double W, double H);
+    void LayoutTime(double W, double H, double L);
+    void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
+
+    // The instrument's bump-test function flag for the instruments panel layout.
+    int CurrentBumpFunction() const;
+    // Gas name of a slot of the settings file's gas table.
+    QString SettingsGasName(int slot) const;
+
+    QWidget *m_inner = nullptr;
+    bool m_inLayout = false;
+};

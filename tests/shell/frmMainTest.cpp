@@ -1,0 +1,301 @@
+// The main window shell: menu switching, language captions, the information
+// box, grid rows and the layout pass applied to the controls.
+#include "shared/modMain.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/frmMain.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+struct LanguageScope {
+    explicit LanguageScope(modMain::TextLanguage l) { modMain::SetTextLanguage(l); }
+    ~LanguageScope() { modMain::SetTextLanguage(modMain::TextLanguage::System); }
+};
+struct MsgScope {
+    explicit MsgScope(MsgBox::Handler h) { MsgBox::SetHandler(std::move(h)); }
+    ~MsgScope() { MsgBox::SetHandler({}); }
+};
+
+QString captionOf(QWidget *w)
+{
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    return {};
+}
+
+// Every control that takes its caption from the numbered texts, with its number.
+std::vector<std::pair<QWidget *, int>> textControls(frmMain &m)
+{
+    std::vector<std::pair<QWidget *, int>> v = {
+        {m.cmdInst[0], 5002}, {m.cmdInst[1], 5003}, {m.cmdInst[2], 5004}, {m.cmdInst[3], 5009},
+        {m.cmdInst[4], 5006}, {m.cmdInst[5], 5007}, {m.fraMenu[0], 5002}, {m.fraDown[0], 5021},
+        {m.lblStatus[0], 5022}, {m.lblStatus[1], 5023}, {m.lblTitle[0], 5012},
+        {m.fraDown[3], 5025}, {m.lblStatus[2], 5026}, {m.lblStatus[3], 5027},
+        {m.lblStatus[4], 5028}, {m.lblStatus[11], 5048}, {m.fraDown[1], 5032},
+        {m.chkAutoLoad[0], 5033}, {m.chkAutoLoad[1], 5034}, {m.chkAutoLoad[2], 5063},
+        {m.fraDown[2], 5035}, {m.cmdDown[0], 5036}, {m.cmdDown[1], 5037}, {m.cmdDown[2], 5038},
+        {m.cmdDown[3], 5040}, {m.cmdDown[4], 5041}, {m.cmdDown[5], 5047},
+        {m.fraMenu[1], 5051}, {m.fraInst, 5052}, {m.lblInst[0], 5053}, {m.lblInst[1], 5054},
+        {m.lblInst[2], 5055}, {m.lblInst[6], 5056}, {m.lblInst[8], 5060},
+        {m.fraMenu[2], 5101}, {m.chkLog[0], 5102}, {m.chkLog[1], 5104}, {m.chkLog[2], 5103},
+        {m.cmdDetail, 5005}, {m.cmdLogInst, 5025},
+        {m.fraMenu[3], 5151}, {m.optBrowse[0], 5152}, {m.optBrowse[1], 5153},
+        {m.chkBrowse[7], 5154}, {m.chkBrowse[8], 5155}, {m.lblTitle[1], 5156},
+        {m.cmdBrowse[0], 5161}, {m.cmdBrowse[1], 5157}, {m.cmdBrowse[2], 5158},
+        {m.cmdBrowse[3], 5159}, {m.cmdBrowse[4], 9101}, {m.chkEvent, 5160}, {m.chkOutline, 5164},
+        {m.fraMenu[4], 5254}, {m.fraMenu41, 5254}, {m.optHistory[0], 5251},
+        {m.optHistory[1], 5252}, {m.optHistory[2], 5253}, {m.cmdLastCal, 5161},
+        {m.fraMenu42, 5258}, {m.optBumpHistory[0], 5255}, {m.optBumpHistory[1], 5256},
+        {m.optBumpHistory[2], 5257}, {m.cmdLastBump, 5161},
+        {m.fraMenu[5], 5201}, {m.fraOption[0], 5202}, {m.cmdOptionDisp[7], 5226},
+        {m.fraOption[1], 5208}, {m.lblOption[0], 5209}, {m.lblOption[1], 5210},
+        {m.lblOption[2], 5211}, {m.lblOption[3], 5212}, {m.lblOption[4], 5213},
+        {m.lblOption[7], 5223}, {m.lblOption[8], 5224}, {m.cmdOption[0], 5214},
+        {m.cmdOption[1], 5215}, {m.cmdOption[2], 5216}, {m.cmdOption[3], 5221},
+        {m.fraOption[2], 5216}, {m.cmdCal[0], 5218}, {m.cmdCal[1], 5219}, {m.cmdCal[2], 5220},
+        {m.lblOption[10], 8071}, {m.lblO4, 5237}, {m.lblOption[13], 8139},
+        {m.lblOption[14], 8140},
+    };
+    for (int i = 1; i <= 6; ++i)
+        v.emplace_back(m.cmdOptionDisp[i], 5204);
+    return v;
+}
+
+bool hasJapanese(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x3000)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(frmMain, MenuShowsExactlyItsPanel)
+{
+    frmMain m;
+    m.ApplyLanguageTexts();
+    m.show();
+    m.ShowStartPanel();
+    EXPECT_EQ(m.VisiblePanel(), frmMain::PanelDownload);
+    const int frameOf[7] = {0, 1, 2, 4, 5, -1, 6};
+    for (int index : {1, 2, 3, 4, 6, 0}) {
+        m.SelectMenuPanel(index);
+        for (int f = 0; f < 7; ++f)
+            EXPECT_EQ(!m.fraMenu[f]->isHidden(), f == frameOf[index]) << index << " " << f;
+    }
+    // Out of range: nothing at all happens.
+    m.SelectMenuPanel(7);
+    m.SelectMenuPanel(-1);
+    EXPECT_EQ(m.VisiblePanel(), frmMain::PanelDownload);
+
+    // Exit asks "End ?"; No leaves the current panel on screen.
+    int asked = 0;
+    MsgScope answer([&](const MsgBox::Request &r) {
+        ++asked;
+        EXPECT_EQ(r.text, modMain::LoadResText(5373));
+        EXPECT_EQ(r.title, "MORVEX");
+        return QMessageBox::No;
+    });
+    m.SelectMenuPanel(1);
+    m.SelectMenuPanel(5);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(m.VisiblePanel(), frmMain::PanelInstrument);
+    // While an operation runs (Exit disabled) the close is refused without a question.
+    m.cmdInst[5]->setEnabled(false);
+    m.close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(m.isVisible());
+}
+
+TEST(frmMain, DataButtonRebuildsTheTreeOnlyWhenStale)
+{
+    frmMain m;
+    m.show();
+    m.LogTreeStale = true;
+    m.SelectMenuPanel(2);
+    EXPECT_FALSE(m.LogTreeStale);
+    EXPECT_TRUE(m.cmdInst[2]->isEnabled());
+    EXPECT_EQ(m.VisiblePanel(), frmMain::PanelData);
+}
+
+TEST(frmMain, CaptionsInEnglishAndJapanese)
+{
+    for (auto lang : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        LanguageScope scope(lang);
+        const bool jp = lang == modMain::TextLanguage::Japanese;
+        frmMain m;
+        m.ApplyLanguageTexts();
+        EXPECT_EQ(m.windowTitle(), modMain::LoadResText(5001) + " [P.No.03217]");
+        for (const auto &[w, number] : textControls(m)) {
+            const QString caption = captionOf(w);
+            EXPECT_EQ(caption, modMain::LoadResText(number)) << w->objectName().toStdString();
+            EXPECT_FALSE(caption.trimmed().isEmpty()) << w->objectName().toStdString();
+            // Japanese wherever the text has words (a few captions are names).
+            if (jp && number != 5060 && number != 5204 + 100000)
+                EXPECT_TRUE(hasJapanese(caption)) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(m.vfgCal->TextMatrix(0, 0) + "|" + m.vfgCal->TextMatrix(0, 1) + "|" +
+                      m.vfgCal->TextMatrix(0, 2),
+                  modMain::LoadResText(5217));
+        // No caption anywhere on the window is a bare number.
+        static const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
+        for (QWidget *w : m.findChildren<QWidget *>())
+            EXPECT_FALSE(bareNumber.match(captionOf(w)).hasMatch()) << w->objectName().toStdString();
+        // Designed captions that stay the same in both languages.
+        EXPECT_EQ(m.cmdInst[6]->text(), "Time");
+        EXPECT_EQ(m.fraMenu[6]->title(), "Time");
+        EXPECT_EQ(m.cmdOptionDisp[8]->text(), "FRAM DUMP");
+        EXPECT_EQ(m.fraUnit->title(), "CAT Range Select");
+        EXPECT_EQ(m.lblStatus[8]->text(), "Cal.Unit");
+    }
+    EXPECT_EQ(modMain::LoadResText(5001), "MORVEX  - Data Logger Management Program");
+}
+
+TEST(frmMain, AddInfoAppendsColouredLinesAndKeepsTheLastInView)
+{
+    frmMain m;
+    m.show();
+    m.ShowStartPanel();
+    m.AddInfo("first", VbRgb(0, 192, 0));
+    m.AddInfo("", VbRgb(255, 0, 0));
+    for (int i = 0; i < 200; ++i)
+        m.AddInfo(QString("line %1").arg(i), VbRgb(0, 0, 255));
+    QCoreApplication::processEvents();
+    const QStringList lines = m.rtbLog->Lines();
+    ASSERT_GE(lines.size(), 203);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], ""); // an empty text is an empty line
+    EXPECT_EQ(lines[201], "line 199");
+    EXPECT_EQ(lines.last(), ""); // the text after the last line break
+    // Each line keeps its own colour.
+    const QTextBlock b0 = m.rtbLog->document()->findBlockByNumber(0);
+    EXPECT_EQ(b0.begin().fragment().charFormat().foreground().color(), QColor(0, 192, 0));
+    const QTextBlock b2 = m.rtbLog->document()->findBlockByNumber(2);
+    EXPECT_EQ(b2.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
+    QScrollBar *sb = m.rtbLog->verticalScrollBar();
+    EXPECT_GT(sb->maximum(), 0);
+    EXPECT_EQ(sb->value(), sb->maximum());
+}
+
+TEST(frmMain, PutGridRowCases)
+{
+    struct Case {
+        const char *name;
+        int startCol;
+        bool fill;
+        QVariantList values;
+        QStringList expect; // the row after the call; "." = untouched
+    } cases[] = {
+        {"three from 1", 1, false, {"a", "b", "c"}, {".", "a", "b", "c", "."}},
+        {"three from 1, fill", 1, true, {"a", "b", "c"}, {".", "a", "b", "c", "c"}},
+        {"four from 3 drop the rest", 3, false, {"a", "b", "c", "d"}, {".", ".", ".", "a", "b"}},
+        {"start at the count", 5, true, {"a"}, {".", ".", ".", ".", "."}},
+        {"empty with fill empties", 2, true, {}, {".", ".", "", "", ""}},
+        {"numbers as text", 0, false, {1, 2.5, qint64(7)}, {"1", "2.5", "7", ".", "."}},
+    };
+    for (const auto &c : cases) {
+        VsGrid g;
+        g.setCols(5);
+        g.setRows(3);
+        for (int col = 0; col < 5; ++col)
+            g.setTextMatrix(1, col, ".");
+        EXPECT_TRUE(frmMain::PutGridRow(g, 1, c.startCol, c.fill, c.values)) << c.name;
+        QStringList row;
+        for (int col = 0; col < 5; ++col)
+            row << g.TextMatrix(1, col);
+        EXPECT_EQ(row, c.expect) << c.name;
+        EXPECT_EQ(g.TextMatrix(0, 0), "") << c.name;
+    }
+    // Errors go back to the caller: a row outside the grid, a value without text.
+    VsGrid g;
+    g.setCols(3);
+    g.setRows(2);
+    EXPECT_FALSE(frmMain::PutGridRow(g, 2, 0, false, {"x"}));
+    EXPECT_FALSE(frmMain::PutGridRow(g, -1, 0, false, {"x"}));
+    EXPECT_FALSE(frmMain::PutGridRow(g, 0, 0, true, {"x", QVariant(), "z"}));
+    EXPECT_EQ(g.TextMatrix(0, 0), "x");
+    EXPECT_EQ(g.TextMatrix(0, 2), "");
+}
+
+TEST(frmMain, LayoutPassPlacesTheVisiblePanelOnly)
+{
+    frmMain m;
+    m.ApplyLanguageTexts();
+    m.show();
+    m.ShowStartPanel();
+    m.resize(m.px(13000), m.px(9500));
+    QCoreApplication::processEvents();
+    const double sw = m.twips(m.centralWidget()->width()), sh = m.twips(m.centralWidget()->height());
+    const modLayout::Frame f = modLayout::PanelFrame(sw, sh);
+    auto geometryOf = [&](const modLayout::TwipRect &r) {
+        return QRect(m.px(r.left), m.px(r.top), m.px(r.width), m.px(r.height));
+    };
+    EXPECT_EQ(m.fraMenu[0]->geometry(), geometryOf(f.panel));
+    EXPECT_EQ(m.cmdInst[3]->geometry(), geometryOf(modLayout::MenuButtons(sw, sh)[3]));
+    modLayout::DownloadSizes ds;
+    ds.lblTitle0Height = m.twips(m.lblTitle[0]->sizeHint().height()); // sizes itself to its text
+    const modLayout::DownloadLayout d =
+        modLayout::LayoutDownload(f.panel.width, f.panel.height, ds);
+    EXPECT_EQ(m.rtbLog->geometry(), geometryOf(d.rtbLog));
+    EXPECT_EQ(m.cmdDown[4]->geometry(), geometryOf(d.cmdDown[4]));
+    EXPECT_TRUE(m.cmdDown[5]->isHidden());
+    EXPECT_TRUE(m.picOptionToSovar->isHidden());
+
+    // The data panel is hidden: resizing leaves its controls where they were.
+    const QRect tree = m.tvwLog->geometry();
+    m.resize(m.px(15000), m.px(11000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.tvwLog->geometry(), tree);
+    // Shown through the menu it is laid out at the current size.
+    m.SelectMenuPanel(2);
+    const modLayout::Frame f2 = modLayout::PanelFrame(m.twips(m.centralWidget()->width()),
+                                                      m.twips(m.centralWidget()->height()));
+    EXPECT_EQ(m.tvwLog->geometry(),
+              geometryOf(modLayout::LayoutLog(f2.panel.width, f2.panel.height).tvwLog));
+
+    // A window smaller than the minimum is brought back to it.
+    m.setMinimumSize(0, 0);
+    m.resize(m.px(9000), m.px(6000));
+    QCoreApplication::processEvents();
+    EXPECT_GE(m.frameGeometry().width(), m.px(modLayout::MinWindowWidth));
+    EXPECT_GE(m.frameGeometry().height(), m.px(modLayout::MinWindowHeight));
+}
+
+TEST(frmMain, BrowsePanelColumnWidthsFollowTheTable)
+{
+    frmMain m;
+    m.show();
+    for (auto *f : m.fraMenu)
+        f->hide();
+    m.fraMenu[frmMain::PanelBrowse]->show();
+    m.optBrowse[0]->setChecked(true);
+    m.vfgBrowse->setCols(10);
+    m.vfgSummary->setCols(4);
+    m.vfgSummary->show();
+    m.LayoutWindow();
+    EXPECT_FALSE(m.vfgBrowse->isHidden());
+    EXPECT_TRUE(m.qtzGraph->isHidden());
+    const double g = m.twips(m.vfgBrowse->width());
+    const double tol = 1440.0 / m.logicalDpiX();
+    EXPECT_NEAR(m.vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
+    EXPECT_NEAR(m.vfgSummary->ColWidth(0), m.vfgBrowse->ColWidth(0) + m.vfgBrowse->ColWidth(1),
+                3 * tol);
+}
