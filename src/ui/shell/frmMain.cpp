@@ -1,5 +1,8 @@
 #include "ui/shell/frmMain.h"
 
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/InfoBox.h"
@@ -8,6 +11,8 @@
 #include "ui/shell/WrapButton.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -46,6 +52,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
         "QGroupBox[boardHolder=\"true\"] { border: none; }"
         "QGroupBox[boardHolder=\"true\"]::title { color: transparent; }"));
     BuildControls();
+    m_lock = std::make_unique<ShellStartup::DatabaseLock>();
+    uclZN5840 = new uclZnif(this);
+    tmrInter = new QTimer(this);
+    connect(tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     // Design size of the window before the settings give it one.
     resize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight));
     UpdateMinimumSize();
@@ -513,6 +523,8 @@ void frmMain::ShowStartPanel()
             f->hide();
         }
         fraMenu[PanelDownload]->show();
+        uclZN5840->AddLog(modMain::LoadResText(5541, QLocale().toString(QDateTime::currentDateTime(),
+                                                                        QLocale::ShortFormat)));
         FirstActivation = false;
     }
     LayoutWindow();
@@ -579,6 +591,15 @@ void frmMain::UpdateMinimumSize()
 
 void frmMain::keyPressEvent(QKeyEvent *e)
 {
+    // Ctrl+Shift (Alt may be held too) with L or N switches the link's own log.
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if ((m & Qt::ControlModifier) && (m & Qt::ShiftModifier) &&
+        (e->key() == Qt::Key_L || e->key() == Qt::Key_N)) {
+        const bool on = e->key() == Qt::Key_L;
+        uclZN5840->setLOGEnable(on);
+        uclZN5840->AddLog(on ? QStringLiteral("LOGEnable = True") : QStringLiteral("LOGEnable = False"));
+        return;
+    }
     QMainWindow::keyPressEvent(e);
 }
 
@@ -596,17 +617,9 @@ void frmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    tmrInter->stop();
+    uclZN5840->setPortOpen(false);
+    Unload();
     e->accept();
 }
 
-// ---------------------------------------------------------------- seams
-int frmMain::CurrentBumpFunction() const
-{
-    return 1;
-}
-
-QString frmMain::SettingsGasName(int slot) const
-{
-    Q_UNUSED(slot);
-    return NoGasName;
-}

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QVariantList>
 #include <array>
+#include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,12 @@ class QTreeWidget;
 class InfoBox;
 class StatusLamp;
 class VsGrid;
+class QTimer;
+class clsInstrument;
+class uclZnif;
+namespace ShellStartup {
+class DatabaseLock;
+}
 
 class frmMain : public QMainWindow
 {
@@ -34,6 +42,35 @@ public:
     // Panel numbers of fraMenu.
     enum Panel { PanelDownload = 0, PanelInstrument, PanelData, PanelBrowse, PanelHistory,
                  PanelOption, PanelTime };
+
+    // ---- life of the window
+    enum class LoadResult { Ready, EndProgram };
+    // The load steps in order; EndProgram when another running copy holds the
+    // database (the program then ends without saving anything).
+    LoadResult Load();
+    void SetDefaults();
+    bool SaveSettings();
+    // Stops the watchdog and the link, saves the settings, releases the lock.
+    void Unload();
+    // The main window's instrument, made on first use.
+    clsInstrument &CurrentInstrument();
+    // Finds the converter's port and opens the link on it; false when no
+    // converter was found.
+    bool OpenLinkPort();
+    // One tick of the link watchdog.
+    void tmrInter_Timer();
+    // The lost-link handling of the download panel.
+    void OnLinkLost();
+
+    uclZnif *uclZN5840 = nullptr;
+    QTimer *tmrInter = nullptr;
+    qint64 WatchdogTicks = 0;
+    std::pair<qint32, qint32> LampOnColors{}, LampOffColors{}, LampErrorColors{};
+    bool ShowingStoredInstrument = false;
+    bool CalibrationViewActive = false;
+    bool AutoLoadClicksArmed = true;
+    QString ImageFilePath;
+    int TableUnitCAT = -10132;
 
     // ---- public operations of the main window
     // One coloured line (red in the low byte) appended to the information box.
@@ -167,6 +204,11 @@ private:
     void BuildOptionPanel();
     void BuildTimePanel();
     void UpdateMinimumSize();
+    LoadResult OpenLogDatabase();
+    void ApplyFontButton();
+    static void SetButtonColour(QPushButton *b, qint32 colour);
+    void OpenLinkAtLoad();
+    void CloseLinkAtUnload();
     void FitCaptions();
 
     void LayoutDownload(double W, double H);
@@ -184,5 +226,8 @@ private:
     QString SettingsGasName(int slot) const;
 
     QWidget *m_inner = nullptr;
+    std::unique_ptr<clsInstrument> m_currentInstrument;
+    std::unique_ptr<ShellStartup::DatabaseLock> m_lock;
+    bool m_unloaded = false;
     bool m_inLayout = false;
 };

@@ -1,0 +1,288 @@
+#include "shared/ShellStartup.h"
+
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainLocale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ShellStartup {
+
+Switches ParseCommandLine(const QStringList &args)
+{
+    Switches s;
+    bool pathSeen = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i].trimmed();
+        const QString upper = arg.toUpper();
+        if (upper == QLatin1String("-DEBUG")) {
+            s.DebugMode = true;
+        } else if (upper == QLatin1String("-8KTRUP")) {
+            s.HiddenMode = true;
+        } else if (upper.startsWith(QLatin1String("-D:")) && !pathSeen) {
+            pathSeen = true; // the first "-D:" counts
+            QString path = arg.mid(3).trimmed();
+            // "-D:" on its own: blanks between it and the path made it two arguments.
+            if (path.isEmpty() && i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')))
+                path = args[++i].trimmed();
+            if (path.startsWith(QLatin1Char('"'))) {
+                const qsizetype close = path.indexOf(QLatin1Char('"'), 1);
+                path = close < 0 ? QString() : path.mid(1, close - 1);
+            }
+            s.CommandLineDataPath = path;
+        }
+    }
+    return s;
+}
+
+static QString withoutTrailingSlash(QString p)
+{
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString DataRoot(const QString &commandLinePath, const QString &dataLocation,
+                 const QString &programFolder)
+{
+    if (!commandLinePath.isEmpty())
+        return withoutTrailingSlash(commandLinePath);
+    if (!dataLocation.isEmpty())
+        return withoutTrailingSlash(dataLocation);
+    return withoutTrailingSlash(programFolder);
+}
+
+QString JoinPath(const QString &root, const QString &name)
+{
+    return root.endsWith(QLatin1Char('/')) ? root + name : root + QLatin1Char('/') + name;
+}
+
+QString LockFilePath(const QString &databasePath)
+{
+    // The database's name with its extension replaced.
+    const qsizetype dot = databasePath.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = databasePath.lastIndexOf(QLatin1Char('/'));
+    const QString stem = dot > slash ? databasePath.left(dot) : databasePath;
+    return stem + QStringLiteral(".LCK");
+}
+
+// ---------------------------------------------------------------- the lock
+DatabaseLock::DatabaseLock() = default;
+
+DatabaseLock::~DatabaseLock()
+{
+    Release();
+}
+
+QString DatabaseLock::ComputerName()
+{
+    const QString env = qEnvironmentVariable("COMPUTERNAME");
+    return env.isEmpty() ? QSysInfo::machineHostName() : env;
+}
+
+QString DatabaseLock::UserName()
+{
+    const QString env = qEnvironmentVariable("USERNAME");
+    return env.isEmpty() ? qEnvironmentVariable("USER") : env;
+}
+
+static void readHolder(const QString &path, QString *computer, QString *user)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    if (computer)
+        *computer = lines.value(0);
+    if (user)
+        *user = lines.value(1);
+}
+
+DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *holderComputer,
+                                           QString *holderUser)
+{
+    Release();
+    const QByteArray native = QFile::encodeName(lockPath);
+    // Opened without truncating: the holder's names must survive our attempt.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Result::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!held)
+            return Result::Failed;
+        readHolder(lockPath, holderComputer, holderUser);
+        return Result::HeldElsewhere;
+    }
+    const QByteArray text = (ComputerName() + QStringLiteral("\r\n") + UserName() +
+                             QStringLiteral("\r\n")).toUtf8();
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size()) {
+        ::close(fd);
+        return Result::Failed;
+    }
+    m_fd = fd;
+    m_path = lockPath;
+    return Result::Acquired;
+}
+
+void DatabaseLock::Release()
+{
+    if (m_fd < 0)
+        return;
+    // Deleted while still locked, so no other copy can take a half-removed file.
+    QFile::remove(m_path);
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+// ---------------------------------------------------------------- database
+static std::optional<QVariant> newColumnValue(const QString &column, LogSchema::ColumnType type)
+{
+    // The columns that an older release's rows lack start at "none"; the
+    // life-warning counters have no value to start from and stay empty.
+    if (column.contains(QLatin1String("LifeWarning")))
+        return std::nullopt;
+    switch (type) {
+    case LogSchema::ColumnType::Integer:
+    case LogSchema::ColumnType::Long:
+        return 0;
+    case LogSchema::ColumnType::YesNo:
+        return DbValue::yesNo(false);
+    case LogSchema::ColumnType::Varchar:
+        return QVariant(QStringLiteral(""));
+    default:
+        return std::nullopt;
+    }
+}
+
+static void upgrade(LogDatabase &db, OpenOutcome &out)
+{
+    for (const char *name : {"T_CERTIFICATE", "M_RIGHTUSE"}) {
+        const LogSchema::Table *t = LogSchema::table(QLatin1String(name));
+        if (t && !db.tableExists(t->name))
+            db.exec(LogSchema::createStatement(*t));
+    }
+    for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns()) {
+        if (!db.tableExists(lc.table) || db.columnExists(lc.table, lc.column.name))
+            continue;
+        if (!db.addColumn(lc.table, lc.column.name, LogSchema::sqlType(lc.column.type)))
+            continue;
+        out.addedColumns << lc.table + QLatin1Char('.') + lc.column.name;
+        // Only the new column is filled; every existing value stays as it was.
+        if (const auto v = newColumnValue(lc.column.name, lc.column.type))
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL")
+                        .arg(lc.table, lc.column.name),
+                    {*v});
+    }
+}
+
+static QString certificateId(LogDatabase &db)
+{
+    DbRow row;
+    bool found = false;
+    if (db.selectFirst(QStringLiteral("SELECT MR.OBJECT FROM M_RIGHTUSE AS MR WHERE MR.ADMIN = ?"),
+                       {QStringLiteral("CERTIFICATE")}, row, found) &&
+        found)
+        return row.value(QStringLiteral("OBJECT")).toString();
+    const QString id = modMain::MakeGuidText();
+    db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)"),
+            {id, QStringLiteral("CERTIFICATE")});
+    QVariant count;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM M_RIGHTUSE WHERE [OBJECT] = ?"),
+                  {QStringLiteral("CERTIFICATE_COUNT")}, count) &&
+        count.toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)"),
+                {QStringLiteral("CERTIFICATE_COUNT"), QStringLiteral("0")});
+    return id;
+}
+
+OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
+{
+    OpenOutcome out;
+    // Only the last level is made: a root whose parent is missing is a typing
+    // error more often than a wish for a new tree.
+    if (!QFileInfo(dataRoot).isDir() && !QDir().mkdir(dataRoot)) {
+        out.state = OpenOutcome::State::FolderFailed;
+        out.message = dataRoot;
+        return out;
+    }
+    out.dataFolder = JoinPath(dataRoot, QStringLiteral("Data"));
+    if (!QFileInfo(out.dataFolder).isDir() && !QDir().mkdir(out.dataFolder)) {
+        out.state = OpenOutcome::State::FolderFailed;
+        out.message = out.dataFolder;
+        return out;
+    }
+    out.databasePath = JoinPath(dataRoot, QStringLiteral("MORVEX.db"));
+
+    switch (lock.Acquire(LockFilePath(out.databasePath), &out.holderComputer, &out.holderUser)) {
+    case DatabaseLock::Result::HeldElsewhere:
+        out.state = OpenOutcome::State::LockedElsewhere;
+        return out;
+    case DatabaseLock::Result::Failed:
+        out.state = OpenOutcome::State::NoLock; // goes on without a lock
+        break;
+    case DatabaseLock::Result::Acquired:
+        break;
+    }
+
+    if (!QFileInfo::exists(out.databasePath)) {
+        QString error;
+        if (!modMain::CreateLogDatabase(out.databasePath, &error)) {
+            out.state = OpenOutcome::State::CreateFailed;
+            out.message = error;
+            return out;
+        }
+    }
+    LogDatabase db;
+    if (!db.open(out.databasePath)) {
+        out.state = OpenOutcome::State::CreateFailed;
+        out.message = db.lastError();
+        return out;
+    }
+    db.transaction();
+    upgrade(db, out);
+    out.certificateId = certificateId(db);
+    db.commit();
+    db.close();
+    return out;
+}
+
+// ---------------------------------------------------------------- serial logs
+static QString generation(const QString &folder, int n)
+{
+    return JoinPath(folder, n == 0 ? QStringLiteral("SerialLog.log")
+                                   : QStringLiteral("SerialLog%1.log").arg(n));
+}
+
+void RotateSerialLog(const QString &folder)
+{
+    for (int n = 8; n >= 0; --n) {
+        const QString from = generation(folder, n), to = generation(folder, n + 1);
+        if (!QFileInfo::exists(from))
+            continue;
+        if (QFileInfo::exists(to))
+            QFile::remove(to);
+        QFile::rename(from, to);
+    }
+}
+
+bool DeleteSerialLog(const QString &folder)
+{
+    const QString path = generation(folder, 0);
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+    return !QFileInfo::exists(path);
+}
+
+} // namespace ShellStartup

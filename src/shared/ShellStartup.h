@@ -1,0 +1,103 @@
+#pragma once
+// The non-visual half of the main window's life: the command-line switches,
+// the data root, opening (creating, upgrading) and locking the log database,
+// and the communication log generations. The windows call these; tests reach
+// them without a display.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ShellGlobals {
+// "-8KTRUP": the hidden service switch.
+inline bool HiddenMode = false;
+// The data folder given after "-D:", or "".
+inline QString CommandLineDataPath;
+// The trend-file folder Data under the data root.
+inline QString DataFolder;
+// The database's calibration-report identity (a GUID text).
+inline QString CertificateId;
+} // namespace ShellGlobals
+
+namespace ShellStartup {
+
+struct Switches {
+    bool DebugMode = false;
+    bool HiddenMode = false;
+    QString CommandLineDataPath;
+};
+// Reads the switches from the program's arguments (without the program name),
+// each argument on its own, letter case ignored: "-DEBUG", "-8KTRUP" and the
+// first "-D:<path>". A path that begins with a double quote ends at the next
+// one (none: ""); a path given as the argument after a bare "-D:" counts too.
+// Because the arguments are compared whole, a data path that merely contains
+// "-debug" does not turn debug mode on.
+Switches ParseCommandLine(const QStringList &args);
+
+// The data root: the command-line path, else the settings file's data
+// location, else the program folder. Never ends with "/" unless it is "/".
+QString DataRoot(const QString &commandLinePath, const QString &dataLocation,
+                 const QString &programFolder);
+// root + "/" + name, without doubling a trailing "/".
+QString JoinPath(const QString &root, const QString &name);
+
+// The lock file beside the database: the database path with ".LCK" in place
+// of its extension.
+QString LockFilePath(const QString &databasePath);
+
+// The database lock: a file holding the computer and the user name, kept open
+// and locked for the program's life. A crashed holder's lock goes with its
+// process, so a lock file left behind never blocks.
+class DatabaseLock {
+public:
+    DatabaseLock();
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock &) = delete;
+    DatabaseLock &operator=(const DatabaseLock &) = delete;
+
+    enum class Result { Acquired, HeldElsewhere, Failed };
+    // Takes the lock. HeldElsewhere: another running copy holds it; its
+    // computer and user name are returned. Failed: the file can be neither
+    // written nor read (the program runs on without a lock).
+    Result Acquire(const QString &lockPath, QString *holderComputer = nullptr,
+                   QString *holderUser = nullptr);
+    // Closes and deletes the lock file (when this object holds it).
+    void Release();
+    bool Held() const { return m_fd >= 0; }
+    QString Path() const { return m_path; }
+
+    // The names written into the lock: COMPUTERNAME or the host name, and
+    // USERNAME or USER.
+    static QString ComputerName();
+    static QString UserName();
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
+// Outcome of opening the log database at start.
+struct OpenOutcome {
+    enum class State { Ready, FolderFailed, CreateFailed, LockedElsewhere, NoLock };
+    State state = State::Ready;
+    QString databasePath, dataFolder, certificateId;
+    QString holderComputer, holderUser; // LockedElsewhere
+    QString message;                    // FolderFailed, CreateFailed: what went wrong
+    QStringList addedColumns;           // "table.column" added to an older file
+};
+// Makes the data root's last level and its Data folder, takes the database
+// lock, creates the database when missing, adds the columns an older file
+// lacks (filling only those new columns), makes sure T_CERTIFICATE and
+// M_RIGHTUSE exist and read or create the certificate identity. The lock is
+// taken before anything touches the database file, so a copy that finds the
+// database in use leaves it exactly as it was.
+OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
+
+// Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in
+// the folder (SerialLog9.log is dropped).
+void RotateSerialLog(const QString &folder);
+// Deletes SerialLog.log from the folder; false when it is still there.
+bool DeleteSerialLog(const QString &folder);
+
+} // namespace ShellStartup

@@ -1,0 +1,123 @@
+// The link to the converter: finding and opening its port, and the 100 ms
+// watchdog that reopens a closed port, notices an unplugged converter, keeps
+// the connection polls going and runs the settings panel's clocks.
+#include "ui/shell/frmMain.h"
+
+#include "link/LinkGlobals.h"
+#include "link/modAddLib.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/modMain.h"
+#include "shared/modSettings.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+#include <cerrno>
+
+namespace {
+constexpr int UsbDisconnectedText = 20016;
+constexpr int PortErrorText = 5371;
+constexpr qint64 TickWrap = 2000000000;
+// Attempts to open a closed port every 2 s; converter checks and poll restarts every 1 s.
+constexpr qint64 ReopenEveryTicks = 20;
+constexpr qint64 CheckEveryTicks = 10;
+constexpr qint64 QuietMs = 3000;
+
+QString generalDate(const QDateTime &t)
+{
+    return QLocale().toString(t, QLocale::ShortFormat);
+}
+} // namespace
+
+void frmMain::OpenLinkAtLoad()
+{
+    // The finder's "more than one converter" message is shown as a box.
+    modAddLib::SetMessageHook([this](const QString &text, const QString &caption) {
+        MsgBox::Show(this, text, caption, QMessageBox::Ok, QMessageBox::Critical);
+    });
+    uclZN5840->setSerialComm(false);
+    OpenLinkPort();
+    uclZN5840->setRetry(modSettings::LinkRetry);
+    uclZN5840->setTimeout(modSettings::LinkTimeout);
+}
+
+void frmMain::CloseLinkAtUnload()
+{
+    uclZN5840->setTimerEnabled(false);
+    uclZN5840->setPortOpen(false);
+    modAddLib::SetMessageHook({});
+}
+
+bool frmMain::OpenLinkPort()
+{
+    modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), false);
+    if (LinkGlobals::CommPortNo.isEmpty())
+        return false;
+    uclZN5840->setSerialComm(true);
+    uclZN5840->setCommPort(LinkGlobals::CommPortNo);
+    uclZN5840->setRTSEnable(true);
+    uclZN5840->setDTREnable(true);
+    uclZN5840->setHandshaking(0);
+    uclZN5840->setSettings(LinkGlobals::CommSettings);
+    uclZN5840->setPortOpen(true);
+    if (uclZN5840->PortOpen())
+        return true;
+    const int error = errno;
+    uclZN5840->setLOGEnable(true);
+    uclZN5840->AddLog(QStringLiteral("LOGEnable = True"));
+    uclZN5840->AddLog(QString::number(error));
+    AddInfo(modMain::LoadResText(PortErrorText), VbRgb(255, 0, 0));
+    return true; // a converter was found, whether or not it opened
+}
+
+void frmMain::tmrInter_Timer()
+{
+    ++WatchdogTicks;
+    if (WatchdogTicks >= TickWrap)
+        WatchdogTicks = 0;
+    // Off for the rest of the tick: a tick that waits (a message box) is never entered twice.
+    tmrInter->stop();
+
+    if (!uclZN5840->PortOpen()) {
+        if (WatchdogTicks % ReopenEveryTicks == 0)
+            OpenLinkPort();
+    } else {
+        // A monotonic tick count: no wrap to handle.
+        if (LinkGlobals::TickCount() - LinkGlobals::LastReceiveTick > QuietMs) {
+            uclZN5840->setEnableBreak(true);
+            if (WatchdogTicks % CheckEveryTicks == 0) {
+                const QString before = LinkGlobals::CommPortNo;
+                modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), true);
+                if (LinkGlobals::CommPortNo != before) {
+                    AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
+                    uclZN5840->setPortOpen(false);
+                    OnLinkLost();
+                }
+            }
+        }
+        if (uclZN5840->PortOpen() && !uclZN5840->Connected() && WatchdogTicks % CheckEveryTicks == 0)
+            uclZN5840->setConnectStatus(2);
+    }
+
+    if (!fraMenu[PanelOption]->isHidden()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const int status = uclZN5840->Status();
+        if (status == 0 || status == 1) {
+            lblOption[5]->setText(generalDate(now));
+            lblOption[6]->clear();
+        } else if (lblOption[5]->property("Tag").toString() != now.toString(Qt::ISODate)) {
+            lblOption[5]->setProperty("Tag", now.toString(Qt::ISODate));
+            lblOption[5]->setText(generalDate(now));
+            const double offsetDays = CurrentInstrument().SysDateOffset().days();
+            lblOption[6]->setText(generalDate(now.addMSecs(qint64(-offsetDays * 86400000.0))));
+        }
+    }
+    if (!m_unloaded)
+        tmrInter->start();
+}

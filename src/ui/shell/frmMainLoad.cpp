@@ -1,0 +1,337 @@
+// The main window's life: built-in defaults, the load steps in their order,
+// saving the settings and letting go of the database at the end.
+#include "ui/shell/frmMain.h"
+
+#include "link/LinkGlobals.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
+#include "shared/ShellStartup.h"
+#include "shared/modMain.h"
+#include "shared/modMainSettings.h"
+#include "shared/modPassword.h"
+#include "shared/modSettings.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/StatusLamp.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// Text shown when the data root cannot be made.
+constexpr int DataFolderFailedText = 5790;
+constexpr int LockHeldText = 300;
+// The longest the load waits for the previous communication log to go.
+constexpr int SerialLogDeleteWaitMs = 2000;
+
+struct SampleGas {
+    const char *name;
+    qint16 point;
+    const char *unit;
+    float warning, alarm, stel, twa, desit, fullScale, autoCal;
+};
+const SampleGas kSampleGases[4] = {
+    {"CH4", 0, "%LEL", 10, 50, -1, -1, 1, 100, 50},
+    {"O2", 1, "%", 19.5f, 23.5f, -1, -1, 0.1f, 40, 12},
+    {"H2S", 1, "ppm", 10, 30, 15, 10, 0.5f, 100, 10},
+    {"CO ", 0, "ppm", 25, 50, 200, 25, 1, 500, 100},
+};
+} // namespace
+
+clsInstrument &frmMain::CurrentInstrument()
+{
+    if (!m_currentInstrument)
+        m_currentInstrument = std::make_unique<clsInstrument>();
+    return *m_currentInstrument;
+}
+
+int frmMain::CurrentBumpFunction() const
+{
+    return const_cast<frmMain *>(this)->CurrentInstrument().BumpFunction();
+}
+
+QString frmMain::SettingsGasName(int slot) const
+{
+    return InstrumentDefaults().gasName(slot);
+}
+
+void frmMain::ApplyFontButton()
+{
+    const auto &f = modSettings::AppFont;
+    cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.Name).arg(double(f.Size)));
+    QFont font = cmdOptionDisp[0]->font();
+    if (!f.Name.isEmpty())
+        font.setFamily(f.Name);
+    if (f.Size > 0)
+        font.setPointSizeF(f.Size);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    cmdOptionDisp[0]->setFont(font);
+    for (int i = 1; i <= 6; ++i)
+        SetButtonColour(cmdOptionDisp[i], modSettings::GraphColors[i - 1]);
+}
+
+void frmMain::SetButtonColour(QPushButton *b, qint32 colour)
+{
+    b->setProperty("BackColor", colour);
+    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(VbColorToQColor(colour).name()));
+}
+
+void frmMain::SetDefaults()
+{
+    AppGlobals::DataLocation = AppGlobals::AppFolder;
+    const qint32 colours[6] = {VbRgb(0, 0, 255),   VbRgb(255, 128, 0), VbRgb(255, 0, 0),
+                               VbRgb(0, 255, 0),   VbRgb(255, 0, 255), VbRgb(247, 247, 0)};
+    for (int i = 0; i < 6; ++i)
+        modSettings::GraphColors[i] = colours[i];
+    if (modSettings::AppFont.Name.isEmpty())
+        modSettings::AppFont.Name = QGuiApplication::font().family();
+    modSettings::AppFont.Size = 9;
+    ApplyFontButton();
+    tmrInter->setInterval(100);
+    tmrInter->start();
+    LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
+    LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
+    LampErrorColors = {VbRgb(254, 0, 0), VbRgb(192, 0, 0)};
+    shpStatus[0]->setColors(VbColorToQColor(LampOnColors.first), VbColorToQColor(LampOnColors.second));
+    for (int i = 1; i < 4; ++i)
+        shpStatus[i]->setColors(VbColorToQColor(LampOffColors.first),
+                                VbColorToQColor(LampOffColors.second));
+    rtbLog->clear();
+    cmdOption[0]->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+        w->hide();
+    LogTreeStale = true;
+    optHistory[0]->setChecked(true);
+    optBumpHistory[0]->setChecked(true);
+
+    const float ranges[4] = {50, 12, 25, 50};
+    for (int i = 0; i < 4; ++i)
+        if (modSettings::CalibRange[i] == 0)
+            modSettings::CalibRange[i] = ranges[i];
+    clsInstrument &s = InstrumentDefaults();
+    for (int slot = 0; slot < 4; ++slot) {
+        if (s.GasFullScale(slot) != 0)
+            continue; // the no-value -10000 of a new object included
+        const SampleGas &g = kSampleGases[slot];
+        s.setgasName(slot, QString::fromLatin1(g.name));
+        s.setGasEnabled(slot, -1);
+        s.setGasPoint(slot, g.point);
+        s.setGasUnit(slot, QString::fromLatin1(g.unit));
+        s.setWarning(slot, g.warning);
+        s.setAlarm(slot, g.alarm);
+        s.setStel(slot, g.stel);
+        s.setTwa(slot, g.twa);
+        s.setGasDesit(slot, g.desit);
+        s.setGasFullScale(slot, g.fullScale);
+        s.setAutoCalib(slot, g.autoCal);
+        modSettings::GasLocked[slot] = false;
+        modSettings::FactAutoCal[slot] = g.autoCal;
+    }
+    if (s.GasFullScale(4) == 0)
+        s.setGasDesit(4, 1);
+    modPassword::ApplyDefaultPassword();
+    for (float &w : modSettings::PrintLineWidth)
+        if (w < 1 || w > 100)
+            w = 1;
+    if (modSettings::CalSpanOffWait == 0)
+        modSettings::CalSpanOffWait = 45;
+    if (modSettings::CalSpanOnWait == 0)
+        modSettings::CalSpanOnWait = 90;
+    if (modSettings::CalUnitOnWait == 0)
+        modSettings::CalUnitOnWait = 45;
+    ShowingStoredInstrument = false;
+    CalibrationViewActive = false;
+    modSettings::CompletelyView = true;
+    modSettings::CompletelyRead = false;
+    cmdInportDat->setVisible(AppGlobals::DebugMode);
+    chkRawData->setVisible(AppGlobals::DebugMode);
+    cmdInst[6]->setVisible(AppGlobals::DebugMode);
+    chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
+}
+
+static void setChangedGasDefaults()
+{
+    for (auto &channel : modSettings::ChangedGasLists)
+        for (auto &e : channel)
+            e = modSettings::GasListEntry{};
+    struct Row {
+        int gas, no;
+        const char *name;
+        qint16 points;
+        const char *unit;
+        float warning, alarm, stel, twa, digit, fullScale, autoCal;
+    } rows[] = {
+        {1, 1, "CH4", 0, "%LEL", 10, 50, -1, -1, 1, 100, 50},
+        {1, 2, "HC ", 0, "%LEL", 10, 50, -1, -1, 1, 100, 50},
+        {2, 1, "O2", 1, "%", 19.5f, 23.5f, -1, -1, 0.1f, 40, 12},
+        {3, 1, "H2S", 1, "ppm", 10, 30, 15, 10, 0.5f, 100, 25},
+        {4, 1, "CO ", 0, "ppm", 25, 50, 200, 25, 1, 500, 50},
+    };
+    for (const Row &r : rows) {
+        auto &e = modSettings::ChangedGasLists[size_t(r.gas - 1)][size_t(r.no - 1)];
+        e.Name = QString::fromLatin1(r.name);
+        e.Enabled = true;
+        e.Locked = false;
+        e.Points = r.points;
+        e.Unit = QString::fromLatin1(r.unit);
+        e.Warning = r.warning;
+        e.Alarm = r.alarm;
+        e.STEL = r.stel;
+        e.TWA = r.twa;
+        e.Digit = r.digit;
+        e.FullScale = r.fullScale;
+        e.AutoCal = r.autoCal;
+    }
+}
+
+frmMain::LoadResult frmMain::Load()
+{
+    AppGlobals::AppFolder = QDir::currentPath();
+    FirstActivation = true;
+    for (int i = 0; i < 4; ++i)
+        modSettings::FactAutoCal[i] = -10000;
+    setChangedGasDefaults();
+    SetDefaults();
+    modSettings::TrendSearchBefore = -30;
+    modSettings::TrendSearchAfter = 45;
+    modSettings::LinkRetry = 3;
+    modSettings::LinkTimeout = 3;
+    modMain::ReadSettingsFile();
+
+    if (OpenLogDatabase() == LoadResult::EndProgram)
+        return LoadResult::EndProgram;
+
+    AutoLoadClicksArmed = false;
+    chkAutoLoad[0]->setChecked(modSettings::AutoLoad);
+    chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
+    chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
+    chkAutoLoad[1]->setEnabled(modSettings::AutoLoad);
+    chkAutoLoad[2]->setEnabled(modSettings::AutoLoad);
+    AutoLoadClicksArmed = true;
+
+    ApplyFontButton();
+    QFont f = font();
+    if (!modSettings::AppFont.Name.isEmpty())
+        f.setFamily(modSettings::AppFont.Name);
+    if (modSettings::AppFont.Size > 0)
+        f.setPointSizeF(modSettings::AppFont.Size);
+    f.setBold(modSettings::AppFont.Bold);
+    f.setItalic(modSettings::AppFont.Italic);
+    f.setUnderline(modSettings::AppFont.Underline);
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w != cmdOptionDisp[0])
+            w->setFont(f);
+    QFont bold = f;
+    bold.setBold(true);
+    for (QGroupBox *fr : fraMenu)
+        fr->setFont(bold); // its controls keep the plain font set above
+    ApplyLanguageTexts();
+
+    OpenLinkAtLoad();
+
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    double w = modSettings::WindowWidth, h = modSettings::WindowHeight;
+    if (modSettings::ExecuteCount == 1) {
+        const double sw = twips(screen.width()), sh = twips(screen.height());
+        w = 0.8 * sw > modLayout::MinWindowWidth ? 0.8 * sw : modLayout::MinWindowWidth;
+        h = 0.6 * sh > modLayout::MinWindowHeight ? 0.6 * sh : modLayout::MinWindowHeight;
+    }
+    if (w > 0 && h > 0)
+        resize(std::max(px(w), minimumWidth()), std::max(px(h), minimumHeight()));
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+
+    lblOption[5]->setProperty("Tag", QDateTime::currentDateTime().toString(Qt::ISODate));
+    fraOption[1]->show();
+    fraOption[2]->hide();
+    if (modSettings::SerialLogOn)
+        ShellStartup::RotateSerialLog(AppGlobals::AppFolder);
+    // Bounded: a log that cannot be deleted must not hold the start for ever.
+    QDeadlineTimer deadline(SerialLogDeleteWaitMs);
+    while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
+        QThread::msleep(20);
+    txtSuffix->setText(modSettings::FactoryRecordSuffix);
+    ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
+    TableUnitCAT = -10132;
+    return LoadResult::Ready;
+}
+
+frmMain::LoadResult frmMain::OpenLogDatabase()
+{
+    const QString root = ShellStartup::DataRoot(ShellGlobals::CommandLineDataPath,
+                                                AppGlobals::DataLocation, AppGlobals::AppFolder);
+    const ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, *m_lock);
+    using State = ShellStartup::OpenOutcome::State;
+    switch (out.state) {
+    case State::LockedElsewhere:
+        MsgBox::Show(this, modMain::LoadResText(LockHeldText, out.holderComputer, out.holderUser),
+                     modMain::LoadResText(5001));
+        return LoadResult::EndProgram;
+    case State::FolderFailed:
+        MsgBox::Show(this, modMain::LoadResText(DataFolderFailedText, out.message),
+                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
+        return LoadResult::Ready; // runs on without a database
+    case State::CreateFailed:
+        MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok,
+                     QMessageBox::Critical);
+        break;
+    case State::NoLock:
+    case State::Ready:
+        break;
+    }
+    AppGlobals::DatabasePath = out.databasePath;
+    ShellGlobals::DataFolder = out.dataFolder;
+    ShellGlobals::CertificateId = out.certificateId;
+    if (!out.addedColumns.isEmpty())
+        CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));
+    return LoadResult::Ready;
+}
+
+bool frmMain::SaveSettings()
+{
+    const QFont f = cmdOptionDisp[0]->font();
+    modSettings::AppFont.Name = f.family();
+    modSettings::AppFont.Size = float(f.pointSizeF());
+    modSettings::AppFont.Bold = f.bold();
+    modSettings::AppFont.Italic = f.italic();
+    modSettings::AppFont.Underline = f.underline();
+    for (int i = 1; i <= 6; ++i)
+        modSettings::GraphColors[i - 1] = cmdOptionDisp[i]->property("BackColor").toInt();
+    modSettings::WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    if (!isMaximized() && !isMinimized()) {
+        modSettings::WindowWidth = float(twips(frameGeometry().width()));
+        modSettings::WindowHeight = float(twips(frameGeometry().height()));
+    }
+    QString error;
+    const bool ok = modMain::WriteSettingsFile(&error);
+    if (!ok)
+        CommLog::Write(QStringLiteral("Settings not saved: ") + error);
+    return ok;
+}
+
+void frmMain::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    tmrInter->stop();
+    CloseLinkAtUnload();
+    SaveSettings();
+    m_lock->Release();
+}

@@ -1,0 +1,218 @@
+// Start-up without windows: command-line switches, the data root, the
+// database lock, opening and upgrading the log database, log generations.
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/ShellStartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ShellStartup;
+
+TEST(StartupCommandLine, Switches)
+{
+    struct Case {
+        QStringList args;
+        bool debug, hidden;
+        QString path;
+    } cases[] = {
+        {{}, false, false, ""},
+        {{"-d:c:/data"}, false, false, "c:/data"},           // lower case, path keeps its case
+        {{"-D:\"/My Data/x\"", "-DEBUG"}, true, false, "/My Data/x"},
+        {{"-D:/My Data"}, false, false, "/My Data"},          // one argument holds the blank
+        {{"-D:/My", "Data"}, false, false, "/My"},            // unquoted path ends with its argument
+        {{"-D:", "/srv/data"}, false, false, "/srv/data"},    // blanks after "-D:"
+        {{"-D:   /srv/data"}, false, false, "/srv/data"},
+        {{"-D:\"/a b\"tail"}, false, false, "/a b"},
+        {{"-D:\"/open"}, false, false, ""},                   // no closing quote
+        {{"-D:/first", "-D:/second"}, false, false, "/first"},
+        {{"-D:/data-debug/x"}, false, false, "/data-debug/x"}, // not a debug switch
+        {{"-debug", "-8ktrup"}, true, true, ""},
+        {{"-DEBUGX"}, false, false, ""},
+    };
+    for (const auto &c : cases) {
+        const Switches s = ParseCommandLine(c.args);
+        EXPECT_EQ(s.DebugMode, c.debug) << c.args.join(' ').toStdString();
+        EXPECT_EQ(s.HiddenMode, c.hidden) << c.args.join(' ').toStdString();
+        EXPECT_EQ(s.CommandLineDataPath, c.path) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(StartupPaths, DataRootAndLockName)
+{
+    EXPECT_EQ(DataRoot("/cmd", "/ini", "/prog"), "/cmd");
+    EXPECT_EQ(DataRoot("", "/ini/", "/prog"), "/ini");
+    EXPECT_EQ(DataRoot("", "", "/prog"), "/prog");
+    EXPECT_EQ(JoinPath("/", "MORVEX.db"), "/MORVEX.db");
+    EXPECT_EQ(JoinPath("/d", "Data"), "/d/Data");
+    EXPECT_EQ(LockFilePath("/d/MORVEX.db"), "/d/MORVEX.LCK");
+    EXPECT_EQ(LockFilePath("/d/MORVEX.mdb"), "/d/MORVEX.LCK");
+}
+
+TEST(StartupLock, HeldLockNamesItsHolderAndALeftLockDoesNotBlock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MORVEX.LCK");
+    // A lock file left behind by a copy that crashed: nobody holds it.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OLDPC\r\nolduser\r\n");
+    }
+    DatabaseLock first;
+    ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()),
+                  DatabaseLock::ComputerName() + "\r\n" + DatabaseLock::UserName() + "\r\n");
+    }
+    DatabaseLock second;
+    QString computer, user;
+    EXPECT_EQ(second.Acquire(path, &computer, &user), DatabaseLock::Result::HeldElsewhere);
+    EXPECT_EQ(computer, DatabaseLock::ComputerName());
+    EXPECT_EQ(user, DatabaseLock::UserName());
+    EXPECT_TRUE(QFile::exists(path)); // the holder's file is left alone
+    first.Release();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(second.Acquire(path), DatabaseLock::Result::Acquired);
+}
+
+TEST(StartupDatabase, NewFolderGetsDatabaseRowsAndLock)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("root");
+    DatabaseLock lock;
+    const OpenOutcome out = OpenLogDatabase(root, lock);
+    ASSERT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+    EXPECT_TRUE(QFileInfo(root + "/Data").isDir());
+    EXPECT_EQ(out.databasePath, root + "/MORVEX.db");
+    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(QFile::exists(root + "/MORVEX.LCK"));
+    EXPECT_EQ(out.certificateId.size(), 36);
+    EXPECT_TRUE(out.addedColumns.isEmpty());
+
+    LogDatabase db;
+    ASSERT_TRUE(db.open(out.databasePath));
+    QList<DbRow> rows;
+    ASSERT_TRUE(db.select("SELECT OBJECT, ADMIN FROM M_RIGHTUSE ORDER BY ADMIN", {}, rows));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("ADMIN").toString(), "0");
+    EXPECT_EQ(rows[0].value("OBJECT").toString(), "CERTIFICATE_COUNT");
+    EXPECT_EQ(rows[1].value("OBJECT").toString(), out.certificateId);
+    db.close();
+
+    // A second start keeps the identity and writes no further rows.
+    lock.Release();
+    const OpenOutcome again = OpenLogDatabase(root, lock);
+    EXPECT_EQ(again.certificateId, out.certificateId);
+    ASSERT_TRUE(db.open(out.databasePath));
+    QVariant count;
+    ASSERT_TRUE(db.scalar("SELECT COUNT(*) FROM M_RIGHTUSE", {}, count));
+    EXPECT_EQ(count.toInt(), 2);
+}
+
+TEST(StartupDatabase, HeldElsewhereLeavesTheDatabaseAlone)
+{
+    QTemporaryDir dir;
+    DatabaseLock other;
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("r")));
+    ASSERT_EQ(other.Acquire(dir.filePath("r/MORVEX.LCK")), DatabaseLock::Result::Acquired);
+    DatabaseLock mine;
+    const OpenOutcome out = OpenLogDatabase(dir.filePath("r"), mine);
+    EXPECT_EQ(out.state, OpenOutcome::State::LockedElsewhere);
+    EXPECT_EQ(out.holderUser, DatabaseLock::UserName());
+    EXPECT_FALSE(QFile::exists(dir.filePath("r/MORVEX.db"))); // nothing created or upgraded
+    EXPECT_FALSE(mine.Held());
+}
+
+TEST(StartupDatabase, MissingParentFolderIsOneClearFailure)
+{
+    QTemporaryDir dir;
+    DatabaseLock lock;
+    const OpenOutcome out = OpenLogDatabase(dir.filePath("no/such/root"), lock);
+    EXPECT_EQ(out.state, OpenOutcome::State::FolderFailed);
+    EXPECT_EQ(out.message, dir.filePath("no/such/root"));
+    EXPECT_FALSE(lock.Held());
+}
+
+TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    // An older release's file: without the columns later releases added, and
+    // without T_CERTIFICATE and M_RIGHTUSE.
+    QList<LogSchema::Table> old;
+    for (LogSchema::Table t : LogSchema::tables()) {
+        if (t.name == "T_CERTIFICATE" || t.name == "M_RIGHTUSE")
+            continue;
+        QList<LogSchema::Column> cols;
+        for (const auto &c : t.columns) {
+            bool later = false;
+            for (const auto &lc : LogSchema::laterColumns())
+                later = later || (lc.table.compare(t.name, Qt::CaseInsensitive) == 0 &&
+                                  lc.column.name.compare(c.name, Qt::CaseInsensitive) == 0);
+            if (!later)
+                cols << c;
+        }
+        t.columns = cols;
+        old << t;
+    }
+    QString error;
+    ASSERT_TRUE(LogSchema::createDatabaseFile(root + "/MORVEX.db", old, &error))
+        << error.toStdString();
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(root + "/MORVEX.db"));
+        ASSERT_FALSE(db.columnExists("Log_head", "Gas6LoFlag"));
+        ASSERT_TRUE(db.exec("INSERT INTO Log_head (SeqNo, Names, SerialNo) VALUES (?, ?, ?)",
+                            {7, "it's a log", "SN1"}));
+    }
+    DatabaseLock lock;
+    const OpenOutcome out = OpenLogDatabase(root, lock);
+    ASSERT_EQ(out.state, OpenOutcome::State::Ready);
+    EXPECT_TRUE(out.addedColumns.contains("Log_head.Gas6LoFlag"));
+    LogDatabase db;
+    ASSERT_TRUE(db.open(root + "/MORVEX.db"));
+    for (const auto &lc : LogSchema::laterColumns())
+        EXPECT_TRUE(db.columnExists(lc.table, lc.column.name)) << lc.column.name.toStdString();
+    EXPECT_TRUE(db.tableExists("T_CERTIFICATE"));
+    DbRow row;
+    bool found = false;
+    ASSERT_TRUE(db.selectFirst("SELECT * FROM Log_head WHERE SeqNo = ?", {7}, row, found));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(row.value("Names").toString(), "it's a log");
+    EXPECT_EQ(row.value("SerialNo").toString(), "SN1");
+    EXPECT_EQ(row.value("Gas1LoFlag").toInt(), 0);
+    EXPECT_FALSE(row.isNull("Gas6LoFlag"));
+}
+
+TEST(StartupSerialLog, NineGenerationsKept)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    auto read = [&](const QString &name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    write("SerialLog.log", "current");
+    for (int n = 1; n <= 9; ++n)
+        write(QString("SerialLog%1.log").arg(n), QByteArray::number(n));
+    RotateSerialLog(dir.path());
+    EXPECT_EQ(read("SerialLog1.log"), "current");
+    EXPECT_EQ(read("SerialLog2.log"), "1");
+    EXPECT_EQ(read("SerialLog9.log"), "8");
+    EXPECT_FALSE(QFile::exists(dir.filePath("SerialLog.log")));
+
+    write("SerialLog.log", "again");
+    EXPECT_TRUE(DeleteSerialLog(dir.path()));
+    EXPECT_FALSE(QFile::exists(dir.filePath("SerialLog.log")));
+    EXPECT_EQ(read("SerialLog1.log"), "current"); // the numbered logs stay
+}
