@@ -229,5 +229,7 @@ private:
     std::unique_ptr<clsInstrument> m_currentInstrument;
     std::unique_ptr<ShellStartup::DatabaseLock> m_lock;
     bool m_unloaded = false;
+    // The port state the watchdog saw on its last tick.
+    bool m_portWasOpen = false;
     bool m_inLayout = false;
 };

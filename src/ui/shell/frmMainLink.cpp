@@ -84,6 +84,12 @@ void frmMain::tmrInter_Timer()
     // Off for the rest of the tick: a tick that waits (a message box) is never entered twice.
     tmrInter->stop();
 
+    if (!uclZN5840->PortOpen() && m_portWasOpen) {
+        // The serial layer closed the port itself (the device went away with
+        // an error): the same lost converter as one found missing below.
+        AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
+        OnLinkLost();
+    }
     if (!uclZN5840->PortOpen()) {
         if (WatchdogTicks % ReopenEveryTicks == 0)
             OpenLinkPort();
@@ -118,6 +124,7 @@ void frmMain::tmrInter_Timer()
             lblOption[6]->setText(generalDate(now.addMSecs(qint64(-offsetDays * 86400000.0))));
         }
     }
+    m_portWasOpen = uclZN5840->PortOpen();
     if (!m_unloaded)
         tmrInter->start();
 }
