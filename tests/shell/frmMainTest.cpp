@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include "link/uclZnif.h"
+#include "support/LinkTestSupport.h"
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -298,4 +301,25 @@ TEST(frmMain, BrowsePanelColumnWidthsFollowTheTable)
     EXPECT_NEAR(m.vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
     EXPECT_NEAR(m.vfgSummary->ColWidth(0), m.vfgBrowse->ColWidth(0) + m.vfgBrowse->ColWidth(1),
                 3 * tol);
+}
+
+TEST(frmMain, CtrlShiftLAndNSwitchTheLinkLog)
+{
+    linktest::LogFolder log; // the link log lines go to a folder of the test's own
+    frmMain m;
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        int key;
+        bool expect;
+    } cases[] = {
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_N, false},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, Qt::Key_L, true},
+        {Qt::ControlModifier, Qt::Key_N, true}, // Ctrl alone does nothing
+    };
+    for (const auto &c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QCoreApplication::sendEvent(&m, &press);
+        EXPECT_EQ(m.uclZN5840->LOGEnable(), c.expect) << c.key << " " << int(c.mods);
+    }
 }
