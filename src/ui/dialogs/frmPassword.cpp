@@ -1,0 +1,107 @@
+#include "ui/dialogs/frmPassword.h"
+
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/modMainWidgets.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Password"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    lblPass = new QLabel(this);
+    txtPass = new QLineEdit(this);
+    txtPass->setEchoMode(QLineEdit::Password);
+    for (int i = 0; i < 2; ++i)
+        cmdPass[size_t(i)] = new QPushButton(this);
+    cmdPass[0]->setDefault(true); // Enter presses "Continue"
+    cmdPass[0]->setAutoDefault(true);
+    cmdPass[1]->setAutoDefault(false);
+    connect(cmdPass[0], &QPushButton::clicked, this, &frmPassword::pressContinue);
+    connect(cmdPass[1], &QPushButton::clicked, this, &frmPassword::pressChange);
+
+    modMain::ApplyAppFont(this);
+    showTexts();
+    txtPass->clear();
+    const int width = modMain::TwipsToPixels(kDesignWidth, this);
+    resize(width, modMain::TwipsToPixels(LayoutFor(kDesignWidth).windowHeight, this));
+    arrange();
+}
+
+bool frmPassword::Ask(QWidget *parent)
+{
+    modSettings::PasswordAccepted = false;
+    frmPassword window(parent);
+    window.exec();
+    return modSettings::PasswordAccepted;
+}
+
+frmPassword::Layout frmPassword::LayoutFor(int innerWidth, int labelHeight, int boxHeight, int buttonHeight)
+{
+    Layout l;
+    l.label = QRect(0, 0, innerWidth, labelHeight);
+    l.box = QRect(0, l.label.height(), innerWidth, boxHeight);
+    const int buttonTop = l.box.top() + l.box.height() + 60;
+    l.continueButton = QRect(0, buttonTop, innerWidth / 2 - 60, buttonHeight);
+    l.changeButton = QRect(innerWidth / 2, buttonTop, innerWidth / 2, buttonHeight);
+    l.windowHeight = int(std::lround((buttonTop + buttonHeight) * 1.4));
+    return l;
+}
+
+void frmPassword::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    arrange();
+}
+
+void frmPassword::arrange()
+{
+    const int innerTwips = int(std::lround(modMain::PixelsToTwips(width(), this)));
+    const Layout l = LayoutFor(innerTwips);
+    auto place = [this](QWidget *w, const QRect &r) {
+        w->setGeometry(modMain::TwipsToPixels(r.x(), this), modMain::TwipsToPixels(r.y(), this),
+                       modMain::TwipsToPixels(r.width(), this), modMain::TwipsToPixels(r.height(), this));
+    };
+    place(lblPass, l.label);
+    place(txtPass, l.box);
+    place(cmdPass[0], l.continueButton);
+    place(cmdPass[1], l.changeButton);
+}
+
+void frmPassword::showTexts()
+{
+    lblPass->setText(m_steps.prompt());
+    cmdPass[0]->setText(m_steps.continueCaption());
+    cmdPass[1]->setText(m_steps.changeCaption());
+}
+
+void frmPassword::pressContinue()
+{
+    apply(m_steps.pressContinue(txtPass->text()));
+}
+
+void frmPassword::pressChange()
+{
+    apply(m_steps.pressChange(txtPass->text()));
+}
+
+void frmPassword::apply(const PasswordSteps::Outcome &outcome)
+{
+    if (outcome.message.text != 0)
+        MsgBox::Show(this, modMain::LoadResText(outcome.message.text), modMain::LoadResText(outcome.message.title),
+                     QMessageBox::Ok, outcome.message.error ? QMessageBox::Critical : QMessageBox::Information);
+    if (outcome.clearBox)
+        txtPass->clear();
+    showTexts();
+    if (outcome.focusBox)
+        txtPass->setFocus();
+    if (outcome.close)
+        accept();
+}

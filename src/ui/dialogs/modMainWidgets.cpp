@@ -1,0 +1,75 @@
+#include "ui/dialogs/modMainWidgets.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+double dotsPerInch(const QWidget *widget)
+{
+    const double dpi = widget ? widget->logicalDpiX() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+} // namespace
+
+namespace modMain {
+
+void CopyFont(QFont &destination, const QFont &source)
+{
+    destination.setBold(source.bold());
+    destination.setItalic(source.italic());
+    destination.setFamilies(source.families());
+    if (source.pointSizeF() > 0)
+        destination.setPointSizeF(source.pointSizeF());
+    destination.setStrikeOut(source.strikeOut());
+    destination.setUnderline(source.underline());
+    destination.setWeight(source.weight());
+}
+
+QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
+{
+    QFont f = base;
+    if (!setting.Name.isEmpty())
+        f.setFamily(setting.Name);
+    if (setting.Size > 0)
+        f.setPointSizeF(setting.Size);
+    f.setBold(setting.Bold);
+    f.setItalic(setting.Italic);
+    f.setUnderline(setting.Underline);
+    return f;
+}
+
+void ApplyAppFont(QWidget *window)
+{
+    if (!window)
+        return;
+    const QFont font = AppFontToQFont(modSettings::AppFont, window->font());
+    window->setFont(font);
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        QFont f = child->font();
+        CopyFont(f, font);
+        child->setFont(f);
+    }
+}
+
+int TwipsToPixels(double twips, const QWidget *widget)
+{
+    return int(std::lround(twips * dotsPerInch(widget) / 1440.0));
+}
+
+double PixelsToTwips(int pixels, const QWidget *widget)
+{
+    return pixels * 1440.0 / dotsPerInch(widget);
+}
+
+void GetClientSizeTwips(const QWidget *window, qint32 &width, qint32 &height)
+{
+    if (!window) {
+        width = height = 0;
+        return;
+    }
+    width = qint32(std::nearbyint(PixelsToTwips(window->width(), window)));
+    height = qint32(std::nearbyint(PixelsToTwips(window->height(), window)));
+}
+
+} // namespace modMain
