@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) into
+# ./build-fuzz (or $MORVEX_FUZZ_DIR) and runs each one for N seconds
+# (first argument, default 60) from a seed corpus written by the test image
+# builder and the simulator. Further arguments name the targets to run
+# (default: all). Findings go to <build>/artifacts/<target>/; the script
+# fails when any target found one.
+#   bash scripts/fuzz.sh 60
+#   bash scripts/fuzz.sh 600 fuzz_interval fuzz_reply
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECS="${1:-60}"
+shift || true
+BUILD_DIR="${MORVEX_FUZZ_DIR:-build-fuzz}"
+GEN=()
+if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMORVEX_FUZZ=ON -DMORVEX_BUILD_TESTS=OFF -DMORVEX_BUILD_BENCH=OFF
+else
+  cmake -S . -B "$BUILD_DIR" >/dev/null
+fi
+TARGETS=("$@")
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  TARGETS=()
+  for f in fuzz/fuzz_*.cpp; do TARGETS+=("$(basename "$f" .cpp)"); done
+fi
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target morvex_fuzz_seeds "${TARGETS[@]}"
+
+# Seeds: the simulator's answers to every command it knows, with and without
+# parameters, and image areas from the test image builder.
+mapfile -t COMMANDS < <(grep -ohE '"[A-Z0-9]{2},[RW],"' tools/simulator/InstrumentSimulator.cpp | tr -d '"' | sort -u)
+PARAMS=()
+for c in "${COMMANDS[@]}"; do PARAMS+=("$c" "${c}00,00" "${c}0"); done
+rm -rf "$BUILD_DIR/seeds"
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/morvex_fuzz_seeds" "$BUILD_DIR/seeds" "${PARAMS[@]}"
+
+# Longest input per target: enough for several records of the area.
+max_len() {
+  case "$1" in
+    fuzz_interval) echo 16384 ;;
+    fuzz_alarmtrend) echo 20000 ;;
+    fuzz_history) echo 4096 ;;
+    fuzz_events) echo 2048 ;;
+    fuzz_receive) echo 2048 ;;
+    *) echo 1024 ;;
+  esac
+}
+
+failed=0
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+for t in "${TARGETS[@]}"; do
+  name="${t#fuzz_}"
+  corpus="$BUILD_DIR/corpus/$name"
+  artifacts="$BUILD_DIR/artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  seeds=()
+  [ -d "$BUILD_DIR/seeds/$name" ] && seeds=("$BUILD_DIR/seeds/$name")
+  log="$BUILD_DIR/fuzz-$name.log"
+  echo "== $t: ${SECS}s"
+  if ! QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$t" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2560 \
+      -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$artifacts/" \
+      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    failed=1
+    echo "!! $t found a fault; see $log and $artifacts/"
+    grep -E "ERROR|runtime error|SUMMARY" "$log" | head -5 || true
+  fi
+  grep -E "stat::number_of_executed_units" "$log" | sed "s/^/   /" || true
+done
+exit $failed
