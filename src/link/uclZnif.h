@@ -13,8 +13,12 @@
 #include <functional>
 #include <QVector>
 
+#include "link/BinDumpTargets.h"
+#include "shared/OaDate.h"
+
 class LinkClock;
 class clsInstrument;
+class QFile;
 class SerialTransport;
 class InfraredTransport;
 class LinkTransport;
@@ -183,6 +187,64 @@ public:
     void BeginBlock(qint64 offset, int blockSize = 512);
     qint64 ImageOffset() const { return imageOffset_; }
 
+    // --- memory image download and FRAM listing (uclZnifDownload.cpp) ---
+    static constexpr int ImageBlockSize = 512;
+    static constexpr int ImageLastBlock = 8191;
+    static constexpr int FramPageCount = 256;
+    static constexpr int DumpLineCount = 16;
+    // Hands the image to one log collection's scan. False (nothing scanned)
+    // when the image cannot be read; *scanned gets the collection's own answer.
+    bool ReadBinDump(const QString &path, const BinDumpCollection &collection, bool *scanned = nullptr);
+    // Blocks first..last into the image at path (blank image first when the
+    // file is missing or the whole range is asked). True only when every
+    // block was stored.
+    bool GetBinDump(const QString &path, int firstBlock, int lastBlock);
+    // The used regions of every log area into a fresh blank image. True only
+    // when every block asked for was stored.
+    bool GetFastBinDump(const QString &path);
+    // Blocks first..last into BinDumpPath; with a record size, ends after the
+    // third block in a row that holds an erased record.
+    bool GetBinDump2(int firstBlock, int lastBlock, int recordSize);
+    // Probe of one stored block: 2 = a used record seen, 1 = an erased one.
+    int inRecord(qint64 offset, int recordSize, bool stopAtErased);
+    // The FRAM listing ("DumpEF.DAT") at path.
+    bool GetRomDump2(const QString &path);
+    static QString FormatDumpLine(const QString &line);
+    // Ticks waited before the first block request (the line settles).
+    int DumpSettleTicks() const { return dumpSettleTicks_; }
+    void setDumpSettleTicks(int ticks) { dumpSettleTicks_ = ticks; }
+    // Why the last download or listing failed (empty after success).
+    QString DumpFailure() const { return dumpFailure_; }
+    int DumpLinePos() const { return dumpLinePos_; }
+    // Blocks requested by the last download, in order.
+    int BlocksRequested() const { return blocksRequested_; }
+
+    // --- instrument operations (uclZnifOps.cpp) ---
+    bool BodyDataClear();
+    bool PowerDataClear();
+    bool DefaultInstrument();
+    bool BodyPowerOff();
+    bool SetDateTime(OaDate date);
+    bool SetPump(bool on);
+    bool SpanCal(const QString &flags);
+    bool ZeroCal(const QString &flags);
+    bool SpanStatus(int slot) const;
+    bool ZeroStatus(int slot) const;
+    QString ZeroResult() const { return zeroResult_; }
+    void setZeroResult(const QString &text) { zeroResult_ = text; }
+    QString SpanResult() const { return spanResult_; }
+    void setSpanResult(const QString &text) { spanResult_ = text; }
+    // What the last power-off request got: true when the instrument took it.
+    bool PowerOffAccepted() const { return powerOffAccepted_; }
+    // Longest a completion poll may go on, in milliseconds (0: no limit of
+    // its own besides Cancel and the line's failures).
+    int PollDeadlineMs() const { return pollDeadlineMs_; }
+    void setPollDeadlineMs(int ms) { pollDeadlineMs_ = ms; }
+    // The pause between the polls that the instrument's clock times (factory
+    // defaults, the upload's commit): 5 seconds.
+    int PausePollMs() const { return pausePollMs_; }
+    void setPausePollMs(int ms) { pausePollMs_ = ms; }
+
 signals:
     void OnConnect();
     void Densty(float value1, float value2, float value3, float value4, float value5);
@@ -250,6 +312,20 @@ private:
     void rejectFrame(bool infrared);
     void logLineEvent(int textNumber);
     void setStatusValue(int value);
+    // Download steps.
+    bool transferBlock(int block);
+    bool dumpRegion(int firstBlock, int lastBlock, int recordSize);
+    bool beginImage(const QString &path, bool blank);
+    void dumpFailed(const QString &why);
+    void writeDumpPage();
+    bool parseDumpPage(const QByteArray &data);
+    // Reply rows of the operations whose fields carry results; false in
+    // *handled when the row is not one of them.
+    bool parseOperationRow(const QByteArray &head, const QByteArray &data, bool *handled);
+    // Operation steps.
+    bool clearWithPolls(const QByteArray &start, const QByteArray &check);
+    // Runs the event loop for `ms` of wall time; false when Cancel ended it.
+    bool pauseMs(int ms);
 
     bool statusIs(char status) const;
     bool requireAck();
@@ -289,6 +365,20 @@ private:
     bool waiting_ = false;
     int waitDeadlineMs_ = 0;
     std::array<qint32, FactCalCount> factCal_{};
+    // Download, listing and operations.
+    int dumpSettleTicks_ = 10;
+    QString dumpFailure_;
+    int blocksRequested_ = 0;
+    std::array<QString, DumpLineCount + 1> dumpLines_{};
+    std::array<qint32, DumpLineCount + 1> dumpAddresses_{};
+    int dumpLinePos_ = 0;
+    QFile *dumpFile_ = nullptr; // the open listing, null when none
+    BinDumpCollection lastCollection_[BinDumpKinds];
+    QString zeroResult_;
+    QString spanResult_;
+    bool powerOffAccepted_ = false;
+    int pollDeadlineMs_ = 30 * 60 * 1000;
+    int pausePollMs_ = 5000;
     QString binDumpPath_;
     QByteArray lastFrame_;
     QByteArray rxText_;

@@ -178,6 +178,11 @@ bool uclZnif::ParseReply(const QByteArray &reply)
     const QByteArray head = text.left(4);
     const QString data = QString::fromLatin1(text.mid(5));
 
+    bool opRow = true;
+    const bool opAccepted = parseOperationRow(head, text.mid(5), &opRow);
+    if (opRow)
+        return opAccepted;
+
     bool handled = true;
     const bool accepted = parseLinkRow(head, data, &handled);
     if (handled)

@@ -1,0 +1,465 @@
+// Downloading the instrument's log memory into the memory image file, block
+// by block, handing the image to the log collections, and the FRAM listing.
+//
+// A download is good only when every block it asked for was stored: a bad,
+// missing or timed-out block ends it with false, so nobody scans or clears
+// the instrument on a half-filled image.
+#include "link/uclZnif.h"
+
+#include "link/InfraredTransport.h"
+#include "link/LinkGlobals.h"
+#include "link/WireFrame.h"
+#include "records/clsHistorys.h"
+#include "records/clsIntervals.h"
+#include "shared/CommLog.h"
+#include "shared/OaDate.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+constexpr int TextDumpStarted = 5569;  // "--- Dump List Download Started. ---(~1)"
+constexpr int TextDumpFinished = 5570; // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
+constexpr int FramPageSize = 128;
+constexpr int DumpLineDigits = 32;
+
+QByteArray hex4(int value)
+{
+    return QByteArray::number(value & 0xFFFF, 16).toUpper().rightJustified(4, '0');
+}
+
+QString hex6(qint64 value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+}
+
+QString nowText()
+{
+    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
+}
+
+QString elapsedText(const QElapsedTimer &clock)
+{
+    const qint64 s = clock.elapsed() / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void logText(int number, const QVariantList &args)
+{
+    CommLog::Write(modMain::LoadResText(number, args));
+}
+
+// The erased record a listing page is filled up with.
+const QString ErasedLine = QString(DumpLineDigits, QLatin1Char('F'));
+
+// Blocks of the log areas, as the fast download fetches them.
+struct Region {
+    int first;
+    int last;
+    int recordSize;
+};
+constexpr Region PowerEventBlocks{0, 127, 256};
+constexpr Region SettingEventBlocks{128, 255, 512};
+constexpr int AlarmTrendFirstBlock = 256;
+constexpr int AlarmTrendUnits = 10;
+constexpr int AlarmTrendUnitBlocks = 32;
+constexpr Region SnapshotBlocks{632, 767, 256};
+constexpr int IntervalFirstBlock = 2048;
+constexpr Region AlarmEventBlocks{768, 895, 256};
+constexpr Region TroubleEventBlocks{896, 1023, 256};
+constexpr Region HistoryBlocks{1024, 1279, 512};
+} // namespace
+
+// ------------------------------------------------------------ the collections
+
+bool uclZnif::ReadBinDump(const QString &path, const BinDumpCollection &collection, bool *scanned)
+{
+    if (scanned)
+        *scanned = false;
+    logText(TextDumpStarted, {nowText()});
+    ImageFile probe;
+    QString error;
+    const bool readable = probe.open(path, &error);
+    probe.close();
+    if (!readable) {
+        CommLog::Write(QStringLiteral("<<< Image not readable >>> ") + error);
+    } else if (!std::holds_alternative<std::monostate>(collection)) {
+        lastCollection_[collection.index()] = collection;
+        const bool result = std::visit(
+            [&](auto logs) -> bool {
+                if constexpr (std::is_same_v<decltype(logs), std::monostate>)
+                    return false;
+                else
+                    return logs && logs->ReadBinaryLog(path);
+            },
+            collection);
+        if (scanned)
+            *scanned = result;
+    }
+    logText(TextDumpFinished, {nowText(), QString()});
+    return readable;
+}
+
+// ---------------------------------------------------------------- one block
+
+void uclZnif::dumpFailed(const QString &why)
+{
+    if (dumpFailure_.isEmpty())
+        dumpFailure_ = why;
+}
+
+bool uclZnif::transferBlock(int block)
+{
+    BeginBlock(qint64(block) * blockSize_, blockSize_);
+    if (infrared_)
+        infrared_->setBlockLength(blockSize_);
+    ++blocksRequested_;
+    const QByteArray digits = hex4(block);
+    setStatusValue(StatusAwaitBlock);
+    if (DataSend(WireFrame::BuildFrame("EP,R," + digits), true, true))
+        WaitWhileStatus(StatusAwaitBlock);
+    emit DumpMessage(QStringLiteral("Get FLASH Image ") + QLatin1String(digits));
+    if (status_ == StatusAccepted && !cancel_)
+        return true;
+    if (cancel_ && binaryRetry_)
+        dumpFailed(QStringLiteral("block %1 timed out").arg(QLatin1String(digits)));
+    else if (cancel_)
+        dumpFailed(QStringLiteral("cancelled at block %1").arg(QLatin1String(digits)));
+    else
+        dumpFailed(QStringLiteral("block %1 not stored").arg(QLatin1String(digits)));
+    return false;
+}
+
+bool uclZnif::beginImage(const QString &path, bool blank)
+{
+    const bool infrared = infraredActive();
+    if (infrared)
+        infrared_->setImagePath(path);
+    if (!blank)
+        return true;
+    QString error;
+    const bool made = infrared ? infrared_->createImage(MemoryMap::ImageSize)
+                               : modBinaryDump::CreateBlankImage(path, MemoryMap::ImageSize, &error);
+    if (!made) {
+        CommLog::Write(QStringLiteral("<<< Image not created >>> ") + path + QLatin1Char(' ') + error);
+        dumpFailed(QStringLiteral("the image file could not be created"));
+    }
+    return made;
+}
+
+// ----------------------------------------------------------- whole or partial
+
+bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    dumpFailure_.clear();
+    blocksRequested_ = 0;
+    cancel_ = false;
+    emit DumpMessage(QStringLiteral("Initialize Local Image"));
+    blockSize_ = ImageBlockSize;
+    const bool blank = !QFile::exists(path) || (firstBlock == 0 && lastBlock == ImageLastBlock);
+    if (firstBlock < 0 || firstBlock > ImageLastBlock || lastBlock > ImageLastBlock) {
+        // A block outside the image would write past its end.
+        dumpFailed(QStringLiteral("block range %1..%2 outside the image").arg(firstBlock).arg(lastBlock));
+        setStatusValue(StatusIdle);
+        return false;
+    }
+    if (!beginImage(path, blank)) {
+        setStatusValue(StatusIdle);
+        return false;
+    }
+    emit DumpMessage(QStringLiteral("Get FLASH Image"));
+    logText(TextDumpStarted, {nowText()});
+    QElapsedTimer clock;
+    clock.start();
+
+    binDumpPath_ = path;
+    cancel_ = false;
+    binaryRetry_ = false;
+    setEnableBreak(false);
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
+    WaitTicks(dumpSettleTicks_);
+
+    bool allStored = true;
+    int block = firstBlock;
+    do {
+        allStored = transferBlock(block);
+        logText(TextDumpFinished, {nowText(), elapsedText(clock)});
+        ++block;
+    } while (allStored && block <= lastBlock);
+
+    setEnableBreak(true);
+    if (allStored && status_ == StatusAccepted && !cancel_)
+        return true;
+    setStatusValue(StatusIdle);
+    return false;
+}
+
+// ------------------------------------------------------- range with early stop
+
+bool uclZnif::GetBinDump2(int firstBlock, int lastBlock, int recordSize)
+{
+    cancel_ = false;
+    int erasedRun = 0;
+    int block = firstBlock;
+    bool stored = true;
+    do {
+        stored = transferBlock(block);
+        if (!stored)
+            break;
+        if (recordSize != 0) {
+            const int probe = inRecord(qint64(block) * blockSize_, recordSize, true);
+            erasedRun = probe == 2 ? 0 : erasedRun + 1;
+            if (erasedRun == 3)
+                break;
+        }
+        ++block;
+    } while (block <= lastBlock);
+    if (stored && status_ == StatusAccepted && !cancel_)
+        return true;
+    setStatusValue(StatusIdle);
+    return false;
+}
+
+int uclZnif::inRecord(qint64 offset, int recordSize, bool stopAtErased)
+{
+    QByteArray bytes;
+    QFile file(binDumpPath_);
+    if (file.open(QIODevice::ReadOnly) && file.seek(offset))
+        bytes = file.read(blockSize_);
+    // Bytes beyond the image read as 0x00, as everywhere in the image helpers.
+    if (bytes.size() < blockSize_)
+        bytes.append(QByteArray(blockSize_ - bytes.size(), '\0'));
+    const int step = recordSize > 0 ? recordSize : blockSize_;
+    bool used = false;
+    bool erased = false;
+    for (int at = 0; at < blockSize_; at += step) {
+        const int n = qMin(step, blockSize_ - at);
+        bool allErased = true;
+        for (int i = 0; i < n && allErased; ++i)
+            allErased = quint8(bytes.at(at + i)) == MemoryMap::ErasedByte;
+        if (allErased)
+            erased = true;
+        else
+            used = true;
+        if ((allErased && stopAtErased) || (used && erased))
+            break;
+    }
+    return (used ? 2 : 0) + (erased ? 1 : 0);
+}
+
+bool uclZnif::dumpRegion(int firstBlock, int lastBlock, int recordSize)
+{
+    if (!GetBinDump2(lastBlock, lastBlock, 0))
+        return false;
+    const int probe = inRecord(qint64(lastBlock) * blockSize_, recordSize, false);
+    // A last block of erased records only: the region is not full, so its
+    // fetch may end at the first erased stretch.
+    const bool fetched = GetBinDump2(firstBlock, lastBlock, probe == 1 ? recordSize : 0);
+    if (!fetched || cancel_)
+        return false;
+    CommLog::Write(QStringLiteral("---"));
+    return true;
+}
+
+// ------------------------------------------------------------ the used parts
+
+bool uclZnif::GetFastBinDump(const QString &path)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    dumpFailure_.clear();
+    blocksRequested_ = 0;
+    cancel_ = false;
+    emit DumpMessage(QStringLiteral("Initialize Local Image"));
+    blockSize_ = ImageBlockSize;
+    if (!beginImage(path, true)) {
+        setStatusValue(StatusIdle);
+        return false;
+    }
+    emit DumpMessage(QStringLiteral("Get FLASH Image"));
+    logText(TextDumpStarted, {nowText()});
+    QElapsedTimer clock;
+    clock.start();
+    binDumpPath_ = path;
+    cancel_ = false;
+    binaryRetry_ = false;
+    setEnableBreak(false);
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
+    WaitTicks(dumpSettleTicks_);
+
+    auto alarmTrend = [&]() -> bool {
+        for (int k = 0; k < AlarmTrendUnits; ++k) {
+            const int u = AlarmTrendFirstBlock + k * AlarmTrendUnitBlocks;
+            if (!GetBinDump2(u, u, 0))
+                return false;
+            if (inRecord(qint64(u) * blockSize_, 256, true) >= 2) {
+                if (!GetBinDump2(u + 1, u + 16, 0))
+                    return false;
+                if (!GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, 16))
+                    return false;
+            }
+        }
+        if (cancel_)
+            return false;
+        CommLog::Write(QStringLiteral("---"));
+        return true;
+    };
+    auto intervalTrend = [&]() -> bool {
+        if (!GetBinDump2(ImageLastBlock, ImageLastBlock, 0))
+            return false;
+        // A used last block: the ring is full or has wrapped, fetch it whole.
+        const bool full = inRecord(qint64(ImageLastBlock) * blockSize_, 512, false) >= 2;
+        if (!GetBinDump2(IntervalFirstBlock, ImageLastBlock - 1, full ? 0 : 256))
+            return false;
+        CommLog::Write(QStringLiteral("---"));
+        return true;
+    };
+    auto region = [&](const Region &r) { return dumpRegion(r.first, r.last, r.recordSize); };
+
+    const bool allStored = region(PowerEventBlocks) && alarmTrend() && region(SnapshotBlocks)
+                           && intervalTrend() && region(AlarmEventBlocks) && region(TroubleEventBlocks)
+                           && region(HistoryBlocks) && region(SettingEventBlocks);
+
+    setEnableBreak(true);
+    if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty()) {
+        logText(TextDumpFinished, {nowText(), elapsedText(clock)});
+        return true;
+    }
+    dumpFailed(QStringLiteral("download ended early"));
+    setStatusValue(StatusIdle);
+    return false;
+}
+
+// ------------------------------------------------------------- FRAM listing
+
+QString uclZnif::FormatDumpLine(const QString &line)
+{
+    QString hexColumn;
+    QString charColumn;
+    for (int i = 0; i < DumpLineCount; ++i) {
+        bool ok = false;
+        const int value = line.mid(2 * i, 2).toInt(&ok, 16);
+        const int byte = ok ? value : 0;
+        hexColumn += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        if (i == 7)
+            hexColumn += QLatin1Char(' ');
+        charColumn += byte < 32 || byte > 126 ? QLatin1Char('.') : QLatin1Char(char(byte));
+    }
+    return hexColumn + QStringLiteral("  ") + charColumn;
+}
+
+void uclZnif::writeDumpPage()
+{
+    if (dumpFile_) {
+        QString page = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   \r\n");
+        page += QString(74, QLatin1Char('-')) + QStringLiteral("\r\n");
+        for (int k = 0; k < DumpLineCount; ++k)
+            page += hex6(dumpAddresses_[k]) + QLatin1Char(' ') + FormatDumpLine(dumpLines_[k]) + QStringLiteral("\r\n");
+        page += QStringLiteral("\r\n");
+        dumpFile_->write(page.toUtf8());
+    }
+    emit DumpMessage(QStringLiteral("Get Dump ") + hex6(dumpAddresses_[0]) + QLatin1Char('-')
+                     + hex6(dumpAddresses_[DumpLineCount - 1] + 15));
+}
+
+bool uclZnif::parseDumpPage(const QByteArray &data)
+{
+    QList<QByteArray> fields;
+    for (const QByteArray &piece : data.split(','))
+        if (!piece.isEmpty())
+            fields.append(piece);
+    bool ok = false;
+    const qint64 page = fields.value(0).toLongLong(&ok, 16);
+    QByteArray text = fields.value(1);
+    static const QByteArray digits = "0123456789ABCDEFabcdef";
+    for (char c : text)
+        ok = ok && digits.contains(c);
+    if (!ok || page < 0) {
+        CommLog::Write(QStringLiteral("<<< Format error >>>"));
+        return false;
+    }
+    int k = 0;
+    while (!text.isEmpty()) {
+        QString line;
+        if (text.size() >= DumpLineDigits) {
+            line = QString::fromLatin1(text.left(DumpLineDigits));
+            text.remove(0, DumpLineDigits);
+        } else {
+            line = QString::fromLatin1(text).leftJustified(DumpLineDigits, QLatin1Char('F'));
+            text.clear();
+        }
+        dumpLines_[dumpLinePos_] = line;
+        dumpAddresses_[dumpLinePos_] = qint32(page * FramPageSize + 16 * k);
+        if (++dumpLinePos_ > DumpLineCount - 1) {
+            writeDumpPage();
+            dumpLinePos_ = 0;
+        }
+        ++k;
+    }
+    return true;
+}
+
+bool uclZnif::GetRomDump2(const QString &path)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    dumpFailure_.clear();
+    logText(TextDumpStarted, {nowText()});
+    QElapsedTimer clock;
+    clock.start();
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + path + QLatin1Char(' ') + file.errorString());
+        dumpFailed(QStringLiteral("the listing file could not be created"));
+        setStatusValue(StatusIdle);
+        return false;
+    }
+    dumpFile_ = &file;
+    const QString head = QStringLiteral(";\tMORVEX Data Logger Program\r\n")
+                         + QStringLiteral(";\tFRAM Dump (EF) List ") + nowText() + QStringLiteral("\r\n")
+                         + QStringLiteral(";\tMORVEX Instruments\r\n\r\n");
+    file.write(head.toUtf8());
+
+    dumpLinePos_ = 0;
+    dumpAddresses_.fill(0);
+    dumpLines_.fill(QString());
+    cancel_ = false;
+    for (int page = 0; page < FramPageCount; ++page) {
+        SendAndAwait("EF,R," + hex4(page), StatusAwaitRead);
+        if (status_ != StatusAccepted || cancel_) {
+            dumpFailed(QStringLiteral("page %1 not read").arg(QLatin1String(hex4(page))));
+            break;
+        }
+    }
+    if (dumpLinePos_ != 0) {
+        for (int k = dumpLinePos_; k < DumpLineCount; ++k) {
+            dumpLines_[k] = ErasedLine;
+            dumpAddresses_[k] = dumpAddresses_[k - 1] + 16;
+        }
+        writeDumpPage();
+        dumpLinePos_ = 0;
+    }
+    file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + elapsedText(clock) + QStringLiteral("\r\n")).toUtf8());
+    const bool written = file.error() == QFileDevice::NoError;
+    file.close();
+    dumpFile_ = nullptr;
+    if (!written)
+        dumpFailed(QStringLiteral("the listing file could not be written"));
+    if (status_ == StatusAccepted && dumpFailure_.isEmpty())
+        return true;
+    setStatusValue(StatusIdle);
+    return false;
+}

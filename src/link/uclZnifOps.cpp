@@ -1,0 +1,278 @@
+// The instrument's single operations (clearing its logs and power data,
+// factory defaults, power off, clock, pump, zero and span calibration) and
+// the reply rows whose fields only these operations and the FRAM listing use.
+//
+// Every completion poll has a deadline of its own (PollDeadlineMs) besides
+// the link's time-outs, and ends when the operator cancels.
+#include "link/uclZnif.h"
+
+#include "link/OperationSettings.h"
+#include "link/WireFrame.h"
+#include "shared/CommLog.h"
+#include "shared/OaDate.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace {
+// The five per-gas result characters of a calibration: "0" passed.
+constexpr int ResultLength = 5;
+
+bool isResultText(const QByteArray &field)
+{
+    if (field.size() != ResultLength)
+        return false;
+    for (char c : field)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+QByteArray firstField(const QByteArray &data)
+{
+    for (const QByteArray &piece : data.split(','))
+        if (!piece.isEmpty())
+            return piece;
+    return {};
+}
+} // namespace
+
+bool uclZnif::parseOperationRow(const QByteArray &head, const QByteArray &data, bool *handled)
+{
+    *handled = true;
+    if (head == "EF,R")
+        return parseDumpPage(data);
+    if (head == "SZ,C") {
+        // Busy (SUB) while the zero calibration runs; ACK with the five
+        // per-gas results once it has finished.
+        if (statusIs(WireFrame::SUB)) {
+            zeroResult_ = QString(QChar(WireFrame::SUB));
+            return true;
+        }
+        if (statusIs(WireFrame::ACK)) {
+            const QByteArray field = firstField(data);
+            zeroResult_ = isResultText(field) ? QString::fromLatin1(field) : QString();
+            return true;
+        }
+        zeroResult_.clear();
+        CommLog::Write(QStringLiteral("<<< Response error >>>"));
+        return false;
+    }
+    if (head == "S1,W") {
+        // The span results ride on the acknowledgement; whether it is one is
+        // judged with the other status checks.
+        const QByteArray field = firstField(data);
+        spanResult_ = statusIs(WireFrame::ACK) && isResultText(field) ? QString::fromLatin1(field) : QString();
+    }
+    *handled = false;
+    return false;
+}
+
+// ------------------------------------------------------------ the operations
+
+namespace {
+constexpr int TextPowerOffStarted = 5506;
+constexpr int TextPowerOffFinished = 5507;
+constexpr int TextCalibrationFailed = 5516;
+constexpr int TextClearStarted = 5556;
+constexpr int TextClearFinished = 5557;
+constexpr int TextClearFailed = 5558;
+// Ticks between two clock and zero-calibration polls.
+constexpr int BusyPollTicks = 10;
+
+QString nowText()
+{
+    return modMain::GeneralDateText(OaDate::now());
+}
+
+void logText(int number, const QVariantList &args = {})
+{
+    CommLog::Write(modMain::LoadResText(number, args));
+}
+} // namespace
+
+bool uclZnif::pauseMs(int ms)
+{
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired() && !cancel_) {
+        QThread::msleep(qMin<qint64>(10, qMax<qint64>(0, until.remainingTime())));
+        QCoreApplication::processEvents();
+    }
+    return !cancel_;
+}
+
+bool uclZnif::clearWithPolls(const QByteArray &start, const QByteArray &check)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    opResult_ = true;
+    cancel_ = false;
+    logText(TextClearStarted);
+    SendAndAwait(start, StatusAwaitWrite);
+    opResult_ = status_ == StatusAccepted;
+    if (opResult_) {
+        commandDone_ = false;
+        const QDeadlineTimer deadline(pollDeadlineMs_);
+        for (;;) {
+            WaitTicks(OperationSettings::ClearPollDelay);
+            if (cancel_ || deadline.hasExpired()) {
+                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =") : QStringLiteral("= poll deadline passed ="));
+                opResult_ = false;
+                break;
+            }
+            SendAndAwait(check, StatusAwaitWrite);
+            if (status_ != StatusAccepted) {
+                opResult_ = false;
+                break;
+            }
+            if (commandDone_)
+                break;
+        }
+    }
+    logText(opResult_ ? TextClearFinished : TextClearFailed);
+    return opResult_;
+}
+
+bool uclZnif::BodyDataClear()
+{
+    return clearWithPolls("XC,W,", "XC,C,");
+}
+
+bool uclZnif::PowerDataClear()
+{
+    return clearWithPolls("XY,W,", "XY,C,");
+}
+
+bool uclZnif::DefaultInstrument()
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    opResult_ = true;
+    cancel_ = false;
+    SendAndAwait("UX,W,", StatusAwaitWrite);
+    opResult_ = status_ == StatusAccepted;
+    if (opResult_) {
+        commandDone_ = false;
+        const QDeadlineTimer deadline(pollDeadlineMs_);
+        for (;;) {
+            if (!pauseMs(pausePollMs_) || deadline.hasExpired()) {
+                opResult_ = false;
+                break;
+            }
+            SendAndAwait("UX,C,", StatusAwaitRead);
+            if (status_ != StatusAccepted) {
+                opResult_ = false;
+                break;
+            }
+            if (commandDone_)
+                break;
+        }
+    }
+    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + nowText()
+                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + nowText());
+    return opResult_;
+}
+
+bool uclZnif::BodyPowerOff()
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    opResult_ = true;
+    logText(TextPowerOffStarted);
+    SendAndAwait("RO,W,", StatusAwaitWrite);
+    powerOffAccepted_ = status_ == StatusAccepted;
+    logText(TextPowerOffFinished);
+    return powerOffAccepted_;
+}
+
+bool uclZnif::SetDateTime(OaDate date)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    const QByteArray digits = date.toDateTime().toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
+    ticks_ = 0;
+    if (SendAndAwait("HC,W," + digits, StatusAwaitWrite) != StatusAccepted)
+        return false;
+    const QDeadlineTimer deadline(pollDeadlineMs_);
+    for (;;) {
+        if (SendAndAwait("HC,C,", StatusAwaitRead) != StatusAccepted)
+            return false;
+        if (statusIs(WireFrame::ACK))
+            break;
+        // SUB or NAK: the clock is not set yet.
+        WaitTicks(BusyPollTicks);
+        if (cancel_ || deadline.hasExpired())
+            return false;
+    }
+    return SendAndAwait("HC,R,", StatusAwaitRead) == StatusAccepted;
+}
+
+bool uclZnif::SetPump(bool on)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    return SendAndAwait(on ? "BP,W,1" : "BP,W,0", StatusAwaitWrite) == StatusAccepted;
+}
+
+bool uclZnif::SpanCal(const QString &flags)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    opResult_ = true;
+    if (SendAndAwait("S1,W," + flags.toLatin1(), StatusAwaitWrite) == StatusAccepted)
+        return true;
+    logText(TextCalibrationFailed, {nowText()});
+    return false;
+}
+
+bool uclZnif::ZeroCal(const QString &flags)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    opResult_ = true;
+    if (SendAndAwait("SZ,W," + flags.toLatin1(), StatusAwaitWrite) != StatusAccepted) {
+        logText(TextCalibrationFailed, {nowText()});
+        return false;
+    }
+    const QString busy(QChar(WireFrame::SUB));
+    const QDeadlineTimer deadline(pollDeadlineMs_);
+    for (;;) {
+        WaitTicks(BusyPollTicks);
+        if (cancel_ || deadline.hasExpired())
+            return false;
+        const int status = SendAndAwait("SZ,C,", StatusAwaitWrite);
+        if (status == StatusAccepted && zeroResult_.size() == ResultLength)
+            return true;
+        if (status != StatusAccepted && zeroResult_ != busy)
+            return false;
+    }
+}
+
+namespace {
+bool passed(const QString &results, int slot)
+{
+    return results.size() == ResultLength && slot >= 0 && slot < ResultLength
+           && results.at(slot) == QLatin1Char('0');
+}
+} // namespace
+
+bool uclZnif::SpanStatus(int slot) const
+{
+    return passed(spanResult_, slot);
+}
+
+bool uclZnif::ZeroStatus(int slot) const
+{
+    return passed(zeroResult_, slot);
+}

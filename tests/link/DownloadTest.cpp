@@ -1,0 +1,388 @@
+// Memory image download, the fast download of the used regions, the record
+// probe, handing the image to the log collections and the FRAM listing,
+// against the instrument simulator (in-process, and on a pseudo-terminal).
+#include "LinkTestLink.h"
+#include "support/LinkTestSupport.h"
+
+#include "ImageBuilder.h"
+#include "InstrumentSimulator.h"
+#include "SimFrame.h"
+#include "SimMemory.h"
+#include "SimPty.h"
+#include "link/LinkClock.h"
+#include "records/clsHistorys.h"
+#include "shared/modBinaryDump.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Fault = InstrumentSimulator::Fault;
+using imagebuilder::Area;
+using imagebuilder::ImageBuilder;
+
+namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + seed) % 251); // never 0xFF: every record counts as used
+    return b;
+}
+
+// An image whose areas are used from their start, as an instrument that has
+// never wrapped its rings leaves them: `units` used units per area.
+QByteArray usedImage(int units)
+{
+    ImageBuilder b;
+    const Area areas[] = {Area::PowerEvent, Area::SettingEvent, Area::Snapshot, Area::AlarmEvent,
+                          Area::TroubleEvent, Area::History, Area::IntervalTrend};
+    int seed = 1;
+    for (Area a : areas) {
+        const auto &l = imagebuilder::layout(a);
+        for (int u = 0; u < units && u < l.unitCount; ++u)
+            b.put(a, u, 0, pattern(l.unitSize, seed++));
+    }
+    // Two alarm-trend units: one used to its end, one with 40 records of 16 bytes.
+    b.put(Area::AlarmTrend, 0, 0, pattern(0x4000, seed++));
+    b.put(Area::AlarmTrend, 3, 0, pattern(17 * 512 + 40 * 16, seed++));
+    return b.bytes();
+}
+
+struct Download : ::testing::Test
+{
+    linktest::LogFolder log;
+    QTemporaryDir dir;
+    InstrumentSimulator sim;
+    SimMemory memory;
+    TestLink link;
+    linktest::LoopbackLine *line = new linktest::LoopbackLine(&sim);
+    QString image;
+    QStringList messages;
+
+    void SetUp() override
+    {
+        memory.attach(sim);
+        link.setSerialTransport(line);
+        link.setSerialComm(true);
+        link.setPortOpen(true);
+        link.setTimeout(1);
+        link.setDumpSettleTicks(0);
+        // Time-outs are the clock's business: connected, so it watches the replies.
+        link.setConnectStatus(uclZnif::LinkConnected);
+        image = dir.filePath(QStringLiteral("MORVEX.DAT"));
+        QObject::connect(&link, &uclZnif::DumpMessage, [this](const QString &m) { messages << m; });
+    }
+    QList<int> requested() const
+    {
+        QList<int> blocks;
+        for (const QByteArray &c : sim.commands())
+            if (c.startsWith("EP,R,"))
+                blocks << c.mid(5).toInt(nullptr, 16);
+        return blocks;
+    }
+};
+
+QList<int> range(int first, int last)
+{
+    QList<int> r;
+    for (int b = first; b <= last; ++b)
+        r << b;
+    return r;
+}
+} // namespace
+
+TEST_F(Download, PartialRangeKeepsTheOtherBlocksOfAnExistingImage)
+{
+    memory.setImage(usedImage(300));
+    ASSERT_TRUE(writeFile(image, QByteArray(SimMemory::ImageSize, char(0xAB))));
+    ASSERT_TRUE(link.GetBinDump(image, 100, 200));
+    EXPECT_EQ(requested(), range(100, 200));
+    const QByteArray got = readFile(image);
+    ASSERT_EQ(got.size(), SimMemory::ImageSize);
+    EXPECT_EQ(got.mid(100 * 512, 101 * 512), memory.image().mid(100 * 512, 101 * 512));
+    EXPECT_EQ(got.left(100 * 512), QByteArray(100 * 512, char(0xAB)));
+    EXPECT_EQ(got.mid(201 * 512), QByteArray(SimMemory::ImageSize - 201 * 512, char(0xAB)));
+    EXPECT_EQ(link.Status(), uclZnif::StatusAccepted);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Initialize Local Image")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Get FLASH Image 00C8")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--- Dump List Download Started. ---(")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--- Dump List Download Finished. ---(")));
+}
+
+TEST_F(Download, MissingFileIsCreatedBlankFirst)
+{
+    memory.setImage(usedImage(300));
+    ASSERT_TRUE(link.GetBinDump(image, 7, 7));
+    const QByteArray got = readFile(image);
+    ASSERT_EQ(got.size(), SimMemory::ImageSize);
+    EXPECT_EQ(got.mid(7 * 512, 512), memory.image().mid(7 * 512, 512));
+    EXPECT_EQ(got.left(7 * 512), QByteArray(7 * 512, char(0xFF)));
+    // A range reversed still fetches its first block; one beyond the image nothing.
+    sim.clearLog();
+    EXPECT_TRUE(link.GetBinDump(image, 9, 3));
+    EXPECT_EQ(requested(), QList<int>{9});
+    sim.clearLog();
+    EXPECT_FALSE(link.GetBinDump(image, 8192, 8192));
+    EXPECT_TRUE(requested().isEmpty());
+}
+
+TEST_F(Download, FastDownloadOfAnEmptyInstrumentSendsTheMinimalSequence)
+{
+    ASSERT_TRUE(writeFile(image, QByteArray(100, 'x')));
+    ASSERT_TRUE(link.GetFastBinDump(image));
+    QList<int> expected;
+    expected << 127 << 0 << 1 << 2;                         // power events
+    for (int k = 0; k < 10; ++k)
+        expected << 256 + 32 * k;                           // alarm trend units
+    expected << 767 << 632 << 633 << 634;                   // snapshots
+    expected << 8191 << 2048 << 2049 << 2050;               // interval trend
+    expected << 895 << 768 << 769 << 770;                   // alarm events
+    expected << 1023 << 896 << 897 << 898;                  // trouble events
+    expected << 1279 << 1024 << 1025 << 1026;               // history
+    expected << 255 << 128 << 129 << 130;                   // setting events
+    EXPECT_EQ(requested(), expected);
+    EXPECT_EQ(readFile(image), QByteArray(SimMemory::ImageSize, char(0xFF)));
+    EXPECT_EQ(link.BlocksRequested(), expected.size());
+}
+
+TEST_F(Download, FastDownloadFetchesEveryUsedRegion)
+{
+    // Areas used from their start: what the fast download leaves blank is
+    // blank on the instrument too, so the image comes back byte for byte.
+    for (int units : {5, 300}) {
+        memory.setImage(usedImage(units));
+        sim.clearLog();
+        ASSERT_TRUE(link.GetFastBinDump(image)) << units;
+        EXPECT_TRUE(readFile(image) == memory.image()) << units;
+    }
+    // A used alarm-trend unit costs its first 17 blocks and then the blocks up
+    // to the third in a row that holds an erased 16-byte record.
+    const QList<int> blocks = requested();
+    const int unit3 = 256 + 3 * 32;
+    EXPECT_TRUE(blocks.contains(unit3 + 17));
+    EXPECT_TRUE(blocks.contains(unit3 + 20)); // 18, 19, 20 hold erased records
+    EXPECT_FALSE(blocks.contains(unit3 + 21));
+}
+
+TEST_F(Download, FullIntervalRingIsFetchedWhole)
+{
+    ImageBuilder b;
+    b.put(Area::IntervalTrend, 12287, 0, pattern(256, 3)); // block 8191 used: the ring wrapped
+    b.put(Area::IntervalTrend, 0, 0, pattern(256, 4));
+    memory.setImage(b.bytes());
+    ASSERT_TRUE(link.GetFastBinDump(image));
+    const QList<int> blocks = requested();
+    EXPECT_EQ(blocks.count(8190), 1);
+    EXPECT_EQ(blocks.count(5000), 1);
+    EXPECT_TRUE(readFile(image) == memory.image());
+}
+
+TEST_F(Download, AnyBadBlockFailsTheDownload)
+{
+    memory.setImage(usedImage(300));
+    struct Case {
+        const char *name;
+        Fault fault;
+        QByteArray block;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"bad checksum", Fault::BadChecksum, "EP,R,0010", false},
+        {"NAK", Fault::Nak, "EP,R,0010", false},
+        {"extra bytes", Fault::ExtraBytes, "EP,R,0010", false},
+        // Inside the snapshot area, not its last block: only a fast download
+        // that goes on would have answered true.
+        {"fast, bad checksum mid-area", Fault::BadChecksum, "EP,R,0279", true},
+    };
+    for (const Case &c : cases) {
+        sim.clearFaults();
+        sim.clearLog();
+        sim.injectFault(c.fault, 1, c.block);
+        const bool ok = c.fast ? link.GetFastBinDump(image) : link.GetBinDump(image, 0x0C, 0x14);
+        const QList<int> blocks = requested();
+        if (c.fault == Fault::ExtraBytes) {
+            // Surplus bytes after a good block are dropped; the block stands.
+            EXPECT_TRUE(ok) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(link.Status(), uclZnif::StatusIdle) << c.name;
+        EXPECT_FALSE(link.DumpFailure().isEmpty()) << c.name;
+        EXPECT_EQ(blocks.last(), c.block.mid(5).toInt(nullptr, 16)) << c.name;
+    }
+}
+
+TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)
+{
+    memory.setImage(usedImage(30));
+    sim.injectFault(Fault::Silence, 1, "EP,R,0003");
+    EXPECT_FALSE(link.GetBinDump(image, 0, 10));
+    EXPECT_TRUE(link.BinaryRetry());
+    EXPECT_EQ(requested(), range(0, 3));
+    EXPECT_TRUE(link.DumpFailure().contains(QStringLiteral("timed out")));
+    EXPECT_TRUE(log.contains(QStringLiteral("= timeout =")));
+}
+
+TEST_F(Download, RecordProbe)
+{
+    link.setBinDumpPath(image);
+    QByteArray img(SimMemory::ImageSize, char(0xFF));
+    img.replace(0, 256, pattern(256, 1));            // block 0: used, erased
+    img.replace(512 + 256, 256, pattern(256, 2));    // block 1: erased, used
+    img.replace(1024, 512, pattern(512, 3));         // block 2: used
+    img[3 * 512 + 300] = 0x00;                       // block 3: one byte in record 1 of 16-byte records
+    ASSERT_TRUE(writeFile(image, img));
+    struct Case {
+        int block, size;
+        bool stop;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 256, true, 3},  {0, 256, false, 3}, {1, 256, true, 1},  {1, 256, false, 3},
+        {2, 256, true, 2},  {2, 512, false, 2}, {4, 256, false, 1}, {4, 512, true, 1},
+        {3, 16, false, 3},  {3, 512, false, 2}, {3, 0, false, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(link.inRecord(qint64(c.block) * 512, c.size, c.stop), c.expected)
+            << c.block << " " << c.size << " " << c.stop;
+}
+
+TEST_F(Download, ReadBinDumpHandsTheImageToTheCollection)
+{
+    ASSERT_TRUE(modBinaryDump::CreateBlankImage(image));
+    clsHistorys histories;
+    bool scanned = false;
+    EXPECT_TRUE(link.ReadBinDump(image, &histories, &scanned));
+    EXPECT_TRUE(scanned);
+    // Not a log collection: both lines, nothing read.
+    EXPECT_TRUE(link.ReadBinDump(image, std::monostate{}, &scanned));
+    EXPECT_FALSE(scanned);
+    int started = 0;
+    for (const QString &l : log.lines())
+        started += l.startsWith(QStringLiteral("--- Dump List Download Started. ---(")) ? 1 : 0;
+    EXPECT_EQ(started, 2);
+    // An image that cannot be read is reported, not scanned.
+    ASSERT_TRUE(writeFile(image, QByteArray(1000, char(0xFF))));
+    EXPECT_FALSE(link.ReadBinDump(image, &histories, &scanned));
+    EXPECT_FALSE(scanned);
+}
+
+// ------------------------------------------------------------- FRAM listing
+
+TEST(DumpListing, FormatDumpLine)
+{
+    EXPECT_EQ(uclZnif::FormatDumpLine(QStringLiteral("41424344000102037E7F202E2F30313A")),
+              QStringLiteral("41 42 43 44 00 01 02 03  7E 7F 20 2E 2F 30 31 3A   ABCD....~. ./01:"));
+}
+
+TEST_F(Download, FramListingOfAllPages)
+{
+    const QString path = dir.filePath(QStringLiteral("DumpEF.DAT"));
+    ASSERT_TRUE(writeFile(path, "old listing"));
+    // Page 2 answers 40 digits: one full line and one filled up with F.
+    memory.fram().replace(0x41 * 128, 16, "MORVEX FRAM TEXT");
+    sim.setHandler("EF,R,", [this, inner = InstrumentSimulator::Handler()](const QByteArray &p) {
+        if (p == "0002")
+            return InstrumentSimulator::Answer::Ack("0002,00112233445566778899AABBCCDDEEFF01234567");
+        return InstrumentSimulator::Answer::Ack(p + ',' + memory.fram().mid(p.toInt(nullptr, 16) * 128, 128).toHex().toUpper());
+    });
+    ASSERT_TRUE(link.GetRomDump2(path));
+    const QStringList lines = QString::fromUtf8(readFile(path)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral(";\tMORVEX Data Logger Program"));
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral(";\tFRAM Dump (EF) List ")));
+    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_TRUE(lines.value(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:")));
+    // 255 pages of 8 lines and page 2 of 2 lines: 2042 lines, 128 listing pages.
+    EXPECT_EQ(lines.count(QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")), 128);
+    EXPECT_TRUE(lines.contains(QStringLiteral("000100 00 11 22 33 44 55 66 77  88 99 AA BB CC DD EE FF   ..\"3DUfw........")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("000110 01 23 45 67 FF FF FF FF  FF FF FF FF FF FF FF FF   .#Eg............")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("002080 4D 4F 52 56 45 58 20 46  52 41 4D 20 54 45 58 54   MORVEX FRAM TEXT")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("007FF0 F0 F1 F2 F3 F4 F5 F6 F7  F8 F9 FA FB FC FD FE FF   ................")));
+    // The last listing page is filled up with erased lines.
+    EXPECT_EQ(lines.value(lines.size() - 5),
+              QStringLiteral("008050 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Get Dump 007F60-00805F"));
+    EXPECT_EQ(link.DumpLinePos(), 0);
+}
+
+TEST_F(Download, FramListingStopsAtARefusedPage)
+{
+    const QString path = dir.filePath(QStringLiteral("DumpEF.DAT"));
+    sim.injectFault(Fault::Nak, -1, "EF,R,0003");
+    link.setRetry(0);
+    EXPECT_FALSE(link.GetRomDump2(path));
+    const QStringList lines = QString::fromUtf8(readFile(path)).split(QStringLiteral("\r\n"));
+    // Pages 0 to 2 (24 lines) and the filled-up rest of the second listing page.
+    EXPECT_EQ(lines.count(QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")), 2);
+    EXPECT_TRUE(lines.contains(QStringLiteral("0001F0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................")));
+    EXPECT_TRUE(lines.value(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = ")));
+    EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
+}
+
+// ------------------------------------------------- the real serial code path
+
+namespace {
+struct PtyDownload : ::testing::Test
+{
+    linktest::LogFolder log;
+    QTemporaryDir dir;
+    InstrumentSimulator sim;
+    SimMemory memory;
+    SimPty pty{&sim};
+    TestLink link;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.isOpen());
+        memory.attach(sim);
+        link.setTimeout(1);
+        link.setDumpSettleTicks(0);
+        link.setSerialComm(true);
+        link.setCommPort(pty.slavePath());
+        link.setSettings(QStringLiteral("921600,n,8,1"));
+        link.setPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+        link.setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+    }
+};
+} // namespace
+
+TEST_F(PtyDownload, WholeImageComesBackByteForByte)
+{
+    const QString built = dir.filePath(QStringLiteral("built.DAT"));
+    ASSERT_TRUE(ImageBuilder().save(built));
+    ImageBuilder b;
+    b.put(Area::History, 0, 0, pattern(512, 9));
+    b.put(Area::IntervalTrend, 100, 0, pattern(4096, 10));
+    b.put(0x3FFF00, pattern(256, 11));
+    ASSERT_TRUE(b.save(built));
+    ASSERT_TRUE(memory.loadImage(built));
+    const QString image = dir.filePath(QStringLiteral("MORVEX.DAT"));
+    ASSERT_TRUE(writeFile(image, QByteArray(SimMemory::ImageSize + 100, 'x')));
+    ASSERT_TRUE(link.GetBinDump(image, 0, 8191));
+    EXPECT_TRUE(readFile(image) == readFile(built));
+}
+
+TEST_F(PtyDownload, DisconnectMidDownloadFails)
+{
+    sim.injectFault(Fault::Disconnect, 1, "EP,R,0020");
+    const QString image = dir.filePath(QStringLiteral("MORVEX.DAT"));
+    EXPECT_FALSE(link.GetBinDump(image, 0, 100));
+    EXPECT_FALSE(link.DumpFailure().isEmpty());
+    EXPECT_EQ(sim.commands().last(), QByteArray("EP,R,0020"));
+}
