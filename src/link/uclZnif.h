@@ -18,6 +18,7 @@
 
 class LinkClock;
 class clsInstrument;
+class QElapsedTimer;
 class QFile;
 class SerialTransport;
 class InfraredTransport;
@@ -219,6 +220,13 @@ public:
     // Blocks requested by the last download, in order.
     int BlocksRequested() const { return blocksRequested_; }
 
+    // --- uploading changed settings (uclZnifUpload.cpp) ---
+    // Writes the values whose upload flags are raised, in the instrument's
+    // order, lowering each flag once its write is acknowledged, then commits.
+    // `written`: at least one write was acknowledged. False (nothing sent)
+    // without a model.
+    bool SetInstrument(clsInstrument *model, bool &written);
+
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
     bool PowerDataClear();
@@ -316,6 +324,8 @@ private:
     bool transferBlock(int block);
     bool dumpRegion(int firstBlock, int lastBlock, int recordSize);
     bool beginImage(const QString &path, bool blank);
+    // The common start of both downloads; false when the image file failed.
+    bool startImageDownload(const QString &path, bool blank, QElapsedTimer &clock);
     void dumpFailed(const QString &why);
     void writeDumpPage();
     bool parseDumpPage(const QByteArray &data);

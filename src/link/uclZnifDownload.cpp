@@ -8,6 +8,7 @@
 
 #include "link/InfraredTransport.h"
 #include "link/LinkGlobals.h"
+#include "link/LinkTexts.h"
 #include "link/WireFrame.h"
 #include "records/clsHistorys.h"
 #include "records/clsIntervals.h"
@@ -35,11 +36,6 @@ QByteArray hex4(int value)
 QString hex6(qint64 value)
 {
     return QString::number(value, 16).toUpper().rightJustified(6, QLatin1Char('0'));
-}
-
-QString nowText()
-{
-    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
 }
 
 QString elapsedText(const QElapsedTimer &clock)
@@ -83,7 +79,7 @@ bool uclZnif::ReadBinDump(const QString &path, const BinDumpCollection &collecti
 {
     if (scanned)
         *scanned = false;
-    logText(TextDumpStarted, {nowText()});
+    logText(TextDumpStarted, {LinkTexts::NowText()});
     ImageFile probe;
     QString error;
     const bool readable = probe.open(path, &error);
@@ -103,7 +99,7 @@ bool uclZnif::ReadBinDump(const QString &path, const BinDumpCollection &collecti
         if (scanned)
             *scanned = result;
     }
-    logText(TextDumpFinished, {nowText(), QString()});
+    logText(TextDumpFinished, {LinkTexts::NowText(), QString()});
     return readable;
 }
 
@@ -156,44 +152,50 @@ bool uclZnif::beginImage(const QString &path, bool blank)
 
 // ----------------------------------------------------------- whole or partial
 
-bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
+bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer &clock)
 {
-    BusyGuard guard(this);
-    if (!guard.acquired())
-        return false;
     dumpFailure_.clear();
     blocksRequested_ = 0;
     cancel_ = false;
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     blockSize_ = ImageBlockSize;
-    const bool blank = !QFile::exists(path) || (firstBlock == 0 && lastBlock == ImageLastBlock);
-    if (firstBlock < 0 || firstBlock > ImageLastBlock || lastBlock > ImageLastBlock) {
-        // A block outside the image would write past its end.
-        dumpFailed(QStringLiteral("block range %1..%2 outside the image").arg(firstBlock).arg(lastBlock));
-        setStatusValue(StatusIdle);
-        return false;
-    }
     if (!beginImage(path, blank)) {
         setStatusValue(StatusIdle);
         return false;
     }
     emit DumpMessage(QStringLiteral("Get FLASH Image"));
-    logText(TextDumpStarted, {nowText()});
-    QElapsedTimer clock;
+    logText(TextDumpStarted, {LinkTexts::NowText()});
     clock.start();
-
     binDumpPath_ = path;
     cancel_ = false;
     binaryRetry_ = false;
     setEnableBreak(false);
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
     WaitTicks(dumpSettleTicks_);
+    return true;
+}
+
+bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
+{
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    if (firstBlock < 0 || firstBlock > ImageLastBlock || lastBlock > ImageLastBlock) {
+        // A block outside the image would write past its end.
+        dumpFailure_ = QStringLiteral("block range %1..%2 outside the image").arg(firstBlock).arg(lastBlock);
+        setStatusValue(StatusIdle);
+        return false;
+    }
+    const bool blank = !QFile::exists(path) || (firstBlock == 0 && lastBlock == ImageLastBlock);
+    QElapsedTimer clock;
+    if (!startImageDownload(path, blank, clock))
+        return false;
 
     bool allStored = true;
     int block = firstBlock;
     do {
         allStored = transferBlock(block);
-        logText(TextDumpFinished, {nowText(), elapsedText(clock)});
+        logText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
         ++block;
     } while (allStored && block <= lastBlock);
 
@@ -278,25 +280,9 @@ bool uclZnif::GetFastBinDump(const QString &path)
     BusyGuard guard(this);
     if (!guard.acquired())
         return false;
-    dumpFailure_.clear();
-    blocksRequested_ = 0;
-    cancel_ = false;
-    emit DumpMessage(QStringLiteral("Initialize Local Image"));
-    blockSize_ = ImageBlockSize;
-    if (!beginImage(path, true)) {
-        setStatusValue(StatusIdle);
-        return false;
-    }
-    emit DumpMessage(QStringLiteral("Get FLASH Image"));
-    logText(TextDumpStarted, {nowText()});
     QElapsedTimer clock;
-    clock.start();
-    binDumpPath_ = path;
-    cancel_ = false;
-    binaryRetry_ = false;
-    setEnableBreak(false);
-    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
-    WaitTicks(dumpSettleTicks_);
+    if (!startImageDownload(path, true, clock))
+        return false;
 
     auto alarmTrend = [&]() -> bool {
         for (int k = 0; k < AlarmTrendUnits; ++k) {
@@ -333,7 +319,7 @@ bool uclZnif::GetFastBinDump(const QString &path)
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty()) {
-        logText(TextDumpFinished, {nowText(), elapsedText(clock)});
+        logText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
         return true;
     }
     dumpFailed(QStringLiteral("download ended early"));
@@ -416,7 +402,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     if (!guard.acquired())
         return false;
     dumpFailure_.clear();
-    logText(TextDumpStarted, {nowText()});
+    logText(TextDumpStarted, {LinkTexts::NowText()});
     QElapsedTimer clock;
     clock.start();
 
@@ -429,7 +415,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     }
     dumpFile_ = &file;
     const QString head = QStringLiteral(";\tMORVEX Data Logger Program\r\n")
-                         + QStringLiteral(";\tFRAM Dump (EF) List ") + nowText() + QStringLiteral("\r\n")
+                         + QStringLiteral(";\tFRAM Dump (EF) List ") + LinkTexts::NowText() + QStringLiteral("\r\n")
                          + QStringLiteral(";\tMORVEX Instruments\r\n\r\n");
     file.write(head.toUtf8());
 

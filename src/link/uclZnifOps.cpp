@@ -7,6 +7,7 @@
 #include "link/uclZnif.h"
 
 #include "link/OperationSettings.h"
+#include "link/LinkTexts.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
@@ -83,11 +84,6 @@ constexpr int TextClearFinished = 5557;
 constexpr int TextClearFailed = 5558;
 // Ticks between two clock and zero-calibration polls.
 constexpr int BusyPollTicks = 10;
-
-QString nowText()
-{
-    return modMain::GeneralDateText(OaDate::now());
-}
 
 void logText(int number, const QVariantList &args = {})
 {
@@ -174,8 +170,8 @@ bool uclZnif::DefaultInstrument()
                 break;
         }
     }
-    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + nowText()
-                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + nowText());
+    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + LinkTexts::NowText()
+                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + LinkTexts::NowText());
     return opResult_;
 }
 
@@ -231,7 +227,7 @@ bool uclZnif::SpanCal(const QString &flags)
     opResult_ = true;
     if (SendAndAwait("S1,W," + flags.toLatin1(), StatusAwaitWrite) == StatusAccepted)
         return true;
-    logText(TextCalibrationFailed, {nowText()});
+    logText(TextCalibrationFailed, {LinkTexts::NowText()});
     return false;
 }
 
@@ -242,7 +238,7 @@ bool uclZnif::ZeroCal(const QString &flags)
         return false;
     opResult_ = true;
     if (SendAndAwait("SZ,W," + flags.toLatin1(), StatusAwaitWrite) != StatusAccepted) {
-        logText(TextCalibrationFailed, {nowText()});
+        logText(TextCalibrationFailed, {LinkTexts::NowText()});
         return false;
     }
     const QString busy(QChar(WireFrame::SUB));

@@ -81,8 +81,6 @@ public:
 
     // Replaces or adds the handler of a command (item code, ",", letter, ",").
     void setHandler(const QByteArray &head, Handler handler);
-    // The handler of a command, empty when none (to chain a new one to it).
-    Handler handler(const QByteArray &head) const { return handlers_.value(head); }
 
 signals:
     // Bytes to put on the line.

@@ -1,12 +1,16 @@
 // The instrument simulator as a program: serves a pseudo-terminal that the
 // MORVEX program (or any serial tool) opens as its instrument port.
 //
-//   morvex_simulator [--link PATH] [--pace] [--fault KIND[:COMMAND]]...
+//   morvex_simulator [--link PATH] [--pace] [--image FILE] [--fault KIND[:COMMAND]]...
 //
+// --image serves the memory image FILE (4 MiB, e.g. from morvex-imagebuilder)
+// to the program's download; without it the log memory is erased.
 // --link makes PATH a symbolic link to the terminal; --pace sends at the real
 // line rate; --fault (nak, silence, checksum, split, extra, disconnect) hits
 // every answer, or those to commands starting with COMMAND.
 #include "InstrumentSimulator.h"
+#include "SimMemory.h"
+#include "SimOperations.h"
 #include "SimPty.h"
 
 #include <QCommandLineParser>
@@ -46,10 +50,23 @@ int main(int argc, char **argv)
     QCommandLineOption faultOpt(QStringLiteral("fault"),
                                 QStringLiteral("Fault on every answer: nak, silence, checksum, split, extra, disconnect[:COMMAND]."),
                                 QStringLiteral("kind"));
-    parser.addOptions({linkOpt, paceOpt, faultOpt});
+    QCommandLineOption imageOpt(QStringLiteral("image"), QStringLiteral("Memory image (4 MiB) to serve."),
+                                QStringLiteral("file"));
+    parser.addOptions({linkOpt, paceOpt, faultOpt, imageOpt});
     parser.process(app);
 
     InstrumentSimulator sim;
+    SimMemory memory;
+    SimOperations operations(&memory);
+    memory.attach(sim);
+    operations.attach(sim);
+    if (parser.isSet(imageOpt)) {
+        QString error;
+        if (!memory.loadImage(parser.value(imageOpt), &error)) {
+            QTextStream(stderr) << "cannot load the image: " << error << "\n";
+            return 1;
+        }
+    }
     if (parser.isSet(paceOpt))
         sim.setLineRate(InstrumentSimulator::RealLineRate);
     for (const QString &f : parser.values(faultOpt)) {

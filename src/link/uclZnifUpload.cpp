@@ -1,0 +1,182 @@
+// Uploading the changed settings of a model into the instrument: one write
+// per raised upload flag in a fixed order, each flag lowered only once the
+// instrument acknowledged its write, then the commit ("DW,W," and "DW,C,"
+// polls until the instrument has stored everything).
+#include "link/uclZnif.h"
+
+#include "link/LinkTexts.h"
+#include "link/WireFrame.h"
+#include "model/clsInstrument.h"
+#include "shared/CommLog.h"
+#include "shared/InstrumentText.h"
+#include "shared/OaDate.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace {
+constexpr int TextUploadStarted = 5536;  // "---Instrument Upload Started---. Date = ~1"
+constexpr int TextUploadFinished = 5537; // "---Instrument Upload Finished---. Date = ~1[Time = ~2]~c"
+constexpr int TextUploadFailed = 5538;   // "---Instrument Upload Failed---. Date = ~1~c"
+constexpr int Channels = 7;
+constexpr int AlarmSlots = 9;
+constexpr int ListEntries = 128;
+
+QByteArray hexN(int value, int width)
+{
+    const QByteArray digits = QByteArray::number(uint(value), 16).toUpper();
+    return digits.rightJustified(width, '0').right(width);
+}
+
+QByteArray hex2(int value) { return hexN(value & 0xFF, 2); }
+QByteArray hex4(int value) { return hexN(value & 0xFFFF, 4); }
+QByteArray dec(int value) { return QByteArray::number(value); }
+
+QByteArray leftN(const QString &text, int width)
+{
+    return InstrumentText::encode(text.leftJustified(width, QLatin1Char(' '), true));
+}
+
+QByteArray right8(const QString &text)
+{
+    return InstrumentText::encode((QString(8, QLatin1Char(' ')) + text).right(8));
+}
+
+QByteArray point(const QString &range, const QString &value)
+{
+    return InstrumentText::encode(range) + right8(value);
+}
+
+// Channel and sub-range of a gas slot: channel 6 carries slots 7 and 8 as its
+// second and third measuring range.
+QByteArray channelPair(int slot)
+{
+    if (slot <= 6)
+        return hex2(slot) + ",00";
+    return "06," + QByteArray(slot == 7 ? "01" : "02");
+}
+
+QString elapsedText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
+{
+    written = false;
+    if (!model)
+        return false;
+    BusyGuard guard(this);
+    if (!guard.acquired())
+        return false;
+    cancel_ = false;
+    opResult_ = true;
+    bool ok = true;
+    setInstrument(model);
+    clsInstrument &m = *model;
+    QElapsedTimer clock;
+    clock.start();
+    CommLog::Write(modMain::LoadResText(TextUploadStarted, {LinkTexts::NowText()}));
+
+    // One write: sent only while every earlier one was acknowledged; its
+    // flags are lowered by `lower` once this one is too.
+    auto step = [&](const QByteArray &command, const std::function<void()> &lower) {
+        if (!ok)
+            return;
+        SendAndWait(ok, WireFrame::BuildFrame(command), written);
+        if (ok)
+            lower();
+    };
+
+    if (m.Change_UserID())
+        step("XZ,W,**," + leftN(m.UserID(), 16), [&] { m.setChange_UserID(kFlagFalse); });
+    if (m.Change_StationID())
+        step("XS,W,**," + leftN(m.StationID(), 16), [&] { m.setChange_StationID(kFlagFalse); });
+    if (m.Change_SerialNo())
+        step("IN,W," + leftN(m.SerialNo(), 20), [&] { m.setChange_SerialNo(kFlagFalse); });
+    for (int c = 0; c < Channels; ++c)
+        if (m.Change_LK(c))
+            step("LK,W," + hex2(c) + ',' + hex2(m.LK(c)), [&] { m.setChange_LK(c, kFlagFalse); });
+    if (m.Change_OJ())
+        step("OJ,W," + point(m.OJ_Rng(), m.OJ_Data()), [&] { m.setChange_OJ(kFlagFalse); });
+    if (m.Change_ChPort()) {
+        QByteArrayList ports;
+        for (int i = 0; i < clsInstrument::kChPorts; ++i)
+            ports << dec(m.ChPort(i));
+        step("UG,W," + ports.join(','), [&] { m.setChange_ChPort(kFlagFalse); });
+    }
+    for (int s = 0; s < AlarmSlots; ++s)
+        if (m.GasEnabled(s) == kFlagTrue && m.Change_A7(s))
+            step("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' + point(m.A7_1st_Rng(s), m.A7_1st_Data(s))
+                     + ',' + point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ','
+                     + point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' + point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
+                 [&] { m.setChange_A7(s, kFlagFalse); });
+    for (int s = 0; s < AlarmSlots; ++s)
+        if (m.GasEnabled(s) == kFlagTrue && m.Change_SA(s))
+            step("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ','
+                     + point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
+                 [&] { m.setChange_SA(s, kFlagFalse); });
+    if (m.Change_Interval())
+        step("XP,W," + hex4(m.Intervals()), [&] { m.setChange_Interval(kFlagFalse); });
+    if (m.Change_DateDispType())
+        step("UW,W," + dec(m.DateDispType()), [&] { m.setChange_DateDispType(kFlagFalse); });
+    if (m.Change_BumpInitialGo() || m.Change_CalInitialGo())
+        step("OI,W," + dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [&] {
+            m.setChange_BumpInitialGo(kFlagFalse);
+            m.setChange_CalInitialGo(kFlagFalse);
+        });
+    if (m.Change_BLEsuspendON())
+        step("O4,W," + dec(m.BLEsuspendON()), [&] { m.setChange_BLEsuspendON(kFlagFalse); });
+    if (m.Change_I2()) {
+        QByteArray values;
+        for (int c = 0; c < Channels; ++c)
+            values += dec(m.I2(c));
+        step("I2,W," + values, [&] { m.setChange_I2(kFlagFalse); });
+    }
+    for (int n = 0; n < ListEntries; ++n)
+        if (m.Change_StationList(n))
+            step("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16), [&] { m.setChange_StationList(n, kFlagFalse); });
+    for (int n = 0; n < ListEntries; ++n)
+        if (m.Change_UserList(n))
+            step("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16), [&] { m.setChange_UserList(n, kFlagFalse); });
+
+    // The commit: the instrument stores what it took and says when it is done.
+    bool result = ok;
+    if (ok && written) {
+        bool committed = false;
+        SendAndWait(ok, WireFrame::BuildFrame("DW,W,"), committed);
+        result = ok;
+        const QDeadlineTimer deadline(pollDeadlineMs_);
+        while (result) {
+            commandDone_ = false;
+            if (!pauseMs(pausePollMs_) || deadline.hasExpired()) {
+                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =") : QStringLiteral("= poll deadline passed ="));
+                result = false;
+                break;
+            }
+            setStatusValue(StatusAwaitWrite);
+            if (DataSend(WireFrame::BuildFrame("DW,C,"), true, true))
+                WaitWhileStatus(StatusAwaitWrite);
+            if (status_ != StatusAccepted)
+                result = false;
+            else if (commandDone_)
+                break;
+        }
+    }
+    opResult_ = result;
+    if (result)
+        CommLog::Write(modMain::LoadResText(TextUploadFinished, {LinkTexts::NowText(), elapsedText(clock.elapsed())}));
+    else
+        CommLog::Write(modMain::LoadResText(TextUploadFailed, {LinkTexts::NowText()}));
+    return result;
+}

@@ -1,0 +1,347 @@
+// The instrument operations and the settings upload against the in-process
+// simulator: the frames sent, the polls, the per-gas results, flags lowered
+// only on acknowledgement, and every poll loop's deadline.
+#include "LinkTestLink.h"
+#include "support/LinkTestSupport.h"
+
+#include "InstrumentSimulator.h"
+#include "SimFrame.h"
+#include "SimMemory.h"
+#include "SimOperations.h"
+#include "link/OperationSettings.h"
+#include "model/clsInstrument.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Fault = InstrumentSimulator::Fault;
+
+namespace {
+struct Operations : ::testing::Test
+{
+    linktest::LogFolder log;
+    InstrumentSimulator sim;
+    SimMemory memory;
+    SimOperations ops{&memory};
+    TestLink link;
+    linktest::LoopbackLine *line = new linktest::LoopbackLine(&sim);
+    int savedDelay = OperationSettings::ClearPollDelay;
+
+    void SetUp() override
+    {
+        memory.attach(sim);
+        ops.attach(sim);
+        link.setSerialTransport(line);
+        link.setSerialComm(true);
+        link.setPortOpen(true);
+        link.setTimeout(1);
+        link.setRetry(1);
+        link.setPausePollMs(20);
+        link.setConnectStatus(uclZnif::LinkConnected);
+        OperationSettings::ClearPollDelay = 1;
+    }
+    void TearDown() override { OperationSettings::ClearPollDelay = savedDelay; }
+    QList<QByteArray> sent() const { return sim.commands(); }
+};
+} // namespace
+
+TEST_F(Operations, DataClearPollsUntilDoneAndEmptiesTheLogAreas)
+{
+    std::fill(memory.image().begin(), memory.image().begin() + 0x200000, char(0x11));
+    ops.busyPolls = 2;
+    EXPECT_TRUE(link.BodyDataClear());
+    EXPECT_EQ(sent(), (QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}));
+    const QByteArray &img = memory.image();
+    EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));  // power .. alarm trend
+    EXPECT_EQ(img.mid(0x4F000, 0x51000), QByteArray(0x51000, char(0xFF))); // snapshots .. history
+    EXPECT_EQ(img.mid(0x100000, 0x100000), QByteArray(0x100000, char(0xFF)));
+    // Memory between the log areas is not the logs'.
+    EXPECT_EQ(img.mid(0x48000, 0x7000), QByteArray(0x7000, 0x11));
+    EXPECT_EQ(img.mid(0xA0000, 0x60000), QByteArray(0x60000, 0x11));
+    EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Start Sequence---")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Finished---.")));
+}
+
+TEST_F(Operations, ClearsFailOnARefusedStartOrPoll)
+{
+    struct Case {
+        const char *name;
+        QByteArray faultOn;
+        Fault fault;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"start refused", "XC,W", Fault::Nak, {"XC,W,"}},
+        // A start whose answer is lost is never sent again.
+        {"start silent", "XC,W", Fault::Silence, {"XC,W,"}},
+        {"poll garbled", "XC,C", Fault::BadChecksum, {"XC,W,", "XC,C,"}},
+    };
+    for (const Case &c : cases) {
+        sim.clearFaults();
+        sim.clearLog();
+        sim.injectFault(c.fault, 1, c.faultOn);
+        EXPECT_FALSE(link.BodyDataClear()) << c.name;
+        EXPECT_EQ(sent(), c.expected) << c.name;
+        EXPECT_FALSE(link.OpResult()) << c.name;
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Failed---.")));
+    sim.clearFaults();
+    sim.clearLog();
+    EXPECT_TRUE(link.PowerDataClear());
+    EXPECT_EQ(sent().first(), QByteArray("XY,W,"));
+    EXPECT_EQ(ops.powerDataClears(), 1);
+}
+
+TEST_F(Operations, NeverFinishingPollEndsAtItsDeadlineOrOnCancel)
+{
+    ops.busyPolls = 1000000;
+    link.setPollDeadlineMs(300);
+    EXPECT_FALSE(link.BodyDataClear());
+    EXPECT_GE(sent().count("XC,C,"), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("= poll deadline passed =")));
+
+    link.setPollDeadlineMs(60000);
+    sim.clearLog();
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &c) {
+        if (c == "SZ,C,")
+            link.setCancel(true);
+    });
+    EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
+    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
+}
+
+TEST_F(Operations, DefaultsPollWithPauses)
+{
+    ops.busyPolls = 1;
+    EXPECT_TRUE(link.DefaultInstrument());
+    EXPECT_EQ(sent(), (QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"}));
+    EXPECT_EQ(ops.defaultsRestored(), 1);
+}
+
+TEST_F(Operations, PowerOffTellsTheRealOutcome)
+{
+    EXPECT_TRUE(link.BodyPowerOff());
+    EXPECT_TRUE(ops.poweredOff());
+    link.setRetry(0);
+    sim.injectFault(Fault::Silence, -1, "RO,W");
+    EXPECT_FALSE(link.BodyPowerOff());
+    EXPECT_FALSE(link.PowerOffAccepted());
+    EXPECT_TRUE(log.contains(QStringLiteral("---Auto Power OFF Start Sequence---.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---Auto Power OFF Finished---.")));
+}
+
+TEST_F(Operations, ClockIsSetPolledAndReadBack)
+{
+    clsInstrument model;
+    link.setInstrument(&model);
+    ops.busyPolls = 1;
+    EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 12, 31, 23, 59, 59)));
+    EXPECT_EQ(sent(), (QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}));
+    EXPECT_EQ(sim.instrument().clock, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(model.SysDate().toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+
+    sim.clearLog();
+    sim.injectFault(Fault::Nak, 1, "HC,W");
+    EXPECT_FALSE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
+    EXPECT_EQ(sent(), QList<QByteArray>{"HC,W,260102030405"});
+}
+
+TEST_F(Operations, PumpAndCalibrations)
+{
+    EXPECT_TRUE(link.SetPump(true));
+    EXPECT_TRUE(ops.pumpOn());
+    EXPECT_TRUE(link.SetPump(false));
+    EXPECT_FALSE(ops.pumpOn());
+    EXPECT_EQ(sent(), (QList<QByteArray>{"BP,W,1", "BP,W,0"}));
+
+    ops.spanResults = "01000";
+    EXPECT_TRUE(link.SpanCal(QStringLiteral("110000")));
+    EXPECT_EQ(ops.calibrationFlags(), QByteArray("110000"));
+    EXPECT_EQ(link.SpanResult(), QStringLiteral("01000"));
+    EXPECT_TRUE(link.SpanStatus(0));
+    EXPECT_FALSE(link.SpanStatus(1));
+    sim.injectFault(Fault::Nak, 1, "S1,W");
+    EXPECT_FALSE(link.SpanCal(QStringLiteral("100000")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
+}
+
+TEST_F(Operations, ZeroCalibrationPollsWhileBusy)
+{
+    ops.zeroResults = "00100";
+    ops.busyPolls = 1;
+    EXPECT_TRUE(link.ZeroCal(QStringLiteral("1111")));
+    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"}));
+    EXPECT_TRUE(link.ZeroStatus(0));
+    EXPECT_FALSE(link.ZeroStatus(2));
+}
+
+TEST_F(Operations, ZeroCalibrationEndsAtARefusedPoll)
+{
+    // A refused poll that is not a busy answer ends it.
+    sim.injectFault(Fault::Nak, 1, "SZ,C");
+    EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
+    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
+    sim.injectFault(Fault::Nak, 1, "SZ,W");
+    EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
+}
+
+TEST(OperationResults, PerGasStatus)
+{
+    uclZnif link;
+    struct Case {
+        QString results;
+        int slot;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"01000", 0, true}, {"01000", 1, false}, {"01000", 4, true}, {"01000", 5, false},
+        {"01000", -1, false}, {"0100", 0, false}, {"010000", 0, false}, {"", 0, false},
+    };
+    for (const Case &c : cases) {
+        link.setZeroResult(c.results);
+        link.setSpanResult(c.results);
+        EXPECT_EQ(link.ZeroStatus(c.slot), c.expected) << c.results.toStdString() << " " << c.slot;
+        EXPECT_EQ(link.SpanStatus(c.slot), c.expected) << c.results.toStdString() << " " << c.slot;
+    }
+}
+
+// ------------------------------------------------------------- the upload
+
+namespace {
+struct Upload : Operations
+{
+    clsInstrument model;
+
+    void SetUp() override
+    {
+        Operations::SetUp();
+        model.ClearChangeFlags();
+        for (int s = 0; s < 4; ++s)
+            model.setGasEnabled(s, kFlagTrue);
+        model.ClearChangeFlags();
+        ops.busyPolls = 1;
+    }
+};
+} // namespace
+
+TEST_F(Upload, NothingRaisedSendsNothing)
+{
+    bool written = true;
+    EXPECT_TRUE(link.SetInstrument(&model, written));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("---Instrument Upload Started---. Date = ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---Instrument Upload Finished---. Date = ")));
+    EXPECT_FALSE(link.SetInstrument(nullptr, written));
+}
+
+TEST_F(Upload, ChangedValuesAreSentInOrderAndReadBack)
+{
+    model.setIntervals(300);
+    model.setStationList(5, QStringLiteral("NORTH GATE"));
+    model.setA7_Type(1, 10);
+    model.setA7_1st_Rng(1, QStringLiteral("H"));
+    model.setA7_1st_Data(1, QStringLiteral("50.0"));
+    model.setA7_2nd_Rng(1, QStringLiteral("H"));
+    model.setA7_2nd_Data(1, QStringLiteral("100"));
+    model.setA7_Stel_Rng(1, QStringLiteral("L"));
+    model.setA7_Stel_Data(1, QStringLiteral("5.5"));
+    model.setA7_Twa_Rng(1, QStringLiteral("H"));
+    model.setA7_Twa_Data(1, QStringLiteral("2"));
+    model.setUserID(QStringLiteral("BOB"));
+    model.setSA_HI_Rng(6, QStringLiteral("H")); // slot 6 is not enabled: stays
+    bool written = false;
+    ASSERT_TRUE(link.SetInstrument(&model, written));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(sent(), (QList<QByteArray>{
+                          "XZ,W,**,BOB             ",
+                          "A7,W,01,00,0A,H    50.0,H     100,L     5.5,H       2",
+                          "XP,W,012C",
+                          "XS,W,05,NORTH GATE      ",
+                          "DW,W,",
+                          "DW,C,",
+                          "DW,C,",
+                      }));
+    EXPECT_TRUE(ops.committed());
+    EXPECT_FALSE(model.Change_Interval());
+    EXPECT_FALSE(model.Change_A7(1));
+    EXPECT_FALSE(model.Change_StationList(5));
+    EXPECT_FALSE(model.Change_UserID());
+    EXPECT_TRUE(model.Change_SA(6));
+
+    // What the instrument now answers to the reads of the same settings.
+    clsInstrument readBack;
+    link.setInstrument(&readBack);
+    ASSERT_TRUE(link.GetInstPart("XP,R,", &readBack));
+    ASSERT_TRUE(link.GetInstPart("XS,R,05", &readBack));
+    ASSERT_TRUE(link.GetInstPart("A7,R,01,00", &readBack));
+    EXPECT_EQ(readBack.Intervals(), 300);
+    EXPECT_EQ(readBack.StationList(5).trimmed(), QStringLiteral("NORTH GATE"));
+    EXPECT_EQ(readBack.A7_Type(1), 10);
+    EXPECT_EQ(readBack.A7_1st_Data(1).trimmed(), QStringLiteral("50.0"));
+    EXPECT_EQ(readBack.A7_Stel_Rng(1), QStringLiteral("L"));
+}
+
+TEST_F(Upload, FormatsOfTheOtherSteps)
+{
+    model.setSerialNo(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    model.setOJ_Rng(QStringLiteral("H"));
+    model.setOJ_Data(QStringLiteral("50.0"));
+    for (int i = 0; i < clsInstrument::kChPorts; ++i)
+        model.setChPort(i, qint16(5 - i));
+    model.setGasEnabled(8, kFlagTrue);
+    model.setSA_HI_Rng(8, QStringLiteral("H"));
+    model.setSA_HI_Data(8, QStringLiteral("25"));
+    model.setSA_LO_Rng(8, QStringLiteral("L"));
+    model.setSA_LO_Data(8, QStringLiteral("2.5"));
+    model.setDateDispType(2);
+    model.setCalInitialGo(1);
+    model.setBLEsuspendON(0);
+    model.setI2(3, 1);
+    bool written = false;
+    ASSERT_TRUE(link.SetInstrument(&model, written));
+    const QList<QByteArray> expected = {
+        "IN,W,ABCDEFGHIJKLMNOPQRST",
+        "OJ,W,H    50.0",
+        "UG,W,5,4,3,2,1,0",
+        "SA,W,06,02,H      25,L     2.5",
+        "UW,W,2",
+        "OI,W,0,1",
+        "O4,W,0",
+        "I2,W,0001000",
+    };
+    EXPECT_EQ(sent().mid(0, expected.size()), expected);
+    EXPECT_FALSE(model.Change_CalInitialGo());
+    EXPECT_FALSE(model.Change_BumpInitialGo());
+}
+
+TEST_F(Upload, RefusedWriteStopsWithTheFlagsStillRaised)
+{
+    model.setUserID(QStringLiteral("ANN"));
+    model.setIntervals(600);
+    model.setStationList(5, QStringLiteral("S5"));
+    model.setStationList(6, QStringLiteral("S6"));
+    sim.injectFault(Fault::Nak, -1, "XP,W");
+    bool written = false;
+    EXPECT_FALSE(link.SetInstrument(&model, written));
+    EXPECT_TRUE(written); // the user ID went through
+    EXPECT_EQ(sent(), (QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}));
+    EXPECT_FALSE(model.Change_UserID());
+    EXPECT_TRUE(model.Change_Interval());
+    EXPECT_TRUE(model.Change_StationList(5));
+    EXPECT_TRUE(model.Change_StationList(6));
+    EXPECT_TRUE(log.contains(QStringLiteral("---Instrument Upload Failed---. Date = ")));
+}
+
+TEST_F(Upload, CommitThatNeverFinishesEndsAtItsDeadline)
+{
+    model.setIntervals(120);
+    ops.busyPolls = 1000000;
+    link.setPollDeadlineMs(200);
+    bool written = false;
+    EXPECT_FALSE(link.SetInstrument(&model, written));
+    EXPECT_TRUE(written);
+    EXPECT_GE(sent().count("DW,C,"), 1);
+    EXPECT_FALSE(model.Change_Interval());
+}
