@@ -66,7 +66,7 @@ struct Download : ::testing::Test
     linktest::LogFolder log;
     QTemporaryDir dir;
     InstrumentSimulator sim;
-    SimMemory memory;
+    SimMemory memory{sim};
     TestLink link;
     linktest::LoopbackLine *line = new linktest::LoopbackLine(&sim);
     QString image;
@@ -74,7 +74,6 @@ struct Download : ::testing::Test
 
     void SetUp() override
     {
-        memory.attach(sim);
         link.setSerialTransport(line);
         link.setSerialComm(true);
         link.setPortOpen(true);
@@ -292,8 +291,10 @@ TEST_F(Download, FramListingOfAllPages)
 {
     const QString path = dir.filePath(QStringLiteral("DumpEF.DAT"));
     ASSERT_TRUE(writeFile(path, "old listing"));
-    // Page 2 answers 40 digits: one full line and one filled up with F.
+    for (int i = 0; i < memory.fram().size(); ++i)
+        memory.fram()[i] = char(i & 0xFF);
     memory.fram().replace(0x41 * 128, 16, "MORVEX FRAM TEXT");
+    // Page 2 answers 40 digits: one full line and one filled up with F.
     sim.setHandler("EF,R,", [this, inner = InstrumentSimulator::Handler()](const QByteArray &p) {
         if (p == "0002")
             return InstrumentSimulator::Answer::Ack("0002,00112233445566778899AABBCCDDEEFF01234567");
@@ -340,14 +341,13 @@ struct PtyDownload : ::testing::Test
     linktest::LogFolder log;
     QTemporaryDir dir;
     InstrumentSimulator sim;
-    SimMemory memory;
+    SimMemory memory{sim};
     SimPty pty{&sim};
     TestLink link;
 
     void SetUp() override
     {
         ASSERT_TRUE(pty.isOpen());
-        memory.attach(sim);
         link.setTimeout(1);
         link.setDumpSettleTicks(0);
         link.setSerialComm(true);

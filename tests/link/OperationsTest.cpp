@@ -21,7 +21,7 @@ struct Operations : ::testing::Test
 {
     linktest::LogFolder log;
     InstrumentSimulator sim;
-    SimMemory memory;
+    SimMemory memory{sim};
     SimOperations ops{&memory};
     TestLink link;
     linktest::LoopbackLine *line = new linktest::LoopbackLine(&sim);
@@ -29,7 +29,6 @@ struct Operations : ::testing::Test
 
     void SetUp() override
     {
-        memory.attach(sim);
         ops.attach(sim);
         link.setSerialTransport(line);
         link.setSerialComm(true);

@@ -287,6 +287,12 @@ void InstrumentSimulator::handleFrame(const QByteArray &frame)
     }
     commands_.append(cmd.text);
     emit commandReceived(cmd.text);
+    if (lineRate_ > 0) {
+        // A paced line carries the command too: the answer cannot start
+        // before the command's last byte has come in.
+        const qint64 now = lineClock_.nsecsElapsed() / 1000;
+        lineFreeAtUs_ = qMax(lineFreeAtUs_, now + frame.size() * 1000000LL / lineRate_);
+    }
     answer(cmd.text);
 }
 

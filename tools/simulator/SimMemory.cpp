@@ -1,7 +1,6 @@
 #include "SimMemory.h"
 
 #include "InstrumentSimulator.h"
-#include "SimFrame.h"
 
 #include <QFile>
 
@@ -22,40 +21,20 @@ constexpr Span LogAreas[] = {
     {0x100000, 0x400000}, // interval trend ring
 };
 
-bool hexNumber(const QByteArray &text, int digits, int *value)
-{
-    if (text.size() != digits)
-        return false;
-    bool ok = false;
-    *value = text.toInt(&ok, 16);
-    return ok;
-}
 } // namespace
 
-SimMemory::SimMemory() : image_(ImageSize, char(0xFF)), fram_(FramSize, '\0')
+SimMemory::SimMemory(InstrumentSimulator &sim) : in_(sim.instrument())
 {
-    for (int i = 0; i < FramSize; ++i)
-        fram_[i] = char(i & 0xFF);
 }
 
-void SimMemory::attach(InstrumentSimulator &sim)
+QByteArray &SimMemory::image()
 {
-    using Answer = InstrumentSimulator::Answer;
-    sim.setHandler("EP,R,", [this](const QByteArray &params) {
-        int block = 0;
-        if (!hexNumber(params, 4, &block) || block >= BlockCount)
-            return Answer::WithStatus(SimFrame::NAK);
-        blocksServed_.append(block);
-        Answer a;
-        a.raw = SimFrame::BlockReply(block, image_.mid(block * BlockSize, BlockSize));
-        return a;
-    });
-    sim.setHandler("EF,R,", [this](const QByteArray &params) {
-        int page = 0;
-        if (!hexNumber(params, 4, &page) || page >= FramSize / FramPageSize)
-            return Answer::WithStatus(SimFrame::NAK);
-        return Answer::Ack(params + ',' + fram_.mid(page * FramPageSize, FramPageSize).toHex().toUpper());
-    });
+    return in_.image;
+}
+
+QByteArray &SimMemory::fram()
+{
+    return in_.fram;
 }
 
 bool SimMemory::loadImage(const QString &path, QString *error)
@@ -72,22 +51,22 @@ bool SimMemory::loadImage(const QString &path, QString *error)
             *error = QStringLiteral("the image is %1 bytes, not %2").arg(bytes.size()).arg(ImageSize);
         return false;
     }
-    image_ = bytes;
+    in_.image = bytes;
     return true;
 }
 
 void SimMemory::setImage(const QByteArray &bytes)
 {
-    image_ = bytes.left(ImageSize);
-    if (image_.size() < ImageSize)
-        image_.append(QByteArray(ImageSize - image_.size(), char(0xFF)));
+    in_.image = bytes.left(ImageSize);
+    if (in_.image.size() < ImageSize)
+        in_.image.append(QByteArray(ImageSize - in_.image.size(), char(0xFF)));
 }
 
 void SimMemory::erase(int from, int to)
 {
     from = qBound(0, from, ImageSize);
     to = qBound(from, to, ImageSize);
-    std::fill(image_.begin() + from, image_.begin() + to, char(0xFF));
+    std::fill(in_.image.begin() + from, in_.image.begin() + to, char(0xFF));
 }
 
 void SimMemory::eraseLogAreas()

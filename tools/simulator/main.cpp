@@ -56,9 +56,8 @@ int main(int argc, char **argv)
     parser.process(app);
 
     InstrumentSimulator sim;
-    SimMemory memory;
+    SimMemory memory(sim);
     SimOperations operations(&memory);
-    memory.attach(sim);
     operations.attach(sim);
     if (parser.isSet(imageOpt)) {
         QString error;
