@@ -1,6 +1,7 @@
 #include "records/clsHistory.h"
 
 #include "records/HistoryShim.h"
+#include "records/LogBlockHeader.h"
 #include "shared/modMainValues.h"
 #include "model/clsInstrument.h"
 #include "records/LogHead.h"
@@ -34,28 +35,6 @@ constexpr int GasEntrySize = 24;
 constexpr int DateSize = 6;
 constexpr int FailureSkip = 92;  // the position moves this far on a failure
 } // namespace HeaderA
-
-// Gas entry of header A, from its code byte.
-namespace GasEntry {
-constexpr int Name = 1;          // 10 text bytes
-constexpr int NameLength = 10;
-constexpr int Full = 11;         // value code
-constexpr int FullL = 13;        // value code, second range
-constexpr int Desit = 15;        // step count
-constexpr int DesitL = 17;       // step count, second range
-constexpr int PointUnit = 19;
-constexpr int PointUnitL = 20;
-constexpr int Ratio = 21;        // extended value code
-constexpr int Pos = 23;
-} // namespace GasEntry
-
-// Gas entry codes: four groups of six slots; the group sets the test flag.
-struct CodeGroup {
-    int first;
-    int count;
-    int flag; // new test flag, or -1 to leave it
-};
-constexpr CodeGroup kGasEntryGroups[] = {{2, 6, 0}, {34, 6, -1}, {50, 6, -1}, {66, 6, 1}};
 
 // Header B, from its mark.
 namespace HeaderB {
@@ -107,15 +86,6 @@ bool has(const QByteArray &b, int pos, int count)
 }
 int u8(const QByteArray &b, int pos) { return quint8(b[pos]); }
 int u16(const QByteArray &b, int pos) { return quint8(b[pos]) * 256 + quint8(b[pos + 1]); }
-
-// Which gas-entry group a code belongs to; the slot is code - group.first.
-const CodeGroup *gasEntryGroup(int code)
-{
-    for (const CodeGroup &g : kGasEntryGroups)
-        if (code >= g.first && code < g.first + g.count)
-            return &g;
-    return nullptr;
-}
 
 int levelSlot(int code)
 {
@@ -559,22 +529,9 @@ void clsHistory::SetSerialLog(const QString &text) const
 
 // ---- Block parser -----------------------------------------------------------
 
-QString clsHistory::UnitText(int unitNibble)
-{
-    switch (unitNibble) {
-    case 0: return QStringLiteral("vol%");
-    case 1: return QStringLiteral("%LEL");
-    case 2: return QStringLiteral("ppm");
-    case 3: return QStringLiteral("ppb");
-    case 4: return QStringLiteral("%");
-    default: return QStringLiteral(" ");
-    }
-}
-
 void clsHistory::PointUnit(int code, qint16 &decimals, QString &unit)
 {
-    decimals = qint16(code & 0x0F);
-    unit = UnitText((code >> 4) & 0x0F);
+    LogBlockHeader::pointUnit(code, decimals, unit);
 }
 
 int clsHistory::Port2Ch(int channel) const
@@ -607,35 +564,28 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
     position = base + HeaderA::GasEntries;
 
     while (has(b, position, 1)) {
-        const int code = u8(b, position);
-        const CodeGroup *group = gasEntryGroup(code);
-        if (!group)
+        int flag = -1;
+        const int slot = LogBlockHeader::gasEntrySlot(u8(b, position), flag);
+        if (slot < 0)
             break;
-        if (!has(b, position, HeaderA::GasEntrySize))
+        LogBlockHeader::GasEntry e;
+        if (!LogBlockHeader::readGasEntry(b, position, e))
             return fail();
-        if (group->flag >= 0)
-            m_kindFlag = qint16(group->flag);
-        const int slot = code - group->first;
+        if (flag >= 0)
+            m_kindFlag = qint16(flag);
         HistoryGasRecord &g = m_gas[size_t(slot)];
-        const int p = position;
         g.Port = qint16(slot);
-        g.Name = historyshim::BytesToText(b, p + GasEntry::Name, GasEntry::NameLength).trimmed();
-        PointUnit(u8(b, p + GasEntry::PointUnit), g.Point, g.Unit);
-        g.Desit = float(u16(b, p + GasEntry::Desit)) / pow10f(g.Point);
-        qint32 steps = 0;
-        qint16 range = 0;
-        qint16 sentinel = 0;
-        modMain::DecodeWordValue(quint8(b[p + GasEntry::Full]), quint8(b[p + GasEntry::Full + 1]), steps, range, sentinel);
-        g.Full = scaled(steps, sentinel, g.Desit);
-        PointUnit(u8(b, p + GasEntry::PointUnitL), g.Point_l, g.Unit_l);
-        g.Desit_l = float(u16(b, p + GasEntry::DesitL)) / pow10f(g.Point_l);
-        modMain::DecodeWordValue(quint8(b[p + GasEntry::FullL]), quint8(b[p + GasEntry::FullL + 1]), steps, range, sentinel);
-        g.Full_l = scaled(steps, sentinel, g.Desit_l);
-        if (u8(b, p + GasEntry::Ratio) == 0xFE && u8(b, p + GasEntry::Ratio + 1) == 0xFE)
-            g.Ratio = -10254.0f;
-        else
-            g.Ratio = historyshim::DecodeExtendedValue(u16(b, p + GasEntry::Ratio));
-        g.Pos = qint16(u8(b, p + GasEntry::Pos));
+        g.Name = e.name;
+        g.Point = e.point;
+        g.Unit = e.unit;
+        g.Desit = e.desit;
+        g.Full = e.full;
+        g.Point_l = e.pointL;
+        g.Unit_l = e.unitL;
+        g.Desit_l = e.desitL;
+        g.Full_l = e.fullL;
+        g.Ratio = e.ratio;
+        g.Pos = e.pos;
         g.Enable = true;
         position += HeaderA::GasEntrySize;
     }
@@ -700,7 +650,7 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
     if (u8(b, position) == HeaderB::H2Tag) {
         if (!has(b, position, HeaderB::H2EntrySize))
             return fail();
-        PointUnit(u8(b, position + HeaderB::H2PointUnit), m_h2Point, m_h2Unit);
+        LogBlockHeader::pointUnit(u8(b, position + HeaderB::H2PointUnit), m_h2Point, m_h2Unit);
         m_h2Desit = float(u16(b, position + HeaderB::H2Desit)) / pow10f(m_h2Point);
         m_h2Full = float(u16(b, position + HeaderB::H2Full)) * m_h2Desit;
         HistoryGasRecord &g = m_gas[kH2Slot];

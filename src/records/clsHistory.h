@@ -188,7 +188,6 @@ public:
 
     // Splits a point/unit byte: low nibble the decimals, high nibble the unit.
     static void PointUnit(int code, qint16 &decimals, QString &unit);
-    static QString UnitText(int unitNibble);
 
     // Block parser. Each reads at position and moves it on.
     bool SetHeaderA(const QByteArray &block, int &position);

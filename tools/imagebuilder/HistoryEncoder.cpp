@@ -2,17 +2,42 @@
 
 namespace HistoryEncoder {
 
-namespace {
 void putU16(QByteArray &b, int at, quint16 v)
 {
     b[at] = char(v >> 8);
     b[at + 1] = char(v & 0xFF);
 }
+
 void putText(QByteArray &b, int at, const QByteArray &text, int length)
 {
     for (int i = 0; i < length; ++i)
         b[at + i] = i < text.size() ? text[i] : ' ';
 }
+
+void putGasEntry(QByteArray &b, int p, const GasDef &g)
+{
+    b[p] = char(g.code);
+    putText(b, p + 1, g.name, 10);
+    putU16(b, p + 11, g.full);
+    putU16(b, p + 13, g.fullL);
+    putU16(b, p + 15, g.desit);
+    putU16(b, p + 17, g.desitL);
+    b[p + 19] = char(g.pointUnit);
+    b[p + 20] = char(g.pointUnitL);
+    putU16(b, p + 21, g.ratio);
+    b[p + 23] = char(g.pos);
+}
+
+void putDate(QByteArray &b, int p, const QDateTime &date)
+{
+    const QDate dd = date.date();
+    const QTime tt = date.time();
+    const int parts[6] = {dd.year() - 2000, dd.month(), dd.day(), tt.hour(), tt.minute(), tt.second()};
+    for (int i = 0; i < 6; ++i)
+        b[p + i] = char(parts[i]);
+}
+
+namespace {
 int headerALength(const BlockDef &d) { return 58 + 24 * int(d.gases.size()) + 1 + 6 + 1 + 2; }
 int headerBLength(const BlockDef &d)
 {
@@ -39,16 +64,7 @@ QByteArray encodeBlock(const BlockDef &d)
     putText(b, 38, d.serialNo, 20);
     int p = 58;
     for (const GasDef &g : d.gases) {
-        b[p] = char(g.code);
-        putText(b, p + 1, g.name, 10);
-        putU16(b, p + 11, g.full);
-        putU16(b, p + 13, g.fullL);
-        putU16(b, p + 15, g.desit);
-        putU16(b, p + 17, g.desitL);
-        b[p + 19] = char(g.pointUnit);
-        b[p + 20] = char(g.pointUnitL);
-        putU16(b, p + 21, g.ratio);
-        b[p + 23] = char(g.pos);
+        putGasEntry(b, p, g);
         p += 24;
     }
     b[p++] = char(d.endByte);
@@ -56,11 +72,7 @@ QByteArray encodeBlock(const BlockDef &d)
         for (int i = 0; i < 6; ++i)
             b[p + i] = char((*d.rawDate)[size_t(i)]);
     } else {
-        const QDate dd = d.date.date();
-        const QTime tt = d.date.time();
-        const int parts[6] = {dd.year() - 2000, dd.month(), dd.day(), tt.hour(), tt.minute(), tt.second()};
-        for (int i = 0; i < 6; ++i)
-            b[p + i] = char(parts[i]);
+        putDate(b, p, d.date);
     }
     p += 6;
     b[p++] = char(d.lunchBreak);

@@ -79,6 +79,12 @@ struct BlockDef {
 
 // The 512-byte block.
 QByteArray encodeBlock(const BlockDef &def);
+// Header A pieces that other block kinds share: a 24-byte gas entry, a text
+// field padded with blanks, a big-endian 16-bit number, a 6-byte date.
+void putGasEntry(QByteArray &block, int at, const GasDef &gas);
+void putText(QByteArray &block, int at, const QByteArray &text, int length);
+void putU16(QByteArray &block, int at, quint16 value);
+void putDate(QByteArray &block, int at, const QDateTime &date);
 // Offset of the first history entry in an encoded block.
 int firstEntryOffset(const BlockDef &def);
 // The image offset of block k of the history area.
