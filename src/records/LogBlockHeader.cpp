@@ -1,6 +1,8 @@
 #include "records/LogBlockHeader.h"
 
-#include "records/HistoryShim.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
 
 #include <cmath>
@@ -15,7 +17,6 @@ struct CodeGroup {
 constexpr int kSlotsPerGroup = 6;
 constexpr CodeGroup kGroups[] = {{2, 0}, {34, -1}, {50, -1}, {66, 1}};
 
-int u16(const QByteArray &b, int pos) { return quint8(b[pos]) * 256 + quint8(b[pos + 1]); }
 
 // A full scale: the sentinel itself, or the step count times the resolution
 // (the range bit of this code means nothing here).
@@ -29,6 +30,20 @@ float fullScale(const QByteArray &b, int pos, float resolution)
 }
 } // namespace
 
+bool readIdentity(const QByteArray &b, int base, qint32 &logNo, QString &userId, QString &stationId,
+                  QString &serialNo)
+{
+    if (!has(b, base + HeaderA::LogNo, 2))
+        return false;
+    logNo = u16(b, base + HeaderA::LogNo);
+    if (!has(b, base + HeaderA::SerialNo, HeaderA::SerialLength))
+        return false;
+    userId = modMain::BlankToDashes(modBinaryDump::BytesToText(b, base + HeaderA::UserId, HeaderA::IdLength), 0);
+    stationId = modMain::BlankToDashes(modBinaryDump::BytesToText(b, base + HeaderA::StationId, HeaderA::IdLength), 1);
+    serialNo = modMain::BlankToDashes(modBinaryDump::BytesToText(b, base + HeaderA::SerialNo, HeaderA::SerialLength), 2);
+    return true;
+}
+
 int gasEntrySlot(int code, int &flag)
 {
     flag = -1;
@@ -41,24 +56,28 @@ int gasEntrySlot(int code, int &flag)
     return -1;
 }
 
-bool readGasEntry(const QByteArray &b, int pos, GasEntry &e)
+bool readGasEntry(const QByteArray &b, int pos, LogGasSlot &g)
 {
     if (pos < 0 || qint64(pos) + kGasEntrySize > b.size())
         return false;
     int flag = -1;
-    e.slot = gasEntrySlot(quint8(b[pos]), flag);
-    e.name = historyshim::BytesToText(b, pos + GasEntryField::Name, GasEntryField::NameLength).trimmed();
-    pointUnit(quint8(b[pos + GasEntryField::PointUnit]), e.point, e.unit);
-    e.desit = float(u16(b, pos + GasEntryField::Desit) / std::pow(10.0, e.point));
-    e.full = fullScale(b, pos + GasEntryField::Full, e.desit);
-    pointUnit(quint8(b[pos + GasEntryField::PointUnitL]), e.pointL, e.unitL);
-    e.desitL = float(u16(b, pos + GasEntryField::DesitL) / std::pow(10.0, e.pointL));
-    e.fullL = fullScale(b, pos + GasEntryField::FullL, e.desitL);
+    g.Port = gasEntrySlot(quint8(b[pos]), flag);
+    g.Name = modBinaryDump::BytesToText(b, pos + GasEntryField::Name, GasEntryField::NameLength).trimmed();
+    qint16 decimals = 0;
+    pointUnit(quint8(b[pos + GasEntryField::PointUnit]), decimals, g.Unit);
+    g.Point = decimals;
+    g.Desit = float(u16(b, pos + GasEntryField::Desit) / std::pow(10.0, g.Point));
+    g.Full = fullScale(b, pos + GasEntryField::Full, g.Desit);
+    pointUnit(quint8(b[pos + GasEntryField::PointUnitL]), decimals, g.Unit_l);
+    g.Point_l = decimals;
+    g.Desit_l = float(u16(b, pos + GasEntryField::DesitL) / std::pow(10.0, g.Point_l));
+    g.Full_l = fullScale(b, pos + GasEntryField::FullL, g.Desit_l);
     if (quint8(b[pos + GasEntryField::Ratio]) == 0xFE && quint8(b[pos + GasEntryField::Ratio + 1]) == 0xFE)
-        e.ratio = kNotUsedRatio;
+        g.Ratio = kNotUsedRatio;
     else
-        e.ratio = historyshim::DecodeExtendedValue(u16(b, pos + GasEntryField::Ratio));
-    e.pos = qint16(quint8(b[pos + GasEntryField::Pos]));
+        g.Ratio = modGasCommon::DecodeExtendedValue(u16(b, pos + GasEntryField::Ratio));
+    g.Pos = quint8(b[pos + GasEntryField::Pos]);
+    g.Enable = true;
     return true;
 }
 

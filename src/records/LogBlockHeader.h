@@ -5,10 +5,25 @@
 // bar-hole / bump-test flag. Both records decode an entry the same way; each
 // then copies the fields into its own gas record.
 
+#include "records/TrendRecordParts.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace LogBlockHeader {
+
+// Header A, from the block's first byte.
+namespace HeaderA {
+constexpr int LogNo = 2;         // 2 bytes, big-endian
+constexpr int UserId = 5;        // 16 text bytes
+constexpr int StationId = 21;    // 16 text bytes
+constexpr int SerialNo = 38;     // 20 text bytes
+constexpr int IdLength = 16;
+constexpr int SerialLength = 20;
+constexpr int GasEntries = 58;   // first gas entry
+constexpr int DateSize = 6;
+constexpr int FailureSkip = 92;  // a header that fails moves the position this far on
+} // namespace HeaderA
 
 constexpr int kGasEntrySize = 24;
 constexpr float kNotUsedRatio = -10254.0f;
@@ -27,27 +42,28 @@ constexpr int Ratio = 21;        // extended value code, FE FE = not used
 constexpr int Pos = 23;
 } // namespace GasEntryField
 
-struct GasEntry {
-    int slot = -1;
-    QString name;
-    float full = 0;
-    float desit = 0;
-    qint16 point = 0;
-    QString unit;
-    float fullL = 0;
-    float desitL = 0;
-    qint16 pointL = 0;
-    QString unitL;
-    float ratio = 0;
-    qint16 pos = 0;
-};
+// Bounds-checked reads of a block.
+inline bool has(const QByteArray &b, int pos, int count)
+{
+    return pos >= 0 && count >= 0 && qint64(pos) + count <= b.size();
+}
+inline int u8(const QByteArray &b, int pos) { return quint8(b[pos]); }
+inline int u16(const QByteArray &b, int pos) { return quint8(b[pos]) * 256 + quint8(b[pos + 1]); }
+
+// The identity fields of header A at base: the log number and the user,
+// station and serial texts (a blank one becomes its row of dashes). False
+// when they do not lie in the block; the outputs are then not all set.
+bool readIdentity(const QByteArray &b, int base, qint32 &logNo, QString &userId, QString &stationId,
+                  QString &serialNo);
 
 // The slot of a gas entry code, -1 when the code ends the gas table. flag is
 // set to the new value of the log's flag (0 for codes 2..7, 1 for 66..71) or
 // -1 when the code leaves it.
 int gasEntrySlot(int code, int &flag);
-// Decodes the 24-byte entry at pos; false when it does not lie whole in the block.
-bool readGasEntry(const QByteArray &block, int pos, GasEntry &entry);
+// Decodes the 24-byte entry at pos into the gas slot it names (Port = the
+// slot, Enable set); false, with nothing changed, when the entry does not lie
+// whole in the block. slot is the entry code's slot (-1: not a gas entry code).
+bool readGasEntry(const QByteArray &block, int pos, LogGasSlot &gas);
 
 // The unit of a point/unit byte's high nibble: "vol%", "%LEL", "ppm", "ppb",
 // "%", else one blank.

@@ -1,5 +1,7 @@
 #include "records/RecordVariant.h"
 
+#include "shared/modMainLocale.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -159,6 +161,67 @@ QString toText(const QVariant &v)
     if (v.metaType().id() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return v.toString();
+}
+
+bool assignSingle(float &field, const QVariant &v, bool whenNumeric)
+{
+    if (whenNumeric && !isNumeric(v))
+        return true;
+    const auto f = toSingle(v);
+    if (!f)
+        return false;
+    field = *f;
+    return true;
+}
+
+bool assignInt16(qint16 &field, const QVariant &v, bool whenNumeric)
+{
+    if (whenNumeric && !isNumeric(v))
+        return true;
+    const auto i = toInt16(v);
+    if (!i)
+        return false;
+    field = *i;
+    return true;
+}
+
+bool assignInt16(int &field, const QVariant &v, bool whenNumeric)
+{
+    qint16 i = 0;
+    if (whenNumeric && !isNumeric(v))
+        return true;
+    if (!assignInt16(i, v, false))
+        return false;
+    field = i;
+    return true;
+}
+
+bool assignDotDecimal(float &field, const QVariant &v, bool whenNumeric)
+{
+    if (whenNumeric && !isNumeric(v))
+        return true;
+    bool ok = false;
+    const float f = modMain::ParseDotDecimal(v, &ok);
+    if (!ok)
+        return false;
+    field = f;
+    return true;
+}
+
+bool assignYesNo(bool &field, const QVariant &v)
+{
+    const auto b = toYesNo(v);
+    if (!b)
+        return false;
+    field = *b;
+    return true;
+}
+
+bool assignDate(OaDate &field, const QVariant &v)
+{
+    if (const auto d = toDate(v))
+        field = *d;
+    return true;
 }
 
 } // namespace RecordVariant

@@ -52,6 +52,19 @@ std::optional<bool> toYesNo(const QVariant &v);
 // Null give an empty text.
 QString toText(const QVariant &v);
 
+// Conversions into a record field, as the per-kind setters make them. Each
+// returns false, keeping the field, when the value does not convert; with
+// whenNumeric a value that is not numeric is passed over (true, field kept).
+bool assignSingle(float &field, const QVariant &v, bool whenNumeric);
+// Rounded to a whole number that fits 16 bits.
+bool assignInt16(int &field, const QVariant &v, bool whenNumeric);
+bool assignInt16(qint16 &field, const QVariant &v, bool whenNumeric);
+// A number written with "." as its decimal point, whatever the locale.
+bool assignDotDecimal(float &field, const QVariant &v, bool whenNumeric);
+bool assignYesNo(bool &field, const QVariant &v);
+// Only a date, or a text that reads as one; anything else is passed over.
+bool assignDate(OaDate &field, const QVariant &v);
+
 // Halves to the even neighbour, as the instrument software's integer
 // conversions do.
 double roundHalfEven(double v);

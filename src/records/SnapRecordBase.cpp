@@ -1,8 +1,10 @@
 #include "records/SnapRecordBase.h"
 
-#include "records/HistoryShim.h"
+#include "shared/modMainPowerPeriod.h"
 #include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
+#include "records/RowValue.h"
+#include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
@@ -55,7 +57,7 @@ void SnapRecordBase::ClearDatas()
         g.Avr = g.Max = g.Min = kNoValue;
         g.MaxDate = g.MinDate = kMissingDate;
         g.Enable = false;
-        g.Warning = g.Alarm = g.AlarmH = g.Stel = g.Twa = kNoValue;
+        g.Warning = g.Alarm = g.AlarmH = g.STEL = g.TWA = kNoValue;
         g.Ratio = kNoValue;
     }
 
@@ -109,39 +111,24 @@ QVariant SnapRecordBase::GasBaseInfo(int kind) const
 
 bool SnapRecordBase::setGasBaseInfo(int kind, const QVariant &value)
 {
-    const bool numeric = RV::isNumeric(value);
-    auto setDate = [&](OaDate &field) {
-        if (const auto d = RV::toDate(value))
-            field = *d;
-        return true;
-    };
-    auto setNarrowed = [&](qint16 &field) {
-        if (!numeric)
-            return true;
-        const auto v = RV::toInt32(value);
-        if (!v || *v < -32768 || *v > 32767)
-            return false;
-        field = qint16(*v);
-        return true;
-    };
     switch (kind) {
     case 0: m_names = RV::toText(value); return true;
     case 1: {
-        const auto v = RV::toInt16(value);
-        if (!v)
+        qint16 v = 0;
+        if (!RV::assignInt16(v, value, false))
             return false;
-        m_logNo = *v;
+        m_logNo = v;
         return true;
     }
-    case 2: return setDate(m_dates);
-    case 4: return setDate(m_periodStart);
-    case 5: return setDate(m_periodEnd);
+    case 2: return RV::assignDate(m_dates, value);
+    case 4: return RV::assignDate(m_periodStart, value);
+    case 5: return RV::assignDate(m_periodEnd, value);
     case 6: m_userId = modMain::BlankToDashes(RV::toText(value), 0); return true;
     case 7: m_stationId = modMain::BlankToDashes(RV::toText(value), 1); return true;
     case 8: m_serialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
     case 9: m_folderId = RV::toText(value); return true;
     case 10: {
-        if (!numeric)
+        if (!RV::isNumeric(value))
             return true;
         const auto v = RV::toInt32(value);
         if (!v)
@@ -149,8 +136,8 @@ bool SnapRecordBase::setGasBaseInfo(int kind, const QVariant &value)
         m_interval = *v;
         return true;
     }
-    case 11: return setNarrowed(m_sampling);
-    case 13: return setNarrowed(m_lunchBreak);
+    case 11: return RV::assignInt16(m_sampling, value, true);
+    case 13: return RV::assignInt16(m_lunchBreak, value, true);
     default: return true;
     }
 }
@@ -159,34 +146,10 @@ QVariant SnapRecordBase::GasListInfo(int gas, int kind) const
 {
     if (gas < 0 || gas >= kGasSlots - 1)
         return RV::empty();
-    const SnapGasRecord &g = m_gas[size_t(gas)];
-    switch (kind) {
-    case 0: return RV::fromText(g.Name);
-    case 1: return RV::fromSingle(g.Full);
-    case 2: return RV::fromSingle(g.Desit);
-    case 3: return RV::fromInt16(g.Point);
-    case 4: return RV::fromText(g.Unit);
-    case 5: return RV::fromSingle(g.Avr);
-    case 6: return RV::fromSingle(g.Max);
-    case 7: return RV::fromSingle(g.Min);
-    case 8: return RV::fromDate(g.MaxDate);
-    case 9: return RV::fromDate(g.MinDate);
-    case 10: return RV::fromYesNo(g.Enable);
-    case 11: return RV::fromSingle(g.Warning);
-    case 12: return RV::fromSingle(g.Alarm);
-    case 13: return m_flavour == Flavour::Leak ? RV::null() : RV::fromSingle(g.AlarmH);
-    case 14: return RV::fromSingle(g.Stel);
-    case 15: return RV::fromSingle(g.Twa);
-    case 17: return RV::fromInt16(g.LoFlag);
-    case 18: return RV::fromSingle(g.Ratio);
-    case 19: return RV::fromSingle(g.Full_l);
-    case 20: return RV::fromSingle(g.Desit_l);
-    case 21: return RV::fromInt16(g.Point_l);
-    case 22: return RV::fromText(g.Unit_l);
-    case 24: return RV::fromInt16(g.Pos);
-    case 26: return RV::fromSingle(g.LowerLimit);
-    default: return RV::null();
-    }
+    // No A1H here; the leak-check record has no AlarmH either.
+    if (kind == 16 || (kind == 13 && m_flavour == Flavour::Leak))
+        return RV::null();
+    return TrendVariant::gasInfo(m_gas[size_t(gas)], kind);
 }
 
 bool SnapRecordBase::setGasListInfo(int gas, int kind, const QVariant &value)
@@ -194,66 +157,31 @@ bool SnapRecordBase::setGasListInfo(int gas, int kind, const QVariant &value)
     if (gas < 0 || gas >= kGasSlots - 1)
         return true;
     SnapGasRecord &g = m_gas[size_t(gas)];
-    const bool numeric = RV::isNumeric(value);
-    auto setSingle = [&](float &field, bool needNumeric) {
-        if (needNumeric && !numeric)
-            return true;
-        const auto v = RV::toSingle(value);
-        if (!v)
-            return false;
-        field = *v;
-        return true;
-    };
-    auto setInt16 = [&](qint16 &field, bool needNumeric) {
-        if (needNumeric && !numeric)
-            return true;
-        const auto v = RV::toInt32(value);
-        if (!v || *v < -32768 || *v > 32767)
-            return false;
-        field = qint16(*v);
-        return true;
-    };
     switch (kind) {
     case 0: g.Name = RV::toText(value); return true;
     case 4: g.Unit = RV::toText(value); return true;
     case 22: g.Unit_l = RV::toText(value); return true;
-    case 1: return setSingle(g.Full, true);
-    case 2: return setSingle(g.Desit, true);
-    case 5: return setSingle(g.Avr, true);
-    case 6: return setSingle(g.Max, true);
-    case 7: return setSingle(g.Min, true);
-    case 11: return setSingle(g.Warning, true);
-    case 12: return setSingle(g.Alarm, true);
-    case 13: return m_flavour == Flavour::Leak ? true : setSingle(g.AlarmH, true);
-    case 14: return setSingle(g.Stel, true);
-    case 15: return setSingle(g.Twa, true);
-    case 3: return setInt16(g.Point, true);
-    case 8:
-    case 9:
-        if (const auto d = RV::toDate(value))
-            (kind == 8 ? g.MaxDate : g.MinDate) = *d;
-        return true;
-    case 10: {
-        const auto v = RV::toYesNo(value);
-        if (!v)
-            return false;
-        g.Enable = *v;
-        return true;
-    }
-    case 17: return setInt16(g.LoFlag, false);
-    case 24: return setInt16(g.Pos, false);
-    case 18: return setSingle(g.Ratio, false);
-    case 19: return setSingle(g.Full_l, false);
-    case 20: return setSingle(g.Desit_l, false);
-    case 21: return setInt16(g.Point_l, false);
-    case 26: {
-        bool ok = false;
-        const float f = modMain::ParseDotDecimal(value, &ok);
-        if (!ok)
-            return false;
-        g.LowerLimit = f;
-        return true;
-    }
+    case 1: return RV::assignSingle(g.Full, value, true);
+    case 2: return RV::assignSingle(g.Desit, value, true);
+    case 5: return RV::assignSingle(g.Avr, value, true);
+    case 6: return RV::assignSingle(g.Max, value, true);
+    case 7: return RV::assignSingle(g.Min, value, true);
+    case 11: return RV::assignSingle(g.Warning, value, true);
+    case 12: return RV::assignSingle(g.Alarm, value, true);
+    case 13: return m_flavour == Flavour::Leak ? true : RV::assignSingle(g.AlarmH, value, true);
+    case 14: return RV::assignSingle(g.STEL, value, true);
+    case 15: return RV::assignSingle(g.TWA, value, true);
+    case 3: return RV::assignInt16(g.Point, value, true);
+    case 8: return RV::assignDate(g.MaxDate, value);
+    case 9: return RV::assignDate(g.MinDate, value);
+    case 10: return RV::assignYesNo(g.Enable, value);
+    case 17: return RV::assignInt16(g.LoFlag, value, false);
+    case 24: return RV::assignInt16(g.Pos, value, false);
+    case 18: return RV::assignSingle(g.Ratio, value, false);
+    case 19: return RV::assignSingle(g.Full_l, value, false);
+    case 20: return RV::assignSingle(g.Desit_l, value, false);
+    case 21: return RV::assignInt16(g.Point_l, value, false);
+    case 26: return RV::assignDotDecimal(g.LowerLimit, value, false);
     default: return true;
     }
 }
@@ -358,26 +286,6 @@ int SnapRecordBase::Port2Ch(int port) const
 
 namespace {
 
-float singleOr(const DbRow &row, const QString &column, float fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : float(v.toDouble());
-}
-qint16 int16Or(const DbRow &row, const QString &column, qint16 fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : qint16(v.toInt());
-}
-QString textOr(const DbRow &row, const QString &column, const QString &fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : v.toString();
-}
-OaDate dateOr(const DbRow &row, const QString &column, OaDate fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : DbValue::toDate(v);
-}
 
 // The columns of one gas that a loaded row carries from its own Log_head row.
 const char *const kRowGasColumns[] = {"Full", "Point", "Unit", "Full_l", "Point_l", "Unit_l", "LowerLimit"};
@@ -386,42 +294,42 @@ const char *const kRowGasColumns[] = {"Full", "Point", "Unit", "Full_l", "Point_
 
 void SnapRecordBase::loadHeader(const DbRow &h)
 {
-    m_names = textOr(h, QStringLiteral("names"), QStringLiteral("Name None"));
-    m_dates = dateOr(h, QStringLiteral("Dates"), OaDate::now());
-    m_last = dateOr(h, QStringLiteral("Last"), kMissingDate);
-    m_userId = modMain::BlankToDashes(textOr(h, QStringLiteral("UserID"), QStringLiteral(" ")), 0);
-    m_stationId = modMain::BlankToDashes(textOr(h, QStringLiteral("StationID"), QStringLiteral(" ")), 1);
-    m_serialNo = modMain::BlankToDashes(textOr(h, QStringLiteral("SerialNo"), QStringLiteral(" ")), 2);
+    m_names = RowValue::text(h, QStringLiteral("names"), QStringLiteral("Name None"));
+    m_dates = RowValue::date(h, QStringLiteral("Dates"), OaDate::now());
+    m_last = RowValue::date(h, QStringLiteral("Last"), kMissingDate);
+    m_userId = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("UserID"), QStringLiteral(" ")), 0);
+    m_stationId = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("StationID"), QStringLiteral(" ")), 1);
+    m_serialNo = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("SerialNo"), QStringLiteral(" ")), 2);
     m_interval = h.isNull(QStringLiteral("Interval")) ? 0 : h.value(QStringLiteral("Interval")).toInt();
-    m_sampling = int16Or(h, QStringLiteral("Sampling"), 0);
-    m_folderId = textOr(h, QStringLiteral("FolderID"), QStringLiteral("00/00"));
-    m_lunchBreak = int16Or(h, QStringLiteral("LunchBreak"), 0);
+    m_sampling = RowValue::int16(h, QStringLiteral("Sampling"), 0);
+    m_folderId = RowValue::text(h, QStringLiteral("FolderID"), QStringLiteral("00/00"));
+    m_lunchBreak = RowValue::int16(h, QStringLiteral("LunchBreak"), 0);
 
     for (int s = 0; s < kUsedSlots; ++s) {
         SnapGasRecord &g = m_gas[size_t(s)];
         const QString p = QStringLiteral("Gas%1").arg(s + 1);
-        g.Name = textOr(h, p + QStringLiteral("Name"), QString());
-        g.Full = singleOr(h, p + QStringLiteral("Full"), kNoValue);
-        g.Desit = singleOr(h, p + QStringLiteral("Desit"), kNoValue);
-        g.Point = int16Or(h, p + QStringLiteral("Point"), qint16(kNoValue));
-        g.Unit = textOr(h, p + QStringLiteral("Unit"), QString());
-        g.Avr = singleOr(h, p + QStringLiteral("Avr"), kNoValue);
-        g.Max = singleOr(h, p + QStringLiteral("Max"), kNoValue);
-        g.Min = singleOr(h, p + QStringLiteral("Min"), kNoValue);
-        g.MaxDate = dateOr(h, p + QStringLiteral("MaxDate"), kNullTrendDate);
-        g.MinDate = dateOr(h, p + QStringLiteral("MinDate"), kNullTrendDate);
+        g.Name = RowValue::text(h, p + QStringLiteral("Name"), QString());
+        g.Full = RowValue::single(h, p + QStringLiteral("Full"), kNoValue);
+        g.Desit = RowValue::single(h, p + QStringLiteral("Desit"), kNoValue);
+        g.Point = RowValue::int16(h, p + QStringLiteral("Point"), qint16(kNoValue));
+        g.Unit = RowValue::text(h, p + QStringLiteral("Unit"), QString());
+        g.Avr = RowValue::single(h, p + QStringLiteral("Avr"), kNoValue);
+        g.Max = RowValue::single(h, p + QStringLiteral("Max"), kNoValue);
+        g.Min = RowValue::single(h, p + QStringLiteral("Min"), kNoValue);
+        g.MaxDate = RowValue::date(h, p + QStringLiteral("MaxDate"), kNullTrendDate);
+        g.MinDate = RowValue::date(h, p + QStringLiteral("MinDate"), kNullTrendDate);
         g.Enable = h.isNull(p + QStringLiteral("Enable")) ? true : DbValue::toYesNo(h.value(p + QStringLiteral("Enable")));
-        g.Warning = singleOr(h, p + QStringLiteral("Warning"), kNoValue);
-        g.Alarm = singleOr(h, p + QStringLiteral("Alarm"), kNoValue);
-        g.Stel = singleOr(h, p + QStringLiteral("Stel"), kNoValue);
-        g.Twa = singleOr(h, p + QStringLiteral("Twa"), kNoValue);
-        g.Ratio = singleOr(h, p + QStringLiteral("Ratio"), kNoValue);
-        g.Full_l = singleOr(h, p + QStringLiteral("Full_l"), kNoValue);
-        g.Desit_l = singleOr(h, p + QStringLiteral("Desit_l"), kNoValue);
-        g.Point_l = int16Or(h, p + QStringLiteral("Point_l"), qint16(kNoValue));
-        g.Unit_l = textOr(h, p + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
-        g.LoFlag = int16Or(h, p + QStringLiteral("LoFlag"), qint16(kNoValue));
-        g.LowerLimit = singleOr(h, p + QStringLiteral("LowerLimit"), kNoValue);
+        g.Warning = RowValue::single(h, p + QStringLiteral("Warning"), kNoValue);
+        g.Alarm = RowValue::single(h, p + QStringLiteral("Alarm"), kNoValue);
+        g.STEL = RowValue::single(h, p + QStringLiteral("Stel"), kNoValue);
+        g.TWA = RowValue::single(h, p + QStringLiteral("Twa"), kNoValue);
+        g.Ratio = RowValue::single(h, p + QStringLiteral("Ratio"), kNoValue);
+        g.Full_l = RowValue::single(h, p + QStringLiteral("Full_l"), kNoValue);
+        g.Desit_l = RowValue::single(h, p + QStringLiteral("Desit_l"), kNoValue);
+        g.Point_l = RowValue::int16(h, p + QStringLiteral("Point_l"), qint16(kNoValue));
+        g.Unit_l = RowValue::text(h, p + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
+        g.LoFlag = RowValue::int16(h, p + QStringLiteral("LoFlag"), qint16(kNoValue));
+        g.LowerLimit = RowValue::single(h, p + QStringLiteral("LowerLimit"), kNoValue);
     }
 }
 
@@ -448,7 +356,7 @@ bool SnapRecordBase::reload()
     const RowQuery q = rowQuery();
 
     // The period of use that holds the selected log.
-    if (!historyshim::FindPowerPeriod(m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd, q.usePowerEvents))
+    if (!modMain::FindPowerPeriodIn(m_dbPath, m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd, q.usePowerEvents))
         return false;
     if (q.usePowerEvents && m_periodStart != m_dates && m_periodEnd == m_dates)
         m_periodEnd = periodEndWithoutPowerOff(db, m_dates);
@@ -488,26 +396,26 @@ bool SnapRecordBase::reload()
         const DbRow &src = rows[i];
         SnapRow &r = m_rows[size_t(i)];
         r.SeqNo = src.value(QStringLiteral("SeqNo")).toLongLong();
-        r.Dates = dateOr(src, QStringLiteral("Dates"), kMissingDate);
-        r.UserID = textOr(src, QStringLiteral("UserID"), QString());
-        r.StationID = textOr(src, QStringLiteral("StationID"), QString());
+        r.Dates = RowValue::date(src, QStringLiteral("Dates"), kMissingDate);
+        r.UserID = RowValue::text(src, QStringLiteral("UserID"), QString());
+        r.StationID = RowValue::text(src, QStringLiteral("StationID"), QString());
         if (q.withMode)
-            r.Mode = textOr(src, QStringLiteral("Mode"), QString());
+            r.Mode = RowValue::text(src, QStringLiteral("Mode"), QString());
         else
             r.LunchBreak = src.value(QStringLiteral("LunchBreak")).toInt();
-        r.LoFlag = int16Or(src, QStringLiteral("LoFlag"), 0);
+        r.LoFlag = RowValue::int16(src, QStringLiteral("LoFlag"), 0);
         for (int g = 0; g < kUsedSlots; ++g) {
             const QString p = QStringLiteral("Gas%1").arg(g + 1);
-            r.GasValue[size_t(g)] = singleOr(src, p + QStringLiteral("val"), kNoValue);
-            r.GasEvent[size_t(g)] = singleOr(src, p + QStringLiteral("sts"), kNoValue);
+            r.GasValue[size_t(g)] = RowValue::single(src, p + QStringLiteral("val"), kNoValue);
+            r.GasEvent[size_t(g)] = RowValue::single(src, p + QStringLiteral("sts"), kNoValue);
             SnapGasRecord &rg = r.gas[size_t(g)];
-            rg.Full = singleOr(src, p + QStringLiteral("Full"), kNoValue);
-            rg.Point = int16Or(src, p + QStringLiteral("Point"), qint16(kNoValue));
-            rg.Unit = textOr(src, p + QStringLiteral("Unit"), QString());
-            rg.Full_l = singleOr(src, p + QStringLiteral("Full_l"), kNoValue);
-            rg.Point_l = int16Or(src, p + QStringLiteral("Point_l"), qint16(kNoValue));
-            rg.Unit_l = textOr(src, p + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
-            rg.LowerLimit = singleOr(src, p + QStringLiteral("LowerLimit"), kNoValue);
+            rg.Full = RowValue::single(src, p + QStringLiteral("Full"), kNoValue);
+            rg.Point = RowValue::int16(src, p + QStringLiteral("Point"), qint16(kNoValue));
+            rg.Unit = RowValue::text(src, p + QStringLiteral("Unit"), QString());
+            rg.Full_l = RowValue::single(src, p + QStringLiteral("Full_l"), kNoValue);
+            rg.Point_l = RowValue::int16(src, p + QStringLiteral("Point_l"), qint16(kNoValue));
+            rg.Unit_l = RowValue::text(src, p + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
+            rg.LowerLimit = RowValue::single(src, p + QStringLiteral("LowerLimit"), kNoValue);
         }
     }
     return true;

@@ -9,6 +9,7 @@
 // the cleared value (an empty variant for the variant getters).
 
 #include "records/RecordVariant.h"
+#include "records/TrendRecordParts.h"
 #include "shared/OaDate.h"
 
 #include <QString>
@@ -20,34 +21,9 @@ class clsInstrument;
 class DbRow;
 class LogDatabase;
 
-// One gas of a snapshot or leak check. The leak-check record has no AlarmH.
-struct SnapGasRecord {
-    QString Name;
-    float Full = 0;
-    float Desit = 0;
-    qint16 Point = 0;
-    QString Unit;
-    float Avr = 0;
-    float Max = 0;
-    float Min = 0;
-    OaDate MaxDate;
-    OaDate MinDate;
-    bool Enable = false;
-    float Warning = 0;
-    float Alarm = 0;
-    float AlarmH = 0;
-    float Stel = 0;
-    float Twa = 0;
-    qint16 LoFlag = 0;
-    float Ratio = 0;
-    float Full_l = 0;
-    float Desit_l = 0;
-    qint16 Point_l = 0;
-    QString Unit_l;
-    qint16 Port = 0;
-    qint16 Pos = 0;
-    float LowerLimit = 0;
-};
+// One gas of a snapshot or leak check: the shared gas slot of the log
+// records (the leak-check record does not use AlarmH).
+using SnapGasRecord = LogGasSlot;
 
 // One loaded snapshot or leak check.
 struct SnapRow {

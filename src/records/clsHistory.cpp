@@ -1,10 +1,12 @@
 #include "records/clsHistory.h"
 
-#include "records/HistoryShim.h"
+#include "shared/modBinaryDump.h"
 #include "records/LogBlockHeader.h"
 #include "shared/modMainValues.h"
 #include "model/clsInstrument.h"
 #include "records/LogHead.h"
+#include "records/RowValue.h"
+#include "records/TrendVariant.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
@@ -22,19 +24,7 @@ namespace {
 
 // ---- Layout of a history block (offsets in bytes) ---------------------------
 
-// Header A, from the block's first byte.
-namespace HeaderA {
-constexpr int LogNo = 2;         // 2 bytes, big-endian
-constexpr int UserId = 5;        // 16 text bytes
-constexpr int StationId = 21;    // 16 text bytes
-constexpr int SerialNo = 38;     // 20 text bytes
-constexpr int IdLength = 16;
-constexpr int SerialLength = 20;
-constexpr int GasEntries = 58;   // first gas entry
-constexpr int GasEntrySize = 24;
-constexpr int DateSize = 6;
-constexpr int FailureSkip = 92;  // the position moves this far on a failure
-} // namespace HeaderA
+using namespace LogBlockHeader;
 
 // Header B, from its mark.
 namespace HeaderB {
@@ -80,12 +70,6 @@ const QString kDashes16 = QString(16, QLatin1Char('-'));
 const QString kDashes20 = QString(20, QLatin1Char('-'));
 const OaDate kMissingDate = OaDate::missing();
 
-bool has(const QByteArray &b, int pos, int count)
-{
-    return pos >= 0 && count >= 0 && qint64(pos) + count <= b.size();
-}
-int u8(const QByteArray &b, int pos) { return quint8(b[pos]); }
-int u16(const QByteArray &b, int pos) { return quint8(b[pos]) * 256 + quint8(b[pos + 1]); }
 
 int levelSlot(int code)
 {
@@ -151,7 +135,7 @@ void clsHistory::ClearDatas()
         g.Point = qint16(kNoValue);
         g.Avr = g.Max = g.Min = kNoValue;
         g.MaxDate = g.MinDate = kMissingDate;
-        g.Warning = g.Alarm = g.AlarmH = g.Stel = g.Twa = kNoValue;
+        g.Warning = g.Alarm = g.AlarmH = g.STEL = g.TWA = kNoValue;
         g.Ratio = g.Full_l = g.Desit_l = kNoValue;
         g.Point_l = qint16(kNoValue);
         g.Unit_l = QStringLiteral("-10000");
@@ -230,16 +214,13 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
     case 0: m_names = RV::toText(value); return true;
     case 9: m_folderId = RV::toText(value); return true;
     case 1: {
-        const auto v = RV::toInt16(value);
-        if (!v)
+        qint16 v = 0;
+        if (!RV::assignInt16(v, value, false))
             return false;
-        m_logNo = *v;
+        m_logNo = v;
         return true;
     }
-    case 2:
-        if (const auto d = RV::toDate(value))
-            m_dates = *d;
-        return true;
+    case 2: return RV::assignDate(m_dates, value);
     case 6: m_userId = modMain::BlankToDashes(RV::toText(value), 0); return true;
     case 7: m_stationId = modMain::BlankToDashes(RV::toText(value), 1); return true;
     case 8: m_serialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
@@ -254,39 +235,16 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
         (kind == 10 ? m_interval : m_headDcount) = *v;
         return true;
     }
-    case 11:
-    case 16: {
-        if (!numeric)
-            return true;
-        const auto v = RV::toInt16(value);
-        if (!v)
-            return false;
-        (kind == 11 ? m_kindFlag : m_h2Point) = *v;
-        return true;
-    }
+    case 11: return RV::assignInt16(m_kindFlag, value, true);
+    case 16: return RV::assignInt16(m_h2Point, value, true);
     case 13: {
-        if (!numeric)
-            return true;
-        bool ok = false;
-        const float f = modMain::ParseDotDecimal(value, &ok);
-        if (!ok)
+        float f = 0;
+        if (!RV::assignDotDecimal(f, value, true))
             return false;
-        const auto v = RV::toInt16(QVariant(double(f)));
-        if (!v)
-            return false;
-        m_lunchBreak = *v;
-        return true;
+        return !numeric || RV::assignInt16(m_lunchBreak, QVariant(double(f)), false);
     }
-    case 14:
-    case 15: {
-        if (!numeric)
-            return true;
-        const auto v = RV::toSingle(value);
-        if (!v)
-            return false;
-        (kind == 14 ? m_h2Full : m_h2Desit) = *v;
-        return true;
-    }
+    case 14: return RV::assignSingle(m_h2Full, value, true);
+    case 15: return RV::assignSingle(m_h2Desit, value, true);
     case 17:
         if (numeric)
             m_h2Unit = RV::toText(value);
@@ -300,34 +258,10 @@ QVariant clsHistory::GasListInfo(int gas, int kind) const
 {
     if (gas < 0 || gas >= kUsedSlots)
         return RV::empty();
-    const HistoryGasRecord &g = m_gas[size_t(gas)];
-    switch (kind) {
-    case 0: return RV::fromText(g.Name);
-    case 1: return RV::fromSingle(g.Full);
-    case 2: return RV::fromSingle(g.Desit);
-    case 3: return RV::fromInt16(g.Point);
-    case 4: return RV::fromText(g.Unit);
-    case 5: return RV::fromSingle(g.Avr);
-    case 6: return RV::fromSingle(g.Max);
-    case 7: return RV::fromSingle(g.Min);
-    case 8: return RV::fromDate(g.MaxDate);
-    case 9: return RV::fromDate(g.MinDate);
-    case 10: return RV::fromYesNo(g.Enable);
-    case 11: return RV::fromSingle(g.Warning);
-    case 12: return RV::fromSingle(g.Alarm);
-    case 13: return RV::fromSingle(g.AlarmH);
-    case 14: return RV::fromSingle(g.Stel);
-    case 15: return RV::fromSingle(g.Twa);
-    case 16: return RV::fromYesNo(g.A1H);
-    case 17: return RV::fromInt16(g.LoFlag);
-    case 18: return RV::fromSingle(g.Ratio);
-    case 19: return RV::fromSingle(g.Full_l);
-    case 20: return RV::fromSingle(g.Desit_l);
-    case 21: return RV::fromInt16(g.Point_l);
-    case 22: return RV::fromText(g.Unit_l);
-    case 24: return RV::fromInt16(g.Pos);
-    default: return RV::null();
-    }
+    // The history record holds no kind above Pos (24).
+    if (kind > 24)
+        return RV::null();
+    return TrendVariant::gasInfo(m_gas[size_t(gas)], kind);
 }
 
 bool clsHistory::setGasListInfo(int gas, int kind, const QVariant &value)
@@ -335,80 +269,35 @@ bool clsHistory::setGasListInfo(int gas, int kind, const QVariant &value)
     if (gas < 0 || gas >= kUsedSlots)
         return true;
     HistoryGasRecord &g = m_gas[size_t(gas)];
-    const bool numeric = RV::isNumeric(value);
-    auto setSingle = [&](float &field, bool needNumeric) {
-        if (needNumeric && !numeric)
-            return true;
-        const auto v = RV::toSingle(value);
-        if (!v)
-            return false;
-        field = *v;
-        return true;
-    };
-    auto setDot = [&](float &field, bool needNumeric) {
-        if (needNumeric && !numeric)
-            return true;
-        bool ok = false;
-        const float f = modMain::ParseDotDecimal(value, &ok);
-        if (!ok)
-            return false;
-        field = f;
-        return true;
-    };
-    auto setInt16 = [&](qint16 &field, bool needNumeric) {
-        if (needNumeric && !numeric)
-            return true;
-        const auto v = RV::toInt16(value);
-        if (!v)
-            return false;
-        field = *v;
-        return true;
-    };
-    auto setYesNo = [&](bool &field) {
-        const auto v = RV::toYesNo(value);
-        if (!v)
-            return false;
-        field = *v;
-        return true;
-    };
-    auto setDate = [&](OaDate &field) {
-        if (const auto d = RV::toDate(value))
-            field = *d;
-        return true;
-    };
     switch (kind) {
     case 0: g.Name = RV::toText(value); return true;
     case 4: g.Unit = RV::toText(value); return true;
     case 22: g.Unit_l = RV::toText(value); return true;
-    case 1: return setSingle(g.Full, true);
-    case 2: return setSingle(g.Desit, true);
-    case 3: {
-        if (!numeric)
-            return true;
-        // Through 32 bits first: a value that fits there but not in 16 bits
-        // is refused the same way.
-        if (!RV::toInt32(value))
+    case 1: return RV::assignSingle(g.Full, value, true);
+    case 2: return RV::assignSingle(g.Desit, value, true);
+    case 3:
+        // Through 32 bits first, as the record's own conversion goes.
+        if (RV::isNumeric(value) && !RV::toInt32(value))
             return false;
-        return setInt16(g.Point, false);
-    }
-    case 5: return setDot(g.Avr, true);
-    case 6: return setDot(g.Max, true);
-    case 7: return setDot(g.Min, true);
-    case 11: return setDot(g.Warning, true);
-    case 12: return setDot(g.Alarm, true);
-    case 13: return setDot(g.AlarmH, true);
-    case 14: return setDot(g.Stel, true);
-    case 15: return setDot(g.Twa, true);
-    case 8: return setDate(g.MaxDate);
-    case 9: return setDate(g.MinDate);
-    case 10: return setYesNo(g.Enable);
-    case 16: return setYesNo(g.A1H);
-    case 17: return setInt16(g.LoFlag, false);
-    case 21: return setInt16(g.Point_l, false);
-    case 24: return setInt16(g.Pos, false);
-    case 18: return setSingle(g.Ratio, false);
-    case 19: return setDot(g.Full_l, false);
-    case 20: return setDot(g.Desit_l, false);
+        return RV::assignInt16(g.Point, value, true);
+    case 5: return RV::assignDotDecimal(g.Avr, value, true);
+    case 6: return RV::assignDotDecimal(g.Max, value, true);
+    case 7: return RV::assignDotDecimal(g.Min, value, true);
+    case 11: return RV::assignDotDecimal(g.Warning, value, true);
+    case 12: return RV::assignDotDecimal(g.Alarm, value, true);
+    case 13: return RV::assignDotDecimal(g.AlarmH, value, true);
+    case 14: return RV::assignDotDecimal(g.STEL, value, true);
+    case 15: return RV::assignDotDecimal(g.TWA, value, true);
+    case 8: return RV::assignDate(g.MaxDate, value);
+    case 9: return RV::assignDate(g.MinDate, value);
+    case 10: return RV::assignYesNo(g.Enable, value);
+    case 16: return RV::assignYesNo(g.A1H, value);
+    case 17: return RV::assignInt16(g.LoFlag, value, false);
+    case 21: return RV::assignInt16(g.Point_l, value, false);
+    case 24: return RV::assignInt16(g.Pos, value, false);
+    case 18: return RV::assignSingle(g.Ratio, value, false);
+    case 19: return RV::assignDotDecimal(g.Full_l, value, false);
+    case 20: return RV::assignDotDecimal(g.Desit_l, value, false);
     default: return true;
     }
 }
@@ -549,18 +438,8 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
         return false;
     };
     const int base = position;
-    if (!has(b, base + HeaderA::LogNo, 2))
+    if (!readIdentity(b, base, m_logNo, m_userId, m_stationId, m_serialNo))
         return fail();
-    m_logNo = u16(b, base + HeaderA::LogNo);
-    if (!has(b, base + HeaderA::UserId, HeaderA::IdLength))
-        return fail();
-    m_userId = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::UserId, HeaderA::IdLength), 0);
-    if (!has(b, base + HeaderA::StationId, HeaderA::IdLength))
-        return fail();
-    m_stationId = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::StationId, HeaderA::IdLength), 1);
-    if (!has(b, base + HeaderA::SerialNo, HeaderA::SerialLength))
-        return fail();
-    m_serialNo = modMain::BlankToDashes(historyshim::BytesToText(b, base + HeaderA::SerialNo, HeaderA::SerialLength), 2);
     position = base + HeaderA::GasEntries;
 
     while (has(b, position, 1)) {
@@ -568,26 +447,13 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
         const int slot = LogBlockHeader::gasEntrySlot(u8(b, position), flag);
         if (slot < 0)
             break;
-        LogBlockHeader::GasEntry e;
-        if (!LogBlockHeader::readGasEntry(b, position, e))
+        // The entry must lie whole in the block before it is taken.
+        if (!has(b, position, LogBlockHeader::kGasEntrySize))
             return fail();
         if (flag >= 0)
             m_kindFlag = qint16(flag);
-        HistoryGasRecord &g = m_gas[size_t(slot)];
-        g.Port = qint16(slot);
-        g.Name = e.name;
-        g.Point = e.point;
-        g.Unit = e.unit;
-        g.Desit = e.desit;
-        g.Full = e.full;
-        g.Point_l = e.pointL;
-        g.Unit_l = e.unitL;
-        g.Desit_l = e.desitL;
-        g.Full_l = e.fullL;
-        g.Ratio = e.ratio;
-        g.Pos = e.pos;
-        g.Enable = true;
-        position += HeaderA::GasEntrySize;
+        LogBlockHeader::readGasEntry(b, position, m_gas[size_t(slot)]);
+        position += kGasEntrySize;
     }
 
     // The end byte (9 or anything that is no gas entry code), then the date,
@@ -597,7 +463,7 @@ bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
     position += 1;
     if (!has(b, position, HeaderA::DateSize))
         return fail();
-    m_dates = historyshim::BytesToDate(b, position);
+    m_dates = modBinaryDump::BytesToDate(b, position);
     position += HeaderA::DateSize;
     if (!has(b, position, 1))
         return fail();
@@ -631,7 +497,7 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
         if (!has(b, position, HeaderB::LevelEntrySize))
             return fail();
         HistoryGasRecord &g = m_gas[size_t(slot)];
-        float *levels[kLevelCount] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.Stel, &g.Twa, &g.LowerLimit};
+        float *levels[kLevelCount] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.STEL, &g.TWA, &g.LowerLimit};
         for (int k = 0; k < kLevelCount; ++k) {
             const int at = position + 1 + 2 * k;
             qint32 steps = 0;
@@ -667,7 +533,7 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
     if (u8(b, position) == HeaderB::TextTag) {
         if (!has(b, position, HeaderB::TextEntrySize))
             return fail();
-        m_headerBText = historyshim::BytesToText(b, position + 1, HeaderB::TextLength);
+        m_headerBText = modBinaryDump::BytesToText(b, position + 1, HeaderB::TextLength);
         position += HeaderB::TextEntrySize;
     }
     return true;
@@ -862,29 +728,10 @@ bool clsHistory::HistoryUpdate()
     head.Dcount = m_headDcount;
     head.LunchBreak = m_lunchBreak;
     head.Model = m_modelName;
+    // The columns the history row names are those of the slots' own fields.
     for (int s = 0; s < kUsedSlots; ++s) {
-        const HistoryGasRecord &g = m_gas[size_t(s)];
-        LogGasRecord &out = head.Gas[size_t(s)];
-        out.Name = g.Name;
-        out.Name10 = g.Name;
-        out.Full = g.Full;
-        out.Desit = g.Desit;
-        out.Enable = g.Enable;
-        out.Point = g.Point;
-        out.Unit = g.Unit;
-        out.Max = g.Max;
-        out.Avr = g.Avr;
-        out.Min = g.Min;
-        out.MaxDate = g.MaxDate;
-        out.MinDate = g.MinDate;
-        out.Warning = g.Warning;
-        out.Alarm = g.Alarm;
-        out.STEL = g.Stel;
-        out.TWA = g.Twa;
-        out.Ratio = g.Ratio;
-        out.LoFlag = g.LoFlag;
-        out.AlarmH = g.AlarmH;
-        out.LowerLimit = g.LowerLimit;
+        head.Gas[size_t(s)] = m_gas[size_t(s)];
+        head.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
     }
     QString error;
     if (!LogHead::Insert(db, head, historyHeadColumns(), &error))
@@ -958,21 +805,6 @@ QString gasLabel(const DbRow &row, int n)
     return label + QLatin1Char(')');
 }
 
-float singleOr(const DbRow &row, const QString &column, float fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : float(v.toDouble());
-}
-qint16 int16Or(const DbRow &row, const QString &column, qint16 fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : qint16(v.toInt());
-}
-QString textOr(const DbRow &row, const QString &column, const QString &fallback)
-{
-    const QVariant v = row.value(column);
-    return v.isNull() ? fallback : v.toString();
-}
 
 } // namespace
 
@@ -995,10 +827,10 @@ bool clsHistory::ReLoad()
     const int types = head.value(QStringLiteral("Types")).toInt();
     if (types != LogTypes::Calibration && types != LogTypes::BumpTest)
         return true;
-    m_userId = modMain::BlankToDashes(textOr(head, QStringLiteral("UserID"), QString()), 0);
-    m_stationId = modMain::BlankToDashes(textOr(head, QStringLiteral("StationID"), QString()), 1);
-    m_serialNo = modMain::BlankToDashes(textOr(head, QStringLiteral("SerialNo"), QString()), 2);
-    m_folderId = textOr(head, QStringLiteral("FolderID"), QStringLiteral("00/00"));
+    m_userId = modMain::BlankToDashes(RowValue::text(head, QStringLiteral("UserID"), QString()), 0);
+    m_stationId = modMain::BlankToDashes(RowValue::text(head, QStringLiteral("StationID"), QString()), 1);
+    m_serialNo = modMain::BlankToDashes(RowValue::text(head, QStringLiteral("SerialNo"), QString()), 2);
+    m_folderId = RowValue::text(head, QStringLiteral("FolderID"), QStringLiteral("00/00"));
     if (!head.isNull(QStringLiteral("Dates")))
         m_dates = DbValue::toDate(head.value(QStringLiteral("Dates")));
 
@@ -1027,29 +859,29 @@ bool clsHistory::ReLoad()
         for (int s = 0; s < headerGases; ++s) {
             HistoryCell &c = e.cells[size_t(s)];
             const QString g = QStringLiteral("Gas%1").arg(s + 1);
-            c.LunchBreak = int16Or(row, QStringLiteral("LunchBreak"), 0);
-            c.FullScale = singleOr(row, g + QStringLiteral("Full"), kNoValue);
-            c.Digit = singleOr(row, g + QStringLiteral("Desit"), kNoValue);
-            c.Points = int16Or(row, g + QStringLiteral("Point"), qint16(kNoValue));
-            c.unit = textOr(row, g + QStringLiteral("Unit"), QString());
-            c.ratio = singleOr(row, g + QStringLiteral("Ratio"), -1.0f);
-            c.FullScale_l = singleOr(row, g + QStringLiteral("Full_l"), kNoValue);
-            c.Degit_l = singleOr(row, g + QStringLiteral("Desit_l"), kNoValue);
-            c.Point_l = int16Or(row, g + QStringLiteral("Point_l"), qint16(kNoValue));
-            c.unit_l = textOr(row, g + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
+            c.LunchBreak = RowValue::int16(row, QStringLiteral("LunchBreak"), 0);
+            c.FullScale = RowValue::single(row, g + QStringLiteral("Full"), kNoValue);
+            c.Digit = RowValue::single(row, g + QStringLiteral("Desit"), kNoValue);
+            c.Points = RowValue::int16(row, g + QStringLiteral("Point"), qint16(kNoValue));
+            c.unit = RowValue::text(row, g + QStringLiteral("Unit"), QString());
+            c.ratio = RowValue::single(row, g + QStringLiteral("Ratio"), -1.0f);
+            c.FullScale_l = RowValue::single(row, g + QStringLiteral("Full_l"), kNoValue);
+            c.Degit_l = RowValue::single(row, g + QStringLiteral("Desit_l"), kNoValue);
+            c.Point_l = RowValue::int16(row, g + QStringLiteral("Point_l"), qint16(kNoValue));
+            c.unit_l = RowValue::text(row, g + QStringLiteral("Unit_l"), QStringLiteral("-10000"));
         }
         for (int s = 0; s < kUsedSlots; ++s) {
             HistoryCell &c = e.cells[size_t(s)];
             const QString g = QStringLiteral("Gas%1").arg(s + 1);
-            c.Before = singleOr(row, g + QStringLiteral("Before"), kNoValue);
-            c.After = singleOr(row, g + QStringLiteral("After"), kNoValue);
-            c.Judge = int16Or(row, g + QStringLiteral("Judge"), qint16(kNoValue));
-            c.LoFlag = int16Or(row, g + QStringLiteral("LoFlag"), qint16(kNoValue));
-            c.GasCode = int16Or(row, g + QStringLiteral("Range"), qint16(kNoValue));
+            c.Before = RowValue::single(row, g + QStringLiteral("Before"), kNoValue);
+            c.After = RowValue::single(row, g + QStringLiteral("After"), kNoValue);
+            c.Judge = RowValue::int16(row, g + QStringLiteral("Judge"), qint16(kNoValue));
+            c.LoFlag = RowValue::int16(row, g + QStringLiteral("LoFlag"), qint16(kNoValue));
+            c.GasCode = RowValue::int16(row, g + QStringLiteral("Range"), qint16(kNoValue));
             if (calibration)
-                c.LifeWarning = int16Or(row, g + QStringLiteral("LifeWarning"), qint16(kNoValue));
+                c.LifeWarning = RowValue::int16(row, g + QStringLiteral("LifeWarning"), qint16(kNoValue));
             c.gasName = gasLabel(row, s + 1);
-            c.LowerLimit = singleOr(row, g + QStringLiteral("LowerLimit"), c.FullScale);
+            c.LowerLimit = RowValue::single(row, g + QStringLiteral("LowerLimit"), c.FullScale);
         }
     }
     return true;

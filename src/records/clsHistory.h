@@ -15,6 +15,7 @@
 // change nothing and read the cleared value.
 
 #include "records/RecordVariant.h"
+#include "records/TrendRecordParts.h"
 #include "shared/OaDate.h"
 
 #include <QByteArray>
@@ -27,35 +28,8 @@ class clsInstrument;
 class LogDatabase;
 
 // The definition of one gas of the block (slots 0 to 5 from header A, slot 6
-// the H2 channel of header B). Field names follow the Log_head gas columns.
-struct HistoryGasRecord {
-    QString Name;
-    float Full = 0;
-    float Desit = 0;
-    qint16 Point = 0;
-    QString Unit;
-    float Avr = 0;
-    float Max = 0;
-    float Min = 0;
-    OaDate MaxDate;
-    OaDate MinDate;
-    bool Enable = false;
-    float Warning = 0;
-    float Alarm = 0;
-    float AlarmH = 0;
-    float Stel = 0;
-    float Twa = 0;
-    bool A1H = false;
-    qint16 LoFlag = 0;
-    float Ratio = 0;
-    float Full_l = 0;
-    float Desit_l = 0;
-    qint16 Point_l = 0;
-    QString Unit_l;
-    qint16 Pos = 0;
-    qint16 Port = 0;
-    float LowerLimit = 0;
-};
+// the H2 channel of header B): the shared gas slot of the log records.
+using HistoryGasRecord = LogGasSlot;
 
 // One gas of one test entry.
 struct HistoryCell {

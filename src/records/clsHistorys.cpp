@@ -1,25 +1,12 @@
 #include "records/clsHistorys.h"
 
-#include "records/HistoryShim.h"
 #include "shared/CommLog.h"
-
-#include <QFile>
+#include "shared/modBinaryDump.h"
 
 namespace {
 constexpr quint8 kMark = 0xEE;
 constexpr quint8 kEndOfEntries = 0xFF;
 constexpr int kSpareBytesAfterHeaderB = 2;
-
-QByteArray readBlock(QFile &file, qint64 offset, int count)
-{
-    // Bytes beyond the end of the file read as 0, like an unwritten tail.
-    QByteArray block(count, '\0');
-    if (file.seek(offset)) {
-        const QByteArray got = file.read(count);
-        block.replace(0, got.size(), got);
-    }
-    return block;
-}
 } // namespace
 
 QString clsHistorys::BlockKey(qint64 offset)
@@ -29,12 +16,17 @@ QString clsHistorys::BlockKey(qint64 offset)
 
 bool clsHistorys::ReadBinaryLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The image is read, never created or changed; a missing or short image
+    // is refused whole.
+    ImageFile image;
+    QString error;
+    if (!image.open(path, &error)) {
+        CommLog::Write(error);
         return false;
+    }
 
     for (qint64 offset = kAreaStart; offset <= kAreaEnd; offset += kBlockSize) {
-        const QByteArray block = readBlock(file, offset, kBlockSize);
+        const QByteArray block = modBinaryDump::ReadBytes(image, offset, kBlockSize);
         if (quint8(block[0]) != kMark || quint8(block[1]) != kMark)
             continue;
         const QString key = BlockKey(offset);
@@ -50,7 +42,7 @@ bool clsHistorys::ReadBinaryLog(const QString &path)
         item->ClearDatas();
         if (!item->SetHeaderA(block, position))
             item->ClearDatas();
-        if (!historyshim::FindRecordMark(block, position))
+        if (!modBinaryDump::FindRecordMark(block, position))
             continue;
         if (!item->SetHeaderB(block, position))
             item->ClearDatas();

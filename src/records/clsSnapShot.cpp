@@ -1,7 +1,7 @@
 #include "records/clsSnapShot.h"
 
 #include "model/clsInstrument.h"
-#include "records/HistoryShim.h"
+#include "shared/modBinaryDump.h"
 #include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
 #include "shared/CommLog.h"
@@ -15,17 +15,7 @@
 namespace {
 
 // ---- Layout of a snapshot block (offsets in bytes) --------------------------
-namespace Header {
-constexpr int LogNo = 2;
-constexpr int UserId = 5;
-constexpr int StationId = 21;
-constexpr int SerialNo = 38;
-constexpr int IdLength = 16;
-constexpr int SerialLength = 20;
-constexpr int GasEntries = 58;
-constexpr int DateSize = 6;
-constexpr int FailureSkip = 92;
-} // namespace Header
+using namespace LogBlockHeader;
 
 namespace Data {
 constexpr int EntrySize = 6;  // value code, status byte, three spare bytes
@@ -44,11 +34,6 @@ const QString kTemperatureUnit = QString(QChar(0x00B0)) + QLatin1Char('C');
 constexpr float kTemperatureFull = 70.0f;
 constexpr float kTemperatureStep = 0.1f;
 
-bool has(const QByteArray &b, int pos, int count)
-{
-    return pos >= 0 && count >= 0 && qint64(pos) + count <= b.size();
-}
-int u8(const QByteArray &b, int pos) { return quint8(b[pos]); }
 
 // Modes of the mode byte.
 bool isSnapshotMode(int mode) { return mode == 0 || mode == 1; }
@@ -97,19 +82,13 @@ void clsSnapShot::SetSerialLog(const QString &text) const
 bool clsSnapShot::SetHeaderA(const QByteArray &b, int &position)
 {
     auto fail = [&]() {
-        position += Header::FailureSkip;
+        position += HeaderA::FailureSkip;
         return false;
     };
     const int base = position;
-    if (!has(b, base + Header::LogNo, 2))
+    if (!readIdentity(b, base, m_logNo, m_userId, m_stationId, m_serialNo))
         return fail();
-    m_logNo = u8(b, base + Header::LogNo) * 256 + u8(b, base + Header::LogNo + 1);
-    if (!has(b, base + Header::SerialNo, Header::SerialLength))
-        return fail();
-    m_userId = modMain::BlankToDashes(historyshim::BytesToText(b, base + Header::UserId, Header::IdLength), 0);
-    m_stationId = modMain::BlankToDashes(historyshim::BytesToText(b, base + Header::StationId, Header::IdLength), 1);
-    m_serialNo = modMain::BlankToDashes(historyshim::BytesToText(b, base + Header::SerialNo, Header::SerialLength), 2);
-    position = base + Header::GasEntries;
+    position = base + HeaderA::GasEntries;
 
     for (;;) {
         if (!has(b, position, 1))
@@ -118,33 +97,20 @@ bool clsSnapShot::SetHeaderA(const QByteArray &b, int &position)
         const int slot = LogBlockHeader::gasEntrySlot(u8(b, position), flag);
         if (slot < 0)
             break;
-        LogBlockHeader::GasEntry e;
-        if (!LogBlockHeader::readGasEntry(b, position, e))
+        // The entry must lie whole in the block before it is taken.
+        if (!has(b, position, LogBlockHeader::kGasEntrySize))
             return fail();
         if (flag >= 0)
             m_sampling = qint16(flag);
-        SnapGasRecord &g = m_gas[size_t(slot)];
-        g.Port = qint16(slot);
-        g.Name = e.name;
-        g.Point = e.point;
-        g.Unit = e.unit;
-        g.Desit = e.desit;
-        g.Full = e.full;
-        g.Point_l = e.pointL;
-        g.Unit_l = e.unitL;
-        g.Desit_l = e.desitL;
-        g.Full_l = e.fullL;
-        g.Ratio = e.ratio;
-        g.Pos = e.pos;
-        g.Enable = true;
+        LogBlockHeader::readGasEntry(b, position, m_gas[size_t(slot)]);
         position += LogBlockHeader::kGasEntrySize;
     }
 
     position += 1; // the end code
-    if (!has(b, position, Header::DateSize + 3))
+    if (!has(b, position, HeaderA::DateSize + 3))
         return fail();
-    m_dates = historyshim::BytesToDate(b, position);
-    position += Header::DateSize;
+    m_dates = modBinaryDump::BytesToDate(b, position);
+    position += HeaderA::DateSize;
     m_lunchBreak = qint16(u8(b, position));
     position += 1;
     m_interval = u8(b, position) * 256 + u8(b, position + 1);
@@ -287,31 +253,8 @@ bool clsSnapShot::store(int types, bool leak)
     head.LunchBreak = m_lunchBreak;
     head.Model = m_modelName;
     for (int s = 0; s < kUsedSlots; ++s) {
-        const SnapGasRecord &g = m_gas[size_t(s)];
-        LogGasRecord &out = head.Gas[size_t(s)];
-        out.Name = out.Name10 = g.Name;
-        out.Full = g.Full;
-        out.Desit = g.Desit;
-        out.Enable = g.Enable;
-        out.Point = g.Point;
-        out.Unit = g.Unit;
-        out.Max = g.Max;
-        out.Avr = g.Avr;
-        out.Min = g.Min;
-        out.MaxDate = g.MaxDate;
-        out.MinDate = g.MinDate;
-        out.Warning = g.Warning;
-        out.Alarm = g.Alarm;
-        out.STEL = g.Stel;
-        out.TWA = g.Twa;
-        out.Ratio = g.Ratio;
-        out.Full_l = g.Full_l;
-        out.Desit_l = g.Desit_l;
-        out.Point_l = g.Point_l;
-        out.Unit_l = g.Unit_l;
-        out.LoFlag = g.LoFlag;
-        out.AlarmH = g.AlarmH;
-        out.LowerLimit = g.LowerLimit;
+        head.Gas[size_t(s)] = m_gas[size_t(s)];
+        head.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
     }
     static const LogHeadColumns headColumns = [] {
         LogHeadColumns c;

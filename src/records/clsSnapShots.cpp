@@ -2,23 +2,12 @@
 
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/modBinaryDump.h"
 #include "shared/modMainTexts.h"
-
-#include <QFile>
 
 namespace {
 constexpr quint8 kMark = 0xEE;
 constexpr int kSpareBytesAfterHeader = 2;
-
-QByteArray readBlock(QFile &file, qint64 offset, int count)
-{
-    QByteArray block(count, '\0');
-    if (file.seek(offset)) {
-        const QByteArray got = file.read(count);
-        block.replace(0, got.size(), got);
-    }
-    return block;
-}
 } // namespace
 
 QString clsSnapShots::BlockKey(qint64 offset)
@@ -61,11 +50,16 @@ void clsSnapShots::AddKnownKey(const QString &key)
 
 bool clsSnapShots::ReadBinaryLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The image is read, never created or changed; a missing or short image
+    // is refused whole.
+    ImageFile image;
+    QString error;
+    if (!image.open(path, &error)) {
+        CommLog::Write(error);
         return false;
+    }
     for (qint64 offset = kAreaStart; offset <= kAreaEnd; offset += kBlockSize) {
-        const QByteArray block = readBlock(file, offset, kBlockSize);
+        const QByteArray block = modBinaryDump::ReadBytes(image, offset, kBlockSize);
         if (quint8(block[0]) != kMark || quint8(block[1]) != kMark)
             continue;
         const QString key = BlockKey(offset);

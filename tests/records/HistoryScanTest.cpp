@@ -40,14 +40,13 @@ class HistoryScan : public ::testing::Test
 protected:
     QString writeImage(const QList<QPair<int, QByteArray>> &blocks, int size = kImageSize)
     {
-        QByteArray image(size, char(0xFF));
+        imagebuilder::ImageBuilder image;
         for (const auto &[k, b] : blocks)
-            HistoryEncoder::putBlock(image, k, b);
-        image.truncate(size);
+            EXPECT_TRUE(HistoryEncoder::putBlock(image, k, b));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(image);
+        f.write(image.bytes().left(size));
         return path;
     }
     QTemporaryDir dir;
@@ -60,7 +59,8 @@ TEST_F(HistoryScan, ErasedShortAndMissingImagesGiveNoItem)
     clsHistorys c;
     EXPECT_TRUE(c.ReadBinaryLog(writeImage({})));
     EXPECT_EQ(c.Count(), 0);
-    EXPECT_TRUE(c.ReadBinaryLog(writeImage({}, 0x80000 - 10)));
+    // A short image is refused whole, even when its history area is there.
+    EXPECT_FALSE(c.ReadBinaryLog(writeImage({{0, HistoryEncoder::encodeBlock(calibration(1))}}, 0xA0000)));
     EXPECT_EQ(c.Count(), 0);
     EXPECT_FALSE(c.ReadBinaryLog(dir.filePath(QStringLiteral("none.DAT"))));
     EXPECT_EQ(c.Count(), 0);

@@ -85,13 +85,11 @@ protected:
 
     QString writeImage(const QList<BlockDef> &blocks)
     {
-        QByteArray image(4 * 1024 * 1024, char(0xFF));
+        imagebuilder::ImageBuilder image;
         for (int k = 0; k < blocks.size(); ++k)
-            HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(blocks[k]));
+            EXPECT_TRUE(HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(blocks[k])));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(image);
+        EXPECT_TRUE(image.save(path));
         return path;
     }
 

@@ -79,13 +79,11 @@ protected:
 
     QString writeImage(const QList<QPair<int, QByteArray>> &blocks)
     {
-        QByteArray image(4 * 1024 * 1024, char(0xFF));
+        imagebuilder::ImageBuilder image;
         for (const auto &[k, b] : blocks)
-            SnapshotEncoder::putBlock(image, k, b);
+            EXPECT_TRUE(SnapshotEncoder::putBlock(image, k, b));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(image);
+        EXPECT_TRUE(image.save(path));
         return path;
     }
     QList<QPair<int, QByteArray>> blocks(const QList<BlockDef> &defs)

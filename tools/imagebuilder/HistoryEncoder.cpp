@@ -2,16 +2,16 @@
 
 namespace HistoryEncoder {
 
+using imagebuilder::ImageBuilder;
+
 void putU16(QByteArray &b, int at, quint16 v)
 {
-    b[at] = char(v >> 8);
-    b[at + 1] = char(v & 0xFF);
+    b.replace(at, 2, ImageBuilder::word(v));
 }
 
 void putText(QByteArray &b, int at, const QByteArray &text, int length)
 {
-    for (int i = 0; i < length; ++i)
-        b[at + i] = i < text.size() ? text[i] : ' ';
+    b.replace(at, length, ImageBuilder::fixedText(QString::fromLatin1(text), length));
 }
 
 void putGasEntry(QByteArray &b, int p, const GasDef &g)
@@ -30,11 +30,7 @@ void putGasEntry(QByteArray &b, int p, const GasDef &g)
 
 void putDate(QByteArray &b, int p, const QDateTime &date)
 {
-    const QDate dd = date.date();
-    const QTime tt = date.time();
-    const int parts[6] = {dd.year() - 2000, dd.month(), dd.day(), tt.hour(), tt.minute(), tt.second()};
-    for (int i = 0; i < 6; ++i)
-        b[p + i] = char(parts[i]);
+    b.replace(p, 6, ImageBuilder::packedDate(date));
 }
 
 namespace {
@@ -128,12 +124,9 @@ QByteArray encodeBlock(const BlockDef &d)
     return b;
 }
 
-void putBlock(QByteArray &image, int k, const QByteArray &block)
+bool putBlock(ImageBuilder &image, int k, const QByteArray &block)
 {
-    const qint64 at = blockOffset(k);
-    if (image.size() < at + block.size())
-        image.append(QByteArray(int(at + block.size() - image.size()), char(0xFF)));
-    image.replace(int(at), int(block.size()), block);
+    return image.put(imagebuilder::Area::History, k, 0, block);
 }
 
 } // namespace HistoryEncoder

@@ -6,6 +6,8 @@
 // entries), two spare bytes, then 8-byte history entries ended by 0xFF.
 // Unwritten bytes stay 0xFF, as in erased flash.
 
+#include "ImageBuilder.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -85,11 +87,11 @@ void putGasEntry(QByteArray &block, int at, const GasDef &gas);
 void putText(QByteArray &block, int at, const QByteArray &text, int length);
 void putU16(QByteArray &block, int at, quint16 value);
 void putDate(QByteArray &block, int at, const QDateTime &date);
+// Places a block at unit k of the history area.
+bool putBlock(imagebuilder::ImageBuilder &image, int k, const QByteArray &block);
 // Offset of the first history entry in an encoded block.
 int firstEntryOffset(const BlockDef &def);
 // The image offset of block k of the history area.
 constexpr qint64 blockOffset(int k) { return kAreaStart + qint64(k) * kBlockSize; }
-// Writes a block into an image (grown with 0xFF as needed) at block k.
-void putBlock(QByteArray &image, int k, const QByteArray &block);
 
 } // namespace HistoryEncoder

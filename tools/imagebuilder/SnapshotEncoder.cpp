@@ -49,12 +49,9 @@ QByteArray encodeBlock(const BlockDef &d)
     return b;
 }
 
-void putBlock(QByteArray &image, int k, const QByteArray &block)
+bool putBlock(imagebuilder::ImageBuilder &image, int k, const QByteArray &block)
 {
-    const qint64 at = blockOffset(k);
-    if (image.size() < at + block.size())
-        image.append(QByteArray(int(at + block.size() - image.size()), char(0xFF)));
-    image.replace(int(at), int(block.size()), block);
+    return image.put(imagebuilder::Area::Snapshot, k, 0, block);
 }
 
 } // namespace SnapshotEncoder

@@ -47,6 +47,7 @@ QByteArray encodeBlock(const BlockDef &def);
 // Offset of the first data entry (70 + 24 n).
 int dataOffset(const BlockDef &def);
 constexpr qint64 blockOffset(int k) { return kAreaStart + qint64(k) * kBlockSize; }
-void putBlock(QByteArray &image, int k, const QByteArray &block);
+// Places a block at unit k of the snapshot area.
+bool putBlock(imagebuilder::ImageBuilder &image, int k, const QByteArray &block);
 
 } // namespace SnapshotEncoder
