@@ -402,7 +402,13 @@ TEST_F(SnapshotStore, ReloadNullDefaults)
 {
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, LunchBreak) VALUES (9, 13, ?, 2)"), {kModel});
     exec(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, Mode, LoFlag) VALUES (1, 9, ?, ?, 'PEAK', 0)"),
-         {QString(20, '-'), DbValue::date(OaDate::now())});
+         {QString(20, '-'), DbValue::date(OaDate::fromDateTime(at(7, 9)))});
+    // A Null Dates reads as the moment of the reload; the instrument was
+    // switched on before the check and not off since, so the period runs from
+    // that power-on up to now, whatever second the reload runs in.
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (300, 7, ?, ?)"), {QString(20, '-'), kModel});
+    exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (1, 300, ?, -1)"),
+         {DbValue::date(OaDate::fromDateTime(at(7, 8)))});
     clsLeak l;
     l.setSeqNo(9);
     l.setModelName(kModel);
