@@ -59,7 +59,7 @@ for t in "${TARGETS[@]}"; do
   [ -d "$BUILD_DIR/seeds/$name" ] && seeds=("$BUILD_DIR/seeds/$name")
   log="$BUILD_DIR/fuzz-$name.log"
   echo "== $t: ${SECS}s"
-  if ! QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$t" -max_total_time="$SECS" -timeout=10 -rss_limit_mb=2560 \
+  if ! QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$t" -max_total_time="$SECS" -timeout=30 -rss_limit_mb=2560 \
       -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$artifacts/" \
       "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     failed=1

@@ -352,6 +352,8 @@ bool clsInterval::SetData(const QByteArray &data, int &st, QIODevice &tf)
         // the flag word and the next record's date: refuse it.
         if (n > 0 && ch > 7)
             return false;
+        if (ch > 7)
+            return true; // no samples, and no gas slot to look up for the value
         const auto w = TrendParts::decodeWord(hi, lo);
         float value;
         quint16 flags = 0;

@@ -457,6 +457,7 @@ TEST(IntervalData, RefusedWordsLeaveTheFileAlone)
     }
     DataFixture f;
     EXPECT_TRUE(f.feed(hexBytes("00 0A CF 00"))); // nothing to write
+    EXPECT_TRUE(f.feed(hexBytes("00 0A CB 00"))); // nor here; no slot 11 is looked up
     EXPECT_TRUE(f.feed(hexBytes("12 34 A5 07"))); // below B0: passed over
     int adv = 0;
     EXPECT_FALSE(f.feed(hexBytes("00 0A"), &adv)); // cut word
