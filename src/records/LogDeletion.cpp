@@ -1,0 +1,183 @@
+#include "records/LogDeletion.h"
+
+#include "records/LogHead.h"
+#include "records/LogHeadQuery.h"
+#include "records/TrendRecordParts.h"
+#include "shared/LogDatabase.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace LogDeletion {
+
+namespace {
+
+// Rows per statement: well below every engine's limit on bound values.
+constexpr int kChunk = 500;
+
+struct Doomed {
+    qint64 seqNo = 0;
+    int types = 0;
+    QString folderId;
+    QString names;
+};
+
+bool isTrendKind(int types)
+{
+    return types == LogTypes::Interval || types == LogTypes::AlarmTrend || types == LogTypes::BarHole;
+}
+
+QString placeholders(qsizetype n)
+{
+    QString s;
+    s.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i)
+        s += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return s;
+}
+
+bool fail(LogDatabase &db, QString *error)
+{
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+QString trendFileOf(const QVariant &folderId, const QVariant &names)
+{
+    return TrendParts::trendFilePath(folderId.toString(), names.toString());
+}
+
+// Deletes the rows and then the files that no remaining log reads.
+bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows, Result &result, QString *error)
+{
+    result = Result();
+    if (rows.isEmpty())
+        return true;
+
+    QStringList tables = DetailTables();
+    if (db.tableExists(QStringLiteral("SensorHistory")))
+        tables << QStringLiteral("SensorHistory");
+
+    DbTransaction tx(db);
+    if (!tx.isActive())
+        return fail(db, error);
+    for (qsizetype first = 0; first < rows.size(); first += kChunk) {
+        const qsizetype n = qMin<qsizetype>(kChunk, rows.size() - first);
+        QVariantList seqNos;
+        for (qsizetype i = 0; i < n; ++i)
+            seqNos << rows.at(first + i).seqNo;
+        const QString in = placeholders(n);
+        for (const QString &table : std::as_const(tables)) {
+            if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE RelNo IN (%2)").arg(table, in), seqNos))
+                return fail(db, error);
+        }
+        QVariantList params{model};
+        params += seqNos;
+        if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)").arg(in), params))
+            return fail(db, error);
+        result.logs += int(db.rowsAffected());
+    }
+
+    QSet<QString> files;
+    for (const Doomed &d : rows) {
+        if (isTrendKind(d.types)) {
+            const QString path = trendFileOf(d.folderId, d.names);
+            if (!path.isEmpty())
+                files.insert(path);
+        }
+    }
+    if (!files.isEmpty()) {
+        QList<DbRow> remaining;
+        if (!db.select(QStringLiteral("SELECT DISTINCT FolderID, Names FROM Log_head WHERE Types IN (?, ?, ?)"),
+                       {LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::BarHole}, remaining))
+            return fail(db, error);
+        for (const DbRow &r : std::as_const(remaining))
+            files.remove(trendFileOf(r.value(0), r.value(1)));
+    }
+    if (!tx.commit())
+        return fail(db, error);
+
+    for (const QString &path : std::as_const(files)) {
+        if (!QFile::exists(path))
+            continue;
+        if (QFile::remove(path))
+            ++result.files;
+        else
+            result.fileErrors << path;
+    }
+    return true;
+}
+
+bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QList<Doomed> &out, QString *error)
+{
+    QList<DbRow> rows;
+    if (!db.select(sql, params, rows))
+        return fail(db, error);
+    for (const DbRow &r : std::as_const(rows))
+        out.append({r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+    return true;
+}
+
+} // namespace
+
+const QStringList &DetailTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("Interval_Data"), QStringLiteral("Alarm_Data"),    QStringLiteral("cHistory"),
+        QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"),  QStringLiteral("Trouble_Event"),
+        QStringLiteral("Power_Event"),   QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
+        QStringLiteral("SnapShot"),      QStringLiteral("Leak"),
+    };
+    return tables;
+}
+
+bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString *error)
+{
+    result = Result();
+    QList<Doomed> rows;
+    if (!collect(db, QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head WHERE Model = ?"), {model},
+                 rows, error))
+        return false;
+    return deleteRows(db, model, rows, result, error);
+}
+
+bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result, QString *error)
+{
+    result = Result();
+    if (filter.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No condition for the deletion");
+        return false;
+    }
+    QList<DbRow> found;
+    if (!LogHeadQuery::OpenLogHead(db, QStringLiteral("SeqNo,Types,FolderID,Names"), model, filter, QString(), found,
+                                   error))
+        return false;
+    QList<Doomed> rows;
+    for (const DbRow &r : std::as_const(found))
+        rows.append({r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+    return deleteRows(db, model, rows, result, error);
+}
+
+bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qint64> &seqNos, Result &result,
+                QString *error)
+{
+    result = Result();
+    QList<Doomed> rows;
+    for (qsizetype first = 0; first < seqNos.size(); first += kChunk) {
+        const qsizetype n = qMin<qsizetype>(kChunk, seqNos.size() - first);
+        QVariantList params{model, types};
+        for (qsizetype i = 0; i < n; ++i)
+            params << seqNos.at(first + i);
+        if (!collect(db,
+                     QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head "
+                                    "WHERE Model = ? AND Types = ? AND SeqNo IN (%1)")
+                         .arg(placeholders(n)),
+                     params, rows, error))
+            return false;
+    }
+    return deleteRows(db, model, rows, result, error);
+}
+
+} // namespace LogDeletion

@@ -1,0 +1,42 @@
+#pragma once
+// Deleting stored logs, without widgets: the Log_head rows named, every detail
+// row that points to them, and the trend files of the trend kinds among them.
+//
+// A deletion is one transaction: either every row it names goes, or (on a
+// database failure) nothing does. It only ever touches rows of the model it is
+// given. A trend file goes only after the rows are gone for good, and only
+// when no remaining trend log still reads the same file (two logs of the same
+// name and month share one). Files that cannot be removed are reported, the
+// rows stay deleted.
+
+#include "records/LogFilter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class LogDatabase;
+
+namespace LogDeletion {
+
+struct Result {
+    int logs = 0;            // Log_head rows deleted
+    int files = 0;           // trend files removed
+    QStringList fileErrors;  // trend files that could not be removed
+};
+
+// Every log of one model.
+bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString *error = nullptr);
+// The logs of one model that a tree node's condition selects. An empty
+// condition is refused: it would stand for the whole model, which only
+// DeleteModel deletes.
+bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result,
+                    QString *error = nullptr);
+// The logs of a list entry: exactly these Log_head rows, of this model and kind.
+bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qint64> &seqNos, Result &result,
+                QString *error = nullptr);
+
+// The detail tables whose rows point to a Log_head row by RelNo.
+const QStringList &DetailTables();
+
+} // namespace LogDeletion
