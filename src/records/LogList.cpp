@@ -129,6 +129,15 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
         period ? QStringLiteral("SerialNo,Dates") : QString(), rows, error);
 
     bool periodFailed = false;
+    auto newItem = [&](qint64 seqNo, const DbRow &row, const QString &icon) {
+        LogListItem item;
+        item.key = LogNodeKey::ItemKey(seqNo, kind->itemLetter);
+        item.text = row.value(QStringLiteral("Names")).toString().trimmed();
+        item.largeIcon = item.smallIcon = icon;
+        item.tag = model;
+        item.seqNos = {seqNo};
+        return item;
+    };
     OaDate lastStart(0.0), lastEnd(0.0);
     QString lastSerial;
     LogListItem *last = nullptr;
@@ -172,12 +181,7 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
                 lastEnd = end;
                 continue;
             }
-            LogListItem item;
-            item.key = LogNodeKey::ItemKey(seqNo, kind->itemLetter);
-            item.text = row.value(QStringLiteral("Names")).toString().trimmed();
-            item.largeIcon = item.smallIcon = icon;
-            item.tag = model;
-            item.seqNos = {seqNo};
+            LogListItem item = newItem(seqNo, row, icon);
             item.periodStart = start;
             item.subItems = {serial, datesNull ? QString() : modMain::GeneralDateText(start), endText};
             out.items.append(item);
@@ -188,12 +192,7 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
             continue;
         }
 
-        LogListItem item;
-        item.key = LogNodeKey::ItemKey(seqNo, kind->itemLetter);
-        item.text = row.value(QStringLiteral("Names")).toString().trimmed();
-        item.largeIcon = item.smallIcon = icon;
-        item.tag = model;
-        item.seqNos = {seqNo};
+        LogListItem item = newItem(seqNo, row, icon);
         item.subItems = {serial, cellText(row, QStringLiteral("StationID")), cellText(row, QStringLiteral("UserID")),
                          datesNull ? QString() : modMain::FormatDateTimeText(dates, QStringLiteral("General Date"))};
         out.items.append(item);

@@ -26,28 +26,28 @@ const QList<KindInfo> &Kinds()
     return kinds;
 }
 
-const KindInfo *KindByFolderLetter(QChar letter)
+template <typename Match>
+static const KindInfo *findKind(Match match)
 {
     for (const KindInfo &k : Kinds())
-        if (k.folderLetter == letter)
+        if (match(k))
             return &k;
     return nullptr;
+}
+
+const KindInfo *KindByFolderLetter(QChar letter)
+{
+    return findKind([&](const KindInfo &k) { return k.folderLetter == letter; });
 }
 
 const KindInfo *KindByItemLetter(QChar letter)
 {
-    for (const KindInfo &k : Kinds())
-        if (k.itemLetter == letter)
-            return &k;
-    return nullptr;
+    return findKind([&](const KindInfo &k) { return k.itemLetter == letter; });
 }
 
 const KindInfo *KindByTypes(int types)
 {
-    for (const KindInfo &k : Kinds())
-        if (k.types == types)
-            return &k;
-    return nullptr;
+    return findKind([&](const KindInfo &k) { return k.types == types; });
 }
 
 LetterClass Classify(QChar letter)
