@@ -1,0 +1,656 @@
+#include "ui/panels/navigator/LogNavigator.h"
+
+#include "records/BrowseDatasType.h"
+#include "records/LogDeletion.h"
+#include "records/TrendViewFlags.h"
+#include "records/LogNodeKey.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/modMainKeys.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/panels/navigator/NavigatorIcons.h"
+
+#if __has_include("records/clsAlarm.h")
+#include "records/clsAlarm.h"
+#define MORVEX_HAVE_ALARM_RECORD 1
+#endif
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+using LogNodeKey::LetterClass;
+
+const QBrush kDropBrush(QColor(0, 120, 215, 60));
+
+LetterClass classOf(const QString &key)
+{
+    return LogNodeKey::Classify(LogNodeKey::Letter(key));
+}
+
+// The model name of the selected log. The record hands it on to its alarm
+// trend record, so it can only take it once that record class is built; until
+// then the navigator keeps the name itself (selectedModel()).
+void setSelectedModel(BrowseDatasType &log, const QString &model)
+{
+#ifdef MORVEX_HAVE_ALARM_RECORD
+    log.setModelName(model);
+#else
+    (void)log;
+    (void)model;
+#endif
+}
+
+} // namespace
+
+LogNavigator::LogNavigator(const LogNavigatorControls &controls, LogNavigatorHost &host,
+                           BrowseDatasType &selectedLog, QObject *parent)
+    : QObject(parent), m_c(controls), m_host(host), m_selected(selectedLog)
+{
+    QTreeWidget *tree = m_c.tvwLog;
+    QTreeWidget *list = m_c.lvwLog;
+    // Node texts make the queries of the nodes, so they are never edited.
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setHeaderHidden(true);
+    tree->setSortingEnabled(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setRootIsDecorated(false);
+    list->setSortingEnabled(false); // the panel sorts itself, by the first column only
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+
+    tree->viewport()->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (item)
+            TreeClick(item->data(0, KeyRole).toString());
+    });
+    connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (item)
+            ListClick(item->data(0, KeyRole).toString());
+    });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int) { ListColumnClick(); });
+    for (QCheckBox *box : m_c.chkLog) {
+        if (box)
+            connect(box, &QCheckBox::clicked, this, [this](bool) { GroupingChanged(); });
+    }
+    if (m_c.cmdDetail) {
+        m_c.cmdDetail->setEnabled(false);
+        connect(m_c.cmdDetail, &QPushButton::clicked, this, [this] { DetailCommand(); });
+    }
+    if (m_c.chkRawData)
+        connect(m_c.chkRawData, &QCheckBox::clicked, this, [this](bool) { RawDataClicked(); });
+
+    m_menu = new QMenu(tree);
+    m_menu->setObjectName(QStringLiteral("mnuDeletes"));
+    m_delete = m_menu->addAction(QStringLiteral("Delete"));
+    m_delete->setObjectName(QStringLiteral("mnuDelete"));
+    connect(m_delete, &QAction::triggered, this, [this] { DeleteLogs(); });
+}
+
+LogNavigator::~LogNavigator() = default;
+
+QString LogNavigator::databasePath() const
+{
+    return m_databasePath.isEmpty() ? AppGlobals::DatabasePath : m_databasePath;
+}
+
+QString LogNavigator::deleteTag() const
+{
+    return m_delete->data().toString();
+}
+
+QTreeWidgetItem *LogNavigator::treeItem(const QString &key) const
+{
+    const int index = m_tree.indexOf(key);
+    return index >= 0 && index < m_treeItems.size() ? m_treeItems.at(index) : nullptr;
+}
+
+QTreeWidgetItem *LogNavigator::listItem(const QString &key) const
+{
+    QTreeWidget *list = m_c.lvwLog;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->data(0, KeyRole).toString() == key)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+int LogNavigator::AlarmMomentTopRow(int lastVisibleRow)
+{
+    // Halves go to the even neighbour, as the default rounding mode does.
+    return int(std::nearbyint(361.0 - lastVisibleRow / 2.0 + 1.0));
+}
+
+void LogNavigator::setPanelBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_c.panel)
+        m_c.panel->setEnabled(!busy);
+}
+
+void LogNavigator::setDetailEnabled(bool enabled)
+{
+    if (m_c.cmdDetail)
+        m_c.cmdDetail->setEnabled(enabled);
+    if (m_c.cmdLogInst)
+        m_c.cmdLogInst->setEnabled(enabled);
+}
+
+// ---- tree
+
+void LogNavigator::MakeLogTree()
+{
+    if (m_busy)
+        return;
+    if (*m_stale) {
+        setPanelBusy(true);
+        LogDatabase db;
+        QString error;
+        LogTree::Grouping grouping;
+        grouping.serial = m_c.chkLog[0] && m_c.chkLog[0]->isChecked();
+        grouping.station = m_c.chkLog[1] && m_c.chkLog[1]->isChecked();
+        grouping.user = m_c.chkLog[2] && m_c.chkLog[2]->isChecked();
+        bool ok = db.open(databasePath());
+        if (!ok)
+            error = db.lastError();
+        // Also without a database the tree gets its one root (the link's model).
+        QString buildError;
+        if (!m_tree.Build(db, grouping, m_hiddenMode, m_fallbackModel, &buildError) && ok) {
+            ok = false;
+            error = buildError;
+        }
+        db.close();
+        fillTreeWidget();
+        setPanelBusy(false);
+        if (ok)
+            *m_stale = false;
+        else
+            // Stays stale, so the next showing of the panel tries again.
+            m_host.ReportFailure(error);
+    }
+    m_c.tvwLog->viewport()->update();
+}
+
+void LogNavigator::fillTreeWidget()
+{
+    QTreeWidget *tree = m_c.tvwLog;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    m_treeItems.clear();
+    m_treeDrop.clear();
+    // 100 twips of indentation; lines between the roots only with several models.
+    tree->setIndentation(qMax(7, int(100 / 15.0 * tree->logicalDpiX() / 96.0)));
+    tree->setRootIsDecorated(m_tree.lineStyle() == 1);
+    m_treeItems.reserve(m_tree.count());
+    for (int i = 0; i < m_tree.count(); ++i) {
+        const LogTreeNode &n = m_tree.node(i);
+        auto *item = n.parent < 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(m_treeItems.at(n.parent));
+        item->setText(0, n.text);
+        item->setData(0, KeyRole, n.key);
+        item->setData(0, IconRole, n.image);
+        item->setIcon(0, NavigatorIcons::icon(n.image));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_treeItems.append(item);
+    }
+    for (int root : m_tree.roots())
+        m_treeItems.at(root)->setExpanded(true);
+    tree->setUpdatesEnabled(true);
+}
+
+void LogNavigator::RefreshLogPanel()
+{
+    m_c.tvwLog->viewport()->update();
+    m_c.lvwLog->viewport()->update();
+}
+
+void LogNavigator::setTreeDrop(const QString &key)
+{
+    if (QTreeWidgetItem *old = treeItem(m_treeDrop))
+        old->setBackground(0, QBrush());
+    m_treeDrop = key;
+    if (QTreeWidgetItem *item = treeItem(key))
+        item->setBackground(0, kDropBrush);
+}
+
+// ---- list
+
+void LogNavigator::ShowLogList(const QString &key, const QString &model)
+{
+    LogDatabase db;
+    LogListing listing;
+    QString error;
+    bool ok = db.open(databasePath());
+    if (ok)
+        ok = LogList::Build(db, m_tree, key, model, m_debugMode, listing, &error);
+    else
+        error = db.lastError();
+    db.close();
+    if (!ok && !error.isEmpty())
+        m_host.ReportFailure(error);
+    if (listing.kind == LogListing::Kind::Unchanged) {
+        m_c.lvwLog->viewport()->update();
+        return;
+    }
+    m_listing = listing;
+    fillListWidget();
+
+    if (listing.kind == LogListing::Kind::Group) {
+        if (!listing.items.isEmpty()) {
+            m_c.lvwLog->setCurrentItem(m_c.lvwLog->topLevelItem(0));
+            setListDrop(firstListKey());
+            m_selected.Types = 0;
+            m_selected.SeqNo = 0;
+        }
+        return;
+    }
+    if (listing.items.isEmpty()) {
+        // No logs: the preview shows the folder placeholder.
+        m_host.ShowFolderPlaceholder();
+        setDetailEnabled(false);
+        setListDrop(QString());
+    } else {
+        m_c.lvwLog->setCurrentItem(m_c.lvwLog->topLevelItem(0));
+        setListDrop(firstListKey());
+    }
+    m_selected.Types = 0;
+    m_selected.SeqNo = 0;
+}
+
+void LogNavigator::fillListWidget()
+{
+    QTreeWidget *list = m_c.lvwLog;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    m_listDrop.clear();
+    list->setColumnCount(int(m_listing.columns.size()));
+    QStringList headings;
+    for (const LogListColumn &c : std::as_const(m_listing.columns))
+        headings << c.text;
+    list->setHeaderLabels(headings);
+    const int width = list->viewport()->width() > 0 ? list->viewport()->width() : list->width();
+    for (int i = 0; i < m_listing.columns.size(); ++i)
+        list->setColumnWidth(i, int(m_listing.columns.at(i).widthFraction * width));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(m_listing.items.size());
+    for (const LogListItem &li : std::as_const(m_listing.items)) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, li.text);
+        for (int i = 0; i < li.subItems.size() && i + 1 < list->columnCount(); ++i)
+            item->setText(i + 1, li.subItems.at(i));
+        item->setData(0, KeyRole, li.key);
+        item->setData(0, TagRole, li.tag);
+        QVariantList seqNos;
+        for (qint64 s : li.seqNos)
+            seqNos << s;
+        item->setData(0, SeqNosRole, seqNos);
+        item->setData(0, IconRole, li.smallIcon);
+        item->setIcon(0, NavigatorIcons::icon(li.smallIcon));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+    m_listSorted = m_listing.sorted;
+    m_listOrder = Qt::AscendingOrder;
+    if (m_listSorted)
+        sortList(Qt::AscendingOrder);
+    list->setUpdatesEnabled(true);
+}
+
+void LogNavigator::sortList(Qt::SortOrder order)
+{
+    m_listOrder = order;
+    m_c.lvwLog->sortItems(0, order);
+}
+
+void LogNavigator::setListDrop(const QString &key)
+{
+    if (QTreeWidgetItem *old = listItem(m_listDrop)) {
+        for (int c = 0; c < m_c.lvwLog->columnCount(); ++c)
+            old->setBackground(c, QBrush());
+    }
+    m_listDrop = key;
+    if (QTreeWidgetItem *item = listItem(key)) {
+        for (int c = 0; c < m_c.lvwLog->columnCount(); ++c)
+            item->setBackground(c, kDropBrush);
+    }
+}
+
+QString LogNavigator::firstListKey() const
+{
+    QTreeWidgetItem *item = m_c.lvwLog->topLevelItem(0);
+    return item ? item->data(0, KeyRole).toString() : QString();
+}
+
+QString LogNavigator::firstListTag() const
+{
+    QTreeWidgetItem *item = m_c.lvwLog->topLevelItem(0);
+    return item ? item->data(0, TagRole).toString() : QString();
+}
+
+// ---- selection
+
+void LogNavigator::ShowLogDetail(const QString &key, const QString &model)
+{
+    setDetailEnabled(true);
+    m_selectedModel = model;
+    setSelectedModel(m_selected, model);
+    const QChar letter = LogNodeKey::Letter(key);
+    const LetterClass cls = LogNodeKey::Classify(letter);
+    if (cls == LetterClass::Item) {
+        // Every log kind but the sensor change history can be opened.
+        if (letter != u'Q') {
+            m_selected.Types = LogNodeKey::KindByItemLetter(letter)->types;
+            m_selected.SeqNo = modMain::NumberBeforeBlank(key);
+            m_selected.Keys = key;
+        }
+        m_host.ShowDetailPreview(key, model);
+        return;
+    }
+    if (cls != LetterClass::None) {
+        m_host.ShowFolderPlaceholder();
+        setDetailEnabled(false);
+    }
+}
+
+void LogNavigator::recordSelection(const QString &key, const QString &tag)
+{
+    m_selectedModel = tag;
+    setSelectedModel(m_selected, tag);
+    const QChar letter = LogNodeKey::Letter(key);
+    if (const LogNodeKey::KindInfo *kind = LogNodeKey::KindByItemLetter(letter)) {
+        m_selected.Types = kind->types;
+        m_selected.SeqNo = modMain::NumberBeforeBlank(key);
+        m_selected.Keys = key;
+    }
+}
+
+void LogNavigator::TreeClick(const QString &key)
+{
+    if (m_busy || m_tree.indexOf(key) < 0)
+        return;
+    ShowLogList(key, m_tree.NodeModelName(key));
+    if (m_c.lvwLog->topLevelItemCount() == 0)
+        return;
+    const QString first = firstListKey();
+    const QString tag = firstListTag();
+    ShowLogDetail(first, tag);
+    recordSelection(first, tag);
+}
+
+void LogNavigator::ListClick(const QString &key)
+{
+    if (m_busy)
+        return;
+    QTreeWidgetItem *item = listItem(key);
+    if (!item)
+        return;
+    const QString tag = item->data(0, TagRole).toString();
+    ShowLogDetail(key, tag);
+    setListDrop(QString());
+    recordSelection(key, tag);
+}
+
+void LogNavigator::TreePress(const QString &key, Qt::MouseButton button)
+{
+    if (m_busy)
+        return;
+    QTreeWidgetItem *item = treeItem(key);
+    if (!item)
+        return;
+    setTreeDrop(QString());
+    if (button != Qt::RightButton) {
+        m_pressedKey = key;
+        return;
+    }
+    m_c.tvwLog->setCurrentItem(item);
+    ShowLogList(key, m_tree.NodeModelName(key));
+    m_delete->setData(key);
+    m_menu->popup(QCursor::pos());
+}
+
+void LogNavigator::ListPress(const QString &key, Qt::MouseButton button)
+{
+    if (m_busy)
+        return;
+    QTreeWidgetItem *item = listItem(key);
+    if (!item)
+        return;
+    if (button != Qt::RightButton) {
+        m_pressedKey = key;
+        return;
+    }
+    setListDrop(QString());
+    ShowLogDetail(key, item->data(0, TagRole).toString());
+    m_c.lvwLog->setCurrentItem(item);
+    m_delete->setData(key);
+    m_menu->popup(QCursor::pos());
+}
+
+void LogNavigator::ListDoubleClick()
+{
+    if (m_busy || m_pressedKey.isEmpty())
+        return;
+    const LetterClass cls = classOf(m_pressedKey);
+    if (cls == LetterClass::Root || cls == LetterClass::Group || cls == LetterClass::KindFolder) {
+        QTreeWidgetItem *node = treeItem(m_pressedKey);
+        // A key the rebuilt tree no longer holds, or a root without a
+        // parent to open, ends the double-click quietly.
+        if (!node || !node->parent())
+            return;
+        node->parent()->setExpanded(true);
+        const QString model = m_tree.NodeModelName(m_pressedKey);
+        ShowLogList(m_pressedKey, model);
+        if (m_c.lvwLog->topLevelItemCount() > 0)
+            ShowLogDetail(firstListKey(), model);
+        return;
+    }
+    if (m_selected.SeqNo != 0 && m_selected.Types != 0)
+        DetailCommand();
+}
+
+void LogNavigator::ListColumnClick()
+{
+    if (m_listSorted) {
+        sortList(m_listOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else {
+        m_listSorted = true;
+        sortList(Qt::AscendingOrder);
+    }
+    m_c.lvwLog->viewport()->update();
+}
+
+void LogNavigator::DetailCommand()
+{
+    if (m_selected.Types == 0) {
+        m_host.Ask(modMain::LoadResText(5301), modMain::LoadResText(5302), QMessageBox::Ok,
+                   QMessageBox::Information);
+        return;
+    }
+    // The detail command opens long interval trends condensed unless the
+    // settings ask for the complete view.
+    TrendViewFlags::CondensedView = !modSettings::CompletelyView;
+    m_host.OpenSelectedLog();
+}
+
+void LogNavigator::GroupingChanged()
+{
+    if (databasePath().isEmpty() || m_busy)
+        return;
+    for (QCheckBox *box : m_c.chkLog)
+        if (box)
+            box->setEnabled(false);
+    m_host.SetMenuEnabled(false);
+    *m_stale = true;
+    MakeLogTree();
+    QTreeWidgetItem *current = m_c.tvwLog->currentItem();
+    if (!current && m_c.tvwLog->topLevelItemCount() > 0) {
+        current = m_c.tvwLog->topLevelItem(0);
+        m_c.tvwLog->setCurrentItem(current);
+    }
+    if (current)
+        TreeClick(current->data(0, KeyRole).toString());
+    for (QCheckBox *box : m_c.chkLog)
+        if (box)
+            box->setEnabled(true);
+    m_host.SetMenuEnabled(true);
+}
+
+void LogNavigator::RawDataClicked()
+{
+    TrendViewFlags::ExportRawData = m_c.chkRawData && m_c.chkRawData->isChecked();
+}
+
+// ---- deletion
+
+void LogNavigator::DeleteLogs()
+{
+    const QString key = deleteTag();
+    if (key.isEmpty() || m_busy)
+        return;
+    if (!m_host.AskPassword())
+        return;
+
+    const QChar letter = LogNodeKey::Letter(key);
+    const LetterClass cls = LogNodeKey::Classify(letter);
+    QString model;
+    QString itemText;
+    QList<qint64> seqNos;
+    int listRow = -1;
+    if (cls == LetterClass::Root) {
+        const int index = m_tree.indexOf(key);
+        if (index < 0)
+            return;
+        model = m_tree.node(index).text;
+    } else if (cls == LetterClass::Group || cls == LetterClass::KindFolder) {
+        if (m_tree.indexOf(key) < 0)
+            return;
+        model = m_tree.NodeModelName(key);
+    } else if (cls == LetterClass::Item) {
+        QTreeWidgetItem *item = listItem(key);
+        if (!item)
+            return;
+        model = item->data(0, TagRole).toString();
+        itemText = item->text(0);
+        for (const QVariant &v : item->data(0, SeqNosRole).toList())
+            seqNos << v.toLongLong();
+        listRow = m_c.lvwLog->indexOfTopLevelItem(item);
+    } else {
+        return;
+    }
+
+    const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
+    QMessageBox::StandardButton answer;
+    if (cls == LetterClass::Root)
+        answer = m_host.Ask(modMain::LoadResText(5317), modMain::LoadResText(5318), yesNo, QMessageBox::Question);
+    else if (cls == LetterClass::Item)
+        answer = m_host.Ask(modMain::LoadResText(5327, itemText), modMain::LoadResText(5328), yesNo,
+                            QMessageBox::Question);
+    else
+        answer = m_host.Ask(modMain::LoadResText(5339), modMain::LoadResText(5340), yesNo, QMessageBox::Question);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    setPanelBusy(true);
+    LogDatabase db;
+    LogDeletion::Result result;
+    QString error;
+    bool ok = db.open(databasePath());
+    if (!ok) {
+        error = db.lastError();
+    } else if (cls == LetterClass::Root) {
+        ok = LogDeletion::DeleteModel(db, model, result, &error);
+    } else if (cls == LetterClass::Item) {
+        ok = LogDeletion::DeleteLogs(db, model, LogNodeKey::KindByItemLetter(letter)->types, seqNos, result, &error);
+    } else {
+        ok = LogDeletion::DeleteFiltered(db, model, m_tree.KeyToWhere(key), result, &error);
+    }
+    db.close();
+    setPanelBusy(false);
+
+    if (!ok)
+        m_host.ReportFailure(error);
+    for (const QString &file : std::as_const(result.fileErrors))
+        m_host.ReportFailure(file);
+
+    if (cls == LetterClass::Item) {
+        if (ok) {
+            delete m_c.lvwLog->takeTopLevelItem(listRow);
+            if (m_listDrop == key)
+                m_listDrop.clear();
+            m_listing.items.removeIf([&](const LogListItem &i) { return i.key == key; });
+        }
+        m_c.lvwLog->viewport()->update();
+        return;
+    }
+
+    // The tree changed: rebuild it and list what stands where the node stood.
+    QString parentKey;
+    int parentIndex = -1;
+    if (cls != LetterClass::Root) {
+        const int index = m_tree.indexOf(key);
+        parentIndex = m_tree.node(index).parent;
+        parentKey = m_tree.node(parentIndex).key;
+    }
+    *m_stale = true;
+    MakeLogTree();
+    QString showKey = LogNodeKey::RootKey(0);
+    if (cls != LetterClass::Root) {
+        // The parent itself when it is still there (its texts make its key),
+        // else the node that now has its place.
+        if (m_tree.indexOf(parentKey) >= 0)
+            showKey = parentKey;
+        else if (parentIndex < m_tree.count())
+            showKey = m_tree.node(parentIndex).key;
+        if (QTreeWidgetItem *node = treeItem(showKey)) {
+            m_c.tvwLog->setCurrentItem(node);
+            setTreeDrop(showKey);
+        }
+    }
+    ShowLogList(showKey, m_tree.NodeModelName(showKey));
+}
+
+// ---- mouse
+
+bool LogNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inTree = watched == m_c.tvwLog->viewport();
+    const bool inList = watched == m_c.lvwLog->viewport();
+    if ((inTree || inList)
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        QTreeWidget *view = inTree ? m_c.tvwLog : m_c.lvwLog;
+        QTreeWidgetItem *item = view->itemAt(me->position().toPoint());
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (inList) {
+                if (item && me->button() != Qt::RightButton)
+                    m_pressedKey = item->data(0, KeyRole).toString();
+                ListDoubleClick();
+                return true;
+            }
+            return false;
+        }
+        if (item) {
+            const QString key = item->data(0, KeyRole).toString();
+            if (inTree)
+                TreePress(key, me->button());
+            else
+                ListPress(key, me->button());
+            if (me->button() == Qt::RightButton)
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

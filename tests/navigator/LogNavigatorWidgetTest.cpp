@@ -1,0 +1,342 @@
+#include "records/BrowseDatasType.h"
+#include "records/TrendViewFlags.h"
+#include "records/LogNodeKey.h"
+#include "shared/modMainTexts.h"
+#include "support/NavigatorFixture.h"
+#include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/panels/navigator/LogNavigatorPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace navtest;
+
+namespace {
+
+// Mouse input straight to a widget, as the window system would deliver it.
+void mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint pos)
+{
+    const QPointF local(pos);
+    QMouseEvent e(type, local, w->mapToGlobal(local), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void mousePress(QWidget *w, Qt::MouseButton b, QPoint p) { mouse(w, QEvent::MouseButtonPress, b, p); }
+void mouseClick(QWidget *w, Qt::MouseButton b, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonPress, b, p);
+    mouse(w, QEvent::MouseButtonRelease, b, p);
+}
+void mouseDClick(QWidget *w, Qt::MouseButton b, QPoint p)
+{
+    mouseClick(w, b, p);
+    mouse(w, QEvent::MouseButtonDblClick, b, p);
+    mouse(w, QEvent::MouseButtonRelease, b, p);
+}
+void mouseClick(QWidget *w) { mouseClick(w, Qt::LeftButton, w->rect().center()); }
+
+// Answers the panel's questions and records what it asked of the window.
+class FakeHost : public LogNavigatorHost {
+public:
+    bool AskPassword() override
+    {
+        ++passwordAsks;
+        return password;
+    }
+    QMessageBox::StandardButton Ask(const QString &text, const QString &title, QMessageBox::StandardButtons,
+                                    QMessageBox::Icon) override
+    {
+        asked << title + u'|' + text;
+        return answer;
+    }
+    void ShowDetailPreview(const QString &key, const QString &model) override { previews << key + u'@' + model; }
+    void ShowFolderPlaceholder() override
+    {
+        ++placeholders;
+        if (panel)
+            panel->showFolderPlaceholder();
+    }
+    void OpenSelectedLog() override { ++opened; }
+    void SetMenuEnabled(bool enabled) override { menuStates << enabled; }
+    void ReportFailure(const QString &text) override { failures << text; }
+
+    bool password = true;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int passwordAsks = 0, placeholders = 0, opened = 0;
+    QStringList asked, previews, failures;
+    QList<bool> menuStates;
+    LogNavigatorPanel *panel = nullptr;
+};
+
+class NavigatorWidget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetTextLanguage(modMain::TextLanguage::English);
+        Log a;
+        a.names = QStringLiteral("TREND-B");
+        trendB = fx.add(a);
+        fx.trendFile(a.folder, a.names);
+        a.names = QStringLiteral("TREND-A");
+        trendA = fx.add(a);
+        fx.trendFile(a.folder, a.names);
+        Log c = a;
+        c.types = LogTypes::Calibration;
+        c.names = QStringLiteral("CAL");
+        cal = fx.add(c);
+        fx.detail(QStringLiteral("cHistory"), cal);
+        Log other = a;
+        other.serial = QStringLiteral("Z9");
+        other.names = QStringLiteral("OTHER");
+        fx.add(other);
+
+        panel = std::make_unique<LogNavigatorPanel>(host, selected);
+        host.panel = panel.get();
+        panel->resize(900, 600);
+        panel->show();
+        nav().setDatabasePath(fx.path);
+        panel->controls().chkLog[0]->setChecked(true);
+        nav().MakeLogTree();
+    }
+    LogNavigator &nav() { return panel->navigator(); }
+    QTreeWidget *tree() { return panel->controls().tvwLog; }
+    QTreeWidget *list() { return panel->controls().lvwLog; }
+    QString keyOf(const QString &text)
+    {
+        for (int i = 0; i < nav().tree().count(); ++i)
+            if (nav().tree().node(i).text == text)
+                return nav().tree().node(i).key;
+        return {};
+    }
+    QStringList listTexts()
+    {
+        QStringList out;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            out << list()->topLevelItem(i)->text(0);
+        return out;
+    }
+    void clickTree(const QString &key)
+    {
+        QTreeWidgetItem *item = nav().treeItem(key);
+        tree()->scrollToItem(item);
+        const QPoint p = tree()->visualItemRect(item).center();
+        mouseClick(tree()->viewport(), Qt::LeftButton, p);
+    }
+    void rightPressTree(const QString &key)
+    {
+        QTreeWidgetItem *item = nav().treeItem(key);
+        tree()->scrollToItem(item);
+        mousePress(tree()->viewport(), Qt::RightButton, tree()->visualItemRect(item).center());
+        nav().deleteMenu()->hide();
+    }
+    void clickList(const QString &key, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint p = list()->visualItemRect(nav().listItem(key)).center();
+        mouseClick(list()->viewport(), button, p);
+    }
+
+    LogDb fx;
+    FakeHost host;
+    BrowseDatasType selected;
+    std::unique_ptr<LogNavigatorPanel> panel;
+    qint64 trendA = 0, trendB = 0, cal = 0;
+};
+
+} // namespace
+
+TEST_F(NavigatorWidget, TreeMirrorsTheCoreTreeWithIcons)
+{
+    EXPECT_FALSE(nav().isStale());
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree()->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("MORVEX"));
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(root->data(0, LogNavigator::IconRole).toString(), QStringLiteral("MORVEX"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("A1234"));
+    EXPECT_FALSE(root->child(0)->isExpanded());
+    EXPECT_FALSE(root->icon(0).isNull());
+    // A clean tree is kept as it is at the next build request.
+    root->child(0)->setExpanded(true);
+    nav().MakeLogTree();
+    EXPECT_TRUE(nav().treeItem(keyOf(QStringLiteral("A1234")))->isExpanded());
+}
+
+TEST_F(NavigatorWidget, TreeClickListsAndSelectsTheFirstLog)
+{
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("TREND-A"), QStringLiteral("TREND-B")}));
+    EXPECT_EQ(list()->headerItem()->text(4), QStringLiteral("Date/Time"));
+    EXPECT_EQ(selected.Types, LogTypes::Interval);
+    EXPECT_EQ(selected.SeqNo, trendA);
+    EXPECT_EQ(nav().selectedModel(), QStringLiteral("MORVEX"));
+    EXPECT_TRUE(panel->controls().cmdDetail->isEnabled());
+    EXPECT_EQ(host.previews.last(), LogNodeKey::ItemKey(trendA, u'G') + QStringLiteral("@MORVEX"));
+    EXPECT_EQ(nav().listDropHighlight(), LogNodeKey::ItemKey(trendA, u'G'));
+
+    // A list click selects the other log and clears the drop highlight.
+    clickList(LogNodeKey::ItemKey(trendB, u'G'));
+    EXPECT_EQ(selected.SeqNo, trendB);
+    EXPECT_TRUE(nav().listDropHighlight().isEmpty());
+
+    // A group node lists its children as folders and selects no log.
+    clickTree(QStringLiteral("0 #"));
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("A1234"), QStringLiteral("Z9")}));
+    EXPECT_EQ(list()->headerItem()->text(0), QStringLiteral("Serial No."));
+    EXPECT_EQ(selected.Types, 0);
+    EXPECT_EQ(selected.SeqNo, 0);
+    EXPECT_FALSE(panel->controls().cmdDetail->isEnabled());
+    EXPECT_EQ(panel->preview()->item(1, 1)->text(), QStringLiteral("Folder"));
+}
+
+TEST_F(NavigatorWidget, RightClicksOfferTheDeleteMenuWithoutSelecting)
+{
+    const QString root = QStringLiteral("0 #");
+    QTreeWidgetItem *item = nav().treeItem(root);
+    mousePress(tree()->viewport(), Qt::RightButton, tree()->visualItemRect(item).center());
+    EXPECT_EQ(nav().deleteTag(), root);
+    EXPECT_TRUE(nav().deleteMenu()->isVisible());
+    nav().deleteMenu()->hide();
+    EXPECT_EQ(listTexts().size(), 2);
+    EXPECT_TRUE(host.previews.isEmpty());
+
+    clickTree(keyOf(QStringLiteral("Calibration History")));
+    const QString calKey = LogNodeKey::ItemKey(cal, u'H');
+    selected.Types = 0;
+    selected.SeqNo = 0;
+    clickList(calKey, Qt::RightButton);
+    nav().deleteMenu()->hide();
+    EXPECT_EQ(nav().deleteTag(), calKey);
+    // The preview records the log; the right-click itself does not select it.
+    EXPECT_EQ(selected.Types, LogTypes::Calibration);
+    EXPECT_EQ(list()->currentItem(), nav().listItem(calKey));
+}
+
+TEST_F(NavigatorWidget, DoubleClicksOpenFoldersAndLogs)
+{
+    clickTree(keyOf(QStringLiteral("A1234")));
+    ASSERT_EQ(listTexts(), QStringList{QStringLiteral("03/24")});
+    const QString month = list()->topLevelItem(0)->data(0, LogNavigator::KeyRole).toString();
+    mouseDClick(list()->viewport(), Qt::LeftButton, list()->visualItemRect(list()->topLevelItem(0)).center());
+    EXPECT_EQ(nav().pressedKey(), month);
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("Interval Trend"), QStringLiteral("Calibration History")}));
+    EXPECT_TRUE(nav().treeItem(month)->parent()->isExpanded());
+
+    mouseDClick(list()->viewport(), Qt::LeftButton, list()->visualItemRect(list()->topLevelItem(0)).center());
+    ASSERT_EQ(listTexts().size(), 2);
+    EXPECT_EQ(listTexts()[0], QStringLiteral("TREND-A"));
+    clickList(LogNodeKey::ItemKey(trendA, u'G'));
+    mouseDClick(list()->viewport(), Qt::LeftButton, list()->visualItemRect(list()->topLevelItem(0)).center());
+    EXPECT_EQ(host.opened, 1);
+}
+
+TEST_F(NavigatorWidget, ColumnClicksReverseTheOrder)
+{
+    clickTree(QStringLiteral("0 #")); // group children: unsorted
+    const QStringList tree = listTexts();
+    list()->header()->sectionClicked(2);
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("A1234"), QStringLiteral("Z9")}));
+    list()->header()->sectionClicked(0);
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("Z9"), QStringLiteral("A1234")}));
+    list()->header()->sectionClicked(1);
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("A1234"), QStringLiteral("Z9")}));
+    (void)tree;
+}
+
+TEST_F(NavigatorWidget, DetailCommandNeedsASelectedLog)
+{
+    nav().DetailCommand();
+    ASSERT_EQ(host.asked.size(), 1);
+    EXPECT_EQ(host.asked[0], QStringLiteral("No view Data|No data selected. Select data to view."));
+    EXPECT_EQ(host.opened, 0);
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    mouseClick(panel->controls().cmdDetail);
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(LogNavigator::AlarmMomentTopRow(20), 352);
+    EXPECT_EQ(LogNavigator::AlarmMomentTopRow(21), 352);
+    EXPECT_EQ(LogNavigator::AlarmMomentTopRow(23), 350);
+}
+
+TEST_F(NavigatorWidget, GroupingBoxesRebuildAndShowTheFirstRoot)
+{
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    panel->controls().chkLog[0]->click(); // serial grouping off
+    EXPECT_EQ(tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("03/24"));
+    EXPECT_EQ(tree()->currentItem(), tree()->topLevelItem(0));
+    EXPECT_EQ(listTexts(), QStringList{QStringLiteral("03/24")});
+    EXPECT_EQ(host.menuStates, (QList<bool>{false, true}));
+    EXPECT_TRUE(panel->controls().chkLog[0]->isEnabled());
+
+    nav().setDatabasePath(QString());
+    const QString before = AppGlobals::DatabasePath;
+    AppGlobals::DatabasePath.clear();
+    panel->controls().chkLog[1]->click();
+    EXPECT_EQ(host.menuStates.size(), 2); // no rebuild without a database
+    AppGlobals::DatabasePath = before;
+
+    panel->controls().chkRawData->setChecked(true);
+    nav().RawDataClicked();
+    EXPECT_TRUE(TrendViewFlags::ExportRawData);
+    panel->controls().chkRawData->setChecked(false);
+    nav().RawDataClicked();
+    EXPECT_FALSE(TrendViewFlags::ExportRawData);
+}
+
+TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
+{
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    const QString key = LogNodeKey::ItemKey(trendA, u'G');
+    clickList(key, Qt::RightButton);
+    nav().deleteMenu()->hide();
+
+    host.password = false;
+    nav().deleteMenu()->actions().first()->trigger();
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
+    EXPECT_TRUE(host.asked.isEmpty());
+
+    host.password = true;
+    host.answer = QMessageBox::No;
+    nav().DeleteLogs();
+    EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Sample|Delete sample TREND-A.\r\nReady?"));
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
+
+    host.answer = QMessageBox::Yes;
+    nav().DeleteLogs();
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), 0);
+    EXPECT_EQ(listTexts(), QStringList{QStringLiteral("TREND-B")});
+    EXPECT_FALSE(QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"))));
+    EXPECT_TRUE(QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-B"))));
+    EXPECT_TRUE(panel->isEnabled());
+}
+
+TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)
+{
+    const QString folder = keyOf(QStringLiteral("Calibration History"));
+    const QString month = nav().tree().node(nav().tree().node(nav().tree().indexOf(folder)).parent).key;
+    rightPressTree(folder);
+    nav().DeleteLogs();
+    EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Data in Folder|Delete Samples in Folder.\r\nReady?"));
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("Types = 3")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("cHistory")), 0);
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 3);
+    EXPECT_TRUE(keyOf(QStringLiteral("Calibration History")).isEmpty());
+    EXPECT_EQ(tree()->currentItem(), nav().treeItem(month));
+    EXPECT_EQ(listTexts(), QStringList{QStringLiteral("Interval Trend")});
+
+    // The model root: every log of the model, and the tree's one empty root.
+    rightPressTree(QStringLiteral("0 #"));
+    nav().DeleteLogs();
+    EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Samples|Delete all samples.\r\nReady?"));
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 0);
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 0);
+    EXPECT_TRUE(listTexts().isEmpty());
+}
