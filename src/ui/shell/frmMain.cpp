@@ -114,6 +114,7 @@ void frmMain::BuildControls()
     BuildDownloadPanel();
     BuildInstrumentPanel();
     BuildDataPanel();
+    AttachNavigator();
     BuildBrowsePanel();
     BuildHistoryPanel();
     BuildOptionPanel();

@@ -23,6 +23,9 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class InfoBox;
+class BrowseDatasType;
+class LogNavigator;
+class NavigatorAttachment;
 class StatusLamp;
 class VsGrid;
 class QTimer;
@@ -177,6 +180,10 @@ public:
     std::array<QCheckBox *, 9> chkItem{};
     QPushButton *cmdSave = nullptr;
 
+    // The selected log (the window's one record) and the data panel's navigator.
+    BrowseDatasType &SelectedLog();
+    LogNavigator &Navigator();
+
     // ---- panel fillers, each belonging to its panel's code
     void ShowLinkStatus();
     void ShowInstrument();
@@ -232,4 +239,7 @@ private:
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;
+    // The data panel's navigator and what it works on (panels/navigator).
+    void AttachNavigator();
+    NavigatorAttachment *m_navigatorParts = nullptr;
 };

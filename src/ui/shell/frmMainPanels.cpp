@@ -11,11 +11,6 @@
 
 void frmMain::ShowLinkStatus() {}
 void frmMain::ShowInstrument() {}
-void frmMain::MakeLogTree()
-{
-    LogTreeStale = false;
-}
-void frmMain::RefreshLogPanel() {}
 void frmMain::ShowCalHistory() {}
 void frmMain::ShowBumpHistory() {}
 void frmMain::ShowOptions() {}

@@ -1,0 +1,93 @@
+// The log tree of 10,000 stored logs: building it from the database (the
+// core) and filling the data panel's tree control with it (the whole rebuild
+// the operator waits for).
+#include "records/BrowseDatasType.h"
+#include "records/LogTree.h"
+#include "support/NavigatorFixture.h"
+#include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/panels/navigator/LogNavigatorPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLogs = 10000;
+
+// 40 instruments, 4 stations, 3 users, 24 months, the common log kinds.
+navtest::LogDb &database()
+{
+    static navtest::LogDb *fx = [] {
+        auto *db = new navtest::LogDb;
+        const int kinds[] = {1, 2, 3, 5, 6, 10, 11, 13, 9, 16};
+        db->db.transaction();
+        for (int i = 0; i < kLogs; ++i) {
+            navtest::Log l;
+            l.serial = QStringLiteral("SN%1").arg(i % 40, 4, 10, QLatin1Char('0'));
+            l.station = QStringLiteral("ST%1").arg(i % 4);
+            l.user = QStringLiteral("U%1").arg(i % 3);
+            l.folder = QStringLiteral("%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(23 + (i / 12) % 2);
+            l.types = kinds[i % 10];
+            l.names = QStringLiteral("LOG%1").arg(i);
+            db->add(l);
+        }
+        db->db.commit();
+        return db;
+    }();
+    return *fx;
+}
+
+void BM_LogTreeBuild(benchmark::State &state)
+{
+    navtest::LogDb &fx = database();
+    const LogTree::Grouping g{state.range(0) != 0, state.range(0) != 0, state.range(0) != 0};
+    int nodes = 0;
+    for (auto _ : state) {
+        LogTree tree;
+        tree.Build(fx.db, g, false, QStringLiteral("MORVEX"));
+        nodes = tree.count();
+    }
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_LogTreeBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+class QuietHost : public LogNavigatorHost {
+public:
+    bool AskPassword() override { return false; }
+    QMessageBox::StandardButton Ask(const QString &, const QString &, QMessageBox::StandardButtons,
+                                    QMessageBox::Icon) override
+    {
+        return QMessageBox::No;
+    }
+};
+
+void BM_LogTreePanelRebuild(benchmark::State &state)
+{
+    navtest::LogDb &fx = database();
+    QuietHost host;
+    BrowseDatasType selected;
+    LogNavigatorPanel panel(host, selected);
+    panel.navigator().setDatabasePath(fx.path);
+    for (int i = 0; i < 3; ++i)
+        panel.controls().chkLog[i]->setChecked(state.range(0) != 0);
+    for (auto _ : state) {
+        panel.navigator().setStale(true);
+        panel.navigator().MakeLogTree();
+    }
+    state.counters["nodes"] = panel.navigator().tree().count();
+}
+BENCHMARK(BM_LogTreePanelRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
