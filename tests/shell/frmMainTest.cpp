@@ -1,6 +1,9 @@
 // The main window shell: menu switching, language captions, the information
 // box, grid rows and the layout pass applied to the controls.
 #include "shared/modMain.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogSchema.h"
+#include <QTemporaryDir>
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
@@ -130,10 +133,16 @@ TEST(frmMain, MenuShowsExactlyItsPanel)
 
 TEST(frmMain, DataButtonRebuildsTheTreeOnlyWhenStale)
 {
+    // The tree is read from a log database (an empty one here).
+    QTemporaryDir dir;
+    const QString before = AppGlobals::DatabasePath;
+    AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     frmMain m;
     m.show();
     m.LogTreeStale = true;
     m.SelectMenuPanel(2);
+    AppGlobals::DatabasePath = before;
     EXPECT_FALSE(m.LogTreeStale);
     EXPECT_TRUE(m.cmdInst[2]->isEnabled());
     EXPECT_EQ(m.VisiblePanel(), frmMain::PanelData);
