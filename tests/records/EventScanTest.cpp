@@ -282,3 +282,41 @@ TEST_F(EventScan, SelectedItemAndInstrument)
     EXPECT_TRUE(troubles.Remove(1));
     EXPECT_EQ(troubles.SelectedItem(), nullptr); // the selected key is gone
 }
+
+TEST_F(EventScan, GarbledAreasNeitherCrashNorStopTheScan)
+{
+    // Blocks that carry the mark but hold noise: headers whose gas tables
+    // never end, records with any channel, partial records at the block end.
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return char((seed >> 16) & 0xFF);
+    };
+    for (int area : {kPowerArea, kSettingArea, kAlarmEventArea, kTroubleEventArea}) {
+        QByteArray noise(0x10000, '\0');
+        for (char &c : noise)
+            c = next();
+        for (int block = 0; block < 0x10000; block += 512) {
+            if ((block / 512) % 3 != 2) {
+                noise[block] = char(0xEE);
+                noise[block + 1] = char(0xEE);
+            }
+        }
+        image.put(area, noise);
+    }
+    write();
+    clsAlarmEvents alarms;
+    clsTroubleEvents troubles;
+    clsPowerEvents powers;
+    clsSettingEvents settings;
+    EXPECT_TRUE(alarms.ReadBinaryLog(path()));
+    EXPECT_TRUE(troubles.ReadBinaryLog(path()));
+    EXPECT_TRUE(powers.ReadBinaryLog(path()));
+    EXPECT_TRUE(settings.ReadBinaryLog(path()));
+    EXPECT_GT(alarms.Count(), 0);
+    EXPECT_GT(troubles.Count(), 0);
+    EXPECT_EQ(powers.Count(), 256);
+    EXPECT_EQ(settings.Count(), 128);
+    for (qsizetype i = 1; i <= alarms.Count(); ++i)
+        EXPECT_LE(alarms.Item(i)->DataCount(), (256 - 70) / 4);
+}
