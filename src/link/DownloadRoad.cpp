@@ -1,0 +1,170 @@
+#include "link/DownloadRoad.h"
+
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "shared/CommLog.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DownloadRoad {
+
+namespace {
+
+// Texts of the instrument information read.
+constexpr int kInfoStart = 5414;        // "MORVEX Instrument Information Download."
+constexpr int kInfoComplete = 5415;
+constexpr int kInfoFailed = 5416;
+constexpr int kInfoNoResponse = 5417;
+constexpr int kCancelled = 5462;        // "Communication Canceled."
+constexpr int kBadClock = 5590;
+constexpr int kLogInfoStart = 5517;
+constexpr int kLogInfoFinished = 5519;
+constexpr int kLogInfoFailLine = 5520;
+constexpr int kLogInfoFailed = 5521;
+constexpr int kLogInfoNoResponse = 5522;
+constexpr int kLogCancelled = 5589;
+// Texts of the image import.
+constexpr int kImportNotImage = 5477;
+constexpr int kImportCopyFailed = 5478;
+
+// The reply head of the instrument's clock read: a failure there means the
+// instrument's clock holds no readable date.
+const QString kClockReply = QStringLiteral("HC,R");
+
+QString nowText()
+{
+    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
+}
+
+void info(const Hooks &hooks, int number, qint32 colour, const QVariantList &args = {})
+{
+    if (hooks.info)
+        hooks.info(modMain::LoadResText(number, args), colour);
+}
+
+void commLog(const Hooks &hooks, const QString &text)
+{
+    if (hooks.commLog)
+        hooks.commLog(text);
+    else
+        CommLog::Write(text);
+}
+
+LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
+{
+    LogStore::Options o;
+    o.modelName = modelName;
+    o.hiddenMode = hooks.hiddenMode;
+    o.info = hooks.info;
+    o.commLog = hooks.commLog;
+    return o;
+}
+
+} // namespace
+
+bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks)
+{
+    if (!link.Connected()) {
+        info(hooks, kInfoNoResponse, DownloadPanel::ColourFailure);
+        commLog(hooks, modMain::LoadResText(kLogInfoNoResponse, {nowText()}));
+        return false;
+    }
+    info(hooks, kInfoStart, DownloadPanel::ColourProgress);
+    commLog(hooks, modMain::LoadResText(kLogInfoStart, {nowText()}));
+    QElapsedTimer clock;
+    clock.start();
+
+    if (link.GetInstrument(&instrument)) {
+        instrument.setCommFlags(kFlagTrue);
+        if (hooks.instrumentShown)
+            hooks.instrumentShown();
+        // The latest results are a bonus: their failure leaves the read good.
+        link.GetLatestBumpHistory(&instrument);
+        if (link.GetLatestHistory(&instrument)) {
+            link.ClearFlag(&instrument);
+            instrument.HistoryUpdate();
+        }
+        info(hooks, kInfoComplete, DownloadPanel::ColourProgress);
+        commLog(hooks, modMain::LoadResText(kLogInfoFinished, {nowText(), LogStore::ElapsedText(clock.elapsed())}));
+        return true;
+    }
+
+    if (link.Cancel()) {
+        // One harmless read puts the instrument back in step and clears the
+        // cancel request before the next command.
+        link.GetInstPart(QByteArrayLiteral("IN,R,"), &instrument);
+        info(hooks, kCancelled, DownloadPanel::ColourFailure);
+        commLog(hooks, modMain::LoadResText(kLogCancelled, {nowText()}));
+        return false;
+    }
+    // Whatever the instrument had answered before, a failed read is a failure.
+    info(hooks, kInfoFailed, DownloadPanel::ColourFailure);
+    commLog(hooks, modMain::LoadResText(kLogInfoFailLine));
+    if (instrument.FailLine() == kClockReply)
+        info(hooks, kBadClock, DownloadPanel::ColourFailure);
+    commLog(hooks, modMain::LoadResText(kLogInfoFailed, {nowText(), LogStore::ElapsedText(clock.elapsed())}));
+    return false;
+}
+
+bool CheckImageFile(const QString &path, QString *why)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        if (why)
+            *why = QStringLiteral("%1 does not exist").arg(path);
+        return false;
+    }
+    if (fi.size() != ImageFileSize) {
+        if (why)
+            *why = QStringLiteral("%1 holds %2 bytes, not %3").arg(path).arg(fi.size()).arg(ImageFileSize);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, clsInstrument *instrument,
+                         const Hooks &hooks)
+{
+    ImportResult result;
+    if (!CheckImageFile(sourcePath, &result.error)) {
+        info(hooks, kImportNotImage, DownloadPanel::ColourFailure, {sourcePath});
+        commLog(hooks, result.error);
+        return result;
+    }
+    const bool inPlace = QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath() &&
+                         QFileInfo::exists(imagePath);
+    if (!inPlace) {
+        // Copied through a temporary file: a failed copy leaves the old image whole.
+        QFile source(sourcePath);
+        QSaveFile target(imagePath);
+        bool copied = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+        if (copied) {
+            const QByteArray bytes = source.readAll();
+            copied = bytes.size() == ImageFileSize && target.write(bytes) == bytes.size() && target.commit();
+        }
+        if (!copied) {
+            result.error = target.errorString().isEmpty() ? source.errorString() : target.errorString();
+            info(hooks, kImportCopyFailed, DownloadPanel::ColourFailure, {result.error});
+            commLog(hooks, result.error);
+            return result;
+        }
+    }
+    result.imageOk = true;
+    result.store = LogStore::Run(imagePath, instrument, storeOptions(hooks, QStringLiteral("MORVEX")));
+    return result;
+}
+
+} // namespace DownloadRoad

@@ -1,0 +1,80 @@
+#pragma once
+// The Download panel's road without its windows: reading the instrument's
+// information, downloading the memory image into MORVEX.DAT (or importing an
+// image file from disk) and running the store sequence on it. The panel's
+// handlers call these with their information box, communication log and
+// progress window as hooks, so tests drive the whole road against the
+// simulator without a display.
+//
+// Failures are always shown as failures, in red, whether or not the
+// instrument had answered anything before the step failed.
+
+#include "records/LogStoreSequence.h"
+
+#include <QString>
+
+#include <functional>
+
+class clsInstrument;
+class uclZnif;
+
+namespace DownloadRoad {
+
+struct Hooks {
+    // A line of the information box (DownloadPanel colours).
+    std::function<void(const QString &text, qint32 colour)> info;
+    // A line of the communication log; CommLog::Write when empty.
+    std::function<void(const QString &text)> commLog;
+    // After a successful instrument read: show the instrument on the panels.
+    std::function<void()> instrumentShown;
+    // The progress window: opened (or re-captioned) with a caption, its label
+    // set, closed.
+    std::function<void(const QString &caption)> showProgress;
+    std::function<void(const QString &label)> progressLabel;
+    std::function<void()> closeProgress;
+    // The hidden service mode (power and setting-change lines).
+    bool hiddenMode = false;
+};
+
+// Reads the instrument's identity and settings into instrument, then its
+// latest bump-test and calibration results into the history board tables.
+// False when no instrument is connected, the read failed or was cancelled.
+bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks);
+
+struct LogsResult {
+    enum Outcome { NotConnected, Downloaded, Failed, Cancelled };
+    Outcome outcome = NotConnected;
+    bool retried = false; // a block time-out was followed by the one retry
+    LogStore::Result store; // the store sequence's result after a download
+    // The download and every log of the image stored.
+    bool ok() const { return outcome == Downloaded && store.ok(); }
+};
+
+// Downloads the memory image into imagePath (the whole memory when
+// completelyRead, else the used regions of the log areas), with one retry
+// after a block time-out, under the progress window; then runs the store
+// sequence. Nothing is stored from a download that failed or was cancelled.
+LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath, bool completelyRead,
+                        const Hooks &hooks);
+
+// A memory image file as the instrument's log memory: exactly 4 MiB.
+inline constexpr qint64 ImageFileSize = 0x400000;
+// False with a reason when path is missing or not an image of that size.
+bool CheckImageFile(const QString &path, QString *why = nullptr);
+
+struct ImportResult {
+    bool imageOk = false; // the source was an image and lies at the image path now
+    QString error;
+    LogStore::Result store;
+    bool ok() const { return imageOk && store.ok(); }
+};
+
+// Imports a memory image file from disk: checks it, copies it to imagePath
+// (replacing the image there only once the copy is complete; a source that is
+// the image path itself is used where it lies) and runs the store sequence on
+// it with the instrument in its present state (null: an instrument with its
+// defaults). A source that is not an image changes nothing.
+ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, clsInstrument *instrument,
+                         const Hooks &hooks);
+
+} // namespace DownloadRoad

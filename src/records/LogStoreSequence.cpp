@@ -1,0 +1,340 @@
+#include "records/LogStoreSequence.h"
+
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "records/clsAlarmEvents.h"
+#include "records/clsAlarms.h"
+#include "records/clsHistorys.h"
+#include "records/clsIntervals.h"
+#include "records/clsPowerEvents.h"
+#include "records/clsSettingEvents.h"
+#include "records/clsTroubleEvents.h"
+#include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+
+#if __has_include("records/clsSnapShots.h")
+#include "records/clsSnapShots.h"
+#define MORVEX_HAVE_SNAPSHOTS 1
+#endif
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace LogStore {
+
+namespace {
+
+// Texts of one kind; 0 where the kind has no such line.
+struct KindTexts {
+    Kind kind;
+    int start;       // information box, before the scan
+    int update;      // information box, before the items are stored
+    int complete;    // information box, after the items
+    int noData;      // information box, when the area holds no log
+    int logStart;    // communication log, before the scan
+    int logFinished; // communication log, after the kind
+    int name;        // the kind's name in the failure line
+    bool infoOnlyHidden; // information-box lines only in the hidden mode
+};
+
+// Failure line of a kind: "~1: ~2 Log(s) Could Not Be Stored."
+constexpr int kTextKindFailed = 5493;
+// The scan stopped early: "~1: The Log Memory Could Not Be Read To Its End."
+constexpr int kTextScanStopped = 5472;
+// The outer commit failed: "Database Update Failed. ..."
+constexpr int kTextCommitFailed = 5476;
+// Lines the image hand-over writes around every scan.
+constexpr int kTextDumpStarted = 5569;
+constexpr int kTextDumpFinished = 5570;
+
+// Failure reasons kept per kind: enough to tell what went wrong, bounded so a
+// badly broken image cannot fill memory with copies of one message.
+constexpr int kKeptReasons = 5;
+
+constexpr KindTexts kTexts[KindCount] = {
+    {Kind::Intervals, 5418, 5419, 5420, 5443, 5523, 5525, 5494, false},
+    {Kind::SnapShots, 5467, 5468, 5469, 5471, 0, 0, 5495, false},
+    {Kind::Alarms, 5423, 5424, 5425, 5444, 5530, 5531, 5496, false},
+    {Kind::AlarmEvents, 5447, 5448, 5449, 5451, 5571, 5573, 5497, false},
+    {Kind::TroubleEvents, 5452, 5453, 5454, 5456, 5577, 5579, 5498, false},
+    {Kind::Historys, 0, 0, 0, 0, 0, 0, 5499, false},
+    {Kind::PowerEvents, 5457, 5458, 5459, 5461, 5583, 5585, 5473, true},
+    {Kind::SettingEvents, 5487, 5488, 5489, 5491, 5593, 5595, 5474, true},
+};
+
+QString nowText()
+{
+    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
+}
+
+// Stores one item the way its kind does it; false with a reason on failure.
+template <class T>
+bool storeItem(T &item, QString &why)
+{
+    if constexpr (requires { item.HistoryUpdate(); })
+        return item.HistoryUpdate();
+    else if constexpr (requires { item.Update(&why); })
+        return item.Update(&why);
+    else
+        return item.Update();
+}
+
+template <class C>
+QString scanErrorOf(const C &collection)
+{
+    if constexpr (requires { collection.ScanError(); })
+        return collection.ScanError();
+    else
+        return QString();
+}
+
+// Scans the kind's area and stores every item, each in a savepoint.
+template <class Collection>
+void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &instrument,
+                  const Options &options, LogDatabase *db, const std::function<void()> &beforeStore)
+{
+    auto collection = std::make_unique<Collection>();
+    collection->setModelName(options.modelName);
+    collection->ReadBinaryLog(imagePath);
+    report.scanError = scanErrorOf(*collection);
+    report.found = collection->Count();
+    if (report.found > 0)
+        beforeStore();
+    for (qsizetype i = 1; i <= report.found; ++i) {
+        auto *item = collection->Item(i);
+        if (!item) {
+            ++report.failed;
+            continue;
+        }
+        item->setInstrument(&instrument);
+        QString why;
+        std::unique_ptr<DbTransaction> savepoint;
+        if (db)
+            savepoint = std::make_unique<DbTransaction>(*db);
+        // An item whose block was refused by the parser carries Error already
+        // and stores nothing: it counts as failed as well.
+        const bool parsedBad = item->Error();
+        bool ok = storeItem(*item, why) && !item->Error() && !parsedBad;
+        if (savepoint) {
+            if (ok && !savepoint->commit()) {
+                ok = false;
+                why = db->lastError();
+            } else if (!ok) {
+                savepoint->rollback();
+            }
+        }
+        if (ok) {
+            ++report.stored;
+        } else {
+            ++report.failed;
+            if (report.failures.size() < kKeptReasons)
+                report.failures << QStringLiteral("%1: %2")
+                                       .arg(item->Key(), why.isEmpty() ? QStringLiteral("not stored") : why);
+        }
+    }
+}
+
+} // namespace
+
+QString ElapsedText(qint64 ms)
+{
+    // A time of day: it wraps after 24 hours.
+    const qint64 seconds = (ms / 1000) % (24 * 3600);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString KindName(Kind kind)
+{
+    return modMain::LoadResText(kTexts[int(kind)].name);
+}
+
+bool ArchiveSerialLog()
+{
+    const QString source = CommLog::Path();
+    if (!QFileInfo::exists(source))
+        return false;
+    const QString folder = QDir(AppGlobals::AppFolder).filePath(QStringLiteral("ErrorLogs"));
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString target = QDir(folder).filePath(
+        QStringLiteral("SerialLog_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+        QStringLiteral(".log"));
+    // Two archives in one second target the same name: the second stays put.
+    return QFile::rename(source, target);
+}
+
+qsizetype Result::found() const
+{
+    qsizetype n = 0;
+    for (const KindReport &k : kinds)
+        n += k.found;
+    return n;
+}
+
+qsizetype Result::failed() const
+{
+    qsizetype n = 0;
+    for (const KindReport &k : kinds)
+        n += k.failed;
+    return n;
+}
+
+bool Result::ok() const
+{
+    if (!committed)
+        return false;
+    for (const KindReport &k : kinds) {
+        if (!k.ok())
+            return false;
+    }
+    return true;
+}
+
+const KindReport *Result::report(Kind kind) const
+{
+    for (const KindReport &k : kinds) {
+        if (k.kind == kind)
+            return &k;
+    }
+    return nullptr;
+}
+
+Result Run(const QString &imagePath, clsInstrument *instrument, const Options &options)
+{
+    Result result;
+    std::unique_ptr<clsInstrument> defaults;
+    if (!instrument) {
+        defaults = std::make_unique<clsInstrument>();
+        instrument = defaults.get();
+    }
+    const auto info = [&](int number, qint32 colour, const QVariantList &args = {}) {
+        if (number && options.info)
+            options.info(modMain::LoadResText(number, args), colour);
+    };
+    const auto log = [&](const QString &text) {
+        if (options.commLog)
+            options.commLog(text);
+        else
+            CommLog::Write(text);
+    };
+
+    // The outer transaction: the items open the same database on this thread
+    // and their own transactions become savepoints of this one.
+    LogDatabase db;
+    std::unique_ptr<DbTransaction> outer;
+    if (db.open(AppGlobals::DatabasePath)) {
+        outer = std::make_unique<DbTransaction>(db);
+        if (!outer->isActive())
+            outer.reset();
+    }
+    LogDatabase *dbForItems = outer ? &db : nullptr;
+
+    for (const KindTexts &t : kTexts) {
+        KindReport report;
+        report.kind = t.kind;
+        const bool showInfo = !t.infoOnlyHidden || options.hiddenMode;
+        const bool snapshot = t.kind == Kind::SnapShots;
+#ifndef MORVEX_HAVE_SNAPSHOTS
+        if (snapshot && !options.kindOverride) {
+            report.available = false;
+            result.kinds << report;
+            continue;
+        }
+#endif
+        if (showInfo)
+            info(t.start, DownloadPanel::ColourProgress);
+        if (snapshot)
+            log(QStringLiteral("Snap Shot start ") + nowText());
+        else if (t.logStart)
+            log(modMain::LoadResText(t.logStart, {nowText()}));
+
+        QElapsedTimer clock;
+        clock.start();
+        log(modMain::LoadResText(kTextDumpStarted, {nowText()}));
+        const auto beforeStore = [&] {
+            if (showInfo)
+                info(t.update, DownloadPanel::ColourProgress);
+        };
+        if (options.kindOverride) {
+            const KindReport given = options.kindOverride(t.kind, imagePath, *instrument);
+            report = given;
+            report.kind = t.kind;
+            if (report.found > 0)
+                beforeStore();
+        } else {
+            switch (t.kind) {
+            case Kind::Intervals:
+                scanAndStore<clsIntervals>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::SnapShots:
+#ifdef MORVEX_HAVE_SNAPSHOTS
+                scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+#endif
+                break;
+            case Kind::Alarms:
+                scanAndStore<clsAlarms>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::AlarmEvents:
+                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::TroubleEvents:
+                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::Historys:
+                scanAndStore<clsHistorys>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::PowerEvents:
+                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            case Kind::SettingEvents:
+                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                break;
+            }
+        }
+        log(modMain::LoadResText(kTextDumpFinished, {nowText()}));
+
+        if (showInfo)
+            info(report.found == 0 ? t.noData : t.complete,
+                 report.found == 0 ? DownloadPanel::ColourNoData : DownloadPanel::ColourProgress);
+        // Failures are shown whatever the kind's other lines do.
+        if (!report.scanError.isEmpty())
+            info(kTextScanStopped, DownloadPanel::ColourFailure, {KindName(t.kind)});
+        if (report.failed > 0)
+            info(kTextKindFailed, DownloadPanel::ColourFailure, {KindName(t.kind), QString::number(report.failed)});
+        if (!report.scanError.isEmpty())
+            log(report.scanError);
+        for (const QString &why : report.failures)
+            log(why);
+
+        report.elapsedMs = clock.elapsed();
+        if (snapshot)
+            log(QStringLiteral("Snap Shot finished[Time =") + ElapsedText(report.elapsedMs) + QStringLiteral("]"));
+        else if (t.logFinished)
+            log(modMain::LoadResText(t.logFinished, {nowText(), ElapsedText(report.elapsedMs)}));
+
+        if (!report.ok() && options.archiveOnFailure && ArchiveSerialLog())
+            result.archived = true;
+        result.kinds << report;
+    }
+
+    if (outer && !outer->commit()) {
+        result.committed = false;
+        result.databaseError = db.lastError();
+        info(kTextCommitFailed, DownloadPanel::ColourFailure);
+        log(result.databaseError);
+    }
+    return result;
+}
+
+} // namespace LogStore

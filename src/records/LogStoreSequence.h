@@ -1,0 +1,103 @@
+#pragma once
+// The store sequence of a download or of an image import: kind by kind, a new
+// collection scans its area of the memory image, every log found is handed the
+// instrument and stores itself, and the kind's progress goes to the
+// information box and the communication log.
+//
+// The whole sequence runs in one outer transaction and every log in a
+// savepoint of its own, so a log that fails is rolled back alone and the
+// others are written in one go (a per-log commit costs a disk sync each).
+//
+// Unlike the first version of this program, a log that fails to parse or to
+// store is never passed over in silence: the kind reports how many failed, in
+// red, and the sequence's result is a failure.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class clsInstrument;
+
+namespace LogStore {
+
+// In the order of the store sequence.
+enum class Kind {
+    Intervals,
+    SnapShots, // with benzene-mode snapshots and leak checks
+    Alarms,
+    AlarmEvents,
+    TroubleEvents,
+    Historys, // calibration and bump-test histories
+    PowerEvents,
+    SettingEvents,
+};
+inline constexpr int KindCount = 8;
+
+struct KindReport {
+    Kind kind = Kind::Intervals;
+    // False when this build has no record classes for the kind (it is then
+    // neither scanned nor reported).
+    bool available = true;
+    qsizetype found = 0;  // logs the scan made
+    qsizetype stored = 0; // logs stored now or found stored already
+    qsizetype failed = 0; // logs that failed to parse or to store
+    // Why the scan stopped before the end of its area (empty after a full scan).
+    QString scanError;
+    // The reasons the failed logs gave, in order (a few at most).
+    QStringList failures;
+    qint64 elapsedMs = 0;
+
+    bool ok() const { return failed == 0 && scanError.isEmpty(); }
+};
+
+struct Result {
+    QList<KindReport> kinds; // one per kind, in sequence order
+    // False when the outer transaction could not be committed: nothing of
+    // the run is then in the database.
+    bool committed = true;
+    QString databaseError;
+    // Whether the communication log was moved into ErrorLogs.
+    bool archived = false;
+
+    qsizetype found() const;
+    qsizetype failed() const;
+    bool ok() const;
+    const KindReport *report(Kind kind) const;
+};
+
+struct Options {
+    // The Log_head model of every stored log (the link's model name).
+    QString modelName = QStringLiteral("MORVEX");
+    // Power-event and setting-change lines go to the information box only in
+    // the hidden service mode (their failures are shown always).
+    bool hiddenMode = false;
+    // One line of the information box: text and colour (DownloadPanel colours).
+    std::function<void(const QString &text, qint32 colour)> info;
+    // One line of the communication log; CommLog::Write when empty.
+    std::function<void(const QString &text)> commLog;
+    // Move SerialLog.log into ErrorLogs after a kind whose logs failed.
+    bool archiveOnFailure = true;
+    // Replaces the scan and store of one kind in tests (a kind that fails);
+    // null for the real collections.
+    std::function<KindReport(Kind kind, const QString &imagePath, clsInstrument &instrument)> kindOverride;
+};
+
+// Runs the eight kinds in order on the image file. A null instrument stands
+// for an instrument with its defaults (no instrument read since start-up).
+// The database is the one at AppGlobals::DatabasePath.
+Result Run(const QString &imagePath, clsInstrument *instrument, const Options &options);
+
+// The kind's name as the reports show it.
+QString KindName(Kind kind);
+
+// Moves the communication log into "ErrorLogs" of the program folder as
+// "SerialLog_yyyymmdd_hhnnss.log". A missing log leaves everything as it was;
+// a failure is ignored (false). The next line written starts a new log.
+bool ArchiveSerialLog();
+
+// "hh:mm:ss" of an elapsed time (hours run on past 23).
+QString ElapsedText(qint64 ms);
+
+} // namespace LogStore
