@@ -170,7 +170,8 @@ TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
                             Expect{10, 1}, Expect{14, 1}})
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = %1").arg(e.types)), e.rows)
             << "Types " << e.types;
-    for (const char *table : {"Interval_Event", "Alarm_Data", "Alarm_Event", "Trouble_Event", "Power_Event",
+    // Alarm trends keep their samples in their trend files only.
+    for (const char *table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event",
                               "Setting_Event", "cHistory", "Bump"})
         EXPECT_GT(countOf(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
 
@@ -279,10 +280,10 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     TrendDataScope scope;
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     {
-        // An alarm trend cannot write its samples: its Log_head row must not stay.
+        // Interval trends cannot write their events: their Log_head rows must not stay.
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Alarm_Data")));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Interval_Event")));
     }
     // A communication log to archive.
     CommLog::Write(QStringLiteral("before the store"));
@@ -292,26 +293,27 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     const LogStore::Result result = LogStore::Run(image, &instrument, o);
 
     EXPECT_FALSE(result.ok());
-    const LogStore::KindReport *alarms = result.report(Kind::Alarms);
-    EXPECT_EQ(alarms->found, 2);
-    EXPECT_EQ(alarms->failed, 2);
-    EXPECT_EQ(alarms->stored, 0);
-    EXPECT_EQ(result.failed(), 2);
-    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2")), 0);
+    const LogStore::KindReport *intervals = result.report(Kind::Intervals);
+    EXPECT_EQ(intervals->found, 3);
+    EXPECT_EQ(intervals->failed, 3);
+    EXPECT_EQ(intervals->stored, 0);
+    EXPECT_EQ(result.failed(), 3);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 0);
     // The other kinds are stored all the same.
-    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2")), 2);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 14")), 1);
 
     // Complete text, then the failure in red, right after the kind.
-    const QString failure = modMain::LoadResText(5493, {QStringLiteral("Alarm Trend"), QStringLiteral("2")});
-    EXPECT_EQ(failure, QStringLiteral("Alarm Trend: 2 Log(s) Could Not Be Stored.\r\n"));
+    const QString failure = modMain::LoadResText(5493, {QStringLiteral("Interval Trend"), QStringLiteral("3")});
+    EXPECT_EQ(failure, QStringLiteral("Interval Trend: 3 Log(s) Could Not Be Stored.\r\n"));
     const QStringList texts = infoTexts();
     const int at = int(texts.indexOf(failure));
     ASSERT_GT(at, 0);
     EXPECT_EQ(info[at].colour, DownloadPanel::ColourFailure);
-    EXPECT_EQ(texts[at - 1], modMain::LoadResText(5425));
+    EXPECT_EQ(texts[at - 1], modMain::LoadResText(5420));
 
-    // The communication log up to the failed kind went to ErrorLogs, with the reasons.
+    // The communication log up to the failed kind went to ErrorLogs, with the
+    // reasons; the next kind starts a new log.
     EXPECT_TRUE(result.archived);
     const QStringList archives = QDir(scope.file(QStringLiteral("ErrorLogs"))).entryList({QStringLiteral("SerialLog_*.log")});
     ASSERT_EQ(archives.size(), 1);
@@ -319,8 +321,13 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(archived.readAll());
     EXPECT_TRUE(text.contains(QLatin1String("before the store")));
-    EXPECT_TRUE(text.contains(QLatin1String("---Alarm Trend Download Finished---")));
-    EXPECT_TRUE(text.contains(QLatin1String(" L")));
+    EXPECT_TRUE(text.contains(QLatin1String("---Interval Trend Download Finished---")));
+    EXPECT_TRUE(text.contains(QLatin1String("Interval_Event")));
+    QFile current(CommLog::Path());
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    const QString rest = QString::fromUtf8(current.readAll());
+    EXPECT_FALSE(rest.contains(QLatin1String("before the store")));
+    EXPECT_TRUE(rest.contains(QLatin1String("---Alarm Trend Download Started---")));
 }
 
 TEST_F(StoreSequence, KindThatFailsMakesTheResultAFailureEvenWhenItsLinesAreHidden)

@@ -82,7 +82,7 @@ inline IntervalEncoder::Log intervalLog(int n, int words)
     log.headerA = headerA(header(n));
     log.headerB = headerB(b);
     for (int w = 0; w < words; ++w) {
-        if (w % 50 == 25)
+        if (w % 50 == 5)
             log.words << eventWord(1, quint16(w), 2);
         else
             log.words << runWord(quint8(w % 2), quint16(0x00D0 + w % 5), 1);
@@ -106,11 +106,14 @@ inline IntervalEncoder::Log intervalLog(int n, int words)
 inline QByteArray alarmBlock(int n)
 {
     IntervalEncoder::HeaderB b;
-    b.logNo = quint16(n + 1);
+    b.logNo = quint16(n + 1001); // header B repeats header A's log number
     IntervalEncoder::LevelEntry e;
     e.code = 18;
     e.levels = {0x00C3, 0x00BE, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    b.entries = {e};
+    IntervalEncoder::LevelEntry hidden;
+    hidden.code = 83;
+    b.entries = {e, hidden};
+    b.pRange = QByteArray("\x05", 1);
     IntervalEncoder::HeaderA a = header(n + 1000);
     a.interval = 5;
     AlarmEncoder::Sample s;

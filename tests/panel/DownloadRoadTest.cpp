@@ -1,0 +1,261 @@
+// The download road against the simulator on a pseudo-terminal: the
+// instrument information read, and the import of an image file from disk.
+#include "InstrumentSimulator.h"
+#include "SimPty.h"
+#include "link/DownloadRoad.h"
+#include "link/LinkClock.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "support/LinkTestSupport.h"
+#include "support/StoreImageSupport.h"
+#include "support/TrendTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Fault = InstrumentSimulator::Fault;
+
+namespace {
+
+struct Line {
+    QString text;
+    qint32 colour;
+};
+
+struct Recorder {
+    QList<Line> info;
+    QStringList log;
+    int shown = 0;
+
+    DownloadRoad::Hooks hooks()
+    {
+        DownloadRoad::Hooks h;
+        h.info = [this](const QString &t, qint32 c) { info << Line{t, c}; };
+        h.commLog = [this](const QString &t) { log << t; };
+        h.instrumentShown = [this] { ++shown; };
+        return h;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Line &l : info)
+            out << l.text;
+        return out;
+    }
+};
+
+qint64 countOf(const QString &sql)
+{
+    LogDatabase db;
+    EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
+    QVariant v;
+    EXPECT_TRUE(db.scalar(sql, {}, v)) << db.lastError().toStdString();
+    return v.toLongLong();
+}
+
+QString text(int n, const QVariantList &args = {})
+{
+    return modMain::LoadResText(n, args);
+}
+
+// The link connected to the simulator on a pseudo-terminal, as the panel has
+// it once the connect handling has run.
+struct LinkedInstrument : ::testing::Test {
+    TrendDataScope scope; // program folder, data root and database of their own
+    InstrumentSimulator sim;
+    SimPty pty{&sim};
+    uclZnif link;
+    clsInstrument instrument;
+    Recorder rec;
+    QTimer fastClock;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_TRUE(pty.isOpen());
+        link.setTimeout(1);
+        link.setRetry(1);
+        link.setSerialComm(true);
+        link.setCommPort(pty.slavePath());
+        link.setSettings(QStringLiteral("921600,n,8,1"));
+        link.setPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+        link.setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+        sim.clearLog();
+        link.Clock()->setManual(true);
+        fastClock.setInterval(1);
+        QObject::connect(&fastClock, &QTimer::timeout, link.Clock(), &LinkClock::fire);
+    }
+};
+
+} // namespace
+
+TEST(DownloadInstrumentInfo, NoInstrumentConnectedReadsNothing)
+{
+    linktest::LogFolder folder;
+    uclZnif link;
+    clsInstrument instrument;
+    Recorder rec;
+    EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+    ASSERT_EQ(rec.info.size(), 1);
+    EXPECT_EQ(rec.info[0].text, text(5417));
+    EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+    ASSERT_EQ(rec.log.size(), 1);
+    EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("----Instrument Download Failed--- MORVEX No response. Date = ")));
+    EXPECT_GT(rec.log[0].size(), text(5522).size()) << "the date follows \"Date = \"";
+    EXPECT_EQ(rec.shown, 0);
+}
+
+TEST_F(LinkedInstrument, ReadFillsTheInstrumentAndTheHistoryBoard)
+{
+    EXPECT_TRUE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+    EXPECT_EQ(instrument.SerialNo(), QString::fromLatin1(sim.instrument().serialNo));
+    EXPECT_EQ(instrument.CommFlags(), kFlagTrue);
+    EXPECT_EQ(rec.shown, 1);
+    ASSERT_EQ(rec.info.size(), 2);
+    EXPECT_EQ(rec.info[0].text, text(5414));
+    EXPECT_EQ(rec.info[1].text, text(5415));
+    EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourProgress);
+    // Bump results, then calibration results, then the flag clear.
+    const QList<QByteArray> &c = sim.commands();
+    const qsizetype bo = c.indexOf("BO,R,"), so = c.indexOf("SO,R,"), mx = c.indexOf("MX,R,");
+    EXPECT_TRUE(bo >= 0 && so > bo && mx > so) << bo << " " << so << " " << mx;
+    EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")), 1);
+    ASSERT_EQ(rec.log.size(), 2);
+    EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("---Instrument Download Start Sequence---. Date = ")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^---Instrument Download Finished---\\. Date = .+\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\r\n$"))
+                    .match(rec.log[1])
+                    .hasMatch())
+        << rec.log[1].toStdString();
+}
+
+TEST_F(LinkedInstrument, LatestCalibrationUnansweredLeavesTheReadGood)
+{
+    sim.injectFault(Fault::Nak, -1, "SO,R,");
+    EXPECT_TRUE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+    EXPECT_EQ(rec.texts().last(), text(5415));
+    EXPECT_FALSE(sim.commands().contains("MX,R,"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")), 0);
+}
+
+TEST_F(LinkedInstrument, FailedReadIsReportedAsFailureAlthoughTheInstrumentAnswered)
+{
+    struct Case {
+        const char *name;
+        std::function<void(InstrumentSimulator &)> fault;
+        bool clockLine;
+    };
+    const QList<Case> cases{
+        {"refused reply", [](InstrumentSimulator &s) { s.injectFault(Fault::Nak, -1, "XP,R,"); }, false},
+        {"unreadable clock", [](InstrumentSimulator &s) { s.instrument().clockText = "251302030405"; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rec = Recorder();
+        sim.clearFaults();
+        c.fault(sim);
+        const bool savedDebug = AppGlobals::DebugMode;
+        AppGlobals::DebugMode = false; // the old rule showed the success text here
+        EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+        AppGlobals::DebugMode = savedDebug;
+        QStringList expected{text(5414), text(5416)};
+        if (c.clockLine)
+            expected << text(5590);
+        EXPECT_EQ(rec.texts(), expected);
+        EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourFailure);
+        EXPECT_EQ(rec.shown, 0);
+        ASSERT_EQ(rec.log.size(), 3);
+        EXPECT_EQ(rec.log[1], text(5520));
+        EXPECT_TRUE(rec.log[2].startsWith(QLatin1String("---Instrument Download Failed---. Date = ")));
+        sim.instrument() = SimInstrument();
+    }
+}
+
+TEST_F(LinkedInstrument, CancelDuringTheReadSendsOneInstrumentNumberRead)
+{
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &t) {
+        if (t.startsWith("XP,R,"))
+            link.setCancel(true);
+    });
+    EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+    EXPECT_EQ(rec.texts(), (QStringList{text(5414), text(5462)}));
+    EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourFailure);
+    EXPECT_TRUE(rec.log.last().startsWith(QLatin1String("---Process to Canceled---. Date = ")));
+    // The instrument may still be answering the cancelled read when the
+    // follow-up goes out; it arrives after it.
+    EXPECT_TRUE(linktest::waitUntil([&] { return sim.commands().last() == QByteArray("IN,R,"); }));
+    EXPECT_FALSE(link.Cancel());
+}
+
+// ------------------------------------------------------------------ import
+
+TEST(ImportImage, StoresTheSameRowsAsTheStoreSequenceOnTheImage)
+{
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString source = scope.file(QStringLiteral("elsewhere.bin"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storeimage::image({}));
+    }
+    const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
+    Recorder rec;
+    const DownloadRoad::ImportResult r = DownloadRoad::ImportImage(source, image, nullptr, rec.hooks());
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_TRUE(r.imageOk);
+    QFile a(source), b(image);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(r.store.found(), 3 + 2 + 3 + 2 + 3 + 4 + 2);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+    EXPECT_TRUE(rec.texts().contains(text(5420)));
+
+    // The image where it lies: imported in place, a second time adds nothing.
+    const qint64 rows = countOf(QStringLiteral("SELECT COUNT(*) FROM Interval_Event"));
+    const DownloadRoad::ImportResult again = DownloadRoad::ImportImage(image, image, nullptr, rec.hooks());
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), rows);
+}
+
+TEST(ImportImage, FileThatIsNoImageChangesNothing)
+{
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
+    {
+        QFile f(image);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old image");
+    }
+    const QString shortFile = scope.file(QStringLiteral("short.dat"));
+    {
+        QFile f(shortFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storeimage::image({}).left(4096));
+    }
+    for (const QString &source : {shortFile, scope.file(QStringLiteral("missing.dat")), scope.path()}) {
+        SCOPED_TRACE(source.toStdString());
+        Recorder rec;
+        const DownloadRoad::ImportResult r = DownloadRoad::ImportImage(source, image, nullptr, rec.hooks());
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.imageOk);
+        EXPECT_FALSE(r.error.isEmpty());
+        ASSERT_EQ(rec.info.size(), 1);
+        EXPECT_EQ(rec.info[0].text, text(5477, {source}));
+        EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+    }
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old image"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
+}
