@@ -12,6 +12,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LinkTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -24,10 +25,8 @@ using Fault = InstrumentSimulator::Fault;
 
 namespace {
 
-struct Line {
-    QString text;
-    qint32 colour;
-};
+using paneltest::countOf;
+using paneltest::Line;
 
 struct Recorder {
     QList<Line> info;
@@ -50,15 +49,6 @@ struct Recorder {
         return out;
     }
 };
-
-qint64 countOf(const QString &sql)
-{
-    LogDatabase db;
-    EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-    QVariant v;
-    EXPECT_TRUE(db.scalar(sql, {}, v)) << db.lastError().toStdString();
-    return v.toLongLong();
-}
 
 QString text(int n, const QVariantList &args = {})
 {

@@ -14,6 +14,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/PanelTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -26,10 +27,8 @@ using LogStore::Kind;
 
 namespace {
 
-struct Line {
-    QString text;
-    qint32 colour;
-};
+using paneltest::countOf;
+using paneltest::Line;
 
 // Every table's rows as text, in SeqNo order. History kinds stamp their
 // Log_head row with the time of the store, so that one column is left out.
@@ -55,15 +54,6 @@ QStringList dumpDatabase(const QString &path)
         }
     }
     return out;
-}
-
-qint64 countOf(const QString &sql)
-{
-    LogDatabase db;
-    EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-    QVariant v;
-    EXPECT_TRUE(db.scalar(sql, {}, v)) << db.lastError().toStdString();
-    return v.toLongLong();
 }
 
 // The golden side: each kind's collection scanned and every item stored by
