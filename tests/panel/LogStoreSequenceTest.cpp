@@ -18,6 +18,7 @@
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,9 +31,11 @@ namespace {
 using paneltest::countOf;
 using paneltest::Line;
 
-// Every table's rows as text, in SeqNo order. History kinds stamp their
-// Log_head row with the time of the store, so that one column is left out.
-QStringList dumpDatabase(const QString &path)
+// Every table's rows as text, in SeqNo order. Rows stamped with the time of
+// the store (the event and history kinds' header rows, WriteDates, setting
+// rows) would differ between two stores: any date from the test's own run on
+// is shown as "<now>".
+QStringList dumpDatabase(const QString &path, const QDateTime &since)
 {
     LogDatabase db;
     EXPECT_TRUE(db.open(path));
@@ -41,14 +44,12 @@ QStringList dumpDatabase(const QString &path)
         QList<DbRow> rows;
         EXPECT_TRUE(db.select(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY 1"), {}, rows));
         for (const DbRow &r : rows) {
-            const int types = r.value(QStringLiteral("Types")).toInt();
             QStringList cells{t.name};
             for (int i = 0; i < r.count(); ++i) {
-                const QString column = r.columnName(i);
-                const bool stampedNow =
-                    t.name == QLatin1String("Log_head") && column.compare(QLatin1String("Dates"), Qt::CaseInsensitive) == 0 &&
-                    (types == 3 || types == 10);
-                cells << column + QLatin1Char('=') + (stampedNow ? QStringLiteral("<now>") : r.value(i).toString());
+                const QString value = r.value(i).toString();
+                const QDateTime when = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                const bool stampedNow = when.isValid() && when >= since;
+                cells << r.columnName(i) + QLatin1Char('=') + (stampedNow ? QStringLiteral("<now>") : value);
             }
             out << cells.join(QLatin1Char('|'));
         }
@@ -114,6 +115,7 @@ protected:
 
 TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
 {
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     QStringList golden;
     {
         TrendDataScope scope;
@@ -130,7 +132,7 @@ TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
         storeDirectly<clsHistorys>(image, instrument, [](clsHistory &h) { return h.HistoryUpdate(); });
         storeDirectly<clsPowerEvents>(image, instrument, update);
         storeDirectly<clsSettingEvents>(image, instrument, update);
-        golden = dumpDatabase(AppGlobals::DatabasePath);
+        golden = dumpDatabase(AppGlobals::DatabasePath, since);
     }
 
     TrendDataScope scope;
@@ -165,7 +167,10 @@ TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
                               "Setting_Event", "cHistory", "Bump"})
         EXPECT_GT(countOf(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
 
-    EXPECT_EQ(dumpDatabase(AppGlobals::DatabasePath), golden);
+    const QStringList stored = dumpDatabase(AppGlobals::DatabasePath, since);
+    EXPECT_EQ(stored.size(), golden.size());
+    for (qsizetype i = 0; i < std::min(stored.size(), golden.size()); ++i)
+        ASSERT_EQ(stored[i].toStdString(), golden[i].toStdString()) << "row " << i;
 }
 
 TEST_F(StoreSequence, SecondRunAddsNothingAndReportsComplete)
@@ -173,15 +178,16 @@ TEST_F(StoreSequence, SecondRunAddsNothingAndReportsComplete)
     TrendDataScope scope;
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     const QString image = writeImage(scope, {});
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(LogStore::Run(image, &instrument, options()).ok());
-    const QStringList first = dumpDatabase(AppGlobals::DatabasePath);
+    const QStringList first = dumpDatabase(AppGlobals::DatabasePath, since);
     info.clear();
 
     const LogStore::Result again = LogStore::Run(image, &instrument, options());
     EXPECT_TRUE(again.ok());
     EXPECT_EQ(again.failed(), 0);
     // Same rows; only the history kinds' header rows are written anew.
-    QStringList second = dumpDatabase(AppGlobals::DatabasePath);
+    QStringList second = dumpDatabase(AppGlobals::DatabasePath, since);
     auto withoutHistoryHeads = [](QStringList rows) {
         rows.removeIf([](const QString &r) {
             return r.startsWith(QLatin1String("Log_head|")) &&
