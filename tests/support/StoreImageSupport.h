@@ -184,7 +184,7 @@ inline QByteArray image(const Counts &c)
         image.put(kSettingArea + k * kSettingBlockSize, settingEventBlock(d, "P1", QByteArray(501, char(0x11 + k % 3))));
     }
     for (int k = 0; k < c.historys; ++k)
-        HistoryEncoder::putBlock(bytes, k, HistoryEncoder::encodeBlock(historyBlock(k)));
+        HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(historyBlock(k)));
     return bytes;
 }
 
