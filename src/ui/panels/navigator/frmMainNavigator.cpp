@@ -3,6 +3,7 @@
 #include "records/BrowseDatasType.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMainTexts.h"
+#include "ui/dialogs/frmPassword.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/navigator/LogNavigator.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
@@ -20,12 +21,7 @@ class MainWindowNavigatorHost : public LogNavigatorHost {
 public:
     explicit MainWindowNavigatorHost(frmMain &w) : m_w(w) {}
 
-    bool AskPassword() override
-    {
-        // The program password dialog is not part of the program yet; until
-        // it is, nothing can be deleted.
-        return false;
-    }
+    bool AskPassword() override { return frmPassword::Ask(&m_w); }
     QMessageBox::StandardButton Ask(const QString &text, const QString &title, QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override
     {
