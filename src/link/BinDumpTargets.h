@@ -9,10 +9,22 @@
 
 class clsIntervals;
 class clsHistorys;
+class clsAlarms;
+class clsAlarmEvents;
+class clsTroubleEvents;
+class clsPowerEvents;
+class clsSettingEvents;
+class clsSnapShots;
 
 using BinDumpCollection = std::variant<std::monostate, // not a log collection: nothing is read
                                        clsIntervals *,
-                                       clsHistorys *>;
+                                       clsHistorys *,
+                                       clsAlarms *,
+                                       clsAlarmEvents *,
+                                       clsTroubleEvents *,
+                                       clsPowerEvents *,
+                                       clsSettingEvents *,
+                                       clsSnapShots *>;
 
 // One slot per kind (the monostate slot stays unused).
 inline constexpr int BinDumpKinds = int(std::variant_size_v<BinDumpCollection>);
