@@ -632,7 +632,8 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
     if (head == "IN,W") {
         if (!requireAck())
             return false;
-        return f.text(0).trimmed() == m.SerialNo().trimmed();
+        // The upload sends at most the first 20 characters of the serial number.
+        return f.text(0).trimmed() == m.SerialNo().left(20).trimmed();
     }
     if (head == "XP,W") {
         const auto v = f.hex(0);

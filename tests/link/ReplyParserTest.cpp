@@ -320,6 +320,11 @@ TEST_F(Parser, WritesAndOperations)
         EXPECT_EQ(parse(w.head, w.status, w.fields), w.accepted);
     }
     EXPECT_TRUE(log.contains(QStringLiteral("<<< Response error >>>")));
+    // A serial number longer than the 20 characters the upload sends is
+    // echoed as those 20 characters, which is a good echo.
+    model.setSerialNo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"));
+    EXPECT_TRUE(parse("IN,W", A, "ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_FALSE(parse("IN,W", A, "ABCDEFGHIJKLMNOPQRSX"));
     EXPECT_TRUE(parse("XC,C", A, ""));
     EXPECT_TRUE(link.CommandDone());
     EXPECT_TRUE(parse("XC,C", S, ""));
