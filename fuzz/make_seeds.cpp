@@ -149,10 +149,10 @@ void historySeeds()
     d.levels = {l};
     d.entries = {{0xA0, 4, 6, 1, 0, 0}};
     QByteArray image(kImageSize, char(0xFF));
-    HistoryEncoder::putBlock(image, 0, HistoryEncoder::encodeBlock(d));
+    image.replace(HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize, HistoryEncoder::encodeBlock(d));
     d.text = QByteArray("BUMP TEXT");
     d.headerB = false;
-    HistoryEncoder::putBlock(image, 1, HistoryEncoder::encodeBlock(d));
+    image.replace(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize, HistoryEncoder::encodeBlock(d));
     writeSeed(QStringLiteral("history"), areaSeed(image, HistoryEncoder::kAreaStart, 1024));
 }
 

@@ -241,7 +241,7 @@ bool uclZnif::ZeroCal(const QString &flags)
         logText(TextCalibrationFailed, {LinkTexts::NowText()});
         return false;
     }
-    const QString busy(QChar(WireFrame::SUB));
+    const QString busy{QChar(WireFrame::SUB)};
     const QDeadlineTimer deadline(pollDeadlineMs_);
     for (;;) {
         WaitTicks(BusyPollTicks);
