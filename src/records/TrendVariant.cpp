@@ -150,7 +150,7 @@ void setHeaderInfo(TrendHeader &h, int kind, const QVariant &v)
     }
 }
 
-QVariant gasInfo(const LogGasSlot &g, int kind)
+QVariant gasInfo(const LogGasRecord &g, int kind)
 {
     switch (kind) {
     case 0:

@@ -21,7 +21,8 @@ void setHeaderInfo(TrendHeader &h, int kind, const QVariant &v);
 
 // How the two records' GasListInfo setters convert kinds 3 and 18..20.
 enum class GasInfoDialect { Interval, Alarm };
-QVariant gasInfo(const LogGasSlot &g, int kind);
+// One gas record field by its kind number, as every log kind reads it.
+QVariant gasInfo(const LogGasRecord &g, int kind);
 void setGasInfo(LogGasSlot &g, int kind, const QVariant &v, GasInfoDialect dialect);
 
 } // namespace TrendVariant

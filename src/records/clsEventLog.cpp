@@ -3,6 +3,7 @@
 #include "model/clsInstrument.h"
 #include "records/RecordVariant.h"
 #include "records/TrendStoreParts.h"
+#include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
@@ -270,60 +271,30 @@ QVariant clsEventLog::GasListInfo(int gas, int kind) const
     if (gas < 0 || gas >= reachedSlots())
         return RV::empty();
     const EventGasRecord &g = m_gases[std::size_t(gas)];
+    // Event logs read the trend logs' fields, less those their blocks never
+    // carry: the upper alarm level of alarm events, the A1H flag, and the
+    // second-range fields outside alarm and trouble events.
     const bool levelsKept = m_kind == Kind::Alarm || m_kind == Kind::Trouble;
-    auto onlyWithLevels = [&](const QVariant &v) { return levelsKept ? v : RV::null(); };
     switch (kind) {
-    case 0:
-        return RV::fromText(g.Name);
-    case 1:
-        return RV::fromSingle(g.Full);
-    case 2:
-        return RV::fromSingle(g.Desit);
-    case 3:
-        return RV::fromInt16(qint16(g.Point));
-    case 4:
-        return RV::fromText(g.Unit);
-    case 5:
-        return RV::fromSingle(g.Avr);
-    case 6:
-        return RV::fromSingle(g.Max);
-    case 7:
-        return RV::fromSingle(g.Min);
-    case 8:
-        return RV::fromDate(g.MaxDate);
-    case 9:
-        return RV::fromDate(g.MinDate);
-    case 10:
-        return RV::fromYesNo(g.Enable);
-    case 11:
-        return RV::fromSingle(g.Warning);
-    case 12:
-        return RV::fromSingle(g.Alarm);
     case 13:
-        return m_kind == Kind::Alarm ? RV::null() : RV::fromSingle(g.AlarmH);
-    case 14:
-        return RV::fromSingle(g.STEL);
-    case 15:
-        return RV::fromSingle(g.TWA);
-    case 17:
-        return RV::fromInt16(qint16(g.LoFlag));
-    case 18:
-        return RV::fromSingle(g.Ratio);
-    case 19:
-        return onlyWithLevels(RV::fromSingle(g.Full_l));
-    case 20:
-        return onlyWithLevels(RV::fromSingle(g.Desit_l));
-    case 21:
-        return onlyWithLevels(RV::fromInt16(qint16(g.Point_l)));
-    case 22:
-        return onlyWithLevels(RV::fromText(g.Unit_l));
-    case 24:
-        return onlyWithLevels(RV::fromInt16(qint16(g.Pos)));
-    case 26:
-        return onlyWithLevels(RV::fromSingle(g.LowerLimit));
-    default:
+        if (m_kind == Kind::Alarm)
+            return RV::null();
+        break;
+    case 16:
         return RV::null();
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 24:
+    case 26:
+        if (!levelsKept)
+            return RV::null();
+        break;
+    default:
+        break;
     }
+    return TrendVariant::gasInfo(g, kind);
 }
 
 bool clsEventLog::setGasListInfo(int gas, int kind, const QVariant &value)
