@@ -1,0 +1,141 @@
+#include "link/FramDump.h"
+
+#include "link/LinkTexts.h"
+#include "link/uclZnif.h"
+#include "records/DownloadPanelState.h"
+#include "records/LogStoreSequence.h"
+#include "shared/CommLog.h"
+#include "shared/modMainTexts.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace FramDump {
+
+namespace {
+
+constexpr int TextCaption = 6019;      // "FRAM Dump List"
+constexpr int TextLabel = 5445;        // "Data download now"
+constexpr int TextInfoStart = 5463;    // "Dump List Download (~1) Start."
+constexpr int TextInfoFinished = 5464; // "Dump List Download (~1) Finished."
+constexpr int TextLogStarted = 5569;   // "--- Dump List Download Started. ---(~1)"
+constexpr int TextLogFinished = 5570;  // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
+constexpr int TextCancelled = 5462;    // "Communication Canceled."
+constexpr int TextFailed = 5466;       // "Data Download Failed.~c"
+// Bytes at the end of a listing that hold its closing lines.
+constexpr qint64 TailBytes = 64;
+
+void info(const DownloadRoad::Hooks &hooks, const QString &text, qint32 colour)
+{
+    if (hooks.info)
+        hooks.info(text, colour);
+}
+
+void commLog(const DownloadRoad::Hooks &hooks, const QString &text)
+{
+    if (hooks.commLog)
+        hooks.commLog(text);
+    else
+        CommLog::Write(text);
+}
+
+// Replaces target by source in one step, so the target is either the old
+// listing or the complete new one, never something in between.
+bool replaceFile(const QString &source, const QString &target, QString *error)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return true;
+    *error = QStringLiteral("%1 could not be replaced").arg(target);
+    return false;
+}
+
+// The link writes the listing here; the name is reserved in the listing's own
+// folder, so the final rename never crosses file systems.
+bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *error)
+{
+    file.setFileTemplate(listing + QStringLiteral(".XXXXXX.part"));
+    if (!file.open()) {
+        *error = QStringLiteral("no listing can be written beside %1: %2").arg(listing, file.errorString());
+        return false;
+    }
+    // The listing is a plain file for whoever services the instrument, not a
+    // private one as temporary files are.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    return true;
+}
+
+// A listing is whole when it ends with its total-time line: a disk that
+// filled up while the link wrote it cut that line off, and such a listing
+// must not take the place of the last good one.
+bool listingComplete(const QString &path, QString *error)
+{
+    static const QRegularExpression tail(QStringLiteral("\r\n;\tTotal Download Time = \\d+:\\d\\d:\\d\\d\r\n$"));
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() > TailBytes && file.seek(file.size() - TailBytes) &&
+        tail.match(QString::fromLatin1(file.read(TailBytes))).hasMatch())
+        return true;
+    *error = QStringLiteral("the listing %1 was not written to its end").arg(path);
+    return false;
+}
+
+} // namespace
+
+QString ListingPath(const QString &folder)
+{
+    if (folder.isEmpty())
+        return ListingName;
+    return folder.endsWith(QLatin1Char('/')) ? folder + ListingName : folder + QLatin1Char('/') + ListingName;
+}
+
+Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks &hooks)
+{
+    Result result;
+    DownloadPanel::RunState = DownloadPanel::RunTransfer;
+    if (hooks.showProgress)
+        hooks.showProgress(modMain::LoadResText(TextCaption));
+    if (hooks.progressLabel)
+        hooks.progressLabel(modMain::LoadResText(TextLabel));
+    // The start and finish lines carry no argument: their parentheses stay empty.
+    info(hooks, modMain::LoadResText(TextInfoStart), DownloadPanel::ColourAutoStart);
+    QElapsedTimer clock;
+    clock.start();
+    commLog(hooks, modMain::LoadResText(TextLogStarted, {LinkTexts::NowText()}));
+
+    const QString listing = ListingPath(folder);
+    QTemporaryFile part;
+    if (reserveTemporary(part, listing, &result.error)) {
+        if (link.GetRomDump2(part.fileName())) {
+            if (listingComplete(part.fileName(), &result.error) && replaceFile(part.fileName(), listing, &result.error))
+                result.outcome = Result::Completed;
+        } else if (link.Cancel()) {
+            result.outcome = Result::Cancelled;
+        } else {
+            result.error = link.DumpFailure().isEmpty() ? QStringLiteral("the dump did not complete") : link.DumpFailure();
+        }
+    }
+    // Whatever the outcome, the temporary listing goes with `part`: a dump
+    // that did not complete leaves the listing folder as it found it.
+
+    commLog(hooks, modMain::LoadResText(TextLogFinished, {LinkTexts::NowText(), LogStore::ElapsedText(clock.elapsed())}));
+    if (hooks.closeProgress)
+        hooks.closeProgress();
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    info(hooks, modMain::LoadResText(TextInfoFinished), DownloadPanel::ColourAutoStart);
+    if (result.outcome == Result::Cancelled) {
+        info(hooks, modMain::LoadResText(TextCancelled), DownloadPanel::ColourCancelled);
+    } else if (result.outcome == Result::Failed) {
+        info(hooks, modMain::LoadResText(TextFailed), DownloadPanel::ColourFailure);
+        commLog(hooks, result.error);
+    }
+    return result;
+}
+
+} // namespace FramDump
