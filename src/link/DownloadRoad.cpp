@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace DownloadRoad {
 
 namespace {
@@ -30,6 +33,13 @@ constexpr int kLogInfoFailLine = 5520;
 constexpr int kLogInfoFailed = 5521;
 constexpr int kLogInfoNoResponse = 5522;
 constexpr int kLogCancelled = 5589;
+// Texts of the log download.
+constexpr int kLogsNoResponse = 5422;    // "MORVEX No Response. Check Port,Cable And Power.~c"
+constexpr int kLogsStart = 5465;         // "MORVEX Log Data Download"
+constexpr int kLogsFailed = 5466;        // "Data Download Failed.~c"
+constexpr int kLogIntervalStart = 5523;
+constexpr int kLogLogsNoResponse = 5528;
+constexpr int kDownloadCaption = 6056;   // "Download"
 // Texts of the image import.
 constexpr int kImportNotImage = 5477;
 constexpr int kImportCopyFailed = 5478;
@@ -65,6 +75,30 @@ LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
     o.info = hooks.info;
     o.commLog = hooks.commLog;
     return o;
+}
+
+// The file the image is downloaded into before it replaces the image file:
+// a download that fails or is cancelled leaves the image of the last good
+// download (or import) where it was.
+QString partialImagePath(const QString &imagePath)
+{
+    return imagePath + QStringLiteral(".download");
+}
+
+// Puts the downloaded image in place of the old one in one step (same folder,
+// so the rename replaces it atomically).
+bool replaceImage(const QString &from, const QString &to, QString *why)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
+    if (ec && why)
+        *why = QString::fromStdString(ec.message());
+    return !ec;
+}
+
+bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
+{
+    return (hooks.cancelled && hooks.cancelled()) || (link.Cancel() && !link.BinaryRetry());
 }
 
 } // namespace
@@ -111,6 +145,76 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         info(hooks, kBadClock, DownloadPanel::ColourFailure);
     commLog(hooks, modMain::LoadResText(kLogInfoFailed, {nowText(), LogStore::ElapsedText(clock.elapsed())}));
     return false;
+}
+
+LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath, bool completelyRead,
+                        const Hooks &hooks)
+{
+    LogsResult result;
+    if (!link.Connected()) {
+        info(hooks, kLogsNoResponse, DownloadPanel::ColourFailure);
+        commLog(hooks, modMain::LoadResText(kLogLogsNoResponse, {nowText()}));
+        result.outcome = LogsResult::NotConnected;
+        return result;
+    }
+    info(hooks, kLogsStart, DownloadPanel::ColourProgress);
+    commLog(hooks, modMain::LoadResText(kLogIntervalStart, {nowText()}));
+    DownloadPanel::RunState = DownloadPanel::RunTransfer;
+    if (hooks.showProgress)
+        hooks.showProgress(modMain::LoadResText(kDownloadCaption));
+
+    const QString partial = partialImagePath(imagePath);
+    QFile::remove(partial); // a leftover of an interrupted run is never resumed
+    for (;;) {
+        const bool ok = completelyRead ? link.GetBinDump(partial, 0, uclZnif::ImageLastBlock)
+                                       : link.GetFastBinDump(partial);
+        if (ok) {
+            result.outcome = LogsResult::Downloaded;
+            break;
+        }
+        // The operator's Cancel wins over a time-out that came with it: a
+        // retry would start the transfer the operator has just stopped.
+        if (operatorCancelled(link, hooks)) {
+            result.outcome = LogsResult::Cancelled;
+            break;
+        }
+        if (link.BinaryRetry() && !result.retried) {
+            result.retried = true;
+            if (hooks.progressLabel)
+                hooks.progressLabel(QStringLiteral("One more time !"));
+            continue;
+        }
+        result.outcome = LogsResult::Failed;
+        break;
+    }
+
+    if (result.outcome != LogsResult::Failed) {
+        // Puts the instrument back in step after the transfer and clears the
+        // link's cancel request; its outcome does not matter.
+        link.GetInstPart(QByteArrayLiteral("IN,R,"), &instrument);
+    }
+    if (result.outcome == LogsResult::Downloaded) {
+        QString why;
+        if (!replaceImage(partial, imagePath, &why)) {
+            commLog(hooks, QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
+            result.outcome = LogsResult::Failed;
+        }
+    }
+    if (result.outcome == LogsResult::Failed) {
+        info(hooks, kLogsFailed, DownloadPanel::ColourFailure);
+        if (!link.DumpFailure().isEmpty())
+            commLog(hooks, QStringLiteral("<<< Download failed >>> ") + link.DumpFailure());
+    }
+    if (result.outcome != LogsResult::Downloaded)
+        QFile::remove(partial);
+
+    if (hooks.closeProgress)
+        hooks.closeProgress();
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+
+    if (result.outcome == LogsResult::Downloaded)
+        result.store = LogStore::Run(imagePath, &instrument, storeOptions(hooks, link.ModelName()));
+    return result;
 }
 
 bool CheckImageFile(const QString &path, QString *why)

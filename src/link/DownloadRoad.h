@@ -32,6 +32,11 @@ struct Hooks {
     std::function<void(const QString &caption)> showProgress;
     std::function<void(const QString &label)> progressLabel;
     std::function<void()> closeProgress;
+    // The progress window's Cancel flag: true once the operator pressed
+    // Cancel. The window also raises the link's cancel request; this flag
+    // survives the link clearing it at the start of its next operation, so
+    // a Cancel between two attempts of the image download stops it too.
+    std::function<bool()> cancelled;
     // The hidden service mode (power and setting-change lines).
     bool hiddenMode = false;
 };

@@ -13,6 +13,7 @@
 #include "shared/modMainTexts.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
+#include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -28,64 +29,9 @@ namespace {
 using paneltest::countOf;
 using paneltest::Line;
 
-struct Recorder {
-    QList<Line> info;
-    QStringList log;
-    int shown = 0;
-
-    DownloadRoad::Hooks hooks()
-    {
-        DownloadRoad::Hooks h;
-        h.info = [this](const QString &t, qint32 c) { info << Line{t, c}; };
-        h.commLog = [this](const QString &t) { log << t; };
-        h.instrumentShown = [this] { ++shown; };
-        return h;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Line &l : info)
-            out << l.text;
-        return out;
-    }
-};
-
-QString text(int n, const QVariantList &args = {})
-{
-    return modMain::LoadResText(n, args);
-}
-
-// The link connected to the simulator on a pseudo-terminal, as the panel has
-// it once the connect handling has run.
-struct LinkedInstrument : ::testing::Test {
-    TrendDataScope scope; // program folder, data root and database of their own
-    InstrumentSimulator sim;
-    SimPty pty{&sim};
-    uclZnif link;
-    clsInstrument instrument;
-    Recorder rec;
-    QTimer fastClock;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        ASSERT_TRUE(pty.isOpen());
-        link.setTimeout(1);
-        link.setRetry(1);
-        link.setSerialComm(true);
-        link.setCommPort(pty.slavePath());
-        link.setSettings(QStringLiteral("921600,n,8,1"));
-        link.setPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-        link.setConnectStatus(uclZnif::Connecting);
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
-        sim.clearLog();
-        link.Clock()->setManual(true);
-        fastClock.setInterval(1);
-        QObject::connect(&fastClock, &QTimer::timeout, link.Clock(), &LinkClock::fire);
-    }
-};
+using roadtest::LinkedInstrument;
+using roadtest::Recorder;
+using roadtest::text;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/PanelTestSupport.h"
+#include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -31,31 +32,7 @@ namespace {
 using paneltest::countOf;
 using paneltest::Line;
 
-// Every table's rows as text, in SeqNo order. Rows stamped with the time of
-// the store (the event and history kinds' header rows, WriteDates, setting
-// rows) would differ between two stores: any date from the test's own run on
-// is shown as "<now>".
-QStringList dumpDatabase(const QString &path, const QDateTime &since)
-{
-    LogDatabase db;
-    EXPECT_TRUE(db.open(path));
-    QStringList out;
-    for (const LogSchema::Table &t : LogSchema::tables()) {
-        QList<DbRow> rows;
-        EXPECT_TRUE(db.select(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY 1"), {}, rows));
-        for (const DbRow &r : rows) {
-            QStringList cells{t.name};
-            for (int i = 0; i < r.count(); ++i) {
-                const QString value = r.value(i).toString();
-                const QDateTime when = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-                const bool stampedNow = when.isValid() && when >= since;
-                cells << r.columnName(i) + QLatin1Char('=') + (stampedNow ? QStringLiteral("<now>") : value);
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
+using roadtest::dumpDatabase;
 
 // The golden side: each kind's collection scanned and every item stored by
 // its own store call, as the kinds' own tests do it.

@@ -1,0 +1,416 @@
+// The log stage of a download against the simulator on a pseudo-terminal:
+// the memory image comes over the line into MORVEX.DAT and every log of it is
+// stored; a cancel, a lost line or a failed block stores nothing and leaves
+// the previous image and rows as they were.
+#include "InstrumentSimulator.h"
+#include "SimPty.h"
+#include "link/DownloadRoad.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "shared/AppGlobals.h"
+#include "support/PanelTestSupport.h"
+#include "support/RoadTestSupport.h"
+#include "support/StoreImageSupport.h"
+#include "support/TrendTestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <optional>
+
+using Fault = InstrumentSimulator::Fault;
+using paneltest::countOf;
+using paneltest::Line;
+using roadtest::Recorder;
+using roadtest::text;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Logs of the default builder image: every kind but snapshots.
+constexpr qsizetype kBuilderLogs = 3 + 2 + 3 + 2 + 3 + 4 + 2;
+
+// No date of a stored row is masked: two dumps of one database compare as they are.
+const QDateTime kNoMask(QDate(9999, 1, 1), QTime(0, 0));
+
+// The database's rows less the history board, which every good instrument
+// read replaces (an import reads no instrument).
+QStringList logRows(const QDateTime &since = kNoMask)
+{
+    QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
+    rows.removeIf([](const QString &r) {
+        return r.startsWith(QLatin1String("cLatestHist|")) || r.startsWith(QLatin1String("cLatestBumpHist|"));
+    });
+    return rows;
+}
+
+// The simulator with the builder's image on a pseudo-terminal, the link
+// connected to it, a database and program folder of their own. One per test
+// case: an unplugged line cannot be plugged in again.
+struct Rig {
+    TrendDataScope scope;
+    InstrumentSimulator sim;
+    SimPty pty{&sim};
+    uclZnif link;
+    clsInstrument instrument;
+    Recorder rec;
+    std::unique_ptr<roadtest::StallClock> stall;
+    QString imagePath = scope.file(QStringLiteral("MORVEX.DAT"));
+    QByteArray simImage = storeimage::image({});
+    int blocks = 0;
+    // Runs for each block asked for, with its 1-based number.
+    std::function<void(int)> onBlock;
+
+    bool start()
+    {
+        sim.instrument().image = simImage;
+        if (!modMain::CreateLogDatabase(AppGlobals::DatabasePath) || !roadtest::connectLink(link, pty))
+            return false;
+        sim.clearLog();
+        link.setDumpSettleTicks(0);
+        stall = std::make_unique<roadtest::StallClock>(sim, link);
+        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &t) {
+            if (t.startsWith("EP,R,") && onBlock)
+                onBlock(++blocks);
+            else if (t.startsWith("EP,R,"))
+                ++blocks;
+        });
+        return true;
+    }
+
+    // A fault on the nth block asked for (count answers from there on, -1 all).
+    void faultAtBlock(Fault fault, int nth, int count = 1)
+    {
+        onBlock = [this, fault, nth, count](int n) {
+            if (n == nth)
+                sim.injectFault(fault, count, "EP,R,");
+        };
+    }
+
+    // A previous download's image and rows, which a failed one must keep;
+    // returns the rows.
+    QStringList storePreviousImage()
+    {
+        storeimage::Counts c;
+        c.intervals = 1;
+        c.alarms = 1;
+        c.alarmEvents = 1;
+        c.troubleEvents = 0;
+        c.powerEvents = 1;
+        c.settingEvents = 0;
+        c.historys = 1;
+        previousImage = storeimage::image(c);
+        EXPECT_TRUE(writeFile(imagePath, previousImage));
+        Recorder quiet;
+        EXPECT_TRUE(DownloadRoad::ImportImage(imagePath, imagePath, &instrument, quiet.hooks()).ok());
+        return roadtest::dumpDatabase(AppGlobals::DatabasePath, kNoMask);
+    }
+    QByteArray previousImage;
+
+    DownloadRoad::LogsResult downloadLogs(bool completelyRead = false)
+    {
+        return DownloadRoad::DownloadLogs(link, instrument, imagePath, completelyRead, rec.hooks());
+    }
+
+    // The panel's complete download without its windows: the log stage only
+    // after a good instrument read.
+    std::optional<DownloadRoad::LogsResult> completeDownload()
+    {
+        if (!DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()))
+            return std::nullopt;
+        return downloadLogs();
+    }
+
+    qsizetype countCommands(const QByteArray &head) const
+    {
+        return std::count_if(sim.commands().begin(), sim.commands().end(),
+                             [&](const QByteArray &t) { return t.startsWith(head); });
+    }
+    bool instrumentCleared() const
+    {
+        return sim.instrument().image != simImage || countCommands("XC,") > 0 || countCommands("RO,") > 0;
+    }
+};
+
+} // namespace
+
+TEST(DownloadLogs, NoInstrumentConnectedTouchesNothing)
+{
+    TrendDataScope scope;
+    uclZnif link;
+    clsInstrument instrument;
+    Recorder rec;
+    DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+    const DownloadRoad::LogsResult r =
+        DownloadRoad::DownloadLogs(link, instrument, scope.file(QStringLiteral("MORVEX.DAT")), false, rec.hooks());
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::NotConnected);
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(rec.info.size(), 1);
+    EXPECT_EQ(rec.info[0].text, text(5422));
+    EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+    ASSERT_EQ(rec.log.size(), 1);
+    EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("---Interval Trend Download Failed. MORVEX No response---. Date = ")));
+    // Neither the progress window nor the run state is touched.
+    EXPECT_TRUE(rec.captions.isEmpty());
+    EXPECT_EQ(rec.closed, 0);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunCompleteDownload);
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    EXPECT_FALSE(QFile::exists(scope.file(QStringLiteral("MORVEX.DAT"))));
+}
+
+TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
+{
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    QStringList downloaded;
+    QByteArray image;
+    clsInstrument instrument;
+    {
+        Rig rig;
+        ASSERT_TRUE(rig.start());
+        DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+        int runStateAtStore = -1;
+        DownloadRoad::Hooks hooks = rig.rec.hooks();
+        const auto info = hooks.info;
+        hooks.info = [&](const QString &t, qint32 c) {
+            if (t == text(5418)) // the store sequence's first line
+                runStateAtStore = DownloadPanel::RunState;
+            info(t, c);
+        };
+        ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, hooks));
+        rig.sim.clearLog();
+        const DownloadRoad::LogsResult r =
+            DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, false, hooks);
+        EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Downloaded);
+        EXPECT_TRUE(r.ok());
+        EXPECT_FALSE(r.retried);
+        EXPECT_EQ(r.store.found(), kBuilderLogs);
+        EXPECT_EQ(r.store.failed(), 0);
+
+        // The used parts of every area came over: the file is the instrument's memory.
+        image = readFile(rig.imagePath);
+        EXPECT_TRUE(image == rig.simImage);
+        EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
+        // Window, run state and the lines of the stage.
+        EXPECT_EQ(rig.rec.captions, QStringList{text(6056)});
+        EXPECT_EQ(rig.rec.closed, 1);
+        EXPECT_TRUE(rig.rec.labels.isEmpty());
+        EXPECT_EQ(runStateAtStore, DownloadPanel::RunIdle);
+        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_TRUE(rig.rec.hasLine(text(5465), DownloadPanel::ColourProgress));
+        for (const Line &l : rig.rec.info)
+            EXPECT_NE(l.colour, DownloadPanel::ColourFailure) << l.text.toStdString();
+        // Blocks, then one instrument-number read, and nothing that clears the instrument.
+        const QList<QByteArray> &c = rig.sim.commands();
+        ASSERT_FALSE(c.isEmpty());
+        EXPECT_EQ(c.last(), QByteArray("IN,R,"));
+        EXPECT_EQ(rig.countCommands("EP,R,"), c.size() - 1);
+        EXPECT_FALSE(rig.instrumentCleared());
+
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+        downloaded = logRows(since);
+        instrument = rig.instrument;
+    }
+
+    // The same image imported from disk into a database of its own.
+    TrendDataScope other;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString source = other.file(QStringLiteral("copy.bin"));
+    ASSERT_TRUE(writeFile(source, image));
+    Recorder quiet;
+    const DownloadRoad::ImportResult ir =
+        DownloadRoad::ImportImage(source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
+    EXPECT_TRUE(ir.ok());
+    const QStringList imported = logRows(since);
+    EXPECT_GT(downloaded.size(), kBuilderLogs);
+    ASSERT_EQ(downloaded.size(), imported.size());
+    for (qsizetype i = 0; i < downloaded.size(); ++i)
+        ASSERT_EQ(downloaded[i].toStdString(), imported[i].toStdString()) << "row " << i;
+}
+
+TEST(DownloadLogs, OneBlockTimeOutIsFollowedByTheOneRetry)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    rig.faultAtBlock(Fault::Silence, 5);
+    const DownloadRoad::LogsResult r = rig.downloadLogs();
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Downloaded);
+    EXPECT_TRUE(r.retried);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(rig.rec.labels, QStringList{QStringLiteral("One more time !")});
+    EXPECT_FALSE(rig.rec.texts().contains(text(5466)));
+    EXPECT_EQ(rig.rec.texts().count(text(5418)), 1) << "the store sequence runs once";
+    EXPECT_EQ(r.store.found(), kBuilderLogs);
+    EXPECT_TRUE(readFile(rig.imagePath) == rig.simImage);
+    // The retry starts the transfer from its first block again.
+    EXPECT_GT(rig.blocks, 5 + 4);
+}
+
+TEST(DownloadLogs, CancelStopsTheTransferAndKeepsThePreviousImageAndRows)
+{
+    // Cancel as the progress window gives it: the link's cancel request and
+    // the window's flag, at a block in the middle or on the very first one.
+    for (const int atBlock : {1, 6}) {
+        SCOPED_TRACE(atBlock);
+        Rig rig;
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+        const QStringList before = rig.storePreviousImage();
+        rig.rec = Recorder();
+        rig.sim.clearLog();
+        rig.onBlock = [&](int n) {
+            if (n == atBlock) {
+                rig.link.setCancel(true);
+                rig.rec.cancelFlag = true;
+            }
+        };
+        const DownloadRoad::LogsResult r = rig.downloadLogs();
+        EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Cancelled);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.retried);
+        // The window reports the cancel itself: no failure text, no store.
+        EXPECT_EQ(rig.rec.texts(), QStringList{text(5465)});
+        EXPECT_EQ(rig.rec.closed, 1);
+        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_LE(rig.blocks, atBlock + 1) << "no block asked for after the cancel";
+        // The instrument is put back in step and the cancel request cleared.
+        EXPECT_TRUE(linktest::waitUntil([&] { return rig.sim.commands().last() == QByteArray("IN,R,"); }));
+        EXPECT_FALSE(rig.link.Cancel());
+        EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
+        EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
+        EXPECT_EQ(roadtest::dumpDatabase(AppGlobals::DatabasePath, kNoMask), before);
+        EXPECT_FALSE(rig.instrumentCleared());
+    }
+}
+
+TEST(DownloadLogs, CancelBetweenTheAttemptsStopsTheRetry)
+{
+    // The operator's Cancel comes with the time-out: the link's request is
+    // the time-out's own, only the window's flag tells them apart.
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    rig.onBlock = [&](int n) {
+        if (n == 3) {
+            rig.sim.injectFault(Fault::Silence, 1, "EP,R,");
+            rig.rec.cancelFlag = true;
+        }
+    };
+    const DownloadRoad::LogsResult r = rig.downloadLogs();
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Cancelled);
+    EXPECT_FALSE(r.retried);
+    EXPECT_TRUE(rig.rec.labels.isEmpty());
+    EXPECT_EQ(rig.blocks, 3);
+    EXPECT_FALSE(QFile::exists(rig.imagePath));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
+}
+
+// Every fault the simulator can play, during the instrument read or in the
+// middle of the image transfer: the complete download ends either with every
+// log stored from an exact image or with a failure in red and nothing stored,
+// and the instrument's memory is never cleared.
+namespace {
+
+enum class Expect { Stored, Failed, Either };
+
+struct FaultCase {
+    const char *name;
+    std::function<void(Rig &)> inject;
+    Expect expect;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Split answers come in two writes 5 ms apart (enough to reach the link as
+// two reads, short enough for many of them).
+void splitReplies(Rig &r, int count, const QByteArray &command)
+{
+    r.sim.setSplit(0, 5);
+    if (command.isEmpty())
+        r.sim.injectFault(Fault::Split, count);
+    else
+        r.faultAtBlock(Fault::Split, 5, count);
+}
+
+const FaultCase kFaultCases[] = {
+    {"RefusedBlock", [](Rig &r) { r.faultAtBlock(Fault::Nak, 5); }, Expect::Either},
+    {"SilentBlockRetried", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5); }, Expect::Stored},
+    {"SilentBlocksFromThenOn", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5, -1); }, Expect::Failed},
+    {"BlockWithBadChecksum", [](Rig &r) { r.faultAtBlock(Fault::BadChecksum, 5); }, Expect::Either},
+    {"BlockRepliesInTwoParts", [](Rig &r) { splitReplies(r, 40, "EP,R,"); }, Expect::Stored},
+    {"GarbageAfterABlock", [](Rig &r) { r.faultAtBlock(Fault::ExtraBytes, 5); }, Expect::Either},
+    {"UnpluggedMidDownload", [](Rig &r) { r.faultAtBlock(Fault::Disconnect, 5); }, Expect::Failed},
+    {"RefusedInstrumentRead", [](Rig &r) { r.sim.injectFault(Fault::Nak, -1, "XP,R,"); }, Expect::Failed},
+    {"SilentInstrumentReadOnce", [](Rig &r) { r.sim.injectFault(Fault::Silence, 1, "XP,R,"); }, Expect::Stored},
+    {"InstrumentReadWithBadChecksum", [](Rig &r) { r.sim.injectFault(Fault::BadChecksum, 1, "XP,R,"); }, Expect::Either},
+    {"FirstRepliesInTwoParts", [](Rig &r) { splitReplies(r, 40, {}); }, Expect::Stored},
+    {"GarbageAfterEveryReply", [](Rig &r) { r.sim.injectFault(Fault::ExtraBytes, -1); }, Expect::Either},
+    {"UnpluggedDuringTheInstrumentRead", [](Rig &r) { r.sim.injectFault(Fault::Disconnect, 1, "XP,R,"); }, Expect::Failed},
+};
+
+class FaultMatrix : public ::testing::TestWithParam<FaultCase> {};
+
+} // namespace
+
+TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
+{
+    const FaultCase &c = GetParam();
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    rig.storePreviousImage();
+    const QStringList before = logRows();
+    const qint64 headsBefore = countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head"));
+    c.inject(rig);
+
+    const std::optional<DownloadRoad::LogsResult> r = rig.completeDownload();
+    const bool stored = r && r->ok();
+    if (c.expect != Expect::Either) {
+        EXPECT_EQ(stored, c.expect == Expect::Stored);
+    }
+    bool red = false;
+    for (const Line &l : rig.rec.info)
+        red = red || l.colour == DownloadPanel::ColourFailure;
+    EXPECT_FALSE(rig.instrumentCleared());
+    EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    if (stored) {
+        EXPECT_FALSE(red);
+        EXPECT_TRUE(readFile(rig.imagePath) == rig.simImage);
+        EXPECT_EQ(r->store.found(), kBuilderLogs);
+        EXPECT_EQ(r->store.failed(), 0);
+        EXPECT_GT(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), headsBefore);
+    } else {
+        EXPECT_TRUE(red) << "a failure is shown in red";
+        EXPECT_TRUE(!r || r->outcome == DownloadRoad::LogsResult::Failed);
+        if (r) {
+            EXPECT_EQ(rig.rec.texts().count(text(5466)), 1);
+        }
+        EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
+        EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
+        EXPECT_EQ(logRows(), before);
+    }
+    RecordProperty("outcome", stored ? (r->retried ? "stored after a retry" : "stored") : "failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatorFaults, FaultMatrix, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase> &i) { return std::string(i.param.name); });

@@ -1,0 +1,177 @@
+#pragma once
+// Helpers of the download road's tests: the information box and
+// communication log as recorded through the road's hooks, the link connected
+// to the simulator on a pseudo-terminal, a link clock that only runs while
+// the simulator keeps an answer back, and the whole log database as text rows.
+
+#include "InstrumentSimulator.h"
+#include "SimPty.h"
+#include "link/DownloadRoad.h"
+#include "link/LinkClock.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "support/LinkTestSupport.h"
+#include "support/PanelTestSupport.h"
+#include "support/TrendTestSupport.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace roadtest {
+
+using paneltest::Line;
+
+inline QString text(int n, const QVariantList &args = {})
+{
+    return modMain::LoadResText(n, args);
+}
+
+// What the road showed and logged, and how often it called each hook.
+struct Recorder {
+    QList<Line> info;
+    QStringList log;
+    QStringList labels;
+    QStringList captions;
+    int shown = 0;
+    int closed = 0;
+    bool cancelFlag = false;
+
+    DownloadRoad::Hooks hooks()
+    {
+        DownloadRoad::Hooks h;
+        h.info = [this](const QString &t, qint32 c) { info << Line{t, c}; };
+        h.commLog = [this](const QString &t) { log << t; };
+        h.instrumentShown = [this] { ++shown; };
+        h.showProgress = [this](const QString &c) { captions << c; };
+        h.progressLabel = [this](const QString &l) { labels << l; };
+        h.closeProgress = [this] { ++closed; };
+        h.cancelled = [this] { return cancelFlag; };
+        return h;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Line &l : info)
+            out << l.text;
+        return out;
+    }
+    bool hasLine(const QString &t, qint32 colour) const
+    {
+        for (const Line &l : info)
+            if (l.text == t && l.colour == colour)
+                return true;
+        return false;
+    }
+};
+
+// Ticks the link's clock every millisecond, but only while the link waits for
+// something that is not coming: the simulator took a command and sent nothing
+// back (a silence, an unplugged line), or the line has been quiet for a while
+// after an answer the link could not use (a refused block). A reply time-out
+// then comes at once, and a slow machine never makes one up while an answer
+// is on its way.
+class StallClock
+{
+public:
+    static constexpr int QuietMs = 50;
+
+    StallClock(InstrumentSimulator &sim, uclZnif &link)
+    {
+        link.Clock()->setManual(true);
+        quiet_.start();
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &timer_, [this] {
+            awaiting_ = true;
+            quiet_.restart();
+        });
+        QObject::connect(&sim, &InstrumentSimulator::transmit, &timer_, [this] {
+            awaiting_ = false;
+            quiet_.restart();
+        });
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, link.Clock(), [this, &link] {
+            if (awaiting_ || quiet_.elapsed() > QuietMs)
+                link.Clock()->fire();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer quiet_;
+    bool awaiting_ = false;
+};
+
+// Opens the link on the pseudo-terminal with short time-outs and lets the
+// connect handling run to its end; false when it did not connect.
+inline bool connectLink(uclZnif &link, const SimPty &pty)
+{
+    if (!pty.isOpen())
+        return false;
+    link.setTimeout(1);
+    link.setRetry(1);
+    link.setSerialComm(true);
+    link.setCommPort(pty.slavePath());
+    link.setSettings(QStringLiteral("921600,n,8,1"));
+    link.setPortOpen(true);
+    if (!link.PortOpen())
+        return false;
+    link.setConnectStatus(uclZnif::Connecting);
+    return linktest::waitUntil([&] { return link.Connected(); }) &&
+           linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; });
+}
+
+// The link connected to the simulator on a pseudo-terminal, as the panel has
+// it once the connect handling has run.
+struct LinkedInstrument : ::testing::Test {
+    TrendDataScope scope; // program folder, data root and database of their own
+    InstrumentSimulator sim;
+    SimPty pty{&sim};
+    uclZnif link;
+    clsInstrument instrument;
+    Recorder rec;
+    QTimer fastClock;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_TRUE(connectLink(link, pty));
+        sim.clearLog();
+        link.Clock()->setManual(true);
+        fastClock.setInterval(1);
+        QObject::connect(&fastClock, &QTimer::timeout, link.Clock(), &LinkClock::fire);
+    }
+};
+
+// Every table's rows as text, in SeqNo order. Rows stamped with the time of
+// the store (the event and history kinds' header rows, WriteDates, setting
+// rows) would differ between two stores: any date from the test's own run on
+// is shown as "<now>".
+inline QStringList dumpDatabase(const QString &path, const QDateTime &since)
+{
+    LogDatabase db;
+    EXPECT_TRUE(db.open(path));
+    QStringList out;
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        QList<DbRow> rows;
+        EXPECT_TRUE(db.select(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY 1"), {}, rows));
+        for (const DbRow &r : rows) {
+            QStringList cells{t.name};
+            for (int i = 0; i < r.count(); ++i) {
+                const QString value = r.value(i).toString();
+                const QDateTime when = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                const bool stampedNow = when.isValid() && when >= since;
+                cells << r.columnName(i) + QLatin1Char('=') + (stampedNow ? QStringLiteral("<now>") : value);
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+} // namespace roadtest
