@@ -1,6 +1,7 @@
 #include "link/SettingsCsv.h"
 
 #include "model/clsInstrument.h"
+#include "shared/CommLog.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -271,6 +272,14 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
 
 bool ExportSettingsCsv(const clsInstrument &instrument, const QString &folder, QString *error)
 {
-    return SettingsCsv::Export(instrument, folder, modSettings::FactoryRecordSuffix, QDateTime::currentDateTime(),
-                               error);
+    QString why;
+    const bool ok = SettingsCsv::Export(instrument, folder, modSettings::FactoryRecordSuffix,
+                                        QDateTime::currentDateTime(), &why);
+    // The operator sees the read's own success line; why the table did not
+    // take the row is kept where service looks for it.
+    if (!ok)
+        CommLog::Write(QStringLiteral("<<< Settings table not written >>> ") + why);
+    if (error)
+        *error = why;
+    return ok;
 }

@@ -56,4 +56,5 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
 
 // The Get & Save command's export: the table of the settings file's record
 // suffix (modSettings::FactoryRecordSuffix) in `folder`, at the present time.
+// A failure also goes to the communication log with its reason.
 bool ExportSettingsCsv(const clsInstrument &instrument, const QString &folder, QString *error = nullptr);

@@ -340,15 +340,20 @@ TEST(SettingsCsv, FailedWriteIsReportedAndKeepsTheOldTable)
     EXPECT_FALSE(SettingsCsv::Export(twoGasInstrument(), notAFolder, QString(), kNow, &error));
 }
 
-TEST(SettingsCsv, ExportUsesTheSettingsFilesSuffix)
+TEST(SettingsCsv, ExportUsesTheSettingsFilesSuffixAndLogsWhyItFailed)
 {
     QTemporaryDir dir;
+    linktest::LogFolder programFolder;
     const QString saved = modSettings::FactoryRecordSuffix;
     modSettings::FactoryRecordSuffix = QStringLiteral("Line/7");
     const bool ok = ExportSettingsCsv(twoGasInstrument(), dir.path());
+    QString error;
+    const bool missingFolder = ExportSettingsCsv(twoGasInstrument(), dir.filePath(QStringLiteral("gone")), &error);
     modSettings::FactoryRecordSuffix = saved;
     EXPECT_TRUE(ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MORVEX_SettingLine_7.csv")});
+    EXPECT_FALSE(missingFolder);
+    EXPECT_TRUE(programFolder.contains(QStringLiteral("<<< Settings table not written >>> ") + error));
 }
 
 // ------------------------------------------------- the simulator's instrument
