@@ -326,6 +326,59 @@ TEST(DownloadLogs, CancelBetweenTheAttemptsStopsTheRetry)
 // middle of the image transfer: the complete download ends either with every
 // log stored from an exact image or with a failure in red and nothing stored,
 // and the instrument's memory is never cleared.
+TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
+{
+    // The whole memory is 8192 blocks; its first twenty tell the whole read
+    // from the used-parts read (which starts at the power events' last block).
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    rig.sim.clearLog();
+    rig.onBlock = [&](int n) {
+        if (n == 20) {
+            rig.link.setCancel(true);
+            rig.rec.cancelFlag = true;
+        }
+    };
+    const DownloadRoad::LogsResult r = rig.downloadLogs(true);
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Cancelled);
+    const QList<QByteArray> &c = rig.sim.commands();
+    ASSERT_GE(c.size(), 20 + 1) << QList<QByteArray>(c).join(" ").toStdString();
+    for (int block = 0; block < 20; ++block)
+        EXPECT_EQ(c[block], "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0')) << block;
+    // Then only the instrument-number read (sent again when the tail of the
+    // cancelled block spoilt its first answer).
+    for (qsizetype i = 20; i < c.size(); ++i)
+        EXPECT_EQ(c[i], QByteArray("IN,R,")) << i;
+    EXPECT_FALSE(QFile::exists(rig.imagePath));
+}
+
+TEST(DownloadLogs, KindThatFailsToStoreMakesTheDownloadAFailure)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    {
+        // A database that lost the power events' table: their logs cannot be stored.
+        LogDatabase db;
+        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Power_Event"), {}));
+    }
+    const DownloadRoad::LogsResult r = rig.downloadLogs();
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Downloaded);
+    EXPECT_FALSE(r.ok());
+    const LogStore::KindReport *power = r.store.report(LogStore::Kind::PowerEvents);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->failed, 4);
+    EXPECT_EQ(r.store.failed(), 4);
+    bool red = false;
+    for (const Line &l : rig.rec.info)
+        red = red || (l.colour == DownloadPanel::ColourFailure && l.text.contains(QLatin1String("4")));
+    EXPECT_TRUE(red) << rig.rec.texts().join(QLatin1Char('\n')).toStdString();
+    // The other kinds are stored all the same.
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+}
+
 namespace {
 
 enum class Expect { Stored, Failed, Either };
@@ -356,7 +409,8 @@ const FaultCase kFaultCases[] = {
     {"RefusedBlock", [](Rig &r) { r.faultAtBlock(Fault::Nak, 5); }, Expect::Either},
     {"SilentBlockRetried", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5); }, Expect::Stored},
     {"SilentBlocksFromThenOn", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5, -1); }, Expect::Failed},
-    {"BlockWithBadChecksum", [](Rig &r) { r.faultAtBlock(Fault::BadChecksum, 5); }, Expect::Either},
+    // A damaged block is a failure without a time-out: no retry.
+    {"BlockWithBadChecksum", [](Rig &r) { r.faultAtBlock(Fault::BadChecksum, 5); }, Expect::Failed},
     {"BlockRepliesInTwoParts", [](Rig &r) { splitReplies(r, 40, "EP,R,"); }, Expect::Stored},
     {"GarbageAfterABlock", [](Rig &r) { r.faultAtBlock(Fault::ExtraBytes, 5); }, Expect::Either},
     {"UnpluggedMidDownload", [](Rig &r) { r.faultAtBlock(Fault::Disconnect, 5); }, Expect::Failed},
@@ -404,6 +458,9 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
         EXPECT_TRUE(!r || r->outcome == DownloadRoad::LogsResult::Failed);
         if (r) {
             EXPECT_EQ(rig.rec.texts().count(text(5466)), 1);
+            EXPECT_TRUE(std::any_of(rig.rec.log.begin(), rig.rec.log.end(), [](const QString &l) {
+                return l.startsWith(QLatin1String("<<< Download failed >>> "));
+            })) << "the communication log says why";
         }
         EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
         EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
