@@ -115,7 +115,7 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
         if (link.GetRomDump2(part.fileName())) {
             if (listingComplete(part.fileName(), &result.error) && replaceFile(part.fileName(), listing, &result.error))
                 result.outcome = Result::Completed;
-        } else if (link.Cancel()) {
+        } else if (link.Cancel() || (hooks.cancelled && hooks.cancelled())) {
             result.outcome = Result::Cancelled;
         } else {
             result.error = link.DumpFailure().isEmpty() ? QStringLiteral("the dump did not complete") : link.DumpFailure();

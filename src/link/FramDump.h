@@ -12,7 +12,8 @@
 // While the dump runs, the link's DumpMessage progress texts are for the
 // progress window's label (the window's link-event handling shows them), and
 // the progress window's Cancel sets the link's cancel request, which ends
-// the dump after the page in flight.
+// the dump after the page in flight; hooks.cancelled (the window's Canceled
+// flag) makes a dump that stopped count as cancelled rather than failed.
 
 #include "link/DownloadRoad.h"
 

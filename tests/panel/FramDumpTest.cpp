@@ -6,8 +6,7 @@
 #include "records/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
 #include "support/FileSizeLimit.h"
-#include "support/PanelTestSupport.h"
-#include "support/SimLinkSupport.h"
+#include "support/RoadTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,38 +18,7 @@ using Fault = InstrumentSimulator::Fault;
 
 namespace {
 
-QString text(int n)
-{
-    return modMain::LoadResText(n);
-}
-
-struct Recorder {
-    QList<paneltest::Line> info;
-    QStringList log;
-    QStringList progress; // "show:caption", "label:text", "close"
-    QList<qint32> runStateAtShow;
-
-    DownloadRoad::Hooks hooks()
-    {
-        DownloadRoad::Hooks h;
-        h.info = [this](const QString &t, qint32 c) { info << paneltest::Line{t, c}; };
-        h.commLog = [this](const QString &t) { log << t; };
-        h.showProgress = [this](const QString &caption) {
-            progress << QStringLiteral("show:") + caption;
-            runStateAtShow << DownloadPanel::RunState;
-        };
-        h.progressLabel = [this](const QString &label) { progress << QStringLiteral("label:") + label; };
-        h.closeProgress = [this] { progress << QStringLiteral("close"); };
-        return h;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const paneltest::Line &l : info)
-            out << l.text;
-        return out;
-    }
-};
+using roadtest::text;
 
 QByteArray readAll(const QString &path)
 {
@@ -83,16 +51,27 @@ QByteArray framPattern()
     return fram;
 }
 
-struct FramDumpRun : simlink::LinkedSimulator {
-    Recorder rec;
+struct FramDumpRun : roadtest::LinkedInstrument {
     QString listing;
     std::unique_ptr<FileSizeLimit> diskFull;
+    QList<qint32> runStateAtShow;
 
     void SetUp() override
     {
-        simlink::LinkedSimulator::SetUp();
+        roadtest::LinkedInstrument::SetUp();
         sim.instrument().fram = framPattern();
         listing = FramDump::ListingPath(scope.path());
+    }
+    // The recorder's hooks, noting RunState when the progress window opens
+    // (the window takes its texts from it).
+    DownloadRoad::Hooks hooks()
+    {
+        DownloadRoad::Hooks h = rec.hooks();
+        h.showProgress = [this, show = h.showProgress](const QString &caption) {
+            runStateAtShow << DownloadPanel::RunState;
+            show(caption);
+        };
+        return h;
     }
     int pagesAsked() const
     {
@@ -124,7 +103,7 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier listing\r\n");
     }
-    const FramDump::Result r = FramDump::DumpFram(link, scope.path(), rec.hooks());
+    const FramDump::Result r = FramDump::DumpFram(link, scope.path(), hooks());
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(pagesAsked(), 256);
 
@@ -144,10 +123,12 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
 
     // The panel's lines: empty parentheses, both in the dump's colour.
     EXPECT_EQ(rec.texts(), (QStringList{"Dump List Download () Start.", "Dump List Download () Finished."}));
-    for (const paneltest::Line &l : rec.info)
+    for (const roadtest::Line &l : rec.info)
         EXPECT_EQ(l.colour, DownloadPanel::ColourAutoStart);
-    EXPECT_EQ(rec.progress, (QStringList{"show:FRAM Dump List", "label:Data download now", "close"}));
-    EXPECT_EQ(rec.runStateAtShow, QList<qint32>{DownloadPanel::RunTransfer});
+    EXPECT_EQ(rec.captions, QStringList{"FRAM Dump List"});
+    EXPECT_EQ(rec.labels, QStringList{"Data download now"});
+    EXPECT_EQ(rec.closed, 1);
+    EXPECT_EQ(runStateAtShow, QList<qint32>{DownloadPanel::RunTransfer});
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     ASSERT_EQ(rec.log.size(), 2);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("--- Dump List Download Started. ---(")));
@@ -158,8 +139,9 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
 
     // A second dump replaces the first.
     sim.instrument().fram.fill(char(0x5A));
-    rec = Recorder();
-    ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), rec.hooks()).ok());
+    rec = roadtest::Recorder();
+        runStateAtShow.clear();
+    ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), hooks()).ok());
     EXPECT_TRUE(listedBytes(listing) == sim.instrument().fram);
 }
 
@@ -177,8 +159,10 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         {"cancel after five pages",
          [](FramDumpRun &t) {
              QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, &t.link, [&t](const QByteArray &c) {
-                 if (c == "EF,R,0004")
+                 if (c == "EF,R,0004") { // as the progress window's Cancel does
+                     t.rec.cancelFlag = true;
                      t.link.setCancel(true);
+                 }
              });
          },
          FramDump::Result::Cancelled, 5462, DownloadPanel::ColourCancelled},
@@ -196,11 +180,11 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         {"page never answered",
          [](FramDumpRun &t) {
              t.sim.injectFault(Fault::Silence, -1, "EF,R,0009");
-             t.fastClockFrom("EF,R,0009");
          },
          FramDump::Result::Failed, 5466, DownloadPanel::ColourFailure},
     };
     const QByteArray earlier = "earlier listing\r\n";
+    roadtest::StallClock stall(sim, link); // an unanswered page times out at once
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         {
@@ -208,9 +192,10 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
             old.write(earlier);
         }
-        rec = Recorder();
+        rec = roadtest::Recorder();
+        runStateAtShow.clear();
         c.arrange(*this);
-        const FramDump::Result r = FramDump::DumpFram(link, scope.path(), rec.hooks());
+        const FramDump::Result r = FramDump::DumpFram(link, scope.path(), hooks());
         diskFull.reset();
         EXPECT_EQ(r.outcome, c.outcome) << r.error.toStdString();
         if (c.stopsEarly) {
@@ -221,27 +206,26 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         // The closing steps follow every outcome alike, then the failure.
         EXPECT_EQ(rec.texts(), (QStringList{text(5463), text(5464), text(c.infoText)}));
         EXPECT_EQ(rec.info.last().colour, c.colour);
-        EXPECT_EQ(rec.progress.last(), QStringLiteral("close"));
+        EXPECT_EQ(rec.closed, 1);
         EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
         EXPECT_TRUE(rec.log.size() >= 2 && rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));
 
         // The link is usable again for the next dump.
         QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &link, nullptr);
-        QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &fastClock, nullptr);
-        fastClock.stop();
         sim.clearFaults();
         linktest::pump(50);
         sim.clearLog();
     }
-    rec = Recorder();
-    ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), rec.hooks()).ok());
+    rec = roadtest::Recorder();
+        runStateAtShow.clear();
+    ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), hooks()).ok());
     EXPECT_TRUE(listedBytes(listing) == sim.instrument().fram);
 }
 
 TEST_F(FramDumpRun, ListingThatCannotBeWrittenAsksForNothing)
 {
     const QString missing = scope.file(QStringLiteral("no/such/folder"));
-    const FramDump::Result r = FramDump::DumpFram(link, missing, rec.hooks());
+    const FramDump::Result r = FramDump::DumpFram(link, missing, hooks());
     EXPECT_EQ(r.outcome, FramDump::Result::Failed);
     EXPECT_TRUE(r.error.contains(QLatin1String("no/such/folder/DumpEF.DAT"))) << r.error.toStdString();
     EXPECT_EQ(pagesAsked(), 0);

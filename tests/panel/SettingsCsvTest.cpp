@@ -7,7 +7,7 @@
 #include "shared/modSettings.h"
 #include "support/FileSizeLimit.h"
 #include "support/LocaleScope.h"
-#include "support/SimLinkSupport.h"
+#include "support/RoadTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,11 +358,10 @@ TEST(SettingsCsv, ExportUsesTheSettingsFilesSuffixAndLogsWhyItFailed)
 
 // ------------------------------------------------- the simulator's instrument
 
-using SimulatorSettingsCsv = simlink::LinkedSimulator;
+using SimulatorSettingsCsv = roadtest::LinkedInstrument;
 
 TEST_F(SimulatorSettingsCsv, TableOfTheReadInstrumentMatchesTheGoldenFile)
 {
-    clsInstrument instrument;
     ASSERT_TRUE(link.GetInstrument(&instrument));
     const QDateTime readAt = QDateTime::currentDateTime();
     // The instrument's clock column follows the instrument's own clock.
