@@ -195,7 +195,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
     }
     if (result.outcome == LogsResult::Downloaded) {
         QString why;
-        if (!replaceImage(partial, imagePath, &why)) {
+        if (replaceImage(partial, imagePath, &why)) {
+            link.setBinDumpPath(imagePath); // the image lies there now, not in the side file
+        } else {
             commLog(hooks, QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
             result.outcome = LogsResult::Failed;
         }

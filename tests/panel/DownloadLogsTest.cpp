@@ -186,7 +186,12 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         ASSERT_TRUE(rig.start());
         DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
         int runStateAtStore = -1;
+        qsizetype commandsAtClose = -1;
         DownloadRoad::Hooks hooks = rig.rec.hooks();
+        hooks.closeProgress = [&] {
+            ++rig.rec.closed;
+            commandsAtClose = rig.sim.commands().size();
+        };
         const auto info = hooks.info;
         hooks.info = [&](const QString &t, qint32 c) {
             if (t == text(5418)) // the store sequence's first line
@@ -221,6 +226,8 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         ASSERT_FALSE(c.isEmpty());
         EXPECT_EQ(c.last(), QByteArray("IN,R,"));
         EXPECT_EQ(rig.countCommands("EP,R,"), c.size() - 1);
+        EXPECT_EQ(commandsAtClose, c.size()) << "the read goes out before the window closes";
+        EXPECT_EQ(rig.link.BinDumpPath(), rig.imagePath);
         EXPECT_FALSE(rig.instrumentCleared());
 
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
