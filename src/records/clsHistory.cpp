@@ -99,7 +99,7 @@ float scaled(qint32 steps, qint16 sentinel, float resolution)
 
 // ---- Record -----------------------------------------------------------------
 
-clsHistory::clsHistory() : m_entries(kFixedEntries)
+clsHistory::clsHistory()
 {
     ClearDatas();
 }
@@ -145,22 +145,54 @@ void clsHistory::ClearDatas()
 
     // A large reload may have grown the table; the entries past the fixed
     // table belong to that reload only.
+    m_entryCapacity = kFixedEntries;
     if (m_entries.size() > size_t(kFixedEntries))
         m_entries.resize(kFixedEntries);
-    for (int e = 0; e < kParsedEntryLimit; ++e) {
-        for (int s = 0; s < kUsedSlots; ++s) {
-            HistoryCell &c = m_entries[size_t(e)].cells[size_t(s)];
-            c.RealSeqNo = -1;
-            c.Before = c.After = kNoValue;
-            c.Judge = qint16(kNoValue);
-            c.LoFlag = 0;
-            c.LifeWarning = qint16(kNoValue);
-            c.gasName.clear();
-            c.GasCode = qint16(kNoValue);
-        }
-    }
-    m_entries[0].Dates = OaDate(0.0);
+    const size_t cleared = std::min(m_entries.size(), size_t(kParsedEntryLimit));
+    for (size_t e = 0; e < cleared; ++e)
+        clearEntry(m_entries[e]);
+    if (!m_entries.empty())
+        m_entries[0].Dates = OaDate(0.0);
     m_dcount = 0;
+}
+
+const clsHistory::Entry &clsHistory::unheldEntry(int e)
+{
+    // What an entry that was never written reads as: the parsed entries as
+    // ClearDatas leaves them, the rest as built.
+    static const Entry blank;
+    static const Entry cleared = [] {
+        Entry c;
+        clearEntry(c);
+        return c;
+    }();
+    return e < kParsedEntryLimit ? cleared : blank;
+}
+
+void clsHistory::clearEntry(Entry &entry)
+{
+    for (int s = 0; s < kUsedSlots; ++s) {
+        HistoryCell &c = entry.cells[size_t(s)];
+        c.RealSeqNo = -1;
+        c.Before = c.After = kNoValue;
+        c.Judge = qint16(kNoValue);
+        c.LoFlag = 0;
+        c.LifeWarning = qint16(kNoValue);
+        c.gasName.clear();
+        c.GasCode = qint16(kNoValue);
+    }
+}
+
+const clsHistory::Entry &clsHistory::tableEntry(int e) const
+{
+    return size_t(e) < m_entries.size() ? m_entries[size_t(e)] : unheldEntry(e);
+}
+
+clsHistory::Entry &clsHistory::tableEntryForWrite(int e)
+{
+    while (m_entries.size() <= size_t(e))
+        m_entries.push_back(unheldEntry(int(m_entries.size())));
+    return m_entries[size_t(e)];
 }
 
 void clsHistory::AddHistory(int gas, OaDate date, float before, float after, const QString &name)
@@ -171,14 +203,14 @@ void clsHistory::AddHistory(int gas, OaDate date, float before, float after, con
         return;
     int target = -1;
     for (int i = 0; i < m_dcount; ++i)
-        if (m_entries[size_t(i)].Dates == date)
+        if (tableEntry(i).Dates == date)
             target = i;
     if (target < 0) {
         target = m_dcount;
-        m_entries[size_t(target)].Dates = date;
+        tableEntryForWrite(target).Dates = date;
         ++m_dcount;
     }
-    HistoryCell &c = m_entries[size_t(target)].cells[size_t(gas)];
+    HistoryCell &c = tableEntryForWrite(target).cells[size_t(gas)];
     c.Before = before;
     c.After = after;
     c.gasName = name;
@@ -306,32 +338,32 @@ const HistoryCell *clsHistory::cellAt(int gas, int entry) const
 {
     if (gas < 0 || gas >= kGasSlots || !entryInRange(entry))
         return nullptr;
-    return &m_entries[size_t(entry)].cells[size_t(gas)];
+    return &tableEntry(entry).cells[size_t(gas)];
 }
 
 HistoryCell *clsHistory::cellAt(int gas, int entry)
 {
     if (gas < 0 || gas >= kGasSlots || !entryInRange(entry))
         return nullptr;
-    return &m_entries[size_t(entry)].cells[size_t(gas)];
+    return &tableEntryForWrite(entry).cells[size_t(gas)];
 }
 
 OaDate clsHistory::Dates(int entry) const
 {
-    return entryInRange(entry) ? m_entries[size_t(entry)].Dates : OaDate(0.0);
+    return entryInRange(entry) ? tableEntry(entry).Dates : OaDate(0.0);
 }
 
 bool clsHistory::setDates(int entry, OaDate date)
 {
     if (!entryInRange(entry))
         return false;
-    m_entries[size_t(entry)].Dates = date;
+    tableEntryForWrite(entry).Dates = date;
     return true;
 }
 
 qint64 clsHistory::RealSeqNo(int entry) const
 {
-    return entryInRange(entry) ? m_entries[size_t(entry)].cells[0].RealSeqNo : -1;
+    return entryInRange(entry) ? tableEntry(entry).cells[0].RealSeqNo : -1;
 }
 
 // The cleared value of each field is what an index outside the table reads.
@@ -567,14 +599,15 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
                                          : m_gas[size_t(slot)].Point != qint16(kNoValue);
     if (present) {
         int target = m_dcount;
-        if (m_dcount > 0 && m_entries[size_t(m_dcount - 1)].Dates == m_dates)
+        if (m_dcount > 0 && tableEntry(m_dcount - 1).Dates == m_dates)
             target = m_dcount - 1;
         if (target >= kParsedEntryLimit) {
             position += HistEntry::Size;
             return true;
         }
-        m_entries[size_t(target)].Dates = m_dates;
-        HistoryCell &c = m_entries[size_t(target)].cells[size_t(slot)];
+        Entry &entry = tableEntryForWrite(target);
+        entry.Dates = m_dates;
+        HistoryCell &c = entry.cells[size_t(slot)];
         const HistoryGasRecord &g = m_gas[size_t(slot)];
         c.GasCode = qint16(code);
         c.LowerLimit = g.LowerLimit;
@@ -747,7 +780,7 @@ bool clsHistory::HistoryUpdate()
         if (rowSeqNo <= 0)
             return failure(db.lastError());
         for (int i = 0; i < m_dcount; ++i) {
-            const Entry &e = m_entries[size_t(i)];
+            const Entry &e = tableEntry(i);
             DbRow row;
             bool found = false;
             if (!db.selectFirst(existsSql, {headSeqNo, DbValue::date(e.Dates)}, row, found))
@@ -844,14 +877,14 @@ bool clsHistory::ReLoad()
         return true;
 
     // The table grows to hold every stored test.
-    if (rows.size() > qsizetype(m_entries.size()))
-        m_entries.resize(size_t(rows.size()));
+    if (rows.size() > qsizetype(m_entryCapacity))
+        m_entryCapacity = int(rows.size());
     m_dataCount = int(rows.size());
     // Bump rows carry no H2 settings of their own.
     const int headerGases = calibration ? kUsedSlots : kUsedSlots - 1;
     for (int i = 0; i < m_dataCount; ++i) {
         const DbRow &row = rows[i];
-        Entry &e = m_entries[size_t(i)];
+        Entry &e = tableEntryForWrite(i);
         e.Dates = row.isNull(QStringLiteral("Dates")) ? OaDate::now() : DbValue::toDate(row.value(QStringLiteral("Dates")));
         const qint64 seq = row.value(QStringLiteral("SeqNo")).toLongLong();
         for (int s = 0; s < kUsedSlots; ++s)

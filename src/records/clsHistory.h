@@ -114,7 +114,7 @@ public:
     bool setGasListInfo(int gas, int kind, const QVariant &value);
 
     // Number of entries the table holds now (513, or more after a large reload).
-    int EntryCapacity() const { return int(m_entries.size()); }
+    int EntryCapacity() const { return m_entryCapacity; }
     OaDate Dates(int entry) const;
     bool setDates(int entry, OaDate date);
     qint64 RealSeqNo(int entry) const;
@@ -185,7 +185,16 @@ private:
 
     const HistoryCell *cellAt(int gas, int entry) const;
     HistoryCell *cellAt(int gas, int entry);
-    bool entryInRange(int entry) const { return entry >= 0 && entry < int(m_entries.size()); }
+    bool entryInRange(int entry) const { return entry >= 0 && entry < m_entryCapacity; }
+    // The table is held only as far as it was written: an entry past the
+    // held ones reads as a cleared (or, past the parsed ones, blank) entry.
+    // One record then costs a few entries instead of half a megabyte, which
+    // matters when a download makes hundreds of them.
+    const Entry &tableEntry(int e) const;
+    // The entry for writing, held from now on; e must be in range.
+    Entry &tableEntryForWrite(int e);
+    static const Entry &unheldEntry(int e);
+    static void clearEntry(Entry &entry);
     float readingValue(int slot, qint32 steps, qint16 range, qint16 sentinel) const;
     // SeqNo of this history's Log_head row, -1 when there is none.
     qint64 findLogHead(LogDatabase &db, bool &failed) const;
@@ -219,5 +228,6 @@ private:
     QString m_headerBText;     // 18
 
     std::array<HistoryGasRecord, kGasSlots> m_gas;
-    std::vector<Entry> m_entries;
+    std::vector<Entry> m_entries; // the entries held, from entry 0
+    int m_entryCapacity = kFixedEntries;
 };

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <unordered_map>
 #include <cmath>
 
 // ---------------------------------------------------------------- values
@@ -83,13 +84,34 @@ QVariant DbCursor::value(const QString &column) const
 
 // ---------------------------------------------------------------- connections
 
+// A prepared statement of a connection; see Connection::statements.
+struct LogDatabase::Statement {
+    std::unique_ptr<QSqlQuery> query;
+    qsizetype paramCount = -1; // values of the last run that went through
+};
+
 struct LogDatabase::Connection {
     QString name;
     QString path;
     int depth = 0; // open transactions: 1 = BEGIN, more = savepoints
 
+    // Prepared statements by SQL text. A download stores thousands of rows
+    // through a handful of statements; preparing each anew cost more than
+    // running it. Every statement is reset after use, so none holds a lock.
+    std::unordered_map<QString, Statement> statements;
+    static constexpr qsizetype kMaxStatements = 128;
+    // A statement that returns rows keeps the column count it was prepared
+    // with; run again after a change of the schema it would write past that
+    // (Qt SQL sizes its row buffer at prepare time). Such statements are
+    // dropped whenever the file's schema version moved.
+    std::unique_ptr<QSqlQuery> schemaQuery;
+    qint64 schemaVersion = -1;
+
     ~Connection()
     {
+        // The statements go before the connection they were prepared on.
+        statements.clear();
+        schemaQuery.reset();
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isOpen())
@@ -215,6 +237,75 @@ void LogDatabase::close()
         map.remove(key);
 }
 
+LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsRows)
+{
+    if (!m_conn) {
+        fail(QStringLiteral("The database is not open."));
+        return nullptr;
+    }
+    auto &cache = m_conn->statements;
+    if (returnsRows) {
+        auto &probe = m_conn->schemaQuery;
+        if (!probe) {
+            probe = std::make_unique<QSqlQuery>(m_conn->db());
+            probe->setForwardOnly(true);
+            if (!probe->prepare(QStringLiteral("PRAGMA schema_version"))) {
+                fail(probe->lastError().text());
+                probe.reset();
+                return nullptr;
+            }
+        }
+        if (!probe->exec() || !probe->next()) {
+            fail(probe->lastError().text());
+            probe->finish();
+            return nullptr;
+        }
+        const qint64 version = probe->value(0).toLongLong();
+        probe->finish();
+        if (version != m_conn->schemaVersion) {
+            cache.clear();
+            m_conn->schemaVersion = version;
+        }
+    }
+    auto it = cache.find(sql);
+    if (it != cache.end())
+        return &it->second;
+    auto q = std::make_unique<QSqlQuery>(m_conn->db());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        fail(q->lastError().text());
+        return nullptr;
+    }
+    // SQL texts are the program's own constants, so the set stays small;
+    // the bound only keeps a slip from growing it without end.
+    if (cache.size() >= Connection::kMaxStatements)
+        cache.clear();
+    Statement &st = cache[sql];
+    st.query = std::move(q);
+    return &st;
+}
+
+bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariantList &params)
+{
+    // A cached statement keeps the values of its last run: a call with
+    // another number of values must fail as a fresh statement would, never
+    // run with some of the old values.
+    if (st.paramCount >= 0 && params.size() != st.paramCount)
+        return fail(QStringLiteral("Parameter count mismatch"));
+    QSqlQuery &q = *st.query;
+    for (qsizetype i = 0; i < params.size(); ++i)
+        q.bindValue(int(i), params[i]);
+    if (!q.exec()) {
+        const QString why = q.lastError().text();
+        q.finish();
+        if (st.paramCount < 0)
+            m_conn->statements.erase(sql); // never ran: prepare it anew next time
+        return fail(why);
+    }
+    st.paramCount = params.size();
+    return true;
+}
+
 bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     if (!m_conn)
@@ -232,27 +323,27 @@ bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariant
 bool LogDatabase::exec(const QString &sql, const QVariantList &params)
 {
     m_rowsAffected = 0;
-    if (!m_conn)
-        return fail(QStringLiteral("The database is not open."));
-    QSqlQuery q(m_conn->db());
-    if (!prepareAndRun(q, sql, params))
+    Statement *st = statement(sql, false);
+    if (!st || !runStatement(*st, sql, params))
         return false;
-    m_rowsAffected = q.numRowsAffected();
+    m_rowsAffected = st->query->numRowsAffected();
+    st->query->finish();
     return true;
 }
 
 bool LogDatabase::select(const QString &sql, const QVariantList &params, QList<DbRow> &rows)
 {
     rows.clear();
-    if (!m_conn)
-        return fail(QStringLiteral("The database is not open."));
-    QSqlQuery q(m_conn->db());
-    if (!prepareAndRun(q, sql, params))
+    Statement *st = statement(sql, true);
+    if (!st || !runStatement(*st, sql, params))
         return false;
+    QSqlQuery &q = *st->query;
     while (q.next())
         rows.append(DbRow(q.record()));
-    if (q.lastError().isValid())
-        return fail(q.lastError().text());
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        return fail(error.text());
     return true;
 }
 
@@ -260,17 +351,18 @@ bool LogDatabase::selectFirst(const QString &sql, const QVariantList &params, Db
 {
     found = false;
     row = DbRow();
-    if (!m_conn)
-        return fail(QStringLiteral("The database is not open."));
-    QSqlQuery q(m_conn->db());
-    if (!prepareAndRun(q, sql, params))
+    Statement *st = statement(sql, true);
+    if (!st || !runStatement(*st, sql, params))
         return false;
+    QSqlQuery &q = *st->query;
     if (q.next()) {
         row = DbRow(q.record());
         found = true;
-    } else if (q.lastError().isValid()) {
-        return fail(q.lastError().text());
     }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (!found && error.isValid())
+        return fail(error.text());
     return true;
 }
 

@@ -147,6 +147,12 @@ public:
 private:
     bool attach(const QString &path, bool mustExist);
     bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    // The connection's prepared statement for sql (prepared on first use);
+    // null with lastError() when it cannot be prepared. returnsRows: the
+    // statement is a query, checked against schema changes.
+    struct Statement;
+    Statement *statement(const QString &sql, bool returnsRows);
+    bool runStatement(Statement &st, const QString &sql, const QVariantList &params);
     bool fail(const QString &message);
 
     std::shared_ptr<Connection> m_conn;

@@ -49,17 +49,29 @@ OaDate OaDate::now()
     return fromDateTime(QDateTime::currentDateTime());
 }
 
-QDateTime OaDate::toDateTime() const
+namespace {
+// The calendar day and the time of day, to the nearest whole second.
+void splitDays(double days, QDate &date, QTime &time)
 {
-    const double whole = std::trunc(m_days);
-    const double frac = std::fabs(m_days - whole);
+    const double whole = std::trunc(days);
+    const double frac = std::fabs(days - whole);
     qint64 secs = std::llround(frac * kSecondsPerDay);
     qint64 dayCount = qint64(whole);
     if (secs >= kSecondsPerDay) {
         secs -= kSecondsPerDay;
-        dayCount += (m_days < 0 ? -1 : 1);
+        dayCount += (days < 0 ? -1 : 1);
     }
-    return QDateTime(kEpoch.addDays(dayCount), QTime(0, 0).addSecs(int(secs)));
+    date = kEpoch.addDays(dayCount);
+    time = QTime(0, 0).addSecs(int(secs));
+}
+} // namespace
+
+QDateTime OaDate::toDateTime() const
+{
+    QDate d;
+    QTime t;
+    splitDays(m_days, d, t);
+    return QDateTime(d, t);
 }
 
 QDate OaDate::date() const
@@ -69,5 +81,13 @@ QDate OaDate::date() const
 
 QString OaDate::toIsoText() const
 {
-    return toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // From the calendar parts alone: a date-time in local time would ask the
+    // time zone for every value stored (slow), and would move a time that
+    // falls in a daylight-saving gap, which a log's clock reading never does.
+    QDate d;
+    QTime t;
+    splitDays(m_days, d, t);
+    if (!d.isValid())
+        return QString();
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("hh:mm:ss"));
 }
