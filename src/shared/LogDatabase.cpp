@@ -264,6 +264,15 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
         probe->finish();
         if (version != m_conn->schemaVersion) {
             cache.clear();
+            // A statement prepared now would still be compiled against the
+            // schema this connection read before (another connection may
+            // have changed it): have SQLite read it anew first.
+            QSqlQuery refresh(m_conn->db());
+            if (!refresh.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+                fail(refresh.lastError().text());
+                return nullptr;
+            }
+            refresh.finish();
             m_conn->schemaVersion = version;
         }
     }
