@@ -61,10 +61,7 @@ void info(const Hooks &hooks, int number, qint32 colour, const QVariantList &arg
 
 void commLog(const Hooks &hooks, const QString &text)
 {
-    if (hooks.commLog)
-        hooks.commLog(text);
-    else
-        CommLog::Write(text);
+    CommLogLine(hooks, text);
 }
 
 LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
@@ -102,6 +99,20 @@ bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
 }
 
 } // namespace
+
+void InfoLine(const Hooks &hooks, const QString &text, qint32 colour)
+{
+    if (hooks.info)
+        hooks.info(text, colour);
+}
+
+void CommLogLine(const Hooks &hooks, const QString &text)
+{
+    if (hooks.commLog)
+        hooks.commLog(text);
+    else
+        CommLog::Write(text);
+}
 
 bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks)
 {

@@ -41,6 +41,11 @@ struct Hooks {
     bool hiddenMode = false;
 };
 
+// A line of the information box through hooks.info (none without it).
+void InfoLine(const Hooks &hooks, const QString &text, qint32 colour);
+// A line of the communication log through hooks.commLog, else CommLog::Write.
+void CommLogLine(const Hooks &hooks, const QString &text);
+
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.
 // False when no instrument is connected, the read failed or was cancelled.

@@ -1,0 +1,210 @@
+#include "link/AutoDownload.h"
+
+#include "link/LinkTexts.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "shared/modMainTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace AutoDownload {
+
+namespace {
+
+constexpr int kStartInfo = 5401;       // "MORVEX Start Automatic Download.~c"
+constexpr int kStartLog = 5501;        // "---Start Automatic Download---. Date = ~1"
+constexpr int kRemovalDone = 5434;     // "MORVEX Data Removal Complete.~c"
+constexpr int kRemovalFailed = 5435;   // "MORVEX Data Removal Failed.~c"
+constexpr int kRemovalDoneLog = 5557;  // "--- Data Remove Finished---.~c"
+constexpr int kRemovalFailedLog = 5558;
+constexpr int kRunDone = 5410;         // "MORVEX Automatic Download Complete.~c"
+constexpr int kRunFailed = 5411;       // "MORVEX Automatic Download Failed.~c"
+constexpr int kRunDoneLog = 5510;
+constexpr int kRunFailedLog = 5511;
+
+const QString kDat = QStringLiteral(".DAT");
+
+QString nowText()
+{
+    return LinkTexts::NowText();
+}
+
+void info(const Hooks &hooks, const QString &text, qint32 colour)
+{
+    DownloadRoad::InfoLine(hooks.road, text, colour);
+}
+
+void commLog(const Hooks &hooks, const QString &text)
+{
+    DownloadRoad::CommLogLine(hooks.road, text);
+}
+
+bool cancelled(const Hooks &hooks)
+{
+    return hooks.cancelled && hooks.cancelled();
+}
+
+void pause(const Hooks &hooks)
+{
+    if (hooks.pause)
+        hooks.pause();
+}
+
+// The file in folder whose name equals name without regard to case (the
+// listing is written as "DumpEF.dat" and asked for as "DumpEF.DAT"); the
+// exact name first.
+QString findFile(const QDir &folder, const QString &name)
+{
+    if (folder.exists(name))
+        return name;
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return QString();
+}
+
+// Keeps the image and the listing of this run under time-stamped names. A
+// copy that cannot be kept is reported; the logs are in the database already,
+// so the run goes on.
+void keepStampedCopies(const Options &options, const QString &stamp, const Hooks &hooks, Result &result)
+{
+    for (const QString &path : {options.imagePath, options.framDumpPath}) {
+        QString why;
+        if (RenameWithStamp(path, stamp, nullptr, &why))
+            continue;
+        const QString line = QStringLiteral("Rename failed: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
+        result.renameFailures << line;
+        info(hooks, line + QStringLiteral("\r\n"), DownloadPanel::ColourFailure);
+        commLog(hooks, QStringLiteral("--- ") + line + QStringLiteral(" ---"));
+    }
+}
+
+} // namespace
+
+QString TimeStamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString StampedName(const QString &fileName, const QString &stamp)
+{
+    QString out = fileName;
+    return out.replace(kDat, stamp + kDat, Qt::CaseSensitive);
+}
+
+bool RenameWithStamp(const QString &path, const QString &stamp, QString *newPath, QString *why)
+{
+    auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QFileInfo asked(path);
+    const QDir folder = asked.absoluteDir();
+    const QString target = StampedName(asked.fileName(), stamp);
+    if (target == asked.fileName())
+        return fail(QStringLiteral("the name holds no .DAT"));
+    const QString source = findFile(folder, asked.fileName());
+    if (source.isEmpty())
+        return fail(QStringLiteral("file not found"));
+    const QString targetPath = folder.filePath(target);
+    if (QFileInfo::exists(targetPath))
+        return fail(QStringLiteral("%1 exists already").arg(target));
+    QFile file(folder.filePath(source));
+    if (!file.rename(targetPath))
+        return fail(file.errorString());
+    if (newPath)
+        *newPath = targetPath;
+    return true;
+}
+
+Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, const Hooks &hooks)
+{
+    Result result;
+    result.stamp = TimeStamp(options.started.isValid() ? options.started : QDateTime::currentDateTime());
+
+    DownloadPanel::RunState = DownloadPanel::RunAutomatic;
+    if (hooks.openProgress)
+        hooks.openProgress();
+    info(hooks, modMain::LoadResText(kStartInfo), DownloadPanel::ColourAutoStart);
+    commLog(hooks, modMain::LoadResText(kStartLog, {nowText()}));
+
+    DownloadRoad::Hooks road = hooks.road;
+    road.hiddenMode = options.hiddenMode;
+    road.cancelled = hooks.cancelled;
+
+    result.infoRead = DownloadRoad::DownloadInstrumentInfo(link, instrument, road);
+    bool ok = result.infoRead && !cancelled(hooks);
+
+    if (ok) {
+        result.logsRun = true;
+        result.logs = DownloadRoad::DownloadLogs(link, instrument, options.imagePath, options.completelyRead, road);
+        // Only an image downloaded whole and stored to the last log lets the
+        // run go on to the removal: whatever was not stored stays on the
+        // instrument.
+        ok = result.logs.ok() && !cancelled(hooks);
+    }
+
+    if (ok && options.hiddenMode) {
+        if (hooks.dumpFram)
+            hooks.dumpFram(options.framDumpPath);
+        keepStampedCopies(options, result.stamp, hooks, result);
+    }
+
+    if (options.removeData)
+        result.removal = Result::Removal::NotReached;
+    if (ok && options.removeData) {
+        pause(hooks);
+        if (link.BodyDataClear()) {
+            result.removal = Result::Removal::Done;
+            info(hooks, modMain::LoadResText(kRemovalDone), DownloadPanel::ColourProgress);
+            commLog(hooks, modMain::LoadResText(kRemovalDoneLog));
+        } else {
+            result.removal = Result::Removal::Failed;
+            info(hooks, modMain::LoadResText(kRemovalFailed), DownloadPanel::ColourFailure);
+            commLog(hooks, modMain::LoadResText(kRemovalFailedLog));
+            ok = false;
+        }
+    }
+
+    result.cancelled = cancelled(hooks);
+    if (result.cancelled || link.Status() == uclZnif::StatusFailed)
+        ok = false;
+
+    if (ok) {
+        pause(hooks);
+        result.poweredOff = link.BodyPowerOff();
+        if (result.poweredOff) {
+            if (hooks.resetAfterPowerOff)
+                hooks.resetAfterPowerOff();
+        } else {
+            ok = false; // the instrument did not take the switch-off
+        }
+    }
+
+    if (ok) {
+        info(hooks, modMain::LoadResText(kRunDone), DownloadPanel::ColourAutoResult);
+        commLog(hooks, modMain::LoadResText(kRunDoneLog, {nowText()}));
+    } else {
+        info(hooks, modMain::LoadResText(kRunFailed), DownloadPanel::ColourFailure);
+        commLog(hooks, modMain::LoadResText(kRunFailedLog, {nowText()}));
+    }
+
+    result.ok = ok;
+    if (hooks.finished)
+        hooks.finished(ok);
+    if (hooks.road.closeProgress)
+        hooks.road.closeProgress();
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+
+    result.endProgram = ok && options.terminate;
+    if (result.endProgram && hooks.endProgram)
+        hooks.endProgram();
+    return result;
+}
+
+} // namespace AutoDownload
