@@ -7,8 +7,10 @@
 #include "records/clsIntervals.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
+#include "shared/modTrendFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,9 @@ using namespace IntervalEncoder;
 
 namespace {
 
-// logs interval logs of two channels with `samples` samples each.
-QByteArray intervalImage(int logs, int samples)
+// logs interval logs of two channels with `samples` samples each, and an
+// event after every eventEvery-th sample (at most maxEvents of them).
+QByteArray intervalImage(int logs, int samples, int eventEvery = 500, int maxEvents = -1)
 {
     imagebuilder::ImageBuilder image;
     quint32 page = kRingBase;
@@ -41,7 +44,7 @@ QByteArray intervalImage(int logs, int samples)
         Log log{headerA(a), headerB(b), {}, {}};
         for (int i = 0; i < samples; ++i) {
             log.words << runWord(0, quint16(200 + i % 7), 1) << runWord(1, quint16(i % 50), 1);
-            if (i % 500 == 0)
+            if (i % eventEvery == 0 && (maxEvents < 0 || i / eventEvery < maxEvents))
                 log.words << eventWord(1, 5, 2);
         }
         page = writeLogs(image.bytes(), page, {log});
@@ -109,29 +112,52 @@ static void BM_AlarmScanFullRing(benchmark::State &state)
 }
 BENCHMARK(BM_AlarmScanFullRing)->Unit(benchmark::kMillisecond);
 
-static void BM_IntervalReload50000(benchmark::State &state)
+// The largest interval trend the instrument keeps: 54,001 samples of two
+// channels and 2,049 events (the instrument's own event table size), stored
+// once, then reloaded as the views do.
+static void BM_IntervalReloadLargest(benchmark::State &state)
 {
+    constexpr int kSamples = 54001;
+    constexpr int kEvents = 2049;
+    constexpr int kEventEvery = 26; // 2,049 events fit in 54,001 samples
     Scratch scratch;
     modMain::CreateLogDatabase(AppGlobals::DatabasePath);
     const QString path = scratch.dir.filePath(QStringLiteral("MORVEX.DAT"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(intervalImage(1, 50000));
+    f.write(intervalImage(1, kSamples, kEventEvery, kEvents));
     f.close();
     clsInstrument instrument;
     clsIntervals logs;
     logs.setInstruments(&instrument);
     logs.ReadBinaryLog(path);
-    for (clsInterval *i : logs)
-        i->Update();
+    if (logs.Count() != 1) {
+        state.SkipWithError("the image does not hold one interval log");
+        return;
+    }
+    clsInterval *stored = logs.Item(1);
+    stored->Update();
+    if (QFileInfo(stored->TrendFilePath()).size() != qint64(kSamples) * modTrendFile::RecordSize ||
+        stored->EventCount() != kEvents) {
+        state.SkipWithError("the stored trend is not 54,001 samples and 2,049 events");
+        return;
+    }
+    qint64 samples = 0, events = 0;
     for (auto _ : state) {
         clsInterval r;
         r.setSeqNo(1);
         benchmark::DoNotOptimize(r.ReLoad());
-        state.counters["samples"] = double(r.DataCount());
+        samples = r.DataCount();
+        events = r.EventCount();
     }
+    if (events != kEvents)
+        state.SkipWithError("the reload lost events");
+    // The reload is a condensed one (the log is longer than the sample
+    // limit): samples counts what it kept.
+    state.counters["samples"] = double(samples);
+    state.counters["events"] = double(events);
 }
-BENCHMARK(BM_IntervalReload50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntervalReloadLargest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

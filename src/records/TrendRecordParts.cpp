@@ -330,6 +330,37 @@ bool TrendFileWriter::commit()
     return f.write(m_bytes) == m_bytes.size();
 }
 
+bool TrendFileReader::open(const QString &path, QString *error)
+{
+    m_buffer.close();
+    m_bytes.clear();
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path.isEmpty() ? QStringLiteral("no trend file") : f.errorString();
+        return false;
+    }
+    m_bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        m_bytes.clear();
+        return false;
+    }
+    m_buffer.setBuffer(&m_bytes);
+    return m_buffer.open(QIODevice::ReadOnly);
+}
+
+qint64 TrendFileReader::count() const
+{
+    return modTrendFile::TrendRecordCount(m_buffer);
+}
+
+bool TrendFileReader::read(qint64 record, modTrendFile::TrendRecord &out, QString *error)
+{
+    return modTrendFile::ReadTrendRecord(m_buffer, record, out, error);
+}
+
 bool makeTrendFolders(const QString &folderId)
 {
     const QString folder = trendFolder(folderId);

@@ -5,6 +5,7 @@
 
 #include "records/LogHead.h"
 #include "shared/OaDate.h"
+#include "shared/modTrendFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -119,6 +120,23 @@ public:
 
 private:
     QString m_path;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+};
+
+// The trend file of one log while a reload walks its records: read whole in
+// one go, so that a record costs no file seek or size query.
+class TrendFileReader
+{
+public:
+    // False with a reason when path is empty or the file cannot be read.
+    bool open(const QString &path, QString *error = nullptr);
+    // Whole records held (a cut last record is not one).
+    qint64 count() const;
+    // Record 1..count() under the trend file's value rules.
+    bool read(qint64 record, modTrendFile::TrendRecord &out, QString *error = nullptr);
+
+private:
     QByteArray m_bytes;
     QBuffer m_buffer;
 };

@@ -123,19 +123,18 @@ bool clsAlarm::ReLoad(QString *error)
     if (found)
         TrendStore::takeReloaded(rec, m_head, m_gas.data(), kUsedSlots, false);
 
-    const QString path = TrendFilePath();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    TrendParts::TrendFileReader file;
+    if (!file.open(TrendFilePath()))
         return fail(error, QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names));
     // The sample table takes as many rows as the file holds whole records.
-    const qint64 n = modTrendFile::TrendRecordCount(file);
+    const qint64 n = file.count();
     if (size_t(n) > m_samples.size())
         m_samples.resize(size_t(n));
     bool ok = true;
     qint64 read = 0;
     for (; read < n; ++read) {
         modTrendFile::TrendRecord rec;
-        if (!modTrendFile::ReadTrendRecord(file, read + 1, rec, &why)) {
+        if (!file.read(read + 1, rec, &why)) {
             ok = false;
             break;
         }

@@ -143,20 +143,20 @@ bool clsInterval::ReLoad(QString *error)
         // A long log is read condensed; that choice holds for this reload only.
         const bool condensed = TrendViewFlags::CondensedView || m_head.Dcount > kSampleLimit;
         if (!m_head.Names.isEmpty()) {
-            const QString path = TrendFilePath();
-            QFile file(path);
-            if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            TrendParts::TrendFileReader file;
+            if (!file.open(TrendFilePath())) {
                 ok = false;
                 why = QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names);
             } else {
                 m_samples.clear();
                 // Whole records only: a cut last record holds no sample.
-                const qint64 n = modTrendFile::TrendRecordCount(file);
+                const qint64 n = file.count();
+                m_samples.reserve(size_t(n));
                 TrendSample previous;
                 bool previousStored = false;
                 for (qint64 j = 0; j < n; ++j) {
                     modTrendFile::TrendRecord rec;
-                    if (!modTrendFile::ReadTrendRecord(file, j + 1, rec, &why)) {
+                    if (!file.read(j + 1, rec, &why)) {
                         ok = false;
                         break;
                     }

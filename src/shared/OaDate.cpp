@@ -7,22 +7,33 @@ const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kSecondsPerDay = 86400;
 }
 
-OaDate OaDate::fromDateTime(const QDateTime &dt)
+namespace {
+// A calendar day and time of day as days since the epoch, from the parts
+// alone (no time zone is asked: an OA date is a wall-clock reading).
+OaDate fromCalendar(const QDate &date, const QTime &time)
 {
-    if (!dt.isValid())
-        return missing();
-    const qint64 dayCount = kEpoch.daysTo(dt.date());
-    const int secs = dt.time().msecsSinceStartOfDay() / 1000;
+    const qint64 dayCount = kEpoch.daysTo(date);
+    const int secs = time.msecsSinceStartOfDay() / 1000;
     // Dates before the epoch keep the time as a positive fraction of a negative
     // day count, as the original date type encodes them.
     if (dayCount < 0)
         return OaDate(double(dayCount) - double(secs) / kSecondsPerDay);
     return OaDate(double(dayCount) + double(secs) / kSecondsPerDay);
 }
+} // namespace
+
+OaDate OaDate::fromDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return missing();
+    return fromCalendar(dt.date(), dt.time());
+}
 
 OaDate OaDate::fromDate(const QDate &d)
 {
-    return fromDateTime(QDateTime(d, QTime(0, 0, 0)));
+    if (!d.isValid())
+        return missing();
+    return fromCalendar(d, QTime(0, 0, 0));
 }
 
 OaDate OaDate::fromParts(int year, int month, int day, int hour, int minute, int second)
@@ -31,11 +42,49 @@ OaDate OaDate::fromParts(int year, int month, int day, int hour, int minute, int
     const QTime t(hour, minute, second);
     if (!d.isValid() || !t.isValid())
         return missing();
-    return fromDateTime(QDateTime(d, t));
+    return fromCalendar(d, t);
 }
+
+namespace {
+// The digits of text[at, at + n) as a number; -1 when any is not a digit.
+int digitsAt(QStringView text, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The database's own form "yyyy-MM-dd hh:mm:ss" read straight from its
+// digits: a reload reads thousands of them, and a local date-time would ask
+// the time zone for each (and move a time in a daylight-saving gap).
+bool parseStoredForm(QStringView t, QDate &date, QTime &time)
+{
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return false;
+    const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2), s = digitsAt(t, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0)
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
+} // namespace
 
 OaDate OaDate::fromIsoText(const QString &text, bool *ok)
 {
+    QDate date;
+    QTime time;
+    if (parseStoredForm(QStringView(text).trimmed(), date, time)) {
+        if (ok)
+            *ok = true;
+        return fromCalendar(date, time);
+    }
     QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!dt.isValid())
         dt = QDateTime(QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));

@@ -55,6 +55,35 @@ TEST(OaDateText, CalendarPartsInAnyZone)
         {days(1899, 12, 30, 0, 0, 0), "1899-12-30 00:00:00"},
         {2.0, "1900-01-01 00:00:00"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(OaDate(c.days).toIsoText(), QString::fromLatin1(c.text)) << c.text;
+        bool ok = false;
+        EXPECT_NEAR(OaDate::fromIsoText(QString::fromLatin1(c.text), &ok).days(), c.days, 1e-9) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+    EXPECT_NEAR(OaDate::fromParts(2024, 3, 31, 2, 30, 0).days(), days(2024, 3, 31, 2, 30, 0), 1e-9);
+    EXPECT_NEAR(OaDate::fromDate(QDate(2024, 3, 31)).days(), days(2024, 3, 31, 0, 0, 0), 1e-9);
+}
+
+TEST(OaDateText, StoredFormAndItsNeighbours)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        double days;
+    };
+    const Case cases[] = {
+        {" 2023-05-30 10:20:30 ", true, days(2023, 5, 30, 10, 20, 30)},
+        {"2023-05-30", true, days(2023, 5, 30, 0, 0, 0)},
+        {"2023-02-30 10:20:30", false, 2.0},
+        {"2023-05-30 24:00:00", false, 2.0},
+        {"2023-05-30T10:20:30", false, 2.0},
+        {"2023-05-3x 10:20:30", false, 2.0},
+        {"", false, 2.0},
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        EXPECT_NEAR(OaDate::fromIsoText(QString::fromLatin1(c.text), &ok).days(), c.days, 1e-9) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
 }
