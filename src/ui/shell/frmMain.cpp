@@ -56,6 +56,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     uclZN5840 = new uclZnif(this);
     tmrInter = new QTimer(this);
     connect(tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+    ConnectDownloadPanel();
     // Design size of the window before the settings give it one.
     resize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight));
     UpdateMinimumSize();

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -30,7 +31,11 @@ class StatusLamp;
 class VsGrid;
 class QTimer;
 class clsInstrument;
+class frmUpload;
 class uclZnif;
+namespace DownloadRoad {
+struct Hooks;
+}
 namespace ShellStartup {
 class DatabaseLock;
 }
@@ -184,6 +189,42 @@ public:
     BrowseDatasType &SelectedLog();
     LogNavigator &Navigator();
 
+    // ---- download panel: commands, link events, command locking
+    // Click of a download command, index 0..5 (complete download, instrument
+    // information, log data, data clear, power off, get and save).
+    void cmdDown_Click(int index);
+    // Stores the logs of the memory image file that lies at ImageFilePath.
+    void cmdInportDat_Click();
+    // The download stages with the main window's instrument, information box,
+    // communication log and progress window.
+    bool DownloadInstrumentInfo();
+    // True only when the image was downloaded and every log of it stored.
+    bool DownloadLogs();
+    // Lock the panel's commands and the menu's Option and Exit for one
+    // command, and give each its earlier state back afterwards.
+    void DisableCommands();
+    void RestoreCommands();
+    // The end of a complete download that the operator cancelled.
+    void FinishCancelledDownload();
+    // After the instrument was switched off: settings saved and read back,
+    // the window back in its start state.
+    void ResetAfterPowerOff();
+    // After an instrument read: the panels show the instrument.
+    void ShowInstrumentPanels();
+    // The progress window (one for the program, made on first use).
+    frmUpload &UploadWindow();
+    // The hooks through which the download road reports to this window.
+    DownloadRoad::Hooks DownloadHooks();
+    // Ends the program at once (the lost link with automatic termination):
+    // the window unloads (settings saved, lock released) and the event loop
+    // ends. Tests put a recorder in its place.
+    std::function<void()> TerminateProgram;
+    // Events of the link.
+    void uclZN5840_OnConnect();
+    void uclZN5840_ConnectRetry(int retryCount);
+    void uclZN5840_DumpMessage(const QString &message);
+    void uclZN5840_IrDAError(int errorNumber);
+
     // ---- panel fillers, each belonging to its panel's code
     void ShowLinkStatus();
     void ShowInstrument();
@@ -239,6 +280,16 @@ private:
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;
+    // Download panel: signal wiring, the "enable everything" end of a good
+    // command, the clock check after every command, the lamps.
+    void ConnectDownloadPanel();
+    void EnableAllCommands();
+    void CheckInstrumentClock();
+    void SetLamp(int index, const std::pair<qint32, qint32> &colours);
+    // A locked button's earlier state, kept in its Tag as text.
+    static void SaveEnabledToTag(QWidget *w);
+    static void RestoreEnabledFromTag(QWidget *w);
+    frmUpload *m_upload = nullptr;
     // The data panel's navigator and what it works on (panels/navigator).
     void AttachNavigator();
     NavigatorAttachment *m_navigatorParts = nullptr;

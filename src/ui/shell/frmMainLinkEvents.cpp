@@ -1,0 +1,144 @@
+// What the download panel does with the link's own events: the connected
+// instrument lights the lamps and opens the commands, a lost link greys them
+// and locks the commands, the link's messages go to the information box and
+// its transfer progress to the progress window.
+#include "ui/shell/frmMain.h"
+
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "records/DownloadPanelState.h"
+#include "shared/AppGlobals.h"
+#include "shared/modMain.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/StatusLamp.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int TextConnected = 5432;
+constexpr int TextConnectRetry = 5412;
+constexpr int TextDisconnected = 5492;
+constexpr int TextPortError = 5371;
+constexpr int TextPortErrorTitle = 5372;
+// The infrared socket errors the panel reports: timed out, address in use.
+constexpr int IrDATimedOut = 10060;
+constexpr int IrDAAddressInUse = 10048;
+} // namespace
+
+void frmMain::ConnectDownloadPanel()
+{
+    connect(uclZN5840, &uclZnif::OnConnect, this, &frmMain::uclZN5840_OnConnect);
+    connect(uclZN5840, &uclZnif::ConnectRetry, this, &frmMain::uclZN5840_ConnectRetry);
+    auto message = [this](const QString &text) { AddInfo(text, DownloadPanel::ColourLinkMessage); };
+    connect(uclZN5840, &uclZnif::InstMessage, this, message);
+    connect(uclZN5840, &uclZnif::InterMessage, this, message);
+    connect(uclZN5840, &uclZnif::AlarmMessage, this, message);
+    connect(uclZN5840, &uclZnif::DumpMessage, this, &frmMain::uclZN5840_DumpMessage);
+    connect(uclZN5840, &uclZnif::Disconnected, this, &frmMain::OnLinkLost);
+    connect(uclZN5840, &uclZnif::IrDAError, this, &frmMain::uclZN5840_IrDAError);
+    for (int i = 0; i < 6; ++i)
+        connect(cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
+    connect(cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
+    // The command buttons are created disabled: the connect event opens them.
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(false);
+    TerminateProgram = [this] {
+        Unload();
+        QCoreApplication::exit(0);
+    };
+}
+
+void frmMain::SetLamp(int index, const std::pair<qint32, qint32> &colours)
+{
+    shpStatus[size_t(index)]->setColors(VbColorToQColor(colours.first), VbColorToQColor(colours.second));
+}
+
+void frmMain::uclZN5840_OnConnect()
+{
+    if (!uclZN5840->Connected())
+        return;
+    AddInfo(modMain::LoadResText(TextConnected), DownloadPanel::ColourConnection);
+    SetLamp(0, LampOnColors);
+    SetLamp(1, LampOnColors);
+    bool autoRunGood = false;
+    if (modSettings::AutoLoad) {
+        // The automatic run is wired here once it is built: autoRunGood =
+        // RunAutoDownload(); until then an automatic mode behaves as a failed run.
+        autoRunGood = false;
+    }
+    if (!modSettings::AutoLoad || !autoRunGood) {
+        cmdDown[0]->setEnabled(true);
+        cmdDown[1]->setEnabled(true);
+        if (AppGlobals::DebugMode) {
+            cmdDown[2]->setEnabled(true);
+            cmdDown[3]->setEnabled(true);
+        }
+        cmdDown[4]->setEnabled(true);
+    }
+    for (int i = 0; i < 3; ++i)
+        cmdOption[size_t(i)]->setEnabled(true);
+}
+
+void frmMain::uclZN5840_ConnectRetry(int retryCount)
+{
+    AddInfo(modMain::LoadResText(TextConnectRetry, QString::number(retryCount)), DownloadPanel::ColourProgress);
+}
+
+void frmMain::uclZN5840_DumpMessage(const QString &message)
+{
+    UploadWindow().setLabel(message);
+}
+
+void frmMain::OnLinkLost()
+{
+    WatchdogTicks = 0;
+    // While the port stays open the link only gave up connecting: no line.
+    if (!uclZN5840->PortOpen())
+        AddInfo(modMain::LoadResText(TextDisconnected), DownloadPanel::ColourConnection);
+    SetLamp(0, LampOnColors);
+    SetLamp(1, LampOffColors);
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(false);
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+        w->hide();
+    // A command waiting for a reply ends as failed.
+    uclZN5840->setStatus(uclZnif::StatusFailed);
+    uclZN5840->setConnectStatus(uclZnif::NotConnected);
+    if (modSettings::AutoTerminate && TerminateProgram)
+        TerminateProgram();
+}
+
+void frmMain::uclZN5840_IrDAError(int errorNumber)
+{
+    if (errorNumber != IrDATimedOut && errorNumber != IrDAAddressInUse)
+        return;
+    const QString text = modMain::LoadResText(TextPortError);
+    AddInfo(text, DownloadPanel::ColourFailure);
+    SetLamp(0, LampErrorColors);
+    SetLamp(1, LampOffColors);
+    MsgBox::Show(this, text, modMain::LoadResText(TextPortErrorTitle), QMessageBox::Ok);
+}
+
+void frmMain::ShowLinkStatus()
+{
+    clsInstrument &instrument = CurrentInstrument();
+    const bool linked = instrument.CommFlags() != 0 && uclZN5840->Status() != uclZnif::StatusNone;
+    if (linked || ShowingStoredInstrument) {
+        lblStatus[5]->setText(instrument.SerialNo());
+        lblStatus[6]->setText(instrument.StationID());
+        lblStatus[7]->setText(instrument.UserID());
+    } else {
+        lblStatus[5]->clear();
+        lblStatus[6]->clear();
+        lblStatus[7]->clear();
+    }
+    txtSuffix->setText(modSettings::FactoryRecordSuffix);
+}

@@ -1,0 +1,475 @@
+// The download panel's commands in the loaded main window, against the
+// simulator on a pseudo-terminal that the port finder takes for the
+// converter: what each command sends, stores, reports and leaves enabled.
+#include "PanelWindowSupport.h"
+
+#include "InstrumentSimulator.h"
+#include "SimMemory.h"
+#include "SimOperations.h"
+#include "SimPty.h"
+#include "link/modAddLib.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/CommLog.h"
+#include "support/LinkTestSupport.h"
+#include "support/PanelTestSupport.h"
+#include "support/RoadTestSupport.h"
+#include "support/StoreImageSupport.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/StatusLamp.h"
+#include "ui/shell/frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Fault = InstrumentSimulator::Fault;
+using panelwindow::colourOf;
+using panelwindow::line;
+using panelwindow::timesShown;
+using paneltest::countOf;
+
+namespace {
+
+const QColor Green(0, 192, 0), Red(255, 0, 0);
+constexpr double OneSecond = 1.0 / 86400;
+
+// The commands as the connect event leaves them outside debug mode.
+const QList<bool> AfterConnect{true, true, false, false, true, false};
+
+// Heads of the communication-log lines the commands write.
+const QString DownloadStarted = QStringLiteral("--- All download sequence start. Date =");
+const QString DownloadFinished = QStringLiteral("--- All download sequence Finished. Date =");
+const QString RemoveFailed = QStringLiteral("--- Data Remove Failed--- MORVEX No response.");
+const QString Standby = QStringLiteral("Serial Port Standby. Date = ");
+
+struct SimWindow : ::testing::Test {
+    linktest::LogFolder folder; // the program folder
+    QString oldCurrent = QDir::currentPath();
+    panelwindow::GlobalsScope globals;
+    InstrumentSimulator sim;
+    SimMemory memory{sim};
+    SimOperations ops{&memory};
+    std::unique_ptr<SimPty> pty;
+    std::unique_ptr<frmMain> m;
+    QList<MsgBox::Request> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int terminated = 0;
+
+    void SetUp() override
+    {
+        ops.attach(sim);
+        // A clock in step with the computer's: no clock line unless a test asks.
+        sim.instrument().clock = QDateTime::currentDateTime();
+        QDir::setCurrent(folder.path());
+        QFile ini(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // A pseudo-terminal takes no parity; short time-outs keep failures quick.
+        ini.write("COMM Settings\t921600,n,8,1\r\nTimeout\t1\r\nRetry\t1\r\nDelay\t1\r\n");
+        ini.close();
+        modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            boxes << r;
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (m) {
+            m->Unload();
+            m.reset();
+        }
+        MsgBox::SetHandler({});
+        modAddLib::SetDeviceLister({});
+        qunsetenv(modAddLib::ExtraPortsVariable);
+        QDir::setCurrent(oldCurrent);
+    }
+
+    // The program loads with the simulator plugged in (or with no converter)
+    // and, when plugged, waits for the connect event to open the commands.
+    void start(bool plugged = true, bool debug = false)
+    {
+        if (plugged) {
+            pty = std::make_unique<SimPty>(&sim);
+            ASSERT_TRUE(pty->isOpen());
+            qputenv(modAddLib::ExtraPortsVariable, pty->slavePath().toUtf8());
+        }
+        AppGlobals::DebugMode = debug;
+        m = std::make_unique<frmMain>();
+        m->TerminateProgram = [this] { ++terminated; };
+        ASSERT_EQ(m->Load(), frmMain::LoadResult::Ready);
+        m->ShowStartPanel();
+        if (plugged) {
+            ASSERT_TRUE(linktest::waitUntil([&] { return m->cmdDown[0]->isEnabled(); }, 5000));
+        }
+        sim.clearLog();
+    }
+
+    QList<bool> downEnabled() const
+    {
+        QList<bool> out;
+        for (QPushButton *b : m->cmdDown)
+            out << b->isEnabled();
+        return out;
+    }
+    // Communication-log lines that start with the text (a date may follow).
+    qsizetype logLines(const QString &head) const
+    {
+        qsizetype n = 0;
+        for (const QString &l : folder.lines())
+            n += l.startsWith(head) ? 1 : 0;
+        return n;
+    }
+    qsizetype sent(const QByteArray &command) const
+    {
+        qsizetype n = 0;
+        for (const QByteArray &c : sim.commands())
+            n += c.startsWith(command) ? 1 : 0;
+        return n;
+    }
+    QList<QColor> lineColours() const
+    {
+        QList<QColor> out;
+        for (QTextBlock b = m->rtbLog->document()->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty())
+                out << b.begin().fragment().charFormat().foreground().color();
+        return out;
+    }
+    // Runs `action` once, when the simulator takes the first command that
+    // starts with `command` (the program is then waiting for its answer).
+    void onCommand(const QByteArray &command, std::function<void()> action, int occurrence = 1)
+    {
+        auto seen = std::make_shared<int>(0);
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, m.get(),
+                         [command, action, seen, occurrence](const QByteArray &t) {
+                             if (t.startsWith(command) && ++*seen == occurrence)
+                                 action();
+                         });
+    }
+    void setClockOffset(double days) { m->CurrentInstrument().setSysDateOffset(OaDate(days)); }
+};
+
+} // namespace
+
+TEST_F(SimWindow, ConnectLightsTheLampsAndOpensTheCommandsOfTheTable)
+{
+    start();
+    EXPECT_EQ(downEnabled(), AfterConnect);
+    EXPECT_EQ(m->shpStatus[0]->BackColor(), QColor(0, 255, 0));
+    EXPECT_EQ(m->shpStatus[1]->BackColor(), QColor(0, 255, 0));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m->cmdOption[i]->isEnabled()) << i;
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5432)), QColor(0, 0, 255));
+}
+
+TEST_F(SimWindow, InstrumentInformationOpensEverythingAndShowsNoCancelButton)
+{
+    start();
+    bool seenWindow = false, cancelHidden = false;
+    QString caption;
+    onCommand("XP,R,", [&] {
+        frmUpload &w = m->UploadWindow();
+        seenWindow = w.Loaded() && w.isVisible();
+        cancelHidden = w.cmdUpload->isHidden();
+        caption = w.windowTitle();
+    });
+    m->cmdDown[1]->click();
+    EXPECT_TRUE(seenWindow);
+    EXPECT_TRUE(cancelHidden) << "RunState 0 offers no Cancel";
+    EXPECT_EQ(caption, line(6056));
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+    EXPECT_EQ(downEnabled(), QList<bool>(6, true));
+    EXPECT_TRUE(m->cmdInst[4]->isEnabled());
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+    EXPECT_EQ(m->lblStatus[5]->text(), QString::fromLatin1(sim.instrument().serialNo));
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5415)), Green);
+    EXPECT_EQ(logLines(DownloadStarted), 0);
+    EXPECT_EQ(logLines(DownloadFinished), 0);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+}
+
+TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
+{
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    memory.setImage(storeimage::image({}));
+    start();
+    bool windowWithCancel = false, importLocked = false;
+    qint32 runStateDuringTransfer = -1;
+    onCommand("EP,R,", [&] {
+        frmUpload &w = m->UploadWindow();
+        windowWithCancel = w.isVisible() && w.cmdUpload->isVisible();
+        importLocked = !m->cmdInportDat->isEnabled();
+        runStateDuringTransfer = DownloadPanel::RunState;
+    });
+    m->LogTreeStale = false;
+    m->cmdDown[0]->click();
+
+    EXPECT_TRUE(windowWithCancel);
+    EXPECT_TRUE(importLocked);
+    EXPECT_EQ(runStateDuringTransfer, DownloadPanel::RunTransfer);
+    // Everything opens, also log data and clear outside debug mode.
+    EXPECT_EQ(downEnabled(), QList<bool>(6, true));
+    EXPECT_TRUE(m->cmdInportDat->isEnabled());
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+    EXPECT_TRUE(m->LogTreeStale);
+    EXPECT_EQ(logLines(DownloadStarted), 1);
+    EXPECT_EQ(logLines(DownloadFinished), 1);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5415)), Green);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5420)), Green) << "interval trends stored";
+    EXPECT_FALSE(lineColours().contains(Red)) << m->rtbLog->toPlainText().toStdString();
+    EXPECT_FALSE(m->rtbLog->Lines().contains(line(5591)));
+    for (const char *table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event",
+                              "cHistory", "Bump"})
+        EXPECT_GT(countOf(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2")), 2);
+    // The rows of the logs: the instrument read's latest results and the
+    // database's own certificate rows are not the image's.
+    auto logRows = [&since] {
+        QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
+        rows.removeIf([](const QString &row) {
+            return row.startsWith(QLatin1String("cLatest")) || row.startsWith(QLatin1String("M_RIGHTUSE"));
+        });
+        return rows;
+    };
+    const QStringList downloaded = logRows();
+
+    // The image the download left, imported into an empty database.
+    QTemporaryDir other;
+    AppGlobals::DatabasePath = QDir(other.path()).filePath(QStringLiteral("MORVEX.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    sim.clearLog();
+    m->cmdInportDat->click();
+    EXPECT_TRUE(sim.commands().isEmpty()) << "the import asks nothing of the instrument";
+    EXPECT_TRUE(m->cmdInportDat->isEnabled());
+    const QStringList imported = logRows();
+    EXPECT_EQ(imported.size(), downloaded.size());
+    for (qsizetype i = 0; i < std::min(imported.size(), downloaded.size()); ++i)
+        ASSERT_EQ(imported[i].toStdString(), downloaded[i].toStdString()) << "row " << i;
+}
+
+TEST_F(SimWindow, CancelDuringTheImageDownloadStoresNothingAndRestoresTheCommands)
+{
+    memory.setImage(storeimage::image({}));
+    start();
+    onCommand("EP,R,", [&] { m->UploadWindow().cmdUpload->click(); }, 3);
+    m->cmdDown[0]->click();
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
+    EXPECT_EQ(logLines(DownloadFinished), 1);
+    EXPECT_EQ(downEnabled(), AfterConnect);
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+    EXPECT_TRUE(m->UploadWindow().Canceled());
+    EXPECT_EQ(colourOf(*m->rtbLog, line(6059)), QColor(220, 0, 0));
+}
+
+TEST_F(SimWindow, CancelDuringTheInstrumentReadEndsOnceAndStillChecksTheClock)
+{
+    sim.instrument().clock = QDateTime::currentDateTime().addDays(-3);
+    start();
+    onCommand("XP,R,", [&] { m->UploadWindow().cmdUpload->click(); });
+    m->LogTreeStale = false;
+    m->cmdDown[0]->click();
+    EXPECT_EQ(sent("EP,R,"), 0) << "no log stage";
+    EXPECT_EQ(logLines(DownloadFinished), 1);
+    EXPECT_TRUE(m->LogTreeStale);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(downEnabled(), AfterConnect);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+    // The cancelled read still read the clock before XP: three days apart.
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5591)), Red);
+}
+
+TEST_F(SimWindow, FailedInstrumentReadSkipsTheLogStage)
+{
+    start();
+    sim.injectFault(Fault::Nak, -1, "XP,R,");
+    m->cmdDown[0]->click();
+    EXPECT_EQ(sent("EP,R,"), 0);
+    EXPECT_EQ(logLines(DownloadStarted), 1);
+    EXPECT_EQ(logLines(DownloadFinished), 0);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5416)), Red);
+    EXPECT_FALSE(m->rtbLog->Lines().contains(line(5415)));
+    EXPECT_EQ(downEnabled(), AfterConnect);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+}
+
+TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
+{
+    memory.setImage(storeimage::image({}));
+    start();
+    onCommand("EP,R,", [&] { pty->unplug(); }, 2);
+    m->cmdDown[0]->click();
+    EXPECT_EQ(logLines(DownloadFinished), 0);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5466)), Red);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+    // The lost converter greys the lamp.
+    EXPECT_TRUE(linktest::waitUntil([&] { return m->shpStatus[1]->BackColor() == QColor(160, 160, 160); }, 4000));
+    EXPECT_TRUE(m->rtbLog->Lines().contains(line(20016)));
+}
+
+TEST_F(SimWindow, DataClearAnsweredNoSendsNothingAndSkipsTheClockCheck)
+{
+    start();
+    setClockOffset(5);
+    answer = QMessageBox::No;
+    m->cmdDown[4]->setEnabled(false); // restored as it was
+    m->cmdDown[3]->setEnabled(true);
+    m->cmdDown[3]->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, modMain::LoadResText(5343));
+    EXPECT_EQ(boxes[0].title, modMain::LoadResText(5344));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
+    EXPECT_EQ(sent("XC,"), 0);
+    EXPECT_EQ(downEnabled(), (QList<bool>{true, true, false, true, false, false}));
+    EXPECT_FALSE(m->rtbLog->Lines().contains(line(5591)));
+}
+
+TEST_F(SimWindow, DataClearReportsSuccessOrFailureAndNeverFailureAsSuccess)
+{
+    struct Case {
+        const char *name;
+        bool fail, debug;
+    };
+    const Case cases[] = {{"cleared", false, false}, {"refused", true, false}, {"refused in debug", true, true}};
+    start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppGlobals::DebugMode = c.debug;
+        m->rtbLog->clear();
+        const qsizetype failLines = logLines(RemoveFailed);
+        if (c.fail)
+            sim.injectFault(Fault::Nak, 1, "XC,W,");
+        const int clears = ops.dataClears();
+        m->cmdDown[3]->setEnabled(true);
+        m->cmdDown[3]->click();
+        EXPECT_EQ(colourOf(*m->rtbLog, line(5433)), Green);
+        if (c.fail) {
+            // Bytes did arrive (the refusal): still the failure text, in red.
+            EXPECT_EQ(colourOf(*m->rtbLog, line(5435)), Red);
+            EXPECT_FALSE(m->rtbLog->Lines().contains(line(5434)));
+            EXPECT_EQ(logLines(RemoveFailed), failLines + 1);
+            EXPECT_EQ(ops.dataClears(), clears);
+        } else {
+            EXPECT_EQ(colourOf(*m->rtbLog, line(5434)), Green);
+            EXPECT_EQ(logLines(RemoveFailed), failLines);
+            EXPECT_EQ(ops.dataClears(), clears + 1);
+            EXPECT_GE(sent("XC,C,"), 1);
+        }
+        EXPECT_TRUE(m->cmdDown[3]->isEnabled());
+        EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+    }
+}
+
+TEST_F(SimWindow, ClockCheckAcceptsExactlyOneDayEitherWay)
+{
+    struct Case {
+        double offset;
+        bool warned;
+    };
+    const Case cases[] = {{1.0, false}, {-1.0, false}, {1.0 + OneSecond, true}, {-1.0 - OneSecond, true}};
+    start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset);
+        m->rtbLog->clear();
+        setClockOffset(c.offset);
+        m->cmdDown[3]->setEnabled(true);
+        m->cmdDown[3]->click(); // a clear reads no clock: the offset stays
+        EXPECT_EQ(m->rtbLog->Lines().contains(line(5591)), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(colourOf(*m->rtbLog, line(5591)), Red);
+        }
+    }
+}
+
+TEST_F(SimWindow, PowerOffLeavesTheSixLockedAndTheWindowInItsStartState)
+{
+    start();
+    QFont f = m->cmdOptionDisp[0]->font();
+    f.setFamily(QStringLiteral("Arial"));
+    f.setPointSizeF(9);
+    m->cmdOptionDisp[0]->setFont(f);
+    m->SelectMenuPanel(1); // another panel is showing
+    m->cmdInst[4]->setEnabled(true);
+    setClockOffset(1.0 + OneSecond);
+    QFile::remove(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")));
+    m->cmdDown[4]->click();
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, modMain::LoadResText(5347));
+    EXPECT_EQ(boxes[0].title, modMain::LoadResText(5348));
+    EXPECT_TRUE(ops.poweredOff());
+    EXPECT_EQ(downEnabled(), QList<bool>(6, false));
+    EXPECT_TRUE(m->cmdInst[4]->isEnabled());
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+    EXPECT_EQ(m->VisiblePanel(), 0);
+    for (int i = 1; i < 7; ++i)
+        EXPECT_TRUE(m->fraMenu[i]->isHidden()) << i;
+    const QStringList lines = m->rtbLog->Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], line(5407));
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5407)), Green);
+    EXPECT_TRUE(lines.contains(line(5591))) << "the clock check follows the reset";
+    EXPECT_EQ(m->cmdOptionDisp[0]->text(), QStringLiteral("Arial(9)"));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")))) << "settings saved";
+    EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
+    EXPECT_TRUE(m->lblStatus[5]->text().isEmpty());
+    EXPECT_EQ(logLines(Standby), 2) << "standby line at start and after the reset";
+}
+
+TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
+{
+    start(false);
+    const QList<bool> before{true, false, false, true, true, false};
+    for (int i = 0; i < 6; ++i)
+        m->cmdDown[i]->setEnabled(before[i]);
+
+    m->cmdDown_Click(4); // power off, answered Yes
+    EXPECT_EQ(downEnabled(), before);
+    EXPECT_EQ(boxes.size(), 1);
+
+    m->cmdDown_Click(3); // data clear, answered Yes
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5436)), Red);
+    EXPECT_EQ(logLines(RemoveFailed), 1);
+    EXPECT_EQ(downEnabled(), before);
+
+    m->cmdDown_Click(0); // complete download: the read reports no response
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5417)), Red);
+    EXPECT_EQ(logLines(DownloadFinished), 0);
+    EXPECT_EQ(downEnabled(), before);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+}
+
+TEST_F(SimWindow, LogDataCommandRunsAsATransferAndRestores)
+{
+    memory.setImage(storeimage::image({}));
+    start(true, true);
+    EXPECT_EQ(downEnabled(), (QList<bool>{true, true, true, true, true, false}));
+    qint32 during = -1;
+    bool cancelShown = false;
+    onCommand("EP,R,", [&] {
+        during = DownloadPanel::RunState;
+        cancelShown = m->UploadWindow().cmdUpload->isVisible();
+    });
+    m->cmdDown[2]->click();
+    EXPECT_EQ(during, DownloadPanel::RunTransfer);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(downEnabled(), (QList<bool>{true, true, true, true, true, false}));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
+    EXPECT_EQ(logLines(DownloadStarted), 0);
+}

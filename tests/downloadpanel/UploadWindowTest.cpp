@@ -1,0 +1,172 @@
+// The progress window: its texts and size by the transfer state, Cancel (by
+// click and by Esc, once only), the Canceled flag outliving the window.
+#include "link/uclZnif.h"
+#include "records/DownloadPanelState.h"
+#include "shared/modMain.h"
+#include "support/LinkTestSupport.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/dialogs/modMainWidgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Info {
+    QString text;
+    qint32 colour;
+};
+
+struct UploadWindow : ::testing::Test {
+    linktest::LogFolder folder;
+    QWidget owner;
+    uclZnif link;
+    QList<Info> info;
+    frmUpload window{&owner, &link, [this](const QString &t, qint32 c) { info << Info{t, c}; }};
+    qint32 savedRunState = DownloadPanel::RunState;
+
+    void TearDown() override
+    {
+        window.Unload();
+        DownloadPanel::RunState = savedRunState;
+    }
+    int px(double twips) const { return modMain::TwipsToPixels(twips, &window); }
+};
+
+void pressEscape(QWidget &w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+}
+
+QString text(int n)
+{
+    return modMain::LoadResText(n);
+}
+
+} // namespace
+
+TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
+{
+    struct Case {
+        qint32 runState;
+        int text;
+        bool cancel;
+    };
+    const Case cases[] = {{0, 6004, false}, {1, 6001, true},  {3, 6002, false}, {4, 6003, false},
+                          {5, 6004, true},  {6, 6004, true},  {8, 6058, false}};
+    const double tpp = modMain::PixelsToTwips(1, &window);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.runState);
+        DownloadPanel::RunState = c.runState;
+        window.Open();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), text(c.text));
+        EXPECT_EQ(window.Label(), text(c.text));
+        EXPECT_EQ(window.cmdUpload->isVisible(), c.cancel);
+        if (c.cancel) {
+            EXPECT_EQ(window.cmdUpload->text(), text(6005));
+        }
+        // The label's design height sets the window's height, not its text.
+        const double height = 64 * tpp + frmUpload::LabelHeight * (c.cancel ? 2.6 : 2.0);
+        EXPECT_EQ(window.height(), px(height));
+        EXPECT_EQ(window.width(), px(288 * tpp + 240));
+        if (c.cancel) {
+            EXPECT_GE(window.cmdUpload->y(), window.lblUpload->geometry().bottom());
+        }
+        window.Unload();
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(UploadWindow, ReopeningAnOpenWindowKeepsWhatTheCallerSet)
+{
+    DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+    window.Open(QStringLiteral("Download"));
+    window.setLabel(QStringLiteral("block 12"));
+    DownloadPanel::RunState = DownloadPanel::RunIdle; // not read again while open
+    window.Open(QStringLiteral("Download"));
+    EXPECT_EQ(window.Label(), QStringLiteral("block 12"));
+    EXPECT_TRUE(window.cmdUpload->isVisible());
+    // A label for a closed window goes nowhere and loads nothing.
+    window.Unload();
+    window.setLabel(QStringLiteral("late"));
+    EXPECT_FALSE(window.Loaded());
+}
+
+TEST_F(UploadWindow, CancelByClickOrEscapeWorksOnceAndOutlivesTheWindow)
+{
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "click");
+        info.clear();
+        link.setCancel(false);
+        DownloadPanel::RunState = DownloadPanel::RunTransfer;
+        window.Open();
+        EXPECT_FALSE(window.Canceled());
+        if (byEscape)
+            pressEscape(window);
+        else
+            window.cmdUpload->click();
+        EXPECT_EQ(window.Label(), text(6006));
+        EXPECT_TRUE(link.Cancel());
+        EXPECT_TRUE(window.Canceled());
+        EXPECT_FALSE(window.cmdUpload->isEnabled());
+        ASSERT_EQ(info.size(), 1);
+        EXPECT_EQ(info[0].text, text(6059));
+        EXPECT_EQ(info[0].colour, DownloadPanel::ColourCancelled);
+        // A second press does nothing; the window never closes itself.
+        pressEscape(window);
+        window.cmdUpload->click();
+        EXPECT_EQ(info.size(), 1);
+        EXPECT_TRUE(window.isVisible());
+        window.Unload();
+        EXPECT_TRUE(window.Canceled()) << "the flag outlives the window";
+        window.Open();
+        EXPECT_FALSE(window.Canceled()) << "a new load clears it";
+        EXPECT_TRUE(window.cmdUpload->isEnabled());
+        window.Unload();
+    }
+    EXPECT_EQ(folder.lines().count(QStringLiteral("= User Cancel =")), 2);
+}
+
+TEST_F(UploadWindow, EscapeWithoutCancelButtonDoesNothing)
+{
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    window.Open();
+    pressEscape(window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.Canceled());
+    EXPECT_FALSE(link.Cancel());
+    EXPECT_TRUE(info.isEmpty());
+}
+
+TEST_F(UploadWindow, WindowModalAndShownWithoutWaiting)
+{
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    window.Open(); // returns at once: the caller goes on with its work
+    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    // The animation runs in its own area above the label.
+    EXPECT_GT(window.amnUpload->height(), 0);
+    EXPECT_LE(window.amnUpload->geometry().bottom(), window.lblUpload->y());
+}
+
+TEST(UploadLayout, TwipArithmetic)
+{
+    const UploadLayout with = ComputeUploadLayout(15, 15, true);
+    EXPECT_DOUBLE_EQ(with.width, 288 * 15 + 240);
+    EXPECT_DOUBLE_EQ(with.height, 960 + 612 * 2.6);
+    EXPECT_DOUBLE_EQ(with.animation.top, 60);
+    EXPECT_DOUBLE_EQ(with.animation.height, 960);
+    EXPECT_DOUBLE_EQ(with.label.top, 1080);
+    EXPECT_DOUBLE_EQ(with.label.width, with.width - 120);
+    EXPECT_DOUBLE_EQ(with.cancel.top, 1080 + 612 + 60);
+    // The button fills the rest less a 60-twip margin at the bottom.
+    EXPECT_DOUBLE_EQ(with.cancel.top + with.cancel.height + 60, with.height);
+    const UploadLayout without = ComputeUploadLayout(15, 15, false);
+    EXPECT_DOUBLE_EQ(without.height, 960 + 612 * 2.0);
+}
