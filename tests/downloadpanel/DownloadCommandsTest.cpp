@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -472,4 +473,28 @@ TEST_F(SimWindow, LogDataCommandRunsAsATransferAndRestores)
     EXPECT_EQ(downEnabled(), (QList<bool>{true, true, true, true, true, false}));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
     EXPECT_EQ(logLines(DownloadStarted), 0);
+}
+
+TEST_F(SimWindow, GetAndSaveAppendsOneSettingsRowPerRunAndReportsAFailedWrite)
+{
+    start();
+    const QString table = QDir(folder.path()).filePath(QStringLiteral("MORVEX_Setting.csv"));
+    auto rows = [&] {
+        QFile f(table);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n').size() - 1 : -1;
+    };
+    m->cmdDown_Click(5);
+    EXPECT_EQ(rows(), 2) << "header and one row";
+    EXPECT_EQ(downEnabled(), QList<bool>(6, true));
+    m->cmdDown_Click(5);
+    EXPECT_EQ(rows(), 3);
+    EXPECT_FALSE(m->UploadWindow().Loaded());
+
+    // A table that cannot be replaced is reported, in red, and left alone.
+    ASSERT_TRUE(QFile::remove(table));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("MORVEX_Setting.csv")));
+    const qsizetype redBefore = lineColours().count(Red);
+    m->cmdDown_Click(5);
+    EXPECT_EQ(lineColours().count(Red), redBefore + 1);
+    EXPECT_TRUE(QFileInfo(table).isDir());
 }

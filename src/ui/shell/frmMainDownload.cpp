@@ -5,9 +5,11 @@
 #include "ui/shell/frmMain.h"
 
 #include "link/DownloadRoad.h"
+#include "link/SettingsCsv.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "records/DownloadPanelState.h"
+#include "shared/AppGlobals.h"
 #include "shared/OaDate.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
@@ -173,8 +175,12 @@ void frmMain::cmdDown_Click(int index)
         if (DownloadInstrumentInfo()) {
             EnableAllCommands();
             if (index == GetAndSave) {
-                // The settings export is wired here once it is built:
-                // ExportSettingsCsv(CurrentInstrument());
+                QString why;
+                if (!ExportSettingsCsv(CurrentInstrument(), AppGlobals::AppFolder, &why)) {
+                    // The table was left as it was; say so rather than nothing.
+                    uclZN5840->AddLog(why);
+                    AddInfo(why, DownloadPanel::ColourFailure);
+                }
             }
         } else {
             RestoreCommands();
