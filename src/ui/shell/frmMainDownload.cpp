@@ -176,11 +176,10 @@ void frmMain::cmdDown_Click(int index)
             EnableAllCommands();
             if (index == GetAndSave) {
                 QString why;
-                if (!ExportSettingsCsv(CurrentInstrument(), AppGlobals::AppFolder, &why)) {
-                    // The table was left as it was; say so rather than nothing.
-                    uclZN5840->AddLog(why);
+                // The table is left as it was; the export logs the reason, the
+                // operator sees it too rather than nothing.
+                if (!ExportSettingsCsv(CurrentInstrument(), AppGlobals::AppFolder, &why))
                     AddInfo(why, DownloadPanel::ColourFailure);
-                }
             }
         } else {
             RestoreCommands();
