@@ -58,6 +58,30 @@ void logText(int number, const QVariantList &args)
     CommLog::Write(modMain::LoadResText(number, args));
 }
 
+// The line written after every block: the same text for all the blocks of one
+// second, so it is built once a second and not once a block (its date and
+// number texts cost more than the rest of a block's bookkeeping).
+class FinishedLine
+{
+public:
+    void write(const QElapsedTimer &clock)
+    {
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        const qint64 elapsed = clock.elapsed() / 1000;
+        if (m_text.isNull() || second != m_second || elapsed != m_elapsed) {
+            m_text = modMain::LoadResText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
+            m_second = second;
+            m_elapsed = elapsed;
+        }
+        CommLog::Write(m_text);
+    }
+
+private:
+    QString m_text;
+    qint64 m_second = -1;
+    qint64 m_elapsed = -1;
+};
+
 // The erased record a listing page is filled up with.
 const QString ErasedLine = QString(DumpLineDigits, QLatin1Char('F'));
 
@@ -199,9 +223,10 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
 
     bool allStored = true;
     int block = firstBlock;
+    FinishedLine finished;
     do {
         allStored = transferBlock(block);
-        logText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
+        finished.write(clock);
         ++block;
     } while (allStored && block <= lastBlock);
 

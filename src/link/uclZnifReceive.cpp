@@ -11,6 +11,42 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// Writes count bytes at offset of the image file (made when missing). One
+// open, one positioned write and one close: the next block is requested only
+// after this, so every system call saved is line time won.
+bool writeImageBytes(const QString &path, qint64 offset, const char *data, int count, QString &error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    int done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing written");
+            ::close(fd);
+            return false;
+        }
+        done += int(n);
+    }
+    if (::close(fd) != 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void uclZnif::logLineEvent(int textNumber)
 {
     CommLog::Write(LinkTexts::Text(textNumber, {LinkTexts::NowText()}));
@@ -127,14 +163,13 @@ void uclZnif::captureBlock(const QByteArray &bytes)
         setStatusValue(StatusFailed);
         return;
     }
-    QFile file(binDumpPath_);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(imageOffset_)
-        || file.write(blockBuffer_.constData() + WireFrame::BlockHeadSize, blockSize_) != blockSize_) {
-        CommLog::Write(QStringLiteral("<<< Image write error >>> ") + file.errorString());
+    QString writeError;
+    if (!writeImageBytes(binDumpPath_, imageOffset_, blockBuffer_.constData() + WireFrame::BlockHeadSize, blockSize_,
+                         writeError)) {
+        CommLog::Write(QStringLiteral("<<< Image write error >>> ") + writeError);
         setStatusValue(StatusFailed);
         return;
     }
-    file.close();
     imageOffset_ += blockSize_;
     setStatusValue(StatusAccepted);
 }

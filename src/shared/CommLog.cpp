@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTime>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 QString controlName(ushort code)
 {
@@ -53,16 +57,42 @@ QString CommLog::ShowControlChars(const QByteArray &frame)
 
 void CommLog::Write(const QString &text)
 {
-    QFile file(Path());
-    if (!file.open(QIODevice::Append))
-        return;
-    QByteArray line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toUtf8();
+    // A download writes a few lines for every block, between one block's
+    // answer and the next request: the line is built by hand and written with
+    // one open, one write and one close (the file is opened per line so that a
+    // log moved away or deleted is started anew by the next line).
+    const QTime now = QTime::currentTime();
+    QByteArray line;
+    line.reserve(text.size() + 16);
+    for (int part : {now.hour(), now.minute(), now.second()}) {
+        if (!line.isEmpty())
+            line += ':';
+        line += char('0' + part / 10);
+        line += char('0' + part % 10);
+    }
     line += ' ';
     // Texts carry CR LF from "~c"; normalise lone LFs so every line ends in CR LF.
-    QString body = text;
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    line += body.toUtf8();
+    if (text.contains(QLatin1Char('\n'))) {
+        QString body = text;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        line += body.toUtf8();
+    } else {
+        line += text.toUtf8();
+    }
     line += "\r\n";
-    file.write(line);
+    const QByteArray path = QFile::encodeName(Path());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
 }
