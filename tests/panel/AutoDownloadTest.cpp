@@ -13,6 +13,7 @@
 #include "records/DownloadPanelState.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/AutoRunSupport.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -33,25 +34,6 @@ namespace {
 using paneltest::countOf;
 using paneltest::Line;
 using roadtest::text;
-
-// A history block whose last entry runs past the block's end: its log is
-// found but cannot be stored.
-QByteArray imageWithCorruptedHistory()
-{
-    QByteArray bytes = storeimage::image({});
-    HistoryEncoder::BlockDef d = storeimage::historyBlock(0);
-    d.levels.clear();
-    QByteArray b = HistoryEncoder::encodeBlock(d);
-    const int first = HistoryEncoder::firstEntryOffset(d);
-    for (int k = 0; k < (506 - first) / 8; ++k) {
-        const char e[] = {char(0xA0), 0, char(k + 1), 0, 1, 1, 0, 0};
-        b.replace(first + 8 * k, 8, QByteArray(e, 8));
-    }
-    const char last[] = {char(0xA0), 0, 99, 0, 99, 1};
-    b.replace(506, 6, QByteArray(last, 6));
-    bytes.replace(int(HistoryEncoder::blockOffset(0)), b.size(), b);
-    return bytes;
-}
 
 struct AutoRun : ::testing::Test {
     TrendDataScope scope;
@@ -172,7 +154,7 @@ TEST_F(AutoRun, GoodImageIsStoredClearedSwitchedOffAndEndsTheProgram)
 
 TEST_F(AutoRun, CorruptedLogStoresTheRestAndClearsNothing)
 {
-    memory.setImage(imageWithCorruptedHistory());
+    memory.setImage(autorun::imageWithCorruptedHistory());
     const QByteArray before = memory.image();
     const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(true, true), hooks());
 

@@ -14,6 +14,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/AutoRunSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
@@ -33,20 +34,6 @@ using paneltest::countOf;
 using paneltest::Line;
 
 using roadtest::dumpDatabase;
-
-// The golden side: each kind's collection scanned and every item stored by
-// its own store call, as the kinds' own tests do it.
-template <class C, class Store>
-void storeDirectly(const QString &image, clsInstrument &instrument, Store store)
-{
-    C c;
-    c.setModelName(QStringLiteral("MORVEX"));
-    c.ReadBinaryLog(image);
-    for (qsizetype i = 1; i <= c.Count(); ++i) {
-        c.Item(i)->setInstrument(&instrument);
-        EXPECT_TRUE(store(*c.Item(i)));
-    }
-}
 
 class StoreSequence : public ::testing::Test {
 protected:
@@ -98,17 +85,7 @@ TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
         TrendDataScope scope;
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         const QString image = writeImage(scope, {});
-        auto update = [](auto &item) {
-            QString why;
-            return item.Update(&why);
-        };
-        storeDirectly<clsIntervals>(image, instrument, update);
-        storeDirectly<clsAlarms>(image, instrument, update);
-        storeDirectly<clsAlarmEvents>(image, instrument, update);
-        storeDirectly<clsTroubleEvents>(image, instrument, update);
-        storeDirectly<clsHistorys>(image, instrument, [](clsHistory &h) { return h.HistoryUpdate(); });
-        storeDirectly<clsPowerEvents>(image, instrument, update);
-        storeDirectly<clsSettingEvents>(image, instrument, update);
+        autorun::storeEveryKind(image, instrument); // the golden side
         golden = dumpDatabase(AppGlobals::DatabasePath, since);
     }
 

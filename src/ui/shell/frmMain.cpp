@@ -57,6 +57,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     tmrInter = new QTimer(this);
     connect(tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     ConnectDownloadPanel();
+    ConnectAutoModeBoxes();
     // Design size of the window before the settings give it one.
     resize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight));
     UpdateMinimumSize();

@@ -235,6 +235,20 @@ public:
     void ShowOptions();
     void ListSerials();
 
+    // ---- automatic download mode (frmMainAuto.cpp)
+    // Click of an automatic-mode box, index 0..2 (download, data removal,
+    // termination): asks its question and sets the flag.
+    void chkAutoLoad_Click(int index);
+    // The automatic run on a connected instrument; true when every step
+    // succeeded. Ends the program after a good run with termination set.
+    bool RunAutoDownload();
+    // Ends the program in order (link closed, settings saved, database lock
+    // released) without the closing question; while an operation runs, once
+    // it has finished.
+    void RequestEndProgram();
+    // Watchdog ticks of each pause of the automatic run (20: 2 s).
+    int AutoPauseTicks = 20;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -293,4 +307,12 @@ private:
     // The data panel's navigator and what it works on (panels/navigator).
     void AttachNavigator();
     NavigatorAttachment *m_navigatorParts = nullptr;
+    // Automatic mode (frmMainAuto.cpp).
+    void ConnectAutoModeBoxes();
+    void AutoPause();
+    bool OperationRunning() const;
+    void EndProgramNow();
+    int m_autoRuns = 0;
+    bool m_endPending = false;
+    QTimer *m_endTimer = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 constexpr int TextConnected = 5432;
@@ -66,23 +67,26 @@ void frmMain::uclZN5840_OnConnect()
     AddInfo(modMain::LoadResText(TextConnected), DownloadPanel::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOnColors);
-    bool autoRunGood = false;
-    if (modSettings::AutoLoad) {
-        // The automatic run is wired here once it is built: autoRunGood =
-        // RunAutoDownload(); until then an automatic mode behaves as a failed run.
-        autoRunGood = false;
-    }
-    if (!modSettings::AutoLoad || !autoRunGood) {
-        cmdDown[0]->setEnabled(true);
-        cmdDown[1]->setEnabled(true);
-        if (AppGlobals::DebugMode) {
-            cmdDown[2]->setEnabled(true);
-            cmdDown[3]->setEnabled(true);
+    auto enableCommands = [this](bool autoRunGood) {
+        if (!autoRunGood) {
+            cmdDown[0]->setEnabled(true);
+            cmdDown[1]->setEnabled(true);
+            if (AppGlobals::DebugMode) {
+                cmdDown[2]->setEnabled(true);
+                cmdDown[3]->setEnabled(true);
+            }
+            cmdDown[4]->setEnabled(true);
         }
-        cmdDown[4]->setEnabled(true);
+        for (int i = 0; i < 3; ++i)
+            cmdOption[size_t(i)]->setEnabled(true);
+    };
+    if (modSettings::AutoLoad) {
+        // The link raises this event while it still handles the instrument's
+        // reply: the run sends its own commands once that handling is done.
+        QTimer::singleShot(0, this, [this, enableCommands] { enableCommands(RunAutoDownload()); });
+        return;
     }
-    for (int i = 0; i < 3; ++i)
-        cmdOption[size_t(i)]->setEnabled(true);
+    enableCommands(false);
 }
 
 void frmMain::uclZN5840_ConnectRetry(int retryCount)
@@ -112,8 +116,9 @@ void frmMain::OnLinkLost()
     // A command waiting for a reply ends as failed.
     uclZN5840->setStatus(uclZnif::StatusFailed);
     uclZN5840->setConnectStatus(uclZnif::NotConnected);
-    if (modSettings::AutoTerminate && TerminateProgram)
-        TerminateProgram();
+    // Ends the program once a running operation has finished.
+    if (modSettings::AutoTerminate)
+        RequestEndProgram();
 }
 
 void frmMain::uclZN5840_IrDAError(int errorNumber)
