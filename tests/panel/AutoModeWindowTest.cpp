@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@ struct ProgramFolder : ::testing::Test {
         modAddLib::SetDeviceLister({});
         MsgBox::SetHandler({});
         modSettings::AutoLoad = modSettings::AutoRemoveData = modSettings::AutoTerminate = false;
+        ShellGlobals::HiddenMode = false;
         LinkGlobals::CommSettings = oldSettings;
         OperationSettings::ClearPollDelay = oldClearDelay;
         DownloadPanel::RunState = DownloadPanel::RunIdle;
@@ -354,4 +356,51 @@ TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
     EXPECT_FALSE(ops.poweredOff());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+}
+
+TEST_F(StartedProgram, HiddenModeKeepsTheImageAndTheFramListingUnderTheRunsTimeStamp)
+{
+    ShellGlobals::HiddenMode = true;
+    writeSettings(true, false, false);
+    const QDateTime before = QDateTime::currentDateTime();
+    start(storeimage::image({1, 4, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(linktest::waitUntil([&] { return shown(5410) || shown(5411); }, 20000));
+    EXPECT_TRUE(shown(5410)) << window->rtbLog->Lines().join('\n').toStdString();
+    EXPECT_TRUE(window->chkAutoLoad[2]->isVisibleTo(window.get()));
+
+    const QStringList images = QDir(dir.path()).entryList({QStringLiteral("MORVEX*.DAT")});
+    const QStringList listings = QDir(dir.path()).entryList({QStringLiteral("DumpEF*.DAT")});
+    ASSERT_EQ(images.size(), 1) << images.join(' ').toStdString();
+    ASSERT_EQ(listings.size(), 1) << listings.join(' ').toStdString();
+    const QString stamp = images[0].mid(6, 14);
+    const QDateTime when = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
+    EXPECT_TRUE(when.isValid()) << images[0].toStdString();
+    EXPECT_GE(when, before.addSecs(-1));
+    EXPECT_EQ(listings[0], QStringLiteral("DumpEF%1.DAT").arg(stamp));
+    EXPECT_GT(QFileInfo(file(listings[0])).size(), 0);
+
+    EXPECT_EQ(ops.dataClears(), 0);
+    EXPECT_TRUE(ops.poweredOff());
+    EXPECT_EQ(ends, 0);
+    window->tmrInter->stop();
+}
+
+TEST_F(ProgramFolder, LostLinkWithTerminationWaitsForTheRunningCommand)
+{
+    writeSettings(false, false, true);
+    frmMain m;
+    int ends = 0;
+    m.TerminateProgram = [&] { ++ends; };
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    m.DisableCommands(); // a download command runs
+    emit m.uclZN5840->Disconnected();
+    linktest::pump(300);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    m.RestoreCommands();
+    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 2000));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    linktest::pump(300);
+    EXPECT_EQ(ends, 1) << "ended once";
 }
