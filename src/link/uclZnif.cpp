@@ -17,6 +17,8 @@ namespace {
 constexpr int MinWaitDeadlineMs = 10000;
 // How often a waiting operation looks at its own state besides Status changes.
 constexpr int WaitSpinMs = 20;
+// How often the wait for an abandoned reply looks at the line.
+constexpr int DrainSpinMs = 5;
 } // namespace
 
 uclZnif::uclZnif(QObject *parent)
@@ -307,6 +309,7 @@ void uclZnif::BeginBlock(qint64 offset, int blockSize)
     blockBytes_ = 0;
     blockBuffer_.clear();
     blockOverrun_ = false;
+    blockRefused_ = false;
 }
 
 // --- the 100 ms clock ---
@@ -314,6 +317,8 @@ void uclZnif::BeginBlock(qint64 offset, int blockSize)
 void uclZnif::TimerTick()
 {
     ++ticks_;
+    if (draining_ && drainQuietFor() >= drainQuietMs_)
+        endDrain();
     if (connectStatus_ == Connecting) {
         if (status_ != StatusAwaitRead) {
             CommLog::Write(LinkTexts::Text(LinkTexts::ConnectStarted));
@@ -388,7 +393,8 @@ void uclZnif::TimerTick()
 void uclZnif::DenstyTick()
 {
     // An operation owns the line while it runs: its Status is not the poll's.
-    if (busy_)
+    // The rest of an abandoned reply would spoil the poll's answer.
+    if (busy_ || draining_)
         return;
     if (status_ == StatusIdle || status_ == StatusAccepted) {
         setStatusValue(StatusAwaitRead);
@@ -421,6 +427,7 @@ int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
     waiting_ = true;
     QEventLoop loop;
     const QDeadlineTimer deadline(WaitDeadlineMs());
+    bool deadlinePassed = false;
     auto check = [&] {
         if (status_ != awaited) {
             loop.quit();
@@ -434,6 +441,7 @@ int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
         }
         if (deadline.hasExpired()) {
             CommLog::Write(QStringLiteral("= wait deadline passed ="));
+            deadlinePassed = true;
             setStatusValue(StatusFailed);
             loop.quit();
         }
@@ -453,7 +461,42 @@ int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
     if (status_ == awaited)
         loop.exec();
     waiting_ = false;
+    // A text reply given up on may still come; the block read knows how much
+    // of its reply is due and marks that itself.
+    if (awaited != StatusAwaitBlock && (status_ == StatusCancelled || deadlinePassed))
+        abandonReply(0);
     return status_;
+}
+
+bool uclZnif::settleLine()
+{
+    if (!draining_)
+        return true;
+    if (waiting_)
+        return true; // a nested start is refused by the wait itself
+    waiting_ = true;
+    QEventLoop loop;
+    // Bounded even on a line that never falls quiet.
+    const QDeadlineTimer deadline(qMax(2 * drainQuietMs_, timeoutTicks_ * TickMs));
+    auto check = [&] {
+        if (!draining_ || cancel_ || drainQuietFor() >= drainQuietMs_ || deadline.hasExpired())
+            loop.quit();
+    };
+    QTimer spin;
+    spin.setInterval(DrainSpinMs);
+    connect(&spin, &QTimer::timeout, &loop, check);
+    connect(this, &uclZnif::statusChanged, &loop, check);
+    spin.start();
+    check();
+    if (draining_ && !cancel_ && drainQuietFor() < drainQuietMs_ && !deadline.hasExpired())
+        loop.exec();
+    waiting_ = false;
+    if (cancel_) {
+        setStatusValue(StatusCancelled);
+        return false;
+    }
+    endDrain();
+    return true;
 }
 
 int uclZnif::SendAndAwait(const QByteArray &command, int awaited,
@@ -461,6 +504,8 @@ int uclZnif::SendAndAwait(const QByteArray &command, int awaited,
 {
     if (waiting_)
         return BusyRefused;
+    if (!settleLine())
+        return status_;
     setStatusValue(awaited);
     if (!DataSend(WireFrame::BuildFrame(command), true, true))
         return status_;

@@ -187,6 +187,17 @@ public:
     // collected from its STX, tested and written at `offset` of BinDumpPath.
     void BeginBlock(qint64 offset, int blockSize = 512);
     qint64 ImageOffset() const { return imageOffset_; }
+    // True when the last block read was answered with an error reply.
+    bool BlockRefused() const { return blockRefused_; }
+
+    // A reply the link stopped waiting for (a cancel, a time-out, a line
+    // error) may still be on its way. Until it has come in whole, or the line
+    // has been quiet for DrainQuietMs, whatever arrives is thrown away, and
+    // the next command is held back until then, so its answer never comes
+    // mixed with the rest of the old one.
+    bool Draining() const { return draining_; }
+    int DrainQuietMs() const { return drainQuietMs_; }
+    void setDrainQuietMs(int ms) { drainQuietMs_ = ms; }
 
     // --- memory image download and FRAM listing (uclZnifDownload.cpp) ---
     static constexpr int ImageBlockSize = 512;
@@ -315,6 +326,17 @@ private:
     void onInfraredEvent(int code);
     void serialDataArrived();
     void captureBlock(const QByteArray &bytes);
+    // True when the captured bytes are a whole error reply, not a block.
+    bool blockIsRefusal() const;
+    // Starts throwing away the rest of an abandoned reply; `bytesToCome` is
+    // its length still due when known, 0 when not.
+    void abandonReply(int bytesToCome);
+    void discardAbandoned(qsizetype count);
+    void endDrain();
+    qint64 drainQuietFor() const;
+    // Holds the next command until an abandoned reply is gone (bounded);
+    // false when Cancel ended the wait (Status 8, nothing to send).
+    bool settleLine();
     // Cuts frames off RxText and judges them (both lines).
     void frameLoop(bool infrared);
     void rejectFrame(bool infrared);
@@ -398,6 +420,12 @@ private:
     int blockSize_ = 512;
     qint64 imageOffset_ = 0;
     bool blockOverrun_ = false;
+    bool blockRefused_ = false;
+    bool draining_ = false;
+    int drainExpected_ = 0;
+    qint64 drained_ = 0;
+    qint64 drainMark_ = 0; // LinkGlobals::TickCount() of the last sign of the old reply
+    int drainQuietMs_ = 200;
     clsInstrument *instrument_ = nullptr;
     bool libraryEnd_ = false;
     bool commandDone_ = false;

@@ -143,18 +143,31 @@ void uclZnif::dumpFailed(const QString &why)
 
 bool uclZnif::transferBlock(int block)
 {
+    const QByteArray digits = hex4(block);
+    if (!settleLine()) {
+        dumpFailed(QStringLiteral("cancelled at block %1").arg(QLatin1String(digits)));
+        return false;
+    }
     BeginBlock(qint64(block) * blockSize_, blockSize_);
     if (infrared_)
         infrared_->setBlockLength(blockSize_);
     ++blocksRequested_;
-    const QByteArray digits = hex4(block);
     setStatusValue(StatusAwaitBlock);
-    if (DataSend(WireFrame::BuildFrame("EP,R," + digits), true, true))
+    const bool sent = DataSend(WireFrame::BuildFrame("EP,R," + digits), true, true);
+    if (sent)
         WaitWhileStatus(StatusAwaitBlock);
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QLatin1String(digits));
     if (status_ == StatusAccepted && !cancel_)
         return true;
-    if (cancel_ && binaryRetry_)
+    const int replySize = WireFrame::BlockOverhead + blockSize_;
+    if (sent && !blockRefused_ && blockBytes_ < replySize) {
+        // Given up mid-way (cancel, time-out, line error): the rest of the
+        // block may still come and must not be read as the next answer.
+        abandonReply(replySize - blockBytes_);
+    }
+    if (blockRefused_)
+        dumpFailed(QStringLiteral("block %1 refused").arg(QLatin1String(digits)));
+    else if (cancel_ && binaryRetry_)
         dumpFailed(QStringLiteral("block %1 timed out").arg(QLatin1String(digits)));
     else if (cancel_)
         dumpFailed(QStringLiteral("cancelled at block %1").arg(QLatin1String(digits)));

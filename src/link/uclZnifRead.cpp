@@ -295,7 +295,7 @@ void uclZnif::SendAndWait(bool &ok, const QByteArray &frame, bool &done)
 {
     if (!ok)
         return;
-    if (waiting_) {
+    if (waiting_ || !settleLine()) {
         ok = false;
         return;
     }

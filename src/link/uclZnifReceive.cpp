@@ -16,6 +16,9 @@
 #include <unistd.h>
 
 namespace {
+// Character 11 of every reply: ACK, NAK or SUB.
+constexpr int ReplyStatusIndex = 10;
+
 // Writes count bytes at offset of the image file (made when missing). One
 // open, one positioned write and one close: the next block is requested only
 // after this, so every system call saved is line time won.
@@ -118,6 +121,11 @@ void uclZnif::serialDataArrived()
     emit StsTransmit();
     LinkGlobals::ReplySeen = true;
     QByteArray bytes = serial_->readAll();
+    if (draining_) {
+        // The rest of a reply nobody waits for any more: it belongs to no frame.
+        discardAbandoned(bytes.size());
+        return;
+    }
     if (!inFrame_) {
         const qsizetype stx = bytes.indexOf(WireFrame::STX);
         if (stx < 0)
@@ -155,6 +163,15 @@ void uclZnif::captureBlock(const QByteArray &bytes)
         blockOverrun_ = true;
         CommLog::Write(QStringLiteral("<<< Block overrun: %1 bytes dropped >>>").arg(bytes.size() - take));
     }
+    if (blockIsRefusal()) {
+        // The instrument refused the read: that answer is final, waiting on
+        // for a block that is not coming would only end in a time-out.
+        CommLog::Write(QStringLiteral(" < ") + CommLog::ShowControlChars(blockBuffer_));
+        CommLog::Write(QStringLiteral("<<< Block read refused >>>"));
+        blockRefused_ = true;
+        setStatusValue(StatusFailed);
+        return;
+    }
     if (blockBytes_ - WireFrame::BlockOverhead < blockSize_)
         return;
     CommLog::Write(QStringLiteral(" < ") + CommLog::ShowControlChars(blockBuffer_.left(WireFrame::BlockHeadSize))
@@ -172,6 +189,60 @@ void uclZnif::captureBlock(const QByteArray &bytes)
     }
     imageOffset_ += blockSize_;
     setStatusValue(StatusAccepted);
+}
+
+bool uclZnif::blockIsRefusal() const
+{
+    // A block reply carries ACK as its status character; any other status
+    // there may start an error reply, which is a short text frame: ETX, two
+    // checksum digits and a terminator, its checksum good. Requiring both
+    // keeps the data of a block from ever passing for one.
+    if (blockBuffer_.size() <= ReplyStatusIndex || blockBuffer_.at(ReplyStatusIndex) == WireFrame::ACK)
+        return false;
+    for (qsizetype end = ReplyStatusIndex + 4; end < blockBuffer_.size(); ++end) {
+        const char c = blockBuffer_.at(end);
+        if ((c == WireFrame::EOT || c == WireFrame::ETB) && blockBuffer_.at(end - 3) == WireFrame::ETX)
+            return WireFrame::CheckTextChecksum(blockBuffer_.left(end + 1));
+    }
+    return false;
+}
+
+void uclZnif::abandonReply(int bytesToCome)
+{
+    rxText_.clear();
+    inFrame_ = false;
+    // The infrared control takes whole parts itself: nothing to cut there.
+    if (infraredActive())
+        return;
+    draining_ = true;
+    drainExpected_ = qMax(0, bytesToCome);
+    drained_ = 0;
+    drainMark_ = LinkGlobals::TickCount();
+}
+
+void uclZnif::discardAbandoned(qsizetype count)
+{
+    drained_ += count;
+    drainMark_ = LinkGlobals::TickCount();
+    if (drainExpected_ > 0 && drained_ >= drainExpected_)
+        endDrain();
+}
+
+qint64 uclZnif::drainQuietFor() const
+{
+    return LinkGlobals::TickCount() - drainMark_;
+}
+
+void uclZnif::endDrain()
+{
+    if (!draining_)
+        return;
+    draining_ = false;
+    if (drained_ > 0)
+        CommLog::Write(QStringLiteral("<<< %1 bytes of an abandoned reply discarded >>>").arg(drained_));
+    drained_ = 0;
+    rxText_.clear();
+    inFrame_ = false;
 }
 
 void uclZnif::rejectFrame(bool infrared)

@@ -3,6 +3,7 @@
 // against the instrument simulator (in-process, and on a pseudo-terminal).
 #include "LinkTestLink.h"
 #include "support/LinkTestSupport.h"
+#include "support/SimLinkSupport.h"
 
 #include "ImageBuilder.h"
 #include "InstrumentSimulator.h"
@@ -10,30 +11,26 @@
 #include "SimMemory.h"
 #include "SimPty.h"
 #include "link/LinkClock.h"
+#include "link/WireFrame.h"
+#include "model/clsInstrument.h"
 #include "records/clsHistorys.h"
 #include "shared/modBinaryDump.h"
 
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using Fault = InstrumentSimulator::Fault;
 using imagebuilder::Area;
 using imagebuilder::ImageBuilder;
+using simlink::readFile;
+using simlink::writeFile;
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QByteArray pattern(int size, int seed)
 {
     QByteArray b(size, '\0');
@@ -235,6 +232,121 @@ TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)
     EXPECT_TRUE(log.contains(QStringLiteral("= timeout =")));
 }
 
+TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
+{
+    memory.setImage(usedImage(30));
+    struct Case {
+        const char *name;
+        char status; // of the answer to block 3
+        std::optional<Fault> fault;
+        bool refusal; // taken as the instrument's last word on that block
+    };
+    const Case cases[] = {
+        {"NAK", SimFrame::NAK, std::nullopt, true},
+        {"SUB", SimFrame::SUB, std::nullopt, true},
+        {"NAK in two parts", SimFrame::NAK, Fault::Split, true},
+        // A garbled answer says nothing: the read waits for its time-out.
+        {"NAK with a bad checksum", SimFrame::NAK, Fault::BadChecksum, false},
+    };
+    char status = 0;
+    sim.setHandler("EP,R,", [&](const QByteArray &p) {
+        if (p == "0003")
+            return InstrumentSimulator::Answer::WithStatus(status);
+        InstrumentSimulator::Answer a;
+        a.raw = SimFrame::BlockReply(p.toInt(nullptr, 16), memory.image().mid(p.toInt(nullptr, 16) * 512, 512));
+        return a;
+    });
+    sim.setSplit(6, 20);
+    clsInstrument model;
+    auto timeouts = [&] { return log.lines().filter(QStringLiteral("= timeout =")).size(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        status = c.status;
+        sim.clearFaults();
+        sim.clearLog();
+        if (c.fault)
+            sim.injectFault(*c.fault, 1, "EP,R,0003");
+        const qsizetype timeoutsBefore = timeouts();
+        EXPECT_FALSE(link.GetBinDump(image, 0, 10));
+        // Asked for once, and nothing after it.
+        EXPECT_EQ(requested(), range(0, 3));
+        EXPECT_EQ(link.BlockRefused(), c.refusal);
+        EXPECT_EQ(link.BinaryRetry(), !c.refusal) << "only a time-out asks for the retry";
+        EXPECT_EQ(timeouts() - timeoutsBefore, c.refusal ? 0 : 1);
+        EXPECT_EQ(link.DumpFailure().contains(QStringLiteral("refused")), c.refusal)
+            << link.DumpFailure().toStdString();
+        EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
+        // The next read is answered first time.
+        sim.clearLog();
+        EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
+        EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+    }
+}
+
+TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
+{
+    memory.setImage(usedImage(30));
+    clsInstrument model;
+    struct Case {
+        const char *name;
+        QByteArray command;                      // the answer given up on
+        std::optional<Fault> fault;              // played on that answer
+        bool cancel;                             // the operator cancels (else a time-out)
+        std::function<bool(TestLink &)> operation;
+    };
+    auto blocks = [this](TestLink &l) { return l.GetBinDump(image, 0, 10); };
+    const Case cases[] = {
+        {"cancel as the block is asked for", "EP,R,0003", std::nullopt, true, blocks},
+        {"cancel between the parts of a block", "EP,R,0003", Fault::Split, true, blocks},
+        {"block time-out", "EP,R,0003", Fault::Silence, false, blocks},
+        {"cancel during a text read", "VS,R,", std::nullopt, true,
+         [&model](TestLink &l) { return l.GetRomNo(&model); }},
+    };
+    sim.setSplit(200, 20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.clearLog();
+        if (c.fault)
+            sim.injectFault(*c.fault, 1, c.command);
+        QObject scope; // ends this case's connections
+        bool gaveUp = false;
+        bool answered = false; // the next command has gone out
+        qint64 late = 0;       // bytes of the answer that come after the link gave up on it
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (c.cancel && !c.fault && t == c.command) {
+                link.setCancel(true);
+                gaveUp = true;
+            }
+        });
+        QObject::connect(&sim, &InstrumentSimulator::transmit, &scope, [&](const QByteArray &bytes) {
+            if (c.fault == Fault::Split && !gaveUp && bytes.size() == WireFrame::BlockReplySize - 200) {
+                link.setCancel(true); // the first 200 bytes are in, the rest on its way
+                gaveUp = true;
+            }
+            if (gaveUp && !answered)
+                late += bytes.size();
+        });
+        const qsizetype linesBefore = log.lines().size();
+
+        EXPECT_FALSE(c.operation(link));
+        EXPECT_EQ(sim.commands().last(), c.command);
+        answered = true; // the simulator has sent all of its old answer by now
+        sim.clearLog();
+        EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
+        // One read, answered first time: no resend, no negative acknowledgement.
+        EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+        EXPECT_TRUE(sim.acks().isEmpty());
+        EXPECT_FALSE(link.Draining());
+        const QStringList lines = log.lines().mid(linesBefore).filter(QStringLiteral("abandoned reply discarded"));
+        if (late > 0) {
+            EXPECT_EQ(lines, QStringList{QStringLiteral("<<< %1 bytes of an abandoned reply discarded >>>").arg(late)});
+        } else {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 TEST_F(Download, RecordProbe)
 {
     link.setBinDumpPath(image);
@@ -347,17 +459,8 @@ struct PtyDownload : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(pty.isOpen());
-        link.setTimeout(1);
         link.setDumpSettleTicks(0);
-        link.setSerialComm(true);
-        link.setCommPort(pty.slavePath());
-        link.setSettings(QStringLiteral("921600,n,8,1"));
-        link.setPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-        link.setConnectStatus(uclZnif::Connecting);
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+        ASSERT_TRUE(simlink::connectLink(link, pty, link.Retry()));
     }
 };
 } // namespace

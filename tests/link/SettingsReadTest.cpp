@@ -2,6 +2,7 @@
 // against the simulator's configured instrument.
 #include "LinkTestLink.h"
 #include "support/LinkTestSupport.h"
+#include "support/SimLinkSupport.h"
 
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
@@ -122,17 +123,7 @@ struct SettingsRead : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(pty.isOpen());
-        link.setTimeout(1);
-        link.setRetry(1);
-        link.setSerialComm(true);
-        link.setCommPort(pty.slavePath());
-        link.setSettings(QStringLiteral("921600,n,8,1"));
-        link.setPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-        link.setConnectStatus(uclZnif::Connecting);
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+        ASSERT_TRUE(simlink::connectLink(link, pty));
         sim.clearLog();
         // Time-outs run on a fast manual clock (one tick a millisecond) once
         // the instrument has gone silent, so no test waits whole seconds.

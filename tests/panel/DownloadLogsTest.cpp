@@ -28,20 +28,10 @@ using paneltest::countOf;
 using paneltest::Line;
 using roadtest::Recorder;
 using roadtest::text;
+using simlink::readFile;
+using simlink::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Logs of the default builder image: every kind but snapshots.
 constexpr qsizetype kBuilderLogs = 3 + 2 + 3 + 2 + 3 + 4 + 2;
@@ -350,13 +340,12 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     const DownloadRoad::LogsResult r = rig.downloadLogs(true);
     EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Cancelled);
     const QList<QByteArray> &c = rig.sim.commands();
-    ASSERT_GE(c.size(), 20 + 1) << QList<QByteArray>(c).join(" ").toStdString();
+    ASSERT_EQ(c.size(), 20 + 1) << QList<QByteArray>(c).join(" ").toStdString();
     for (int block = 0; block < 20; ++block)
         EXPECT_EQ(c[block], "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0')) << block;
-    // Then only the instrument-number read (sent again when the tail of the
-    // cancelled block spoilt its first answer).
-    for (qsizetype i = 20; i < c.size(); ++i)
-        EXPECT_EQ(c[i], QByteArray("IN,R,")) << i;
+    // Then the instrument-number read, answered first time: the rest of the
+    // cancelled block never reaches it.
+    EXPECT_EQ(c.mid(20), QList<QByteArray>{"IN,R,"});
     EXPECT_FALSE(QFile::exists(rig.imagePath));
 }
 
@@ -388,7 +377,9 @@ TEST(DownloadLogs, KindThatFailsToStoreMakesTheDownloadAFailure)
 
 namespace {
 
-enum class Expect { Stored, Failed, Either };
+// FailedAtOnce: a failure the instrument stated (a refused or damaged
+// block), which is final: no retry, no block asked for after it.
+enum class Expect { Stored, Failed, FailedAtOnce, Either };
 
 struct FaultCase {
     const char *name;
@@ -413,11 +404,11 @@ void splitReplies(Rig &r, int count, const QByteArray &command)
 }
 
 const FaultCase kFaultCases[] = {
-    {"RefusedBlock", [](Rig &r) { r.faultAtBlock(Fault::Nak, 5); }, Expect::Either},
+    {"RefusedBlock", [](Rig &r) { r.faultAtBlock(Fault::Nak, 5); }, Expect::FailedAtOnce},
     {"SilentBlockRetried", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5); }, Expect::Stored},
     {"SilentBlocksFromThenOn", [](Rig &r) { r.faultAtBlock(Fault::Silence, 5, -1); }, Expect::Failed},
     // A damaged block is a failure without a time-out: no retry.
-    {"BlockWithBadChecksum", [](Rig &r) { r.faultAtBlock(Fault::BadChecksum, 5); }, Expect::Failed},
+    {"BlockWithBadChecksum", [](Rig &r) { r.faultAtBlock(Fault::BadChecksum, 5); }, Expect::FailedAtOnce},
     {"BlockRepliesInTwoParts", [](Rig &r) { splitReplies(r, 40, "EP,R,"); }, Expect::Stored},
     {"GarbageAfterABlock", [](Rig &r) { r.faultAtBlock(Fault::ExtraBytes, 5); }, Expect::Either},
     {"UnpluggedMidDownload", [](Rig &r) { r.faultAtBlock(Fault::Disconnect, 5); }, Expect::Failed},
@@ -447,6 +438,12 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
     const bool stored = r && r->ok();
     if (c.expect != Expect::Either) {
         EXPECT_EQ(stored, c.expect == Expect::Stored);
+    }
+    if (c.expect == Expect::FailedAtOnce) {
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->retried);
+        EXPECT_EQ(rig.blocks, 5);
+        EXPECT_TRUE(rig.rec.labels.isEmpty()) << "no \"One more time !\"";
     }
     bool red = false;
     for (const Line &l : rig.rec.info)

@@ -16,6 +16,7 @@
 #include "shared/modMainTexts.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
+#include "support/SimLinkSupport.h"
 #include "support/TrendTestSupport.h"
 
 #include <QDateTime>
@@ -109,22 +110,7 @@ private:
 
 // Opens the link on the pseudo-terminal with short time-outs and lets the
 // connect handling run to its end; false when it did not connect.
-inline bool connectLink(uclZnif &link, const SimPty &pty)
-{
-    if (!pty.isOpen())
-        return false;
-    link.setTimeout(1);
-    link.setRetry(1);
-    link.setSerialComm(true);
-    link.setCommPort(pty.slavePath());
-    link.setSettings(QStringLiteral("921600,n,8,1"));
-    link.setPortOpen(true);
-    if (!link.PortOpen())
-        return false;
-    link.setConnectStatus(uclZnif::Connecting);
-    return linktest::waitUntil([&] { return link.Connected(); }) &&
-           linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; });
-}
+using simlink::connectLink;
 
 // The link connected to the simulator on a pseudo-terminal, as the panel has
 // it once the connect handling has run.

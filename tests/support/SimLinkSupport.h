@@ -1,0 +1,49 @@
+#pragma once
+// The link on the simulator's pseudo-terminal, and whole-file reads and
+// writes, as the link's and the download road's tests use them.
+
+#include "SimPty.h"
+#include "link/uclZnif.h"
+#include "support/LinkTestSupport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace simlink {
+
+// Opens the link on the pseudo-terminal with a one-second time-out and
+// `retry` retries, and lets the connect handling run to its end; false when
+// it did not connect.
+inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
+{
+    if (!pty.isOpen())
+        return false;
+    link.setTimeout(1);
+    link.setRetry(retry);
+    link.setSerialComm(true);
+    link.setCommPort(pty.slavePath());
+    link.setSettings(QStringLiteral("921600,n,8,1"));
+    link.setPortOpen(true);
+    if (!link.PortOpen())
+        return false;
+    link.setConnectStatus(uclZnif::Connecting);
+    return linktest::waitUntil([&] { return link.Connected(); }) &&
+           linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; });
+}
+
+// The whole file; empty when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Replaces the file's content; false when not all of it was written.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace simlink
