@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -344,6 +345,52 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
         } else {
             EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
+{
+    memory.setImage(usedImage(30));
+    clsInstrument model;
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel during the wait" : "a line that never falls quiet");
+        sim.clearFaults();
+        sim.clearLog();
+        // Block 3 is given up on as it is asked for, and its answer never comes.
+        sim.injectFault(Fault::Silence, 1, "EP,R,0003");
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t == "EP,R,0003")
+                link.setCancel(true);
+        });
+        EXPECT_FALSE(link.GetBinDump(image, 0, 10));
+        ASSERT_TRUE(link.Draining());
+        sim.clearLog();
+
+        QTimer noise;
+        if (cancel) {
+            QTimer::singleShot(30, &scope, [&] { link.setCancel(true); });
+        } else {
+            noise.setInterval(5);
+            QObject::connect(&noise, &QTimer::timeout, &scope, [&] { line->deliver(QByteArray(1, char(0xFF))); });
+            QObject::connect(&sim, &InstrumentSimulator::commandReceived, &noise, &QTimer::stop);
+            noise.start();
+        }
+        const bool read = link.GetInstPart("IN,R,", &model);
+        if (cancel) {
+            // Nothing goes out once the operator has cancelled.
+            EXPECT_FALSE(read);
+            EXPECT_EQ(link.Status(), uclZnif::StatusCancelled);
+            EXPECT_TRUE(sim.commands().isEmpty());
+            EXPECT_TRUE(link.Draining()) << "the next command still waits for the line";
+        } else {
+            // The wait ends at its bound and the read goes out once.
+            EXPECT_TRUE(read);
+            EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+            EXPECT_FALSE(link.Draining());
+        }
+        // Whatever is left is drained before the next case starts.
+        EXPECT_TRUE(linktest::waitUntil([&] { return link.GetInstPart("IN,R,", &model); }));
     }
 }
 
