@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
+
 namespace LogBlockHeader {
 
 // Header A, from the block's first byte.
@@ -70,5 +72,14 @@ bool readGasEntry(const QByteArray &block, int pos, LogGasSlot &gas);
 QString unitText(int unitNibble);
 // Splits a point/unit byte into its decimals (low nibble) and unit.
 void pointUnit(int code, qint16 &decimals, QString &unit);
+
+// The first slot of gas whose Port is port; -1 when none is.
+inline int portSlot(std::span<const LogGasSlot> gas, int port)
+{
+    for (size_t s = 0; s < gas.size(); ++s)
+        if (gas[s].Port == port)
+            return int(s);
+    return -1;
+}
 
 } // namespace LogBlockHeader

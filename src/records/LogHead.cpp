@@ -2,6 +2,7 @@
 
 #include "shared/LogDatabase.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -223,6 +224,18 @@ void LoadGas(const DbRow &row, int group, LogGasRecord &gas)
         if (!v.isNull())
             loadGasValue(v, gas, LogGasColumn(i));
     }
+}
+
+bool OpenForReload(LogDatabase &db, const QString &path, qint64 seqNo, const QString &model, DbRow &row,
+                   bool &found, bool &ok)
+{
+    found = false;
+    ok = true;
+    if (path.isEmpty() || !QFile::exists(path))
+        return false;
+    ok = db.open(path) && db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
+                                         {seqNo, model}, row, found);
+    return ok;
 }
 
 void Load(const DbRow &row, LogHeadRecord &record)

@@ -143,4 +143,12 @@ bool Insert(LogDatabase &db, const LogHeadRecord &record, const LogHeadColumns &
 void Load(const DbRow &row, LogHeadRecord &record);
 void LoadGas(const DbRow &row, int group, LogGasRecord &gas);
 
+// The first step of a record's reload: opens the database file at path and
+// reads the Log_head row SeqNo of exactly that model (found says whether
+// there is one). False when the reload ends here, with ok false when the file
+// could not be opened or read, true when no file is named or it is missing
+// (nothing stored to show is no failure).
+bool OpenForReload(LogDatabase &db, const QString &path, qint64 seqNo, const QString &model, DbRow &row,
+                   bool &found, bool &ok);
+
 } // namespace LogHead

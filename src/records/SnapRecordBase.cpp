@@ -276,10 +276,7 @@ void SnapRecordBase::PointUnit(int code, qint16 &decimals, QString &unit)
 
 int SnapRecordBase::Port2Ch(int port) const
 {
-    for (int s = 0; s < kGasSlots; ++s)
-        if (m_gas[size_t(s)].Port == port)
-            return s;
-    return -1;
+    return LogBlockHeader::portSlot(m_gas, port);
 }
 
 // ---- Reload -----------------------------------------------------------------
@@ -340,17 +337,11 @@ OaDate SnapRecordBase::periodEndWithoutPowerOff(LogDatabase &, OaDate date) cons
 
 bool SnapRecordBase::reload()
 {
-    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
-        return true;
     LogDatabase db;
-    if (!db.open(m_dbPath))
-        return false;
-
     DbRow head;
-    bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"), {m_seqNo, m_modelName},
-                        head, found))
-        return false;
+    bool found = false, ok = true;
+    if (!LogHead::OpenForReload(db, m_dbPath, m_seqNo, m_modelName, head, found, ok))
+        return ok;
     if (found)
         loadHeader(head);
     const RowQuery q = rowQuery();

@@ -45,6 +45,57 @@ bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, 
     return true;
 }
 
+bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups, int types,
+                   qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader, qint64 &seqNo,
+                   QString *error)
+{
+    LogHeadRecord row;
+    row.Names = head.Names;
+    row.Dates = head.Dates;
+    row.Last = head.Last;
+    row.LogNo = head.LogNo;
+    row.UserID = head.UserID;
+    row.StationID = head.StationID;
+    row.SerialNo = head.SerialNo;
+    row.Types = types;
+    row.RomNum = romNumber;
+    row.Interval = head.Interval;
+    row.Sampling = head.BarHole;
+    row.FolderID = head.FolderID;
+    row.Dcount = head.Dcount;
+    row.LunchBreak = head.LunchBreak;
+    row.Model = model;
+    for (int s = 0; s < groups; ++s) {
+        row.Gas[size_t(s)] = gasSlots[s];
+        row.Gas[size_t(s)].Name10 = gasSlots[s].Name;
+    }
+    LogHeadColumns columns;
+    columns.header = LogHeadColumns::commonHeader() << extraHeader;
+    columns.gasGroups = groups;
+    columns.gas = LogHeadColumns::allGas();
+
+    row.SeqNo = LogHead::NextSeqNo(db);
+    if (row.SeqNo <= 0) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    if (!LogHead::Insert(db, row, columns, error))
+        return false;
+    seqNo = row.SeqNo;
+    return true;
+}
+
+bool logTrendRecords(const TrendHeader &head, const QString &path, qint64 &records, QString *error)
+{
+    records = 0;
+    if (head.Names.isEmpty() || trendFileRecords(path, records))
+        return true;
+    if (error)
+        *error = QStringLiteral("trend file %1 is missing").arg(path);
+    return false;
+}
+
 bool trendFileRecords(const QString &path, qint64 &records)
 {
     QFile f(path);

@@ -4,6 +4,7 @@
 // reload, the reload's unit rule and the debug raw-data file.
 
 #include "records/TrendRecordParts.h"
+#include "shared/LogDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,23 @@ namespace TrendStore {
 // given, kind) exists; false when the query failed.
 bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, int types, bool &found,
                 QString *error);
+
+// Stores the Log_head row of a trend log under the next free SeqNo (set in
+// SeqNo on success): its header, kind and ROM number, gas groups 1..groups
+// (every gas column), and of the header columns the common ones and extra.
+// False with the reason in error; the caller's transaction undoes the rest.
+bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups, int types,
+                   qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader, qint64 &seqNo,
+                   QString *error);
+
+// Runs sql once for each of count rows, values(i) giving row i's values;
+// false with the reason in error at the first row that fails.
+template <class Values>
+bool insertRows(LogDatabase &db, const QString &sql, qint64 count, Values values, QString *error);
+
+// The records of a log's trend file (0 for a log without a name, which has
+// none); false with "trend file <path> is missing" when it cannot be opened.
+bool logTrendRecords(const TrendHeader &head, const QString &path, qint64 &records, QString *error);
 
 // Records of a trend file, its length / 42 taken to the nearest whole number;
 // false when the file cannot be opened.
@@ -47,3 +65,16 @@ QString rawNumber(float v);
 QString rawSampleLine(OaDate time, const float *values);
 
 } // namespace TrendStore
+
+template <class Values>
+bool TrendStore::insertRows(LogDatabase &db, const QString &sql, qint64 count, Values values, QString *error)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        if (!db.exec(sql, values(i))) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    }
+    return true;
+}

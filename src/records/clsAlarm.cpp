@@ -1,3 +1,4 @@
+#include "records/LogBlockHeader.h"
 #include "records/clsAlarm.h"
 
 #include "records/TrendLayout.h"
@@ -113,11 +114,7 @@ bool clsAlarm::SetHeaderA(const QByteArray &data, int &st)
 
 int clsAlarm::Port2Ch(int port) const
 {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (m_gas[size_t(slot)].Port == port)
-            return slot;
-    }
-    return -1;
+    return LogBlockHeader::portSlot(m_gas, port);
 }
 
 bool clsAlarm::SetHeaderB(const QByteArray &data, int &st)

@@ -37,9 +37,9 @@ bool clsAlarm::Update(QString *error)
         }
     }
     qint64 records = 0;
-    if (!m_head.Names.isEmpty() && !TrendStore::trendFileRecords(TrendFilePath(), records)) {
+    if (!TrendStore::logTrendRecords(m_head, TrendFilePath(), records, &why)) {
         m_error = true;
-        return fail(error, QStringLiteral("trend file %1 is missing").arg(TrendFilePath()));
+        return fail(error, why);
     }
     if (stored)
         return true;
@@ -55,38 +55,13 @@ bool clsAlarm::Update(QString *error)
     LogDatabase db;
     if (!db.open(m_databasePath))
         return fail(error, db.lastError());
-    LogHeadRecord row;
-    row.Names = m_head.Names;
-    row.Dates = m_head.Dates;
-    row.LogNo = m_head.LogNo;
-    row.UserID = m_head.UserID;
-    row.StationID = m_head.StationID;
-    row.SerialNo = m_head.SerialNo;
-    row.Types = LogTypes::AlarmTrend;
-    row.RomNum = m_instrument->RomNumber();
-    row.Interval = m_head.Interval;
-    row.Sampling = m_head.BarHole;
-    row.FolderID = m_head.FolderID;
-    row.Dcount = m_head.Dcount;
-    row.LunchBreak = m_head.LunchBreak;
-    row.Model = m_modelName;
-    for (int s = 0; s < kUsedSlots; ++s) {
-        row.Gas[size_t(s)] = m_gas[size_t(s)];
-        row.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
-    }
-    LogHeadColumns columns;
-    columns.header = LogHeadColumns::commonHeader() << LogHeadColumn::LogNo;
-    columns.gasGroups = kUsedSlots;
-    columns.gas = LogHeadColumns::allGas();
-
     // The header row and its sample rows are stored whole or not at all.
     DbTransaction transaction(db);
     if (!transaction.isActive())
         return fail(error, db.lastError());
-    row.SeqNo = LogHead::NextSeqNo(db);
-    if (row.SeqNo <= 0)
-        return fail(error, db.lastError());
-    if (!LogHead::Insert(db, row, columns, &why))
+    qint64 headSeqNo = 0;
+    if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), kUsedSlots, LogTypes::AlarmTrend,
+                                   m_instrument->RomNumber(), m_modelName, {LogHeadColumn::LogNo}, headSeqNo, &why))
         return fail(error, why);
     if (m_dataCount > 0) {
         qint64 seq = db.nextSeqNo(QStringLiteral("Alarm_Data"));
@@ -94,14 +69,15 @@ bool clsAlarm::Update(QString *error)
             return fail(error, db.lastError());
         const QString sql = QStringLiteral("INSERT INTO Alarm_Data (SeqNo,RelNo,Datetimes,Gas1Value,Gas2Value,"
                                            "Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?)");
-        for (qint64 i = 0; i < m_dataCount; ++i) {
+        const auto values = [&](qint64 i) {
             const AlarmSample &s = m_samples[size_t(i)];
-            QVariantList v{seq++, row.SeqNo, DbValue::date(s.DateTimes)};
+            QVariantList v{seq + i, headSeqNo, DbValue::date(s.DateTimes)};
             for (int ch = 0; ch < 5; ++ch) // the fifth value as it is, like the other four
                 v << DbValue::single(s.Values[size_t(ch)]);
-            if (!db.exec(sql, v))
-                return fail(error, db.lastError());
-        }
+            return v;
+        };
+        if (!TrendStore::insertRows(db, sql, m_dataCount, values, &why))
+            return fail(error, why);
     }
     if (!transaction.commit())
         return fail(error, db.lastError());

@@ -457,10 +457,7 @@ void clsHistory::PointUnit(int code, qint16 &decimals, QString &unit)
 
 int clsHistory::Port2Ch(int channel) const
 {
-    for (int s = 0; s < kGasSlots; ++s)
-        if (m_gas[size_t(s)].Port == channel)
-            return s;
-    return -1;
+    return LogBlockHeader::portSlot(m_gas, channel);
 }
 
 bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
@@ -843,17 +840,11 @@ QString gasLabel(const DbRow &row, int n)
 
 bool clsHistory::ReLoad()
 {
-    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
-        return true;
     LogDatabase db;
-    if (!db.open(m_dbPath))
-        return false;
-
     DbRow head;
-    bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"), {m_seqNo, m_modelName},
-                        head, found))
-        return false;
+    bool found = false, ok = true;
+    if (!LogHead::OpenForReload(db, m_dbPath, m_seqNo, m_modelName, head, found, ok))
+        return ok;
     // Only a history row of this model has test rows to show.
     if (!found)
         return true;

@@ -1,3 +1,4 @@
+#include "records/LogBlockHeader.h"
 #include "records/clsInterval.h"
 
 #include "records/TrendLayout.h"
@@ -316,11 +317,7 @@ bool clsInterval::SetHeaderA(const QByteArray &data, int &st)
 
 int clsInterval::Port2Ch(int port) const
 {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (m_gas[size_t(slot)].Port == port)
-            return slot;
-    }
-    return -1;
+    return LogBlockHeader::portSlot(m_gas, port);
 }
 
 bool clsInterval::SetHeaderB(const QByteArray &data, int &st)

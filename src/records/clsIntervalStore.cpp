@@ -59,9 +59,9 @@ bool clsInterval::Update(QString *error)
         return fail(error, why);
     }
     qint64 records = 0;
-    if (!m_head.Names.isEmpty() && !TrendStore::trendFileRecords(TrendFilePath(), records)) {
+    if (!TrendStore::logTrendRecords(m_head, TrendFilePath(), records, &why)) {
         m_error = true;
-        return fail(error, QStringLiteral("trend file %1 is missing").arg(TrendFilePath()));
+        return fail(error, why);
     }
     if (stored)
         return true;
@@ -70,54 +70,29 @@ bool clsInterval::Update(QString *error)
 
     m_head.Dcount = records + EventCount();
 
-    LogHeadRecord row;
-    row.Names = m_head.Names;
-    row.Dates = m_head.Dates;
-    row.Last = m_head.Last;
-    row.LogNo = m_head.LogNo;
-    row.UserID = m_head.UserID;
-    row.StationID = m_head.StationID;
-    row.SerialNo = m_head.SerialNo;
-    row.Types = types;
-    row.RomNum = m_instrument->RomNumber();
-    row.Interval = m_head.Interval;
-    row.Sampling = m_head.BarHole;
-    row.FolderID = m_head.FolderID;
-    row.Dcount = m_head.Dcount;
-    row.LunchBreak = m_head.LunchBreak;
-    row.Model = m_modelName;
-    for (int s = 0; s < LogGasGroupCount; ++s) {
-        row.Gas[size_t(s)] = m_gas[size_t(s)];
-        row.Gas[size_t(s)].Name10 = m_gas[size_t(s)].Name;
-    }
-    LogHeadColumns columns;
-    columns.header = LogHeadColumns::commonHeader() << LogHeadColumn::Last << LogHeadColumn::LogNo;
-    columns.gasGroups = LogGasGroupCount;
-    columns.gas = LogHeadColumns::allGas();
-
     // The header row and its event rows are stored whole or not at all, so a
     // later download can store a log that failed half way.
     DbTransaction transaction(db);
     if (!transaction.isActive())
         return fail(error, db.lastError());
-    row.SeqNo = LogHead::NextSeqNo(db);
-    if (row.SeqNo <= 0)
-        return fail(error, db.lastError());
-    if (!LogHead::Insert(db, row, columns, &why))
+    qint64 headSeqNo = 0;
+    if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), LogGasGroupCount, types, m_instrument->RomNumber(),
+                                   m_modelName, {LogHeadColumn::Last, LogHeadColumn::LogNo}, headSeqNo, &why))
         return fail(error, why);
     if (!m_events.empty()) {
         qint64 eventSeq = db.nextSeqNo(QStringLiteral("Interval_Event"));
         if (eventSeq <= 0)
             return fail(error, db.lastError());
-        const QString sql = eventInsertSql();
-        for (const TrendEvent &e : m_events) {
-            QVariantList v{eventSeq++, row.SeqNo, DbValue::date(e.DateTimes), DbValue::date(e.BaseDate)};
+        const auto values = [&](qint64 i) {
+            const TrendEvent &e = m_events[size_t(i)];
+            QVariantList v{eventSeq + i, headSeqNo, DbValue::date(e.DateTimes), DbValue::date(e.BaseDate)};
             for (int g = 0; g < 8; ++g)
                 v << qint32(std::lround(e.Codes[size_t(g)]));
             v << DbValue::text(e.CommonData, 16);
-            if (!db.exec(sql, v))
-                return fail(error, db.lastError());
-        }
+            return v;
+        };
+        if (!TrendStore::insertRows(db, eventInsertSql(), qint64(m_events.size()), values, &why))
+            return fail(error, why);
     }
     if (!transaction.commit())
         return fail(error, db.lastError());

@@ -1,18 +1,18 @@
 #include "records/clsSnapShots.h"
 
+#include "records/MarkedBlockScan.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainTexts.h"
 
 namespace {
-constexpr quint8 kMark = 0xEE;
 constexpr int kSpareBytesAfterHeader = 2;
 } // namespace
 
 QString clsSnapShots::BlockKey(qint64 offset)
 {
-    return QString::number(offset) + QStringLiteral(" L");
+    return MarkedBlocks::blockKey(offset);
 }
 
 QString clsSnapShots::MakeDataKey(const QString &serialNo, const QString &stationId, const QString &userId)
@@ -50,40 +50,21 @@ void clsSnapShots::AddKnownKey(const QString &key)
 
 bool clsSnapShots::ReadBinaryLog(const QString &path)
 {
-    // The image is read, never created or changed; a missing or short image
-    // is refused whole.
-    ImageFile image;
-    QString error;
-    if (!image.open(path, &error)) {
-        CommLog::Write(error);
-        return false;
-    }
-    for (qint64 offset = kAreaStart; offset <= kAreaEnd; offset += kBlockSize) {
-        const QByteArray block = modBinaryDump::ReadBytes(image, offset, kBlockSize);
-        if (quint8(block[0]) != kMark || quint8(block[1]) != kMark)
-            continue;
-        const QString key = BlockKey(offset);
-        clsSnapShot *item = Item(key);
-        if (!item) {
-            item = Add(key, 0);
-            if (!item)
-                continue;
-            item->setInstrument(Instruments());
-        }
+    return MarkedBlocks::scan(*this, path, kAreaStart, kAreaEnd, kBlockSize,
+                              [this](clsSnapShot &item, const QByteArray &block, const QString &key) {
         int position = 0;
-        const bool header = item->SetHeaderA(block, position);
+        const bool header = item.SetHeaderA(block, position);
         position += kSpareBytesAfterHeader;
-        if (!header || !item->SetData(block, position)) {
+        if (!header || !item.SetData(block, position)) {
             // Marked so that it is not stored; the next block is read as usual.
-            item->setError(true);
+            item.setError(true);
             CommLog::Write(QStringLiteral("Snapshot block %1 runs past the block end.").arg(key));
         }
-        const QString instrumentKey = MakeDataKey(item->GasBaseInfo(8).toString(), item->GasBaseInfo(7).toString(),
-                                                  item->GasBaseInfo(6).toString());
+        const QString instrumentKey = MakeDataKey(item.GasBaseInfo(8).toString(), item.GasBaseInfo(7).toString(),
+                                                  item.GasBaseInfo(6).toString());
         if (!IsKnownKey(instrumentKey) && AppGlobals::DebugMode) {
             setMessageString(modMain::LoadResText(kNewDataText, QStringLiteral("SnapShot")));
             AddKnownKey(instrumentKey);
         }
-    }
-    return true;
+    });
 }

@@ -7,6 +7,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/LogStoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,23 +66,10 @@ const QDateTime kD1(QDate(2024, 3, 1), QTime(9, 0, 0));
 const QDateTime kD2(QDate(2024, 3, 8), QTime(9, 30, 0));
 const QDateTime kD3(QDate(2024, 3, 9), QTime(10, 0, 0));
 
-class HistoryStore : public ::testing::Test
+class HistoryStore : public LogStoreFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        AppGlobals::AppFolder = dir.path();
-        dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
-        ASSERT_TRUE(modMain::CreateLogDatabase(dbPath));
-        AppGlobals::DatabasePath = dbPath;
-        instrument.setRomNumber(4321);
-    }
-    void TearDown() override
-    {
-        AppGlobals::DatabasePath.clear();
-        AppGlobals::AppFolder.clear();
-    }
+    HistoryStore() : LogStoreFixture(4321) {}
 
     QString writeImage(const QList<BlockDef> &blocks)
     {
@@ -107,15 +95,6 @@ protected:
         }
     }
 
-    QList<DbRow> rows(const QString &sql, const QVariantList &params = {})
-    {
-        LogDatabase db;
-        EXPECT_TRUE(db.open(dbPath));
-        QList<DbRow> out;
-        EXPECT_TRUE(db.select(sql, params, out)) << db.lastError().toStdString();
-        return out;
-    }
-
     QList<BlockDef> twoInstruments()
     {
         return {
@@ -127,10 +106,6 @@ protected:
             test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
         };
     }
-
-    QTemporaryDir dir;
-    QString dbPath;
-    clsInstrument instrument;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/LogStoreFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,22 +59,13 @@ BlockDef snap(const QByteArray &serial, int mode, const QDateTime &when, quint16
     return d;
 }
 
-class SnapshotStore : public ::testing::Test
+class SnapshotStore : public LogStoreFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        AppGlobals::AppFolder = dir.path();
-        dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
-        ASSERT_TRUE(modMain::CreateLogDatabase(dbPath));
-        AppGlobals::DatabasePath = dbPath;
-        instrument.setRomNumber(77);
-    }
+    SnapshotStore() : LogStoreFixture(77) {}
     void TearDown() override
     {
-        AppGlobals::DatabasePath.clear();
-        AppGlobals::AppFolder.clear();
+        LogStoreFixture::TearDown();
         AppGlobals::DebugMode = false;
     }
 
@@ -105,20 +97,6 @@ protected:
             EXPECT_FALSE(item->Error());
         }
     }
-    QList<DbRow> rows(const QString &sql)
-    {
-        LogDatabase db;
-        EXPECT_TRUE(db.open(dbPath));
-        QList<DbRow> out;
-        EXPECT_TRUE(db.select(sql, {}, out)) << db.lastError().toStdString();
-        return out;
-    }
-    void exec(const QString &sql, const QVariantList &params = {})
-    {
-        LogDatabase db;
-        ASSERT_TRUE(db.open(dbPath));
-        ASSERT_TRUE(db.exec(sql, params)) << db.lastError().toStdString();
-    }
     qint64 headOf(const QString &serial, const QDateTime &when, int types)
     {
         LogDatabase db;
@@ -128,10 +106,6 @@ protected:
                               {serial, DbValue::date(OaDate::fromDateTime(when)), types}, v));
         return v.toLongLong();
     }
-
-    QTemporaryDir dir;
-    QString dbPath;
-    clsInstrument instrument;
 };
 
 } // namespace
