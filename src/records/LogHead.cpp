@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <array>
+
 namespace {
 
 // Suffixes of a gas group, in LogGasColumn order (the schema's order).
@@ -171,6 +173,17 @@ namespace LogHead {
 
 QString gasColumnName(int group, LogGasColumn column)
 {
+    // Built once: every stored header row names up to 176 of them, and every
+    // reload reads them again.
+    static const auto names = [] {
+        std::array<std::array<QString, LogGasColumnCount>, LogGasGroupCount> t;
+        for (int g = 0; g < LogGasGroupCount; ++g)
+            for (int c = 0; c < LogGasColumnCount; ++c)
+                t[size_t(g)][size_t(c)] = QStringLiteral("Gas%1%2").arg(g + 1).arg(QLatin1String(kGasSuffix[c]));
+        return t;
+    }();
+    if (group >= 1 && group <= LogGasGroupCount && int(column) >= 0 && int(column) < LogGasColumnCount)
+        return names[size_t(group - 1)][size_t(column)];
     return QStringLiteral("Gas%1%2").arg(group).arg(QLatin1String(kGasSuffix[int(column)]));
 }
 
