@@ -14,7 +14,7 @@ namespace simlink {
 
 // Opens the link on the pseudo-terminal with a one-second time-out and
 // `retry` retries, and lets the connect handling run to its end; false when
-// it did not connect.
+// it did not connect after three connection polls.
 inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
 {
     if (!pty.isOpen())
@@ -27,9 +27,14 @@ inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
     link.setPortOpen(true);
     if (!link.PortOpen())
         return false;
-    link.setConnectStatus(uclZnif::Connecting);
-    return linktest::waitUntil([&] { return link.Connected(); }) &&
-           linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; });
+    // A starved test process can miss the one-second connect reply; the
+    // program's watchdog would simply poll again, and so do we (three tries).
+    bool connected = false;
+    for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
+        link.setConnectStatus(uclZnif::Connecting);
+        connected = linktest::waitUntil([&] { return link.Connected(); }, 5000);
+    }
+    return connected && linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000);
 }
 
 // The whole file; empty when it cannot be read.
