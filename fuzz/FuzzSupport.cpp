@@ -7,13 +7,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fuzzsupport {
 namespace {
 QString g_scratch;
-QByteArray g_blank;
+QString g_image;
+// The ranges (offset, length) the last input wrote into the image.
+std::vector<std::pair<qint64, qint64>> g_dirty;
+
+void writeAt(QFile &f, qint64 offset, const char *bytes, qint64 length)
+{
+    if (f.seek(offset))
+        f.write(bytes, length);
+}
 } // namespace
 
 void init()
@@ -31,7 +43,6 @@ void init()
     AppGlobals::AppFolder = g_scratch;
     AppGlobals::DataLocation = g_scratch;
     AppGlobals::DatabasePath = g_scratch + QStringLiteral("/MORVEX.db");
-    g_blank = QByteArray(MemoryMap::ImageSize, char(MemoryMap::ErasedByte));
     std::atexit([] { QDir(g_scratch).removeRecursively(); });
 }
 
@@ -40,21 +51,54 @@ QString scratch()
     return g_scratch;
 }
 
+QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+qint64 NullTrendDevice::readData(char *data, qint64 maxSize)
+{
+    std::memset(data, 0, size_t(maxSize));
+    return maxSize;
+}
+
+void require(bool condition, const char *what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
 QString imageWithArea(const uint8_t *data, size_t size, qint32 base, qint32 unitSize, qint32 unitCount)
 {
-    QByteArray image = g_blank;
-    const qint64 areaSize = qint64(unitSize) * unitCount;
-    if (size >= 2) {
-        const qint64 start = (qint64(data[0]) | qint64(data[1]) << 8) % unitCount * unitSize;
-        const qint64 n = qMin<qint64>(qint64(size) - 2, areaSize);
-        for (qint64 i = 0; i < n; ++i)
-            image[base + (start + i) % areaSize] = char(data[2 + i]);
+    if (g_image.isEmpty()) {
+        g_image = g_scratch + QStringLiteral("/image.bin");
+        modBinaryDump::CreateBlankImage(g_image);
     }
-    const QString path = g_scratch + QStringLiteral("/image.bin");
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(image);
-    return path;
+    QFile f(g_image);
+    if (!f.open(QIODevice::ReadWrite))
+        return g_image;
+    const QByteArray erased(1 << 16, char(MemoryMap::ErasedByte));
+    for (const auto &[offset, length] : g_dirty)
+        for (qint64 done = 0; done < length; done += erased.size())
+            writeAt(f, offset + done, erased.constData(), qMin<qint64>(erased.size(), length - done));
+    g_dirty.clear();
+    if (size < 2)
+        return g_image;
+    const qint64 areaSize = qint64(unitSize) * unitCount;
+    const qint64 start = (qint64(data[0]) | qint64(data[1]) << 8) % unitCount * unitSize;
+    const qint64 n = qMin<qint64>(qint64(size) - 2, areaSize);
+    // At most two pieces: up to the area's end, then from its base on.
+    const qint64 first = qMin(n, areaSize - start);
+    const char *in = reinterpret_cast<const char *>(data + 2);
+    writeAt(f, base + start, in, first);
+    g_dirty.emplace_back(base + start, first);
+    if (n > first) {
+        writeAt(f, base, in + first, n - first);
+        g_dirty.emplace_back(base, n - first);
+    }
+    return g_image;
 }
 
 } // namespace fuzzsupport

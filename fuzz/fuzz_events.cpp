@@ -1,21 +1,26 @@
-// The four event log scans (power, setting, alarm, trouble): the low two bits
-// of the first input byte pick the kind, the rest lies in that kind's area.
+// The four event log block parsers (power, setting, alarm, trouble), each on
+// one block as the area scan hands it over: the low two bits of the first
+// input byte pick the kind, the rest is the block (any length).
 #include "FuzzSupport.h"
 
 #include "records/clsAlarmEvents.h"
 #include "records/clsPowerEvents.h"
 #include "records/clsSettingEvents.h"
 #include "records/clsTroubleEvents.h"
-#include "shared/modBinaryDump.h"
 
 namespace {
-template <class Events>
-void scan(const MemoryMap::Area &a, const uint8_t *data, size_t size)
-{
-    const QString path = fuzzsupport::imageWithArea(data, size, a.base, a.unitSize, a.unitCount);
-    Events events;
-    events.ReadBinaryLog(path);
-}
+// Opens the collection's block parser to the target. One item per kind for
+// the whole run, cleared per input: a fresh one costs far more than the parse.
+template <class Events, class Item> struct Parser : Events {
+    static void parse(const QByteArray &block)
+    {
+        static Parser &events = *new Parser;
+        static Item &item = *new Item;
+        item.ClearDatas();
+        QString why;
+        events.parseBlock(item, block, why);
+    }
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -23,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzsupport::init();
     if (size < 1)
         return 0;
+    const QByteArray block = fuzzsupport::bytes(data + 1, size - 1);
     switch (data[0] & 3) {
-    case 0: scan<clsPowerEvents>(MemoryMap::PowerEvent, data + 1, size - 1); break;
-    case 1: scan<clsSettingEvents>(MemoryMap::SettingEvent, data + 1, size - 1); break;
-    case 2: scan<clsAlarmEvents>(MemoryMap::AlarmEvent, data + 1, size - 1); break;
-    default: scan<clsTroubleEvents>(MemoryMap::TroubleEvent, data + 1, size - 1); break;
+    case 0: Parser<clsPowerEvents, clsPowerEvent>::parse(block); break;
+    case 1: Parser<clsSettingEvents, clsSettingEvent>::parse(block); break;
+    case 2: Parser<clsAlarmEvents, clsAlarmEvent>::parse(block); break;
+    default: Parser<clsTroubleEvents, clsTroubleEvent>::parse(block); break;
     }
     return 0;
 }

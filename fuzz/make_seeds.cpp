@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpus: areas of images from the test image
-// builder (laid out as the scanner targets take them: two bytes of start unit,
-// then the area's bytes) and the simulator's replies to the commands given on
+// builder (laid out as the whole-image targets take them: two bytes of start
+// unit, then the area's bytes), single blocks and record runs for the block
+// targets, and the simulator's replies to the commands given on
 // the command line (reply target: the frame; receive target: a mode byte and
 // the frame, or a block answer).
 //   morvex_fuzz_seeds <corpus folder> [command ...]
@@ -12,6 +13,7 @@
 #include "InstrumentSimulator.h"
 #include "IntervalEncoder.h"
 #include "SimFrame.h"
+#include "SnapshotEncoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,12 +35,21 @@ void writeSeed(const QString &target, const QByteArray &bytes)
 }
 
 // The area's bytes from its base, erased tail dropped, behind start unit 0.
-QByteArray areaSeed(const QByteArray &image, qint32 base, qint32 size, QByteArray prefix = {})
+QByteArray areaSeed(const QByteArray &image, qint32 base, qint32 size)
 {
     QByteArray area = image.mid(base, size);
     while (!area.isEmpty() && quint8(area.back()) == 0xFF)
         area.chop(1);
-    return prefix + QByteArray(2, '\0') + area;
+    return QByteArray(2, '\0') + area;
+}
+
+// Bytes from offset, erased tail dropped (a block or record run).
+QByteArray trimmed(const QByteArray &image, qint64 offset, qint32 size)
+{
+    QByteArray bytes = image.mid(offset, size);
+    while (!bytes.isEmpty() && quint8(bytes.back()) == 0xFF)
+        bytes.chop(1);
+    return bytes;
 }
 
 IntervalEncoder::HeaderA header(quint16 logNo, quint8 day)
@@ -106,11 +117,13 @@ void intervalSeeds()
     second.trailer.clear();
     writeLogs(image, kRingBase, {log, second});
     writeSeed(QStringLiteral("interval"), areaSeed(image, kRingBase, 8 * 1024));
+    writeSeed(QStringLiteral("interval_block"), trimmed(image, kRingBase, 8 * 1024));
     Log bare;
     bare.headerA = headerA(header(3, 5));
     QByteArray small(kImageSize, char(0xFF));
     writeLogs(small, kRingBase, {bare});
     writeSeed(QStringLiteral("interval"), areaSeed(small, kRingBase, 1024));
+    writeSeed(QStringLiteral("interval_block"), trimmed(small, kRingBase, 1024));
 }
 
 void alarmTrendSeeds()
@@ -129,6 +142,8 @@ void alarmTrendSeeds()
     // The samples run to the block's end: keep only a few of them.
     writeSeed(QStringLiteral("alarmtrend"),
               QByteArray(2, '\0') + image.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 64));
+    writeSeed(QStringLiteral("alarm_block"), block.left(AlarmEncoder::kSamplesAt + 64));
+    writeSeed(QStringLiteral("alarm_block"), trimmed(block, 0, AlarmEncoder::kSamplesAt));
 }
 
 void historySeeds()
@@ -153,7 +168,8 @@ void historySeeds()
     d.text = QByteArray("BUMP TEXT");
     d.headerB = false;
     image.replace(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize, HistoryEncoder::encodeBlock(d));
-    writeSeed(QStringLiteral("history"), areaSeed(image, HistoryEncoder::kAreaStart, 1024));
+    writeSeed(QStringLiteral("history"), trimmed(image, HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
+    writeSeed(QStringLiteral("history"), image.mid(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize));
 }
 
 void eventSeeds()
@@ -166,10 +182,40 @@ void eventSeeds()
     image.replace(kSettingArea, kSettingBlockSize, settingEventBlock({24, 5, 6, 7, 8, 9}, "P0001", QByteArray(501, '\x01')));
     image.replace(kAlarmEventArea, kEventBlockSize, alarmEventBlock(h, {{0, 1, 0x0190}, {1, 2, 0x8032}, {15, 3}}));
     image.replace(kTroubleEventArea, kEventBlockSize, troubleEventBlock(h, {{0, 1}, {15, 2}}));
-    writeSeed(QStringLiteral("events"), areaSeed(image, kPowerArea, 2 * kEventBlockSize, QByteArray(1, '\0')));
-    writeSeed(QStringLiteral("events"), areaSeed(image, kSettingArea, kSettingBlockSize, QByteArray(1, '\1')));
-    writeSeed(QStringLiteral("events"), areaSeed(image, kAlarmEventArea, kEventBlockSize, QByteArray(1, '\2')));
-    writeSeed(QStringLiteral("events"), areaSeed(image, kTroubleEventArea, kEventBlockSize, QByteArray(1, '\3')));
+    // A kind byte, then the block.
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea, kEventBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea + kEventBlockSize, kEventBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\1') + image.mid(kSettingArea, kSettingBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\3') + image.mid(kTroubleEventArea, kEventBlockSize));
+}
+
+void snapshotSeeds()
+{
+    SnapshotEncoder::BlockDef d;
+    d.logNo = 3;
+    d.userId = "U1";
+    d.serialNo = "SN-9";
+    SnapshotEncoder::GasDef o2;
+    o2.code = 2;
+    o2.name = "O2";
+    o2.full = 0x00FA;
+    o2.pointUnit = 0x01;
+    SnapshotEncoder::GasDef co = o2;
+    co.code = 3;
+    co.name = "CO";
+    co.full = 0x01F4;
+    co.fullL = 0x03E8;
+    co.pointUnitL = 0x02;
+    d.gases = {o2, co};
+    d.date = QDateTime(QDate(2023, 5, 7), QTime(14, 5, 9));
+    d.data = {{0x00D1, 0}, {0x8032, 1}};
+    d.signMask = 2;
+    // Plain snapshot, peak and base leak checks, benzene snapshot.
+    for (const quint8 mode : {0, 2, 3, 4}) {
+        d.mode = mode;
+        writeSeed(QStringLiteral("snapshot"), SnapshotEncoder::encodeBlock(d));
+    }
 }
 
 void replySeeds(const QStringList &commands)
@@ -210,6 +256,7 @@ int main(int argc, char **argv)
     alarmTrendSeeds();
     historySeeds();
     eventSeeds();
+    snapshotSeeds();
     replySeeds(args.mid(2));
     std::printf("%d seeds in %s\n", g_count, qPrintable(g_root));
     return 0;

@@ -4,9 +4,11 @@
 # (first argument, default 60) from a seed corpus written by the test image
 # builder and the simulator. Further arguments name the targets to run
 # (default: all). Findings go to <build>/artifacts/<target>/; the script
-# fails when any target found one.
+# fails when any target found one. MORVEX_FUZZ_PARALLEL (default 1) targets
+# run at the same time, each on one core.
 #   bash scripts/fuzz.sh 60
 #   bash scripts/fuzz.sh 600 fuzz_interval fuzz_reply
+#   MORVEX_FUZZ_PARALLEL=2 bash scripts/fuzz.sh 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECS="${1:-60}"
@@ -35,37 +37,69 @@ for c in "${COMMANDS[@]}"; do PARAMS+=("$c" "${c}00,00" "${c}0"); done
 rm -rf "$BUILD_DIR/seeds"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/morvex_fuzz_seeds" "$BUILD_DIR/seeds" "${PARAMS[@]}"
 
-# Longest input per target: enough for several records of the area.
+# Longest input per target: a whole block for the block targets (longer and
+# shorter inputs try the parsers at the buffer's end), several records of the
+# area for the whole-image targets.
 max_len() {
   case "$1" in
     fuzz_interval) echo 16384 ;;
     fuzz_alarmtrend) echo 20000 ;;
-    fuzz_history) echo 4096 ;;
-    fuzz_events) echo 2048 ;;
+    fuzz_alarm_block) echo 16400 ;;
+    fuzz_interval_block) echo 4096 ;;
+    fuzz_history) echo 1024 ;;
+    fuzz_events) echo 600 ;;
+    fuzz_snapshot) echo 512 ;;
     fuzz_receive) echo 2048 ;;
     *) echo 1024 ;;
   esac
 }
 
-failed=0
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
-for t in "${TARGETS[@]}"; do
-  name="${t#fuzz_}"
-  corpus="$BUILD_DIR/corpus/$name"
-  artifacts="$BUILD_DIR/artifacts/$name"
+# One target's run; its log is <build>/fuzz-<name>.log. Fails on a finding.
+run_target() {
+  local t="$1" name="${1#fuzz_}"
+  local corpus="$BUILD_DIR/corpus/$name" artifacts="$BUILD_DIR/artifacts/$name"
+  local log="$BUILD_DIR/fuzz-$name.log"
   mkdir -p "$corpus" "$artifacts"
-  seeds=()
+  local seeds=()
   [ -d "$BUILD_DIR/seeds/$name" ] && seeds=("$BUILD_DIR/seeds/$name")
-  log="$BUILD_DIR/fuzz-$name.log"
-  echo "== $t: ${SECS}s"
-  if ! QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$t" -max_total_time="$SECS" -timeout=30 -rss_limit_mb=2560 \
-      -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$artifacts/" \
-      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    failed=1
-    echo "!! $t found a fault; see $log and $artifacts/"
-    grep -E "ERROR|runtime error|SUMMARY" "$log" | head -5 || true
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/$t" -max_total_time="$SECS" -timeout=30 -rss_limit_mb=2560 \
+    -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "$corpus" "${seeds[@]}" >"$log" 2>&1
+}
+
+report() {
+  local t="$1" rc="$2" name="${1#fuzz_}"
+  local log="$BUILD_DIR/fuzz-$name.log"
+  if [ "$rc" -ne 0 ]; then
+    echo "!! $t found a fault; see $log and $BUILD_DIR/artifacts/$name/"
+    grep -E "ERROR|runtime error|SUMMARY|fuzz check failed" "$log" | head -5 || true
   fi
-  grep -E "stat::number_of_executed_units" "$log" | sed "s/^/   /" || true
+  echo "== $t: $(grep -E 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs in ${SECS}s"
+}
+
+PARALLEL="${MORVEX_FUZZ_PARALLEL:-1}"
+failed=0
+declare -A PIDS=()
+for t in "${TARGETS[@]}"; do
+  while [ "${#PIDS[@]}" -ge "$PARALLEL" ]; do
+    wait -n || true
+    for done_t in "${!PIDS[@]}"; do
+      if ! kill -0 "${PIDS[$done_t]}" 2>/dev/null; then
+        rc=0; wait "${PIDS[$done_t]}" || rc=$?
+        [ "$rc" -ne 0 ] && failed=1
+        report "$done_t" "$rc"
+        unset "PIDS[$done_t]"
+      fi
+    done
+  done
+  run_target "$t" &
+  PIDS[$t]=$!
+done
+for t in "${!PIDS[@]}"; do
+  rc=0; wait "${PIDS[$t]}" || rc=$?
+  [ "$rc" -ne 0 ] && failed=1
+  report "$t" "$rc"
 done
 exit $failed

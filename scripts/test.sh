@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine: install, build, run every test.
-# With MORVEX_SANITIZE_PASS=1 a second pass follows: the tests
-# built with AddressSanitizer and UBSan into build-asan (or
-# $MORVEX_ASAN_BUILD_DIR) and run there, then a short run of every fuzz
-# target (MORVEX_FUZZ_SECONDS each, default 30; 0 skips it).
+# With MORVEX_SANITIZE_PASS=1 a second pass follows: the tests built with
+# clang, AddressSanitizer and UBSan into build-asan (or
+# $MORVEX_ASAN_BUILD_DIR) and run there, then a run of every fuzz target
+# (MORVEX_FUZZ_SECONDS each, default 30; 0 skips it; MORVEX_FUZZ_PARALLEL at
+# a time) from the same build: it is instrumented for libFuzzer too, so the
+# core is compiled once for both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
@@ -14,16 +16,26 @@ export QT_QPA_PLATFORM=offscreen
 
 if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
   ASAN_DIR="${MORVEX_ASAN_BUILD_DIR:-build-asan}"
-  echo "== sanitizer pass (AddressSanitizer, UBSan) in $ASAN_DIR"
-  MORVEX_BUILD_DIR="$ASAN_DIR" bash scripts/build.sh -DMORVEX_SANITIZE=ON -DMORVEX_BUILD_BENCH=OFF
+  echo "== sanitizer pass (clang, AddressSanitizer, UBSan) in $ASAN_DIR"
+  # An older sanitizer build made with another compiler cannot take the fuzz
+  # instrumentation: start it afresh.
+  if [ -f "$ASAN_DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$ASAN_DIR/CMakeCache.txt"; then
+    echo "   $ASAN_DIR was configured without clang: rebuilding it"
+    rm -rf "$ASAN_DIR"
+  fi
+  # MORVEX_FUZZ brings AddressSanitizer and UBSan with it.
+  CC=clang CXX=clang++ MORVEX_BUILD_DIR="$ASAN_DIR" bash scripts/build.sh \
+    -DMORVEX_FUZZ=ON -DMORVEX_BUILD_TESTS=ON -DMORVEX_BUILD_BENCH=OFF
   # Leak reports are off: Qt's platform plugin and caches keep allocations
   # until exit that the leak checker would report in every test program.
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  (cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+  (
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 600
+  )
   FUZZ_SECONDS="${MORVEX_FUZZ_SECONDS:-30}"
   if [ "$FUZZ_SECONDS" != "0" ]; then
     echo "== fuzz run, ${FUZZ_SECONDS}s per target"
-    bash scripts/fuzz.sh "$FUZZ_SECONDS"
+    MORVEX_FUZZ_DIR="$ASAN_DIR" bash scripts/fuzz.sh "$FUZZ_SECONDS"
   fi
 fi
