@@ -340,3 +340,18 @@ TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)
     EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 0);
     EXPECT_TRUE(listTexts().isEmpty());
 }
+
+TEST_F(NavigatorWidget, ViewTeardownPassesThroughTheMouseFilter)
+{
+    // Only mouse presses and double-clicks on the views are the filter's; the
+    // rest passes on untouched, so the events a view's viewport sends while the
+    // view is being destroyed never make the filter ask the view for anything
+    // (the sanitizer pass checks the member calls of the teardown below).
+    QObject &filter = nav();
+    QEvent hide(QEvent::Hide);
+    EXPECT_FALSE(filter.eventFilter(tree()->viewport(), &hide));
+    QChildEvent removed(QEvent::ChildRemoved, tree());
+    EXPECT_FALSE(filter.eventFilter(list()->viewport(), &removed));
+    panel.reset();
+    host.panel = nullptr;
+}

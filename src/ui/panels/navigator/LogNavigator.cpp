@@ -626,10 +626,14 @@ void LogNavigator::DeleteLogs()
 
 bool LogNavigator::eventFilter(QObject *watched, QEvent *event)
 {
+    // The event type is asked first: while a view is being destroyed its
+    // viewport still sends events here, and the view is no scroll area any
+    // more to ask for its viewport.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
     const bool inTree = watched == m_c.tvwLog->viewport();
     const bool inList = watched == m_c.lvwLog->viewport();
-    if ((inTree || inList)
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (inTree || inList) {
         auto *me = static_cast<QMouseEvent *>(event);
         QTreeWidget *view = inTree ? m_c.tvwLog : m_c.lvwLog;
         QTreeWidgetItem *item = view->itemAt(me->position().toPoint());
