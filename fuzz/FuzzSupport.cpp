@@ -17,15 +17,10 @@
 namespace fuzzsupport {
 namespace {
 QString g_scratch;
-QString g_image;
+QByteArray g_image;
 // The ranges (offset, length) the last input wrote into the image.
 std::vector<std::pair<qint64, qint64>> g_dirty;
 
-void writeAt(QFile &f, qint64 offset, const char *bytes, qint64 length)
-{
-    if (f.seek(offset))
-        f.write(bytes, length);
-}
 } // namespace
 
 void init()
@@ -51,6 +46,14 @@ QString scratch()
     return g_scratch;
 }
 
+void clearTrendFiles()
+{
+    // Only the folders an input made: most inputs make none.
+    QDir data(g_scratch + QStringLiteral("/Data"));
+    if (data.exists())
+        data.removeRecursively();
+}
+
 QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -70,35 +73,33 @@ void require(bool condition, const char *what)
     std::abort();
 }
 
-QString imageWithArea(const uint8_t *data, size_t size, qint32 base, qint32 unitSize, qint32 unitCount)
+ImageFile imageWithArea(const uint8_t *data, size_t size, qint32 base, qint32 unitSize, qint32 unitCount)
 {
-    if (g_image.isEmpty()) {
-        g_image = g_scratch + QStringLiteral("/image.bin");
-        modBinaryDump::CreateBlankImage(g_image);
-    }
-    QFile f(g_image);
-    if (!f.open(QIODevice::ReadWrite))
-        return g_image;
-    const QByteArray erased(1 << 16, char(MemoryMap::ErasedByte));
+    if (g_image.isEmpty())
+        g_image = QByteArray(MemoryMap::ImageSize, char(MemoryMap::ErasedByte));
+    // The last input's image has been dropped by now, so these writes change
+    // the one buffer in place.
+    char *bytes = g_image.data();
     for (const auto &[offset, length] : g_dirty)
-        for (qint64 done = 0; done < length; done += erased.size())
-            writeAt(f, offset + done, erased.constData(), qMin<qint64>(erased.size(), length - done));
+        std::memset(bytes + offset, MemoryMap::ErasedByte, size_t(length));
     g_dirty.clear();
-    if (size < 2)
-        return g_image;
-    const qint64 areaSize = qint64(unitSize) * unitCount;
-    const qint64 start = (qint64(data[0]) | qint64(data[1]) << 8) % unitCount * unitSize;
-    const qint64 n = qMin<qint64>(qint64(size) - 2, areaSize);
-    // At most two pieces: up to the area's end, then from its base on.
-    const qint64 first = qMin(n, areaSize - start);
-    const char *in = reinterpret_cast<const char *>(data + 2);
-    writeAt(f, base + start, in, first);
-    g_dirty.emplace_back(base + start, first);
-    if (n > first) {
-        writeAt(f, base, in + first, n - first);
-        g_dirty.emplace_back(base, n - first);
+    if (size >= 2) {
+        const qint64 areaSize = qint64(unitSize) * unitCount;
+        const qint64 start = (qint64(data[0]) | qint64(data[1]) << 8) % unitCount * unitSize;
+        const qint64 n = qMin<qint64>(qint64(size) - 2, areaSize);
+        // At most two pieces: up to the area's end, then from its base on.
+        const qint64 first = qMin(n, areaSize - start);
+        const char *in = reinterpret_cast<const char *>(data + 2);
+        std::memcpy(bytes + base + start, in, size_t(first));
+        g_dirty.emplace_back(base + start, first);
+        if (n > first) {
+            std::memcpy(bytes + base, in + first, size_t(n - first));
+            g_dirty.emplace_back(base, n - first);
+        }
     }
-    return g_image;
+    ImageFile image;
+    image.setBytes(g_image);
+    return image;
 }
 
 } // namespace fuzzsupport

@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "shared/modBinaryDump.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +19,10 @@ namespace fuzzsupport {
 void init();
 // The scratch folder (ends without "/").
 QString scratch();
+// Removes the trend files the last input wrote, so that every input starts
+// from an empty data folder as a first download does (files left behind
+// would be read and written back whole by every later input).
+void clearTrendFiles();
 
 // The input as a byte array (a deep copy, so a read past its end is seen by
 // AddressSanitizer as a read past the allocation, not into Qt's spare room).
@@ -41,12 +47,13 @@ protected:
     qint64 writeData(const char *, qint64 maxSize) override { return maxSize; }
 };
 
-// The image a whole-image target scans: a blank 4 MiB image file that stays
-// on disk between inputs. The input is laid into one area: the first two
-// input bytes choose the unit it starts at, the rest is written from there
-// on, wrapping to the area's base at its end, so that rings that wrap are
-// reached too. Only the bytes an input touches are written, and they are
-// erased again before the next input. Returns the image path.
-QString imageWithArea(const uint8_t *data, size_t size, qint32 base, qint32 unitSize, qint32 unitCount);
+// The image a whole-image target scans: a blank 4 MiB image held in memory
+// between inputs. The input is laid into one area: the first two input bytes
+// choose the unit it starts at, the rest is written from there on, wrapping
+// to the area's base at its end, so that rings that wrap are reached too.
+// Only the bytes an input touches are written, and they are erased again
+// before the next input. The returned image shares the buffer; drop it before
+// the next call.
+ImageFile imageWithArea(const uint8_t *data, size_t size, qint32 base, qint32 unitSize, qint32 unitCount);
 
 } // namespace fuzzsupport

@@ -7,9 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzsupport::init();
+    fuzzsupport::clearTrendFiles();
     const MemoryMap::Area a = MemoryMap::IntervalTrend;
-    const QString path = fuzzsupport::imageWithArea(data, size, a.base, a.unitSize, a.unitCount);
+    const ImageFile image = fuzzsupport::imageWithArea(data, size, a.base, a.unitSize, a.unitCount);
     clsIntervals logs;
-    logs.ReadBinaryLog(path);
+    logs.ReadBinaryLog(image);
     return 0;
 }

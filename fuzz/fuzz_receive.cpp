@@ -63,9 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     link.setSerialTransport(line);
     link.setSerialComm(true);
     link.setPortOpen(true);
-    const QString image = fuzzsupport::scratch() + QStringLiteral("/receive.bin");
+    // One small image file for every input: a captured block only lands in
+    // it, nothing reads it back.
+    static const QString image = [] {
+        const QString path = fuzzsupport::scratch() + QStringLiteral("/receive.bin");
+        modBinaryDump::CreateBlankImage(path, 4096);
+        return path;
+    }();
     if (mode & 1) {
-        modBinaryDump::CreateBlankImage(image, 4096);
         link.setBinDumpPath(image);
         link.BeginBlock((mode >> 1 & 7) * 512, 512);
         link.setStatus(uclZnif::StatusAwaitBlock);

@@ -87,6 +87,11 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
         CommLog::Write(QStringLiteral("Alarm trend scan: %1").arg(error));
         return false;
     }
+    return ReadBinaryLog(image);
+}
+
+bool clsAlarms::ReadBinaryLog(const ImageFile &image)
+{
     qint32 start = -1, end = -1;
     int state = RingWalk::Nothing;
     modBinaryDump::FindBlockRingSpan(image, start, end, state);

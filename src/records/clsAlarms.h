@@ -5,6 +5,8 @@
 #include "records/LogCollection.h"
 #include "records/clsAlarm.h"
 
+class ImageFile;
+
 class clsAlarms : public LogCollection<clsAlarm>
 {
 public:
@@ -17,4 +19,6 @@ public:
     // no item and no trend data. False when the area holds no recording or
     // the image cannot be read.
     bool ReadBinaryLog(const QString &path);
+    // The same walk over an image already in memory.
+    bool ReadBinaryLog(const ImageFile &image);
 };

@@ -74,6 +74,11 @@ bool clsIntervals::ReadBinaryLog(const QString &path)
         CommLog::Write(QStringLiteral("Interval trend scan: %1").arg(error));
         return false;
     }
+    return ReadBinaryLog(image);
+}
+
+bool clsIntervals::ReadBinaryLog(const ImageFile &image)
+{
     qint32 start = -1, end = -1;
     int span = 0;
     modBinaryDump::FindPageRingSpan(image, start, end, span);

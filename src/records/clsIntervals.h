@@ -5,6 +5,8 @@
 #include "records/LogCollection.h"
 #include "records/clsInterval.h"
 
+class ImageFile;
+
 class clsIntervals : public LogCollection<clsInterval>
 {
 public:
@@ -16,4 +18,6 @@ public:
     // log or the image cannot be read. A malformed page costs only the log it
     // belongs to: that item is marked Error and the walk goes on.
     bool ReadBinaryLog(const QString &path);
+    // The same walk over an image already in memory.
+    bool ReadBinaryLog(const ImageFile &image);
 };

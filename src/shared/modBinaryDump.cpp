@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+
 using namespace MemoryMap;
 
 // ---------------------------------------------------------------- image file
@@ -66,6 +68,15 @@ namespace {
 
 bool isErased(const ImageFile &image, qint32 unit)
 {
+    // The ring searches probe thousands of units: compare the probe bytes at
+    // once where they lie wholly inside the image.
+    static_assert(ErasedProbeBytes == sizeof(quint32));
+    const QByteArray &d = image.data();
+    if (unit >= 0 && qint64(unit) + ErasedProbeBytes <= d.size()) {
+        quint32 probe;
+        std::memcpy(&probe, d.constData() + unit, sizeof probe);
+        return probe == 0xFFFFFFFFu;
+    }
     for (int i = 0; i < ErasedProbeBytes; ++i) {
         if (image.byteAt(unit + i) != ErasedByte)
             return false;
@@ -187,25 +198,28 @@ void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &s
 qint32 FindRecordStart(const ImageFile &image, qint32 from, qint32 to)
 {
     const QByteArray &d = image.data();
+    const char *bytes = d.constData();
     const qint32 first = qMax<qint32>(from, 0);
     const qint32 last = qMin<qint64>(to, qint64(d.size()) - 1);
-    bool pairOpen = false;
-    for (qint32 i = first; i <= last; ++i) {
-        if (quint8(d[i]) != MarkByte) {
-            pairOpen = false;
+    // Mostly erased flash between records: jump from one mark byte to the
+    // next rather than looking at every byte.
+    for (qint32 i = first; i < last;) {
+        const void *hit = std::memchr(bytes + i, MarkByte, size_t(last - i + 1));
+        if (!hit)
+            return -1;
+        i = qint32(static_cast<const char *>(hit) - bytes);
+        if (i >= last)
+            return -1;
+        if (quint8(bytes[i + 1]) != MarkByte) {
+            i += 2;
             continue;
         }
-        if (!pairOpen) {
-            pairOpen = true;
-            continue;
-        }
-        const qint32 mark = i - 1;
-        const quint8 type = image.byteAt(qint64(mark) + MarkTypeOffset);
+        const quint8 type = image.byteAt(qint64(i) + MarkTypeOffset);
         if (type == HeaderTypeA || type == HeaderTypeA2)
-            return mark;
+            return i;
         // Not a header: drop the pair and go on after its second byte, so the
         // second and a third EE never form a pair of their own.
-        pairOpen = false;
+        i += 2;
     }
     return -1;
 }

@@ -244,6 +244,9 @@ TEST(RecordSearch, StartsAndMarks)
         {"EEEEEE111200", -1},               // the pair of the 2nd and 3rd EE is never tried
         {"EEEEEEEE12FF40", 2},              // ...but the 3rd and 4th are
         {"EE11EE000000", -1},               // a broken pair
+        {"FFFFFFFFFFEE11EEEE000000", 7},    // a lone EE, then a pair after a gap
+        {"EEEEEEEEEE00000000", 2},          // 1st pair typed EE; the 3rd and 4th start
+        {"FFFFEE", -1},                     // a lone EE on the range's last byte
     };
     for (const Case &c : cases) {
         ImageBuilder b;
