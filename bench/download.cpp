@@ -4,6 +4,7 @@
 // the pure wire time of every frame both ways, and their ratio (the program's
 // own share of a download is the ratio above 1). Arg: blocks fetched (8192
 // is the whole image, including the link's one-second settling wait).
+#include "BenchMain.h"
 #include "InstrumentSimulator.h"
 #include "SimMemory.h"
 #include "SimPty.h"
@@ -17,18 +18,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_download";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
-
 void ImageDownload(benchmark::State &state)
 {
-    app();
     QTemporaryDir dir;
     AppGlobals::AppFolder = dir.path();
     InstrumentSimulator sim;
@@ -82,4 +73,4 @@ void ImageDownload(benchmark::State &state)
 BENCHMARK(ImageDownload)->Args({512, 1})->Args({8192, 1})->Args({8192, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace
 
-BENCHMARK_MAIN();
+MORVEX_BENCHMARK_MAIN(QCoreApplication)

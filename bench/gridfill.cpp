@@ -1,6 +1,7 @@
 // Filling the grid control: 60,000 rows of 10 columns, the size of the
 // largest log tables, written cell by cell as the table views fill it, then
 // shown once.
+#include "BenchMain.h"
 #include "ui/grid/VsGrid.h"
 
 #include <QApplication>
@@ -35,13 +36,4 @@ static void BM_GridFill60000x10(benchmark::State &state)
 }
 BENCHMARK(BM_GridFill60000x10)->Arg(60000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MORVEX_BENCHMARK_MAIN(QApplication)

@@ -2,6 +2,7 @@
 // simulator on a pseudo-terminal, its answers paced at the real line rate
 // (921600 baud, 8E1). Counters: the wire time of every frame both ways, and
 // the time per command beyond it.
+#include "BenchMain.h"
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
 #include "link/LinkClock.h"
@@ -15,18 +16,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_link_read";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
-
 void FullRead(benchmark::State &state)
 {
-    app();
     QTemporaryDir logDir;
     AppGlobals::AppFolder = logDir.path();
     InstrumentSimulator sim;
@@ -74,4 +65,4 @@ void FullRead(benchmark::State &state)
 BENCHMARK(FullRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 } // namespace
 
-BENCHMARK_MAIN();
+MORVEX_BENCHMARK_MAIN(QCoreApplication)

@@ -1,6 +1,7 @@
 // The log tree of 10,000 stored logs: building it from the database (the
 // core) and filling the data panel's tree control with it (the whole rebuild
 // the operator waits for).
+#include "BenchMain.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
@@ -81,13 +82,4 @@ BENCHMARK(BM_LogTreePanelRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MORVEX_BENCHMARK_MAIN(QApplication)

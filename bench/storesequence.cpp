@@ -1,5 +1,6 @@
 // Speed of the store sequence on a full memory image: every log area used,
 // the interval ring nearly full, stored into a fresh database each iteration.
+#include "BenchMain.h"
 #include "model/clsInstrument.h"
 #include "records/LogStoreSequence.h"
 #include "shared/AppGlobals.h"
@@ -47,11 +48,4 @@ BENCHMARK(BM_StoreSequenceFullImage)->Unit(benchmark::kMillisecond)->Iterations(
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MORVEX_BENCHMARK_MAIN(QCoreApplication)

@@ -1,4 +1,5 @@
 // Speed of the trend scans and of a long trend's reload.
+#include "BenchMain.h"
 #include "AlarmEncoder.h"
 #include "ImageBuilder.h"
 #include "model/clsInstrument.h"
@@ -159,11 +160,4 @@ static void BM_IntervalReloadLargest(benchmark::State &state)
 }
 BENCHMARK(BM_IntervalReloadLargest)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MORVEX_BENCHMARK_MAIN(QCoreApplication)
