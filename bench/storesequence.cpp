@@ -1,9 +1,12 @@
 // Speed of the store sequence on a full memory image: every log area used,
-// the interval ring nearly full, stored into a fresh database each iteration.
+// the interval ring nearly full, stored into a fresh database each iteration,
+// and into a database that already holds the downloads of other instruments
+// (Arg: how many earlier full downloads), as after years of use.
 #include "BenchMain.h"
 #include "model/clsInstrument.h"
 #include "records/LogStoreSequence.h"
 #include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/StoreImageSupport.h"
 
@@ -14,22 +17,34 @@
 
 namespace {
 
-void BM_StoreSequenceFullImage(benchmark::State &state)
-{
+// A scratch program and data folder holding the full image, an instrument and
+// quiet store options.
+struct FullImage {
     QTemporaryDir dir;
-    AppGlobals::AppFolder = dir.path();
-    AppGlobals::DataLocation = dir.path();
-    const QString imagePath = dir.filePath(QStringLiteral("MORVEX.DAT"));
+    QString imagePath = dir.filePath(QStringLiteral("MORVEX.DAT"));
+    clsInstrument instrument;
+    LogStore::Options options;
+
+    FullImage()
     {
+        AppGlobals::AppFolder = dir.path();
+        AppGlobals::DataLocation = dir.path();
         QFile f(imagePath);
         f.open(QIODevice::WriteOnly);
         f.write(storeimage::image(storeimage::fullCounts()));
+        instrument.setRomNumber(4711);
+        options.info = [](const QString &, qint32) {};
+        options.commLog = [](const QString &) {};
     }
-    clsInstrument instrument;
-    instrument.setRomNumber(4711);
-    LogStore::Options options;
-    options.info = [](const QString &, qint32) {};
-    options.commLog = [](const QString &) {};
+};
+
+void BM_StoreSequenceFullImage(benchmark::State &state)
+{
+    FullImage full;
+    QTemporaryDir &dir = full.dir;
+    const QString &imagePath = full.imagePath;
+    clsInstrument &instrument = full.instrument;
+    const LogStore::Options &options = full.options;
     qint64 logs = 0;
     int run = 0;
     for (auto _ : state) {
@@ -45,6 +60,87 @@ void BM_StoreSequenceFullImage(benchmark::State &state)
     state.counters["logs"] = double(logs);
 }
 BENCHMARK(BM_StoreSequenceFullImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Copies every row of the program's tables `copies` times as the logs of other
+// instruments: sequence and relation numbers moved past the originals, serial
+// numbers changed, so the image's own logs are new to the database again.
+bool growDatabase(const QString &path, int copies)
+{
+    LogDatabase db;
+    if (!db.open(path))
+        return false;
+    DbTransaction tx(db);
+    const qint64 step = 10'000'000;
+    for (int k = 1; k <= copies; ++k) {
+        for (const LogSchema::Table &t : LogSchema::tables()) {
+            if (t.columns.isEmpty() || t.columns.first().name != QLatin1String("SeqNo"))
+                continue;
+            QStringList names, values;
+            for (const LogSchema::Column &c : t.columns) {
+                names << c.name;
+                if (c.name == QLatin1String("SeqNo") || c.name == QLatin1String("RelNo"))
+                    values << QStringLiteral("%1 + %2").arg(c.name).arg(step * k);
+                else if (c.name == QLatin1String("SerialNo"))
+                    values << QStringLiteral("SerialNo || '-%1'").arg(k);
+                else
+                    values << c.name;
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE SeqNo < %4")
+                                    .arg(t.name, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))
+                                    .arg(step);
+            if (!db.exec(sql))
+                return false;
+        }
+    }
+    // The originals go: the measured store finds its logs new.
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        if (!t.columns.isEmpty() && t.columns.first().name == QLatin1String("SeqNo") &&
+            !db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo < %2").arg(t.name).arg(step)))
+            return false;
+    }
+    return tx.commit();
+}
+
+void BM_StoreSequenceIntoGrownDatabase(benchmark::State &state)
+{
+    FullImage full;
+    QTemporaryDir &dir = full.dir;
+    const QString &imagePath = full.imagePath;
+    clsInstrument &instrument = full.instrument;
+    const LogStore::Options &options = full.options;
+    const QString grown = dir.filePath(QStringLiteral("grown.db"));
+    AppGlobals::DatabasePath = grown;
+    modMain::CreateLogDatabase(grown);
+    qint64 rows = 0;
+    if (!LogStore::Run(imagePath, &instrument, options).ok() || !growDatabase(grown, int(state.range(0)))) {
+        state.SkipWithError("the grown database could not be made");
+        return;
+    }
+    {
+        LogDatabase db;
+        QVariant n;
+        if (db.open(grown) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, n))
+            rows = n.toLongLong();
+    }
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("run%1.db").arg(run++));
+        QFile::copy(grown, AppGlobals::DatabasePath);
+        state.ResumeTiming();
+        const LogStore::Result result = LogStore::Run(imagePath, &instrument, options);
+        if (!result.ok() || result.found() == 0)
+            state.SkipWithError("the store sequence reported a failure");
+    }
+    LogDatabase db;
+    QVariant after;
+    if (db.open(AppGlobals::DatabasePath) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, after) &&
+        after.toLongLong() <= rows)
+        state.SkipWithError("the image's logs were not stored as new ones");
+    state.counters["logs_before"] = double(rows);
+    state.counters["logs_after"] = after.toDouble();
+}
+BENCHMARK(BM_StoreSequenceIntoGrownDatabase)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

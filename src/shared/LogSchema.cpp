@@ -275,6 +275,20 @@ QString createStatement(const Table &t)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
 }
 
+QStringList indexStatements(const Table &t)
+{
+    QStringList out;
+    auto has = [&t](const char *name) {
+        return std::any_of(t.columns.cbegin(), t.columns.cend(),
+                           [name](const Column &c) { return c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
+    };
+    if (has("RelNo"))
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNo ON %1 (RelNo)").arg(t.name);
+    if (t.name.compare(QLatin1String("Log_head"), Qt::CaseInsensitive) == 0)
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_SerialNo ON %1 (SerialNo, Dates)").arg(t.name);
+    return out;
+}
+
 bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error)
 {
     auto failWith = [error](const QString &message) {
@@ -310,6 +324,10 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
         for (const Table &t : tableList) {
             if (!db.exec(createStatement(t)))
                 return failWith(QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
+            for (const QString &index : indexStatements(t)) {
+                if (!db.exec(index))
+                    return failWith(QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
+            }
         }
         if (!tx.commit())
             return failWith(db.lastError());

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class LogDatabase;
 
@@ -48,6 +49,14 @@ const QList<LaterColumn> &laterColumns();
 QString sqlType(ColumnType type);
 // The CREATE TABLE statement of a table.
 QString createStatement(const Table &t);
+// The lookup indexes of a table ("CREATE INDEX IF NOT EXISTS ..."): one on
+// RelNo wherever there is one (the rows of a log are found by its header's
+// number), and on Log_head one on SerialNo and Dates (a download checks every
+// log against those stored for its instrument). Without them each such
+// lookup reads the whole table, and a store slows down with every download
+// the database already holds. New files get them with their tables; opening
+// an older file adds those it lacks.
+QStringList indexStatements(const Table &t);
 
 // Creation with a given table list; CreateLogDatabase passes tables(). Tests
 // pass a list that fails half-way to show that no file is left behind.

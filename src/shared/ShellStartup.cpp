@@ -185,6 +185,13 @@ static void upgrade(LogDatabase &db, OpenOutcome &out)
                         .arg(lc.table, lc.column.name),
                     {*v});
     }
+    // Files made before the lookup indexes get them once (a no-op afterwards).
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        if (db.tableExists(t.name)) {
+            for (const QString &index : LogSchema::indexStatements(t))
+                db.exec(index);
+        }
+    }
 }
 
 static QString certificateId(LogDatabase &db)

@@ -170,6 +170,12 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
         ASSERT_FALSE(db.columnExists("Log_head", "Gas6LoFlag"));
         ASSERT_TRUE(db.exec("INSERT INTO Log_head (SeqNo, Names, SerialNo) VALUES (?, ?, ?)",
                             {7, "it's a log", "SN1"}));
+        // Nor had older files the lookup indexes.
+        QList<DbRow> indexes;
+        ASSERT_TRUE(db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", {}, indexes));
+        ASSERT_FALSE(indexes.isEmpty());
+        for (const DbRow &index : indexes)
+            ASSERT_TRUE(db.exec("DROP INDEX " + index.value("name").toString()));
     }
     DatabaseLock lock;
     const OpenOutcome out = OpenLogDatabase(root, lock);
@@ -188,6 +194,14 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
     EXPECT_EQ(row.value("SerialNo").toString(), "SN1");
     EXPECT_EQ(row.value("Gas1LoFlag").toInt(), 0);
     EXPECT_FALSE(row.isNull("Gas6LoFlag"));
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        for (const QString &statement : LogSchema::indexStatements(t)) {
+            const QString name = statement.section(' ', 5, 5);
+            QVariant n;
+            ASSERT_TRUE(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}, n));
+            EXPECT_EQ(n.toInt(), 1) << name.toStdString();
+        }
+    }
 }
 
 TEST(StartupSerialLog, NineGenerationsKept)

@@ -70,6 +70,47 @@ TEST(LogSchema, NewDatabaseHoldsTheSixteenEmptyTables)
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"), {"A", "2"}));
 }
 
+// The lookups a download makes for every log it stores find their rows
+// through an index, so a store does not slow down with every download the
+// database already holds.
+TEST(LogSchema, DownloadLookupsUseAnIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MORVEX.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(path));
+    LogDatabase db;
+    ASSERT_TRUE(db.open(path));
+    QStringList lookups{
+        // Is this trend log or snapshot stored already?
+        "SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? AND StationID = ? "
+        "AND Types = ? AND Model = ?",
+        // The header row of a history or event log.
+        "SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? AND Model = ? "
+        "AND Types = ? ORDER BY SeqNo",
+        "SELECT Dates, Last FROM Log_head WHERE SerialNo = ? AND Types = ? AND Model = ?"};
+    int relNoTables = 0;
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        for (const LogSchema::Column &c : t.columns) {
+            if (c.name == QLatin1String("RelNo")) {
+                lookups << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(t.name);
+                ++relNoTables;
+            }
+        }
+    }
+    EXPECT_GE(relNoTables, 12);
+    for (const QString &sql : lookups) {
+        QList<DbRow> plan;
+        const QVariantList params(sql.count(QLatin1Char('?')), QVariant(1));
+        ASSERT_TRUE(db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params, plan))
+            << sql.toStdString() << ": " << db.lastError().toStdString();
+        ASSERT_FALSE(plan.isEmpty());
+        // "SEARCH t USING [COVERING] INDEX ...", never "SCAN t".
+        const QString detail = plan.first().value(QStringLiteral("detail")).toString();
+        EXPECT_TRUE(detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String(" INDEX ")))
+            << sql.toStdString() << ": " << detail.toStdString();
+    }
+}
+
 TEST(LogSchema, LaterColumnsAreInNewFilesAndCanBeAddedToOlderOnes)
 {
     QTemporaryDir dir;
