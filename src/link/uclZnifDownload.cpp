@@ -28,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <limits>
+
 namespace {
 constexpr int TextDumpStarted = 5569;  // "--- Dump List Download Started. ---(~1)"
 constexpr int TextDumpFinished = 5570; // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
@@ -415,6 +417,13 @@ bool uclZnif::parseDumpPage(const QByteArray &data)
     static const QByteArray digits = "0123456789ABCDEFabcdef";
     for (char c : text)
         ok = ok && digits.contains(c);
+    // A garbled page number can put the lines beyond any address the listing
+    // can show (and overflow the address arithmetic): a format error too.
+    constexpr qint64 lastAddress = std::numeric_limits<qint32>::max();
+    const qint64 lines = (text.size() + DumpLineDigits - 1) / DumpLineDigits;
+    if (ok && page >= 0
+        && (page > lastAddress / FramPageSize || page * FramPageSize + 16 * qMax<qint64>(lines - 1, 0) > lastAddress))
+        ok = false;
     if (!ok || page < 0) {
         CommLog::Write(QStringLiteral("<<< Format error >>>"));
         return false;

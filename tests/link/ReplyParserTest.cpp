@@ -74,6 +74,38 @@ struct Parser : ::testing::Test
 };
 } // namespace
 
+// A FRAM page reply: lines of 32 digits at page x 128 + 16 k. A page number
+// that puts a line beyond the last 32-bit address is a garbled reply.
+TEST_F(Parser, FramPageLinesStayWithinTheAddresses)
+{
+    const QByteArray line(32, '0');
+    const struct {
+        const char *name;
+        QByteArray page;
+        int lines;
+        bool accepted;
+    } cases[] = {
+        {"page 2, two lines", "0002", 2, true},
+        {"last line ends on the last address", "00FFFFFF", 8, true},
+        {"one line beyond it", "00FFFFFF", 9, false},
+        {"page beyond the addresses", "01000000", 1, false},
+        {"page beyond 64 bits of address", "EEEEEEEEEEEEE00", 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto formatErrors = [this] { return log.lines().filter(QStringLiteral("<<< Format error >>>")).size(); };
+        const qsizetype errorsBefore = formatErrors();
+        const int before = link.DumpLinePos();
+        EXPECT_EQ(parse("EF,R", A, c.page + "," + line.repeated(c.lines)), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(link.DumpLinePos(), (before + c.lines) % uclZnif::DumpLineCount);
+        } else {
+            EXPECT_EQ(link.DumpLinePos(), before) << "nothing stored";
+            EXPECT_EQ(formatErrors(), errorsBefore + 1);
+        }
+    }
+}
+
 TEST_F(Parser, ShapeAndChecksum)
 {
     // 14 characters: refused before anything else.
