@@ -36,23 +36,37 @@ struct FullImage {
         options.info = [](const QString &, qint32) {};
         options.commLog = [](const QString &) {};
     }
+    // The store sequence of the image into AppGlobals::DatabasePath.
+    LogStore::Result store() { return LogStore::Run(imagePath, &instrument, options); }
 };
+
+// The program's tables keyed by SeqNo (the log tables).
+bool keyedBySeqNo(const LogSchema::Table &t)
+{
+    return !t.columns.isEmpty() && t.columns.first().name == QLatin1String("SeqNo");
+}
+
+// Rows of Log_head in the database at path; -1 when it cannot be read.
+qint64 logHeads(const QString &path)
+{
+    LogDatabase db;
+    QVariant n;
+    if (!db.open(path) || !db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, n))
+        return -1;
+    return n.toLongLong();
+}
 
 void BM_StoreSequenceFullImage(benchmark::State &state)
 {
     FullImage full;
-    QTemporaryDir &dir = full.dir;
-    const QString &imagePath = full.imagePath;
-    clsInstrument &instrument = full.instrument;
-    const LogStore::Options &options = full.options;
     qint64 logs = 0;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX%1.db").arg(run++));
+        AppGlobals::DatabasePath = full.dir.filePath(QStringLiteral("MORVEX%1.db").arg(run++));
         modMain::CreateLogDatabase(AppGlobals::DatabasePath);
         state.ResumeTiming();
-        const LogStore::Result result = LogStore::Run(imagePath, &instrument, options);
+        const LogStore::Result result = full.store();
         if (!result.ok())
             state.SkipWithError("the store sequence reported a failure");
         logs = result.found();
@@ -73,7 +87,7 @@ bool growDatabase(const QString &path, int copies)
     const qint64 step = 10'000'000;
     for (int k = 1; k <= copies; ++k) {
         for (const LogSchema::Table &t : LogSchema::tables()) {
-            if (t.columns.isEmpty() || t.columns.first().name != QLatin1String("SeqNo"))
+            if (!keyedBySeqNo(t))
                 continue;
             QStringList names, values;
             for (const LogSchema::Column &c : t.columns) {
@@ -94,8 +108,7 @@ bool growDatabase(const QString &path, int copies)
     }
     // The originals go: the measured store finds its logs new.
     for (const LogSchema::Table &t : LogSchema::tables()) {
-        if (!t.columns.isEmpty() && t.columns.first().name == QLatin1String("SeqNo") &&
-            !db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo < %2").arg(t.name).arg(step)))
+        if (keyedBySeqNo(t) && !db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo < %2").arg(t.name).arg(step)))
             return false;
     }
     return tx.commit();
@@ -104,41 +117,29 @@ bool growDatabase(const QString &path, int copies)
 void BM_StoreSequenceIntoGrownDatabase(benchmark::State &state)
 {
     FullImage full;
-    QTemporaryDir &dir = full.dir;
-    const QString &imagePath = full.imagePath;
-    clsInstrument &instrument = full.instrument;
-    const LogStore::Options &options = full.options;
-    const QString grown = dir.filePath(QStringLiteral("grown.db"));
+    const QString grown = full.dir.filePath(QStringLiteral("grown.db"));
     AppGlobals::DatabasePath = grown;
     modMain::CreateLogDatabase(grown);
-    qint64 rows = 0;
-    if (!LogStore::Run(imagePath, &instrument, options).ok() || !growDatabase(grown, int(state.range(0)))) {
+    if (!full.store().ok() || !growDatabase(grown, int(state.range(0)))) {
         state.SkipWithError("the grown database could not be made");
         return;
     }
-    {
-        LogDatabase db;
-        QVariant n;
-        if (db.open(grown) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, n))
-            rows = n.toLongLong();
-    }
+    const qint64 before = logHeads(grown);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("run%1.db").arg(run++));
+        AppGlobals::DatabasePath = full.dir.filePath(QStringLiteral("run%1.db").arg(run++));
         QFile::copy(grown, AppGlobals::DatabasePath);
         state.ResumeTiming();
-        const LogStore::Result result = LogStore::Run(imagePath, &instrument, options);
+        const LogStore::Result result = full.store();
         if (!result.ok() || result.found() == 0)
             state.SkipWithError("the store sequence reported a failure");
     }
-    LogDatabase db;
-    QVariant after;
-    if (db.open(AppGlobals::DatabasePath) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, after) &&
-        after.toLongLong() <= rows)
+    const qint64 after = logHeads(AppGlobals::DatabasePath);
+    if (after <= before)
         state.SkipWithError("the image's logs were not stored as new ones");
-    state.counters["logs_before"] = double(rows);
-    state.counters["logs_after"] = after.toDouble();
+    state.counters["logs_before"] = double(before);
+    state.counters["logs_after"] = double(after);
 }
 BENCHMARK(BM_StoreSequenceIntoGrownDatabase)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 

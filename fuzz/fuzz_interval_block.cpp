@@ -5,6 +5,7 @@
 // cut short by the end of the buffer. Every call must move the position on.
 #include "FuzzSupport.h"
 
+#include "records/TrendLayout.h"
 #include "records/clsInterval.h"
 #include "shared/modBinaryDump.h"
 
@@ -26,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (modBinaryDump::FindRecordMark(run, pos)) {
         const int before = pos;
         const quint8 type = pos + MemoryMap::MarkTypeOffset < run.size() ? quint8(run[pos + MemoryMap::MarkTypeOffset]) : 0xFF;
-        if (type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2) {
+        if (TrendLayout::isHeaderA(type)) {
             item.ClearDatas();
             item.SetHeaderA(run, pos);
-        } else if ((type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57)) {
+        } else if (TrendLayout::isHeaderB(type)) {
             item.SetHeaderB(run, pos);
-        } else if (type >= 0x22 && type <= 0x27) {
+        } else if (TrendLayout::isTrailer(type)) {
             item.SetTrailer(run, pos);
         } else {
             pos += 2;

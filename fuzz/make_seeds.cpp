@@ -34,15 +34,6 @@ void writeSeed(const QString &target, const QByteArray &bytes)
         f.write(bytes);
 }
 
-// The area's bytes from its base, erased tail dropped, behind start unit 0.
-QByteArray areaSeed(const QByteArray &image, qint32 base, qint32 size)
-{
-    QByteArray area = image.mid(base, size);
-    while (!area.isEmpty() && quint8(area.back()) == 0xFF)
-        area.chop(1);
-    return QByteArray(2, '\0') + area;
-}
-
 // Bytes from offset, erased tail dropped (a block or record run).
 QByteArray trimmed(const QByteArray &image, qint64 offset, qint32 size)
 {
@@ -50,6 +41,12 @@ QByteArray trimmed(const QByteArray &image, qint64 offset, qint32 size)
     while (!bytes.isEmpty() && quint8(bytes.back()) == 0xFF)
         bytes.chop(1);
     return bytes;
+}
+
+// The area's bytes from its base, erased tail dropped, behind start unit 0.
+QByteArray areaSeed(const QByteArray &image, qint32 base, qint32 size)
+{
+    return QByteArray(2, '\0') + trimmed(image, base, size);
 }
 
 IntervalEncoder::HeaderA header(quint16 logNo, quint8 day)

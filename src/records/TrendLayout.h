@@ -5,10 +5,26 @@
 // interval trend, the 16 KiB block and its sample to the alarm trend.
 
 #include "records/BlockReader.h"
+#include "shared/modBinaryDump.h"
 
 namespace TrendLayout {
 
 inline constexpr quint8 kMark = 0xEE; // log block mark EE EE opens every block
+
+// What an interval trend block is, by the type byte after its mark (mark + 4):
+// header A, header B or the trailer; any other type opens a data block.
+inline bool isHeaderA(quint8 type)
+{
+    return type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2;
+}
+inline bool isHeaderB(quint8 type)
+{
+    return (type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57);
+}
+inline bool isTrailer(quint8 type)
+{
+    return type >= 0x22 && type <= 0x27;
+}
 
 // Header A, offsets from the mark.
 namespace HeaderA {

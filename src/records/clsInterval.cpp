@@ -1,6 +1,6 @@
-#include "records/LogBlockHeader.h"
 #include "records/clsInterval.h"
 
+#include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"

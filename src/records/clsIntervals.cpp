@@ -16,18 +16,9 @@ constexpr int kLongestWord = 20;
 
 enum class ScanState { NoLog, HeaderA, HeaderB };
 
-bool isHeaderA(quint8 type)
-{
-    return type == MemoryMap::HeaderTypeA || type == MemoryMap::HeaderTypeA2;
-}
-bool isHeaderB(quint8 type)
-{
-    return (type >= 0x12 && type <= 0x17) || (type >= 0x52 && type <= 0x57);
-}
-bool isTrailer(quint8 type)
-{
-    return type >= 0x22 && type <= 0x27;
-}
+using TrendLayout::isHeaderA;
+using TrendLayout::isHeaderB;
+using TrendLayout::isTrailer;
 
 // The page walk of the ring with its state, as modBinaryDump.NextPage keeps it.
 struct PageWalk {
