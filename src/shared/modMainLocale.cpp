@@ -222,6 +222,13 @@ QString FormatFixed(float value, int decimals)
     return fixedText(value, decimals);
 }
 
+QString SingleText(float value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(double(value), 'g', 7);
+}
+
 QString FormatByDecimals(float value, int decimals, bool *ok)
 {
     if (ok)

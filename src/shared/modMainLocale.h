@@ -65,6 +65,10 @@ bool ReadRegionalSeparators(QString &decimalSeparator, QString &listSeparator);
 // gives 2.68). A negative `decimals` counts as 0.
 QString FormatFixed(double value, int decimals);
 QString FormatFixed(float value, int decimals);
+// A single-precision value as its general number text: up to seven
+// significant digits, no trailing zeros, the locale's decimal separator, no
+// group separators, an exponent for very large and very small values.
+QString SingleText(float value);
 // "0" for 0 decimals, else "0." and that many "0", in the locale's form.
 // Negative decimals have no format: an empty text with *ok false.
 QString FormatByDecimals(float value, int decimals, bool *ok = nullptr);
