@@ -6,7 +6,7 @@
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/panels/navigator/LogNavigatorPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,10 +68,10 @@ void BM_LogTreePanelRebuild(benchmark::State &state)
     navtest::LogDb &fx = database();
     QuietHost host;
     BrowseDatasType selected;
-    LogNavigatorPanel panel(host, selected);
+    DataPanel panel(host, selected);
     panel.navigator().setDatabasePath(fx.path);
     for (int i = 0; i < 3; ++i)
-        panel.controls().chkLog[i]->setChecked(state.range(0) != 0);
+        panel.chkLog[i]->setChecked(state.range(0) != 0);
     for (auto _ : state) {
         panel.navigator().setStale(true);
         panel.navigator().MakeLogTree();

@@ -19,6 +19,8 @@
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QDir>
@@ -109,7 +111,7 @@ struct SimWindow : ::testing::Test {
         ASSERT_EQ(m->Load(), frmMain::LoadResult::Ready);
         m->ShowStartPanel();
         if (plugged) {
-            ASSERT_TRUE(linktest::waitUntil([&] { return m->cmdDown[0]->isEnabled(); }, 5000));
+            ASSERT_TRUE(linktest::waitUntil([&] { return m->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
         }
         sim.clearLog();
     }
@@ -117,7 +119,7 @@ struct SimWindow : ::testing::Test {
     QList<bool> downEnabled() const
     {
         QList<bool> out;
-        for (QPushButton *b : m->cmdDown)
+        for (QPushButton *b : m->downloadPanel()->cmdDown)
             out << b->isEnabled();
         return out;
     }
@@ -164,10 +166,10 @@ TEST_F(SimWindow, ConnectLightsTheLampsAndOpensTheCommandsOfTheTable)
 {
     start();
     EXPECT_EQ(downEnabled(), AfterConnect);
-    EXPECT_EQ(m->shpStatus[0]->BackColor(), QColor(0, 255, 0));
-    EXPECT_EQ(m->shpStatus[1]->BackColor(), QColor(0, 255, 0));
+    EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), QColor(0, 255, 0));
+    EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), QColor(0, 255, 0));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(m->cmdOption[i]->isEnabled()) << i;
+        EXPECT_TRUE(m->optionPanel()->cmdOption[i]->isEnabled()) << i;
     EXPECT_EQ(colourOf(*m->rtbLog, line(5432)), QColor(0, 0, 255));
 }
 
@@ -182,7 +184,7 @@ TEST_F(SimWindow, InstrumentInformationOpensEverythingAndShowsNoCancelButton)
         cancelHidden = w.cmdUpload->isHidden();
         caption = w.windowTitle();
     });
-    m->cmdDown[1]->click();
+    m->downloadPanel()->cmdDown[1]->click();
     EXPECT_TRUE(seenWindow);
     EXPECT_TRUE(cancelHidden) << "RunState 0 offers no Cancel";
     EXPECT_EQ(caption, line(6056));
@@ -190,7 +192,7 @@ TEST_F(SimWindow, InstrumentInformationOpensEverythingAndShowsNoCancelButton)
     EXPECT_EQ(downEnabled(), QList<bool>(6, true));
     EXPECT_TRUE(m->cmdInst[4]->isEnabled());
     EXPECT_TRUE(m->cmdInst[5]->isEnabled());
-    EXPECT_EQ(m->lblStatus[5]->text(), QString::fromLatin1(sim.instrument().serialNo));
+    EXPECT_EQ(m->downloadPanel()->lblStatus[5]->text(), QString::fromLatin1(sim.instrument().serialNo));
     EXPECT_EQ(colourOf(*m->rtbLog, line(5415)), Green);
     EXPECT_EQ(logLines(DownloadStarted), 0);
     EXPECT_EQ(logLines(DownloadFinished), 0);
@@ -207,18 +209,18 @@ TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
     onCommand("EP,R,", [&] {
         frmUpload &w = m->UploadWindow();
         windowWithCancel = w.isVisible() && w.cmdUpload->isVisible();
-        importLocked = !m->cmdInportDat->isEnabled();
+        importLocked = !m->downloadPanel()->cmdInportDat->isEnabled();
         runStateDuringTransfer = DownloadPanel::RunState;
     });
     m->LogTreeStale = false;
-    m->cmdDown[0]->click();
+    m->downloadPanel()->cmdDown[0]->click();
 
     EXPECT_TRUE(windowWithCancel);
     EXPECT_TRUE(importLocked);
     EXPECT_EQ(runStateDuringTransfer, DownloadPanel::RunTransfer);
     // Everything opens, also log data and clear outside debug mode.
     EXPECT_EQ(downEnabled(), QList<bool>(6, true));
-    EXPECT_TRUE(m->cmdInportDat->isEnabled());
+    EXPECT_TRUE(m->downloadPanel()->cmdInportDat->isEnabled());
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     EXPECT_TRUE(m->LogTreeStale);
@@ -249,9 +251,9 @@ TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
     AppGlobals::DatabasePath = QDir(other.path()).filePath(QStringLiteral("MORVEX.db"));
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     sim.clearLog();
-    m->cmdInportDat->click();
+    m->downloadPanel()->cmdInportDat->click();
     EXPECT_TRUE(sim.commands().isEmpty()) << "the import asks nothing of the instrument";
-    EXPECT_TRUE(m->cmdInportDat->isEnabled());
+    EXPECT_TRUE(m->downloadPanel()->cmdInportDat->isEnabled());
     const QStringList imported = logRows();
     EXPECT_EQ(imported.size(), downloaded.size());
     for (qsizetype i = 0; i < std::min(imported.size(), downloaded.size()); ++i)
@@ -263,7 +265,7 @@ TEST_F(SimWindow, CancelDuringTheImageDownloadStoresNothingAndRestoresTheCommand
     memory.setImage(storeimage::image({}));
     start();
     onCommand("EP,R,", [&] { m->UploadWindow().cmdUpload->click(); }, 3);
-    m->cmdDown[0]->click();
+    m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
     EXPECT_EQ(logLines(DownloadFinished), 1);
     EXPECT_EQ(downEnabled(), AfterConnect);
@@ -280,7 +282,7 @@ TEST_F(SimWindow, CancelDuringTheInstrumentReadEndsOnceAndStillChecksTheClock)
     start();
     onCommand("XP,R,", [&] { m->UploadWindow().cmdUpload->click(); });
     m->LogTreeStale = false;
-    m->cmdDown[0]->click();
+    m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(sent("EP,R,"), 0) << "no log stage";
     EXPECT_EQ(logLines(DownloadFinished), 1);
     EXPECT_TRUE(m->LogTreeStale);
@@ -295,7 +297,7 @@ TEST_F(SimWindow, FailedInstrumentReadSkipsTheLogStage)
 {
     start();
     sim.injectFault(Fault::Nak, -1, "XP,R,");
-    m->cmdDown[0]->click();
+    m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(sent("EP,R,"), 0);
     EXPECT_EQ(logLines(DownloadStarted), 1);
     EXPECT_EQ(logLines(DownloadFinished), 0);
@@ -310,14 +312,14 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
     memory.setImage(storeimage::image({}));
     start();
     onCommand("EP,R,", [&] { pty->unplug(); }, 2);
-    m->cmdDown[0]->click();
+    m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(logLines(DownloadFinished), 0);
     EXPECT_EQ(colourOf(*m->rtbLog, line(5466)), Red);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     // The lost converter greys the lamp.
-    EXPECT_TRUE(linktest::waitUntil([&] { return m->shpStatus[1]->BackColor() == QColor(160, 160, 160); }, 4000));
+    EXPECT_TRUE(linktest::waitUntil([&] { return m->downloadPanel()->shpStatus[1]->BackColor() == QColor(160, 160, 160); }, 4000));
     EXPECT_TRUE(m->rtbLog->Lines().contains(line(20016)));
 }
 
@@ -326,9 +328,9 @@ TEST_F(SimWindow, DataClearAnsweredNoSendsNothingAndSkipsTheClockCheck)
     start();
     setClockOffset(5);
     answer = QMessageBox::No;
-    m->cmdDown[4]->setEnabled(false); // restored as it was
-    m->cmdDown[3]->setEnabled(true);
-    m->cmdDown[3]->click();
+    m->downloadPanel()->cmdDown[4]->setEnabled(false); // restored as it was
+    m->downloadPanel()->cmdDown[3]->setEnabled(true);
+    m->downloadPanel()->cmdDown[3]->click();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, modMain::LoadResText(5343));
     EXPECT_EQ(boxes[0].title, modMain::LoadResText(5344));
@@ -355,8 +357,8 @@ TEST_F(SimWindow, DataClearReportsSuccessOrFailureAndNeverFailureAsSuccess)
         if (c.fail)
             sim.injectFault(Fault::Nak, 1, "XC,W,");
         const int clears = ops.dataClears();
-        m->cmdDown[3]->setEnabled(true);
-        m->cmdDown[3]->click();
+        m->downloadPanel()->cmdDown[3]->setEnabled(true);
+        m->downloadPanel()->cmdDown[3]->click();
         EXPECT_EQ(colourOf(*m->rtbLog, line(5433)), Green);
         if (c.fail) {
             // Bytes did arrive (the refusal): still the failure text, in red.
@@ -370,7 +372,7 @@ TEST_F(SimWindow, DataClearReportsSuccessOrFailureAndNeverFailureAsSuccess)
             EXPECT_EQ(ops.dataClears(), clears + 1);
             EXPECT_GE(sent("XC,C,"), 1);
         }
-        EXPECT_TRUE(m->cmdDown[3]->isEnabled());
+        EXPECT_TRUE(m->downloadPanel()->cmdDown[3]->isEnabled());
         EXPECT_TRUE(m->cmdInst[5]->isEnabled());
     }
 }
@@ -387,8 +389,8 @@ TEST_F(SimWindow, ClockCheckAcceptsExactlyOneDayEitherWay)
         SCOPED_TRACE(c.offset);
         m->rtbLog->clear();
         setClockOffset(c.offset);
-        m->cmdDown[3]->setEnabled(true);
-        m->cmdDown[3]->click(); // a clear reads no clock: the offset stays
+        m->downloadPanel()->cmdDown[3]->setEnabled(true);
+        m->downloadPanel()->cmdDown[3]->click(); // a clear reads no clock: the offset stays
         EXPECT_EQ(m->rtbLog->Lines().contains(line(5591)), c.warned);
         if (c.warned) {
             EXPECT_EQ(colourOf(*m->rtbLog, line(5591)), Red);
@@ -399,15 +401,15 @@ TEST_F(SimWindow, ClockCheckAcceptsExactlyOneDayEitherWay)
 TEST_F(SimWindow, PowerOffLeavesTheSixLockedAndTheWindowInItsStartState)
 {
     start();
-    QFont f = m->cmdOptionDisp[0]->font();
+    QFont f = m->optionPanel()->cmdOptionDisp[0]->font();
     f.setFamily(QStringLiteral("Arial"));
     f.setPointSizeF(9);
-    m->cmdOptionDisp[0]->setFont(f);
+    m->optionPanel()->cmdOptionDisp[0]->setFont(f);
     m->SelectMenuPanel(1); // another panel is showing
     m->cmdInst[4]->setEnabled(true);
     setClockOffset(1.0 + OneSecond);
     QFile::remove(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")));
-    m->cmdDown[4]->click();
+    m->downloadPanel()->cmdDown[4]->click();
 
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, modMain::LoadResText(5347));
@@ -424,10 +426,10 @@ TEST_F(SimWindow, PowerOffLeavesTheSixLockedAndTheWindowInItsStartState)
     EXPECT_EQ(lines[0], line(5407));
     EXPECT_EQ(colourOf(*m->rtbLog, line(5407)), Green);
     EXPECT_TRUE(lines.contains(line(5591))) << "the clock check follows the reset";
-    EXPECT_EQ(m->cmdOptionDisp[0]->text(), QStringLiteral("Arial(9)"));
+    EXPECT_EQ(m->optionPanel()->cmdOptionDisp[0]->text(), QStringLiteral("Arial(9)"));
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")))) << "settings saved";
     EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
-    EXPECT_TRUE(m->lblStatus[5]->text().isEmpty());
+    EXPECT_TRUE(m->downloadPanel()->lblStatus[5]->text().isEmpty());
     EXPECT_EQ(logLines(Standby), 2) << "standby line at start and after the reset";
 }
 
@@ -436,7 +438,7 @@ TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
     start(false);
     const QList<bool> before{true, false, false, true, true, false};
     for (int i = 0; i < 6; ++i)
-        m->cmdDown[i]->setEnabled(before[i]);
+        m->downloadPanel()->cmdDown[i]->setEnabled(before[i]);
 
     m->cmdDown_Click(4); // power off, answered Yes
     EXPECT_EQ(downEnabled(), before);
@@ -466,7 +468,7 @@ TEST_F(SimWindow, LogDataCommandRunsAsATransferAndRestores)
         during = DownloadPanel::RunState;
         cancelShown = m->UploadWindow().cmdUpload->isVisible();
     });
-    m->cmdDown[2]->click();
+    m->downloadPanel()->cmdDown[2]->click();
     EXPECT_EQ(during, DownloadPanel::RunTransfer);
     EXPECT_TRUE(cancelShown);
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);

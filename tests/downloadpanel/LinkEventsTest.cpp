@@ -6,7 +6,7 @@
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
@@ -15,6 +15,8 @@
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QCheckBox>
@@ -65,7 +67,7 @@ struct WindowEvents : ::testing::Test {
     QList<bool> downEnabled() const
     {
         QList<bool> out;
-        for (QPushButton *b : m->cmdDown)
+        for (QPushButton *b : m->downloadPanel()->cmdDown)
             out << b->isEnabled();
         return out;
     }
@@ -79,9 +81,9 @@ TEST_F(WindowEvents, CommandsStartDisabledAndConnectEventWithoutConnectionChange
     const QStringList before = m->rtbLog->Lines();
     emit m->uclZN5840->OnConnect(); // ConnectStatus is still 0
     EXPECT_EQ(m->rtbLog->Lines(), before);
-    EXPECT_EQ(m->shpStatus[1]->BackColor(), Grey);
+    EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
     EXPECT_EQ(downEnabled(), QList<bool>(6, false));
-    EXPECT_FALSE(m->cmdOption[0]->isEnabled());
+    EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
 }
 
 TEST_F(WindowEvents, ConnectLightsTheLampsAndEnablesCommandsByDebugMode)
@@ -95,15 +97,15 @@ TEST_F(WindowEvents, ConnectLightsTheLampsAndEnablesCommandsByDebugMode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.debug);
         AppGlobals::DebugMode = c.debug;
-        for (QPushButton *b : m->cmdDown)
+        for (QPushButton *b : m->downloadPanel()->cmdDown)
             b->setEnabled(false);
         connectLink();
         EXPECT_EQ(downEnabled(), c.enabled);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(m->cmdOption[i]->isEnabled()) << i;
+            EXPECT_TRUE(m->optionPanel()->cmdOption[i]->isEnabled()) << i;
         for (int lamp : {0, 1}) {
-            EXPECT_EQ(m->shpStatus[lamp]->BackColor(), Green);
-            EXPECT_EQ(m->shpStatus[lamp]->BorderColor(), GreenBorder);
+            EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BackColor(), Green);
+            EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BorderColor(), GreenBorder);
         }
         EXPECT_EQ(colourOf(*m->rtbLog, line(5432)), QColor(0, 0, 255));
     }
@@ -123,12 +125,12 @@ TEST_F(WindowEvents, LostLinkGreysTheLampAndLocksTheCommandsWithALineOnlyForAClo
         m->WatchdogTicks = 55;
         emit m->uclZN5840->Disconnected();
         EXPECT_EQ(m->rtbLog->Lines().contains(line(5492)), !portOpen);
-        EXPECT_EQ(m->shpStatus[0]->BackColor(), Green);
-        EXPECT_EQ(m->shpStatus[1]->BackColor(), Grey);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Green);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
-        EXPECT_FALSE(m->cmdOption[0]->isEnabled());
-        EXPECT_FALSE(m->cmdOption[1]->isEnabled());
-        EXPECT_TRUE(m->cmdOption[2]->isEnabled()) << "Calibration stays";
+        EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
+        EXPECT_FALSE(m->optionPanel()->cmdOption[1]->isEnabled());
+        EXPECT_TRUE(m->optionPanel()->cmdOption[2]->isEnabled()) << "Calibration stays";
         EXPECT_EQ(m->uclZN5840->Status(), uclZnif::StatusFailed);
         EXPECT_EQ(m->uclZN5840->ConnectStatus(), uclZnif::NotConnected);
         EXPECT_EQ(m->WatchdogTicks, 0);
@@ -150,7 +152,7 @@ TEST_F(WindowEvents, InfraredErrorsOnlyTimeOutAndAddressInUse)
     connectLink();
     m->rtbLog->clear();
     emit m->uclZN5840->IrDAError(10061);
-    EXPECT_EQ(m->shpStatus[0]->BackColor(), Green);
+    EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Green);
     EXPECT_TRUE(boxes.isEmpty());
     for (int error : {10060, 10048}) {
         SCOPED_TRACE(error);
@@ -158,15 +160,15 @@ TEST_F(WindowEvents, InfraredErrorsOnlyTimeOutAndAddressInUse)
         connectLink();
         emit m->uclZN5840->IrDAError(error);
         EXPECT_EQ(colourOf(*m->rtbLog, modMain::LoadResText(5371)), QColor(255, 0, 0));
-        EXPECT_EQ(m->shpStatus[0]->BackColor(), Red);
-        EXPECT_EQ(m->shpStatus[0]->BorderColor(), QColor(192, 0, 0));
-        EXPECT_EQ(m->shpStatus[1]->BackColor(), Grey);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Red);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BorderColor(), QColor(192, 0, 0));
+        EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].text, modMain::LoadResText(5371));
         EXPECT_EQ(boxes[0].title, modMain::LoadResText(5372));
         EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
         // Nothing is locked and the link keeps its state.
-        EXPECT_TRUE(m->cmdDown[0]->isEnabled());
+        EXPECT_TRUE(m->downloadPanel()->cmdDown[0]->isEnabled());
         EXPECT_TRUE(m->uclZN5840->Connected());
     }
 }
@@ -207,15 +209,15 @@ TEST_F(WindowEvents, LinkStatusLabelsShowTheInstrumentOnlyOnceReadOrWhileAStored
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.commFlags << " " << c.status << " " << c.stored);
         for (int i : {5, 6, 7})
-            m->lblStatus[i]->setText(QStringLiteral("old"));
+            m->downloadPanel()->lblStatus[i]->setText(QStringLiteral("old"));
         inst.setCommFlags(c.commFlags);
         m->uclZN5840->setStatus(c.status);
         m->ShowingStoredInstrument = c.stored;
         m->ShowLinkStatus();
-        EXPECT_EQ(m->lblStatus[5]->text(), c.shown ? QStringLiteral("SN-42") : QString());
-        EXPECT_EQ(m->lblStatus[6]->text(), c.shown ? QStringLiteral("PIT") : QString());
-        EXPECT_EQ(m->lblStatus[7]->text(), c.shown ? QStringLiteral("ANN") : QString());
-        EXPECT_EQ(m->txtSuffix->text(), QStringLiteral("_lab"));
+        EXPECT_EQ(m->downloadPanel()->lblStatus[5]->text(), c.shown ? QStringLiteral("SN-42") : QString());
+        EXPECT_EQ(m->downloadPanel()->lblStatus[6]->text(), c.shown ? QStringLiteral("PIT") : QString());
+        EXPECT_EQ(m->downloadPanel()->lblStatus[7]->text(), c.shown ? QStringLiteral("ANN") : QString());
+        EXPECT_EQ(m->downloadPanel()->txtSuffix->text(), QStringLiteral("_lab"));
     }
 }
 
@@ -236,35 +238,35 @@ TEST_F(WindowEvents, RestoreGivesEachCommandItsEarlierStateAndExitAlways)
         m->cmdInst[4]->setEnabled(c.option);
         m->cmdInst[5]->setEnabled(c.exit);
         for (int i = 0; i < 6; ++i)
-            m->cmdDown[i]->setEnabled(c.down[i]);
-        m->chkAutoLoad[0]->setChecked(c.box0);
-        m->chkAutoLoad[2]->setEnabled(false);
-        m->cmdInportDat->setEnabled(true);
+            m->downloadPanel()->cmdDown[i]->setEnabled(c.down[i]);
+        m->downloadPanel()->chkAutoLoad[0]->setChecked(c.box0);
+        m->downloadPanel()->chkAutoLoad[2]->setEnabled(false);
+        m->downloadPanel()->cmdInportDat->setEnabled(true);
 
         m->DisableCommands();
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
         EXPECT_FALSE(m->cmdInst[4]->isEnabled());
         EXPECT_FALSE(m->cmdInst[5]->isEnabled());
-        EXPECT_FALSE(m->cmdInportDat->isEnabled()) << "the import waits for the command too";
-        for (QCheckBox *b : m->chkAutoLoad)
+        EXPECT_FALSE(m->downloadPanel()->cmdInportDat->isEnabled()) << "the import waits for the command too";
+        for (QCheckBox *b : m->downloadPanel()->chkAutoLoad)
             EXPECT_FALSE(b->isEnabled());
 
         m->RestoreCommands();
         EXPECT_EQ(downEnabled(), c.down);
         EXPECT_EQ(m->cmdInst[4]->isEnabled(), c.option);
         EXPECT_TRUE(m->cmdInst[5]->isEnabled());
-        EXPECT_TRUE(m->cmdInportDat->isEnabled());
-        EXPECT_TRUE(m->chkAutoLoad[0]->isEnabled());
-        EXPECT_EQ(m->chkAutoLoad[1]->isEnabled(), c.box0);
-        EXPECT_FALSE(m->chkAutoLoad[2]->isEnabled()) << "box 2 waits for a click on box 0";
+        EXPECT_TRUE(m->downloadPanel()->cmdInportDat->isEnabled());
+        EXPECT_TRUE(m->downloadPanel()->chkAutoLoad[0]->isEnabled());
+        EXPECT_EQ(m->downloadPanel()->chkAutoLoad[1]->isEnabled(), c.box0);
+        EXPECT_FALSE(m->downloadPanel()->chkAutoLoad[2]->isEnabled()) << "box 2 waits for a click on box 0";
     }
 }
 
 TEST_F(WindowEvents, CancelledDownloadFinishesOnce)
 {
-    for (QPushButton *b : m->cmdDown)
+    for (QPushButton *b : m->downloadPanel()->cmdDown)
         b->setEnabled(true);
-    m->cmdDown[2]->setEnabled(false);
+    m->downloadPanel()->cmdDown[2]->setEnabled(false);
     m->DisableCommands();
     DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
     m->UploadWindow().Open();

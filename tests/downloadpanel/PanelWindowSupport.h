@@ -5,7 +5,7 @@
 
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"

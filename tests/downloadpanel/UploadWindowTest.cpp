@@ -1,7 +1,7 @@
 // The progress window: its texts and size by the transfer state, Cancel (by
 // click and by Esc, once only), the Canceled flag outliving the window.
 #include "link/uclZnif.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/modMain.h"
 #include "support/LinkTestSupport.h"
 #include "ui/dialogs/frmUpload.h"

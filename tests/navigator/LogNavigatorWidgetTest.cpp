@@ -4,7 +4,8 @@
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/panels/navigator/LogNavigatorPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/grid/VsGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ public:
     {
         ++placeholders;
         if (panel)
-            panel->showFolderPlaceholder();
+            panel->ShowFolderPlaceholder();
     }
     void OpenSelectedLog() override { ++opened; }
     void SetMenuEnabled(bool enabled) override { menuStates << enabled; }
@@ -73,7 +74,7 @@ public:
     int passwordAsks = 0, placeholders = 0, opened = 0;
     QStringList asked, previews, failures;
     QList<bool> menuStates;
-    LogNavigatorPanel *panel = nullptr;
+    DataPanel *panel = nullptr;
 };
 
 class NavigatorWidget : public ::testing::Test {
@@ -98,17 +99,17 @@ protected:
         other.names = QStringLiteral("OTHER");
         fx.add(other);
 
-        panel = std::make_unique<LogNavigatorPanel>(host, selected);
+        panel = std::make_unique<DataPanel>(host, selected);
         host.panel = panel.get();
         panel->resize(900, 600);
         panel->show();
         nav().setDatabasePath(fx.path);
-        panel->controls().chkLog[0]->setChecked(true);
+        panel->chkLog[0]->setChecked(true);
         nav().MakeLogTree();
     }
     LogNavigator &nav() { return panel->navigator(); }
-    QTreeWidget *tree() { return panel->controls().tvwLog; }
-    QTreeWidget *list() { return panel->controls().lvwLog; }
+    QTreeWidget *tree() { return panel->tvwLog; }
+    QTreeWidget *list() { return panel->lvwLog; }
     QString keyOf(const QString &text)
     {
         for (int i = 0; i < nav().tree().count(); ++i)
@@ -146,7 +147,7 @@ protected:
     LogDb fx;
     FakeHost host;
     BrowseDatasType selected;
-    std::unique_ptr<LogNavigatorPanel> panel;
+    std::unique_ptr<DataPanel> panel;
     qint64 trendA = 0, trendB = 0, cal = 0;
 };
 
@@ -178,7 +179,7 @@ TEST_F(NavigatorWidget, TreeClickListsAndSelectsTheFirstLog)
     EXPECT_EQ(selected.Types, LogTypes::Interval);
     EXPECT_EQ(selected.SeqNo, trendA);
     EXPECT_EQ(nav().selectedModel(), QStringLiteral("MORVEX"));
-    EXPECT_TRUE(panel->controls().cmdDetail->isEnabled());
+    EXPECT_TRUE(panel->cmdDetail->isEnabled());
     EXPECT_EQ(host.previews.last(), LogNodeKey::ItemKey(trendA, u'G') + QStringLiteral("@MORVEX"));
     EXPECT_EQ(nav().listDropHighlight(), LogNodeKey::ItemKey(trendA, u'G'));
 
@@ -193,8 +194,8 @@ TEST_F(NavigatorWidget, TreeClickListsAndSelectsTheFirstLog)
     EXPECT_EQ(list()->headerItem()->text(0), QStringLiteral("Serial No."));
     EXPECT_EQ(selected.Types, 0);
     EXPECT_EQ(selected.SeqNo, 0);
-    EXPECT_FALSE(panel->controls().cmdDetail->isEnabled());
-    EXPECT_EQ(panel->preview()->item(1, 1)->text(), QStringLiteral("Folder"));
+    EXPECT_FALSE(panel->cmdDetail->isEnabled());
+    EXPECT_EQ(panel->vfgLog->TextMatrix(1, 1), QStringLiteral("Folder"));
 }
 
 TEST_F(NavigatorWidget, RightClicksOfferTheDeleteMenuWithoutSelecting)
@@ -258,7 +259,7 @@ TEST_F(NavigatorWidget, DetailCommandNeedsASelectedLog)
     EXPECT_EQ(host.asked[0], QStringLiteral("No view Data|No data selected. Select data to view."));
     EXPECT_EQ(host.opened, 0);
     clickTree(keyOf(QStringLiteral("Interval Trend")));
-    mouseClick(panel->controls().cmdDetail);
+    mouseClick(panel->cmdDetail);
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(LogNavigator::AlarmMomentTopRow(20), 352);
     EXPECT_EQ(LogNavigator::AlarmMomentTopRow(21), 352);
@@ -268,24 +269,24 @@ TEST_F(NavigatorWidget, DetailCommandNeedsASelectedLog)
 TEST_F(NavigatorWidget, GroupingBoxesRebuildAndShowTheFirstRoot)
 {
     clickTree(keyOf(QStringLiteral("Interval Trend")));
-    panel->controls().chkLog[0]->click(); // serial grouping off
+    panel->chkLog[0]->click(); // serial grouping off
     EXPECT_EQ(tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("03/24"));
     EXPECT_EQ(tree()->currentItem(), tree()->topLevelItem(0));
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("03/24")});
     EXPECT_EQ(host.menuStates, (QList<bool>{false, true}));
-    EXPECT_TRUE(panel->controls().chkLog[0]->isEnabled());
+    EXPECT_TRUE(panel->chkLog[0]->isEnabled());
 
     nav().setDatabasePath(QString());
     const QString before = AppGlobals::DatabasePath;
     AppGlobals::DatabasePath.clear();
-    panel->controls().chkLog[1]->click();
+    panel->chkLog[1]->click();
     EXPECT_EQ(host.menuStates.size(), 2); // no rebuild without a database
     AppGlobals::DatabasePath = before;
 
-    panel->controls().chkRawData->setChecked(true);
+    panel->chkRawData->setChecked(true);
     nav().RawDataClicked();
     EXPECT_TRUE(TrendViewFlags::ExportRawData);
-    panel->controls().chkRawData->setChecked(false);
+    panel->chkRawData->setChecked(false);
     nav().RawDataClicked();
     EXPECT_FALSE(TrendViewFlags::ExportRawData);
 }

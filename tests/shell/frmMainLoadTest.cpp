@@ -6,6 +6,7 @@
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ TEST_F(LoadFixture, EmptyFolderThenShutdown)
         EXPECT_EQ(modSettings::CalUnitOnWait, 45);
         EXPECT_EQ(modSettings::CalSpanOnWait, 90);
         EXPECT_TRUE(modSettings::CompletelyView);
-        EXPECT_EQ(m.cmdOptionDisp[1]->property("BackColor").toInt(), 16711680);
+        EXPECT_EQ(m.optionPanel()->cmdOptionDisp[1]->property("BackColor").toInt(), 16711680);
         EXPECT_TRUE(m.rtbLog != nullptr);
         m.Unload();
         EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.LCK")));

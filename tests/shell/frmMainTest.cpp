@@ -7,6 +7,12 @@
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/history/HistoryPanel.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QAbstractButton>
@@ -51,36 +57,36 @@ std::vector<std::pair<QWidget *, int>> textControls(frmMain &m)
 {
     std::vector<std::pair<QWidget *, int>> v = {
         {m.cmdInst[0], 5002}, {m.cmdInst[1], 5003}, {m.cmdInst[2], 5004}, {m.cmdInst[3], 5009},
-        {m.cmdInst[4], 5006}, {m.cmdInst[5], 5007}, {m.fraMenu[0], 5002}, {m.fraDown[0], 5021},
-        {m.lblStatus[0], 5022}, {m.lblStatus[1], 5023}, {m.lblTitle[0], 5012},
-        {m.fraDown[3], 5025}, {m.lblStatus[2], 5026}, {m.lblStatus[3], 5027},
-        {m.lblStatus[4], 5028}, {m.lblStatus[11], 5048}, {m.fraDown[1], 5032},
-        {m.chkAutoLoad[0], 5033}, {m.chkAutoLoad[1], 5034}, {m.chkAutoLoad[2], 5063},
-        {m.fraDown[2], 5035}, {m.cmdDown[0], 5036}, {m.cmdDown[1], 5037}, {m.cmdDown[2], 5038},
-        {m.cmdDown[3], 5040}, {m.cmdDown[4], 5041}, {m.cmdDown[5], 5047},
-        {m.fraMenu[1], 5051}, {m.fraInst, 5052}, {m.lblInst[0], 5053}, {m.lblInst[1], 5054},
-        {m.lblInst[2], 5055}, {m.lblInst[6], 5056}, {m.lblInst[8], 5060},
-        {m.fraMenu[2], 5101}, {m.chkLog[0], 5102}, {m.chkLog[1], 5104}, {m.chkLog[2], 5103},
-        {m.cmdDetail, 5005}, {m.cmdLogInst, 5025},
-        {m.fraMenu[3], 5151}, {m.optBrowse[0], 5152}, {m.optBrowse[1], 5153},
-        {m.chkBrowse[7], 5154}, {m.chkBrowse[8], 5155}, {m.lblTitle[1], 5156},
-        {m.cmdBrowse[0], 5161}, {m.cmdBrowse[1], 5157}, {m.cmdBrowse[2], 5158},
-        {m.cmdBrowse[3], 5159}, {m.cmdBrowse[4], 9101}, {m.chkEvent, 5160}, {m.chkOutline, 5164},
-        {m.fraMenu[4], 5254}, {m.fraMenu41, 5254}, {m.optHistory[0], 5251},
-        {m.optHistory[1], 5252}, {m.optHistory[2], 5253}, {m.cmdLastCal, 5161},
-        {m.fraMenu42, 5258}, {m.optBumpHistory[0], 5255}, {m.optBumpHistory[1], 5256},
-        {m.optBumpHistory[2], 5257}, {m.cmdLastBump, 5161},
-        {m.fraMenu[5], 5201}, {m.fraOption[0], 5202}, {m.cmdOptionDisp[7], 5226},
-        {m.fraOption[1], 5208}, {m.lblOption[0], 5209}, {m.lblOption[1], 5210},
-        {m.lblOption[2], 5211}, {m.lblOption[3], 5212}, {m.lblOption[4], 5213},
-        {m.lblOption[7], 5223}, {m.lblOption[8], 5224}, {m.cmdOption[0], 5214},
-        {m.cmdOption[1], 5215}, {m.cmdOption[2], 5216}, {m.cmdOption[3], 5221},
-        {m.fraOption[2], 5216}, {m.cmdCal[0], 5218}, {m.cmdCal[1], 5219}, {m.cmdCal[2], 5220},
-        {m.lblOption[10], 8071}, {m.lblO4, 5237}, {m.lblOption[13], 8139},
-        {m.lblOption[14], 8140},
+        {m.cmdInst[4], 5006}, {m.cmdInst[5], 5007}, {m.fraMenu[0], 5002}, {m.downloadPanel()->fraDown[0], 5021},
+        {m.downloadPanel()->lblStatus[0], 5022}, {m.downloadPanel()->lblStatus[1], 5023}, {m.downloadPanel()->lblTitle, 5012},
+        {m.downloadPanel()->fraDown[3], 5025}, {m.downloadPanel()->lblStatus[2], 5026}, {m.downloadPanel()->lblStatus[3], 5027},
+        {m.downloadPanel()->lblStatus[4], 5028}, {m.downloadPanel()->lblStatus[11], 5048}, {m.downloadPanel()->fraDown[1], 5032},
+        {m.downloadPanel()->chkAutoLoad[0], 5033}, {m.downloadPanel()->chkAutoLoad[1], 5034}, {m.downloadPanel()->chkAutoLoad[2], 5063},
+        {m.downloadPanel()->fraDown[2], 5035}, {m.downloadPanel()->cmdDown[0], 5036}, {m.downloadPanel()->cmdDown[1], 5037}, {m.downloadPanel()->cmdDown[2], 5038},
+        {m.downloadPanel()->cmdDown[3], 5040}, {m.downloadPanel()->cmdDown[4], 5041}, {m.downloadPanel()->cmdDown[5], 5047},
+        {m.fraMenu[1], 5051}, {m.instrumentPanel()->fraInst, 5052}, {m.instrumentPanel()->lblInst[0], 5053}, {m.instrumentPanel()->lblInst[1], 5054},
+        {m.instrumentPanel()->lblInst[2], 5055}, {m.instrumentPanel()->lblInst[6], 5056}, {m.instrumentPanel()->lblInst[8], 5060},
+        {m.fraMenu[2], 5101}, {m.dataPanel()->chkLog[0], 5102}, {m.dataPanel()->chkLog[1], 5104}, {m.dataPanel()->chkLog[2], 5103},
+        {m.dataPanel()->cmdDetail, 5005}, {m.dataPanel()->cmdLogInst, 5025},
+        {m.fraMenu[3], 5151}, {m.browsePanel()->optBrowse[0], 5152}, {m.browsePanel()->optBrowse[1], 5153},
+        {m.browsePanel()->chkBrowse[7], 5154}, {m.browsePanel()->chkBrowse[8], 5155}, {m.browsePanel()->lblTitle, 5156},
+        {m.browsePanel()->cmdBrowse[0], 5161}, {m.browsePanel()->cmdBrowse[1], 5157}, {m.browsePanel()->cmdBrowse[2], 5158},
+        {m.browsePanel()->cmdBrowse[3], 5159}, {m.browsePanel()->cmdBrowse[4], 9101}, {m.browsePanel()->chkEvent, 5160}, {m.browsePanel()->chkOutline, 5164},
+        {m.fraMenu[4], 5254}, {m.historyPanel()->fraMenu41, 5254}, {m.historyPanel()->optHistory[0], 5251},
+        {m.historyPanel()->optHistory[1], 5252}, {m.historyPanel()->optHistory[2], 5253}, {m.historyPanel()->cmdLastCal, 5161},
+        {m.historyPanel()->fraMenu42, 5258}, {m.historyPanel()->optBumpHistory[0], 5255}, {m.historyPanel()->optBumpHistory[1], 5256},
+        {m.historyPanel()->optBumpHistory[2], 5257}, {m.historyPanel()->cmdLastBump, 5161},
+        {m.fraMenu[5], 5201}, {m.optionPanel()->fraOption[0], 5202}, {m.optionPanel()->cmdOptionDisp[7], 5226},
+        {m.optionPanel()->fraOption[1], 5208}, {m.optionPanel()->lblOption[0], 5209}, {m.optionPanel()->lblOption[1], 5210},
+        {m.optionPanel()->lblOption[2], 5211}, {m.optionPanel()->lblOption[3], 5212}, {m.optionPanel()->lblOption[4], 5213},
+        {m.optionPanel()->lblOption[7], 5223}, {m.optionPanel()->lblOption[8], 5224}, {m.optionPanel()->cmdOption[0], 5214},
+        {m.optionPanel()->cmdOption[1], 5215}, {m.optionPanel()->cmdOption[2], 5216}, {m.optionPanel()->cmdOption[3], 5221},
+        {m.optionPanel()->fraOption[2], 5216}, {m.optionPanel()->cmdCal[0], 5218}, {m.optionPanel()->cmdCal[1], 5219}, {m.optionPanel()->cmdCal[2], 5220},
+        {m.optionPanel()->lblOption[10], 8071}, {m.optionPanel()->lblO4, 5237}, {m.optionPanel()->lblOption[13], 8139},
+        {m.optionPanel()->lblOption[14], 8140},
     };
     for (int i = 1; i <= 6; ++i)
-        v.emplace_back(m.cmdOptionDisp[i], 5204);
+        v.emplace_back(m.optionPanel()->cmdOptionDisp[i], 5204);
     return v;
 }
 
@@ -164,8 +170,8 @@ TEST(frmMain, CaptionsInEnglishAndJapanese)
             if (jp && number != 5060 && number != 5204 + 100000)
                 EXPECT_TRUE(hasJapanese(caption)) << w->objectName().toStdString();
         }
-        EXPECT_EQ(m.vfgCal->TextMatrix(0, 0) + "|" + m.vfgCal->TextMatrix(0, 1) + "|" +
-                      m.vfgCal->TextMatrix(0, 2),
+        EXPECT_EQ(m.optionPanel()->vfgCal->TextMatrix(0, 0) + "|" + m.optionPanel()->vfgCal->TextMatrix(0, 1) + "|" +
+                      m.optionPanel()->vfgCal->TextMatrix(0, 2),
                   modMain::LoadResText(5217));
         // No caption anywhere on the window is a bare number.
         static const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
@@ -174,9 +180,9 @@ TEST(frmMain, CaptionsInEnglishAndJapanese)
         // Designed captions that stay the same in both languages.
         EXPECT_EQ(m.cmdInst[6]->text(), "Time");
         EXPECT_EQ(m.fraMenu[6]->title(), "Time");
-        EXPECT_EQ(m.cmdOptionDisp[8]->text(), "FRAM DUMP");
-        EXPECT_EQ(m.fraUnit->title(), "CAT Range Select");
-        EXPECT_EQ(m.lblStatus[8]->text(), "Cal.Unit");
+        EXPECT_EQ(m.optionPanel()->cmdOptionDisp[8]->text(), "FRAM DUMP");
+        EXPECT_EQ(m.browsePanel()->fraUnit->title(), "CAT Range Select");
+        EXPECT_EQ(m.downloadPanel()->lblStatus[8]->text(), "Cal.Unit");
     }
     EXPECT_EQ(modMain::LoadResText(5001), "MORVEX  - Data Logger Management Program");
 }
@@ -263,24 +269,24 @@ TEST(frmMain, LayoutPassPlacesTheVisiblePanelOnly)
     EXPECT_EQ(m.fraMenu[0]->geometry(), geometryOf(f.panel));
     EXPECT_EQ(m.cmdInst[3]->geometry(), geometryOf(modLayout::MenuButtons(sw, sh)[3]));
     modLayout::DownloadSizes ds;
-    ds.lblTitle0Height = m.twips(m.lblTitle[0]->sizeHint().height()); // sizes itself to its text
+    ds.lblTitle0Height = m.twips(m.downloadPanel()->lblTitle->sizeHint().height()); // sizes itself to its text
     const modLayout::DownloadLayout d =
         modLayout::LayoutDownload(f.panel.width, f.panel.height, ds);
     EXPECT_EQ(m.rtbLog->geometry(), geometryOf(d.rtbLog));
-    EXPECT_EQ(m.cmdDown[4]->geometry(), geometryOf(d.cmdDown[4]));
-    EXPECT_TRUE(m.cmdDown[5]->isHidden());
-    EXPECT_TRUE(m.picOptionToSovar->isHidden());
+    EXPECT_EQ(m.downloadPanel()->cmdDown[4]->geometry(), geometryOf(d.cmdDown[4]));
+    EXPECT_TRUE(m.downloadPanel()->cmdDown[5]->isHidden());
+    EXPECT_TRUE(m.downloadPanel()->picOptionToSovar->isHidden());
 
     // The data panel is hidden: resizing leaves its controls where they were.
-    const QRect tree = m.tvwLog->geometry();
+    const QRect tree = m.dataPanel()->tvwLog->geometry();
     m.resize(m.px(15000), m.px(11000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(m.tvwLog->geometry(), tree);
+    EXPECT_EQ(m.dataPanel()->tvwLog->geometry(), tree);
     // Shown through the menu it is laid out at the current size.
     m.SelectMenuPanel(2);
     const modLayout::Frame f2 = modLayout::PanelFrame(m.twips(m.centralWidget()->width()),
                                                       m.twips(m.centralWidget()->height()));
-    EXPECT_EQ(m.tvwLog->geometry(),
+    EXPECT_EQ(m.dataPanel()->tvwLog->geometry(),
               geometryOf(modLayout::LayoutLog(f2.panel.width, f2.panel.height).tvwLog));
 
     // A window smaller than the minimum is brought back to it.
@@ -298,17 +304,17 @@ TEST(frmMain, BrowsePanelColumnWidthsFollowTheTable)
     for (auto *f : m.fraMenu)
         f->hide();
     m.fraMenu[frmMain::PanelBrowse]->show();
-    m.optBrowse[0]->setChecked(true);
-    m.vfgBrowse->setCols(10);
-    m.vfgSummary->setCols(4);
-    m.vfgSummary->show();
+    m.browsePanel()->optBrowse[0]->setChecked(true);
+    m.browsePanel()->vfgBrowse->setCols(10);
+    m.browsePanel()->vfgSummary->setCols(4);
+    m.browsePanel()->vfgSummary->show();
     m.LayoutWindow();
-    EXPECT_FALSE(m.vfgBrowse->isHidden());
-    EXPECT_TRUE(m.qtzGraph->isHidden());
-    const double g = m.twips(m.vfgBrowse->width());
+    EXPECT_FALSE(m.browsePanel()->vfgBrowse->isHidden());
+    EXPECT_TRUE(m.browsePanel()->qtzGraph->isHidden());
+    const double g = m.twips(m.browsePanel()->vfgBrowse->width());
     const double tol = 1440.0 / m.logicalDpiX();
-    EXPECT_NEAR(m.vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
-    EXPECT_NEAR(m.vfgSummary->ColWidth(0), m.vfgBrowse->ColWidth(0) + m.vfgBrowse->ColWidth(1),
+    EXPECT_NEAR(m.browsePanel()->vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
+    EXPECT_NEAR(m.browsePanel()->vfgSummary->ColWidth(0), m.browsePanel()->vfgBrowse->ColWidth(0) + m.browsePanel()->vfgBrowse->ColWidth(1),
                 3 * tol);
 }
 

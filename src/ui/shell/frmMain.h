@@ -1,11 +1,16 @@
 #pragma once
-// The program's one main window: seven panel frames at the left, the menu
-// column of buttons at the right edge, the information box, and the layout
-// pass that places every control from the window's size (arithmetic in
-// modLayout). Controls keep the names the panels' code uses for them; they
-// are public so that each panel's code (its own source file) reaches them as
-// the window's members.
+// The program's one main window: seven panels at the left (each a widget of
+// its own under ui/panels, shown one at a time), the menu column of buttons at
+// the right edge, the information box, the link and its watchdog, and the
+// layout pass that sizes the panel frame and has the visible panel lay itself
+// out (arithmetic in modLayout). The window implements the panels' host
+// interfaces.
 
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/panels/instrument/InstrumentPanelHost.h"
+#include "ui/panels/option/OptionPanelHost.h"
+#include "ui/panels/time/TimePanelHost.h"
 #include "ui/shell/modLayout.h"
 
 #include <QMainWindow>
@@ -15,19 +20,22 @@
 #include <memory>
 #include <utility>
 
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 class InfoBox;
 class BrowseDatasType;
+class BrowsePanel;
+class DataPanel;
+class DownloadPanelWidget;
+class HistoryPanel;
+class InstrumentPanel;
 class LogNavigator;
+class MenuPanel;
 class NavigatorAttachment;
-class StatusLamp;
+class OptionPanel;
+class TimePanel;
+class TwipScale;
+struct ViewState;
 class VsGrid;
 class QTimer;
 class clsInstrument;
@@ -40,7 +48,12 @@ namespace ShellStartup {
 class DatabaseLock;
 }
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow,
+                private InstrumentPanelHost,
+                private BrowsePanelHost,
+                private HistoryPanelHost,
+                private OptionPanelHost,
+                private TimePanelHost
 {
     Q_OBJECT
 public:
@@ -61,7 +74,7 @@ public:
     // Stops the watchdog and the link, saves the settings, releases the lock.
     void Unload();
     // The main window's instrument, made on first use.
-    clsInstrument &CurrentInstrument();
+    clsInstrument &CurrentInstrument() override;
     // Finds the converter's port and opens the link on it; false when no
     // converter was found.
     bool OpenLinkPort();
@@ -78,7 +91,6 @@ public:
     bool CalibrationViewActive = false;
     bool AutoLoadClicksArmed = true;
     QString ImageFilePath;
-    int TableUnitCAT = -10132;
 
     // ---- public operations of the main window
     // One coloured line (red in the low byte) appended to the information box.
@@ -105,88 +117,31 @@ public:
     int px(double twips) const;
     double twips(int pixels) const;
     void place(QWidget *w, const modLayout::TwipRect &r) const;
+    TwipScale Scale() const;
 
     bool FirstActivation = true;
     // Whether the log tree needs a rebuild when the data panel is next shown.
     bool LogTreeStale = true;
-    // The log kind of the selected log (BrowseDatasType.Types).
-    int SelectedLogTypes = 0;
 
-    // ---- menu
+    // ---- menu and the panels it shows
     std::array<QPushButton *, 7> cmdInst{};
+    // The panel frames in menu order (each the panel widget itself).
     std::array<QGroupBox *, 7> fraMenu{};
+    DownloadPanelWidget *downloadPanel() const { return m_download; }
+    InstrumentPanel *instrumentPanel() const { return m_instrument; }
+    DataPanel *dataPanel() const { return m_data; }
+    BrowsePanel *browsePanel() const { return m_browse; }
+    HistoryPanel *historyPanel() const { return m_history; }
+    OptionPanel *optionPanel() const { return m_option; }
+    TimePanel *timePanel() const { return m_time; }
 
-    // ---- download panel (0)
-    std::array<QGroupBox *, 4> fraDown{};
-    std::array<StatusLamp *, 4> shpStatus{};
-    std::array<QLabel *, 12> lblStatus{};
-    std::array<QLabel *, 2> lblTitle{};
+    // The information box (in the download panel's area, owned by the window).
     InfoBox *rtbLog = nullptr;
-    std::array<QCheckBox *, 3> chkAutoLoad{};
-    std::array<QPushButton *, 6> cmdDown{};
-    QWidget *fraDown3Ceneter = nullptr;
-    QWidget *picOptionToSovar = nullptr;
-    QLineEdit *txtSuffix = nullptr;
-    QPushButton *cmdInportDat = nullptr;
 
-    // ---- instrument information panel (1)
-    QGroupBox *fraInst = nullptr;
-    QWidget *fraInstCeneter = nullptr;
-    std::array<QLabel *, 10> lblInst{};
-    VsGrid *vfgInst = nullptr, *vfgBump = nullptr, *vfgInstSensor = nullptr;
+    // What the window's viewing panels share (the selected log, units).
+    ViewState &State() override;
 
-    // ---- data panel (2)
-    QTreeWidget *tvwLog = nullptr;
-    QTreeWidget *lvwLog = nullptr;
-    QGroupBox *fraLog = nullptr;
-    QWidget *fraLogCenter = nullptr;
-    std::array<QCheckBox *, 3> chkLog{};
-    VsGrid *vfgLog = nullptr;
-    QPushButton *cmdDetail = nullptr, *cmdLogInst = nullptr;
-    QCheckBox *chkRawData = nullptr;
-
-    // ---- data view panel (3)
-    std::array<QRadioButton *, 2> optBrowse{};
-    QCheckBox *chkEvent = nullptr, *chkOutline = nullptr;
-    std::array<QPushButton *, 5> cmdBrowse{};
-    VsGrid *vfgSummary = nullptr, *vfgBrowse = nullptr;
-    // Stands where the trend graph control goes; the layout only moves and sizes it.
-    QWidget *qtzGraph = nullptr;
-    std::array<QCheckBox *, 9> chkBrowse{};
-    QComboBox *cmbBrowse = nullptr;
-    QGroupBox *fraUnit = nullptr, *fraIr = nullptr, *fraAlarmCAT = nullptr;
-    std::array<QRadioButton *, 3> optHC{}, optHCGrid{};
-    std::array<QRadioButton *, 2> optIr{};
-    std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
-
-    // ---- history panel (4)
-    QGroupBox *fraMenu41 = nullptr, *fraMenu42 = nullptr;
-    std::array<QRadioButton *, 3> optHistory{}, optBumpHistory{};
-    VsGrid *vfgHistory = nullptr, *vfgBumpHistory = nullptr;
-    QPushButton *cmdLastCal = nullptr, *cmdLastBump = nullptr;
-
-    // ---- settings panel (5)
-    std::array<QGroupBox *, 3> fraOption{};
-    QWidget *fraOptionCenter0 = nullptr, *fraOptionCenter1 = nullptr;
-    std::array<QPushButton *, 9> cmdOptionDisp{};
-    std::array<QLabel *, 15> lblOption{};
-    QLabel *lblO4 = nullptr;
-    std::array<QLineEdit *, 5> txtOption{};
-    std::array<QCheckBox *, 2> Check1{};
-    QCheckBox *chkBleShutoff = nullptr;
-    std::array<QPushButton *, 4> cmdOption{};
-    std::array<QPushButton *, 3> cmdCal{};
-    VsGrid *vfgCal = nullptr, *vfgOption = nullptr;
-
-    // ---- time panel (6)
-    QComboBox *cmbSerial = nullptr;
-    VsGrid *vfgTimeSummary = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    std::array<QCheckBox *, 9> chkItem{};
-    QPushButton *cmdSave = nullptr;
-
-    // The selected log (the window's one record) and the data panel's navigator.
-    BrowseDatasType &SelectedLog();
+    // The data panel's navigator.
     LogNavigator &Navigator();
 
     // ---- download panel: commands, link events, command locking
@@ -225,15 +180,9 @@ public:
     void uclZN5840_DumpMessage(const QString &message);
     void uclZN5840_IrDAError(int errorNumber);
 
-    // ---- panel fillers, each belonging to its panel's code
+    // ---- panel fillers
     void ShowLinkStatus();
-    void ShowInstrument();
     void MakeLogTree();
-    void RefreshLogPanel();
-    void ShowCalHistory();
-    void ShowBumpHistory();
-    void ShowOptions();
-    void ListSerials();
 
     // ---- automatic download mode (frmMainAuto.cpp)
     // Click of an automatic-mode box, index 0..2 (download, data removal,
@@ -258,36 +207,22 @@ protected:
 
 private:
     void BuildControls();
-    void BuildDownloadPanel();
-    void BuildInstrumentPanel();
-    void BuildDataPanel();
-    void BuildBrowsePanel();
-    void BuildHistoryPanel();
-    void BuildOptionPanel();
-    void BuildTimePanel();
+    // The panels in menu order.
+    std::array<MenuPanel *, 7> Panels() const;
     void UpdateMinimumSize();
     LoadResult OpenLogDatabase();
-    void ApplyFontButton();
-    static void SetButtonColour(QPushButton *b, qint32 colour);
     void OpenLinkAtLoad();
     void CloseLinkAtUnload();
-    void FitCaptions();
-
-    void LayoutDownload(double W, double H);
-    void LayoutInstruments(double W, double H);
-    void LayoutLog(double W, double H);
-    void LayoutBrowse(double W, double H);
-    void LayoutHistory(double W, double H, double L, double T);
-    void LayoutOption(double W, double H);
-    void LayoutTime(double W, double H, double L);
-    void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
-
-    // The instrument's bump-test function flag for the instruments panel layout.
-    int CurrentBumpFunction() const;
-    // Gas name of a slot of the settings file's gas table.
-    QString SettingsGasName(int slot) const;
 
     QWidget *m_inner = nullptr;
+    DownloadPanelWidget *m_download = nullptr;
+    InstrumentPanel *m_instrument = nullptr;
+    DataPanel *m_data = nullptr;
+    BrowsePanel *m_browse = nullptr;
+    HistoryPanel *m_history = nullptr;
+    OptionPanel *m_option = nullptr;
+    TimePanel *m_time = nullptr;
+    std::unique_ptr<ViewState> m_state;
     std::unique_ptr<clsInstrument> m_currentInstrument;
     std::unique_ptr<ShellStartup::DatabaseLock> m_lock;
     bool m_unloaded = false;
@@ -304,7 +239,7 @@ private:
     static void SaveEnabledToTag(QWidget *w);
     static void RestoreEnabledFromTag(QWidget *w);
     frmUpload *m_upload = nullptr;
-    // The data panel's navigator and what it works on (panels/navigator).
+    // The data panel's side of the window (panels/navigator).
     void AttachNavigator();
     NavigatorAttachment *m_navigatorParts = nullptr;
     // Automatic mode (frmMainAuto.cpp).

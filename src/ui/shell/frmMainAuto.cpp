@@ -3,15 +3,18 @@
 // end of the program after a good run or on a lost link.
 #include "ui/shell/frmMain.h"
 
-#include "link/AutoDownload.h"
-#include "link/DownloadRoad.h"
-#include "link/FramDump.h"
-#include "records/DownloadPanelState.h"
+#include "download/AutoDownload.h"
+#include "download/DownloadRoad.h"
+#include "download/FramDump.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
@@ -32,8 +35,8 @@ constexpr int PauseGuardMs = 2000;
 void frmMain::ConnectAutoModeBoxes()
 {
     // Clicks only: the program's own changes of the ticks never reach the handler.
-    for (int i = 0; i < int(chkAutoLoad.size()); ++i)
-        connect(chkAutoLoad[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkAutoLoad_Click(i); });
+    for (int i = 0; i < int(m_download->chkAutoLoad.size()); ++i)
+        connect(m_download->chkAutoLoad[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkAutoLoad_Click(i); });
 }
 
 void frmMain::chkAutoLoad_Click(int index)
@@ -41,14 +44,14 @@ void frmMain::chkAutoLoad_Click(int index)
     if (!AutoLoadClicksArmed || index < 0 || index > 2)
         return;
     AutoLoadClicksArmed = false;
-    const bool ticked = chkAutoLoad[size_t(index)]->isChecked();
+    const bool ticked = m_download->chkAutoLoad[size_t(index)]->isChecked();
     auto ask = [this](int text, int title) {
         return MsgBox::Show(this, modMain::LoadResText(text), modMain::LoadResText(title),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
     };
     auto enableOptions = [this](bool on) {
-        chkAutoLoad[1]->setEnabled(on);
-        chkAutoLoad[2]->setEnabled(on);
+        m_download->chkAutoLoad[1]->setEnabled(on);
+        m_download->chkAutoLoad[2]->setEnabled(on);
     };
     switch (index) {
     case 0:
@@ -57,25 +60,25 @@ void frmMain::chkAutoLoad_Click(int index)
             modSettings::AutoLoad = yes;
             enableOptions(yes);
             if (!yes)
-                chkAutoLoad[0]->setChecked(false);
+                m_download->chkAutoLoad[0]->setChecked(false);
         } else if (ask(5305, 5306)) {
             modSettings::AutoLoad = modSettings::AutoRemoveData = modSettings::AutoTerminate = false;
-            chkAutoLoad[1]->setChecked(false);
-            chkAutoLoad[2]->setChecked(false);
+            m_download->chkAutoLoad[1]->setChecked(false);
+            m_download->chkAutoLoad[2]->setChecked(false);
             enableOptions(false);
         } else {
             modSettings::AutoLoad = true;
             enableOptions(true);
-            chkAutoLoad[0]->setChecked(true);
+            m_download->chkAutoLoad[0]->setChecked(true);
         }
         break;
     case 1:
         modSettings::AutoRemoveData = ticked && ask(5333, 5334);
-        chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
+        m_download->chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
         break;
     case 2:
         modSettings::AutoTerminate = ticked && ask(5062, 5063);
-        chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
+        m_download->chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
         break;
     }
     AutoLoadClicksArmed = true;
@@ -112,7 +115,7 @@ bool frmMain::RunAutoDownload()
 
     cmdInst[4]->setEnabled(false);
     cmdInst[5]->setEnabled(false);
-    for (QCheckBox *b : chkAutoLoad)
+    for (QCheckBox *b : m_download->chkAutoLoad)
         b->setEnabled(false);
 
     AutoDownload::Hooks h;
@@ -124,8 +127,8 @@ bool frmMain::RunAutoDownload()
     h.resetAfterPowerOff = [this] { ResetAfterPowerOff(); };
     h.finished = [this](bool) {
         LogTreeStale = true;
-        chkAutoLoad[0]->setEnabled(true);
-        chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+        m_download->chkAutoLoad[0]->setEnabled(true);
+        m_download->chkAutoLoad[1]->setEnabled(m_download->chkAutoLoad[0]->isChecked());
         // Box 2 stays disabled until box 0 is clicked again.
         cmdInst[4]->setEnabled(true);
         cmdInst[5]->setEnabled(true);

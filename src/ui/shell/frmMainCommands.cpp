@@ -5,11 +5,14 @@
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/OaDate.h"
 #include "shared/modMain.h"
 #include "shared/modMainLocale.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/dialogs/modMainWidgets.h"
 
 #include <QCheckBox>
@@ -44,14 +47,14 @@ void frmMain::DisableCommands()
     SaveEnabledToTag(cmdInst[4]);
     cmdInst[4]->setEnabled(false);
     cmdInst[5]->setEnabled(false);
-    for (QPushButton *b : cmdDown) {
+    for (QPushButton *b : m_download->cmdDown) {
         SaveEnabledToTag(b);
         b->setEnabled(false);
     }
     // The image import stores into the same database: it waits too.
-    SaveEnabledToTag(cmdInportDat);
-    cmdInportDat->setEnabled(false);
-    for (QCheckBox *c : chkAutoLoad)
+    SaveEnabledToTag(m_download->cmdInportDat);
+    m_download->cmdInportDat->setEnabled(false);
+    for (QCheckBox *c : m_download->chkAutoLoad)
         c->setEnabled(false);
 }
 
@@ -59,23 +62,23 @@ void frmMain::RestoreCommands()
 {
     RestoreEnabledFromTag(cmdInst[4]);
     cmdInst[5]->setEnabled(true);
-    for (QPushButton *b : cmdDown)
+    for (QPushButton *b : m_download->cmdDown)
         RestoreEnabledFromTag(b);
-    RestoreEnabledFromTag(cmdInportDat);
+    RestoreEnabledFromTag(m_download->cmdInportDat);
     // Box 2 stays as it is: only a click on box 0 opens it.
-    chkAutoLoad[0]->setEnabled(true);
-    chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+    m_download->chkAutoLoad[0]->setEnabled(true);
+    m_download->chkAutoLoad[1]->setEnabled(m_download->chkAutoLoad[0]->isChecked());
 }
 
 void frmMain::EnableAllCommands()
 {
     cmdInst[4]->setEnabled(true);
     cmdInst[5]->setEnabled(true);
-    for (QPushButton *b : cmdDown)
+    for (QPushButton *b : m_download->cmdDown)
         b->setEnabled(true);
-    cmdInportDat->setEnabled(true);
-    chkAutoLoad[0]->setEnabled(true);
-    chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+    m_download->cmdInportDat->setEnabled(true);
+    m_download->chkAutoLoad[0]->setEnabled(true);
+    m_download->chkAutoLoad[1]->setEnabled(m_download->chkAutoLoad[0]->isChecked());
 }
 
 void frmMain::FinishCancelledDownload()
@@ -95,7 +98,7 @@ void frmMain::ResetAfterPowerOff()
     SetDefaults();
     modMain::ReadSettingsFile();
     // The font button's caption and the colour buttons from what was read back.
-    ApplyFontButton();
+    m_option->ApplyFontButton();
     modMain::ApplyAppFont(this);
     for (QGroupBox *frame : fraMenu) {
         QFont f = frame->font();
@@ -104,8 +107,8 @@ void frmMain::ResetAfterPowerOff()
     }
     ShowLinkStatus();
     FirstActivation = true;
-    chkAutoLoad[0]->setEnabled(true);
-    chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+    m_download->chkAutoLoad[0]->setEnabled(true);
+    m_download->chkAutoLoad[1]->setEnabled(m_download->chkAutoLoad[0]->isChecked());
     ShowStartPanel();
     AddInfo(modMain::LoadResText(TextPowerOffComplete), DownloadPanel::ColourProgress);
 }

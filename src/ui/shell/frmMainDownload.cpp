@@ -4,11 +4,11 @@
 // the panel, open the progress window, report and check the instrument's clock.
 #include "ui/shell/frmMain.h"
 
-#include "link/DownloadRoad.h"
-#include "link/SettingsCsv.h"
+#include "download/DownloadRoad.h"
+#include "download/SettingsCsv.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/OaDate.h"
 #include "shared/ShellStartup.h"
@@ -16,6 +16,9 @@
 #include "shared/modMainLocale.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
@@ -89,8 +92,8 @@ void frmMain::ShowInstrumentPanels()
         if (instrument.GasEnabled(slot) == 0 && modSettings::GasLocked[size_t(slot)])
             instrument.setGasEnabled(slot, -1);
     ShowLinkStatus();
-    ShowInstrument();
-    ShowOptions();
+    m_instrument->ShowInstrument();
+    m_option->ShowOptions();
     const int visible = VisiblePanel();
     if (visible >= 0)
         fraMenu[size_t(visible)]->repaint();
@@ -238,7 +241,7 @@ void frmMain::cmdDown_Click(int index)
         // the next instrument's connect event.
         RestoreEnabledFromTag(cmdInst[4]);
         cmdInst[5]->setEnabled(true);
-        RestoreEnabledFromTag(cmdInportDat);
+        RestoreEnabledFromTag(m_download->cmdInportDat);
         break;
     }
     CheckInstrumentClock();

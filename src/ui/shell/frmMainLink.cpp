@@ -11,12 +11,11 @@
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QDateTime>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLocale>
 #include <QTimer>
 
 #include <cerrno>
@@ -29,11 +28,6 @@ constexpr qint64 TickWrap = 2000000000;
 constexpr qint64 ReopenEveryTicks = 20;
 constexpr qint64 CheckEveryTicks = 10;
 constexpr qint64 QuietMs = 3000;
-
-QString generalDate(const QDateTime &t)
-{
-    return QLocale().toString(t, QLocale::ShortFormat);
-}
 } // namespace
 
 void frmMain::OpenLinkAtLoad()
@@ -115,19 +109,8 @@ void frmMain::tmrInter_Timer()
             uclZN5840->setConnectStatus(2);
     }
 
-    if (!fraMenu[PanelOption]->isHidden()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const int status = uclZN5840->Status();
-        if (status == 0 || status == 1) {
-            lblOption[5]->setText(generalDate(now));
-            lblOption[6]->clear();
-        } else if (lblOption[5]->property("Tag").toString() != now.toString(Qt::ISODate)) {
-            lblOption[5]->setProperty("Tag", now.toString(Qt::ISODate));
-            lblOption[5]->setText(generalDate(now));
-            const double offsetDays = CurrentInstrument().SysDateOffset().days();
-            lblOption[6]->setText(generalDate(now.addMSecs(qint64(-offsetDays * 86400000.0))));
-        }
-    }
+    if (!fraMenu[PanelOption]->isHidden())
+        m_option->ShowClocks(QDateTime::currentDateTime(), uclZN5840->Status());
     m_portWasOpen = uclZN5840->PortOpen();
     if (!m_unloaded)
         tmrInter->start();

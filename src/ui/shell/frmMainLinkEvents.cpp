@@ -6,11 +6,14 @@
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
@@ -44,10 +47,10 @@ void frmMain::ConnectDownloadPanel()
     connect(uclZN5840, &uclZnif::Disconnected, this, &frmMain::OnLinkLost);
     connect(uclZN5840, &uclZnif::IrDAError, this, &frmMain::uclZN5840_IrDAError);
     for (int i = 0; i < 6; ++i)
-        connect(cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
-    connect(cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
+        connect(m_download->cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
+    connect(m_download->cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
     // The command buttons are created disabled: the connect event opens them.
-    for (QPushButton *b : cmdDown)
+    for (QPushButton *b : m_download->cmdDown)
         b->setEnabled(false);
     TerminateProgram = [this] {
         Unload();
@@ -57,7 +60,7 @@ void frmMain::ConnectDownloadPanel()
 
 void frmMain::SetLamp(int index, const std::pair<qint32, qint32> &colours)
 {
-    shpStatus[size_t(index)]->setColors(VbColorToQColor(colours.first), VbColorToQColor(colours.second));
+    m_download->shpStatus[size_t(index)]->setColors(VbColorToQColor(colours.first), VbColorToQColor(colours.second));
 }
 
 void frmMain::uclZN5840_OnConnect()
@@ -69,16 +72,16 @@ void frmMain::uclZN5840_OnConnect()
     SetLamp(1, LampOnColors);
     auto enableCommands = [this](bool autoRunGood) {
         if (!autoRunGood) {
-            cmdDown[0]->setEnabled(true);
-            cmdDown[1]->setEnabled(true);
+            m_download->cmdDown[0]->setEnabled(true);
+            m_download->cmdDown[1]->setEnabled(true);
             if (AppGlobals::DebugMode) {
-                cmdDown[2]->setEnabled(true);
-                cmdDown[3]->setEnabled(true);
+                m_download->cmdDown[2]->setEnabled(true);
+                m_download->cmdDown[3]->setEnabled(true);
             }
-            cmdDown[4]->setEnabled(true);
+            m_download->cmdDown[4]->setEnabled(true);
         }
         for (int i = 0; i < 3; ++i)
-            cmdOption[size_t(i)]->setEnabled(true);
+            m_option->cmdOption[size_t(i)]->setEnabled(true);
     };
     if (modSettings::AutoLoad) {
         // The link raises this event while it still handles the instrument's
@@ -107,11 +110,11 @@ void frmMain::OnLinkLost()
         AddInfo(modMain::LoadResText(TextDisconnected), DownloadPanel::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOffColors);
-    for (QPushButton *b : cmdDown)
+    for (QPushButton *b : m_download->cmdDown)
         b->setEnabled(false);
-    cmdOption[0]->setEnabled(false);
-    cmdOption[1]->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+    m_option->cmdOption[0]->setEnabled(false);
+    m_option->cmdOption[1]->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_download->shpStatus[2], m_download->shpStatus[3], m_download->lblStatus[8], m_download->lblStatus[9]})
         w->hide();
     // A command waiting for a reply ends as failed.
     uclZN5840->setStatus(uclZnif::StatusFailed);
@@ -137,13 +140,13 @@ void frmMain::ShowLinkStatus()
     clsInstrument &instrument = CurrentInstrument();
     const bool linked = instrument.CommFlags() != 0 && uclZN5840->Status() != uclZnif::StatusNone;
     if (linked || ShowingStoredInstrument) {
-        lblStatus[5]->setText(instrument.SerialNo());
-        lblStatus[6]->setText(instrument.StationID());
-        lblStatus[7]->setText(instrument.UserID());
+        m_download->lblStatus[5]->setText(instrument.SerialNo());
+        m_download->lblStatus[6]->setText(instrument.StationID());
+        m_download->lblStatus[7]->setText(instrument.UserID());
     } else {
-        lblStatus[5]->clear();
-        lblStatus[6]->clear();
-        lblStatus[7]->clear();
+        m_download->lblStatus[5]->clear();
+        m_download->lblStatus[6]->clear();
+        m_download->lblStatus[7]->clear();
     }
-    txtSuffix->setText(modSettings::FactoryRecordSuffix);
+    m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
 }

@@ -11,10 +11,14 @@
 #include "shared/modMainSettings.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
-#include "ui/grid/VsGrid.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/history/HistoryPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
+#include "ui/shell/ViewState.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -25,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -58,39 +61,6 @@ clsInstrument &frmMain::CurrentInstrument()
     return *m_currentInstrument;
 }
 
-int frmMain::CurrentBumpFunction() const
-{
-    return const_cast<frmMain *>(this)->CurrentInstrument().BumpFunction();
-}
-
-QString frmMain::SettingsGasName(int slot) const
-{
-    return InstrumentDefaults().gasName(slot);
-}
-
-void frmMain::ApplyFontButton()
-{
-    const auto &f = modSettings::AppFont;
-    cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.Name).arg(double(f.Size)));
-    QFont font = cmdOptionDisp[0]->font();
-    if (!f.Name.isEmpty())
-        font.setFamily(f.Name);
-    if (f.Size > 0)
-        font.setPointSizeF(f.Size);
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    font.setUnderline(f.Underline);
-    cmdOptionDisp[0]->setFont(font);
-    for (int i = 1; i <= 6; ++i)
-        SetButtonColour(cmdOptionDisp[i], modSettings::GraphColors[i - 1]);
-}
-
-void frmMain::SetButtonColour(QPushButton *b, qint32 colour)
-{
-    b->setProperty("BackColor", colour);
-    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(VbColorToQColor(colour).name()));
-}
-
 void frmMain::SetDefaults()
 {
     AppGlobals::DataLocation = AppGlobals::AppFolder;
@@ -101,23 +71,22 @@ void frmMain::SetDefaults()
     if (modSettings::AppFont.Name.isEmpty())
         modSettings::AppFont.Name = QGuiApplication::font().family();
     modSettings::AppFont.Size = 9;
-    ApplyFontButton();
+    m_option->ApplyFontButton();
     tmrInter->setInterval(100);
     tmrInter->start();
     LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
     LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
     LampErrorColors = {VbRgb(254, 0, 0), VbRgb(192, 0, 0)};
-    shpStatus[0]->setColors(VbColorToQColor(LampOnColors.first), VbColorToQColor(LampOnColors.second));
+    DownloadPanelWidget &d = *m_download;
+    d.shpStatus[0]->setColors(VbColorToQColor(LampOnColors.first), VbColorToQColor(LampOnColors.second));
     for (int i = 1; i < 4; ++i)
-        shpStatus[i]->setColors(VbColorToQColor(LampOffColors.first),
-                                VbColorToQColor(LampOffColors.second));
+        d.shpStatus[i]->setColors(VbColorToQColor(LampOffColors.first), VbColorToQColor(LampOffColors.second));
     rtbLog->clear();
-    cmdOption[0]->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+    m_option->cmdOption[0]->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{d.shpStatus[2], d.shpStatus[3], d.lblStatus[8], d.lblStatus[9]})
         w->hide();
     LogTreeStale = true;
-    optHistory[0]->setChecked(true);
-    optBumpHistory[0]->setChecked(true);
+    m_history->SetDefaults();
 
     const float ranges[4] = {50, 12, 25, 50};
     for (int i = 0; i < 4; ++i)
@@ -158,10 +127,10 @@ void frmMain::SetDefaults()
     CalibrationViewActive = false;
     modSettings::CompletelyView = true;
     modSettings::CompletelyRead = false;
-    cmdInportDat->setVisible(AppGlobals::DebugMode);
-    chkRawData->setVisible(AppGlobals::DebugMode);
+    d.cmdInportDat->setVisible(AppGlobals::DebugMode);
+    m_data->chkRawData->setVisible(AppGlobals::DebugMode);
     cmdInst[6]->setVisible(AppGlobals::DebugMode);
-    chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
+    d.chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
 }
 
 static void setChangedGasDefaults()
@@ -217,6 +186,7 @@ frmMain::LoadResult frmMain::Load()
         return LoadResult::EndProgram;
 
     AutoLoadClicksArmed = false;
+    const auto &chkAutoLoad = m_download->chkAutoLoad;
     chkAutoLoad[0]->setChecked(modSettings::AutoLoad);
     chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
     chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
@@ -224,7 +194,7 @@ frmMain::LoadResult frmMain::Load()
     chkAutoLoad[2]->setEnabled(modSettings::AutoLoad);
     AutoLoadClicksArmed = true;
 
-    ApplyFontButton();
+    m_option->ApplyFontButton();
     QFont f = font();
     if (!modSettings::AppFont.Name.isEmpty())
         f.setFamily(modSettings::AppFont.Name);
@@ -234,7 +204,7 @@ frmMain::LoadResult frmMain::Load()
     f.setItalic(modSettings::AppFont.Italic);
     f.setUnderline(modSettings::AppFont.Underline);
     for (QWidget *w : findChildren<QWidget *>())
-        if (w != cmdOptionDisp[0])
+        if (w != m_option->cmdOptionDisp[0])
             w->setFont(f);
     QFont bold = f;
     bold.setBold(true);
@@ -256,19 +226,19 @@ frmMain::LoadResult frmMain::Load()
         resize(std::max(px(w), minimumWidth()), std::max(px(h), minimumHeight()));
     move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
 
-    lblOption[5]->setProperty("Tag", QDateTime::currentDateTime().toString(Qt::ISODate));
-    fraOption[1]->show();
-    fraOption[2]->hide();
+    m_option->ResetClock(QDateTime::currentDateTime());
+    m_option->fraOption[1]->show();
+    m_option->fraOption[2]->hide();
     if (modSettings::SerialLogOn)
         ShellStartup::RotateSerialLog(AppGlobals::AppFolder);
     // Bounded: a log that cannot be deleted must not hold the start for ever.
     QDeadlineTimer deadline(SerialLogDeleteWaitMs);
     while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
         QThread::msleep(20);
-    txtSuffix->setText(modSettings::FactoryRecordSuffix);
+    m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
     ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
-    TableUnitCAT = -10132;
+    State().ResetAtLoad();
     return LoadResult::Ready;
 }
 
@@ -305,14 +275,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
 
 bool frmMain::SaveSettings()
 {
-    const QFont f = cmdOptionDisp[0]->font();
-    modSettings::AppFont.Name = f.family();
-    modSettings::AppFont.Size = float(f.pointSizeF());
-    modSettings::AppFont.Bold = f.bold();
-    modSettings::AppFont.Italic = f.italic();
-    modSettings::AppFont.Underline = f.underline();
-    for (int i = 1; i <= 6; ++i)
-        modSettings::GraphColors[i - 1] = cmdOptionDisp[i]->property("BackColor").toInt();
+    m_option->StoreFontAndColours();
     modSettings::WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     if (!isMaximized() && !isMinimized()) {
         modSettings::WindowWidth = float(twips(frameGeometry().width()));

@@ -1,9 +1,8 @@
 #pragma once
 // The data panel's log navigator: the log tree, the log list, the grouping
 // boxes, the detail command and the delete menu, driven over the core's tree,
-// list and deletion code. It works on controls that the window owns (the main
-// window's data panel, or LogNavigatorPanel standing alone) and records the
-// selection in the window's selected-log record.
+// list and deletion code. It works on the controls of the data panel
+// (DataPanel) and records the selection in the window's selected-log record.
 
 #include "records/LogList.h"
 #include "records/LogTree.h"

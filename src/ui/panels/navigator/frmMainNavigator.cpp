@@ -1,13 +1,11 @@
-// The main window's data panel: its log tree, log list and their commands are
-// driven by the log navigator; this file connects the two.
-#include "records/BrowseDatasType.h"
+// The main window's side of the data panel: what the navigator asks of the
+// window, and the panel made with it.
 #include "shared/AppGlobals.h"
-#include "shared/modMainTexts.h"
 #include "ui/dialogs/frmPassword.h"
-#include "ui/grid/VsGrid.h"
-#include "ui/panels/navigator/LogNavigator.h"
+#include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/shell/ViewState.h"
 #include "ui/shell/frmMain.h"
 
 #include <QGroupBox>
@@ -27,15 +25,7 @@ public:
     {
         return MsgBox::Show(&m_w, text, title, buttons, icon);
     }
-    void ShowFolderPlaceholder() override
-    {
-        VsGrid &grid = *m_w.vfgLog;
-        grid.Clear();
-        grid.setCols(2);
-        grid.setRows(2);
-        frmMain::PutGridRow(grid, 0, 0, false, {modMain::LoadResText(5604), modMain::LoadResText(5605)});
-        frmMain::PutGridRow(grid, 1, 0, false, {modMain::LoadResText(5622), modMain::LoadResText(5623)});
-    }
+    void ShowFolderPlaceholder() override { m_w.dataPanel()->ShowFolderPlaceholder(); }
     void OpenSelectedLog() override
     {
         // The browse panel fills itself from the selected log when it is built.
@@ -57,50 +47,27 @@ private:
 
 } // namespace
 
-// What the main window holds for its data panel: the selected-log record (the
-// window's one instance, read by the detail, browse and print panels), the
-// window's side of the navigator, and the navigator.
+// The window's side of the navigator, living as long as the window.
 class NavigatorAttachment : public QObject {
 public:
     explicit NavigatorAttachment(frmMain &w) : QObject(&w), host(w) {}
-    BrowseDatasType selected;
     MainWindowNavigatorHost host;
-    LogNavigator *navigator = nullptr;
 };
 
 void frmMain::AttachNavigator()
 {
     m_navigatorParts = new NavigatorAttachment(*this);
-    LogNavigatorControls c;
-    c.panel = fraMenu[PanelData];
-    c.tvwLog = tvwLog;
-    c.lvwLog = lvwLog;
-    c.chkLog = {chkLog[0], chkLog[1], chkLog[2]};
-    c.cmdDetail = cmdDetail;
-    c.cmdLogInst = cmdLogInst;
-    c.chkRawData = chkRawData;
-    m_navigatorParts->navigator =
-        new LogNavigator(c, m_navigatorParts->host, m_navigatorParts->selected, m_navigatorParts);
-    m_navigatorParts->navigator->setStaleFlag(&LogTreeStale);
-}
-
-BrowseDatasType &frmMain::SelectedLog()
-{
-    return m_navigatorParts->selected;
+    m_data = new DataPanel(m_navigatorParts->host, State().SelectedLog, m_inner);
+    m_data->navigator().setStaleFlag(&LogTreeStale);
 }
 
 LogNavigator &frmMain::Navigator()
 {
-    return *m_navigatorParts->navigator;
+    return m_data->navigator();
 }
 
 void frmMain::MakeLogTree()
 {
-    m_navigatorParts->navigator->setDebugMode(AppGlobals::DebugMode);
-    m_navigatorParts->navigator->MakeLogTree();
-}
-
-void frmMain::RefreshLogPanel()
-{
-    m_navigatorParts->navigator->RefreshLogPanel();
+    m_data->navigator().setDebugMode(AppGlobals::DebugMode);
+    m_data->navigator().MakeLogTree();
 }

@@ -1,0 +1,65 @@
+#include "ui/panels/PanelKit.h"
+
+#include "shared/modMainTexts.h"
+#include "ui/grid/VsGrid.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+int TwipScale::px(double twips) const
+{
+    return int(std::lround(twips * m_widget->logicalDpiX() / 1440.0));
+}
+
+double TwipScale::twips(int pixels) const
+{
+    return pixels * 1440.0 / m_widget->logicalDpiX();
+}
+
+void TwipScale::place(QWidget *w, const modLayout::TwipRect &r) const
+{
+    w->setGeometry(px(r.left), px(r.top), std::max(px(r.width), 0), std::max(px(r.height), 0));
+}
+
+namespace PanelKit {
+
+QString Indexed(const char *base, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+bool SetCaption(QWidget *control, int number)
+{
+    if (!modMain::HasResText(number))
+        return false;
+    const QString text = modMain::LoadResText(number);
+    if (auto *frame = qobject_cast<QGroupBox *>(control))
+        frame->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    return true;
+}
+
+QString LanguageCode()
+{
+    return modMain::LoadResText(101);
+}
+
+void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths)
+{
+    for (const auto &[col, w] : widths)
+        grid->setColWidth(col, w);
+}
+
+void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth)
+{
+    const int need = control->sizeHint().width();
+    control->resize(std::max(scale.px(designWidth), need), control->height());
+}
+
+} // namespace PanelKit

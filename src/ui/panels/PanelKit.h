@@ -1,0 +1,73 @@
+#pragma once
+// What every panel of the main window shares: the twip scale the layout
+// arithmetic works in, the making of named controls, caption setting from the
+// numbered texts, and the panel frame itself (the menu shows one at a time).
+
+#include "ui/shell/modLayout.h"
+
+#include <QGroupBox>
+#include <QString>
+
+class VsGrid;
+
+// Twips <-> pixels at a widget's logical DPI (15 twips per pixel at 96 dpi).
+class TwipScale {
+public:
+    explicit TwipScale(const QWidget *widget) : m_widget(widget) {}
+    int px(double twips) const;
+    double twips(int pixels) const;
+    // A control hidden by the layout may be given a negative size: clamped.
+    void place(QWidget *w, const modLayout::TwipRect &r) const;
+
+private:
+    const QWidget *m_widget;
+};
+
+namespace PanelKit {
+
+// A control named as the panel's code names it, with its design size.
+template <class T>
+T *Make(QWidget *parent, const QString &name, const TwipScale &scale, double width = 0, double height = 0)
+{
+    T *c = new T(parent);
+    c->setObjectName(name);
+    if (width > 0 && height > 0)
+        c->resize(scale.px(width), scale.px(height));
+    return c;
+}
+
+// The name of a control array's element: "cmdDown(3)".
+QString Indexed(const char *base, int index);
+
+// Sets a frame's title or a control's text from a numbered text; false when
+// the text is missing from the table (the caller stops there, leaving later
+// captions as designed).
+bool SetCaption(QWidget *control, int number);
+
+// The language code of the texts in force ("EN", "JP").
+QString LanguageCode();
+
+void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
+
+// A control that the layout only moves keeps its design width unless the
+// caption in force needs more.
+void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth);
+
+} // namespace PanelKit
+
+// One panel of the main window: its frame, its controls, its layout pass and
+// its captions.
+class MenuPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit MenuPanel(QWidget *parent = nullptr) : QGroupBox(parent) {}
+
+    // Places the panel's controls inside its frame; frame is the frame's own
+    // place in the window (some panels lay out in window coordinates).
+    virtual void Layout(const TwipScale &scale, const modLayout::TwipRect &frame) = 0;
+    // Captions in the language in force; false when a text was missing and
+    // the rest were left as they were.
+    virtual bool ApplyLanguageTexts() = 0;
+    // Widths that follow the captions once every text is in.
+    virtual void FitCaptions(const TwipScale &scale) { (void)scale; }
+};

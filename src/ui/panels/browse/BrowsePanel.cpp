@@ -1,0 +1,173 @@
+#include "ui/panels/browse/BrowsePanel.h"
+
+#include "model/clsInstrument.h"
+#include "shared/modMainTexts.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/ViewState.h"
+#include "ui/shell/WrapButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVariant>
+
+using PanelKit::Indexed;
+using PanelKit::Make;
+
+namespace {
+// Design widths of the channel boxes.
+constexpr double ChannelBoxWidths[9] = {1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
+constexpr double OptBrowseWidth = 855, ChkEventWidth = 1215, ChkOutlineWidth = 1455;
+} // namespace
+
+BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
+{
+    const TwipScale s(this);
+    for (int i = 0; i < 2; ++i)
+        optBrowse[i] = Make<QRadioButton>(this, Indexed("optBrowse", i), s, OptBrowseWidth, 252);
+    chkEvent = Make<QCheckBox>(this, QStringLiteral("chkEvent"), s, ChkEventWidth, 252);
+    chkOutline = Make<QCheckBox>(this, QStringLiteral("chkOutline"), s, ChkOutlineWidth, 252);
+    for (int i = 0; i < 5; ++i)
+        cmdBrowse[i] = Make<WrapButton>(this, Indexed("cmdBrowse", i), s);
+    cmdBrowse[1]->resize(s.px(675), s.px(252));
+    cmdBrowse[1]->hide();
+    vfgSummary = Make<VsGrid>(this, QStringLiteral("vfgSummary"), s);
+    vfgSummary->hide();
+    vfgBrowse = Make<VsGrid>(this, QStringLiteral("vfgBrowse"), s);
+    auto *graph = Make<QFrame>(this, QStringLiteral("qtzGraph"), s);
+    graph->setFrameShape(QFrame::StyledPanel);
+    qtzGraph = graph;
+    for (int i = 0; i < 9; ++i)
+        chkBrowse[i] = Make<QCheckBox>(this, Indexed("chkBrowse", i), s, ChannelBoxWidths[i], 252);
+    lblTitle = Make<QLabel>(this, Indexed("lblTitle", 1), s);
+    cmbBrowse = Make<QComboBox>(this, QStringLiteral("cmbBrowse"), s, 1020, 345);
+
+    const QString units[3] = {QStringLiteral("%LEL"), QStringLiteral("ppm"), QStringLiteral("vol%")};
+    fraUnit = Make<QGroupBox>(this, QStringLiteral("fraUnit"), s, 3495, 585);
+    fraUnit->setTitle(QStringLiteral("CAT Range Select"));
+    for (int i = 0; i < 3; ++i) {
+        optHC[i] = Make<QRadioButton>(fraUnit, Indexed("optHC", i), s);
+        optHC[i]->setText(units[i]);
+        s.place(optHC[i], {120 + 840.0 * i, 240, 800, 252});
+    }
+    optHC[0]->setChecked(true);
+    for (int i = 0; i < 6; ++i) {
+        lblCatCh[i] = Make<QLabel>(fraUnit, Indexed("lblCatCh", i), s);
+        s.place(lblCatCh[i], {2640 + 120.0 * i, 240, 135, 255});
+    }
+    fraIr = Make<QGroupBox>(this, QStringLiteral("fraIr"), s, 2775, 585);
+    fraIr->setTitle(QStringLiteral("IR Range Select"));
+    for (int i = 0; i < 2; ++i) {
+        optIr[i] = Make<QRadioButton>(fraIr, Indexed("optIr", i), s);
+        optIr[i]->setText(units[i == 0 ? 0 : 2]);
+        s.place(optIr[i], {120 + 960.0 * i, 240, 800, 252});
+    }
+    optIr[0]->setChecked(true);
+    for (int i = 0; i < 6; ++i) {
+        lblIrCh[i] = Make<QLabel>(fraIr, Indexed("lblIrCh", i), s);
+        s.place(lblIrCh[i], {1920 + 120.0 * i, 240, 135, 255});
+    }
+    fraAlarmCAT = Make<QGroupBox>(this, QStringLiteral("fraAlarmCAT"), s, 2655, 585);
+    fraAlarmCAT->setTitle(QStringLiteral("CAT Range Select"));
+    for (int i = 0; i < 3; ++i) {
+        optHCGrid[i] = Make<QRadioButton>(fraAlarmCAT, Indexed("optHCGrid", i), s);
+        optHCGrid[i]->setText(units[i]);
+        s.place(optHCGrid[i], {120 + 840.0 * i, 240, 800, 252});
+    }
+    optHCGrid[1]->setChecked(true);
+    fraUnit->hide();
+    fraIr->hide();
+    fraAlarmCAT->hide();
+}
+
+void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
+{
+    using namespace modLayout;
+    BrowseInputs in;
+    in.W = frame.width;
+    in.H = frame.height;
+    in.view = optBrowse[0]->isChecked()   ? BrowseView::Table
+              : optBrowse[1]->isChecked() ? BrowseView::Graph
+                                          : BrowseView::Neither;
+    in.summaryShown = !vfgSummary->isHidden();
+    in.types = m_host.State().SelectedLog.Types;
+    in.fraUnitTag = fraUnit->property("Tag").toString();
+    in.fraIrTag = fraIr->property("Tag").toString();
+    in.browseCols = vfgBrowse->Cols();
+    in.summaryCols = vfgSummary->Cols();
+    for (int c = 0; c < vfgBrowse->Cols(); ++c)
+        in.browseWidths.push_back(vfgBrowse->ColWidth(c));
+    const QRect g = qtzGraph->geometry();
+    in.graph = {s.twips(g.x()), s.twips(g.y()), s.twips(g.width()), s.twips(g.height())};
+    in.optWidth = s.twips(optBrowse[0]->width());
+    in.chkEventWidth = s.twips(chkEvent->width());
+    in.chkOutlineWidth = s.twips(chkOutline->width());
+    for (int i = 0; i < 9; ++i)
+        in.chkBrowseWidth[i] = s.twips(chkBrowse[i]->width());
+    in.lblTitle1Width = s.twips(lblTitle->sizeHint().width());
+    in.lblTitle1Height = s.twips(lblTitle->sizeHint().height());
+
+    const BrowseLayout l = LayoutBrowse(in);
+    vfgBrowse->setVisible(l.vfgBrowseShown);
+    qtzGraph->setVisible(l.qtzGraphShown);
+    fraAlarmCAT->setVisible(l.fraAlarmCatShown);
+    if (l.fraUnitShown)
+        fraUnit->setVisible(*l.fraUnitShown);
+    if (l.fraIrShown)
+        fraIr->setVisible(*l.fraIrShown);
+    if (l.chkBrowseShown)
+        for (QCheckBox *c : chkBrowse)
+            c->setVisible(*l.chkBrowseShown);
+    lblTitle->setVisible(l.zoomShown);
+    cmbBrowse->setVisible(l.zoomShown);
+    chkEvent->setVisible(l.chkEventShown);
+    chkOutline->setVisible(l.chkOutlineShown);
+
+    s.place(optBrowse[0], l.optTable);
+    s.place(optBrowse[1], l.optGraph);
+    s.place(chkEvent, l.chkEvent);
+    s.place(chkOutline, l.chkOutline);
+    if (l.vfgSummary)
+        s.place(vfgSummary, *l.vfgSummary);
+    s.place(vfgBrowse, l.vfgBrowse);
+    if (l.qtzGraph)
+        s.place(qtzGraph, *l.qtzGraph);
+    for (int k = 0; k < 9; ++k)
+        s.place(chkBrowse[k], l.chkBrowse[k]);
+    s.place(lblTitle, l.lblTitle1);
+    s.place(cmbBrowse, l.cmbBrowse);
+    s.place(fraUnit, l.fraUnit);
+    s.place(fraIr, l.fraIr);
+    s.place(fraAlarmCAT, l.fraAlarmCat);
+    for (int k : {0, 2, 3, 4})
+        s.place(cmdBrowse[k], l.cmdBrowse[k]);
+    PanelKit::SetColumnWidths(vfgBrowse, l.browseColumns);
+    PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+}
+
+bool BrowsePanel::ApplyLanguageTexts()
+{
+    using PanelKit::SetCaption;
+    if (!(SetCaption(this, 5151) && SetCaption(optBrowse[0], 5152) && SetCaption(optBrowse[1], 5153)))
+        return false;
+    for (int i = 0; i <= 6; ++i)
+        chkBrowse[i]->setText(InstrumentDefaults().gasName(i));
+    if (!(SetCaption(chkBrowse[7], 5154) && SetCaption(chkBrowse[8], 5155) && SetCaption(lblTitle, 5156)))
+        return false;
+    lblTitle->adjustSize();
+    return SetCaption(cmdBrowse[0], 5161) && SetCaption(cmdBrowse[1], 5157) && SetCaption(cmdBrowse[2], 5158) &&
+           SetCaption(cmdBrowse[3], 5159) && SetCaption(cmdBrowse[4], 9101) && SetCaption(chkEvent, 5160) &&
+           SetCaption(chkOutline, 5164);
+}
+
+void BrowsePanel::FitCaptions(const TwipScale &s)
+{
+    for (int i = 0; i < 2; ++i)
+        PanelKit::FitToCaption(optBrowse[i], s, OptBrowseWidth);
+    PanelKit::FitToCaption(chkEvent, s, ChkEventWidth);
+    PanelKit::FitToCaption(chkOutline, s, ChkOutlineWidth);
+    for (int i = 0; i < 9; ++i)
+        PanelKit::FitToCaption(chkBrowse[i], s, ChannelBoxWidths[i]);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The log browse panel: the table and graph views of the selected log, the
+// summary above them, the channel boxes, the zoom choice, the unit frames of
+// the combustible and infrared channels, and the panel's commands.
+
+#include "ui/panels/PanelKit.h"
+
+#include <array>
+
+class BrowsePanelHost;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class VsGrid;
+
+class BrowsePanel : public MenuPanel {
+    Q_OBJECT
+public:
+    BrowsePanel(BrowsePanelHost &host, QWidget *parent);
+
+    void Layout(const TwipScale &scale, const modLayout::TwipRect &frame) override;
+    bool ApplyLanguageTexts() override;
+    void FitCaptions(const TwipScale &scale) override;
+
+    std::array<QRadioButton *, 2> optBrowse{};
+    QCheckBox *chkEvent = nullptr, *chkOutline = nullptr;
+    std::array<QPushButton *, 5> cmdBrowse{};
+    VsGrid *vfgSummary = nullptr, *vfgBrowse = nullptr;
+    // Stands where the trend graph control goes; the layout only moves and sizes it.
+    QWidget *qtzGraph = nullptr;
+    std::array<QCheckBox *, 9> chkBrowse{};
+    QLabel *lblTitle = nullptr; // the zoom caption
+    QComboBox *cmbBrowse = nullptr;
+    QGroupBox *fraUnit = nullptr, *fraIr = nullptr, *fraAlarmCAT = nullptr;
+    std::array<QRadioButton *, 3> optHC{}, optHCGrid{};
+    std::array<QRadioButton *, 2> optIr{};
+    std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
+
+private:
+    BrowsePanelHost &m_host;
+};

@@ -1,0 +1,94 @@
+#include "ui/panels/navigator/DataPanel.h"
+
+#include "shared/modMainTexts.h"
+#include "ui/grid/VsGrid.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using PanelKit::Indexed;
+using PanelKit::Make;
+
+namespace {
+constexpr double ChkRawDataWidth = 1215;
+} // namespace
+
+DataPanel::DataPanel(LogNavigatorHost &host, BrowseDatasType &selectedLog, QWidget *parent) : MenuPanel(parent)
+{
+    const TwipScale s(this);
+    tvwLog = Make<QTreeWidget>(this, QStringLiteral("tvwLog"), s);
+    tvwLog->setHeaderHidden(true);
+    fraLog = Make<QGroupBox>(this, QStringLiteral("fraLog"), s);
+    fraLogCenter = Make<QWidget>(fraLog, QStringLiteral("fraLogCenter"), s, 2655, 975);
+    for (int i = 0; i < 3; ++i) {
+        chkLog[i] = Make<QCheckBox>(fraLogCenter, Indexed("chkLog", i), s);
+        s.place(chkLog[i], {0, i * 337.5, 2655, 300});
+    }
+    lvwLog = Make<QTreeWidget>(this, QStringLiteral("lvwLog"), s);
+    lvwLog->setRootIsDecorated(false);
+    lvwLog->setHeaderLabels({QString()});
+    vfgLog = Make<VsGrid>(this, QStringLiteral("vfgLog"), s);
+    cmdDetail = Make<QPushButton>(this, QStringLiteral("cmdDetail"), s);
+    chkRawData = Make<QCheckBox>(this, QStringLiteral("chkRawData"), s, ChkRawDataWidth, 465);
+    chkRawData->setText(QStringLiteral("Export Raw Data"));
+    cmdLogInst = Make<QPushButton>(this, QStringLiteral("cmdLogInst"), s);
+    cmdLogInst->hide();
+
+    LogNavigatorControls c;
+    c.panel = this;
+    c.tvwLog = tvwLog;
+    c.lvwLog = lvwLog;
+    c.chkLog = chkLog;
+    c.cmdDetail = cmdDetail;
+    c.cmdLogInst = cmdLogInst;
+    c.chkRawData = chkRawData;
+    m_navigator = new LogNavigator(c, host, selectedLog, this);
+}
+
+void DataPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
+{
+    const modLayout::LogLayout l = modLayout::LayoutLog(frame.width, frame.height);
+    s.place(tvwLog, l.tvwLog);
+    s.place(fraLog, l.fraLog);
+    s.place(fraLogCenter, l.fraLogCenter);
+    s.place(lvwLog, l.lvwLog);
+    s.place(vfgLog, l.vfgLog);
+    s.place(cmdDetail, l.cmdDetail);
+    s.place(chkRawData, l.chkRawData);
+    PanelKit::SetColumnWidths(
+        vfgLog, modLayout::LogColumnWidths(vfgLog->Cols(), PanelKit::LanguageCode(), s.twips(vfgLog->width())));
+}
+
+void DataPanel::resizeEvent(QResizeEvent *e)
+{
+    MenuPanel::resizeEvent(e);
+    // Inside the main window the window's layout pass places the controls.
+    if (parentWidget())
+        return;
+    const TwipScale s(this);
+    Layout(s, {0, 0, s.twips(width()), s.twips(height())});
+}
+
+bool DataPanel::ApplyLanguageTexts()
+{
+    using PanelKit::SetCaption;
+    return SetCaption(this, 5101) && SetCaption(chkLog[0], 5102) && SetCaption(chkLog[1], 5104) &&
+           SetCaption(chkLog[2], 5103) && SetCaption(cmdDetail, 5005) && SetCaption(cmdLogInst, 5025);
+}
+
+void DataPanel::FitCaptions(const TwipScale &s)
+{
+    PanelKit::FitToCaption(chkRawData, s, ChkRawDataWidth);
+}
+
+void DataPanel::ShowFolderPlaceholder()
+{
+    vfgLog->Clear();
+    vfgLog->setCols(2);
+    vfgLog->setRows(2);
+    const int texts[2][2] = {{5604, 5605}, {5622, 5623}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            vfgLog->setTextMatrix(r, c, modMain::LoadResText(texts[r][c]));
+}

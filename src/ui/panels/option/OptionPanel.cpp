@@ -1,0 +1,190 @@
+#include "ui/panels/option/OptionPanel.h"
+
+#include "model/clsInstrument.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/option/OptionPanelHost.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/WrapButton.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVariant>
+
+using PanelKit::Indexed;
+using PanelKit::Make;
+
+namespace {
+const char *const TagProperty = "Tag";
+
+QString generalDate(const QDateTime &t)
+{
+    return QLocale().toString(t, QLocale::ShortFormat);
+}
+
+void setButtonColour(QPushButton *b, qint32 colour)
+{
+    b->setProperty("BackColor", colour);
+    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(VbColorToQColor(colour).name()));
+}
+} // namespace
+
+OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
+{
+    const TwipScale s(this);
+    for (int i = 0; i < 3; ++i)
+        fraOption[i] = Make<QGroupBox>(this, Indexed("fraOption", i), s);
+    fraOption[2]->hide();
+
+    fraOptionCenter0 = Make<QWidget>(fraOption[0], QStringLiteral("fraOptionCenter0"), s, 3135, 4335);
+    for (int i = 0; i < 9; ++i) {
+        cmdOptionDisp[i] = Make<QPushButton>(fraOptionCenter0, Indexed("cmdOptionDisp", i), s);
+        s.place(cmdOptionDisp[i], {0, i * 495.0, 3135, 375});
+    }
+    cmdOptionDisp[8]->setText(QStringLiteral("FRAM DUMP"));
+
+    // Status rows: caption at the left, value at the right.
+    fraOptionCenter1 = Make<QWidget>(fraOption[1], QStringLiteral("fraOptionCenter1"), s, 6255, 4230);
+    QWidget *c1 = fraOptionCenter1;
+    for (int i = 0; i < 15; ++i)
+        lblOption[i] = Make<QLabel>(i == 9 || i == 12 ? this : c1, Indexed("lblOption", i), s);
+    lblOption[9]->hide();
+    lblOption[12]->hide();
+    lblO4 = Make<QLabel>(c1, QStringLiteral("lblO4"), s);
+    for (int i = 0; i < 5; ++i)
+        txtOption[i] = Make<QLineEdit>(c1, Indexed("txtOption", i), s);
+    for (int i = 0; i < 2; ++i)
+        Check1[i] = Make<QCheckBox>(c1, Indexed("Check1", i), s);
+    chkBleShutoff = Make<QCheckBox>(c1, QStringLiteral("chkBleShutoff"), s);
+    struct Row {
+        QWidget *caption, *value;
+    } rows[] = {
+        {lblOption[0], txtOption[0]}, {lblOption[1], txtOption[1]}, {lblOption[2], txtOption[2]},
+        {lblOption[3], lblOption[5]}, {lblOption[4], lblOption[6]}, {lblOption[7], txtOption[3]},
+        {lblOption[8], txtOption[4]}, {lblOption[10], lblOption[11]}, {lblO4, chkBleShutoff},
+        {lblOption[13], Check1[0]},   {lblOption[14], Check1[1]},
+    };
+    double top = 0;
+    for (const Row &r : rows) {
+        s.place(r.caption, {0, top, 3600, 330});
+        s.place(r.value, {3660, top, 2595, 330});
+        top += 390;
+    }
+    for (int i : {5, 6, 11}) {
+        lblOption[i]->setFrameShape(QFrame::Panel);
+        lblOption[i]->setFrameShadow(QFrame::Sunken);
+    }
+
+    for (int i = 0; i < 4; ++i)
+        cmdOption[i] = Make<WrapButton>(this, Indexed("cmdOption", i), s, 1500, 495);
+    vfgCal = Make<VsGrid>(fraOption[2], QStringLiteral("vfgCal"), s);
+    for (int i = 0; i < 3; ++i)
+        cmdCal[i] = Make<QPushButton>(fraOption[2], Indexed("cmdCal", i), s);
+    vfgOption = Make<VsGrid>(this, QStringLiteral("vfgOption"), s);
+}
+
+void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
+{
+    using namespace modLayout;
+    OptionSizes sizes;
+    sizes.cmdOptionHeight = s.twips(cmdOption[0]->height());
+    const bool status = !fraOption[1]->isHidden();
+    const OptionLayout l = LayoutOption(frame.width, frame.height, status, sizes);
+    s.place(fraOption[0], l.fraOption0);
+    s.place(fraOptionCenter0, l.fraOptionCenter0);
+    if (status) {
+        s.place(fraOption[1], l.fraOption1);
+        for (int k = 0; k < 4; ++k)
+            s.place(cmdOption[k], l.cmdOption[k]);
+        s.place(fraOptionCenter1, l.fraOptionCenter1);
+    } else {
+        s.place(fraOption[2], l.fraOption2);
+        s.place(vfgCal, l.vfgCal);
+        for (int k = 0; k < 3; ++k)
+            s.place(cmdCal[k], l.cmdCal[k]);
+    }
+    s.place(vfgOption, l.vfgOption);
+    PanelKit::SetColumnWidths(
+        vfgOption, OptionColumnWidths(vfgOption->Cols(), PanelKit::LanguageCode(), s.twips(vfgOption->width())));
+    PanelKit::SetColumnWidths(vfgCal, CalColumnWidths(s.twips(vfgCal->width())));
+    vfgOption->viewport()->update();
+}
+
+bool OptionPanel::ApplyLanguageTexts()
+{
+    using PanelKit::SetCaption;
+    if (!(SetCaption(this, 5201) && SetCaption(fraOption[0], 5202)))
+        return false;
+    for (int i = 1; i <= 6; ++i) {
+        // Text 5204 has no placeholder: every colour button reads the same.
+        if (!modMain::HasResText(5204))
+            return false;
+        cmdOptionDisp[i]->setText(modMain::LoadResText(5204, InstrumentDefaults().gasName(i - 1)));
+    }
+    if (!(SetCaption(cmdOptionDisp[7], 5226) && SetCaption(fraOption[1], 5208) && SetCaption(lblOption[0], 5209) &&
+          SetCaption(lblOption[1], 5210) && SetCaption(lblOption[2], 5211) && SetCaption(lblOption[3], 5212) &&
+          SetCaption(lblOption[4], 5213) && SetCaption(lblOption[7], 5223) && SetCaption(lblOption[8], 5224) &&
+          SetCaption(cmdOption[0], 5214) && SetCaption(cmdOption[1], 5215) && SetCaption(cmdOption[2], 5216) &&
+          SetCaption(cmdOption[3], 5221) && SetCaption(fraOption[2], 5216)))
+        return false;
+    if (!modMain::HasResText(5217))
+        return false;
+    vfgCal->setFormatString(modMain::LoadResText(5217));
+    return SetCaption(cmdCal[0], 5218) && SetCaption(cmdCal[1], 5219) && SetCaption(cmdCal[2], 5220) &&
+           SetCaption(lblOption[10], 8071) && SetCaption(lblO4, 5237) && SetCaption(lblOption[13], 8139) &&
+           SetCaption(lblOption[14], 8140);
+}
+
+void OptionPanel::ShowOptions() {}
+
+void OptionPanel::ApplyFontButton()
+{
+    const auto &f = modSettings::AppFont;
+    cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.Name).arg(double(f.Size)));
+    QFont font = cmdOptionDisp[0]->font();
+    if (!f.Name.isEmpty())
+        font.setFamily(f.Name);
+    if (f.Size > 0)
+        font.setPointSizeF(f.Size);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    cmdOptionDisp[0]->setFont(font);
+    for (int i = 1; i <= 6; ++i)
+        setButtonColour(cmdOptionDisp[i], modSettings::GraphColors[i - 1]);
+}
+
+void OptionPanel::StoreFontAndColours() const
+{
+    const QFont f = cmdOptionDisp[0]->font();
+    modSettings::AppFont.Name = f.family();
+    modSettings::AppFont.Size = float(f.pointSizeF());
+    modSettings::AppFont.Bold = f.bold();
+    modSettings::AppFont.Italic = f.italic();
+    modSettings::AppFont.Underline = f.underline();
+    for (int i = 1; i <= 6; ++i)
+        modSettings::GraphColors[i - 1] = cmdOptionDisp[i]->property("BackColor").toInt();
+}
+
+void OptionPanel::ResetClock(const QDateTime &now)
+{
+    lblOption[5]->setProperty(TagProperty, now.toString(Qt::ISODate));
+}
+
+void OptionPanel::ShowClocks(const QDateTime &now, int linkStatus)
+{
+    if (linkStatus == 0 || linkStatus == 1) {
+        lblOption[5]->setText(generalDate(now));
+        lblOption[6]->clear();
+    } else if (lblOption[5]->property(TagProperty).toString() != now.toString(Qt::ISODate)) {
+        ResetClock(now);
+        lblOption[5]->setText(generalDate(now));
+        const double offsetDays = m_host.CurrentInstrument().SysDateOffset().days();
+        lblOption[6]->setText(generalDate(now.addMSecs(qint64(-offsetDays * 86400000.0))));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The time panel: a serial number to choose, the summary of its logs by time,
+// the log kinds to take, and the export command.
+
+#include "ui/panels/PanelKit.h"
+
+#include <array>
+
+class TimePanelHost;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class VsGrid;
+
+class TimePanel : public MenuPanel {
+    Q_OBJECT
+public:
+    TimePanel(TimePanelHost &host, QWidget *parent);
+
+    void Layout(const TwipScale &scale, const modLayout::TwipRect &frame) override;
+    // The panel's captions stay as designed in both languages.
+    bool ApplyLanguageTexts() override { return true; }
+    // Fills the serial number list when the menu shows the panel.
+    void ListSerials();
+
+    QComboBox *cmbSerial = nullptr;
+    VsGrid *vfgTimeSummary = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    std::array<QCheckBox *, 9> chkItem{};
+    QPushButton *cmdSave = nullptr;
+
+private:
+    TimePanelHost &m_host;
+};

@@ -1,0 +1,6 @@
+#include "ui/shell/ViewState.h"
+
+void ViewState::ResetAtLoad()
+{
+    TableCatUnit = -10132;
+}
