@@ -1,4 +1,5 @@
 #include "shared/AppGlobals.h"
+#include "shared/QtTranslation.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "ui/shell/MsgBox.h"
@@ -12,6 +13,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Before the first box, so even the single-copy message has its buttons
+    // in the language of the texts.
+    QtTranslation::Apply();
 
     // One copy per user on this computer; a lock left by a crashed copy is
     // recognised as stale and taken over.
