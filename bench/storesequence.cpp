@@ -4,7 +4,7 @@
 // (Arg: how many earlier full downloads), as after years of use.
 #include "BenchMain.h"
 #include "model/clsInstrument.h"
-#include "records/LogStoreSequence.h"
+#include "download/LogStoreSequence.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"

@@ -13,7 +13,6 @@
 #include <functional>
 #include <QVector>
 
-#include "link/BinDumpTargets.h"
 #include "shared/OaDate.h"
 
 class LinkClock;
@@ -204,9 +203,6 @@ public:
     static constexpr int ImageLastBlock = 8191;
     static constexpr int FramPageCount = 256;
     static constexpr int DumpLineCount = 16;
-    // Hands the image to one log collection's scan. False (nothing scanned)
-    // when the image cannot be read; *scanned gets the collection's own answer.
-    bool ReadBinDump(const QString &path, const BinDumpCollection &collection, bool *scanned = nullptr);
     // Blocks first..last into the image at path (blank image first when the
     // file is missing or the whole range is asked). True only when every
     // block was stored.
@@ -405,7 +401,6 @@ private:
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};
     int dumpLinePos_ = 0;
     QFile *dumpFile_ = nullptr; // the open listing, null when none
-    BinDumpCollection lastCollection_[BinDumpKinds];
     QString zeroResult_;
     QString spanResult_;
     bool powerOffAccepted_ = false;

@@ -10,14 +10,6 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkTexts.h"
 #include "link/WireFrame.h"
-#include "records/clsAlarmEvents.h"
-#include "records/clsAlarms.h"
-#include "records/clsHistorys.h"
-#include "records/clsIntervals.h"
-#include "records/clsPowerEvents.h"
-#include "records/clsSettingEvents.h"
-#include "records/clsSnapShots.h"
-#include "records/clsTroubleEvents.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
 #include "shared/modBinaryDump.h"
@@ -104,36 +96,6 @@ constexpr Region AlarmEventBlocks{768, 895, 256};
 constexpr Region TroubleEventBlocks{896, 1023, 256};
 constexpr Region HistoryBlocks{1024, 1279, 512};
 } // namespace
-
-// ------------------------------------------------------------ the collections
-
-bool uclZnif::ReadBinDump(const QString &path, const BinDumpCollection &collection, bool *scanned)
-{
-    if (scanned)
-        *scanned = false;
-    logText(TextDumpStarted, {LinkTexts::NowText()});
-    ImageFile probe;
-    QString error;
-    const bool readable = probe.open(path, &error);
-    probe.close();
-    if (!readable) {
-        CommLog::Write(QStringLiteral("<<< Image not readable >>> ") + error);
-    } else if (!std::holds_alternative<std::monostate>(collection)) {
-        lastCollection_[collection.index()] = collection;
-        const bool result = std::visit(
-            [&](auto logs) -> bool {
-                if constexpr (std::is_same_v<decltype(logs), std::monostate>)
-                    return false;
-                else
-                    return logs && logs->ReadBinaryLog(path);
-            },
-            collection);
-        if (scanned)
-            *scanned = result;
-    }
-    logText(TextDumpFinished, {LinkTexts::NowText(), QString()});
-    return readable;
-}
 
 // ---------------------------------------------------------------- one block
 

@@ -13,7 +13,6 @@
 #include "link/LinkClock.h"
 #include "link/WireFrame.h"
 #include "model/clsInstrument.h"
-#include "records/clsHistorys.h"
 #include "shared/modBinaryDump.h"
 
 #include <QFile>
@@ -416,26 +415,6 @@ TEST_F(Download, RecordProbe)
     for (const Case &c : cases)
         EXPECT_EQ(link.inRecord(qint64(c.block) * 512, c.size, c.stop), c.expected)
             << c.block << " " << c.size << " " << c.stop;
-}
-
-TEST_F(Download, ReadBinDumpHandsTheImageToTheCollection)
-{
-    ASSERT_TRUE(modBinaryDump::CreateBlankImage(image));
-    clsHistorys histories;
-    bool scanned = false;
-    EXPECT_TRUE(link.ReadBinDump(image, &histories, &scanned));
-    EXPECT_TRUE(scanned);
-    // Not a log collection: both lines, nothing read.
-    EXPECT_TRUE(link.ReadBinDump(image, std::monostate{}, &scanned));
-    EXPECT_FALSE(scanned);
-    int started = 0;
-    for (const QString &l : log.lines())
-        started += l.startsWith(QStringLiteral("--- Dump List Download Started. ---(")) ? 1 : 0;
-    EXPECT_EQ(started, 2);
-    // An image that cannot be read is reported, not scanned.
-    ASSERT_TRUE(writeFile(image, QByteArray(1000, char(0xFF))));
-    EXPECT_FALSE(link.ReadBinDump(image, &histories, &scanned));
-    EXPECT_FALSE(scanned);
 }
 
 // ------------------------------------------------------------- FRAM listing

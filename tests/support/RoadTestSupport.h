@@ -6,7 +6,7 @@
 
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 #include "link/LinkClock.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/frmUpload.h"
 
 #include "link/uclZnif.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/modMain.h"
 #include "ui/dialogs/modMainWidgets.h"
 

@@ -1,8 +1,8 @@
 // The store sequence on builder images: the rows it stores are the rows the
 // kinds store on their own, a second run adds nothing, failures are reported.
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
-#include "records/LogStoreSequence.h"
+#include "download/DownloadPanelState.h"
+#include "download/LogStoreSequence.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"

@@ -2,11 +2,11 @@
 // instrument information read, and the import of an image file from disk.
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 #include "link/LinkClock.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"

@@ -1,4 +1,4 @@
-#include "link/SettingsCsv.h"
+#include "download/SettingsCsv.h"
 
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"

@@ -1,7 +1,7 @@
 // The instrument settings table: file name, row layout, quoting, dates in the
 // locale's separators, appending, failures that keep the old table, and the
 // table of the simulator's instrument against a golden file.
-#include "link/SettingsCsv.h"
+#include "download/SettingsCsv.h"
 #include "model/clsInstrument.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -386,7 +386,7 @@ TEST_F(SimulatorSettingsCsv, TableOfTheReadInstrumentMatchesTheGoldenFile)
         const int secondComma = rows[r].indexOf(QLatin1Char(','), firstComma + 1);
         rows[r] = QStringLiteral("<PC clock>,<instrument clock>") + rows[r].mid(secondComma);
     }
-    const QString golden = QString::fromUtf8(readAll(QStringLiteral(MORVEX_SOURCE_DIR "/tests/panel/golden/MORVEX_Setting.csv")));
+    const QString golden = QString::fromUtf8(readAll(QStringLiteral(MORVEX_SOURCE_DIR "/tests/download/golden/MORVEX_Setting.csv")));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), golden);
 }

@@ -1,8 +1,8 @@
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/CommLog.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"

@@ -1,7 +1,7 @@
-#include "records/LogStoreSequence.h"
+#include "download/LogStoreSequence.h"
 
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"

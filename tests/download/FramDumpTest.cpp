@@ -2,8 +2,8 @@
 // instrument's FRAM; a cancelled or failed dump is reported as such and
 // leaves no half listing (an earlier listing stays as it was); the panel's
 // lines, the progress window and RunState follow every outcome alike.
-#include "link/FramDump.h"
-#include "records/DownloadPanelState.h"
+#include "download/FramDump.h"
+#include "download/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
 #include "support/FileSizeLimit.h"
 #include "support/RoadTestSupport.h"

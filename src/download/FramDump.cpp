@@ -1,9 +1,9 @@
-#include "link/FramDump.h"
+#include "download/FramDump.h"
 
 #include "link/LinkTexts.h"
 #include "link/uclZnif.h"
-#include "records/DownloadPanelState.h"
-#include "records/LogStoreSequence.h"
+#include "download/DownloadPanelState.h"
+#include "download/LogStoreSequence.h"
 #include "shared/CommLog.h"
 #include "shared/modMainTexts.h"
 

@@ -1,9 +1,9 @@
-#include "link/AutoDownload.h"
+#include "download/AutoDownload.h"
 
 #include "link/LinkTexts.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
 
 #include <QDir>

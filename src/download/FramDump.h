@@ -15,7 +15,7 @@
 // the dump after the page in flight; hooks.cancelled (the window's Canceled
 // flag) makes a dump that stopped count as cancelled rather than failed.
 
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 
 #include <QString>
 

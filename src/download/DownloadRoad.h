@@ -9,7 +9,7 @@
 // Failures are always shown as failures, in red, whether or not the
 // instrument had answered anything before the step failed.
 
-#include "records/LogStoreSequence.h"
+#include "download/LogStoreSequence.h"
 
 #include <QString>
 

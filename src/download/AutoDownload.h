@@ -15,7 +15,7 @@
 // still on the instrument afterwards. A failed step is always reported as a
 // failure (red line, failure text), whatever the instrument had answered.
 
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 
 #include <QDateTime>
 #include <QString>

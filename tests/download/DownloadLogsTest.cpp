@@ -4,10 +4,10 @@
 // the previous image and rows as they were.
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
-#include "link/DownloadRoad.h"
+#include "download/DownloadRoad.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "records/DownloadPanelState.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
