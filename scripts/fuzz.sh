@@ -39,7 +39,8 @@ QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/morvex_fuzz_seeds" "$BUILD_DIR/seeds"
 
 # Longest input per target: a whole block for the block targets (longer and
 # shorter inputs try the parsers at the buffer's end), several records of the
-# area for the whole-image targets.
+# area for the whole-image targets, two whole settings image texts for the
+# setting change decoder.
 max_len() {
   case "$1" in
     fuzz_interval) echo 16384 ;;
@@ -48,6 +49,7 @@ max_len() {
     fuzz_interval_block) echo 4096 ;;
     fuzz_history) echo 1024 ;;
     fuzz_events) echo 600 ;;
+    fuzz_settingchange) echo 2100 ;;
     fuzz_snapshot) echo 512 ;;
     fuzz_receive) echo 2048 ;;
     *) echo 1024 ;;

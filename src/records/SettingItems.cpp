@@ -88,42 +88,24 @@ std::vector<Item> recordItems()
     t.add(65, 1, F::OnOff, "R3サプレスONOFF");
     t.concentration(66, "R3調整濃度(LOG濃度)", SlotR3);
     t.concentration(68, "R3調整濃度CP(LOG濃度)", SlotR3);
-    // F1
-    t.add(70, 2, F::Word, "F1ガス番号");
-    t.add(72, 1, F::OnOff, "F1追尾ONOFF");
-    t.add(73, 1, F::OnOff, "F1代替調整ONOFF");
-    t.add(74, 10, F::Name, "F1ガス名");
-    t.step(84, "F1digit濃度Hi", SlotF1, 0);
-    t.step(86, "F1digit濃度Lo", SlotF1, 1);
-    t.add(88, 1, F::OnOff, "F1サプレスONOFF");
-    t.add(89, 1, F::OnOff, "F1 N2調整ONOFF");
-    t.add(90, 1, F::OnOff, "F1 AIR調整ONOFF");
-    t.concentration(91, "F1 SPAN調整濃度Hi(LOG濃度)", SlotF1);
-    t.concentration(93, "F1 SPAN調整濃度Lo(LOG濃度)", SlotF1);
-    // F2
-    t.add(95, 2, F::Word, "F2ガス番号");
-    t.add(97, 1, F::OnOff, "F2追尾ONOFF");
-    t.add(98, 1, F::OnOff, "F2代替調整ONOFF");
-    t.add(99, 10, F::Name, "F2ガス名");
-    t.step(109, "F2digit濃度Hi", SlotF2, 0);
-    t.step(111, "F2digit濃度Lo", SlotF2, 1);
-    t.add(113, 1, F::OnOff, "F2サプレスONOFF");
-    t.add(114, 1, F::OnOff, "F2 N2調整ONOFF");
-    t.add(115, 1, F::OnOff, "F2 AIR調整ONOFF");
-    t.concentration(116, "F2 SPAN調整濃度Hi(LOG濃度)", SlotF2);
-    t.concentration(118, "F2 SPAN調整濃度Lo(LOG濃度)", SlotF2);
-    // F3
-    t.add(120, 2, F::Word, "F3ガス番号");
-    t.add(122, 1, F::OnOff, "F3追尾ONOFF");
-    t.add(123, 1, F::OnOff, "F3代替調整ONOFF");
-    t.add(124, 10, F::Name, "F3ガス名");
-    t.step(134, "F3digit濃度Hi", SlotF3, 0);
-    t.step(136, "F3digit濃度Lo", SlotF3, 1);
-    t.add(138, 1, F::OnOff, "F3サプレスONOFF");
-    t.add(139, 1, F::OnOff, "F3 N2調整ONOFF");
-    t.add(140, 1, F::OnOff, "F3 AIR調整ONOFF");
-    t.concentration(141, "F3 SPAN調整濃度Hi(LOG濃度)", SlotF3);
-    t.concentration(143, "F3 SPAN調整濃度Lo(LOG濃度)", SlotF3);
+    // F1, F2, F3: the same 25 bytes each, with a second range.
+    for (int f = 0; f < 3; ++f) {
+        const int b = 70 + 25 * f;
+        const QString ch = QStringLiteral("F") + QString::number(f + 1);
+        const int slot = SlotF1 + f;
+        const auto name = [&](const char *rest) { return ch + QString::fromUtf8(rest); };
+        t.add(b, 2, F::Word, name("ガス番号"));
+        t.add(b + 2, 1, F::OnOff, name("追尾ONOFF"));
+        t.add(b + 3, 1, F::OnOff, name("代替調整ONOFF"));
+        t.add(b + 4, 10, F::Name, name("ガス名"));
+        t.add(b + 14, 2, F::Step, name("digit濃度Hi"), slot, 0);
+        t.add(b + 16, 2, F::Step, name("digit濃度Lo"), slot, 1);
+        t.add(b + 18, 1, F::OnOff, name("サプレスONOFF"));
+        t.add(b + 19, 1, F::OnOff, name(" N2調整ONOFF"));
+        t.add(b + 20, 1, F::OnOff, name(" AIR調整ONOFF"));
+        t.add(b + 21, 2, F::Concentration, name(" SPAN調整濃度Hi(LOG濃度)"), slot);
+        t.add(b + 23, 2, F::Concentration, name(" SPAN調整濃度Lo(LOG濃度)"), slot);
+    }
     // CAT
     t.add(145, 2, F::Word, "CATガス番号");
     t.add(147, 10, F::Name, "CATガス名");
