@@ -165,6 +165,14 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut)
 {
+    return FormatGasValue(value, decimals, fullScale, overLimit, decimalsLo, overLimitLo, lowRange, unit, unitLo,
+                          unitOut, SuppressOver);
+}
+
+QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
+                       float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
+                       QString &unitOut, bool suppressOver)
+{
     if (isOverMark(value)) {
         unitOut.clear();
         return kOverMarkText;
@@ -173,7 +181,7 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
         unitOut.clear();
         return kNoDataText;
     }
-    if (fullScale > 0 && value < -fullScale && !SuppressOver) {
+    if (fullScale > 0 && value < -fullScale && !suppressOver) {
         unitOut.clear();
         return QStringLiteral("-OVER");
     }
@@ -187,7 +195,7 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
     }
     // The shown (rounded) number is what is compared, so 100.04 shown as
     // 100.0 is not over a limit of 100.
-    const bool over = modMain::ParseDotDecimal(text, nullptr) > chosenOver && !SuppressOver;
+    const bool over = modMain::ParseDotDecimal(text, nullptr) > chosenOver && !suppressOver;
     const bool unitApart = !unitOut.isEmpty();
     if (over) {
         unitOut.clear();

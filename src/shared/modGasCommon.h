@@ -52,6 +52,11 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut);
+// The same with the suppression given by the caller instead of SuppressOver,
+// for views that decide it per row and must never leave a switch behind.
+QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
+                       float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
+                       QString &unitOut, bool suppressOver);
 
 // The unit text of a value: by unit code when the 100 %LEL concentration is
 // known (above 0), else a blank and the upper unit when there is one and the

@@ -1,0 +1,57 @@
+#include "records/AlarmMoment.h"
+
+#include "shared/LogDatabase.h"
+#include "shared/modTrendFile.h"
+
+#include <QFile>
+
+namespace AlarmMoment {
+
+namespace {
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+} // namespace
+
+bool Read(const QString &databasePath, const QString &dataFolder, qint64 seqNo, const QString &model,
+          Readings &out, QString *error)
+{
+    out.clear();
+    QString folderId, names;
+    {
+        LogDatabase db;
+        DbRow row;
+        bool found = false;
+        if (!db.open(databasePath) ||
+            !db.selectFirst(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Model = ? AND SeqNo = ?"),
+                            {model, seqNo}, row, found))
+            return fail(error, db.lastError());
+        if (!found)
+            return fail(error, QStringLiteral("No alarm trend %1 of model %2").arg(seqNo).arg(model));
+        folderId = row.value(QStringLiteral("FolderID")).toString();
+        names = row.value(QStringLiteral("Names")).toString();
+    }
+    const QString path = modTrendFile::TrendFilePath(dataFolder, folderId, names);
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("No trend file folder for FolderID \"%1\"").arg(folderId));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (modTrendFile::TrendRecordCount(file) < MomentRecord)
+        return true;
+    Readings read;
+    for (int g = 1; g <= GasCount; ++g) {
+        bool second = false;
+        QString why;
+        if (!modTrendFile::ReadTrendValue(file, MomentRecord, g, read.value[size_t(g - 1)], second, &why))
+            return fail(error, QStringLiteral("%1: %2").arg(path, why));
+        read.loFlag[size_t(g - 1)] = second ? 1 : 0;
+    }
+    out = read;
+    return true;
+}
+
+} // namespace AlarmMoment
