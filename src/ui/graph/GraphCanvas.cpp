@@ -1,0 +1,185 @@
+#include "ui/graph/GraphCanvas.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace qtzgraph {
+
+QColor ToQColor(GraphColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+GraphColor FromQColor(const QColor &color)
+{
+    return GraphColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+size_t qHash(const MarkSpriteCache::Key &key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.color, key.width, key.textOffset.x(), key.textOffset.y(), key.corner1.x(),
+                      key.corner1.y(), key.corner2.x(), key.corner2.y());
+}
+
+namespace {
+
+// Pen widths in device units; 0 is Qt's fast one-unit pen.
+QPen makePen(GraphColor color, int width, Qt::PenStyle style)
+{
+    QPen pen(ToQColor(color), width <= 1 ? 0 : width, style);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+constexpr int kMaxSprites = 1024;
+
+} // namespace
+
+QString MarkSpriteCache::FontKey(const QFont &font, const QPaintDevice *device)
+{
+    return font.key() + QLatin1Char('@') + QString::number(device->logicalDpiX()) + QLatin1Char('x') +
+           QString::number(device->logicalDpiY());
+}
+
+const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont &font, const QPaintDevice *device,
+                                                    const QString &fontKey)
+{
+    if (fontKey != m_fontKey || m_sprites.size() > kMaxSprites) {
+        m_sprites.clear();
+        m_fontKey = fontKey;
+    }
+    auto it = m_sprites.constFind(key);
+    if (it != m_sprites.constEnd())
+        return *it;
+
+    const QFontMetricsF fm(font, device);
+    const QRect textRect(key.textOffset, QSize(int(std::ceil(fm.horizontalAdvance(key.text))) + 2,
+                                               int(std::ceil(fm.height())) + 1));
+    QRect bounds = textRect;
+    const int pad = std::max(key.width, 1) + 1;
+    for (const QPoint &p : {QPoint(0, 0), key.corner1, key.corner2})
+        bounds = bounds.united(QRect(p - QPoint(pad, pad), QSize(2 * pad + 1, 2 * pad + 1)));
+
+    Sprite sprite;
+    sprite.origin = bounds.topLeft();
+    sprite.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    // The sprite's text must have the size it has on the surface.
+    sprite.image.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    sprite.image.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    sprite.image.fill(Qt::transparent);
+    {
+        QPainter p(&sprite.image);
+        p.translate(-sprite.origin);
+        const QColor c = QColor::fromRgb(key.color);
+        p.setPen(makePen(FromQColor(c), key.width, Qt::SolidLine));
+        p.setBrush(c);
+        const QPoint tri[3] = {QPoint(0, 0), key.corner1, key.corner2};
+        p.drawConvexPolygon(tri, 3);
+        p.setFont(font);
+        p.drawText(QPointF(key.textOffset) + QPointF(0, fm.ascent()), key.text);
+    }
+    return *m_sprites.insert(key, std::move(sprite));
+}
+
+PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor, MarkSpriteCache *sprites)
+    : m_painter(painter), m_printer(isPrinter), m_back(backColor), m_sprites(sprites),
+      m_metrics(painter.font(), painter.device())
+{
+    QPaintDevice *dev = painter.device();
+    m_unitX = 1440.0 / dev->logicalDpiX();
+    m_unitY = 1440.0 / dev->logicalDpiY();
+    m_scaleWidth = dev->width() * m_unitX;
+    m_scaleHeight = dev->height() * m_unitY;
+    // Sprites are pictures: only a raster surface takes them without losing
+    // the sharpness of printed text.
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+        m_sprites = nullptr;
+    if (m_sprites)
+        m_fontKey = MarkSpriteCache::FontKey(painter.font(), dev);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QFont PainterCanvas::Font() const { return m_painter.font(); }
+
+void PainterCanvas::SetFont(const QFont &font)
+{
+    m_painter.setFont(font);
+    m_metrics = QFontMetricsF(font, m_painter.device());
+    m_widths.clear();
+    if (m_sprites)
+        m_fontKey = MarkSpriteCache::FontKey(font, m_painter.device());
+}
+
+double PainterCanvas::TextWidth(const QString &text)
+{
+    auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd())
+        return *it;
+    const double w = m_metrics.horizontalAdvance(text) * m_unitX;
+    m_widths.insert(text, w);
+    return w;
+}
+
+double PainterCanvas::TextHeight(const QString &) { return m_metrics.height() * m_unitY; }
+
+void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)
+{
+    m_painter.setPen(makePen(color, width, style));
+}
+
+void PainterCanvas::Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style)
+{
+    setPen(color, width, style == LineStyle::DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
+    m_painter.drawLine(device(from), device(to));
+}
+
+void PainterCanvas::Box(const QRectF &box, GraphColor color, int width)
+{
+    setPen(color, width);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(QRectF(device(box.topLeft()), device(box.bottomRight())));
+}
+
+void PainterCanvas::Print(QPointF topLeft, const QString &text, GraphColor color)
+{
+    setPen(color, 1);
+    m_painter.drawText(device(topLeft) + QPointF(0, m_metrics.ascent()), text);
+    m_currentY = topLeft.y() + m_metrics.height() * m_unitY;
+}
+
+void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color, int width)
+{
+    setPen(color, width);
+    if (!lines.isEmpty())
+        m_painter.drawLines(lines);
+    if (!dots.isEmpty())
+        m_painter.drawPoints(dots.constData(), int(dots.size()));
+}
+
+void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
+                         GraphColor color, int width)
+{
+    const QPoint textAt = device(textTopLeft).toPoint();
+    if (m_sprites) {
+        const QPoint apex = triangle[0];
+        const MarkSpriteCache::Key key{text,           ToQColor(color).rgb(),  width, textAt - apex,
+                                       triangle[1] - apex, triangle[2] - apex};
+        const MarkSpriteCache::Sprite &sprite = m_sprites->get(key, m_painter.font(), m_painter.device(), m_fontKey);
+        const QPoint spot = apex + sprite.origin;
+        if (sprite.image.cacheKey() == m_lastSprite && spot == m_lastSpot)
+            return;
+        m_painter.drawImage(spot, sprite.image);
+        m_lastSprite = sprite.image.cacheKey();
+        m_lastSpot = spot;
+        return;
+    }
+    setPen(color, width);
+    m_painter.setBrush(ToQColor(color));
+    m_painter.drawConvexPolygon(triangle.data(), 3);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawText(QPointF(textAt) + QPointF(0, m_metrics.ascent()), text);
+}
+
+} // namespace qtzgraph

@@ -1,0 +1,349 @@
+#include "ui/graph/GraphPainter.h"
+
+#include "shared/modMainLocale.h"
+#include "ui/graph/GraphScale.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qtzgraph {
+
+namespace {
+
+const QString kProbe = QStringLiteral("8");
+
+// The longer of the two formats a column may show (the value format on a tie).
+const QString &widestFormat(const GraphSeries &r)
+{
+    return r.lowValueFormat.size() > r.valueFormat.size() ? r.lowValueFormat : r.valueFormat;
+}
+
+// Device positions far outside any page still fit an int; halves away from
+// zero, as lround, without the library call in the per-sample loop.
+inline int deviceUnit(double v)
+{
+    constexpr double kLimit = 1e7;
+    v = std::clamp(v, -kLimit, kLimit);
+    return int(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// Collects a series' segments on the device grid: consecutive segments that
+// stay in one device column become one vertical line, so a dense series costs
+// a couple of lines per column however many samples it holds.
+class ColumnReducer {
+public:
+    QList<QLine> lines;
+    QList<QPoint> dots;
+
+    void add(QPoint a, QPoint b)
+    {
+        if (a.x() == b.x()) {
+            const int lo = std::min(a.y(), b.y());
+            const int hi = std::max(a.y(), b.y());
+            if (m_run && m_x == a.x()) {
+                m_lo = std::min(m_lo, lo);
+                m_hi = std::max(m_hi, hi);
+                return;
+            }
+            flush();
+            m_run = true;
+            m_x = a.x();
+            m_lo = lo;
+            m_hi = hi;
+            return;
+        }
+        flush();
+        lines.append(QLine(a, b));
+    }
+    void flush()
+    {
+        if (!m_run)
+            return;
+        if (m_lo == m_hi)
+            dots.append(QPoint(m_x, m_lo));
+        else
+            lines.append(QLine(m_x, m_lo, m_x, m_hi));
+        m_run = false;
+    }
+
+private:
+    bool m_run = false;
+    int m_x = 0, m_lo = 0, m_hi = 0;
+};
+
+QFont markFont(QFont font)
+{
+    font.setBold(false);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() - 3.5));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, font.pixelSize() - 5)); // 3.5 points at 96 dots per inch
+    return font;
+}
+
+} // namespace
+
+void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
+{
+    d.formatX = modMain::DateTimeFormatNoYear();
+    const int titles = int(!d.titleTop.isEmpty()) + int(!d.titleBottom.isEmpty());
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    const double lineHeight = canvas.TextHeight(kProbe);
+
+    double left = kLeftMarginBase;
+    double all = 0;
+    for (int i = 0; i < n; ++i) {
+        const double w = canvas.TextWidth(widestFormat(d.series(i))) + kColumnGap;
+        if (i < h)
+            left += w;
+        all += w;
+    }
+    all += kMarginExtra + canvas.TextWidth(widestFormat(d.series(n - 1)));
+
+    d.plot.left = float(frame.left + left);
+    d.plot.top = float(frame.top + kTopGap + (titles > 0 ? lineHeight : 0));
+    d.plot.width = float(frame.width - all);
+    d.plot.height = float(frame.height - lineHeight - (titles + 1) * lineHeight - kTopGap);
+    if (d.plot.width <= 0)
+        d.plot.width = 1;
+    if (d.plot.height <= 0)
+        d.plot.height = 1;
+
+    if (d.maxX == 0)
+        d.minX = 0;
+    if (d.maxX <= 0 || !(d.minX < d.maxX)) {
+        float m = -1e11f;
+        const int count = d.UsedSamples();
+        for (int k = 0; k < count; ++k)
+            m = std::max(m, float(d.Seconds(k)));
+        d.maxX = m;
+    }
+    d.posXStp = (d.maxX - d.minX) / 10;
+    d.scaleX = d.maxX != d.minX ? d.plot.width / (d.maxX - d.minX) : 0.0f;
+    AutoScaleY(d);
+}
+
+void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
+                const GraphStyle &style)
+{
+    const GraphColor gridBack = canvas.IsPrinter() ? kWhite : canvas.BackColor();
+    const GraphColor fore = style.scaleColor;
+    const GraphColor grid = BlendColor(gridBack, fore, 0.8);
+    const int lw = style.scaleLineWidth;
+    const GraphPlotArea &plot = d.plot;
+    const double lineHeight = canvas.TextHeight(kProbe);
+
+    canvas.Box(QRectF(QPointF(plot.left, plot.top), QPointF(plot.right(), plot.bottom())), fore, lw);
+
+    if (!d.titleTop.isEmpty())
+        canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleTop)) / 2, plot.top - 1.5 * lineHeight},
+                     d.titleTop, fore);
+    if (!d.titleBottom.isEmpty())
+        canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + 1.5 * lineHeight},
+                     d.titleBottom, fore);
+
+    // Time labels at sample times, every step-th sample, skipping any label
+    // that would run into the one before it.
+    const int count = d.UsedSamples();
+    const double labels = d.posXStp != 0 ? RoundHalfEven((d.maxX - d.minX) / (d.posXStp / d.zoom)) : 0;
+    int step = labels > 0 ? int(RoundHalfEven(count / labels)) : 0;
+    if (step <= 0)
+        step = 1;
+    const QLocale locale;
+    double lastEnd = 0;
+    for (int j = 0; j < count; j += step) {
+        const float t = float(d.Seconds(j));
+        if (t < d.minX || t > d.maxX)
+            continue;
+        const double x = xPos(d, t);
+        const QString label = locale.toString(d.valueX(j).toDateTime(), d.formatX);
+        const double tw = canvas.TextWidth(label);
+        if (!(x - tw / 2 > lastEnd))
+            continue;
+        canvas.Line({x, plot.bottom()}, {x, plot.bottom() + kTickLength}, fore, lw, LineStyle::Solid);
+        canvas.Print({x - tw / 2, plot.bottom() + kXLabelGap}, label, fore);
+        lastEnd = x + 1.125 * tw / 2;
+        if (d.minX < t && t < d.maxX)
+            canvas.Line({x, plot.top}, {x, plot.bottom()}, grid, lw, LineStyle::DashDotDot);
+    }
+
+    for (int i = 1; i <= 9; ++i) {
+        const double y = plot.top + plot.height / 10 * i;
+        canvas.Line({plot.left - 4 * px.x, y}, {plot.left, y}, fore, lw, LineStyle::Solid);
+        canvas.Line({plot.right() + 4 * px.x, y}, {plot.right(), y}, fore, lw, LineStyle::Solid);
+        canvas.Line({plot.left, y}, {plot.right(), y}, grid, lw, LineStyle::DashDotDot);
+    }
+
+    // The label columns start from the frame's left edge, so on a page with
+    // a margin they stay beside the plot as the series names stay in the frame.
+    double leftEdge = frame.left + kLeftColumnStart;
+    double rightEdge = plot.right();
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    for (int s = 0; s < n; ++s) {
+        const GraphSeries &r = d.series(s);
+        if (!r.visible)
+            continue;
+        const int m = r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
+        const double right = s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth;
+        auto printRight = [&](double top, const QString &text) {
+            canvas.Print({right - canvas.TextWidth(text), top}, text, r.color);
+        };
+        printRight(frame.top + 2 * px.y + (s % 2 ? kNameRowShift : 0), r.name);
+        printRight(plot.bottom() + 1.5 * lineHeight, r.unit);
+        for (int j = 0; j <= m; ++j) {
+            const float v = j * r.stepY + r.minY;
+            printRight(yPos(d, v, s) - lineHeight / 2, FormatValue(v, r.valueFormat));
+        }
+        if (s < h)
+            leftEdge += kLeftColumnWidth;
+        else
+            rightEdge += kRightColumnWidth;
+    }
+}
+
+void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
+{
+    const double ux = canvas.UnitX();
+    const double uy = canvas.UnitY();
+    const qint32 *sec = d.secondsData();
+    const double minX = d.minX, maxX = d.maxX;
+    const double scaleX = d.scaleX / ux, leftX = d.plot.left / ux;
+    auto devX = [&](qint32 t) { return deviceUnit((t - minX) * scaleX + leftX); };
+    for (int s = 0; s < d.SeriesBound(); ++s) {
+        const GraphSeries &r = d.series(s);
+        if (!r.visible)
+            continue;
+        const float *v = r.samples.data();
+        const double baseY = (d.plot.top + d.plot.height) / uy, scaleY = r.scaleY / uy, minY = r.minY;
+        auto devY = [&](float value) { return deviceUnit(baseY - (value - minY) * scaleY); };
+        ColumnReducer out;
+        const int last = std::min<int>(r.highestWritten, kMaxSamples);
+        // The end of one pair is the start of the next: each point is worked out once.
+        int cachedIndex = -1;
+        QPoint cached;
+        auto pointOf = [&](int k) { return k == cachedIndex ? cached : QPoint(devX(sec[k]), devY(v[k])); };
+        for (int i = 0; i < last; ++i) {
+            const qint32 t = sec[i];
+            if (!(minX <= t && t < maxX))
+                continue;
+            const bool gapHere = IsNoData(v[i]);
+            const bool gapNext = IsNoData(v[i + 1]);
+            if (gapNext) {
+                if (!gapHere) {
+                    const QPoint p = pointOf(i);
+                    out.add(p, p); // the line ends with a dot before a gap
+                }
+                continue;
+            }
+            const QPoint from = pointOf(i);
+            const QPoint to(devX(sec[i + 1]), devY(v[i + 1]));
+            // After a gap the line resumes with a flat step of one interval.
+            out.add(gapHere ? QPoint(from.x(), to.y()) : from, to);
+            cachedIndex = i + 1;
+            cached = to;
+        }
+        out.flush();
+        if (!out.lines.isEmpty() || !out.dots.isEmpty())
+            canvas.DeviceLines(out.lines, out.dots, r.color, style.drawLineWidth);
+    }
+}
+
+std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, double unitX, double unitY)
+{
+    const double base = up ? y + 2.2 * size : y - 2.2 * size;
+    const int apexY = deviceUnit(y / unitY) + (up ? 1 : -1);
+    const int baseY = deviceUnit(base / unitY);
+    return {QPoint(deviceUnit(x / unitX), apexY), QPoint(deviceUnit((x - 0.83 * size) / unitX), baseY),
+            QPoint(deviceUnit((x + 0.83 * size) / unitX), baseY)};
+}
+
+void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
+{
+    const QFont surfaceFont = canvas.Font();
+    canvas.SetFont(markFont(surfaceFont));
+    const double ux = canvas.UnitX();
+    const double uy = canvas.UnitY();
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    const GraphPlotArea plot = d.plot;
+    for (int i = 0; i < n; ++i) {
+        GraphEventList &list = d.events(i);
+        if (!list.visible)
+            continue;
+        const GraphColor color = d.series(i).color;
+        // Left-hand series hang their rows from the plot top with the text
+        // above the triangle; the others stand on rows above the plot bottom
+        // with the text below.
+        const double y = i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
+        const double textTop = i < h ? y - 240 : y + 120;
+        const int count = std::clamp<int>(d.EventCount(i), 0, kEventPlaces);
+        for (int j = 0; j < count; ++j) {
+            const float t = float(list.markSeconds[j]);
+            if (t < d.minX || t > d.maxX || list.texts[j].isEmpty())
+                continue;
+            const double x = xPos(d, t);
+            list.rowPosition = float(y);
+            const QString &text = list.texts[j];
+            canvas.Mark(MarkTriangle(x, y, false, kMarkSize, ux, uy), {x - canvas.TextWidth(text) / 2, textTop}, text,
+                        color, style.drawLineWidth);
+        }
+    }
+    GraphControlRow &row = d.controlRow();
+    if (row.visible) {
+        const int count = std::min(d.UsedSamples(), kEventPlaces);
+        const double y = plot.bottom() - kMarkRowStep;
+        for (int k = 0; k < count; ++k) {
+            const float t = float(d.Seconds(k));
+            if (t < d.minX || t > d.maxX || row.texts[k].isEmpty())
+                continue;
+            const double x = xPos(d, t);
+            row.rowPosition = float(y);
+            const QString &text = row.texts[k];
+            canvas.Mark(MarkTriangle(x, y, true, kMarkSize, ux, uy),
+                        {x - canvas.TextWidth(text) / 2, plot.bottom() - 180}, text, kControlRowColor,
+                        style.drawLineWidth);
+        }
+    }
+    canvas.SetFont(surfaceFont);
+}
+
+bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px, const GraphStyle &style)
+{
+    LayoutPlotArea(d, frame, canvas);
+    if (!(d.scaleX > 0))
+        return false;
+    DrawScales(d, canvas, frame, px, style);
+    DrawSeriesLines(d, canvas, style);
+    DrawEventMarks(d, canvas, style);
+    return true;
+}
+
+CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px, const std::function<QSizeF(const QString &)> &labelSize)
+{
+    CursorPlacement c;
+    c.index = CursorIntoWindow(d, int(d.cursorIndex));
+    d.cursorIndex = float(c.index);
+    d.formatX = QString::fromLatin1(kCursorTimeFormat);
+    c.caption = CursorReadout(d, c.index);
+    const float t = float(d.Seconds(c.index));
+    c.x = xPos(d, t);
+    c.top = float(d.plot.top + px.y);
+    c.bottom = float(d.plot.bottom() - px.y);
+
+    // The readout stands on the lowest curve at the cursor, counting every
+    // series, shown or not.
+    float lowest = -std::numeric_limits<float>::infinity();
+    for (int s = 0; s < d.SeriesBound(); ++s)
+        lowest = std::max(lowest, yPos(d, d.series(s).samples[c.index], s));
+    lowest = std::clamp(lowest, d.plot.top, d.plot.bottom());
+    const QSizeF size = labelSize(c.caption);
+    c.labelTop = float(lowest - size.height() + d.readoutOffset * px.y);
+    c.labelLeft = t <= d.minX + (d.maxX - d.minX) / 2 ? float(c.x + 2 * px.x) : float(c.x - size.width() - 2 * px.x);
+    return c;
+}
+
+} // namespace qtzgraph

@@ -1,0 +1,73 @@
+#pragma once
+// The paint routine of the trend graph: the layout of the plot area, the
+// frame, titles, axes and grid, the series lines, the event marks and the
+// cursor's place, on any GraphCanvas in twips.
+
+#include "ui/graph/GraphCanvas.h"
+#include "ui/graph/GraphData.h"
+
+#include <QSizeF>
+#include <functional>
+
+namespace qtzgraph {
+
+// Where the graph goes on the surface, in twips.
+struct GraphFrame {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// Twips per pixel of the screen: ticks, the cursor's ends and the readout
+// are measured in screen pixels on every surface.
+struct ScreenPixel {
+    double x = 15, y = 15;
+};
+
+struct GraphStyle {
+    GraphColor scaleColor = 0;
+    int scaleLineWidth = 1;
+    int drawLineWidth = 1;
+};
+
+// Layout constants, twips.
+inline constexpr double kTopGap = 360;       // frame top to plot top without titles
+inline constexpr double kColumnGap = 300;    // added to every label column's format width
+inline constexpr double kLeftMarginBase = 300;
+inline constexpr double kMarginExtra = 500;
+inline constexpr double kLeftColumnStart = 250;
+inline constexpr double kLeftColumnWidth = 560;
+inline constexpr double kRightColumnWidth = 760;
+inline constexpr double kTickLength = 40;
+inline constexpr double kXLabelGap = 80;
+inline constexpr double kNameRowShift = 200;
+inline constexpr double kMarkRowStep = 300;
+inline constexpr double kMarkSize = 50;
+inline constexpr GraphColor kControlRowColor = 1; // red 1: practically black
+inline constexpr GraphColor kWhite = 0xFFFFFF;
+
+// Plot area, X window, X step and scale, the X label format and the Y ranges.
+void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas);
+void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
+                const GraphStyle &style);
+void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
+// Draws the marks and stores the row of every list drawn.
+void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
+// Layout and drawing in their order; false when the X range is empty and
+// nothing was drawn.
+bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px, const GraphStyle &style);
+
+// A mark's triangle in device units: apex one unit from (x, y), pointing down
+// (standing above y) or up (hanging below y).
+std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, double unitX, double unitY);
+
+// The cursor line and its readout, twips of the picture.
+struct CursorPlacement {
+    int index = 0;
+    float x = 0, top = 0, bottom = 0;
+    QString caption;
+    float labelLeft = 0, labelTop = 0;
+};
+// Brings the cursor into the shown window and places line and readout;
+// labelSize gives the readout's size in twips for a caption.
+CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px, const std::function<QSizeF(const QString &)> &labelSize);
+
+} // namespace qtzgraph

@@ -1,0 +1,460 @@
+// The paint routine on a recording surface: plot area, label columns, time
+// labels, grid, series lines with their gaps, event marks and the cursor.
+// Positions are checked against text sizes measured on the surface.
+#include "graph/RecordingCanvas.h"
+#include "shared/modMainLocale.h"
+#include "ui/graph/GraphPainter.h"
+#include "ui/graph/GraphScale.h"
+
+#include <gtest/gtest.h>
+
+using namespace qtzgraph;
+
+namespace {
+
+const OaDate kStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
+const GraphFrame kFrame{0, 0, 30000, 15000};
+
+// `series` named series with format "#0.0", `count` samples every minute,
+// each series rising from 0 to 50.
+GraphData trend(int series, int count)
+{
+    GraphData d;
+    static const GraphColor colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808000, 0x800080, 0x008080, 0x404040};
+    for (int s = 0; s < series; ++s)
+        d.AddSample(QStringLiteral("S%1").arg(s), colors[s % 7], QStringLiteral("ppm"), 0, QStringLiteral("#0.0"), 100);
+    for (int i = 0; i < count; ++i) {
+        d.setValueX(i, kStart.addSeconds(60.0 * i));
+        for (int s = 0; s < series; ++s)
+            d.setValueY(s, i, 50.0f * i / std::max(count - 1, 1));
+    }
+    d.setSampleCount(qint16(count));
+    return d;
+}
+
+std::vector<const RecordedText *> textsIn(const RecordingCanvas &c, GraphColor color)
+{
+    std::vector<const RecordedText *> out;
+    for (const RecordedText &t : c.texts)
+        if (t.color == color)
+            out.push_back(&t);
+    return out;
+}
+
+} // namespace
+
+TEST(GraphLayout, PlotAreaFromFormatsTitlesAndFrame)
+{
+    GraphData d = trend(3, 10);
+    d.setFormatY(1, QStringLiteral("#0.00"));
+    d.series(2).lowValueFormat = QStringLiteral("#0.000"); // wider than "#0.0": the column takes it
+    RecordingCanvas c(40000, 20000);
+    const double H = c.TextHeight(QStringLiteral("8"));
+    const double w0 = c.TextWidth(QStringLiteral("#0.0")) + 300;
+    const double w1 = c.TextWidth(QStringLiteral("#0.00")) + 300;
+    const double w2 = c.TextWidth(QStringLiteral("#0.000")) + 300;
+    const GraphFrame frame{1000, 500, 30000, 15000};
+
+    const struct {
+        const char *top, *bottom;
+        int titles;
+    } cases[] = {{"", "", 0}, {"Top", "", 1}, {"", "Bottom", 1}, {"Top", "Bottom", 2}};
+    for (const auto &t : cases) {
+        d.titleTop = QString::fromLatin1(t.top);
+        d.titleBottom = QString::fromLatin1(t.bottom);
+        LayoutPlotArea(d, frame, c);
+        // Three series: two label columns on the left (h = 2).
+        EXPECT_NEAR(d.plot.left, 1000 + 300 + w0 + w1, 0.01);
+        EXPECT_NEAR(d.plot.width, 30000 - (w0 + w1 + w2 + 500 + c.TextWidth(QStringLiteral("#0.000"))), 0.01);
+        EXPECT_NEAR(d.plot.top, 500 + 360 + (t.titles > 0 ? H : 0), 0.01);
+        EXPECT_NEAR(d.plot.height, 15000 - H - (t.titles + 1) * H - 360, 0.01);
+        // Space below the plot: 2 x H with at most one title, 3 x H with both.
+        EXPECT_NEAR(frame.top + frame.height - d.plot.bottom(), (t.titles == 2 ? 3 : 2) * H, 0.01);
+    }
+    EXPECT_EQ(d.formatX, modMain::DateTimeFormatNoYear());
+
+    // A surface too small for the margins keeps a plot of one twip.
+    LayoutPlotArea(d, GraphFrame{0, 0, 500, 300}, c);
+    EXPECT_EQ(d.plot.width, 1);
+    EXPECT_EQ(d.plot.height, 1);
+}
+
+TEST(GraphLayout, TimeWindowStepAndScale)
+{
+    GraphData d = trend(1, 11); // 0 to 600 s
+    RecordingCanvas c(30000, 15000);
+    const struct {
+        float minX, maxX, wantMin, wantMax;
+    } cases[] = {
+        {120, 0, 0, 600},     // MaxX unset: the whole axis
+        {120, 480, 120, 480}, // an owner's window stays
+        {480, 120, 480, 600}, // MinX not below MaxX: MaxX from the axis
+        {0, -5, 0, 600},
+    };
+    for (const auto &w : cases) {
+        d.minX = w.minX;
+        d.maxX = w.maxX;
+        LayoutPlotArea(d, kFrame, c);
+        EXPECT_EQ(d.minX, w.wantMin);
+        EXPECT_EQ(d.maxX, w.wantMax);
+        EXPECT_FLOAT_EQ(d.posXStp, (w.wantMax - w.wantMin) / 10);
+        EXPECT_FLOAT_EQ(d.scaleX, d.plot.width / (w.wantMax - w.wantMin));
+    }
+    // All samples at second 0: no X scale, and nothing is drawn.
+    GraphData flat = trend(1, 3);
+    for (int i = 0; i < 3; ++i)
+        flat.setValueX(i, kStart);
+    c.clear();
+    EXPECT_FALSE(DrawGraph(flat, c, kFrame, ScreenPixel{}, GraphStyle{}));
+    EXPECT_EQ(flat.scaleX, 0);
+    EXPECT_TRUE(c.texts.empty() && c.lines.empty() && c.boxes.empty());
+}
+
+TEST(GraphScales, LabelColumnsSplitLeftAndRight)
+{
+    const struct {
+        int series, left;
+    } cases[] = {{1, 0}, {5, 2}, {7, 4}};
+    for (const auto &k : cases) {
+        GraphData d = trend(k.series, 20);
+        RecordingCanvas c(30000, 15000);
+        ASSERT_TRUE(DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{}));
+        for (int s = 0; s < k.series; ++s) {
+            const RecordedText *name = c.findText(QStringLiteral("S%1").arg(s));
+            ASSERT_TRUE(name) << s;
+            const double right = s < k.left ? 250 + 560.0 * (s + 1) : d.plot.right() + 760.0 * (s - k.left + 1);
+            EXPECT_NEAR(name->topLeft.x() + c.TextWidth(name->text), right, 0.01) << k.series << " " << s;
+            // Names of neighbouring series alternate between two rows.
+            EXPECT_NEAR(name->topLeft.y(), 2 * 15 + (s % 2 ? 200 : 0), 0.01);
+        }
+    }
+}
+
+TEST(GraphScales, HiddenSeriesTakesNoColumnButKeepsItsMargin)
+{
+    GraphData shown = trend(3, 20);
+    GraphData hidden = trend(3, 20);
+    hidden.setSampleVisible(0, false);
+    RecordingCanvas a(30000, 15000), b(30000, 15000);
+    DrawGraph(shown, a, kFrame, ScreenPixel{}, GraphStyle{});
+    DrawGraph(hidden, b, kFrame, ScreenPixel{}, GraphStyle{});
+    EXPECT_EQ(shown.plot.left, hidden.plot.left);
+    EXPECT_EQ(shown.plot.width, hidden.plot.width);
+    EXPECT_FALSE(b.findText(QStringLiteral("S0")));
+    // Series 1 closes up into the first left column.
+    const RecordedText *s1 = b.findText(QStringLiteral("S1"));
+    ASSERT_TRUE(s1);
+    EXPECT_NEAR(s1->topLeft.x() + b.TextWidth(s1->text), 250 + 560, 0.01);
+    EXPECT_TRUE(b.series.size() == 2);
+}
+
+TEST(GraphScales, ElevenLabelsPerSeriesOnTheGridLevels)
+{
+    GraphData d = trend(2, 20); // largest 50: range 0..70 (1.2 x 50 is a multiple of 10)
+    RecordingCanvas c(30000, 15000);
+    DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{});
+    const double H = c.TextHeight(QStringLiteral("8"));
+    for (int s = 0; s < 2; ++s) {
+        std::vector<const RecordedText *> labels;
+        for (const RecordedText *t : textsIn(c, d.ValueColor(s)))
+            if (t->text != d.ValueName(s) && t->text != QLatin1String("ppm"))
+                labels.push_back(t);
+        ASSERT_EQ(labels.size(), 11u) << s;
+        for (int j = 0; j <= 10; ++j) {
+            EXPECT_EQ(labels[j]->text, QString::number(7 * j) + QStringLiteral(".0"));
+            EXPECT_NEAR(labels[j]->topLeft.y() + H / 2, d.plot.bottom() - d.plot.height / 10 * j, 0.05);
+        }
+        // The unit on the bottom title's row.
+        const auto unit = std::find_if(c.texts.begin(), c.texts.end(), [&](const RecordedText &t) {
+            return t.text == QLatin1String("ppm") && t.color == d.ValueColor(s);
+        });
+        ASSERT_NE(unit, c.texts.end());
+        EXPECT_NEAR(unit->topLeft.y(), d.plot.bottom() + 1.5 * H, 0.01);
+    }
+    // A series with a Y step of 0 shows one label, at MinY.
+    GraphData empty = trend(1, 20);
+    for (int i = 0; i < 20; ++i)
+        empty.setValueY(0, i, kNoData);
+    c.clear();
+    DrawGraph(empty, c, kFrame, ScreenPixel{}, GraphStyle{});
+    EXPECT_EQ(textsIn(c, empty.ValueColor(0)).size(), 3u); // name, unit, "0.0"
+}
+
+TEST(GraphScales, GridColourBlendsScaleIntoBackground)
+{
+    const struct {
+        bool printer;
+        GraphColor back, scale, grid;
+    } cases[] = {
+        {false, 0xFFFFFF, 0x000000, 0xCCCCCC},
+        {false, 0x00FFFF, 0x000000, 0x00CCCC},
+        {true, 0x00FFFF, 0x000000, 0xCCCCCC}, // the page is white whatever BackColor says
+        {false, 0xFFFFFF, 0x0000FF, BlendColor(0xFFFFFF, 0x0000FF, 0.8)},
+    };
+    for (const auto &k : cases) {
+        GraphData d = trend(1, 30);
+        RecordingCanvas c(30000, 15000, 15, k.printer, k.back);
+        GraphStyle style;
+        style.scaleColor = k.scale;
+        DrawGraph(d, c, kFrame, ScreenPixel{}, style);
+        int dashed = 0, horizontal = 0;
+        for (const RecordedLine &l : c.lines) {
+            if (l.style != LineStyle::DashDotDot)
+                continue;
+            ++dashed;
+            EXPECT_EQ(l.color, k.grid);
+            if (l.from.y() == l.to.y())
+                ++horizontal;
+        }
+        EXPECT_EQ(horizontal, 9);
+        EXPECT_GT(dashed, 9);
+    }
+}
+
+TEST(GraphScales, TimeLabelsSkipCollisionsAndEdgeGridLines)
+{
+    GraphData d = trend(2, 300);
+    d.zoom = 3;
+    d.minX = 0;
+    d.maxX = 90 * 60;
+    RecordingCanvas c(9000, 8000); // narrow: labels collide
+    ASSERT_TRUE(DrawGraph(d, c, GraphFrame{0, 0, 9000, 8000}, ScreenPixel{}, GraphStyle{}));
+    // Label step 300 / 30 = 10 samples: candidates at samples 0, 10, ... 90.
+    std::vector<const RecordedText *> labels;
+    for (const RecordedText &t : c.texts)
+        if (t.topLeft.y() == d.plot.bottom() + 80)
+            labels.push_back(&t);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_LT(labels.size(), 10u);
+    int ticks = 0, vertical = 0;
+    for (const RecordedLine &l : c.lines) {
+        if (l.from.y() == d.plot.bottom() && l.to.y() == d.plot.bottom() + 40)
+            ++ticks;
+        if (l.style == LineStyle::DashDotDot && l.from.x() == l.to.x())
+            ++vertical;
+    }
+    EXPECT_EQ(ticks, int(labels.size()));
+    const QLocale locale;
+    double lastEnd = 0;
+    int inside = 0;
+    std::vector<int> samples;
+    for (const RecordedText *t : labels) {
+        const double tw = c.TextWidth(t->text);
+        const double x = t->topLeft.x() + tw / 2;
+        const int sample = int(std::lround(xData(d, float(x)) / 60));
+        samples.push_back(sample);
+        EXPECT_EQ(sample % 10, 0);
+        EXPECT_EQ(t->text, locale.toString(d.valueX(sample).toDateTime(), modMain::DateTimeFormatNoYear()));
+        EXPECT_GT(t->topLeft.x(), lastEnd); // never into the one before
+        lastEnd = x + 1.125 * tw / 2;
+        inside += sample > 0 && sample < 90;
+    }
+    // The label at MinX (and one at MaxX) has its tick but no grid line.
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_EQ(vertical, inside);
+}
+
+TEST(GraphScales, TitlesCentredOnTheWholeSurface)
+{
+    GraphData d = trend(2, 20);
+    d.titleTop = QStringLiteral("Interval trend");
+    d.titleBottom = QStringLiteral("MORVEX 1234");
+    RecordingCanvas page(16000, 22000, 1.2, true); // a printer page, graph in a frame on it
+    const GraphFrame frame{2000, 3000, 9000, 7000};
+    DrawGraph(d, page, frame, ScreenPixel{}, GraphStyle{});
+    const double H = page.TextHeight(QStringLiteral("8"));
+    for (const QString &title : {d.titleTop, d.titleBottom}) {
+        const RecordedText *t = page.findText(title);
+        ASSERT_TRUE(t);
+        EXPECT_NEAR(t->topLeft.x() + page.TextWidth(title) / 2, 8000, 0.01);
+    }
+    EXPECT_NEAR(page.findText(d.titleTop)->topLeft.y(), d.plot.top - 1.5 * H, 0.01);
+    EXPECT_NEAR(page.findText(d.titleBottom)->topLeft.y(), d.plot.bottom() + 1.5 * H, 0.01);
+    // Names stay in the frame, and so do the left label columns.
+    EXPECT_NEAR(page.findText(QStringLiteral("S1"))->topLeft.y(), 3000 + 30 + 200, 0.01);
+    const RecordedText *name0 = page.findText(QStringLiteral("S0"));
+    EXPECT_NEAR(name0->topLeft.x() + page.TextWidth(name0->text), 2000 + 250 + 560, 0.01);
+}
+
+TEST(GraphSeriesLines, GapsEndWithADotAndResumeWithAFlatStep)
+{
+    const struct {
+        const char *what;
+        std::vector<float> values;
+        std::vector<std::pair<int, int>> lines; // from sample (at the next value's height when a gap) to sample
+        std::vector<int> dots;
+    } cases[] = {
+        {"data, gap, data", {10, kNoData, 30}, {{1, 2}}, {0}},
+        {"lone value between gaps", {10, kNoData, 30, kNoData, 20}, {{1, 2}, {3, 4}}, {0, 2}},
+        {"no gaps", {10, 20, 30}, {{0, 1}, {1, 2}}, {}},
+        {"only gaps", {kNoData, kNoData, kNoData}, {}, {}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        GraphData d = trend(1, int(k.values.size()));
+        for (size_t i = 0; i < k.values.size(); ++i)
+            d.setValueY(0, int(i), k.values[i]);
+        d.setMinY(0, -40); // a range below 0: no-data values would show if drawn
+        d.setMaxY(0, 40);
+        RecordingCanvas c(30000, 15000, 1); // one twip per unit: nothing merges
+        LayoutPlotArea(d, kFrame, c);
+        DrawSeriesLines(d, c, GraphStyle{});
+        if (k.lines.empty() && k.dots.empty()) {
+            EXPECT_TRUE(c.series.empty());
+            continue;
+        }
+        ASSERT_EQ(c.series.size(), 1u);
+        auto at = [&](int i, float v) {
+            return QPoint(int(std::lround(xPos(d, float(d.Seconds(i))))), int(std::lround(yPos(d, v))));
+        };
+        QList<QLine> want;
+        for (auto [from, to] : k.lines) {
+            const float fromValue = IsNoData(k.values[from]) ? k.values[to] : k.values[from];
+            want.append(QLine(at(from, fromValue), at(to, k.values[to])));
+        }
+        QList<QPoint> dots;
+        for (int i : k.dots)
+            dots.append(at(i, k.values[i]));
+        EXPECT_EQ(c.series[0].lines, want);
+        EXPECT_EQ(c.series[0].dots, dots);
+    }
+}
+
+TEST(GraphSeriesLines, WindowAndDenseColumns)
+{
+    // 400 samples on a plot a few pixels wide: one vertical line per column
+    // spans that column's values, however many samples fall into it.
+    GraphData d = trend(1, 400);
+    for (int i = 0; i < 400; ++i)
+        d.setValueY(0, i, float(i % 2 ? 40 : 10));
+    RecordingCanvas c(30000, 15000, 15);
+    LayoutPlotArea(d, GraphFrame{0, 0, 3000, 6000}, c);
+    DrawSeriesLines(d, c, GraphStyle{});
+    ASSERT_EQ(c.series.size(), 1u);
+    const int columns = int(std::lround(d.plot.width / 15)) + 1;
+    EXPECT_LE(c.series[0].lines.size(), 2 * columns);
+    const int top = int(std::lround(yPos(d, 40) / 15)), bottom = int(std::lround(yPos(d, 10) / 15));
+    for (const QLine &l : c.series[0].lines) {
+        if (l.x1() == l.x2()) {
+            EXPECT_TRUE(l.y1() == top && l.y2() == bottom);
+        }
+    }
+
+    // Only pairs that start inside the window are drawn; the last of them
+    // still reaches the next sample.
+    GraphData w = trend(1, 10);
+    w.minX = 120;
+    w.maxX = 300;
+    RecordingCanvas r(30000, 15000, 1);
+    LayoutPlotArea(w, kFrame, r);
+    DrawSeriesLines(w, r, GraphStyle{});
+    ASSERT_EQ(r.series.size(), 1u);
+    ASSERT_EQ(r.series[0].lines.size(), 3);
+    EXPECT_EQ(r.series[0].lines.front().x1(), int(std::lround(xPos(w, 120))));
+    EXPECT_EQ(r.series[0].lines.back().x2(), int(std::lround(xPos(w, 300))));
+}
+
+TEST(GraphEventMarks, RowsTrianglesAndTexts)
+{
+    GraphData d = trend(2, 2100); // h = 1: series 1 is in the right group
+    for (int s = 0; s < 2; ++s) {
+        d.setEventX(s, 0, kStart.addSeconds(600));
+        d.setEventFlag(s, 0, QStringLiteral("ALARM"));
+        d.setEventX(s, 1, kStart.addSeconds(1200));
+        d.setEventFlag(s, 1, QString()); // no text: not drawn
+        d.setEventCount(s, 2);
+        d.setEventVisible(s, true);
+    }
+    d.setEventFlag(1000, 5, QStringLiteral("Alarm"));
+    d.setEventFlag(1000, 2047, QStringLiteral("Late"));
+    d.setEventVisible(1000, true);
+    RecordingCanvas c(300000, 15000, 15);
+    QFont bold;
+    bold.setBold(true);
+    bold.setPointSizeF(10);
+    c.SetFont(bold);
+    ASSERT_TRUE(DrawGraph(d, c, GraphFrame{0, 0, 300000, 15000}, ScreenPixel{}, GraphStyle{}));
+    ASSERT_EQ(c.marks.size(), 4u);
+    EXPECT_EQ(c.Font(), bold); // the surface's font comes back
+
+    const struct {
+        double row, textTop;
+        bool up;
+        GraphColor color;
+        const char *text;
+        double seconds;
+    } want[] = {
+        {d.plot.top + 300, d.plot.top + 300 - 240, false, d.ValueColor(0), "ALARM", 600},
+        {d.plot.bottom() - 750, d.plot.bottom() - 750 + 120, false, d.ValueColor(1), "ALARM", 600},
+        {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Alarm", 300},
+        {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Late", 2047 * 60},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const RecordedMark &m = c.marks[i];
+        const double x = xPos(d, float(want[i].seconds));
+        EXPECT_EQ(m.text, QString::fromLatin1(want[i].text));
+        EXPECT_EQ(m.color, want[i].color);
+        EXPECT_FALSE(m.font.bold());
+        EXPECT_DOUBLE_EQ(m.font.pointSizeF(), 6.5);
+        RecordingCanvas measure(1, 1);
+        measure.SetFont(m.font);
+        EXPECT_NEAR(m.textTopLeft.x(), x - measure.TextWidth(m.text) / 2, 0.01);
+        EXPECT_NEAR(m.textTopLeft.y(), want[i].textTop, 0.01);
+        // Apex one pixel from the row; base 2.2 x 50 twips away, 0.83 x 50 to each side.
+        const int apexY = int(std::lround(want[i].row / 15)) + (want[i].up ? 1 : -1);
+        const int baseY = int(std::lround((want[i].row + (want[i].up ? 110 : -110)) / 15));
+        EXPECT_EQ(m.triangle[0], QPoint(int(std::lround(x / 15)), apexY));
+        EXPECT_EQ(m.triangle[1], QPoint(int(std::lround((x - 41.5) / 15)), baseY));
+        EXPECT_EQ(m.triangle[2], QPoint(int(std::lround((x + 41.5) / 15)), baseY));
+    }
+    EXPECT_FLOAT_EQ(d.events(0).rowPosition, float(d.plot.top + 300));
+    EXPECT_FLOAT_EQ(d.events(1).rowPosition, float(d.plot.bottom() - 750));
+    EXPECT_FLOAT_EQ(d.controlRow().rowPosition, float(d.plot.bottom() - 300));
+
+    // Hidden lists and marks outside the window draw nothing.
+    d.setEventVisible(0, false);
+    d.minX = 0;
+    d.maxX = 540;
+    c.clear();
+    DrawEventMarks(d, c, GraphStyle{});
+    ASSERT_EQ(c.marks.size(), 1u);
+    EXPECT_EQ(c.marks[0].text, QStringLiteral("Alarm"));
+}
+
+TEST(GraphCursor, LineAndReadoutPlacement)
+{
+    GraphData d = trend(2, 11); // 0..600 s, values 0..50
+    d.setValueY(1, 3, 2);       // series 1 lower at sample 3
+    d.setSampleVisible(1, false); // hidden, still counts for the lowest curve
+    RecordingCanvas c(30000, 15000);
+    DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{});
+    const QSizeF label(900, 600);
+    auto size = [&](const QString &) { return label; };
+
+    const struct {
+        int cursor;
+        float offset;
+        bool right;
+        float lowestValue;
+    } cases[] = {
+        {3, 0, true, 2},    // left half: right of the line
+        {5, 0, true, 25},   // exactly the middle: still right of it
+        {6, -7, false, 30}, // right half: left of the line; offset in pixels
+        {0, 0, true, 0},
+    };
+    for (const auto &k : cases) {
+        d.cursorIndex = float(k.cursor);
+        d.readoutOffset = k.offset;
+        const CursorPlacement p = PlaceCursor(d, ScreenPixel{}, size);
+        const float x = xPos(d, float(k.cursor * 60));
+        EXPECT_EQ(p.index, k.cursor);
+        EXPECT_FLOAT_EQ(p.x, x);
+        EXPECT_FLOAT_EQ(p.top, d.plot.top + 15);
+        EXPECT_FLOAT_EQ(p.bottom, d.plot.bottom() - 15);
+        EXPECT_FLOAT_EQ(p.labelLeft, k.right ? x + 30 : x - 900 - 30) << k.cursor;
+        const float lowest = std::clamp(yPos(d, k.lowestValue, k.lowestValue == 2 ? 1 : 0), d.plot.top, d.plot.bottom());
+        EXPECT_NEAR(p.labelTop, lowest - 600 + k.offset * 15, 0.01) << k.cursor;
+        EXPECT_TRUE(p.caption.startsWith(QLatin1Char('[')));
+    }
+    EXPECT_EQ(d.formatX, QStringLiteral("mm/dd hh:nn:ss"));
+}
