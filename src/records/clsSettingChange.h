@@ -20,7 +20,9 @@
 #include <optional>
 
 // Passwords in a settings image are shown in clear only in hidden (service)
-// mode; exports and prints always take the masked form.
+// mode; exports and prints always take the masked form. A view that shows
+// them in clear keeps each row's `secret` flag, so that what is copied from
+// it to a file or a page is shownValue(PasswordView::Masked).
 enum class PasswordView { Masked, Clear };
 
 struct SettingChange {
