@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -48,12 +49,83 @@ void VsGrid::setRows(int n)
 void VsGrid::setCols(int n)
 {
     m_model->setCols(n);
+    applyHidden();
 }
 
 void VsGrid::setFixedRows(int n)
 {
     m_model->setFixedRows(n);
     updateHeader();
+    applyHidden();
+}
+
+void VsGrid::applyHidden()
+{
+    for (int c = 0; c < Cols(); ++c)
+        setColumnHidden(c, m_model->ColHidden(c));
+    for (int viewRow = 0; viewRow < m_model->rowCount(); ++viewRow) {
+        const bool hidden = m_model->RowHidden(m_model->toGridRow(viewRow));
+        if (isRowHidden(viewRow) != hidden)
+            QTableView::setRowHidden(viewRow, hidden);
+    }
+}
+
+void VsGrid::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_model->setColHidden(col, hidden);
+    setColumnHidden(col, hidden);
+}
+
+void VsGrid::setRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    m_model->setRowHidden(row, hidden);
+    const int viewRow = m_model->toViewRow(row);
+    if (viewRow >= 0)
+        QTableView::setRowHidden(viewRow, hidden);
+}
+
+void VsGrid::MergeEqualCells(int firstRow, int lastRow)
+{
+    const int cols = Cols();
+    for (int r = std::max(firstRow, 0); r <= lastRow && r < Rows(); ++r) {
+        m_model->setMergeRow(r, true);
+        int start = 0;
+        for (int c = 1; c <= cols; ++c) {
+            if (c < cols && TextMatrix(r, c) == TextMatrix(r, start))
+                continue;
+            if (c - start > 1)
+                setMergeRange(r, start, 1, c - start);
+            start = c;
+        }
+    }
+}
+
+int VsGrid::TopRow() const
+{
+    const int viewRow = rowAt(0);
+    return viewRow < 0 ? -1 : m_model->toGridRow(viewRow);
+}
+
+void VsGrid::setTopRow(int row)
+{
+    const int viewRow = std::clamp(m_model->toViewRow(row), 0, m_model->rowCount() - 1);
+    if (m_model->rowCount() == 0)
+        return;
+    scrollTo(m_model->index(viewRow, 0), QAbstractItemView::PositionAtTop);
+}
+
+int VsGrid::BottomRow() const
+{
+    if (m_model->rowCount() == 0)
+        return -1;
+    int viewRow = rowAt(viewport()->height() - 1);
+    if (viewRow < 0)
+        viewRow = m_model->rowCount() - 1;
+    return m_model->toGridRow(viewRow);
 }
 
 void VsGrid::setFormatString(const QString &format)

@@ -48,7 +48,26 @@ public:
 
     // Merges a range of cells into one (rows and columns of the grid).
     void setMergeRange(int row, int col, int rowSpan, int colSpan);
-    void clearMerges() { clearSpans(); }
+    void clearMerges()
+    {
+        clearSpans();
+        m_model->clearMergeRows();
+    }
+    // Shows the equal neighbouring cells of each row firstRow..lastRow as one
+    // cell (from their texts as they stand now) and marks the rows as merged.
+    void MergeEqualCells(int firstRow, int lastRow);
+
+    // Hidden columns and rows; the model keeps the flags for readers.
+    bool ColHidden(int col) const { return m_model->ColHidden(col); }
+    void setColHidden(int col, bool hidden);
+    bool RowHidden(int row) const { return m_model->RowHidden(row); }
+    void setRowHidden(int row, bool hidden);
+
+    // The first body row in view, and the last row at least partly in view
+    // (grid rows); -1 when the grid has no body rows.
+    int TopRow() const;
+    void setTopRow(int row);
+    int BottomRow() const;
 
     void Clear() { m_model->Clear(); }
     // Appends a row (or inserts it before `row`) whose cells are the tab-separated texts.
@@ -77,5 +96,7 @@ signals:
 
 private:
     void updateHeader();
+    // The view forgets hidden sections when the model resets.
+    void applyHidden();
     VsGridModel *m_model;
 };

@@ -21,6 +21,8 @@ void VsGridModel::setRows(int rows)
     if (rows < m_rows) {
         for (auto it = m_styles.begin(); it != m_styles.end();)
             it = int(it.key() >> 32) >= rows ? m_styles.erase(it) : std::next(it);
+        for (auto it = m_rowHidden.begin(); it != m_rowHidden.end();)
+            it = *it >= rows ? m_rowHidden.erase(it) : std::next(it);
     }
     m_cells.resize(size_t(rows) * size_t(m_cols));
     m_rows = rows;
@@ -49,6 +51,7 @@ void VsGridModel::setCols(int cols)
     for (auto it = m_styles.begin(); it != m_styles.end();)
         it = int(it.key() & 0xFFFFFFFFu) >= cols ? m_styles.erase(it) : std::next(it);
     m_colAlign.resize(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
+    m_colHidden.resize(size_t(cols), false);
     m_cols = cols;
     if (m_fixedCols > m_cols)
         m_fixedCols = m_cols;
@@ -89,6 +92,53 @@ bool VsGridModel::setTextMatrix(int row, int col, const QString &text)
     m_cells[size_t(row) * m_cols + col] = text;
     touch(row, col);
     return true;
+}
+
+bool VsGridModel::setRowTexts(int row, int startCol, QStringList texts)
+{
+    if (row < 0 || row >= m_rows || startCol < 0)
+        return false;
+    const int n = std::min(int(texts.size()), m_cols - startCol);
+    QString *cells = m_cells.data() + size_t(row) * m_cols + startCol;
+    for (int i = 0; i < n; ++i)
+        cells[i] = std::move(texts[i]);
+    if (n > 0)
+        touch(row, startCol);
+    return true;
+}
+
+bool VsGridModel::ColHidden(int col) const
+{
+    return col >= 0 && col < m_cols && m_colHidden[size_t(col)];
+}
+
+void VsGridModel::setColHidden(int col, bool hidden)
+{
+    if (col >= 0 && col < m_cols)
+        m_colHidden[size_t(col)] = hidden;
+}
+
+bool VsGridModel::RowHidden(int row) const
+{
+    return m_rowHidden.contains(row);
+}
+
+void VsGridModel::setRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    if (hidden)
+        m_rowHidden.insert(row);
+    else
+        m_rowHidden.remove(row);
+}
+
+void VsGridModel::setMergeRow(int row, bool on)
+{
+    if (on)
+        m_mergeRows.insert(row);
+    else
+        m_mergeRows.remove(row);
 }
 
 void VsGridModel::touch(int row, int col)

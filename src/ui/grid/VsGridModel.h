@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -51,6 +53,20 @@ public:
     bool Redraw() const { return m_redraw; }
 
     void Clear(); // empties every cell, keeps the size and the fixed rows and columns
+    // Writes one row from startCol in one step, the texts moved in; texts
+    // beyond the last column are dropped. False when the row lies outside.
+    bool setRowTexts(int row, int startCol, QStringList texts);
+
+    // Hidden columns and rows, kept here so that printing and export read
+    // them without a view; VsGrid shows them.
+    bool ColHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool RowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    // Rows whose equal neighbouring cells are shown as one cell.
+    bool MergeRow(int row) const { return m_mergeRows.contains(row); }
+    void setMergeRow(int row, bool on);
+    void clearMergeRows() { m_mergeRows.clear(); }
     // Sorts the body rows (below the fixed rows) by one column: numbers by value
     // ahead of texts, texts by their order in the current locale.
     void Sort(int col, bool ascending);
@@ -80,6 +96,8 @@ private:
     std::vector<QString> m_cells;
     QHash<quint64, CellStyle> m_styles;
     std::vector<Qt::Alignment> m_colAlign;
+    std::vector<bool> m_colHidden;
+    QSet<int> m_rowHidden, m_mergeRows;
     bool m_editable = false;
     bool m_redraw = true;
     bool m_flushQueued = false;

@@ -1,0 +1,65 @@
+#pragma once
+// The text of one stored gas value of a trend log as the views, the exports
+// and the trend search window show it: the channel's two ranges, the unit
+// conversion of channels with two units, and the combustible display in
+// %LEL, ppm or vol%. Values are converted and formatted in double precision
+// from the stored value.
+
+#include <QString>
+#include <QVariant>
+
+namespace GasValueFormat {
+
+// The fields of one channel that its values are formatted with.
+struct Channel {
+    float fullScale = 0;     // main range
+    int decimals = 0;
+    QString unit;
+    float fullScaleLo = 0;   // second (low) range
+    int decimalsLo = 0;
+    QString unitLo;
+    float lel100 = 0;        // 100 %LEL concentration in ppm; 0 or less: none
+    float lowerLimit = 0;    // a value below minus this is under range
+
+    // A channel whose two ranges have units of their own holds its samples in
+    // the low range's unit.
+    bool twoUnits() const { return unit != unitLo; }
+    // A combustible (CAT) channel: a real 100 %LEL concentration and one unit.
+    bool combustible() const { return lel100 > 0 && !twoUnits(); }
+};
+
+// The channel's fields from a trend log's GasListInfo (kinds 1, 3, 4, 18,
+// 19, 21, 22 and 26).
+template <class TrendLog>
+Channel channelOf(const TrendLog &log, int ch)
+{
+    Channel c;
+    c.fullScale = log.GasListInfo(ch, 1).toFloat();
+    c.decimals = log.GasListInfo(ch, 3).toInt();
+    c.unit = log.GasListInfo(ch, 4).toString();
+    c.lel100 = log.GasListInfo(ch, 18).toFloat();
+    c.fullScaleLo = log.GasListInfo(ch, 19).toFloat();
+    c.decimalsLo = log.GasListInfo(ch, 21).toInt();
+    c.unitLo = log.GasListInfo(ch, 22).toString();
+    c.lowerLimit = log.GasListInfo(ch, 26).toFloat();
+    return c;
+}
+
+// No unit code: the value is shown in its range's own unit.
+inline constexpr int kOwnUnit = 0;
+
+// The text of a sample value. `lowRange` is the sample's range flag of the
+// channel. A two-unit channel's value logged in the main range is shown back
+// in the main unit (a conversion without an answer, such as %LEL without a
+// concentration or a unit it does not know, leaves it in the low unit). With
+// a unit code (-10131 %LEL, -10132 ppm, -10133 vol%) a combustible channel's
+// value (ppm) is shown in that unit; any other channel, and a combustible one
+// without a unit code, reads as the number with its range's decimals and
+// unit, "OVER"/"over" above the range, "-OVER" under range, "-----"/"*****"
+// for the value codes.
+QString SampleText(const Channel &c, float value, bool lowRange, int unitCode = kOwnUnit);
+
+// True for the value codes -10000, -10253, -10254 (and their raw forms).
+bool isValueCode(float value);
+
+} // namespace GasValueFormat

@@ -1,0 +1,259 @@
+// Loading a stored log into the browse panel, kind by kind, from logs that a
+// builder image stored: the caption, the commands, Table and Graph, Event
+// Only and Condensed; the message of a load without a selection; the
+// handlers that change the mode with a log loaded.
+#include "download/LogStoreSequence.h"
+#include "model/clsInstrument.h"
+#include "records/TrendViewFlags.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "support/LocaleScope.h"
+#include "support/StoreImageSupport.h"
+#include "support/TrendTestSupport.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseLoad.h"
+#include "ui/shell/ViewState.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingHost : public BrowseLoadHost {
+public:
+    void ShowMessage(const QString &text, const QString &title) override { messages << title + ": " + text; }
+    void ReportFailure(const QString &text) override { failures << text; }
+    qint64 CountPlotSamples(const clsInterval &log) const override
+    {
+        return plotSamples >= 0 ? plotSamples : BrowseLoadHost::CountPlotSamples(log);
+    }
+    void DrawTrendGraph() override { ++graphsDrawn; }
+    QStringList messages, failures;
+    qint64 plotSamples = -1;
+    int graphsDrawn = 0;
+};
+
+// The panel's controls without the window.
+struct Panel {
+    Panel()
+    {
+        c.frame = new QGroupBox(&root);
+        for (auto &o : c.optBrowse)
+            o = new QRadioButton(c.frame);
+        c.chkEvent = new QCheckBox(c.frame);
+        c.chkOutline = new QCheckBox(c.frame);
+        for (auto &b : c.cmdBrowse)
+            b = new QPushButton(c.frame);
+        c.vfgSummary = new VsGrid(c.frame);
+        c.vfgBrowse = new VsGrid(c.frame);
+        c.qtzGraph = new QWidget(c.frame);
+        for (auto &b : c.chkBrowse)
+            b = new QCheckBox(c.frame);
+        auto *cat = new QGroupBox(c.frame);
+        for (auto &o : c.optHCGrid)
+            o = new QRadioButton(cat);
+        c.optHCGrid[1]->setChecked(true);
+    }
+    QWidget root;
+    BrowseControls c;
+};
+
+class BrowseLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modMain::SetTextLanguage(modMain::TextLanguage::English);
+        TrendViewFlags::CondensedView = false;
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        const QString path = scope.file(QStringLiteral("MORVEX.DAT"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storeimage::image({}));
+        f.close();
+        clsInstrument instrument;
+        LogStore::Options o;
+        o.commLog = [](const QString &) {};
+        ASSERT_TRUE(LogStore::Run(path, &instrument, o).ok());
+    }
+    void TearDown() override
+    {
+        modMain::SetTextLanguage(modMain::TextLanguage::System);
+        TrendViewFlags::CondensedView = false;
+    }
+
+    // Selects the first stored log of a kind (or a kind without stored logs).
+    void select(int types)
+    {
+        BrowseDatasType &log = state.SelectedLog;
+        log.Types = types;
+        log.SeqNo = 0;
+        LogDatabase db;
+        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+        QList<DbRow> rows;
+        ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"),
+                              {types}, rows));
+        if (!rows.isEmpty()) {
+            log.SeqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
+            log.setModelName(rows[0].value(QStringLiteral("Model")).toString());
+        }
+    }
+    bool enabled(QWidget *w) const { return w->isEnabled(); }
+
+    TrendDataScope scope;
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    ViewState state;
+    RecordingHost host;
+    Panel panel;
+    BrowseLoader loader{panel.c, state, host};
+};
+
+} // namespace
+
+TEST_F(BrowseLoad, EveryKindSetsCaptionCommandsAndViews)
+{
+    struct Case {
+        int types;
+        const char *caption;
+        bool table, graph, graphEnabled, eventCondensed, summary;
+    };
+    const Case cases[] = {
+        {1, "Data View(Interval Trend)", true, false, true, true, true},
+        {2, "Data View(Alarm Trend)", true, false, true, false, true},
+        {3, "Data View(Calibration History)", true, false, false, false, true},
+        {10, "Data View(BumpTest)", true, false, false, false, true},
+        {5, "Data View(Alarm Events)", true, false, false, false, true},
+        {6, "Data View(Trouble Events)", true, false, false, false, true},
+        {7, "Data View(Power Events)", true, false, false, false, true},
+        {14, "Data View(Change Settings)", true, false, false, false, true},
+        {11, "Data View(Normal Op Snap Log)", true, false, false, false, true},
+        {16, "Data View(Benzene Select)", true, false, false, false, true},
+        {13, "Data View(Leak Check Snap Log)", true, false, false, false, true},
+        {8, "Data View(Sensor Change History)", true, false, false, false, true},
+        {9, "Data View(BarHole)", false, false, false, false, false},
+    };
+    for (const Case &k : cases) {
+        select(k.types);
+        loader.DetailCommand();
+        const BrowseControls &c = panel.c;
+        EXPECT_EQ(c.frame->title(), k.caption) << k.types;
+        EXPECT_EQ(c.optBrowse[0]->isChecked(), k.table) << k.types;
+        EXPECT_EQ(c.optBrowse[1]->isChecked(), k.graph) << k.types;
+        EXPECT_EQ(enabled(c.optBrowse[0]), k.types != 9) << k.types;
+        EXPECT_EQ(enabled(c.optBrowse[1]), k.graphEnabled) << k.types;
+        EXPECT_EQ(enabled(c.chkEvent), k.eventCondensed) << k.types;
+        EXPECT_EQ(enabled(c.chkOutline), k.eventCondensed) << k.types;
+        EXPECT_TRUE(enabled(c.cmdBrowse[0])) << k.types;
+        EXPECT_TRUE(enabled(c.cmdBrowse[2])) << k.types;
+        EXPECT_EQ(enabled(c.cmdBrowse[3]), k.summary) << k.types;
+        EXPECT_TRUE(host.failures.isEmpty()) << k.types << host.failures.join("; ").toStdString();
+        EXPECT_FALSE(loader.ViewSwitched);
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+    // The bar-hole log leaves neither view chosen: the next Detail chooses Table.
+    EXPECT_FALSE(panel.c.vfgSummary->isHidden());
+    select(3);
+    loader.DetailCommand();
+    EXPECT_TRUE(panel.c.optBrowse[0]->isChecked());
+}
+
+TEST_F(BrowseLoad, NothingSelectedAsksForASelection)
+{
+    select(0);
+    loader.LoadSelectedLog();
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], "No view Data: No data selected. Select data to view.");
+    EXPECT_EQ(panel.c.frame->title(), "Data View");
+    EXPECT_FALSE(panel.c.optBrowse[1]->isEnabled());
+    EXPECT_FALSE(panel.c.cmdBrowse[0]->isEnabled());
+    EXPECT_FALSE(panel.c.cmdBrowse[3]->isEnabled());
+    // The Detail command refuses it before loading.
+    loader.DetailCommand();
+    EXPECT_EQ(host.messages.size(), 2);
+}
+
+TEST_F(BrowseLoad, IntervalTrendOpensWithSummaryAndMergedTable)
+{
+    select(1);
+    loader.DetailCommand();
+    const clsInterval &log = *state.SelectedLog.Interval;
+    ASSERT_GT(log.DataCount(), 4);
+    ASSERT_GT(log.EventCount(), 0);
+    const VsGrid &table = *panel.c.vfgBrowse, &summary = *panel.c.vfgSummary;
+    EXPECT_EQ(summary.Rows(), 18);
+    EXPECT_EQ(summary.Cols(), 9);
+    EXPECT_EQ(summary.TextMatrix(8, 1), "O2(25.0vol%)");
+    EXPECT_EQ(summary.TextMatrix(6, 1), QString::number(log.DataCount() + log.EventCount()));
+    ASSERT_EQ(table.Rows(), log.DataCount() + log.EventCount() + 1);
+    // Rows in time order, numbered from 1.
+    int events = 0;
+    for (int r = 1; r < table.Rows(); ++r) {
+        EXPECT_EQ(table.TextMatrix(r, 0), QString::number(r));
+        if (table.TextMatrix(r, 3) == "ALARM")
+            ++events;
+    }
+    EXPECT_EQ(events, log.EventCount());
+    EXPECT_EQ(host.graphsDrawn, 1);
+
+    // Event Only: the events alone, and Condensed is off while it is ticked.
+    panel.c.chkEvent->click();
+    EXPECT_EQ(table.Rows(), log.EventCount() + 1);
+    EXPECT_FALSE(panel.c.chkOutline->isEnabled());
+    panel.c.chkEvent->click();
+    EXPECT_EQ(table.Rows(), log.DataCount() + log.EventCount() + 1);
+    EXPECT_TRUE(panel.c.chkOutline->isEnabled());
+
+    // Condensed reloads the log and keeps Table.
+    panel.c.chkOutline->click();
+    EXPECT_TRUE(TrendViewFlags::CondensedView);
+    EXPECT_TRUE(panel.c.optBrowse[0]->isChecked());
+    EXPECT_EQ(host.graphsDrawn, 2);
+}
+
+TEST_F(BrowseLoad, GraphChoiceKeptForTrendsAndTableForOtherKinds)
+{
+    select(1);
+    loader.DetailCommand();
+    panel.c.optBrowse[1]->click(); // the first switch after a load draws the graph
+    EXPECT_EQ(host.graphsDrawn, 2);
+    EXPECT_TRUE(loader.ViewSwitched);
+    select(2);
+    loader.DetailCommand();
+    EXPECT_TRUE(panel.c.optBrowse[1]->isChecked());
+    // In Graph mode the table is left cleared; the first switch to Table builds it.
+    EXPECT_EQ(panel.c.vfgSummary->Rows(), 13);
+    EXPECT_EQ(panel.c.vfgBrowse->TextMatrix(1, 0), "");
+    panel.c.optBrowse[0]->click();
+    EXPECT_EQ(panel.c.vfgBrowse->Rows(), 721);
+    EXPECT_EQ(panel.c.vfgBrowse->TextMatrix(1, 0), "1");
+
+    // A trend with 4 points to plot opens as a table with Graph disabled.
+    panel.c.optBrowse[1]->click();
+    host.plotSamples = 4;
+    select(1);
+    loader.DetailCommand();
+    EXPECT_TRUE(panel.c.optBrowse[0]->isChecked());
+    EXPECT_FALSE(panel.c.optBrowse[1]->isEnabled());
+}
+
+TEST_F(BrowseLoad, AlarmTrendTableFollowsTheCatUnit)
+{
+    select(2);
+    loader.DetailCommand();
+    EXPECT_EQ(state.TableCatUnit, -10132);
+    const VsGrid &table = *panel.c.vfgBrowse;
+    ASSERT_EQ(table.Rows(), 721);
+    EXPECT_EQ(table.gridModel()->Style(361, 1).back, QColor(255, 0, 0));
+    panel.c.optHCGrid[0]->click();
+    EXPECT_EQ(state.TableCatUnit, -10131);
+    EXPECT_EQ(table.Rows(), 721);
+    loader.RangeOptionsBusy = true;
+    panel.c.optHCGrid[2]->click();
+    EXPECT_EQ(state.TableCatUnit, -10131);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Trend records filled in memory for the browse summary and table tests: the
+// gas table, the header and the samples and events a reload would give.
+
+#include "records/RecordVariant.h"
+#include "shared/OaDate.h"
+#include "shared/modMainLocale.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <ostream>
+
+// Readable cell texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace browsetest {
+
+struct Gas {
+    QString name;
+    float full = 0;
+    int decimals = 0;
+    QString unit;
+    float fullLo = 0;
+    int decimalsLo = 0;
+    QString unitLo;
+    float ratio = 0;
+    float lowerLimit = 0;
+    bool enabled = true;
+};
+
+// One range: the low range the same as the main one.
+inline Gas gas(const char *name, float full, int decimals, const char *unit, float ratio = 0)
+{
+    Gas g;
+    g.name = QString::fromUtf8(name);
+    g.full = g.fullLo = full;
+    g.decimals = g.decimalsLo = decimals;
+    g.unit = g.unitLo = QString::fromUtf8(unit);
+    g.ratio = ratio;
+    return g;
+}
+
+template <class TrendLog>
+void setGas(TrendLog &log, int ch, const Gas &g)
+{
+    log.setGasListInfo(ch, 0, g.name);
+    log.setGasListInfo(ch, 1, g.full);
+    log.setGasListInfo(ch, 3, g.decimals);
+    log.setGasListInfo(ch, 4, g.unit);
+    log.setGasListInfo(ch, 10, g.enabled);
+    log.setGasListInfo(ch, 18, g.ratio);
+    log.setGasListInfo(ch, 19, g.fullLo);
+    log.setGasListInfo(ch, 21, g.decimalsLo);
+    log.setGasListInfo(ch, 22, g.unitLo);
+    log.setGasListInfo(ch, 26, g.lowerLimit);
+}
+
+template <class TrendLog>
+void setHeader(TrendLog &log, const QString &name, OaDate date, int intervalSeconds)
+{
+    log.setGasBaseInfo(0, name);
+    log.setGasBaseInfo(2, RecordVariant::fromDate(date));
+    log.setGasBaseInfo(6, QStringLiteral("O'Neil"));
+    log.setGasBaseInfo(7, QStringLiteral("Tank 3"));
+    log.setGasBaseInfo(8, QStringLiteral("SN-1"));
+    log.setGasBaseInfo(10, intervalSeconds);
+}
+
+inline QString dateText(OaDate d)
+{
+    return modMain::FormatDateTimeText(d, QStringLiteral("General Date"));
+}
+
+} // namespace browsetest
