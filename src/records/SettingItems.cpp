@@ -33,10 +33,6 @@ class Table
     {
         return add(offset, 2, F::Step, name, slot, range);
     }
-    Item &concentration(int offset, const char *name, int slot)
-    {
-        return add(offset, 2, F::Concentration, name, slot);
-    }
     std::vector<Item> take() { return std::move(m_items); }
 
   private:
@@ -65,29 +61,29 @@ std::vector<Item> recordItems()
     t.add(18, 1, F::Byte, "ｽﾃｰｼｮﾝID選択位置");
     for (int i = 0; i < 7; ++i)
         t.add(19 + i, 1, F::Byte, "ガス有効フラグ");
-    // R1
-    t.add(26, 2, F::Word, "R1ガス番号");
-    t.add(28, 1, F::OnOff, "R1追尾ONOFF");
-    t.add(29, 3, F::Name, "R1ガス名");
-    t.step(32, "R1digit濃度", SlotR1);
-    t.add(34, 1, F::OnOff, "R1サプレスONOFF");
-    t.concentration(35, "R1調整濃度(LOG濃度)", SlotR1);
-    // R2
-    t.add(37, 2, F::Word, "R2ガス番号");
-    t.add(39, 1, F::OnOff, "R2追尾ONOFF");
-    t.add(40, 3, F::Name, "R2ガス名");
-    t.step(43, "R2digit濃度", SlotR2);
-    t.add(45, 1, F::OnOff, "R2サプレスONOFF");
-    t.concentration(46, "R2調整濃度(LOG濃度)", SlotR2);
-    t.concentration(48, "R2調整濃度CP(LOG濃度)", SlotR2);
-    // R3
-    t.add(50, 2, F::Word, "R3ガス番号");
-    t.add(52, 1, F::OnOff, "R3追尾ONOFF");
-    t.add(53, 10, F::Name, "R3ガス名");
-    t.step(63, "R3digit濃度", SlotR3);
-    t.add(65, 1, F::OnOff, "R3サプレスONOFF");
-    t.concentration(66, "R3調整濃度(LOG濃度)", SlotR3);
-    t.concentration(68, "R3調整濃度CP(LOG濃度)", SlotR3);
+    // R1, R2, R3: first range only; R1 and R2 have three-byte names, R2 and R3
+    // a CP adjustment value.
+    struct RChannel {
+        int base;
+        int nameBytes;
+        bool cp;
+    };
+    const RChannel rChannels[] = {{26, 3, false}, {37, 3, true}, {50, 10, true}};
+    for (int r = 0; r < 3; ++r) {
+        const RChannel &c = rChannels[r];
+        const QString ch = QStringLiteral("R") + QString::number(r + 1);
+        const int slot = SlotR1 + r;
+        const auto name = [&](const char *rest) { return ch + QString::fromUtf8(rest); };
+        const int n = c.nameBytes;
+        t.add(c.base, 2, F::Word, name("ガス番号"));
+        t.add(c.base + 2, 1, F::OnOff, name("追尾ONOFF"));
+        t.add(c.base + 3, n, F::Name, name("ガス名"));
+        t.add(c.base + 3 + n, 2, F::Step, name("digit濃度"), slot);
+        t.add(c.base + 5 + n, 1, F::OnOff, name("サプレスONOFF"));
+        t.add(c.base + 6 + n, 2, F::Concentration, name("調整濃度(LOG濃度)"), slot);
+        if (c.cp)
+            t.add(c.base + 8 + n, 2, F::Concentration, name("調整濃度CP(LOG濃度)"), slot);
+    }
     // F1, F2, F3: the same 25 bytes each, with a second range.
     for (int f = 0; f < 3; ++f) {
         const int b = 70 + 25 * f;
