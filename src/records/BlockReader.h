@@ -4,7 +4,11 @@
 // an empty text) and marks the reader failed, so a parser reads its fields and
 // then asks ok() once instead of testing every offset by hand.
 
+#include "shared/OaDate.h"
+#include "shared/modBinaryDump.h"
+
 #include <QByteArray>
+#include <QString>
 
 struct BlockField {
     int offset;
@@ -37,6 +41,11 @@ public:
     }
     // 16-bit big-endian unsigned number.
     quint16 u16(int pos) { return has(pos, 2) ? quint16(quint8(m_data.at(pos)) << 8 | quint8(m_data.at(pos + 1))) : 0; }
+    // Text of width bytes in the instrument's code page; empty when outside.
+    QString text(int pos, int width) { return has(pos, width) ? modBinaryDump::BytesToText(m_data, pos, width) : QString(); }
+    QString text(int base, BlockField f) { return text(base + f.offset, f.width); }
+    // The six date bytes; a missing date when outside.
+    OaDate date(int pos) { return has(pos, 6) ? modBinaryDump::BytesToDate(m_data, pos) : OaDate::missing(); }
     quint8 u8(int base, BlockField f) { return u8(base + f.offset); }
     quint16 u16(int base, BlockField f) { return u16(base + f.offset); }
 

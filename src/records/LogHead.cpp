@@ -21,12 +21,8 @@ const char *const kHeadName[] = {
     "Last",  "Interval", "Sampling", "LunchBreak", "Model",
 };
 
-// Blank counts of the identifiers: a blank one is stored and searched as
-// that many blanks by every writer.
+// A blank Names is stored and searched as this many blanks by every writer.
 constexpr int kNamesBlanks = 16;
-constexpr int kUserIdBlanks = 0;
-constexpr int kStationIdBlanks = 1;
-constexpr int kSerialNoBlanks = 2;
 
 // Texts that the writers store as one blank when they are empty.
 QString blankWhenEmpty(const QString &t)
@@ -39,9 +35,9 @@ QVariant headValue(const LogHeadRecord &r, LogHeadColumn c)
     switch (c) {
     case LogHeadColumn::Names:
         return r.Names.isEmpty() ? QStringLiteral(" ") : DbValue::text(r.Names, kNamesBlanks);
-    case LogHeadColumn::UserID: return DbValue::text(r.UserID, kUserIdBlanks);
-    case LogHeadColumn::StationID: return DbValue::text(r.StationID, kStationIdBlanks);
-    case LogHeadColumn::SerialNo: return DbValue::text(r.SerialNo, kSerialNoBlanks);
+    case LogHeadColumn::UserID: return DbValue::text(r.UserID, IdBlanks::UserID);
+    case LogHeadColumn::StationID: return DbValue::text(r.StationID, IdBlanks::StationID);
+    case LogHeadColumn::SerialNo: return DbValue::text(r.SerialNo, IdBlanks::SerialNo);
     case LogHeadColumn::RomNum: return r.RomNum;
     case LogHeadColumn::Types: return r.Types;
     case LogHeadColumn::LogNo: return r.LogNo;

@@ -39,6 +39,14 @@ constexpr int SettingEvents = 14;
 constexpr int Benzene = 16;
 } // namespace LogTypes
 
+// Blank counts of the identifiers: a blank one is stored and searched as that
+// many blanks by every writer.
+namespace IdBlanks {
+inline constexpr int UserID = 0;
+inline constexpr int StationID = 1;
+inline constexpr int SerialNo = 2;
+} // namespace IdBlanks
+
 // One gas group of the row (columns Gas<n><field>). New records hold the
 // cleared values of a log slot: empty texts, -10000 in the value fields,
 // 0 in the whole numbers, the missing date, False.

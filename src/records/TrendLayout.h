@@ -5,6 +5,7 @@
 // interval trend, the 16 KiB block and its sample to the alarm trend.
 
 #include "records/BlockReader.h"
+#include "records/LogBlockHeader.h"
 #include "shared/modBinaryDump.h"
 
 namespace TrendLayout {
@@ -26,42 +27,9 @@ inline bool isTrailer(quint8 type)
     return type >= 0x22 && type <= 0x27;
 }
 
-// Header A, offsets from the mark.
-namespace HeaderA {
-inline constexpr BlockField LogNo{2, 2};
-inline constexpr BlockField Type{4, 1}; // 0x00 or 0x40; tested by the scanners
-inline constexpr BlockField UserID{5, 16};
-inline constexpr BlockField StationID{21, 16};
-inline constexpr BlockField SerialNo{38, 20};
-inline constexpr int kEntries = 58;  // first gas entry
-// After the n gas entries, offsets from the end code.
-inline constexpr BlockField EndCode{0, 1};
-inline constexpr BlockField StartDate{1, 6};
-inline constexpr BlockField LunchBreak{7, 1};
-inline constexpr BlockField Interval{8, 2};
-inline constexpr int kTail = 10;     // end code .. interval
-inline constexpr int kFailSkip = 92; // a refused header moves the position on by this
-} // namespace HeaderA
-
-// One gas entry of header A (24 bytes).
-namespace GasEntry {
-inline constexpr int kSize = 24;
-inline constexpr BlockField Code{0, 1};
-inline constexpr BlockField Name{1, 10};
-inline constexpr BlockField Full{11, 2};   // value code, first range
-inline constexpr BlockField FullL{13, 2};  // value code, second range
-inline constexpr BlockField Desit{15, 2};  // plain count, 10^-Point
-inline constexpr BlockField DesitL{17, 2}; // plain count, 10^-Point_l
-inline constexpr BlockField PointUnit{19, 1};
-inline constexpr BlockField PointUnitL{20, 1};
-inline constexpr BlockField Ratio{21, 2};
-inline constexpr BlockField Pos{23, 1};
-// Entry code families: the slot is the code minus the family's base.
-inline constexpr int kPlainBase = 2;    // 2-7: BarHole 0
-inline constexpr int kFamily34 = 34;    // 34-39: BarHole unchanged
-inline constexpr int kFamily50 = 50;    // 50-55: BarHole unchanged
-inline constexpr int kBarHoleBase = 66; // 66-71: BarHole 1
-} // namespace GasEntry
+// Header A and its gas entries: the layout every block kind shares.
+namespace HeaderA = LogBlockHeader::HeaderA;
+namespace GasEntry = LogBlockHeader::GasEntry;
 
 // Header B, offsets from the mark.
 namespace HeaderB {

@@ -1,5 +1,6 @@
 #include "records/TrendRecordParts.h"
 
+#include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "shared/AppGlobals.h"
 #include "shared/modBinaryDump.h"
@@ -30,9 +31,6 @@ namespace TrendParts
 
 namespace
 {
-// Unit texts of the point/unit byte's high nibble; 5..15 give one blank.
-const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
-
 float resolution(quint16 count, int point)
 {
     return float(double(count) / std::pow(10.0, point));
@@ -53,13 +51,6 @@ QString dataFolder()
     return AppGlobals::DataLocation + QStringLiteral("/Data");
 }
 } // namespace
-
-void PointUnit(quint8 dat, int &pt, QString &unit)
-{
-    pt = dat & 15;
-    const int code = dat >> 4;
-    unit = code < 5 ? QString::fromLatin1(kUnits[code]) : QStringLiteral(" ");
-}
 
 WordValue decodeWord(quint8 hi, quint8 lo)
 {
@@ -107,75 +98,15 @@ bool intervalAccepted(qint32 interval, bool barHole, bool allow45)
 bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<LogGasSlot> gasSlots,
                   const HeaderAOptions &options)
 {
-    BlockReader r(data);
-    const int base = st;
+    if (!LogBlockHeader::readHeaderA(data, st,
+                                     {head.LogNo, head.UserID, head.StationID, head.SerialNo, head.BarHole,
+                                      head.Dates, head.LunchBreak, head.Interval},
+                                     gasSlots, LogBlockHeader::kTrendStyle))
+        return false;
     auto fail = [&]() {
         st += HeaderA::kFailSkip;
         return false;
     };
-    head.LogNo = r.u16(base, HeaderA::LogNo);
-    if (!r.has(base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width))
-        return fail();
-    head.UserID = modMain::BlankToDashes(
-        modBinaryDump::BytesToText(data, base + HeaderA::UserID.offset, HeaderA::UserID.width), 0);
-    head.StationID = modMain::BlankToDashes(
-        modBinaryDump::BytesToText(data, base + HeaderA::StationID.offset, HeaderA::StationID.width), 1);
-    head.SerialNo = modMain::BlankToDashes(
-        modBinaryDump::BytesToText(data, base + HeaderA::SerialNo.offset, HeaderA::SerialNo.width), 2);
-
-    st = base + HeaderA::kEntries;
-    for (;;) {
-        const int code = r.peek(st);
-        int slot = -1;
-        if (code >= GasEntry::kPlainBase && code < GasEntry::kPlainBase + 6) {
-            slot = code - GasEntry::kPlainBase;
-            head.BarHole = 0;
-        } else if (code >= GasEntry::kFamily34 && code < GasEntry::kFamily34 + 6) {
-            slot = code - GasEntry::kFamily34;
-        } else if (code >= GasEntry::kFamily50 && code < GasEntry::kFamily50 + 6) {
-            slot = code - GasEntry::kFamily50;
-        } else if (code >= GasEntry::kBarHoleBase && code < GasEntry::kBarHoleBase + 6) {
-            slot = code - GasEntry::kBarHoleBase;
-            head.BarHole = 1;
-        }
-        if (slot < 0)
-            break;
-        if (!r.has(st, GasEntry::kSize))
-            return fail();
-        LogGasSlot &g = gasSlots[size_t(slot)];
-        g.Port = slot;
-        g.Name = modBinaryDump::BytesToText(data, st + GasEntry::Name.offset, GasEntry::Name.width).trimmed();
-        PointUnit(r.u8(st, GasEntry::PointUnit), g.Point, g.Unit);
-        g.Desit = resolution(r.u16(st, GasEntry::Desit), g.Point);
-        // Bit 15 of the full-scale codes is not a range choice: each belongs to its own range.
-        {
-            const auto w = TrendParts::decodeWord(r.u8(st + GasEntry::Full.offset),
-                                                  r.u8(st + GasEntry::Full.offset + 1));
-            g.Full = w.sentinel ? float(w.value) : float(double(g.Desit) * w.value);
-        }
-        PointUnit(r.u8(st, GasEntry::PointUnitL), g.Point_l, g.Unit_l);
-        g.Desit_l = resolution(r.u16(st, GasEntry::DesitL), g.Point_l);
-        {
-            const auto w = TrendParts::decodeWord(r.u8(st + GasEntry::FullL.offset),
-                                                  r.u8(st + GasEntry::FullL.offset + 1));
-            g.Full_l = w.sentinel ? float(w.value) : float(double(g.Desit_l) * w.value);
-        }
-        if (r.u8(st + GasEntry::Ratio.offset) == 0xFE && r.u8(st + GasEntry::Ratio.offset + 1) == 0xFE)
-            g.Ratio = -10254;
-        else
-            g.Ratio = modGasCommon::DecodeExtendedValue(r.u16(st, GasEntry::Ratio));
-        g.Pos = r.u8(st, GasEntry::Pos);
-        g.Enable = true;
-        st += GasEntry::kSize;
-    }
-
-    const int end = st;
-    if (!r.has(end, HeaderA::kTail))
-        return fail();
-    head.Dates = modBinaryDump::BytesToDate(data, end + HeaderA::StartDate.offset);
-    head.LunchBreak = r.u8(end, HeaderA::LunchBreak);
-    head.Interval = r.u16(end, HeaderA::Interval);
-    st = end + HeaderA::kTail;
 
     if (!(options.debugExempt && AppGlobals::DebugMode) &&
         !intervalAccepted(head.Interval, head.BarHole == 1, options.barHole45))
@@ -251,7 +182,7 @@ bool parseHeaderB(const QByteArray &data, int &st, TrendHeader &head, std::span<
     if (r.peek(st) == HeaderB::kTagH2) {
         if (!r.has(st, TagH2::kSize))
             return fail();
-        PointUnit(r.u8(st, TagH2::PointUnit), head.H2Point, head.H2Unit);
+        LogBlockHeader::pointUnit(r.u8(st, TagH2::PointUnit), head.H2Point, head.H2Unit);
         head.H2Desit = resolution(r.u16(st, TagH2::Desit), head.H2Point);
         head.H2Full = float(double(head.H2Desit) * r.u16(st, TagH2::Full));
         if (LogGasSlot *h = options.hydrogenSlot) {

@@ -60,9 +60,6 @@ inline constexpr int kTemperatureSlot = 6;
 inline constexpr int kHydrogenSlot = 7;
 inline constexpr float kNoData = -10000.0f;
 
-// The point/unit byte: decimals in the low nibble, the unit code in the high one.
-void PointUnit(quint8 dat, int &pt, QString &unit);
-
 // The instrument's value code: count (low 15 bits) and range flag, or a sentinel.
 struct WordValue {
     qint32 value = 0;

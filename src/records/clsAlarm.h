@@ -7,6 +7,7 @@
 // Variant getters: Empty (invalid QVariant) for a slot out of range, Null
 // for an unknown kind, as RecordVariant describes.
 
+#include "records/LogBlockHeader.h"
 #include "records/TrendRecordParts.h"
 #include "shared/OaDate.h"
 
@@ -73,7 +74,7 @@ public:
     // when the database or the trend file failed.
     bool ReLoad(QString *error = nullptr);
 
-    static void PointUnit(quint8 dat, int &pt, QString &unit) { TrendParts::PointUnit(dat, pt, unit); }
+    static void PointUnit(quint8 dat, int &pt, QString &unit) { LogBlockHeader::pointUnit(dat, pt, unit); }
     bool SetHeaderA(const QByteArray &data, int &st);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);

@@ -2,6 +2,7 @@
 // One alarm event block of the memory image (header A and its 4-byte event
 // records), or the header of one stored alarm event log after a reload.
 
+#include "records/LogBlockHeader.h"
 #include "records/clsEventLog.h"
 
 using AlarmEventRow = GasEventRow;
@@ -32,7 +33,7 @@ class clsAlarmEvent : public clsEventLog
     // record does not lie whole inside the block or the row table is full.
     bool SetHeaderA(const QByteArray &bytes, int &position) { return parseHeaderA(bytes, position); }
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, int &decimals, QString &unit) { pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit) { LogBlockHeader::pointUnit(b, decimals, unit); }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<AlarmEventRow> &rows() const { return m_rows; }

@@ -1,5 +1,6 @@
 #include "records/clsAlarms.h"
 
+#include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "shared/CommLog.h"
 #include "shared/modBinaryDump.h"
@@ -53,10 +54,8 @@ QList<qint32> fullRingBlocks(const ImageFile &image)
         // Only the alarm moment is wanted: read it where header A lays it out.
         int st = TrendLayout::HeaderA::kEntries;
         while (st + TrendLayout::GasEntry::kSize < block.size()) {
-            const int code = quint8(block[st]);
-            const bool entry = (code >= 2 && code <= 7) || (code >= 34 && code <= 39) || (code >= 50 && code <= 55)
-                               || (code >= 66 && code <= 71);
-            if (!entry)
+            int flag = -1;
+            if (LogBlockHeader::gasEntrySlot(quint8(block[st]), flag) < 0)
                 break;
             st += TrendLayout::GasEntry::kSize;
         }

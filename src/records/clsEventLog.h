@@ -140,8 +140,6 @@ class clsEventLog
     // header; a read past the block ends it with false and the position
     // moved 92 bytes on from where the failing read stood.
     bool parseHeaderA(const QByteArray &bytes, int &position);
-    // The decimals and unit of a decimals-and-unit byte.
-    static void pointUnit(quint8 b, int &decimals, QString &unit);
     // First gas slot whose channel is the given one, -1 when none.
     int portToSlot(int channel) const;
 

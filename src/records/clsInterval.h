@@ -8,6 +8,7 @@
 // Empty (an invalid QVariant), an unknown kind gives Null (a valid QVariant
 // holding nullptr). Dates travel as OaDate.
 
+#include "records/LogBlockHeader.h"
 #include "records/TrendRecordParts.h"
 #include "shared/OaDate.h"
 
@@ -120,7 +121,7 @@ class clsInterval
 
     // Block parsers over the scanner's buffer; st points at the block's mark
     // (or the data word) and always moves on.
-    static void PointUnit(quint8 dat, int &pt, QString &unit) { TrendParts::PointUnit(dat, pt, unit); }
+    static void PointUnit(quint8 dat, int &pt, QString &unit) { LogBlockHeader::pointUnit(dat, pt, unit); }
     bool SetHeaderA(const QByteArray &data, int &st);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kPowerEventsType = 7;
-constexpr int kSerialNoBlanks = 2;
 } // namespace
 
 clsLeak::clsLeak() : SnapRecordBase(Flavour::Leak)
@@ -39,7 +38,7 @@ OaDate clsLeak::periodEndWithoutPowerOff(LogDatabase &db, OaDate date) const
     const bool ok = db.scalar(QStringLiteral("SELECT Min(e.Dates) FROM Power_Event e, Log_head h WHERE e.RelNo = h.SeqNo "
                                              "AND h.Types = ? AND h.SerialNo = ? AND h.Model = ? AND e.Power_Type <> 0 "
                                              "AND e.Dates > ?"),
-                              {kPowerEventsType, DbValue::text(m_serialNo, kSerialNoBlanks), m_modelName, DbValue::date(date)},
+                              {kPowerEventsType, DbValue::text(m_serialNo, IdBlanks::SerialNo), m_modelName, DbValue::date(date)},
                               next);
     if (ok && !next.isNull())
         return DbValue::toDate(next);

@@ -2,6 +2,7 @@
 // One trouble event block of the memory image (header A and its 2-byte event
 // records), or the header of one stored trouble event log after a reload.
 
+#include "records/LogBlockHeader.h"
 #include "records/clsEventLog.h"
 
 using TroubleEventRow = GasEventRow;
@@ -33,7 +34,7 @@ class clsTroubleEvent : public clsEventLog
     // One 2-byte record into the next row; false (nothing read) when the
     // record does not lie whole inside the block or the row table is full.
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, int &decimals, QString &unit) { pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit) { LogBlockHeader::pointUnit(b, decimals, unit); }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<TroubleEventRow> &rows() const { return m_rows; }
