@@ -33,7 +33,7 @@ struct FullImage {
         f.open(QIODevice::WriteOnly);
         f.write(storeimage::image(storeimage::fullCounts()));
         instrument.setRomNumber(4711);
-        options.info = [](const QString &, qint32) {};
+        options.info = [](const QString &, Severity) {};
         options.commLog = [](const QString &) {};
     }
     // The store sequence of the image into AppGlobals::DatabasePath.

@@ -5,6 +5,7 @@
 #include "model/clsInstrument.h"
 #include "download/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
+#include "shared/modMainLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,21 +27,6 @@ constexpr int kRunDoneLog = 5510;
 constexpr int kRunFailedLog = 5511;
 
 const QString kDat = QStringLiteral(".DAT");
-
-QString nowText()
-{
-    return LinkTexts::NowText();
-}
-
-void info(const Hooks &hooks, const QString &text, qint32 colour)
-{
-    DownloadRoad::InfoLine(hooks.road, text, colour);
-}
-
-void commLog(const Hooks &hooks, const QString &text)
-{
-    DownloadRoad::CommLogLine(hooks.road, text);
-}
 
 bool cancelled(const Hooks &hooks)
 {
@@ -78,8 +64,8 @@ void keepStampedCopies(const Options &options, const QString &stamp, const Hooks
             continue;
         const QString line = QStringLiteral("Rename failed: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
         result.renameFailures << line;
-        info(hooks, line + QStringLiteral("\r\n"), DownloadPanel::ColourFailure);
-        commLog(hooks, QStringLiteral("--- ") + line + QStringLiteral(" ---"));
+        hooks.road.Info(line + QStringLiteral("\r\n"), Severity::Failure);
+        hooks.road.CommLog(QStringLiteral("--- ") + line + QStringLiteral(" ---"));
     }
 }
 
@@ -130,8 +116,8 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
     DownloadPanel::RunState = DownloadPanel::RunAutomatic;
     if (hooks.openProgress)
         hooks.openProgress();
-    info(hooks, modMain::LoadResText(kStartInfo), DownloadPanel::ColourAutoStart);
-    commLog(hooks, modMain::LoadResText(kStartLog, {nowText()}));
+    hooks.road.Info(modMain::LoadResText(kStartInfo), Severity::AutoStart);
+    hooks.road.CommLog(modMain::LoadResText(kStartLog, {modMain::NowText()}));
 
     DownloadRoad::Hooks road = hooks.road;
     road.hiddenMode = options.hiddenMode;
@@ -161,12 +147,12 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         pause(hooks);
         if (link.BodyDataClear()) {
             result.removal = Result::Removal::Done;
-            info(hooks, modMain::LoadResText(kRemovalDone), DownloadPanel::ColourProgress);
-            commLog(hooks, modMain::LoadResText(kRemovalDoneLog));
+            hooks.road.Info(modMain::LoadResText(kRemovalDone), Severity::Progress);
+            hooks.road.CommLog(modMain::LoadResText(kRemovalDoneLog));
         } else {
             result.removal = Result::Removal::Failed;
-            info(hooks, modMain::LoadResText(kRemovalFailed), DownloadPanel::ColourFailure);
-            commLog(hooks, modMain::LoadResText(kRemovalFailedLog));
+            hooks.road.Info(modMain::LoadResText(kRemovalFailed), Severity::Failure);
+            hooks.road.CommLog(modMain::LoadResText(kRemovalFailedLog));
             ok = false;
         }
     }
@@ -187,11 +173,11 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
     }
 
     if (ok) {
-        info(hooks, modMain::LoadResText(kRunDone), DownloadPanel::ColourAutoResult);
-        commLog(hooks, modMain::LoadResText(kRunDoneLog, {nowText()}));
+        hooks.road.Info(modMain::LoadResText(kRunDone), Severity::AutoResult);
+        hooks.road.CommLog(modMain::LoadResText(kRunDoneLog, {modMain::NowText()}));
     } else {
-        info(hooks, modMain::LoadResText(kRunFailed), DownloadPanel::ColourFailure);
-        commLog(hooks, modMain::LoadResText(kRunFailedLog, {nowText()}));
+        hooks.road.Info(modMain::LoadResText(kRunFailed), Severity::Failure);
+        hooks.road.CommLog(modMain::LoadResText(kRunFailedLog, {modMain::NowText()}));
     }
 
     result.ok = ok;

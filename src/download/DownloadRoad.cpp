@@ -3,7 +3,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "download/DownloadPanelState.h"
-#include "shared/CommLog.h"
+#include "shared/AtomicFile.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -11,10 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace DownloadRoad {
 
@@ -48,20 +44,9 @@ constexpr int kImportCopyFailed = 5478;
 // instrument's clock holds no readable date.
 const QString kClockReply = QStringLiteral("HC,R");
 
-QString nowText()
+void info(const Hooks &hooks, int number, Severity severity, const QVariantList &args = {})
 {
-    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
-}
-
-void info(const Hooks &hooks, int number, qint32 colour, const QVariantList &args = {})
-{
-    if (hooks.info)
-        hooks.info(modMain::LoadResText(number, args), colour);
-}
-
-void commLog(const Hooks &hooks, const QString &text)
-{
-    CommLogLine(hooks, text);
+    hooks.Info(modMain::LoadResText(number, args), severity);
 }
 
 LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
@@ -69,8 +54,7 @@ LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
     LogStore::Options o;
     o.modelName = modelName;
     o.hiddenMode = hooks.hiddenMode;
-    o.info = hooks.info;
-    o.commLog = hooks.commLog;
+    static_cast<LineSink &>(o) = hooks;
     return o;
 }
 
@@ -82,17 +66,6 @@ QString partialImagePath(const QString &imagePath)
     return imagePath + QStringLiteral(".download");
 }
 
-// Puts the downloaded image in place of the old one in one step (same folder,
-// so the rename replaces it atomically).
-bool replaceImage(const QString &from, const QString &to, QString *why)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
-    if (ec && why)
-        *why = QString::fromStdString(ec.message());
-    return !ec;
-}
-
 bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
 {
     return (hooks.cancelled && hooks.cancelled()) || (link.Cancel() && !link.BinaryRetry());
@@ -100,29 +73,15 @@ bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
 
 } // namespace
 
-void InfoLine(const Hooks &hooks, const QString &text, qint32 colour)
-{
-    if (hooks.info)
-        hooks.info(text, colour);
-}
-
-void CommLogLine(const Hooks &hooks, const QString &text)
-{
-    if (hooks.commLog)
-        hooks.commLog(text);
-    else
-        CommLog::Write(text);
-}
-
 bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks)
 {
     if (!link.Connected()) {
-        info(hooks, kInfoNoResponse, DownloadPanel::ColourFailure);
-        commLog(hooks, modMain::LoadResText(kLogInfoNoResponse, {nowText()}));
+        info(hooks, kInfoNoResponse, Severity::Failure);
+        hooks.CommLog(modMain::LoadResText(kLogInfoNoResponse, {modMain::NowText()}));
         return false;
     }
-    info(hooks, kInfoStart, DownloadPanel::ColourProgress);
-    commLog(hooks, modMain::LoadResText(kLogInfoStart, {nowText()}));
+    info(hooks, kInfoStart, Severity::Progress);
+    hooks.CommLog(modMain::LoadResText(kLogInfoStart, {modMain::NowText()}));
     QElapsedTimer clock;
     clock.start();
 
@@ -136,8 +95,8 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
             link.ClearFlag(&instrument);
             instrument.HistoryUpdate();
         }
-        info(hooks, kInfoComplete, DownloadPanel::ColourProgress);
-        commLog(hooks, modMain::LoadResText(kLogInfoFinished, {nowText(), LogStore::ElapsedText(clock.elapsed())}));
+        info(hooks, kInfoComplete, Severity::Progress);
+        hooks.CommLog(modMain::LoadResText(kLogInfoFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
         return true;
     }
 
@@ -145,16 +104,16 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         // One harmless read puts the instrument back in step and clears the
         // cancel request before the next command.
         link.GetInstPart(QByteArrayLiteral("IN,R,"), &instrument);
-        info(hooks, kCancelled, DownloadPanel::ColourFailure);
-        commLog(hooks, modMain::LoadResText(kLogCancelled, {nowText()}));
+        info(hooks, kCancelled, Severity::Failure);
+        hooks.CommLog(modMain::LoadResText(kLogCancelled, {modMain::NowText()}));
         return false;
     }
     // Whatever the instrument had answered before, a failed read is a failure.
-    info(hooks, kInfoFailed, DownloadPanel::ColourFailure);
-    commLog(hooks, modMain::LoadResText(kLogInfoFailLine));
+    info(hooks, kInfoFailed, Severity::Failure);
+    hooks.CommLog(modMain::LoadResText(kLogInfoFailLine));
     if (instrument.FailLine() == kClockReply)
-        info(hooks, kBadClock, DownloadPanel::ColourFailure);
-    commLog(hooks, modMain::LoadResText(kLogInfoFailed, {nowText(), LogStore::ElapsedText(clock.elapsed())}));
+        info(hooks, kBadClock, Severity::Failure);
+    hooks.CommLog(modMain::LoadResText(kLogInfoFailed, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     return false;
 }
 
@@ -163,13 +122,13 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 {
     LogsResult result;
     if (!link.Connected()) {
-        info(hooks, kLogsNoResponse, DownloadPanel::ColourFailure);
-        commLog(hooks, modMain::LoadResText(kLogLogsNoResponse, {nowText()}));
+        info(hooks, kLogsNoResponse, Severity::Failure);
+        hooks.CommLog(modMain::LoadResText(kLogLogsNoResponse, {modMain::NowText()}));
         result.outcome = LogsResult::NotConnected;
         return result;
     }
-    info(hooks, kLogsStart, DownloadPanel::ColourProgress);
-    commLog(hooks, modMain::LoadResText(kLogIntervalStart, {nowText()}));
+    info(hooks, kLogsStart, Severity::Progress);
+    hooks.CommLog(modMain::LoadResText(kLogIntervalStart, {modMain::NowText()}));
     DownloadPanel::RunState = DownloadPanel::RunTransfer;
     if (hooks.showProgress)
         hooks.showProgress(modMain::LoadResText(kDownloadCaption));
@@ -206,17 +165,17 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
     }
     if (result.outcome == LogsResult::Downloaded) {
         QString why;
-        if (replaceImage(partial, imagePath, &why)) {
+        if (AtomicFile::Replace(partial, imagePath, &why)) {
             link.setBinDumpPath(imagePath); // the image lies there now, not in the side file
         } else {
-            commLog(hooks, QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
+            hooks.CommLog(QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
             result.outcome = LogsResult::Failed;
         }
     }
     if (result.outcome == LogsResult::Failed) {
-        info(hooks, kLogsFailed, DownloadPanel::ColourFailure);
+        info(hooks, kLogsFailed, Severity::Failure);
         if (!link.DumpFailure().isEmpty())
-            commLog(hooks, QStringLiteral("<<< Download failed >>> ") + link.DumpFailure());
+            hooks.CommLog(QStringLiteral("<<< Download failed >>> ") + link.DumpFailure());
     }
     if (result.outcome != LogsResult::Downloaded)
         QFile::remove(partial);
@@ -257,8 +216,8 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
 {
     ImportResult result;
     if (!CheckImageFile(sourcePath, &result.error)) {
-        info(hooks, kImportNotImage, DownloadPanel::ColourFailure, {sourcePath});
-        commLog(hooks, result.error);
+        info(hooks, kImportNotImage, Severity::Failure, {sourcePath});
+        hooks.CommLog(result.error);
         return result;
     }
     const bool inPlace = QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath() &&
@@ -266,16 +225,16 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
     if (!inPlace) {
         // Copied through a temporary file: a failed copy leaves the old image whole.
         QFile source(sourcePath);
-        QSaveFile target(imagePath);
-        bool copied = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
+        bool copied = source.open(QIODevice::ReadOnly);
+        QString why = source.errorString();
         if (copied) {
             const QByteArray bytes = source.readAll();
-            copied = bytes.size() == ImageFileSize && target.write(bytes) == bytes.size() && target.commit();
+            copied = bytes.size() == ImageFileSize && AtomicFile::Write(imagePath, bytes, &why);
         }
         if (!copied) {
-            result.error = target.errorString().isEmpty() ? source.errorString() : target.errorString();
-            info(hooks, kImportCopyFailed, DownloadPanel::ColourFailure, {result.error});
-            commLog(hooks, result.error);
+            result.error = why;
+            info(hooks, kImportCopyFailed, Severity::Failure, {result.error});
+            hooks.CommLog(result.error);
             return result;
         }
     }

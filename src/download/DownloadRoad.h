@@ -10,6 +10,7 @@
 // instrument had answered anything before the step failed.
 
 #include "download/LogStoreSequence.h"
+#include "shared/LineSink.h"
 
 #include <QString>
 
@@ -20,11 +21,9 @@ class uclZnif;
 
 namespace DownloadRoad {
 
-struct Hooks {
-    // A line of the information box (DownloadPanel colours).
-    std::function<void(const QString &text, qint32 colour)> info;
-    // A line of the communication log; CommLog::Write when empty.
-    std::function<void(const QString &text)> commLog;
+// The information box and the communication log (LineSink), and the windows
+// the road opens.
+struct Hooks : LineSink {
     // After a successful instrument read: show the instrument on the panels.
     std::function<void()> instrumentShown;
     // The progress window: opened (or re-captioned) with a caption, its label
@@ -40,11 +39,6 @@ struct Hooks {
     // The hidden service mode (power and setting-change lines).
     bool hiddenMode = false;
 };
-
-// A line of the information box through hooks.info (none without it).
-void InfoLine(const Hooks &hooks, const QString &text, qint32 colour);
-// A line of the communication log through hooks.commLog, else CommLog::Write.
-void CommLogLine(const Hooks &hooks, const QString &text);
 
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.

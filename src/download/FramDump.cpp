@@ -4,8 +4,8 @@
 #include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
 #include "download/LogStoreSequence.h"
-#include "shared/CommLog.h"
 #include "shared/modMainTexts.h"
+#include "shared/modMainLocale.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,20 +28,6 @@ constexpr int TextCancelled = 5462;    // "Communication Canceled."
 constexpr int TextFailed = 5466;       // "Data Download Failed.~c"
 // Bytes at the end of a listing that hold its closing lines.
 constexpr qint64 TailBytes = 64;
-
-void info(const DownloadRoad::Hooks &hooks, const QString &text, qint32 colour)
-{
-    if (hooks.info)
-        hooks.info(text, colour);
-}
-
-void commLog(const DownloadRoad::Hooks &hooks, const QString &text)
-{
-    if (hooks.commLog)
-        hooks.commLog(text);
-    else
-        CommLog::Write(text);
-}
 
 // Replaces target by source in one step, so the target is either the old
 // listing or the complete new one, never something in between.
@@ -104,10 +90,10 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
     if (hooks.progressLabel)
         hooks.progressLabel(modMain::LoadResText(TextLabel));
     // The start and finish lines carry no argument: their parentheses stay empty.
-    info(hooks, modMain::LoadResText(TextInfoStart), DownloadPanel::ColourAutoStart);
+    hooks.Info(modMain::LoadResText(TextInfoStart), Severity::AutoStart);
     QElapsedTimer clock;
     clock.start();
-    commLog(hooks, modMain::LoadResText(TextLogStarted, {LinkTexts::NowText()}));
+    hooks.CommLog(modMain::LoadResText(TextLogStarted, {modMain::NowText()}));
 
     const QString listing = ListingPath(folder);
     QTemporaryFile part;
@@ -124,16 +110,16 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
     // Whatever the outcome, the temporary listing goes with `part`: a dump
     // that did not complete leaves the listing folder as it found it.
 
-    commLog(hooks, modMain::LoadResText(TextLogFinished, {LinkTexts::NowText(), LogStore::ElapsedText(clock.elapsed())}));
+    hooks.CommLog(modMain::LoadResText(TextLogFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     if (hooks.closeProgress)
         hooks.closeProgress();
     DownloadPanel::RunState = DownloadPanel::RunIdle;
-    info(hooks, modMain::LoadResText(TextInfoFinished), DownloadPanel::ColourAutoStart);
+    hooks.Info(modMain::LoadResText(TextInfoFinished), Severity::AutoStart);
     if (result.outcome == Result::Cancelled) {
-        info(hooks, modMain::LoadResText(TextCancelled), DownloadPanel::ColourCancelled);
+        hooks.Info(modMain::LoadResText(TextCancelled), Severity::Cancelled);
     } else if (result.outcome == Result::Failed) {
-        info(hooks, modMain::LoadResText(TextFailed), DownloadPanel::ColourFailure);
-        commLog(hooks, result.error);
+        hooks.Info(modMain::LoadResText(TextFailed), Severity::Failure);
+        hooks.CommLog(result.error);
     }
     return result;
 }

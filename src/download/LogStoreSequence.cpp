@@ -1,7 +1,6 @@
 #include "download/LogStoreSequence.h"
 
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -69,11 +68,6 @@ constexpr KindTexts kTexts[KindCount] = {
     {Kind::PowerEvents, 5457, 5458, 5459, 5461, 5583, 5585, 5473, true},
     {Kind::SettingEvents, 5487, 5488, 5489, 5491, 5593, 5595, 5474, true},
 };
-
-QString nowText()
-{
-    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
-}
 
 // Stores one item the way its kind does it; false with a reason on failure.
 template <class T>
@@ -144,16 +138,6 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
 
 } // namespace
 
-QString ElapsedText(qint64 ms)
-{
-    // A time of day: it wraps after 24 hours.
-    const qint64 seconds = (ms / 1000) % (24 * 3600);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString KindName(Kind kind)
 {
     return modMain::LoadResText(kTexts[int(kind)].name);
@@ -218,16 +202,11 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         defaults = std::make_unique<clsInstrument>();
         instrument = defaults.get();
     }
-    const auto info = [&](int number, qint32 colour, const QVariantList &args = {}) {
-        if (number && options.info)
-            options.info(modMain::LoadResText(number, args), colour);
+    const auto info = [&](int number, Severity severity, const QVariantList &args = {}) {
+        if (number)
+            options.Info(modMain::LoadResText(number, args), severity);
     };
-    const auto log = [&](const QString &text) {
-        if (options.commLog)
-            options.commLog(text);
-        else
-            CommLog::Write(text);
-    };
+    const auto log = [&](const QString &text) { options.CommLog(text); };
 
     // The outer transaction: the items open the same database on this thread
     // and their own transactions become savepoints of this one.
@@ -253,18 +232,18 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         }
 #endif
         if (showInfo)
-            info(t.start, DownloadPanel::ColourProgress);
+            info(t.start, Severity::Progress);
         if (snapshot)
-            log(QStringLiteral("Snap Shot start ") + nowText());
+            log(QStringLiteral("Snap Shot start ") + modMain::NowText());
         else if (t.logStart)
-            log(modMain::LoadResText(t.logStart, {nowText()}));
+            log(modMain::LoadResText(t.logStart, {modMain::NowText()}));
 
         QElapsedTimer clock;
         clock.start();
-        log(modMain::LoadResText(kTextDumpStarted, {nowText()}));
+        log(modMain::LoadResText(kTextDumpStarted, {modMain::NowText()}));
         const auto beforeStore = [&] {
             if (showInfo)
-                info(t.update, DownloadPanel::ColourProgress);
+                info(t.update, Severity::Progress);
         };
         if (options.kindOverride) {
             const KindReport given = options.kindOverride(t.kind, imagePath, *instrument);
@@ -302,16 +281,16 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                 break;
             }
         }
-        log(modMain::LoadResText(kTextDumpFinished, {nowText()}));
+        log(modMain::LoadResText(kTextDumpFinished, {modMain::NowText()}));
 
         if (showInfo)
             info(report.found == 0 ? t.noData : t.complete,
-                 report.found == 0 ? DownloadPanel::ColourNoData : DownloadPanel::ColourProgress);
+                 report.found == 0 ? Severity::NoData : Severity::Progress);
         // Failures are shown whatever the kind's other lines do.
         if (!report.scanError.isEmpty())
-            info(kTextScanStopped, DownloadPanel::ColourFailure, {KindName(t.kind)});
+            info(kTextScanStopped, Severity::Failure, {KindName(t.kind)});
         if (report.failed > 0)
-            info(kTextKindFailed, DownloadPanel::ColourFailure, {KindName(t.kind), QString::number(report.failed)});
+            info(kTextKindFailed, Severity::Failure, {KindName(t.kind), QString::number(report.failed)});
         if (!report.scanError.isEmpty())
             log(report.scanError);
         for (const QString &why : report.failures)
@@ -319,9 +298,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
 
         report.elapsedMs = clock.elapsed();
         if (snapshot)
-            log(QStringLiteral("Snap Shot finished[Time =") + ElapsedText(report.elapsedMs) + QStringLiteral("]"));
+            log(QStringLiteral("Snap Shot finished[Time =") + modMain::ElapsedText(report.elapsedMs) + QStringLiteral("]"));
         else if (t.logFinished)
-            log(modMain::LoadResText(t.logFinished, {nowText(), ElapsedText(report.elapsedMs)}));
+            log(modMain::LoadResText(t.logFinished, {modMain::NowText(), modMain::ElapsedText(report.elapsedMs)}));
 
         if (!report.ok() && options.archiveOnFailure && ArchiveSerialLog())
             result.archived = true;
@@ -331,7 +310,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     if (outer && !outer->commit()) {
         result.committed = false;
         result.databaseError = db.lastError();
-        info(kTextCommitFailed, DownloadPanel::ColourFailure);
+        info(kTextCommitFailed, Severity::Failure);
         log(result.databaseError);
     }
     return result;

@@ -12,6 +12,8 @@
 // store is never passed over in silence: the kind reports how many failed, in
 // red, and the sequence's result is a failure.
 
+#include "shared/LineSink.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,16 +69,12 @@ struct Result {
     const KindReport *report(Kind kind) const;
 };
 
-struct Options {
+struct Options : LineSink {
     // The Log_head model of every stored log (the link's model name).
     QString modelName = QStringLiteral("MORVEX");
     // Power-event and setting-change lines go to the information box only in
     // the hidden service mode (their failures are shown always).
     bool hiddenMode = false;
-    // One line of the information box: text and colour (DownloadPanel colours).
-    std::function<void(const QString &text, qint32 colour)> info;
-    // One line of the communication log; CommLog::Write when empty.
-    std::function<void(const QString &text)> commLog;
     // Move SerialLog.log into ErrorLogs after a kind whose logs failed.
     bool archiveOnFailure = true;
     // Replaces the scan and store of one kind in tests (a kind that fails);
@@ -97,7 +95,5 @@ QString KindName(Kind kind);
 // a failure is ignored (false). The next line written starts a new log.
 bool ArchiveSerialLog();
 
-// "hh:mm:ss" of an elapsed time (hours run on past 23).
-QString ElapsedText(qint64 ms);
 
 } // namespace LogStore

@@ -1,6 +1,7 @@
 #include "download/SettingsCsv.h"
 
 #include "model/clsInstrument.h"
+#include "shared/AtomicFile.h"
 #include "shared/CommLog.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <initializer_list>
 
@@ -256,13 +256,9 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
     }
     contents += JoinRow(RowFields(instrument, pcNow)).toUtf8();
 
-    // Unbuffered, so that a disk that fills up shows as a short write here:
-    // through the buffer a short write can go unnoticed and the commit would
-    // put a truncated table in place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(contents) != contents.size() ||
-        !file.commit()) {
-        setError(error, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    QString why;
+    if (!AtomicFile::Write(path, contents, &why)) {
+        setError(error, QStringLiteral("%1 cannot be written: %2").arg(path, why));
         return false;
     }
     return true;

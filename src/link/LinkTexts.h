@@ -20,6 +20,4 @@ inline constexpr int LiveReadingTimeout = 5560;
 
 // The text with its placeholders expanded, from the table in force.
 QString Text(int number, const QVariantList &args = {});
-// The present date and time as the "~1" of the line-event texts.
-QString NowText();
 } // namespace LinkTexts

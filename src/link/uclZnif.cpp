@@ -7,6 +7,7 @@
 #include "link/SerialTransport.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
+#include "shared/modMainLocale.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -401,7 +402,7 @@ void uclZnif::DenstyTick()
         retryCount_ = 0;
         DataSend(WireFrame::BuildFrame("DN,R,"), true, true);
     } else if (status_ == StatusAwaitRead) {
-        CommLog::Write(LinkTexts::Text(LinkTexts::LiveReadingTimeout, {LinkTexts::NowText()}));
+        CommLog::Write(LinkTexts::Text(LinkTexts::LiveReadingTimeout, {modMain::NowText()}));
         setStatusValue(StatusIdle);
     }
 }

@@ -38,15 +38,6 @@ QString hex6(qint64 value)
     return QString::number(value, 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
-QString elapsedText(const QElapsedTimer &clock)
-{
-    const qint64 s = clock.elapsed() / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 void logText(int number, const QVariantList &args)
 {
     CommLog::Write(modMain::LoadResText(number, args));
@@ -63,7 +54,7 @@ public:
         const qint64 second = QDateTime::currentSecsSinceEpoch();
         const qint64 elapsed = clock.elapsed() / 1000;
         if (m_text.isNull() || second != m_second || elapsed != m_elapsed) {
-            m_text = modMain::LoadResText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
+            m_text = modMain::LoadResText(TextDumpFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
             m_second = second;
             m_elapsed = elapsed;
         }
@@ -171,7 +162,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
         return false;
     }
     emit DumpMessage(QStringLiteral("Get FLASH Image"));
-    logText(TextDumpStarted, {LinkTexts::NowText()});
+    logText(TextDumpStarted, {modMain::NowText()});
     clock.start();
     binDumpPath_ = path;
     cancel_ = false;
@@ -327,7 +318,7 @@ bool uclZnif::GetFastBinDump(const QString &path)
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty()) {
-        logText(TextDumpFinished, {LinkTexts::NowText(), elapsedText(clock)});
+        logText(TextDumpFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
         return true;
     }
     dumpFailed(QStringLiteral("download ended early"));
@@ -417,7 +408,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     if (!guard.acquired())
         return false;
     dumpFailure_.clear();
-    logText(TextDumpStarted, {LinkTexts::NowText()});
+    logText(TextDumpStarted, {modMain::NowText()});
     QElapsedTimer clock;
     clock.start();
 
@@ -430,7 +421,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     }
     dumpFile_ = &file;
     const QString head = QStringLiteral(";\tMORVEX Data Logger Program\r\n")
-                         + QStringLiteral(";\tFRAM Dump (EF) List ") + LinkTexts::NowText() + QStringLiteral("\r\n")
+                         + QStringLiteral(";\tFRAM Dump (EF) List ") + modMain::NowText() + QStringLiteral("\r\n")
                          + QStringLiteral(";\tMORVEX Instruments\r\n\r\n");
     file.write(head.toUtf8());
 
@@ -453,7 +444,7 @@ bool uclZnif::GetRomDump2(const QString &path)
         writeDumpPage();
         dumpLinePos_ = 0;
     }
-    file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + elapsedText(clock) + QStringLiteral("\r\n")).toUtf8());
+    file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + modMain::ElapsedText(clock.elapsed()) + QStringLiteral("\r\n")).toUtf8());
     const bool written = file.error() == QFileDevice::NoError;
     file.close();
     dumpFile_ = nullptr;

@@ -170,8 +170,8 @@ bool uclZnif::DefaultInstrument()
                 break;
         }
     }
-    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + LinkTexts::NowText()
-                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + LinkTexts::NowText());
+    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + modMain::NowText()
+                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + modMain::NowText());
     return opResult_;
 }
 
@@ -227,7 +227,7 @@ bool uclZnif::SpanCal(const QString &flags)
     opResult_ = true;
     if (SendAndAwait("S1,W," + flags.toLatin1(), StatusAwaitWrite) == StatusAccepted)
         return true;
-    logText(TextCalibrationFailed, {LinkTexts::NowText()});
+    logText(TextCalibrationFailed, {modMain::NowText()});
     return false;
 }
 
@@ -238,7 +238,7 @@ bool uclZnif::ZeroCal(const QString &flags)
         return false;
     opResult_ = true;
     if (SendAndAwait("SZ,W," + flags.toLatin1(), StatusAwaitWrite) != StatusAccepted) {
-        logText(TextCalibrationFailed, {LinkTexts::NowText()});
+        logText(TextCalibrationFailed, {modMain::NowText()});
         return false;
     }
     const QString busy{QChar(WireFrame::SUB)};

@@ -8,6 +8,7 @@
 #include "link/LinkTexts.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
+#include "shared/modMainLocale.h"
 
 #include <QFile>
 
@@ -52,7 +53,7 @@ bool writeImageBytes(const QString &path, qint64 offset, const char *data, int c
 
 void uclZnif::logLineEvent(int textNumber)
 {
-    CommLog::Write(LinkTexts::Text(textNumber, {LinkTexts::NowText()}));
+    CommLog::Write(LinkTexts::Text(textNumber, {modMain::NowText()}));
 }
 
 void uclZnif::onSerialEvent(int code)
@@ -336,14 +337,14 @@ void uclZnif::onInfraredEvent(int code)
     case LinkTransport::EvSocketError: {
         setStatusValue(StatusFailed);
         const int number = infrared_->errorNumber();
-        CommLog::Write(QStringLiteral("Soket Error[%1](%2)").arg(LinkTexts::NowText()).arg(number));
+        CommLog::Write(QStringLiteral("Soket Error[%1](%2)").arg(modMain::NowText()).arg(number));
         emit IrDAError(number);
         break;
     }
     default:
         setStatusValue(StatusFailed);
         CommLog::Write(QStringLiteral("IrDA Error[%1][%2] (%3)")
-                           .arg(LinkTexts::NowText())
+                           .arg(modMain::NowText())
                            .arg(code)
                            .arg(infrared_->errorNumber()));
         break;

@@ -61,14 +61,6 @@ QByteArray channelPair(int slot)
     return "06," + QByteArray(slot == 7 ? "01" : "02");
 }
 
-QString elapsedText(qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
 } // namespace
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
@@ -86,7 +78,7 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     clsInstrument &m = *model;
     QElapsedTimer clock;
     clock.start();
-    CommLog::Write(modMain::LoadResText(TextUploadStarted, {LinkTexts::NowText()}));
+    CommLog::Write(modMain::LoadResText(TextUploadStarted, {modMain::NowText()}));
 
     // One write: sent only while every earlier one was acknowledged; its
     // flags are lowered by `lower` once this one is too.
@@ -175,8 +167,8 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     }
     opResult_ = result;
     if (result)
-        CommLog::Write(modMain::LoadResText(TextUploadFinished, {LinkTexts::NowText(), elapsedText(clock.elapsed())}));
+        CommLog::Write(modMain::LoadResText(TextUploadFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     else
-        CommLog::Write(modMain::LoadResText(TextUploadFailed, {LinkTexts::NowText()}));
+        CommLog::Write(modMain::LoadResText(TextUploadFailed, {modMain::NowText()}));
     return result;
 }

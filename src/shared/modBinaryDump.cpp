@@ -1,9 +1,9 @@
 #include "shared/modBinaryDump.h"
 
+#include "shared/AtomicFile.h"
 #include "shared/InstrumentText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -299,22 +299,10 @@ bool CreateBlankImage(const QString &path, qint64 size, QString *error)
 {
     // Written aside and renamed into place: a failure keeps the old image
     // whole, and a longer old file never leaves a tail behind.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    QString why;
+    if (!AtomicFile::Write(path, QByteArray(size, char(ErasedByte)), &why)) {
         if (error)
-            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, f.errorString());
-        return false;
-    }
-    const QByteArray chunk(64 * 1024, char(ErasedByte));
-    for (qint64 done = 0; done < size;) {
-        const qint64 n = qMin<qint64>(chunk.size(), size - done);
-        if (f.write(chunk.constData(), n) != n)
-            break;
-        done += n;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, f.errorString());
+            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, why);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "shared/modMainLocale.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QUuid>
 
@@ -144,6 +145,20 @@ QString GeneralDateText(OaDate date)
         return locale.toString(dt.time(), localeTimeFormat());
     const QString d = locale.toString(dt.date(), QLocale::ShortFormat);
     return hasTime ? d + QLatin1Char(' ') + locale.toString(dt.time(), localeTimeFormat()) : d;
+}
+
+QString NowText()
+{
+    return GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
+}
+
+QString ElapsedText(qint64 ms)
+{
+    const qint64 seconds = (ms / 1000) % (24 * 3600);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString FormatDateTimeText(OaDate date, const QString &format)

@@ -45,6 +45,11 @@ QString FormatDateTimeText(OaDate date, const QString &format);
 // "General Date": short date and time, the date alone at midnight, the time
 // alone on day 0.
 QString GeneralDateText(OaDate date);
+// The present date and time in the general date format: the "~1" of the
+// communication-log and information-box lines.
+QString NowText();
+// An elapsed time as "hh:nn:ss" of a time of day (it wraps after 24 hours).
+QString ElapsedText(qint64 ms);
 
 // ---- numbers and separators ----
 bool IsDecimalComma();

@@ -3,6 +3,7 @@
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/AtomicFile.h"
 #include "shared/CommLog.h"
 #include "shared/clsToken.h"
 #include "shared/modMainLocale.h"
@@ -548,28 +549,7 @@ bool WriteSettingsFile(QString *error)
 
 bool WriteSettingsFile(const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = SettingsFileText().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (detail::settingsBeforeCommit)
-        detail::settingsBeforeCommit(file);
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString().isEmpty() ? QStringLiteral("the settings file was not replaced")
-                                                  : file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(path, SettingsFileText().toUtf8(), error, detail::settingsBeforeCommit);
 }
 
 } // namespace modMain

@@ -32,7 +32,7 @@ using Removal = AutoDownload::Result::Removal;
 namespace {
 
 using paneltest::countOf;
-using paneltest::Line;
+using roadtest::Line;
 using roadtest::text;
 
 struct AutoRun : ::testing::Test {
@@ -141,12 +141,12 @@ TEST_F(AutoRun, GoodImageIsStoredClearedSwitchedOffAndEndsTheProgram)
 
     ASSERT_FALSE(rec.info.isEmpty());
     EXPECT_EQ(rec.info.first().text, text(5401));
-    EXPECT_EQ(rec.info.first().colour, DownloadPanel::ColourAutoStart);
-    EXPECT_TRUE(rec.hasLine(text(5434), DownloadPanel::ColourProgress));
+    EXPECT_EQ(rec.info.first().severity, Severity::AutoStart);
+    EXPECT_TRUE(rec.hasLine(text(5434), Severity::Progress));
     EXPECT_EQ(rec.info.last().text, text(5410));
-    EXPECT_EQ(rec.info.last().colour, DownloadPanel::ColourAutoResult);
+    EXPECT_EQ(rec.info.last().severity, Severity::AutoResult);
     for (const Line &l : rec.info)
-        EXPECT_NE(l.colour, DownloadPanel::ColourFailure) << l.text.toStdString();
+        EXPECT_NE(l.severity, Severity::Failure) << l.text.toStdString();
     EXPECT_TRUE(rec.log.first().startsWith(QLatin1String("---Start Automatic Download---. Date = ")));
     EXPECT_TRUE(rec.log.contains(text(5557)));
     EXPECT_TRUE(logHas(QStringLiteral("---Automatic Mode Camplate Finished---. Date = ")));
@@ -179,7 +179,7 @@ TEST_F(AutoRun, CorruptedLogStoresTheRestAndClearsNothing)
 
     EXPECT_TRUE(rec.texts().contains(text(5493, {LogStore::KindName(LogStore::Kind::Historys), QStringLiteral("1")})));
     EXPECT_EQ(rec.info.last().text, text(5411));
-    EXPECT_EQ(rec.info.last().colour, DownloadPanel::ColourFailure);
+    EXPECT_EQ(rec.info.last().severity, Severity::Failure);
     EXPECT_FALSE(rec.texts().contains(text(5410)));
     EXPECT_TRUE(logHas(QStringLiteral("---Automatic Mode Failed Finished---. Date = ")));
 }
@@ -224,12 +224,12 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         EXPECT_EQ(ends, 0);
         EXPECT_FALSE(r.endProgram);
         EXPECT_EQ(rec.info.last().text, text(5411));
-        EXPECT_EQ(rec.info.last().colour, DownloadPanel::ColourFailure);
+        EXPECT_EQ(rec.info.last().severity, Severity::Failure);
         EXPECT_FALSE(rec.texts().contains(text(5410)));
         EXPECT_TRUE(logHas(QStringLiteral("---Automatic Mode Failed Finished---")));
         if (c.removal == Removal::Failed) {
-            EXPECT_TRUE(rec.hasLine(text(5435), DownloadPanel::ColourFailure));
-            EXPECT_FALSE(rec.hasLine(text(5434), DownloadPanel::ColourProgress));
+            EXPECT_TRUE(rec.hasLine(text(5435), Severity::Failure));
+            EXPECT_FALSE(rec.hasLine(text(5434), Severity::Progress));
             EXPECT_TRUE(rec.log.contains(text(5558)));
         }
         EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);

@@ -25,7 +25,7 @@
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
-using paneltest::Line;
+using roadtest::Line;
 using roadtest::Recorder;
 using roadtest::text;
 using simlink::readFile;
@@ -154,7 +154,7 @@ TEST(DownloadLogs, NoInstrumentConnectedTouchesNothing)
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(rec.info.size(), 1);
     EXPECT_EQ(rec.info[0].text, text(5422));
-    EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+    EXPECT_EQ(rec.info[0].severity, Severity::Failure);
     ASSERT_EQ(rec.log.size(), 1);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("---Interval Trend Download Failed. MORVEX No response---. Date = ")));
     // Neither the progress window nor the run state is touched.
@@ -183,7 +183,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
             commandsAtClose = rig.sim.commands().size();
         };
         const auto info = hooks.info;
-        hooks.info = [&](const QString &t, qint32 c) {
+        hooks.info = [&](const QString &t, Severity c) {
             if (t == text(5418)) // the store sequence's first line
                 runStateAtStore = DownloadPanel::RunState;
             info(t, c);
@@ -208,9 +208,9 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         EXPECT_TRUE(rig.rec.labels.isEmpty());
         EXPECT_EQ(runStateAtStore, DownloadPanel::RunIdle);
         EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
-        EXPECT_TRUE(rig.rec.hasLine(text(5465), DownloadPanel::ColourProgress));
+        EXPECT_TRUE(rig.rec.hasLine(text(5465), Severity::Progress));
         for (const Line &l : rig.rec.info)
-            EXPECT_NE(l.colour, DownloadPanel::ColourFailure) << l.text.toStdString();
+            EXPECT_NE(l.severity, Severity::Failure) << l.text.toStdString();
         // Blocks, then one instrument-number read, and nothing that clears the instrument.
         const QList<QByteArray> &c = rig.sim.commands();
         ASSERT_FALSE(c.isEmpty());
@@ -369,7 +369,7 @@ TEST(DownloadLogs, KindThatFailsToStoreMakesTheDownloadAFailure)
     EXPECT_EQ(r.store.failed(), 4);
     bool red = false;
     for (const Line &l : rig.rec.info)
-        red = red || (l.colour == DownloadPanel::ColourFailure && l.text.contains(QLatin1String("4")));
+        red = red || (l.severity == Severity::Failure && l.text.contains(QLatin1String("4")));
     EXPECT_TRUE(red) << rig.rec.texts().join(QLatin1Char('\n')).toStdString();
     // The other kinds are stored all the same.
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
@@ -447,7 +447,7 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
     }
     bool red = false;
     for (const Line &l : rig.rec.info)
-        red = red || l.colour == DownloadPanel::ColourFailure;
+        red = red || l.severity == Severity::Failure;
     EXPECT_FALSE(rig.instrumentCleared());
     EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);

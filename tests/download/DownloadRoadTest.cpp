@@ -27,7 +27,7 @@ using Fault = InstrumentSimulator::Fault;
 namespace {
 
 using paneltest::countOf;
-using paneltest::Line;
+using roadtest::Line;
 
 using roadtest::LinkedInstrument;
 using roadtest::Recorder;
@@ -44,7 +44,7 @@ TEST(DownloadInstrumentInfo, NoInstrumentConnectedReadsNothing)
     EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
     ASSERT_EQ(rec.info.size(), 1);
     EXPECT_EQ(rec.info[0].text, text(5417));
-    EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+    EXPECT_EQ(rec.info[0].severity, Severity::Failure);
     ASSERT_EQ(rec.log.size(), 1);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("----Instrument Download Failed--- MORVEX No response. Date = ")));
     EXPECT_GT(rec.log[0].size(), text(5522).size()) << "the date follows \"Date = \"";
@@ -60,7 +60,7 @@ TEST_F(LinkedInstrument, ReadFillsTheInstrumentAndTheHistoryBoard)
     ASSERT_EQ(rec.info.size(), 2);
     EXPECT_EQ(rec.info[0].text, text(5414));
     EXPECT_EQ(rec.info[1].text, text(5415));
-    EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourProgress);
+    EXPECT_EQ(rec.info[1].severity, Severity::Progress);
     // Bump results, then calibration results, then the flag clear.
     const QList<QByteArray> &c = sim.commands();
     const qsizetype bo = c.indexOf("BO,R,"), so = c.indexOf("SO,R,"), mx = c.indexOf("MX,R,");
@@ -107,7 +107,7 @@ TEST_F(LinkedInstrument, FailedReadIsReportedAsFailureAlthoughTheInstrumentAnswe
         if (c.clockLine)
             expected << text(5590);
         EXPECT_EQ(rec.texts(), expected);
-        EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourFailure);
+        EXPECT_EQ(rec.info[1].severity, Severity::Failure);
         EXPECT_EQ(rec.shown, 0);
         ASSERT_EQ(rec.log.size(), 3);
         EXPECT_EQ(rec.log[1], text(5520));
@@ -124,7 +124,7 @@ TEST_F(LinkedInstrument, CancelDuringTheReadSendsOneInstrumentNumberRead)
     });
     EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
     EXPECT_EQ(rec.texts(), (QStringList{text(5414), text(5462)}));
-    EXPECT_EQ(rec.info[1].colour, DownloadPanel::ColourFailure);
+    EXPECT_EQ(rec.info[1].severity, Severity::Failure);
     EXPECT_TRUE(rec.log.last().startsWith(QLatin1String("---Process to Canceled---. Date = ")));
     // The instrument may still be answering the cancelled read when the
     // follow-up goes out; it arrives after it.
@@ -188,7 +188,7 @@ TEST(ImportImage, FileThatIsNoImageChangesNothing)
         EXPECT_FALSE(r.error.isEmpty());
         ASSERT_EQ(rec.info.size(), 1);
         EXPECT_EQ(rec.info[0].text, text(5477, {source}));
-        EXPECT_EQ(rec.info[0].colour, DownloadPanel::ColourFailure);
+        EXPECT_EQ(rec.info[0].severity, Severity::Failure);
     }
     QFile f(image);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -124,7 +124,7 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
     // The panel's lines: empty parentheses, both in the dump's colour.
     EXPECT_EQ(rec.texts(), (QStringList{"Dump List Download () Start.", "Dump List Download () Finished."}));
     for (const roadtest::Line &l : rec.info)
-        EXPECT_EQ(l.colour, DownloadPanel::ColourAutoStart);
+        EXPECT_EQ(l.severity, Severity::AutoStart);
     EXPECT_EQ(rec.captions, QStringList{"FRAM Dump List"});
     EXPECT_EQ(rec.labels, QStringList{"Data download now"});
     EXPECT_EQ(rec.closed, 1);
@@ -152,7 +152,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         std::function<void(FramDumpRun &)> arrange;
         FramDump::Result::Outcome outcome;
         int infoText;
-        qint32 colour;
+        Severity severity;
         bool stopsEarly = true;
     };
     const QList<Case> cases{
@@ -165,9 +165,9 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
                  }
              });
          },
-         FramDump::Result::Cancelled, 5462, DownloadPanel::ColourCancelled},
+         FramDump::Result::Cancelled, 5462, Severity::Cancelled},
         {"refused page", [](FramDumpRun &t) { t.sim.injectFault(Fault::Nak, -1, "EF,R,0007"); },
-         FramDump::Result::Failed, 5466, DownloadPanel::ColourFailure},
+         FramDump::Result::Failed, 5466, Severity::Failure},
         {"disk full while the listing is written",
          [](FramDumpRun &t) {
              // The limit holds from the first page to the end of the dump.
@@ -176,12 +176,12 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
                      t.diskFull = std::make_unique<FileSizeLimit>(20000);
              });
          },
-         FramDump::Result::Failed, 5466, DownloadPanel::ColourFailure, false},
+         FramDump::Result::Failed, 5466, Severity::Failure, false},
         {"page never answered",
          [](FramDumpRun &t) {
              t.sim.injectFault(Fault::Silence, -1, "EF,R,0009");
          },
-         FramDump::Result::Failed, 5466, DownloadPanel::ColourFailure},
+         FramDump::Result::Failed, 5466, Severity::Failure},
     };
     const QByteArray earlier = "earlier listing\r\n";
     roadtest::StallClock stall(sim, link); // an unanswered page times out at once
@@ -205,7 +205,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         EXPECT_EQ(folderFiles(), QStringList{FramDump::ListingName}) << "no temporary listing is left";
         // The closing steps follow every outcome alike, then the failure.
         EXPECT_EQ(rec.texts(), (QStringList{text(5463), text(5464), text(c.infoText)}));
-        EXPECT_EQ(rec.info.last().colour, c.colour);
+        EXPECT_EQ(rec.info.last().severity, c.severity);
         EXPECT_EQ(rec.closed, 1);
         EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
         EXPECT_TRUE(rec.log.size() >= 2 && rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));

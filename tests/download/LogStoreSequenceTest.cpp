@@ -31,7 +31,7 @@ using LogStore::Kind;
 namespace {
 
 using paneltest::countOf;
-using paneltest::Line;
+using roadtest::Line;
 
 using roadtest::dumpDatabase;
 
@@ -57,7 +57,7 @@ protected:
     LogStore::Options options()
     {
         LogStore::Options o;
-        o.info = [this](const QString &text, qint32 colour) { info << Line{text, colour}; };
+        o.info = [this](const QString &text, Severity severity) { info << Line{text, severity}; };
         o.commLog = [this](const QString &text) { commLog << text; };
         return o;
     }
@@ -165,10 +165,10 @@ TEST_F(StoreSequence, LinesOfEveryKindInSequenceOrder)
     const LogStore::Result result = LogStore::Run(image, &instrument, options());
     ASSERT_TRUE(result.ok());
 
-    const qint32 green = DownloadPanel::ColourProgress;
-    const qint32 noData = DownloadPanel::ColourNoData;
+    const Severity green = Severity::Progress;
+    const Severity noData = Severity::NoData;
     // Snapshots stand in the sequence when their records are built in.
-    QList<std::pair<int, qint32>> expected{{5418, green}, {5419, green}, {5420, green}};
+    QList<std::pair<int, Severity>> expected{{5418, green}, {5419, green}, {5420, green}};
     if (result.report(Kind::SnapShots)->available)
         expected << std::pair{5467, green} << std::pair{5471, noData};
     expected << std::pair{5423, green} << std::pair{5444, noData} << std::pair{5447, green} << std::pair{5448, green}
@@ -177,7 +177,7 @@ TEST_F(StoreSequence, LinesOfEveryKindInSequenceOrder)
     ASSERT_EQ(info.size(), expected.size()) << infoTexts().join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(info[i].text, modMain::LoadResText(expected[i].first)) << i;
-        EXPECT_EQ(info[i].colour, expected[i].second) << i;
+        EXPECT_EQ(info[i].severity, expected[i].second) << i;
     }
     EXPECT_TRUE(info[2].text.endsWith(QLatin1String("\r\n"))); // "~c" texts end in a line break
 
@@ -221,7 +221,7 @@ TEST_F(StoreSequence, EmptyImageShowsNoDataAndStoresNothing)
     for (int n : {5443, 5444, 5451, 5456, 5461, 5491}) {
         const auto it = std::find_if(info.begin(), info.end(), [&](const Line &l) { return l.text == modMain::LoadResText(n); });
         ASSERT_NE(it, info.end()) << n;
-        EXPECT_EQ(it->colour, DownloadPanel::ColourNoData) << n;
+        EXPECT_EQ(it->severity, Severity::NoData) << n;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     const QStringList texts = infoTexts();
     const int at = int(texts.indexOf(failure));
     ASSERT_GT(at, 0);
-    EXPECT_EQ(info[at].colour, DownloadPanel::ColourFailure);
+    EXPECT_EQ(info[at].severity, Severity::Failure);
     EXPECT_EQ(texts[at - 1], modMain::LoadResText(5420));
 
     // The communication log up to the failed kind went to ErrorLogs, with the
@@ -309,10 +309,3 @@ TEST_F(StoreSequence, KindThatFailsMakesTheResultAFailureEvenWhenItsLinesAreHidd
     EXPECT_TRUE(commLog.contains(QStringLiteral("The block at offset 524288 cannot be taken")));
 }
 
-TEST(StoreSequenceText, ElapsedTimeAsTimeOfDay)
-{
-    EXPECT_EQ(LogStore::ElapsedText(0), QStringLiteral("00:00:00"));
-    EXPECT_EQ(LogStore::ElapsedText(5999), QStringLiteral("00:00:05"));
-    EXPECT_EQ(LogStore::ElapsedText(75000), QStringLiteral("00:01:15"));
-    EXPECT_EQ(LogStore::ElapsedText((25 * 3600 + 2) * 1000LL), QStringLiteral("01:00:02"));
-}

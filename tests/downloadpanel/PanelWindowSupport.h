@@ -6,6 +6,7 @@
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
 #include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"

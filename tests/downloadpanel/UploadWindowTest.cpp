@@ -2,6 +2,7 @@
 // click and by Esc, once only), the Canceled flag outliving the window.
 #include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
 #include "shared/modMain.h"
 #include "support/LinkTestSupport.h"
 #include "ui/dialogs/frmUpload.h"

@@ -116,3 +116,22 @@ TEST(LocaleHelpers, SystemProbes)
     EXPECT_EQ(modMain::OsVersionCodeFor(1, 4, 90), 4);
     EXPECT_EQ(modMain::OsVersionCodeFor(2, 6, 1), 0);
 }
+
+TEST(LocaleHelpers, ElapsedTimeAsTimeOfDay)
+{
+    struct Case {
+        qint64 ms;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "00:00:00"},
+        {5999, "00:00:05"},
+        {75000, "00:01:15"},
+        {(23 * 3600 + 59 * 60 + 59) * 1000LL + 999, "23:59:59"},
+        // A time of day: a whole day comes round to midnight again.
+        {24 * 3600 * 1000LL, "00:00:00"},
+        {(25 * 3600 + 2) * 1000LL, "01:00:02"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(modMain::ElapsedText(c.ms), QString::fromLatin1(c.text)) << c.ms;
+}

@@ -26,7 +26,11 @@
 
 namespace roadtest {
 
-using paneltest::Line;
+// A line of the information box as the road gave it.
+struct Line {
+    QString text;
+    Severity severity;
+};
 
 inline QString text(int n, const QVariantList &args = {})
 {
@@ -46,7 +50,7 @@ struct Recorder {
     DownloadRoad::Hooks hooks()
     {
         DownloadRoad::Hooks h;
-        h.info = [this](const QString &t, qint32 c) { info << Line{t, c}; };
+        h.info = [this](const QString &t, Severity c) { info << Line{t, c}; };
         h.commLog = [this](const QString &t) { log << t; };
         h.instrumentShown = [this] { ++shown; };
         h.showProgress = [this](const QString &c) { captions << c; };
@@ -62,10 +66,10 @@ struct Recorder {
             out << l.text;
         return out;
     }
-    bool hasLine(const QString &t, qint32 colour) const
+    bool hasLine(const QString &t, Severity severity) const
     {
         for (const Line &l : info)
-            if (l.text == t && l.colour == colour)
+            if (l.text == t && l.severity == severity)
                 return true;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
 #include "shared/modMain.h"
 #include "ui/dialogs/modMainWidgets.h"
 

@@ -9,6 +9,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
 #include "shared/AppGlobals.h"
 #include "shared/OaDate.h"
 #include "shared/ShellStartup.h"
@@ -73,7 +74,7 @@ frmUpload &frmMain::UploadWindow()
 DownloadRoad::Hooks frmMain::DownloadHooks()
 {
     DownloadRoad::Hooks h;
-    h.info = [this](const QString &text, qint32 colour) { AddInfo(text, colour); };
+    h.info = [this](const QString &text, Severity severity) { AddInfo(text, DownloadPanel::InfoColour(severity)); };
     h.commLog = [this](const QString &text) { uclZN5840->AddLog(text); };
     h.instrumentShown = [this] { ShowInstrumentPanels(); };
     h.showProgress = [this](const QString &caption) { UploadWindow().Open(caption); };

@@ -1,0 +1,25 @@
+#pragma once
+// Files that are replaced whole: the new contents go to a file beside the
+// target and are renamed over it in one step, so a failure (a full disk, a
+// cancelled write, a crash) leaves the old file as it was and never a
+// truncated one.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QSaveFile;
+
+namespace AtomicFile {
+
+// Writes bytes as the whole new contents of path. False with the reason in
+// *error when the file could not be written or put in place. beforeCommit
+// runs just before the rename (a seam for tests that make the rename fail).
+bool Write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+           const std::function<void(QSaveFile &)> &beforeCommit = {});
+
+// Renames from over to (same folder), replacing an existing file in one step.
+bool Replace(const QString &from, const QString &to, QString *error = nullptr);
+
+} // namespace AtomicFile
