@@ -211,7 +211,7 @@ TEST_F(ProgramFolder, BoxClicksAskAndSetTheFlags)
         EXPECT_EQ(ticks(m), c.after);
         EXPECT_EQ(m.downloadPanel()->chkAutoLoad[1]->isEnabled(), c.optionsEnabled);
         EXPECT_EQ(m.downloadPanel()->chkAutoLoad[2]->isEnabled(), c.optionsEnabled);
-        EXPECT_TRUE(m.AutoLoadClicksArmed);
+        EXPECT_TRUE(m.downloadPanel()->AutoLoadClicksArmed);
         if (c.question == 0) {
             EXPECT_TRUE(asked.isEmpty());
         } else {
@@ -231,12 +231,12 @@ TEST_F(ProgramFolder, ClickWhileNotArmedChangesNoFlag)
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
     answer(QMessageBox::Yes);
-    m.AutoLoadClicksArmed = false;
+    m.downloadPanel()->AutoLoadClicksArmed = false;
     for (int box : {0, 1, 2})
         m.downloadPanel()->chkAutoLoad[size_t(box)]->click();
     EXPECT_EQ(flags(), (Flags{true, false, false}));
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_FALSE(m.AutoLoadClicksArmed);
+    EXPECT_FALSE(m.downloadPanel()->AutoLoadClicksArmed);
     m.tmrInter->stop();
 }
 
@@ -393,12 +393,12 @@ TEST_F(ProgramFolder, LostLinkWithTerminationWaitsForTheRunningCommand)
     int ends = 0;
     m.TerminateProgram = [&] { ++ends; };
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
-    m.DisableCommands(); // a download command runs
+    m.downloadPanel()->DisableCommands(); // a download command runs
     emit m.uclZN5840->Disconnected();
     linktest::pump(300);
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
-    m.RestoreCommands();
+    m.downloadPanel()->RestoreCommands();
     ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 2000));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));

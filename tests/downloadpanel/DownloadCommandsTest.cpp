@@ -440,16 +440,16 @@ TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
     for (int i = 0; i < 6; ++i)
         m->downloadPanel()->cmdDown[i]->setEnabled(before[i]);
 
-    m->cmdDown_Click(4); // power off, answered Yes
+    m->downloadPanel()->cmdDown_Click(4); // power off, answered Yes
     EXPECT_EQ(downEnabled(), before);
     EXPECT_EQ(boxes.size(), 1);
 
-    m->cmdDown_Click(3); // data clear, answered Yes
+    m->downloadPanel()->cmdDown_Click(3); // data clear, answered Yes
     EXPECT_EQ(colourOf(*m->rtbLog, line(5436)), Red);
     EXPECT_EQ(logLines(RemoveFailed), 1);
     EXPECT_EQ(downEnabled(), before);
 
-    m->cmdDown_Click(0); // complete download: the read reports no response
+    m->downloadPanel()->cmdDown_Click(0); // complete download: the read reports no response
     EXPECT_EQ(colourOf(*m->rtbLog, line(5417)), Red);
     EXPECT_EQ(logLines(DownloadFinished), 0);
     EXPECT_EQ(downEnabled(), before);
@@ -485,10 +485,10 @@ TEST_F(SimWindow, GetAndSaveAppendsOneSettingsRowPerRunAndReportsAFailedWrite)
         QFile f(table);
         return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n').size() - 1 : -1;
     };
-    m->cmdDown_Click(5);
+    m->downloadPanel()->cmdDown_Click(5);
     EXPECT_EQ(rows(), 2) << "header and one row";
     EXPECT_EQ(downEnabled(), QList<bool>(6, true));
-    m->cmdDown_Click(5);
+    m->downloadPanel()->cmdDown_Click(5);
     EXPECT_EQ(rows(), 3);
     EXPECT_FALSE(m->UploadWindow().Loaded());
 
@@ -496,7 +496,7 @@ TEST_F(SimWindow, GetAndSaveAppendsOneSettingsRowPerRunAndReportsAFailedWrite)
     ASSERT_TRUE(QFile::remove(table));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("MORVEX_Setting.csv")));
     const qsizetype redBefore = lineColours().count(Red);
-    m->cmdDown_Click(5);
+    m->downloadPanel()->cmdDown_Click(5);
     EXPECT_EQ(lineColours().count(Red), redBefore + 1);
     EXPECT_TRUE(QFileInfo(table).isDir());
 }

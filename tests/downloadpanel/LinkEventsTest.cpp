@@ -213,7 +213,7 @@ TEST_F(WindowEvents, LinkStatusLabelsShowTheInstrumentOnlyOnceReadOrWhileAStored
         inst.setCommFlags(c.commFlags);
         m->uclZN5840->setStatus(c.status);
         m->ShowingStoredInstrument = c.stored;
-        m->ShowLinkStatus();
+        m->downloadPanel()->ShowLinkStatus();
         EXPECT_EQ(m->downloadPanel()->lblStatus[5]->text(), c.shown ? QStringLiteral("SN-42") : QString());
         EXPECT_EQ(m->downloadPanel()->lblStatus[6]->text(), c.shown ? QStringLiteral("PIT") : QString());
         EXPECT_EQ(m->downloadPanel()->lblStatus[7]->text(), c.shown ? QStringLiteral("ANN") : QString());
@@ -243,7 +243,7 @@ TEST_F(WindowEvents, RestoreGivesEachCommandItsEarlierStateAndExitAlways)
         m->downloadPanel()->chkAutoLoad[2]->setEnabled(false);
         m->downloadPanel()->cmdInportDat->setEnabled(true);
 
-        m->DisableCommands();
+        m->downloadPanel()->DisableCommands();
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
         EXPECT_FALSE(m->cmdInst[4]->isEnabled());
         EXPECT_FALSE(m->cmdInst[5]->isEnabled());
@@ -251,7 +251,7 @@ TEST_F(WindowEvents, RestoreGivesEachCommandItsEarlierStateAndExitAlways)
         for (QCheckBox *b : m->downloadPanel()->chkAutoLoad)
             EXPECT_FALSE(b->isEnabled());
 
-        m->RestoreCommands();
+        m->downloadPanel()->RestoreCommands();
         EXPECT_EQ(downEnabled(), c.down);
         EXPECT_EQ(m->cmdInst[4]->isEnabled(), c.option);
         EXPECT_TRUE(m->cmdInst[5]->isEnabled());
@@ -267,11 +267,11 @@ TEST_F(WindowEvents, CancelledDownloadFinishesOnce)
     for (QPushButton *b : m->downloadPanel()->cmdDown)
         b->setEnabled(true);
     m->downloadPanel()->cmdDown[2]->setEnabled(false);
-    m->DisableCommands();
+    m->downloadPanel()->DisableCommands();
     DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
     m->UploadWindow().Open();
     m->LogTreeStale = false;
-    m->FinishCancelledDownload();
+    m->downloadPanel()->FinishCancelledDownload();
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     EXPECT_TRUE(m->LogTreeStale);

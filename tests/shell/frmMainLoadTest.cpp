@@ -6,12 +6,20 @@
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/history/HistoryPanel.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/option/OptionPanel.h"
+#include "ui/panels/time/TimePanel.h"
 #include "ui/shell/frmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,4 +87,49 @@ TEST_F(LoadFixture, DatabaseHeldByAnotherCopyEndsTheProgram)
                                           ShellStartup::DatabaseLock::UserName()));
     EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.db")));
     EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.ini")));
+}
+
+TEST_F(LoadFixture, EachPanelIsOneWidgetShownAloneAndLaidOutInsideItsFrame)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    m.show();
+    m.ShowStartPanel();
+    const std::array<QWidget *, 7> panels = {m.downloadPanel(), m.instrumentPanel(), m.dataPanel(),
+                                             m.browsePanel(),   m.historyPanel(),    m.optionPanel(),
+                                             m.timePanel()};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(m.fraMenu[size_t(i)], panels[size_t(i)]) << i;
+
+    auto checkShownAlone = [&](int frame) {
+        for (int f = 0; f < 7; ++f)
+            EXPECT_EQ(!panels[size_t(f)]->isHidden(), f == frame) << frame << " " << f;
+        // Every control the panel shows starts inside the panel's frame (the
+        // lower history board and the time panel's fixed frame may run past
+        // its far edges, where the panel clips them).
+        QWidget *panel = panels[size_t(frame)];
+        for (QWidget *c : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(panel))
+                EXPECT_TRUE(panel->rect().contains(c->geometry().topLeft()))
+                    << c->objectName().toStdString() << " in panel " << frame;
+    };
+    // Menu index -> panel frame (the browse panel opens from the data panel,
+    // the exit button has none).
+    const std::pair<int, int> menu[] = {{1, 1}, {2, 2}, {3, 4}, {4, 5}, {6, 6}, {0, 0}};
+    for (const auto &[index, frame] : menu) {
+        m.SelectMenuPanel(index);
+        checkShownAlone(frame);
+    }
+    for (QGroupBox *f : m.fraMenu)
+        f->hide();
+    m.fraMenu[frmMain::PanelBrowse]->show();
+    m.LayoutWindow();
+    checkShownAlone(frmMain::PanelBrowse);
+
+    // No control was left without its panel: the only top-level widgets are
+    // windows and pop-ups (menus, the combo boxes' lists).
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == &m || w->inherits("QDialog") || w->windowType() == Qt::Popup)
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    m.Unload();
 }

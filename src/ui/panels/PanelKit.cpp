@@ -1,22 +1,22 @@
 #include "ui/panels/PanelKit.h"
 
 #include "shared/modMainTexts.h"
+#include "ui/dialogs/modMainWidgets.h"
 #include "ui/grid/VsGrid.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 
 #include <algorithm>
-#include <cmath>
 
 int TwipScale::px(double twips) const
 {
-    return int(std::lround(twips * m_widget->logicalDpiX() / 1440.0));
+    return modMain::TwipsToPixels(twips, m_widget);
 }
 
 double TwipScale::twips(int pixels) const
 {
-    return pixels * 1440.0 / m_widget->logicalDpiX();
+    return modMain::PixelsToTwips(pixels, m_widget);
 }
 
 void TwipScale::place(QWidget *w, const modLayout::TwipRect &r) const

@@ -18,6 +18,7 @@
 #include "ui/shell/WrapButton.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
@@ -54,8 +55,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_state(std::make_uniqu
     uclZN5840 = new uclZnif(this);
     tmrInter = new QTimer(this);
     connect(tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
-    ConnectDownloadPanel();
-    ConnectAutoModeBoxes();
+    m_download->AttachLink();
+    connect(uclZN5840, &uclZnif::Disconnected, this, &frmMain::OnLinkLost);
+    TerminateProgram = [this] {
+        Unload();
+        QCoreApplication::exit(0);
+    };
     // Design size of the window before the settings give it one.
     resize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight));
     UpdateMinimumSize();
@@ -90,7 +95,7 @@ void frmMain::place(QWidget *w, const modLayout::TwipRect &r) const
 // ---------------------------------------------------------------- controls
 void frmMain::BuildControls()
 {
-    m_download = new DownloadPanelWidget(m_inner);
+    m_download = new DownloadPanelWidget(*this, m_inner);
     rtbLog = new InfoBox(m_download);
     rtbLog->setObjectName(QStringLiteral("rtbLog"));
     m_download->SetInfoBox(rtbLog);
@@ -151,7 +156,7 @@ void frmMain::SelectMenuPanel(int index)
     int frame = -1;
     switch (index) {
     case 0:
-        ShowLinkStatus();
+        m_download->ShowLinkStatus();
         frame = PanelDownload;
         break;
     case 1:

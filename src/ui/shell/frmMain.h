@@ -7,6 +7,7 @@
 // interfaces.
 
 #include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/panels/history/HistoryPanelHost.h"
 #include "ui/panels/instrument/InstrumentPanelHost.h"
 #include "ui/panels/option/OptionPanelHost.h"
@@ -41,14 +42,12 @@ class QTimer;
 class clsInstrument;
 class frmUpload;
 class uclZnif;
-namespace DownloadRoad {
-struct Hooks;
-}
 namespace ShellStartup {
 class DatabaseLock;
 }
 
 class frmMain : public QMainWindow,
+                private DownloadPanelHost,
                 private InstrumentPanelHost,
                 private BrowsePanelHost,
                 private HistoryPanelHost,
@@ -80,21 +79,19 @@ public:
     bool OpenLinkPort();
     // One tick of the link watchdog.
     void tmrInter_Timer();
-    // The lost-link handling of the download panel.
+    // A lost link: the watchdog starts counting afresh, the download panel
+    // greys its lamps and locks its commands.
     void OnLinkLost();
 
     uclZnif *uclZN5840 = nullptr;
     QTimer *tmrInter = nullptr;
     qint64 WatchdogTicks = 0;
-    std::pair<qint32, qint32> LampOnColors{}, LampOffColors{}, LampErrorColors{};
     bool ShowingStoredInstrument = false;
     bool CalibrationViewActive = false;
-    bool AutoLoadClicksArmed = true;
-    QString ImageFilePath;
 
     // ---- public operations of the main window
     // One coloured line (red in the low byte) appended to the information box.
-    void AddInfo(const QString &text, qint32 colour);
+    void AddInfo(const QString &text, qint32 colour) override;
     // Writes values into consecutive cells of one grid row from startCol; with
     // fill, the rest of the row gets the last value's text. False when the row
     // lies outside the grid or a value has no text form (cells before it are
@@ -144,59 +141,27 @@ public:
     // The data panel's navigator.
     LogNavigator &Navigator();
 
-    // ---- download panel: commands, link events, command locking
-    // Click of a download command, index 0..5 (complete download, instrument
-    // information, log data, data clear, power off, get and save).
-    void cmdDown_Click(int index);
-    // Stores the logs of the memory image file that lies at ImageFilePath.
-    void cmdInportDat_Click();
-    // The download stages with the main window's instrument, information box,
-    // communication log and progress window.
-    bool DownloadInstrumentInfo();
-    // True only when the image was downloaded and every log of it stored.
-    bool DownloadLogs();
-    // Lock the panel's commands and the menu's Option and Exit for one
-    // command, and give each its earlier state back afterwards.
-    void DisableCommands();
-    void RestoreCommands();
-    // The end of a complete download that the operator cancelled.
-    void FinishCancelledDownload();
+    // ---- what the download panel asks of the window
     // After the instrument was switched off: settings saved and read back,
     // the window back in its start state.
-    void ResetAfterPowerOff();
+    void ResetAfterPowerOff() override;
     // After an instrument read: the panels show the instrument.
-    void ShowInstrumentPanels();
+    void ShowInstrumentPanels() override;
     // The progress window (one for the program, made on first use).
-    frmUpload &UploadWindow();
-    // The hooks through which the download road reports to this window.
-    DownloadRoad::Hooks DownloadHooks();
+    frmUpload &UploadWindow() override;
+    // Ends the program in order (link closed, settings saved, database lock
+    // released) without the closing question; while an operation runs, once
+    // it has finished.
+    void RequestEndProgram() override;
     // Ends the program at once (the lost link with automatic termination):
     // the window unloads (settings saved, lock released) and the event loop
     // ends. Tests put a recorder in its place.
     std::function<void()> TerminateProgram;
-    // Events of the link.
-    void uclZN5840_OnConnect();
-    void uclZN5840_ConnectRetry(int retryCount);
-    void uclZN5840_DumpMessage(const QString &message);
-    void uclZN5840_IrDAError(int errorNumber);
-
-    // ---- panel fillers
-    void ShowLinkStatus();
-    void MakeLogTree();
-
-    // ---- automatic download mode (frmMainAuto.cpp)
-    // Click of an automatic-mode box, index 0..2 (download, data removal,
-    // termination): asks its question and sets the flag.
-    void chkAutoLoad_Click(int index);
-    // The automatic run on a connected instrument; true when every step
-    // succeeded. Ends the program after a good run with termination set.
-    bool RunAutoDownload();
-    // Ends the program in order (link closed, settings saved, database lock
-    // released) without the closing question; while an operation runs, once
-    // it has finished.
-    void RequestEndProgram();
     // Watchdog ticks of each pause of the automatic run (20: 2 s).
     int AutoPauseTicks = 20;
+
+    // ---- panel fillers
+    void MakeLogTree();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -229,25 +194,22 @@ private:
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;
-    // Download panel: signal wiring, the "enable everything" end of a good
-    // command, the clock check after every command, the lamps.
-    void ConnectDownloadPanel();
-    void EnableAllCommands();
-    void CheckInstrumentClock();
-    void SetLamp(int index, const std::pair<qint32, qint32> &colours);
-    // A locked button's earlier state, kept in its Tag as text.
-    static void SaveEnabledToTag(QWidget *w);
-    static void RestoreEnabledFromTag(QWidget *w);
+    // The rest of the download panel's host (frmMainDownload.cpp).
+    uclZnif &Link() override { return *uclZN5840; }
+    bool ProgressCancelled() override;
+    QPushButton *MenuButton(int index) override;
+    void SetInstrumentCommandEnabled(int index, bool enabled) override;
+    bool StoredInstrumentShown() override { return ShowingStoredInstrument; }
+    void MarkLogTreeStale() override { LogTreeStale = true; }
+    void AutoPause() override;
+    void AutoRunEnded(bool endProgram) override;
     frmUpload *m_upload = nullptr;
     // The data panel's side of the window (panels/navigator).
     void AttachNavigator();
     NavigatorAttachment *m_navigatorParts = nullptr;
-    // Automatic mode (frmMainAuto.cpp).
-    void ConnectAutoModeBoxes();
-    void AutoPause();
+    // The end of the program once a running operation has finished.
     bool OperationRunning() const;
     void EndProgramNow();
-    int m_autoRuns = 0;
     bool m_endPending = false;
     QTimer *m_endTimer = nullptr;
 };

@@ -8,9 +8,10 @@
 #include "shared/CommLog.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
-#include "shared/modMainSettings.h"
+#include "download/modMainSettings.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
+#include "ui/dialogs/modMainWidgets.h"
 #include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -74,17 +75,9 @@ void frmMain::SetDefaults()
     m_option->ApplyFontButton();
     tmrInter->setInterval(100);
     tmrInter->start();
-    LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
-    LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
-    LampErrorColors = {VbRgb(254, 0, 0), VbRgb(192, 0, 0)};
-    DownloadPanelWidget &d = *m_download;
-    d.shpStatus[0]->setColors(VbColorToQColor(LampOnColors.first), VbColorToQColor(LampOnColors.second));
-    for (int i = 1; i < 4; ++i)
-        d.shpStatus[i]->setColors(VbColorToQColor(LampOffColors.first), VbColorToQColor(LampOffColors.second));
+    m_download->SetDefaults();
     rtbLog->clear();
     m_option->cmdOption[0]->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{d.shpStatus[2], d.shpStatus[3], d.lblStatus[8], d.lblStatus[9]})
-        w->hide();
     LogTreeStale = true;
     m_history->SetDefaults();
 
@@ -127,10 +120,8 @@ void frmMain::SetDefaults()
     CalibrationViewActive = false;
     modSettings::CompletelyView = true;
     modSettings::CompletelyRead = false;
-    d.cmdInportDat->setVisible(AppGlobals::DebugMode);
     m_data->chkRawData->setVisible(AppGlobals::DebugMode);
     cmdInst[6]->setVisible(AppGlobals::DebugMode);
-    d.chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
 }
 
 static void setChangedGasDefaults()
@@ -185,24 +176,10 @@ frmMain::LoadResult frmMain::Load()
     if (OpenLogDatabase() == LoadResult::EndProgram)
         return LoadResult::EndProgram;
 
-    AutoLoadClicksArmed = false;
-    const auto &chkAutoLoad = m_download->chkAutoLoad;
-    chkAutoLoad[0]->setChecked(modSettings::AutoLoad);
-    chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
-    chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
-    chkAutoLoad[1]->setEnabled(modSettings::AutoLoad);
-    chkAutoLoad[2]->setEnabled(modSettings::AutoLoad);
-    AutoLoadClicksArmed = true;
+    m_download->ShowAutoModeSettings();
 
     m_option->ApplyFontButton();
-    QFont f = font();
-    if (!modSettings::AppFont.Name.isEmpty())
-        f.setFamily(modSettings::AppFont.Name);
-    if (modSettings::AppFont.Size > 0)
-        f.setPointSizeF(modSettings::AppFont.Size);
-    f.setBold(modSettings::AppFont.Bold);
-    f.setItalic(modSettings::AppFont.Italic);
-    f.setUnderline(modSettings::AppFont.Underline);
+    const QFont f = modMain::AppFontToQFont(modSettings::AppFont, font());
     for (QWidget *w : findChildren<QWidget *>())
         if (w != m_option->cmdOptionDisp[0])
             w->setFont(f);
@@ -236,7 +213,7 @@ frmMain::LoadResult frmMain::Load()
     while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
         QThread::msleep(20);
     m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
-    ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
+    m_download->ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
     State().ResetAtLoad();
     return LoadResult::Ready;

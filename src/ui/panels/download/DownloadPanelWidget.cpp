@@ -15,7 +15,7 @@ namespace {
 constexpr int LampLabel[4] = {0, 1, 8, 9};
 } // namespace
 
-DownloadPanelWidget::DownloadPanelWidget(QWidget *parent) : MenuPanel(parent)
+DownloadPanelWidget::DownloadPanelWidget(DownloadPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
     for (int i = 0; i < 4; ++i)

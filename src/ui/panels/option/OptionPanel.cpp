@@ -3,6 +3,7 @@
 #include "model/clsInstrument.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "ui/dialogs/modMainWidgets.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/option/OptionPanelHost.h"
 #include "ui/shell/InfoBox.h"
@@ -146,15 +147,7 @@ void OptionPanel::ApplyFontButton()
 {
     const auto &f = modSettings::AppFont;
     cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.Name).arg(double(f.Size)));
-    QFont font = cmdOptionDisp[0]->font();
-    if (!f.Name.isEmpty())
-        font.setFamily(f.Name);
-    if (f.Size > 0)
-        font.setPointSizeF(f.Size);
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    font.setUnderline(f.Underline);
-    cmdOptionDisp[0]->setFont(font);
+    cmdOptionDisp[0]->setFont(modMain::AppFontToQFont(f, cmdOptionDisp[0]->font()));
     for (int i = 1; i <= 6; ++i)
         setButtonColour(cmdOptionDisp[i], modSettings::GraphColors[i - 1]);
 }

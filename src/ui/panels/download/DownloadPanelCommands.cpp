@@ -1,0 +1,293 @@
+// The download panel's commands: complete download, instrument information,
+// log data, data clear, power off, get and save, and the import of a memory
+// image file. The work itself lies in the download road; these handlers lock
+// the panel, open the progress window, report and check the instrument's
+// clock.
+#include "ui/panels/download/DownloadPanelWidget.h"
+
+#include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
+#include "download/DownloadRoad.h"
+#include "download/SettingsCsv.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/OaDate.h"
+#include "shared/ShellStartup.h"
+#include "shared/modMain.h"
+#include "shared/modMainLocale.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+constexpr int TextDownloadStart = 5554;
+constexpr int TextDownloadFinished = 5555;
+constexpr int TextProgressCaption = 6056;
+constexpr int TextClearQuestion = 5343;
+constexpr int TextClearTitle = 5344;
+constexpr int TextClearNoResponse = 5436;
+constexpr int TextClearFailedLog = 5559;
+constexpr int TextClearStart = 5433;
+constexpr int TextClearComplete = 5434;
+constexpr int TextClearFailed = 5435;
+constexpr int TextPowerOffQuestion = 5347;
+constexpr int TextPowerOffTitle = 5348;
+constexpr int TextPowerOff = 5406;
+constexpr int TextClockApart = 5591;
+// The instrument's clock may be this many days off the computer's.
+constexpr double ClockToleranceDays = 1.0;
+
+enum Command { CompleteDownload, InstrumentInfo, LogData, DataClear, PowerOff, GetAndSave };
+
+const char *const TagProperty = "Tag";
+
+QString nowText()
+{
+    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
+}
+
+// The busy mouse pointer for the length of one step.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// A locked button's earlier state, kept in its Tag as text.
+void saveEnabledToTag(QWidget *w)
+{
+    w->setProperty(TagProperty, w->isEnabled() ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void restoreEnabledFromTag(QWidget *w)
+{
+    w->setEnabled(w->property(TagProperty).toString() == QLatin1String("True"));
+}
+} // namespace
+
+DownloadRoad::Hooks DownloadPanelWidget::DownloadHooks()
+{
+    DownloadRoad::Hooks h;
+    h.info = [this](const QString &text, Severity severity) { m_host.AddInfo(text, DownloadPanel::InfoColour(severity)); };
+    h.commLog = [this](const QString &text) { m_host.Link().AddLog(text); };
+    h.instrumentShown = [this] { m_host.ShowInstrumentPanels(); };
+    h.showProgress = [this](const QString &caption) { m_host.UploadWindow().Open(caption); };
+    h.progressLabel = [this](const QString &label) { m_host.UploadWindow().setLabel(label); };
+    h.closeProgress = [this] { m_host.UploadWindow().Unload(); };
+    h.cancelled = [this] { return m_host.ProgressCancelled(); };
+    h.hiddenMode = ShellGlobals::HiddenMode;
+    return h;
+}
+
+void DownloadPanelWidget::DisableCommands()
+{
+    QPushButton *option = m_host.MenuButton(DownloadPanelHost::MenuOption);
+    saveEnabledToTag(option);
+    option->setEnabled(false);
+    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
+    for (QPushButton *b : cmdDown) {
+        saveEnabledToTag(b);
+        b->setEnabled(false);
+    }
+    // The image import stores into the same database: it waits too.
+    saveEnabledToTag(cmdInportDat);
+    cmdInportDat->setEnabled(false);
+    for (QCheckBox *c : chkAutoLoad)
+        c->setEnabled(false);
+}
+
+void DownloadPanelWidget::RestoreCommands()
+{
+    restoreEnabledFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
+    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+    for (QPushButton *b : cmdDown)
+        restoreEnabledFromTag(b);
+    restoreEnabledFromTag(cmdInportDat);
+    ReopenAutoModeBoxes();
+}
+
+void DownloadPanelWidget::EnableAllCommands()
+{
+    m_host.MenuButton(DownloadPanelHost::MenuOption)->setEnabled(true);
+    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(true);
+    cmdInportDat->setEnabled(true);
+    ReopenAutoModeBoxes();
+}
+
+void DownloadPanelWidget::ReopenAutoModeBoxes()
+{
+    // Box 2 stays as it is: only a click on box 0 opens it.
+    chkAutoLoad[0]->setEnabled(true);
+    chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+}
+
+void DownloadPanelWidget::FinishCancelledDownload()
+{
+    m_host.Link().AddLog(modMain::LoadResText(TextDownloadFinished, nowText()));
+    m_host.MarkLogTreeStale();
+    m_host.UploadWindow().Unload();
+    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    RestoreCommands();
+}
+
+bool DownloadPanelWidget::DownloadInstrumentInfo()
+{
+    BusyCursor busy;
+    return DownloadRoad::DownloadInstrumentInfo(m_host.Link(), m_host.CurrentInstrument(), DownloadHooks());
+}
+
+bool DownloadPanelWidget::DownloadLogs()
+{
+    BusyCursor busy;
+    const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(m_host.Link(), m_host.CurrentInstrument(),
+                                                                  ImageFilePath, modSettings::CompletelyRead,
+                                                                  DownloadHooks());
+    if (r.outcome == DownloadRoad::LogsResult::Downloaded)
+        m_host.MarkLogTreeStale();
+    return r.ok();
+}
+
+void DownloadPanelWidget::cmdInportDat_Click()
+{
+    // Locked like the download commands: a download must not write the image
+    // while the import reads it, nor an import start during a download.
+    DisableCommands();
+    {
+        BusyCursor busy;
+        DownloadRoad::ImportImage(ImageFilePath, ImageFilePath, &m_host.CurrentInstrument(), DownloadHooks());
+    }
+    m_host.MarkLogTreeStale();
+    RestoreCommands();
+}
+
+void DownloadPanelWidget::CheckInstrumentClock()
+{
+    if (std::abs(m_host.CurrentInstrument().SysDateOffset().days()) > ClockToleranceDays)
+        m_host.AddInfo(modMain::LoadResText(TextClockApart), DownloadPanel::ColourFailure);
+}
+
+void DownloadPanelWidget::cmdDown_Click(int index)
+{
+    if (index < CompleteDownload || index > GetAndSave)
+        return;
+    DisableCommands();
+    uclZnif &link = m_host.Link();
+    frmUpload &upload = m_host.UploadWindow();
+    auto openProgress = [&] { upload.Open(modMain::LoadResText(TextProgressCaption)); };
+
+    switch (index) {
+    case CompleteDownload: {
+        DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+        openProgress();
+        link.AddLog(modMain::LoadResText(TextDownloadStart, nowText()));
+        const bool infoOk = DownloadInstrumentInfo();
+        // Canceled outlives the window, which the log stage closes itself.
+        if (upload.Canceled()) {
+            FinishCancelledDownload();
+            break;
+        }
+        bool logsOk = false;
+        if (infoOk) {
+            logsOk = DownloadLogs();
+            if (upload.Canceled()) {
+                FinishCancelledDownload();
+                break;
+            }
+        }
+        if (infoOk && logsOk) {
+            EnableAllCommands();
+            link.AddLog(modMain::LoadResText(TextDownloadFinished, nowText()));
+            m_host.MarkLogTreeStale();
+        } else {
+            RestoreCommands();
+        }
+        upload.Unload();
+        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        break;
+    }
+    case InstrumentInfo:
+    case GetAndSave:
+        openProgress();
+        if (DownloadInstrumentInfo()) {
+            EnableAllCommands();
+            if (index == GetAndSave) {
+                QString why;
+                // The table is left as it was; the export logs the reason, the
+                // operator sees it too rather than nothing.
+                if (!ExportSettingsCsv(m_host.CurrentInstrument(), AppGlobals::AppFolder, &why))
+                    m_host.AddInfo(why, DownloadPanel::ColourFailure);
+            }
+        } else {
+            RestoreCommands();
+        }
+        upload.Unload();
+        break;
+    case LogData:
+        DownloadPanel::RunState = DownloadPanel::RunTransfer;
+        openProgress();
+        DownloadLogs();
+        RestoreCommands();
+        upload.Unload();
+        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        break;
+    case DataClear:
+        if (MsgBox::Show(window(), modMain::LoadResText(TextClearQuestion), modMain::LoadResText(TextClearTitle),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
+            RestoreCommands();
+            return; // no clock check after a No
+        }
+        if (!link.Connected()) {
+            m_host.AddInfo(modMain::LoadResText(TextClearNoResponse), DownloadPanel::ColourFailure);
+            link.AddLog(modMain::LoadResText(TextClearFailedLog));
+        } else {
+            m_host.AddInfo(modMain::LoadResText(TextClearStart), DownloadPanel::ColourProgress);
+            bool cleared;
+            {
+                BusyCursor busy;
+                cleared = link.BodyDataClear();
+            }
+            if (cleared) {
+                m_host.AddInfo(modMain::LoadResText(TextClearComplete), DownloadPanel::ColourProgress);
+            } else {
+                // A failed clear is a failure, whatever the instrument had answered.
+                m_host.AddInfo(modMain::LoadResText(TextClearFailed), DownloadPanel::ColourFailure);
+                link.AddLog(modMain::LoadResText(TextClearFailedLog));
+            }
+        }
+        RestoreCommands();
+        break;
+    case PowerOff:
+        if (MsgBox::Show(window(), modMain::LoadResText(TextPowerOffQuestion), modMain::LoadResText(TextPowerOffTitle),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
+            RestoreCommands();
+            return;
+        }
+        if (!link.Connected()) {
+            RestoreCommands();
+            break;
+        }
+        m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
+        m_host.AddInfo(modMain::LoadResText(TextPowerOff), DownloadPanel::ColourProgress);
+        link.BodyPowerOff();
+        m_host.ResetAfterPowerOff();
+        // Option, Exit and the import come back; the six commands wait for
+        // the next instrument's connect event.
+        restoreEnabledFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
+        m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+        restoreEnabledFromTag(cmdInportDat);
+        break;
+    }
+    CheckInstrumentClock();
+}

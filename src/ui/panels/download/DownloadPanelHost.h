@@ -1,0 +1,51 @@
+#pragma once
+// What the download panel asks of the window around it: the link and the
+// instrument the window owns, the information box and the progress window,
+// the menu buttons its commands lock, the other panels an instrument read
+// refreshes, and the window's life (the reset after power-off, the end of the
+// program). The main window implements it.
+
+#include <QString>
+
+class QPushButton;
+class clsInstrument;
+class frmUpload;
+class uclZnif;
+
+class DownloadPanelHost {
+public:
+    virtual ~DownloadPanelHost() = default;
+
+    // The menu buttons the commands lock.
+    enum MenuIndex { MenuOption = 4, MenuExit = 5 };
+
+    virtual uclZnif &Link() = 0;
+    virtual clsInstrument &CurrentInstrument() = 0;
+    // One coloured line (red in the low byte) in the information box.
+    virtual void AddInfo(const QString &text, qint32 colour) = 0;
+    // The progress window (one for the program).
+    virtual frmUpload &UploadWindow() = 0;
+    // Whether the operator cancelled in the progress window (false while
+    // there has been none).
+    virtual bool ProgressCancelled() = 0;
+    // A menu button by its index.
+    virtual QPushButton *MenuButton(int index) = 0;
+    // The settings panel's instrument commands: a connected instrument opens
+    // them, a lost link closes them.
+    virtual void SetInstrumentCommandEnabled(int index, bool enabled) = 0;
+    // After an instrument read: the instrument and settings panels show it.
+    virtual void ShowInstrumentPanels() = 0;
+    // Whether the instrument panels show an instrument read from a stored log.
+    virtual bool StoredInstrumentShown() = 0;
+    // After the instrument was switched off: settings saved and read back,
+    // the window back in its start state.
+    virtual void ResetAfterPowerOff() = 0;
+    // The log tree is rebuilt when the data panel is next shown.
+    virtual void MarkLogTreeStale() = 0;
+    // One pause between the steps of the automatic run.
+    virtual void AutoPause() = 0;
+    // The automatic run has ended; with endProgram the program ends now.
+    virtual void AutoRunEnded(bool endProgram) = 0;
+    // Ends the program once a running operation has finished.
+    virtual void RequestEndProgram() = 0;
+};

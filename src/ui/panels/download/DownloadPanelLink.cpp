@@ -1,0 +1,166 @@
+// What the download panel does with the link's own events: the connected
+// instrument lights the lamps and opens the commands, a lost link greys them
+// and locks the commands, the link's messages go to the information box and
+// its transfer progress to the progress window.
+#include "ui/panels/download/DownloadPanelWidget.h"
+
+#include "download/DownloadPanelState.h"
+#include "ui/shell/InfoColours.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/ShellStartup.h"
+#include "shared/modMain.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/StatusLamp.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int TextConnected = 5432;
+constexpr int TextConnectRetry = 5412;
+constexpr int TextDisconnected = 5492;
+constexpr int TextPortError = 5371;
+constexpr int TextPortErrorTitle = 5372;
+// The infrared socket errors the panel reports: timed out, address in use.
+constexpr int IrDATimedOut = 10060;
+constexpr int IrDAAddressInUse = 10048;
+} // namespace
+
+void DownloadPanelWidget::AttachLink()
+{
+    uclZnif *link = &m_host.Link();
+    connect(link, &uclZnif::OnConnect, this, &DownloadPanelWidget::uclZN5840_OnConnect);
+    connect(link, &uclZnif::ConnectRetry, this, &DownloadPanelWidget::uclZN5840_ConnectRetry);
+    auto message = [this](const QString &text) { m_host.AddInfo(text, DownloadPanel::ColourLinkMessage); };
+    connect(link, &uclZnif::InstMessage, this, message);
+    connect(link, &uclZnif::InterMessage, this, message);
+    connect(link, &uclZnif::AlarmMessage, this, message);
+    connect(link, &uclZnif::DumpMessage, this, &DownloadPanelWidget::uclZN5840_DumpMessage);
+    connect(link, &uclZnif::IrDAError, this, &DownloadPanelWidget::uclZN5840_IrDAError);
+    for (int i = 0; i < 6; ++i)
+        connect(cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
+    connect(cmdInportDat, &QPushButton::clicked, this, &DownloadPanelWidget::cmdInportDat_Click);
+    // Clicks only: the program's own changes of the ticks never reach the handler.
+    for (int i = 0; i < int(chkAutoLoad.size()); ++i)
+        connect(chkAutoLoad[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkAutoLoad_Click(i); });
+    // The command buttons are created disabled: the connect event opens them.
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(false);
+}
+
+void DownloadPanelWidget::SetDefaults()
+{
+    LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
+    LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
+    LampErrorColors = {VbRgb(254, 0, 0), VbRgb(192, 0, 0)};
+    SetLamp(0, LampOnColors);
+    for (int i = 1; i < 4; ++i)
+        SetLamp(i, LampOffColors);
+    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+        w->hide();
+    cmdInportDat->setVisible(AppGlobals::DebugMode);
+    chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
+}
+
+void DownloadPanelWidget::SetLamp(int index, const std::pair<qint32, qint32> &colours)
+{
+    shpStatus[size_t(index)]->setColors(VbColorToQColor(colours.first), VbColorToQColor(colours.second));
+}
+
+void DownloadPanelWidget::uclZN5840_OnConnect()
+{
+    if (!m_host.Link().Connected())
+        return;
+    m_host.AddInfo(modMain::LoadResText(TextConnected), DownloadPanel::ColourConnection);
+    SetLamp(0, LampOnColors);
+    SetLamp(1, LampOnColors);
+    auto enableCommands = [this](bool autoRunGood) {
+        if (!autoRunGood) {
+            cmdDown[0]->setEnabled(true);
+            cmdDown[1]->setEnabled(true);
+            if (AppGlobals::DebugMode) {
+                cmdDown[2]->setEnabled(true);
+                cmdDown[3]->setEnabled(true);
+            }
+            cmdDown[4]->setEnabled(true);
+        }
+        for (int i = 0; i < 3; ++i)
+            m_host.SetInstrumentCommandEnabled(i, true);
+    };
+    if (modSettings::AutoLoad) {
+        // The link raises this event while it still handles the instrument's
+        // reply: the run sends its own commands once that handling is done.
+        QTimer::singleShot(0, this, [this, enableCommands] { enableCommands(RunAutoDownload()); });
+        return;
+    }
+    enableCommands(false);
+}
+
+void DownloadPanelWidget::uclZN5840_ConnectRetry(int retryCount)
+{
+    m_host.AddInfo(modMain::LoadResText(TextConnectRetry, QString::number(retryCount)),
+                   DownloadPanel::ColourProgress);
+}
+
+void DownloadPanelWidget::uclZN5840_DumpMessage(const QString &message)
+{
+    m_host.UploadWindow().setLabel(message);
+}
+
+void DownloadPanelWidget::OnLinkLost()
+{
+    uclZnif &link = m_host.Link();
+    // While the port stays open the link only gave up connecting: no line.
+    if (!link.PortOpen())
+        m_host.AddInfo(modMain::LoadResText(TextDisconnected), DownloadPanel::ColourConnection);
+    SetLamp(0, LampOnColors);
+    SetLamp(1, LampOffColors);
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(false);
+    m_host.SetInstrumentCommandEnabled(0, false);
+    m_host.SetInstrumentCommandEnabled(1, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+        w->hide();
+    // A command waiting for a reply ends as failed.
+    link.setStatus(uclZnif::StatusFailed);
+    link.setConnectStatus(uclZnif::NotConnected);
+    // Ends the program once a running operation has finished.
+    if (modSettings::AutoTerminate)
+        m_host.RequestEndProgram();
+}
+
+void DownloadPanelWidget::uclZN5840_IrDAError(int errorNumber)
+{
+    if (errorNumber != IrDATimedOut && errorNumber != IrDAAddressInUse)
+        return;
+    const QString text = modMain::LoadResText(TextPortError);
+    m_host.AddInfo(text, DownloadPanel::ColourFailure);
+    SetLamp(0, LampErrorColors);
+    SetLamp(1, LampOffColors);
+    MsgBox::Show(window(), text, modMain::LoadResText(TextPortErrorTitle), QMessageBox::Ok);
+}
+
+void DownloadPanelWidget::ShowLinkStatus()
+{
+    clsInstrument &instrument = m_host.CurrentInstrument();
+    const bool linked = instrument.CommFlags() != 0 && m_host.Link().Status() != uclZnif::StatusNone;
+    if (linked || m_host.StoredInstrumentShown()) {
+        lblStatus[5]->setText(instrument.SerialNo());
+        lblStatus[6]->setText(instrument.StationID());
+        lblStatus[7]->setText(instrument.UserID());
+    } else {
+        lblStatus[5]->clear();
+        lblStatus[6]->clear();
+        lblStatus[7]->clear();
+    }
+    txtSuffix->setText(modSettings::FactoryRecordSuffix);
+}
