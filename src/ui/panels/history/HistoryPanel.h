@@ -31,5 +31,6 @@ public:
     QPushButton *cmdLastCal = nullptr, *cmdLastBump = nullptr;
 
 private:
-    HistoryPanelHost &m_host;
+    // What the panel's fillers ask for what they show.
+    [[maybe_unused]] HistoryPanelHost &m_host;
 };

@@ -30,5 +30,6 @@ public:
     QPushButton *cmdSave = nullptr;
 
 private:
-    TimePanelHost &m_host;
+    // What the panel's fillers ask for what they show.
+    [[maybe_unused]] TimePanelHost &m_host;
 };
