@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
+#include "support/StoreDatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -137,7 +138,7 @@ static void BM_IntervalReloadLargest(benchmark::State &state)
         return;
     }
     clsInterval *stored = logs.Item(1);
-    stored->Update();
+    stored->Update(StoreDatabase());
     if (QFileInfo(stored->TrendFilePath()).size() != qint64(kSamples) * modTrendFile::RecordSize ||
         stored->EventCount() != kEvents) {
         state.SkipWithError("the stored trend is not 54,001 samples and 2,049 events");

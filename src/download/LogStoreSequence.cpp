@@ -69,16 +69,16 @@ constexpr KindTexts kTexts[KindCount] = {
     {Kind::SettingEvents, 5487, 5488, 5489, 5491, 5593, 5595, 5474, true},
 };
 
-// Stores one item the way its kind does it; false with a reason on failure.
+// Stores one item into db the way its kind does it; false with a reason on failure.
 template <class T>
-bool storeItem(T &item, QString &why)
+bool storeItem(T &item, LogDatabase &db, QString &why)
 {
-    if constexpr (requires { item.HistoryUpdate(); })
-        return item.HistoryUpdate();
-    else if constexpr (requires { item.Update(&why); })
-        return item.Update(&why);
+    if constexpr (requires { item.HistoryUpdate(db); })
+        return item.HistoryUpdate(db);
+    else if constexpr (requires { item.Update(db, &why); })
+        return item.Update(db, &why);
     else
-        return item.Update();
+        return item.Update(db);
 }
 
 template <class C>
@@ -93,7 +93,7 @@ QString scanErrorOf(const C &collection)
 // Scans the kind's area and stores every item, each in a savepoint.
 template <class Collection>
 void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &instrument,
-                  const Options &options, LogDatabase *db, const std::function<void()> &beforeStore)
+                  const Options &options, LogDatabase &db, bool inOuter, const std::function<void()> &beforeStore)
 {
     auto collection = std::make_unique<Collection>();
     collection->setModelName(options.modelName);
@@ -111,16 +111,16 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         item->setInstrument(&instrument);
         QString why;
         std::unique_ptr<DbTransaction> savepoint;
-        if (db)
-            savepoint = std::make_unique<DbTransaction>(*db);
+        if (inOuter)
+            savepoint = std::make_unique<DbTransaction>(db);
         // An item whose block was refused by the parser carries Error already
         // and stores nothing: it counts as failed as well.
         const bool parsedBad = item->Error();
-        bool ok = storeItem(*item, why) && !item->Error() && !parsedBad;
+        bool ok = storeItem(*item, db, why) && !item->Error() && !parsedBad;
         if (savepoint) {
             if (ok && !savepoint->commit()) {
                 ok = false;
-                why = db->lastError();
+                why = db.lastError();
             } else if (!ok) {
                 savepoint->rollback();
             }
@@ -208,8 +208,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     };
     const auto log = [&](const QString &text) { options.CommLog(text); };
 
-    // The outer transaction: the items open the same database on this thread
-    // and their own transactions become savepoints of this one.
+    // The outer transaction: every item is handed the database and its own
+    // transaction becomes a savepoint of this one. A database that cannot be
+    // opened is handed over closed: each item then fails with its reason.
     LogDatabase db;
     std::unique_ptr<DbTransaction> outer;
     if (db.open(AppGlobals::DatabasePath)) {
@@ -217,7 +218,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         if (!outer->isActive())
             outer.reset();
     }
-    LogDatabase *dbForItems = outer ? &db : nullptr;
+    const bool inOuter = outer != nullptr;
 
     for (const KindTexts &t : kTexts) {
         KindReport report;
@@ -254,30 +255,30 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         } else {
             switch (t.kind) {
             case Kind::Intervals:
-                scanAndStore<clsIntervals>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsIntervals>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::SnapShots:
 #ifdef MORVEX_HAVE_SNAPSHOTS
-                scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
 #endif
                 break;
             case Kind::Alarms:
-                scanAndStore<clsAlarms>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::AlarmEvents:
-                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::TroubleEvents:
-                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::Historys:
-                scanAndStore<clsHistorys>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsHistorys>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::PowerEvents:
-                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::SettingEvents:
-                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, dbForItems, beforeStore);
+                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             }
         }

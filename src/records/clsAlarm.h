@@ -19,6 +19,7 @@
 #include <vector>
 
 class QIODevice;
+class LogDatabase;
 class clsInstrument;
 
 // One sample of a reloaded alarm trend.
@@ -63,10 +64,10 @@ public:
     qint64 SeqNo() const { return m_seqNo; }
     void setSeqNo(qint64 v) { m_seqNo = v; }
 
-    // Stores the recording (Log_head row of kind 2, Alarm_Data rows of the
+    // Stores the recording into db (Log_head row of kind 2, Alarm_Data rows of the
     // samples held); false with a reason when it was not stored. Error() tells
     // a failed duplicate check or a missing trend file.
-    bool Update(QString *error = nullptr);
+    bool Update(LogDatabase &db, QString *error = nullptr);
     qint16 LoFlag(qint64 index) const;
     float Value(int gas, qint64 index) const;
     void setValue(int gas, qint64 index, float v);

@@ -21,17 +21,15 @@ bool fail(QString *error, const QString &why)
 }
 } // namespace
 
-bool clsAlarm::Update(QString *error)
+bool clsAlarm::Update(LogDatabase &db, QString *error)
 {
     QString why;
     // The duplicate check: a database that is there but cannot be asked, or a
     // missing trend file, leaves the recording unstored with Error set.
     bool stored = false;
-    const bool haveDatabase = !m_databasePath.isEmpty() && QFile::exists(m_databasePath);
+    const bool haveDatabase = db.isOpen();
     if (haveDatabase) {
-        LogDatabase db;
-        if (!db.open(m_databasePath) || !TrendStore::findStored(db, m_head, m_modelName, LogTypes::AlarmTrend,
-                                                                stored, &why)) {
+        if (!TrendStore::findStored(db, m_head, m_modelName, LogTypes::AlarmTrend, stored, &why)) {
             m_error = true;
             return fail(error, why.isEmpty() ? db.lastError() : why);
         }
@@ -46,15 +44,12 @@ bool clsAlarm::Update(QString *error)
     if (m_error)
         return fail(error, QStringLiteral("the recording was marked bad while it was read"));
     if (!haveDatabase)
-        return fail(error, QStringLiteral("no database file at %1").arg(m_databasePath));
+        return fail(error, QStringLiteral("no log database is open"));
     if (!m_instrument)
         return fail(error, QStringLiteral("no instrument given"));
     if (!m_head.Names.isEmpty())
         m_head.Dcount = records;
 
-    LogDatabase db;
-    if (!db.open(m_databasePath))
-        return fail(error, db.lastError());
     // The header row and its sample rows are stored whole or not at all.
     DbTransaction transaction(db);
     if (!transaction.isActive())

@@ -98,10 +98,11 @@ class clsEventLog
     // Stores the item's events under the one Log_head row of its instrument
     // and kind (inserted when there is none, else its Dates refreshed); an
     // event stored already is not stored again. Nothing happens without
-    // events. The store is one transaction: on a failure nothing of it stays,
+    // events. The store is one transaction on db (a savepoint inside the
+    // caller's): on a failure nothing of it stays,
     // the reason is in *error, and a failed header lookup also sets Error.
     // Power and setting items are filed under the IDs of their Instrument.
-    bool Update(QString *error = nullptr);
+    bool Update(LogDatabase &db, QString *error = nullptr);
 
     // Reads the stored log's Log_head row (by SeqNo and ModelName) back into
     // the header fields and gas records its kind reloads, a Null column giving
@@ -129,7 +130,7 @@ class clsEventLog
   protected:
     explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
 
-    bool StoreLog(QString &error);
+    bool StoreLog(LogDatabase &db, QString &error);
 
     // Steps of ClearDatas shared by the four kinds, in their order.
     void clearHeaderAndGases();

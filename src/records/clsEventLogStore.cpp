@@ -36,18 +36,18 @@ const QString kHeadMatch =
 
 } // namespace
 
-bool clsEventLog::Update(QString *error)
+bool clsEventLog::Update(LogDatabase &db, QString *error)
 {
     if (m_rowCount <= 0)
         return true;
     QString why;
-    const bool ok = StoreLog(why);
+    const bool ok = StoreLog(db, why);
     if (!ok && error)
         *error = why;
     return ok;
 }
 
-bool clsEventLog::StoreLog(QString &error)
+bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
 {
     // Power and setting records carry no IDs: they are filed under the
     // instrument that was connected when they were downloaded.
@@ -61,13 +61,8 @@ bool clsEventLog::StoreLog(QString &error)
             ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
             : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
 
-    if (!QFileInfo::exists(m_databasePath)) {
-        error = QStringLiteral("The log database %1 does not exist.").arg(m_databasePath);
-        return false;
-    }
-    LogDatabase db;
-    if (!db.open(m_databasePath)) {
-        error = db.lastError();
+    if (!db.isOpen()) {
+        error = QStringLiteral("No log database is open.");
         return false;
     }
     DbTransaction transaction(db);

@@ -156,9 +156,10 @@ public:
     float GasCode(int gas, int entry) const;
     bool setGasCode(int gas, int entry, float v);
 
-    // Stores the record (one transaction). Sets Error and returns false when
+    // Stores the record into db (one transaction, a savepoint inside the
+    // caller's). Sets Error and returns false when
     // it could not; a record stored already adds nothing and is no failure.
-    bool HistoryUpdate();
+    bool HistoryUpdate(LogDatabase &db);
 
     // Splits a point/unit byte: low nibble the decimals, high nibble the unit.
     static void PointUnit(int code, qint16 &decimals, QString &unit);

@@ -89,18 +89,15 @@ qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
     return found ? row.value(QStringLiteral("SeqNo")).toLongLong() : -1;
 }
 
-bool clsHistory::HistoryUpdate()
+bool clsHistory::HistoryUpdate(LogDatabase &db)
 {
     auto failure = [this](const QString &why) {
         m_error = true;
         CommLog::Write(QStringLiteral("History %1 not stored: %2").arg(m_key, why));
         return false;
     };
-    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
-        return failure(QStringLiteral("no database file"));
-    LogDatabase db;
-    if (!db.open(m_dbPath))
-        return failure(db.lastError());
+    if (!db.isOpen())
+        return failure(QStringLiteral("no log database is open"));
 
     bool lookupFailed = false;
     qint64 headSeqNo = findLogHead(db, lookupFailed);

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QIODevice;
+class LogDatabase;
 class clsInstrument;
 
 // One sample of a reloaded trend.
@@ -94,10 +95,11 @@ class clsInterval
     qint64 SerchEvent(OaDate dates, qint64 start) const;
     qint64 SerchValue(OaDate dates) const;
 
-    // Stores the parsed log (Log_head row, Interval_Event rows); false with a
+    // Stores the parsed log into db (Log_head row, Interval_Event rows, in a
+    // transaction or a savepoint inside the caller's); false with a
     // reason in *error when the database refused it. Error() tells a log left
     // unstored because its duplicate check failed or its trend file is missing.
-    bool Update(QString *error = nullptr);
+    bool Update(LogDatabase &db, QString *error = nullptr);
     // Reads the stored log SeqNo (and ModelName) back; false with a reason when
     // the database or the trend file failed. Nothing is shown.
     bool ReLoad(QString *error = nullptr);

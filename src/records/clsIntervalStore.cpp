@@ -40,16 +40,13 @@ bool fail(QString *error, const QString &why)
 
 } // namespace
 
-bool clsInterval::Update(QString *error)
+bool clsInterval::Update(LogDatabase &db, QString *error)
 {
     const int types = m_head.BarHole != 0 ? LogTypes::BarHole : LogTypes::Interval;
     if (m_error)
         return fail(error, QStringLiteral("the log was marked bad while it was read"));
-    if (m_databasePath.isEmpty() || !QFile::exists(m_databasePath))
-        return fail(error, QStringLiteral("no database file at %1").arg(m_databasePath));
-    LogDatabase db;
-    if (!db.open(m_databasePath))
-        return fail(error, db.lastError());
+    if (!db.isOpen())
+        return fail(error, QStringLiteral("no log database is open"));
 
     // The duplicate check: a log stored before is no error.
     bool stored = false;

@@ -37,8 +37,9 @@ public:
 
     // Stores the record by its mode byte. True when it is stored, was stored
     // already or its mode is not one that is kept; false (with Error set) when
-    // it could not be stored or Error was set before.
-    bool Update();
+    // it could not be stored or Error was set before. The store runs in a
+    // transaction (a savepoint inside the caller's) on db.
+    bool Update(LogDatabase &db);
     // Loads the selected snapshot and every snapshot of its kind, instrument
     // and model in its period of use. False when the database could not be read.
     bool ReLoad();
@@ -47,6 +48,6 @@ public:
     void SetSerialLog(const QString &text) const;
 
 private:
-    bool store(int types, bool leak);
+    bool store(LogDatabase &db, int types, bool leak);
     RowQuery rowQuery() const override;
 };

@@ -36,20 +36,20 @@ const OaDate kNullTrendDate = OaDate(-10000.0);
 
 // ---- Store ------------------------------------------------------------------
 
-bool clsSnapShot::Update()
+bool clsSnapShot::Update(LogDatabase &db)
 {
     const int mode = m_lunchBreak;
     if (isSnapshotMode(mode))
-        return store(LogTypes::Snapshot, false);
+        return store(db, LogTypes::Snapshot, false);
     if (isBenzeneMode(mode))
-        return store(LogTypes::Benzene, false);
+        return store(db, LogTypes::Benzene, false);
     if (isLeakMode(mode))
-        return store(LogTypes::LeakCheck, true);
+        return store(db, LogTypes::LeakCheck, true);
     // Any other mode is not a log the program keeps.
     return true;
 }
 
-bool clsSnapShot::store(int types, bool leak)
+bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
 {
     auto failure = [this](const QString &why) {
         m_error = true;
@@ -58,11 +58,8 @@ bool clsSnapShot::store(int types, bool leak)
     };
     if (m_error)
         return failure(QStringLiteral("the record is marked bad"));
-    if (m_dbPath.isEmpty() || !QFile::exists(m_dbPath))
-        return failure(QStringLiteral("no database file"));
-    LogDatabase db;
-    if (!db.open(m_dbPath))
-        return failure(db.lastError());
+    if (!db.isOpen())
+        return failure(QStringLiteral("no log database is open"));
 
     const QVariant user = DbValue::text(m_userId, IdBlanks::UserID);
     const QVariant station = DbValue::text(m_stationId, IdBlanks::StationID);

@@ -11,6 +11,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
 #include "support/TrendTestSupport.h"
+#include "support/StoreDatabase.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -311,7 +312,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     f.scan();
     for (clsAlarm *a : f.logs) {
         QString why;
-        EXPECT_TRUE(a->Update(&why)) << why.toStdString();
+        EXPECT_TRUE(a->Update(StoreDatabase(), &why)) << why.toStdString();
         EXPECT_FALSE(a->Error());
     }
     LogDatabase db;
@@ -335,7 +336,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
 
     // Stored again: nothing added.
     for (clsAlarm *a : f.logs)
-        EXPECT_TRUE(a->Update());
+        EXPECT_TRUE(a->Update(StoreDatabase()));
     ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo FROM Log_head"), {}, rows));
     EXPECT_EQ(rows.size(), 2);
 
@@ -359,7 +360,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     r.setModelName(QStringLiteral("OTHER"));
     r.setInstrument(&f.instrument);
     why.clear();
-    const bool storedAgain = r.Update(&why);
+    const bool storedAgain = r.Update(StoreDatabase(), &why);
     ASSERT_TRUE(storedAgain) << "reason: " << why.toStdString();
     ASSERT_TRUE(db.select(QStringLiteral("SELECT * FROM Alarm_Data ORDER BY SeqNo"), {}, rows));
     ASSERT_EQ(rows.size(), 720);
@@ -368,7 +369,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     EXPECT_DOUBLE_EQ(rows[0].value("Gas5Value").toDouble(), -10000); // the value itself
     r.setModelName(QStringLiteral("THIRD"));
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Alarm_Data")));
-    EXPECT_FALSE(r.Update(&why));
+    EXPECT_FALSE(r.Update(StoreDatabase(), &why));
     ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Model = 'THIRD'"), {}, rows));
     EXPECT_TRUE(rows.isEmpty());
 
@@ -376,7 +377,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     clsAlarm *first = f.logs.Item(1);
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Log_head")));
     ASSERT_TRUE(QFile::remove(first->TrendFilePath()));
-    EXPECT_FALSE(first->Update());
+    EXPECT_FALSE(first->Update(StoreDatabase()));
     EXPECT_TRUE(first->Error());
 }
 
@@ -391,7 +392,7 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     EXPECT_EQ(r.DataCount(), 0);
     QString error;
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath, &error));
-    ASSERT_TRUE(f.logs.Item(1)->Update());
+    ASSERT_TRUE(f.logs.Item(1)->Update(StoreDatabase()));
     TrendViewFlags::ExportRawData = true;
     clsAlarm r2;
     r2.setSeqNo(1);

@@ -10,6 +10,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/StoreDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ class EventStore : public ::testing::Test
         for (qsizetype i = 1; i <= c.Count(); ++i) {
             c.Item(i)->setInstrument(&instrument);
             QString error;
-            EXPECT_TRUE(c.Item(i)->Update(&error)) << error.toStdString();
+            EXPECT_TRUE(c.Item(i)->Update(StoreDatabase(), &error)) << error.toStdString();
         }
     }
 
@@ -262,7 +263,7 @@ TEST_F(EventStore, NothingToStoreTouchesNothing)
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("missing.db"));
     a.ClearDatas();
     QString error;
-    EXPECT_TRUE(a.Update(&error));
+    EXPECT_TRUE(a.Update(StoreDatabase(), &error));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 }
 
@@ -276,7 +277,7 @@ TEST_F(EventStore, FailuresStoreNothing)
     ASSERT_TRUE(alarms.ReadBinaryLog(imagePath()));
     alarms.Item(1)->setInstrument(&instrument);
     QString error;
-    EXPECT_FALSE(alarms.Item(1)->Update(&error));
+    EXPECT_FALSE(alarms.Item(1)->Update(StoreDatabase(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_Head")).size(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Alarm_Event")).size(), 0);
@@ -284,7 +285,7 @@ TEST_F(EventStore, FailuresStoreNothing)
     // A power item needs its instrument.
     clsPowerEvents powers;
     ASSERT_TRUE(powers.ReadBinaryLog(imagePath()));
-    EXPECT_FALSE(powers.Item(1)->Update(&error));
+    EXPECT_FALSE(powers.Item(1)->Update(StoreDatabase(), &error));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_Head")).size(), 0);
 
     // A missing database file is a failure, not an empty store.
@@ -292,7 +293,7 @@ TEST_F(EventStore, FailuresStoreNothing)
     powers.Item(1)->ClearDatas();
     powers.Item(1)->SetData(powerEventBlock(1, {24, 1, 1, 8, 0, 0}, 1));
     powers.Item(1)->setInstrument(&instrument);
-    EXPECT_FALSE(powers.Item(1)->Update(&error));
+    EXPECT_FALSE(powers.Item(1)->Update(StoreDatabase(), &error));
     EXPECT_FALSE(powers.Item(1)->Error());
 }
 
@@ -314,7 +315,7 @@ TEST_F(EventStore, AFailedHeaderLookupSetsErrorAndStoresNothing)
     ASSERT_TRUE(a.SetData(block, p));
     a.setInstrument(&instrument);
     QString error;
-    EXPECT_FALSE(a.Update(&error));
+    EXPECT_FALSE(a.Update(StoreDatabase(), &error));
     EXPECT_TRUE(a.Error());
     LogDatabase db;
     ASSERT_TRUE(db.open(other));

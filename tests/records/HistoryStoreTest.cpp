@@ -8,6 +8,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/LogStoreFixture.h"
+#include "support/StoreDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,7 +91,7 @@ protected:
         ASSERT_EQ(c.Count(), blocks.size());
         for (clsHistory *item : c) {
             item->setInstrument(&instrument);
-            EXPECT_TRUE(item->HistoryUpdate()) << item->Key().toStdString();
+            EXPECT_TRUE(item->HistoryUpdate(StoreDatabase())) << item->Key().toStdString();
             EXPECT_FALSE(item->Error());
         }
     }
@@ -215,7 +216,7 @@ TEST_F(HistoryStore, OtherModelOrNewIdsGetTheirOwnHeader)
     clsHistorys c;
     c.setModelName(QStringLiteral("OTHER"));
     ASSERT_TRUE(c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})})));
-    ASSERT_TRUE(c.Item(1)->HistoryUpdate());
+    ASSERT_TRUE(c.Item(1)->HistoryUpdate(StoreDatabase()));
     const auto heads = rows(QStringLiteral("SELECT Model FROM Log_head ORDER BY SeqNo"));
     ASSERT_EQ(heads.size(), 2);
     EXPECT_EQ(heads[1].value("Model").toString(), "OTHER");
@@ -229,7 +230,7 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     clsHistorys c;
     c.setModelName(kModel);
     ASSERT_TRUE(c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
-    EXPECT_FALSE(c.Item(1)->HistoryUpdate());
+    EXPECT_FALSE(c.Item(1)->HistoryUpdate(StoreDatabase()));
     EXPECT_TRUE(c.Item(1)->Error());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 
@@ -245,7 +246,7 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     clsHistorys again;
     again.setModelName(kModel);
     ASSERT_TRUE(again.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD2, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
-    EXPECT_FALSE(again.Item(1)->HistoryUpdate());
+    EXPECT_FALSE(again.Item(1)->HistoryUpdate(StoreDatabase()));
     EXPECT_TRUE(again.Item(1)->Error());
     const auto heads = rows(QStringLiteral("SELECT SeqNo, Dates FROM Log_head"));
     ASSERT_EQ(heads.size(), 1);

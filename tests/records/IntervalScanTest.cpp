@@ -3,6 +3,7 @@
 #include "IntervalEncoder.h"
 #include "records/clsIntervals.h"
 #include "support/TrendTestSupport.h"
+#include "support/StoreDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,7 +256,7 @@ TEST(IntervalScan, AMarkCutByThePageEndCostsOnlyItsLog)
     ASSERT_EQ(f.logs.Count(), 2);
     clsInterval *bad = f.logs.Item(1);
     EXPECT_TRUE(bad->Error());
-    EXPECT_FALSE(bad->Update()); // never stored
+    EXPECT_FALSE(bad->Update(StoreDatabase())); // never stored
     EXPECT_FALSE(f.logs.Item(2)->Error());
     EXPECT_EQ(f.records(f.logs.Item(2)), 3);
 }

@@ -11,6 +11,7 @@
 #include "shared/modTrendFile.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
+#include "support/StoreDatabase.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ struct StoreFixture {
         ASSERT_TRUE(logs->ReadBinaryLog(path));
         for (clsInterval *item : *logs) {
             QString why;
-            EXPECT_EQ(item->Update(&why), expectStored) << why.toStdString();
+            EXPECT_EQ(item->Update(StoreDatabase(), &why), expectStored) << why.toStdString();
             EXPECT_FALSE(item->Error());
         }
     }
@@ -190,13 +191,13 @@ TEST(IntervalStore, MissingTrendFileAndFailedStoreLeaveNothing)
     }
     clsInterval *item = f.logs->Item(1);
     QString why;
-    EXPECT_FALSE(item->Update(&why));
+    EXPECT_FALSE(item->Update(StoreDatabase(), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_TRUE(f.rows(QStringLiteral("SELECT SeqNo FROM Log_head")).isEmpty());
 
     // A log whose trend file is gone is left unstored with Error set.
     ASSERT_TRUE(QFile::remove(item->TrendFilePath()));
-    EXPECT_FALSE(item->Update());
+    EXPECT_FALSE(item->Update(StoreDatabase()));
     EXPECT_TRUE(item->Error());
 }
 

@@ -11,6 +11,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LogStoreFixture.h"
+#include "support/StoreDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,7 +94,7 @@ protected:
         ASSERT_EQ(c.Count(), defs.size());
         for (clsSnapShot *item : c) {
             item->setInstrument(&instrument);
-            EXPECT_TRUE(item->Update()) << item->Key().toStdString();
+            EXPECT_TRUE(item->Update(StoreDatabase())) << item->Key().toStdString();
             EXPECT_FALSE(item->Error());
         }
     }
@@ -152,8 +153,8 @@ TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
     ASSERT_EQ(c.Count(), 2);
     EXPECT_TRUE(c.Item(1)->Error());
     EXPECT_FALSE(c.Item(2)->Error());
-    EXPECT_FALSE(c.Item(1)->Update()); // a marked record is never stored
-    EXPECT_TRUE(c.Item(2)->Update());
+    EXPECT_FALSE(c.Item(1)->Update(StoreDatabase())); // a marked record is never stored
+    EXPECT_TRUE(c.Item(2)->Update(StoreDatabase()));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_head")).size(), 1);
 }
 
@@ -229,7 +230,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
     for (int mode : {6, 255}) {
         clsSnapShots c;
         ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snap("A", mode, at(2, 9))}))));
-        EXPECT_TRUE(c.Item(1)->Update());
+        EXPECT_TRUE(c.Item(1)->Update(StoreDatabase()));
         EXPECT_FALSE(c.Item(1)->Error());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("absent.db"))));
@@ -237,7 +238,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
     // A snapshot that cannot be stored says so.
     clsSnapShots c;
     ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snap("A", 0, at(2, 9))}))));
-    EXPECT_FALSE(c.Item(1)->Update());
+    EXPECT_FALSE(c.Item(1)->Update(StoreDatabase()));
     EXPECT_TRUE(c.Item(1)->Error());
 
     // A detail insert that fails leaves no header row behind.
@@ -245,7 +246,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
     exec(QStringLiteral("DROP TABLE Leak"));
     clsSnapShots d;
     ASSERT_TRUE(d.ReadBinaryLog(writeImage(blocks({snap("A", 2, at(2, 9))}))));
-    EXPECT_FALSE(d.Item(1)->Update());
+    EXPECT_FALSE(d.Item(1)->Update(StoreDatabase()));
     EXPECT_TRUE(d.Item(1)->Error());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_head")).size(), 0);
 }

@@ -14,6 +14,7 @@
 #include "records/clsPowerEvents.h"
 #include "records/clsSettingEvents.h"
 #include "records/clsTroubleEvents.h"
+#include "support/StoreDatabase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,13 +59,13 @@ inline void storeEveryKind(const QString &image, clsInstrument &instrument)
 {
     auto update = [](auto &item) {
         QString why;
-        return item.Update(&why);
+        return item.Update(StoreDatabase(), &why);
     };
     storeDirectly<clsIntervals>(image, instrument, update);
     storeDirectly<clsAlarms>(image, instrument, update);
     storeDirectly<clsAlarmEvents>(image, instrument, update);
     storeDirectly<clsTroubleEvents>(image, instrument, update);
-    storeDirectly<clsHistorys>(image, instrument, [](clsHistory &h) { return h.HistoryUpdate(); });
+    storeDirectly<clsHistorys>(image, instrument, [](clsHistory &h) { return h.HistoryUpdate(StoreDatabase()); });
     storeDirectly<clsPowerEvents>(image, instrument, update);
     storeDirectly<clsSettingEvents>(image, instrument, update);
 }
