@@ -1,6 +1,7 @@
 #include "shared/ResTextTable.h"
 #include "shared/modMainTexts.h"
 
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 
 #include <QDir>
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 using modMain::TextLanguage;
-
-namespace {
-// Forces a table for one test and restores the default afterwards.
-struct LanguageScope {
-    explicit LanguageScope(TextLanguage l) { modMain::SetTextLanguage(l); }
-    ~LanguageScope() { modMain::SetTextLanguage(TextLanguage::System); }
-};
-} // namespace
 
 // Every area adds its own text files; the merged tables must stay consistent.
 TEST(ResTextTables, NoDuplicatesAndEveryEnglishNumberTranslated)

@@ -4,6 +4,7 @@
 #include "shared/ResTextTable.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -24,10 +25,11 @@ QStringList alternatives(const QString &cell)
     return out;
 }
 
-// The rows of the glossary's "| English | Japanese | Not |" table.
-QList<Term> parseGlossary(const QString &markdown)
+// The rows of the markdown table whose header row starts with `firstHeader`,
+// each as its trimmed cells.
+QList<QStringList> tableRows(const QString &markdown, const QString &firstHeader)
 {
-    QList<Term> terms;
+    QList<QStringList> rows;
     bool inTable = false;
     for (const QString &raw : markdown.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -39,29 +41,49 @@ QList<Term> parseGlossary(const QString &markdown)
         cells = cells.mid(1, cells.size() - 2); // drop the text outside the outer bars
         for (QString &c : cells)
             c = c.trimmed();
-        if (cells.size() != 3)
-            continue;
-        if (cells[0] == QLatin1String("English")) {
+        if (cells.value(0) == firstHeader) {
             inTable = true;
             continue;
         }
-        if (!inTable || cells[0].startsWith(QLatin1Char('-')))
-            continue;
-        terms.append({alternatives(cells[0]), cells[1], alternatives(cells[2])});
+        if (inTable && !cells.value(0).startsWith(QLatin1Char('-')))
+            rows.append(cells);
     }
+    return rows;
+}
+
+QList<Term> parseGlossary(const QString &markdown)
+{
+    QList<Term> terms;
+    for (const QStringList &cells : tableRows(markdown, QStringLiteral("English")))
+        if (cells.size() == 3)
+            terms.append({alternatives(cells[0]), cells[1], alternatives(cells[2])});
     return terms;
+}
+
+// Captions allowed a short form on a control too tight for the full term.
+QHash<int, QString> parseShortForms(const QString &markdown)
+{
+    QHash<int, QString> forms;
+    for (const QStringList &cells : tableRows(markdown, QStringLiteral("Number")))
+        if (cells.size() == 3)
+            forms.insert(cells[0].toInt(), cells[1]);
+    return forms;
+}
+
+QString glossaryText()
+{
+    QFile file(QStringLiteral(MORVEX_SOURCE_DIR "/res/texts/GLOSSARY.md"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QList<Term> glossary()
 {
-    QFile file(QStringLiteral(MORVEX_SOURCE_DIR "/res/texts/GLOSSARY.md"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseGlossary(QString::fromUtf8(file.readAll()));
+    return parseGlossary(glossaryText());
 }
 
 // Every place where the Japanese table strays from the glossary.
-QStringList glossaryProblems(const QList<Term> &terms, const ResTextTable &en, const ResTextTable &jp)
+QStringList glossaryProblems(const QList<Term> &terms, const ResTextTable &en, const ResTextTable &jp,
+                             const QHash<int, QString> &shortForms = {})
 {
     QStringList problems;
     for (const Term &term : terms) {
@@ -77,6 +99,13 @@ QStringList glossaryProblems(const QList<Term> &terms, const ResTextTable &en, c
             for (int n : en.numbers()) {
                 if (!en.text(n).contains(re) || !jp.contains(n))
                     continue;
+                if (shortForms.contains(n)) {
+                    if (jp.text(n) != shortForms.value(n))
+                        problems << QStringLiteral("%1: neither %2 nor its short form %3")
+                                        .arg(n)
+                                        .arg(term.japanese, shortForms.value(n));
+                    continue;
+                }
                 if (!jp.text(n).contains(term.japanese))
                     problems << QStringLiteral("%1: \"%2\" without %3").arg(n).arg(word, term.japanese);
             }
@@ -131,18 +160,21 @@ TEST(Glossary, JapaneseTablesFollowIt)
     ASSERT_FALSE(terms.isEmpty());
     const ResTextTable en = ResTextTable::fromFolder(QStringLiteral(":/texts/EN"));
     const ResTextTable jp = ResTextTable::fromFolder(QStringLiteral(":/texts/JP"));
-    const QStringList problems = glossaryProblems(terms, en, jp);
+    const QStringList problems = glossaryProblems(terms, en, jp, parseShortForms(glossaryText()));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 // The check itself: a stray rendering, a missing one and a longer English
-// word are all seen; a text that follows the glossary passes.
+// word are all seen; a text that follows the glossary passes, and so does the
+// listed short form of a tight caption, but only that one.
 TEST(Glossary, CheckFindsEachKindOfStray)
 {
-    const QList<Term> terms = parseGlossary(QString::fromUtf8(
+    const QString glossaryFixture = QString::fromUtf8(
         "| English | Japanese | Not |\n|---|---|---|\n"
         "| alarm | 警報 | アラーム |\n| serial port / communication port | シリアルポート | 通信ポート |\n"
-        "| bump test | バンプテスト | |\n"));
+        "| bump test | バンプテスト | |\n\ntext\n\n"
+        "| Number | Short form | Control |\n|---|---|---|\n| 6 | ポート | lamp |\n| 7 | ポート | lamp |\n");
+    const QList<Term> terms = parseGlossary(glossaryFixture);
     ASSERT_EQ(terms.size(), 3);
     EXPECT_EQ(terms[1].english.size(), 2);
     EXPECT_TRUE(terms[2].forbidden.isEmpty());
@@ -151,18 +183,23 @@ TEST(Glossary, CheckFindsEachKindOfStray)
                                    {2, "Communication Ports Error."},
                                    {3, "Bump Test Date"},
                                    {4, "Alarms cleared"},
-                                   {5, "Serial Port"}});
+                                   {5, "Serial Port"},
+                                   {6, "Serial Port"},
+                                   {7, "Serial Port"}});
     const ResTextTable jp = table({{1, "アラームイベント"},
                                    {2, "ポートエラー"},
                                    {3, "バンプテスト日"},
                                    {4, "警報解除"},
-                                   {5, "通信ポート"}});
-    const QStringList problems = glossaryProblems(terms, en, jp);
+                                   {5, "通信ポート"},
+                                   {6, "ポート"},
+                                   {7, "シリアル"}});
+    const QStringList problems = glossaryProblems(terms, en, jp, parseShortForms(glossaryFixture));
     const QStringList expected = {
         QString::fromUtf8("1: アラーム instead of 警報"),
         QString::fromUtf8("1: \"alarm\" without 警報"),
         QString::fromUtf8("5: 通信ポート instead of シリアルポート"),
         QString::fromUtf8("5: \"serial port\" without シリアルポート"),
+        QString::fromUtf8("7: neither シリアルポート nor its short form ポート"),
         QString::fromUtf8("2: \"communication port\" without シリアルポート"),
     };
     EXPECT_EQ(problems, expected) << problems.join(QLatin1Char('\n')).toStdString();
