@@ -1,4 +1,4 @@
-#include "shared/modMainSettings.h"
+#include "download/modMainSettings.h"
 
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"

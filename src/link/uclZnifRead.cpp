@@ -5,6 +5,7 @@
 #include "link/WireFrame.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
+#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
 #include "shared/clsToken.h"
+#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 
 #include <QByteArrayList>

@@ -1,5 +1,6 @@
 #include "model/clsInstrument.h"
 
+#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
 

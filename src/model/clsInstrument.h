@@ -293,12 +293,10 @@ public:
     bool setChange_LSData(int rec, qint16 v);
 
     // ---- stored logs and the latest-result tables (clsInstrumentDb.cpp) --
-    // Fills identity, interval and gas slots 0..6 (names, units, statistics)
-    // from the Log_head row of seqNo and modelName in the database at
-    // DatabasePath, raising no upload flag. No file or no row: nothing
-    // changes and the result is true. A database failure gives false with its
-    // description in *error; members copied before it keep their new values.
-    bool LoadDatabase(qint64 seqNo, const QString &modelName, QString *error = nullptr);
+    // Loading from a stored log header writes the members straight, so that
+    // it raises no upload flag (records/InstrumentLogLoad.h).
+    friend bool LoadInstrumentDatabase(clsInstrument &instrument, qint64 seqNo, const QString &modelName,
+                                       QString *error);
     // Replaces this instrument's row (by station, user and serial) in
     // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist with the
     // latest results held now. Each table's delete and insert are one

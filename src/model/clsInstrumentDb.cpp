@@ -1,11 +1,10 @@
-// The instrument model's database work: loading from a stored log header and
-// writing the latest calibration and bump-test rows. Values reach SQL only as
+// The instrument model's database work: writing the latest calibration and
+// bump-test rows. (Loading from a stored log header is records/InstrumentLogLoad.) Values reach SQL only as
 // bound parameters, so names, units and results with apostrophes are stored
 // as they are.
 
 #include "model/clsInstrument.h"
 
-#include "records/LogHead.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
@@ -13,28 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int kLoadedGasGroups = 7; // slots 0..6; the header's eighth group is not read
-constexpr float kNoData = -10000.0f;
-
-// What a Null column of the header gives, as the cleared record that
-// LogHead::Load fills from the row's non-Null columns.
-LogHeadRecord nullDefaults()
-{
-    LogHeadRecord r;
-    r.UserID = r.StationID = r.SerialNo = QStringLiteral(" ");
-    r.Interval = 0;
-    for (LogGasRecord &g : r.Gas) {
-        g.Name = QStringLiteral(" ");
-        g.Desit = 0;
-        g.Point = 0;
-        g.Unit = QStringLiteral(" ");
-        g.Full = 0;
-        g.Enable = true;
-        g.Max = g.Min = g.Avr = kNoData;
-        g.MaxDate = g.MinDate = OaDate(kNoData);
-    }
-    return r;
-}
 
 bool setError(QString *error, const QString &text)
 {
@@ -88,47 +65,6 @@ QString channel6Unit(const clsInstrument &inst, qint16 subRange, const QString &
     }
 }
 } // namespace
-
-bool clsInstrument::LoadDatabase(qint64 seqNo, const QString &modelName, QString *error)
-{
-    LogDatabase db;
-    bool present = false;
-    if (!openDatabase(db, present, error))
-        return false;
-    if (!present)
-        return true;
-    DbRow row;
-    bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                        {seqNo, modelName}, row, found))
-        return setError(error, db.lastError());
-    if (!found)
-        return true;
-
-    LogHeadRecord r = nullDefaults();
-    LogHead::Load(row, r);
-    // Straight into the members: a stored header never marks anything for upload.
-    m_UserID = modMain::BlankToDashes(r.UserID, 0);
-    m_StationID = modMain::BlankToDashes(r.StationID, 1);
-    m_SerialNo = modMain::BlankToDashes(r.SerialNo, 2);
-    m_Intervals = qint16(r.Interval);
-    for (int slot = 0; slot < kLoadedGasGroups; ++slot) {
-        const LogGasRecord &g = r.Gas[size_t(slot)];
-        GasSlotRecord &s = m_gas[size_t(slot)];
-        s.gasName = modMain::BlankToDashes(g.Name, 4);
-        s.GasDesit = g.Desit;
-        s.GasPoint = qint16(g.Point);
-        s.GasUnit = g.Unit;
-        s.GasFullScale = g.Full;
-        s.GasEnabled = g.Enable ? kFlagTrue : kFlagFalse;
-        s.LogMax = g.Max;
-        s.LogMin = g.Min;
-        s.LogAvr = g.Avr;
-        s.LogMaxDate = g.MaxDate;
-        s.LogMinDate = g.MinDate;
-    }
-    return true;
-}
 
 namespace {
 // Replaces the instrument's row of one latest-result table in one transaction.

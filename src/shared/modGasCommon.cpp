@@ -1,6 +1,5 @@
 #include "shared/modGasCommon.h"
 
-#include "model/clsInstrument.h"
 #include "shared/modMainLocale.h"
 
 #include <QLocale>
@@ -22,7 +21,6 @@ constexpr float kRawNoData = 65287.0f;
 const QString kOverMarkText = QStringLiteral("*****");
 const QString kNoDataText = QStringLiteral("-----");
 const QString kOverText = QStringLiteral("OVER");
-const QString kNoGasName = QStringLiteral("----------");
 
 bool isNoDataMark(double v) { return v == kNoValue || v == kMarkNotUsed || v == kRawNoData; }
 bool isOverMark(double v) { return v == kMarkOver || v == kRawOver; }
@@ -254,25 +252,18 @@ QString FormatNumber(float value, int decimals)
 }
 
 namespace {
-QString headerText(const QString &name, const QString &unit, float fullScale, int decimals)
+} // namespace
+
+QString HeaderText(const QString &name, const QString &unit, float fullScale, int decimals)
 {
     return name + QLatin1Char('(') + FormatNumber(fullScale, decimals) + unit + QLatin1Char(')');
 }
-} // namespace
 
 QString GasHeaderText(const QString &name, const QString &unit, float fullScale, int decimals)
 {
     if (TrimBlanks(name).isEmpty() || !(fullScale > 0))
         return kEmptyGasHeader;
-    return headerText(name, unit, fullScale, decimals);
-}
-
-QString LogGasHeader(const clsInstrument &instrument, int gas)
-{
-    const QString name = instrument.gasName(gas);
-    if (name == kNoGasName || TrimBlanks(name).isEmpty())
-        return kEmptyGasHeader;
-    return headerText(name, instrument.GasUnit(gas), instrument.GasFullScale(gas), instrument.GasPoint(gas));
+    return HeaderText(name, unit, fullScale, decimals);
 }
 
 QString LogGasHeaderFromInfo(const QVariant &name, const QVariant &fullScale, const QVariant &decimals,
@@ -286,7 +277,7 @@ QString LogGasHeaderFromInfo(const QVariant &name, const QVariant &fullScale, co
     // a made-up number.
     if (!numericValue(fullScale, &scale) || !numericValue(decimals, &places))
         return kEmptyGasHeader;
-    return headerText(nameText, unit.toString(), float(scale), int(places));
+    return HeaderText(nameText, unit.toString(), float(scale), int(places));
 }
 
 QString FixedWidthValue(float value, int decimals)
@@ -313,73 +304,6 @@ int DecimalPlaces(const QString &numberText)
 {
     const qsizetype dot = numberText.indexOf(QLatin1Char('.'));
     return dot < 0 ? 0 : int(numberText.size() - dot - 1);
-}
-
-bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int slot, int subRange)
-{
-    if (record.size() != kGasInfoRecordLength)
-        return false;
-    const int s = subRange > 0 ? slot + subRange : slot;
-    if (s < 0 || s >= clsInstrument::kGasSlots)
-        return false;
-
-    // Columns counted from 1, as the record layout is documented.
-    auto column = [&record](int from, int width) { return record.mid(from - 1, width); };
-
-    bool ok = false;
-    const int sensorType = column(55, 2).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-
-    if (sensorType == 0) {
-        instrument.setgasName3(s, QString());
-        instrument.setgasName(s, kNoGasName);
-        instrument.setGasEnabled(s, kFlagFalse);
-        instrument.setGasFullScale(s, kNoValue);
-        instrument.setGasDesit(s, 0);
-        instrument.setGasPoint(s, kNoValueInt);
-        instrument.setGasUnit(s, QString());
-        instrument.setGasFullScale_l(s, kNoValue);
-        instrument.setGasDigit_l(s, 0);
-        instrument.setGasPoint_l(s, kNoValueInt);
-        instrument.setGasUnit_l(s, QString());
-        instrument.setWrange(s, 0);
-        instrument.setSensorType(s, 0);
-        instrument.setWarning(s, kNoValue);
-        instrument.setAlarm(s, kNoValue);
-        instrument.setStel(s, kNoValue);
-        instrument.setTwa(s, kNoValue);
-        instrument.setAutoCalib(s, kNoValue);
-        return true;
-    }
-
-    // Convert every number before storing anything, so a damaged record
-    // leaves the slot as it was.
-    bool okFull = false, okFullLo = false, okDigit = false, okDigitLo = false, okRange = false;
-    const QString digitText = column(30, 8);
-    const QString digitLoText = column(38, 8);
-    const float fullScale = modMain::ParseDotDecimal(column(14, 8), &okFull);
-    const float fullScaleLo = modMain::ParseDotDecimal(column(22, 8), &okFullLo);
-    const float digit = modMain::ParseDotDecimal(digitText, &okDigit);
-    const float digitLo = modMain::ParseDotDecimal(digitLoText, &okDigitLo);
-    const int range = column(54, 1).toInt(&okRange, 16);
-    if (!(okFull && okFullLo && okDigit && okDigitLo && okRange))
-        return false;
-
-    instrument.setgasName3(s, TrimBlanks(column(1, 3)));
-    instrument.setgasName(s, TrimBlanks(column(4, 10)));
-    instrument.setGasFullScale(s, fullScale);
-    instrument.setGasDesit(s, digit);
-    instrument.setGasPoint(s, qint16(DecimalPlaces(digitText)));
-    instrument.setGasUnit(s, TrimBlanks(column(46, 4)));
-    instrument.setGasFullScale_l(s, fullScaleLo);
-    instrument.setGasDigit_l(s, digitLo);
-    instrument.setGasPoint_l(s, qint16(DecimalPlaces(digitLoText)));
-    instrument.setGasUnit_l(s, TrimBlanks(column(50, 4)));
-    instrument.setWrange(s, qint16(range));
-    instrument.setSensorType(s, qint16(sensorType));
-    instrument.setGasEnabled(s, kFlagTrue);
-    return true;
 }
 
 float DecodeExtendedValue(qint32 raw)

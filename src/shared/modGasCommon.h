@@ -1,14 +1,13 @@
 #pragma once
 // How gas values are shown: value texts with OVER marks, the combustible gas
 // display, unit conversions, column headers, and the parser of the 56-character
-// gas information record that the instrument sends for each gas slot.
+// gas information record that the instrument sends for each gas slot (its
+// parser, which fills an instrument, is in model/InstrumentGas.h).
 // (The status and event code texts of the same module are in modGasCommonCodes.)
 
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
-
-class clsInstrument;
 
 namespace modGasCommon {
 
@@ -26,6 +25,8 @@ inline constexpr int kUnitCodeVol = -10133;
 inline const QString kNoGasRecord = QStringLiteral("******************************************************00");
 inline constexpr int kGasInfoRecordLength = 56;
 
+// The name of a slot without gas.
+inline const QString kNoGasName = QStringLiteral("----------");
 // The header of a gas column that has no gas.
 inline const QString kEmptyGasHeader = QStringLiteral("----(---)");
 
@@ -72,9 +73,8 @@ QString ValueOrOver(const QString &valueText, float fullScale);
 // the name is blank or the full scale is not above 0.
 QString GasHeaderText(const QString &name, const QString &unit, float fullScale, int decimals);
 
-// The column header of one gas of an instrument: "----(---)" for a slot
-// without gas (name "----------" or blank).
-QString LogGasHeader(const clsInstrument &instrument, int gas);
+// Column header "name(fullscale+unit)" whatever the name and full scale.
+QString HeaderText(const QString &name, const QString &unit, float fullScale, int decimals);
 // The same from the four GasListInfo fields of a log item (kinds 0 name,
 // 1 full scale, 3 decimals, 4 unit); "----(---)" when the name is blank.
 QString LogGasHeaderFromInfo(const QVariant &name, const QVariant &fullScale, const QVariant &decimals,
@@ -104,13 +104,6 @@ QString TrimBlanks(const QString &text);
 
 // Characters after the first "." of the text (untrimmed), 0 without a ".".
 int DecimalPlaces(const QString &numberText);
-
-// Fills the slot `slot` (+ `subRange` when it is above 0, so channel 6 with
-// sub-range 1 or 2 fills slot 7 or 8) of the instrument from one record.
-// A record that does not follow the layout (wrong length, a numeric field that
-// is not a number, a target slot outside 0..9) is refused with false and the
-// instrument is left exactly as it was.
-bool ParseGasInfoRecord(const QString &record, clsInstrument &instrument, int slot, int subRange);
 
 // A raw header value: up to 50000 it stands for itself, above it counts in
 // steps of 100 (50001 gives 100).

@@ -1,7 +1,7 @@
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
-#include "shared/modMainSettings.h"
+#include "download/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"

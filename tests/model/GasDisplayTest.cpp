@@ -1,4 +1,5 @@
 #include "model/clsInstrument.h"
+#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 #include "support/LocaleScope.h"
 

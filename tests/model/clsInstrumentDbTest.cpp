@@ -1,4 +1,5 @@
 #include "model/clsInstrument.h"
+#include "records/InstrumentLogLoad.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
@@ -73,10 +74,10 @@ TEST_F(InstrumentDbTest, LoadWithoutFileOrRowChangesNothing)
     clsInstrument inst;
     inst.setgasName(0, QStringLiteral("KEEP"));
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("missing.db"));
-    EXPECT_TRUE(inst.LoadDatabase(1, QStringLiteral("M")));
+    EXPECT_TRUE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M")));
     EXPECT_EQ(inst.gasName(0), QStringLiteral("KEEP"));
     AppGlobals::DatabasePath = path;
-    EXPECT_TRUE(inst.LoadDatabase(1, QStringLiteral("M")));
+    EXPECT_TRUE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M")));
     EXPECT_EQ(inst.gasName(0), QStringLiteral("KEEP"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 }
@@ -89,7 +90,7 @@ TEST_F(InstrumentDbTest, LoadNullColumnsGiveTheirDefaults)
     inst.setWarning(0, 42.0f);
     inst.ClearChangeFlags();
     inst.setChange_Warn(1, kFlagTrue); // a flag raised before the call stays raised
-    ASSERT_TRUE(inst.LoadDatabase(7, QStringLiteral("MORVEX")));
+    ASSERT_TRUE(LoadInstrumentDatabase(inst, 7, QStringLiteral("MORVEX")));
     EXPECT_EQ(inst.UserID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.StationID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.SerialNo(), QString(20, QLatin1Char('-')));
@@ -130,7 +131,7 @@ TEST_F(InstrumentDbTest, LoadCopiesTheHeaderOfThatModelOnly)
     insertHeader(db, QStringLiteral("INSERT INTO Log_head (SeqNo, Model, SerialNo) VALUES (?, ?, ?)"),
                  {4, QStringLiteral("Other"), QStringLiteral("NOT ME")});
     clsInstrument inst = sampleInstrument();
-    ASSERT_TRUE(inst.LoadDatabase(3, QStringLiteral("Model'X")));
+    ASSERT_TRUE(LoadInstrumentDatabase(inst, 3, QStringLiteral("Model'X")));
     EXPECT_EQ(inst.UserID(), QStringLiteral("USER"));
     EXPECT_EQ(inst.StationID(), QStringLiteral("STATION"));
     EXPECT_EQ(inst.SerialNo(), QStringLiteral("SN1"));
@@ -150,7 +151,7 @@ TEST_F(InstrumentDbTest, LoadCopiesTheHeaderOfThatModelOnly)
 
     // The same SeqNo under another model is not this log.
     clsInstrument other = sampleInstrument();
-    ASSERT_TRUE(other.LoadDatabase(4, QStringLiteral("Model'X")));
+    ASSERT_TRUE(LoadInstrumentDatabase(other, 4, QStringLiteral("Model'X")));
     EXPECT_EQ(other.SerialNo(), QStringLiteral("SN100"));
 }
 
@@ -159,7 +160,7 @@ TEST_F(InstrumentDbTest, LoadReportsADatabaseFailure)
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Log_head")));
     clsInstrument inst = sampleInstrument();
     QString error;
-    EXPECT_FALSE(inst.LoadDatabase(1, QStringLiteral("M"), &error));
+    EXPECT_FALSE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(inst.SerialNo(), QStringLiteral("SN100"));
 }
