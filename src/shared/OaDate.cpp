@@ -123,6 +123,11 @@ QDateTime OaDate::toDateTime() const
     return QDateTime(d, t);
 }
 
+void OaDate::split(QDate &date, QTime &time) const
+{
+    splitDays(m_days, date, time);
+}
+
 QDate OaDate::date() const
 {
     return toDateTime().date();

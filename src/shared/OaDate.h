@@ -28,6 +28,9 @@ public:
     // Whole seconds, rounded to the nearest second as the original date type does.
     QDateTime toDateTime() const;
     QDate date() const;
+    // The calendar date and the time of day, without asking the time zone
+    // (what a view formats: fast, and never moved by a daylight-saving gap).
+    void split(QDate &date, QTime &time) const;
     // The database form "yyyy-MM-dd hh:mm:ss".
     QString toIsoText() const;
 

@@ -139,12 +139,14 @@ QString FormatDateNoYear(float value, OaDate date)
 QString GeneralDateText(OaDate date)
 {
     const QLocale locale;
-    const QDateTime dt = date.toDateTime();
-    const bool hasTime = dt.time() != QTime(0, 0);
+    QDate day;
+    QTime time;
+    date.split(day, time);
+    const bool hasTime = time != QTime(0, 0);
     if (std::trunc(date.days()) == 0 && hasTime)
-        return locale.toString(dt.time(), localeTimeFormat());
-    const QString d = locale.toString(dt.date(), QLocale::ShortFormat);
-    return hasTime ? d + QLatin1Char(' ') + locale.toString(dt.time(), localeTimeFormat()) : d;
+        return locale.toString(time, localeTimeFormat());
+    const QString d = locale.toString(day, QLocale::ShortFormat);
+    return hasTime ? d + QLatin1Char(' ') + locale.toString(time, localeTimeFormat()) : d;
 }
 
 QString NowText()
@@ -163,11 +165,12 @@ QString ElapsedText(qint64 ms)
 
 QString FormatDateTimeText(OaDate date, const QString &format)
 {
-    const QDateTime dt = date.toDateTime();
-    QString text = format.compare(QLatin1String("General Date"), Qt::CaseInsensitive) == 0
-                       ? GeneralDateText(date)
-                       : QLocale().toString(dt, format);
-    if (dt.time() == QTime(0, 0))
+    const bool general = format.compare(QLatin1String("General Date"), Qt::CaseInsensitive) == 0;
+    QDate day;
+    QTime time;
+    date.split(day, time);
+    QString text = general ? GeneralDateText(date) : QLocale().toString(date.toDateTime(), format);
+    if (time == QTime(0, 0))
         text += QLatin1Char(' ') + QLocale().toString(QTime(0, 0), localeTimeFormat());
     return text;
 }
