@@ -80,8 +80,101 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
         p.setFont(font);
         p.drawText(QPointF(key.textOffset) + QPointF(0, fm.ascent()), key.text);
     }
+    // Only the inked part is blended at every mark.
+    QRect ink;
+    for (int y = 0; y < sprite.image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(sprite.image.constScanLine(y));
+        for (int x = 0; x < sprite.image.width(); ++x)
+            if (qAlpha(row[x]))
+                ink |= QRect(x, y, 1, 1);
+    }
+    if (ink.isValid() && ink != sprite.image.rect()) {
+        sprite.image = sprite.image.copy(ink);
+        sprite.origin += ink.topLeft();
+    }
     return *m_sprites.insert(key, std::move(sprite));
 }
+
+namespace {
+
+// One-pixel lines written straight into a 32-bit image, clipped to it: the
+// series of a dense trend are thousands of short lines, and this spares the
+// painter's stroker for each of them.
+class PixelWriter {
+public:
+    PixelWriter(QImage &image, QRgb color)
+        : m_bits(reinterpret_cast<quint32 *>(image.bits())), m_stride(int(image.bytesPerLine() / 4)),
+          m_width(image.width()), m_height(image.height()), m_color(color | 0xFF000000u)
+    {
+    }
+    void dot(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+            m_bits[qsizetype(y) * m_stride + x] = m_color;
+    }
+    // Whether both ends lie on the image, where a line is walked pixel by pixel.
+    bool inside(QPoint a, QPoint b) const
+    {
+        return a.x() >= 0 && b.x() >= 0 && a.y() >= 0 && b.y() >= 0 && a.x() < m_width && b.x() < m_width &&
+               a.y() < m_height && b.y() < m_height;
+    }
+    void line(QPoint a, QPoint b)
+    {
+        if (a.x() == b.x()) {
+            if (a.x() < 0 || a.x() >= m_width)
+                return;
+            const int y0 = std::max(std::min(a.y(), b.y()), 0);
+            const int y1 = std::min(std::max(a.y(), b.y()), m_height - 1);
+            quint32 *p = m_bits + qsizetype(y0) * m_stride + a.x();
+            for (int y = y0; y <= y1; ++y, p += m_stride)
+                *p = m_color;
+            return;
+        }
+        int x0 = a.x(), y0 = a.y();
+        const int x1 = b.x(), y1 = b.y();
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            dot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                return;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+private:
+    quint32 *m_bits;
+    int m_stride, m_width, m_height;
+    quint32 m_color;
+};
+
+// The image behind a painter when its pixels may be written directly: 32-bit,
+// no transform, clip, opacity or other composition than plain painting.
+QImage *directImage(QPainter &painter)
+{
+    QPaintDevice *dev = painter.device();
+    if (!dev || dev->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(dev);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    if (!painter.transform().isIdentity() || painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return image;
+}
+
+} // namespace
 
 PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor, MarkSpriteCache *sprites)
     : m_painter(painter), m_printer(isPrinter), m_back(backColor), m_sprites(sprites),
@@ -151,6 +244,25 @@ void PainterCanvas::Print(QPointF topLeft, const QString &text, GraphColor color
 
 void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color, int width)
 {
+    if (width <= 1) {
+        if (QImage *image = directImage(m_painter)) {
+            PixelWriter w(*image, ToQColor(color).rgb());
+            QList<QLine> outside; // values beyond the range: the painter clips those
+            for (const QLine &l : lines) {
+                if (l.x1() == l.x2() || w.inside(l.p1(), l.p2()))
+                    w.line(l.p1(), l.p2());
+                else
+                    outside.append(l);
+            }
+            for (const QPoint &p : dots)
+                w.dot(p.x(), p.y());
+            if (!outside.isEmpty()) {
+                setPen(color, width);
+                m_painter.drawLines(outside);
+            }
+            return;
+        }
+    }
     setPen(color, width);
     if (!lines.isEmpty())
         m_painter.drawLines(lines);

@@ -212,7 +212,16 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
     const qint32 *sec = d.secondsData();
     const double minX = d.minX, maxX = d.maxX;
     const double scaleX = d.scaleX / ux, leftX = d.plot.left / ux;
-    auto devX = [&](qint32 t) { return deviceUnit((t - minX) * scaleX + leftX); };
+
+    int last = 0; // highest sample any visible series reaches
+    for (int s = 0; s < d.SeriesBound(); ++s)
+        if (d.series(s).visible)
+            last = std::max<int>(last, std::min<int>(d.series(s).highestWritten, kMaxSamples));
+    // The device columns of the samples, shared by every series.
+    std::vector<int> column(size_t(last) + 1);
+    for (int i = 0; i <= last; ++i)
+        column[i] = deviceUnit((sec[i] - minX) * scaleX + leftX);
+
     for (int s = 0; s < d.SeriesBound(); ++s) {
         const GraphSeries &r = d.series(s);
         if (!r.visible)
@@ -221,12 +230,12 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
         const double baseY = (d.plot.top + d.plot.height) / uy, scaleY = r.scaleY / uy, minY = r.minY;
         auto devY = [&](float value) { return deviceUnit(baseY - (value - minY) * scaleY); };
         ColumnReducer out;
-        const int last = std::min<int>(r.highestWritten, kMaxSamples);
-        // The end of one pair is the start of the next: each point is worked out once.
+        const int end = std::min<int>(r.highestWritten, kMaxSamples);
+        // The end of one pair is the start of the next: each height is worked out once.
         int cachedIndex = -1;
-        QPoint cached;
-        auto pointOf = [&](int k) { return k == cachedIndex ? cached : QPoint(devX(sec[k]), devY(v[k])); };
-        for (int i = 0; i < last; ++i) {
+        int cachedY = 0;
+        auto yOf = [&](int k) { return k == cachedIndex ? cachedY : devY(v[k]); };
+        for (int i = 0; i < end; ++i) {
             const qint32 t = sec[i];
             if (!(minX <= t && t < maxX))
                 continue;
@@ -234,17 +243,16 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
             const bool gapNext = IsNoData(v[i + 1]);
             if (gapNext) {
                 if (!gapHere) {
-                    const QPoint p = pointOf(i);
+                    const QPoint p(column[i], yOf(i));
                     out.add(p, p); // the line ends with a dot before a gap
                 }
                 continue;
             }
-            const QPoint from = pointOf(i);
-            const QPoint to(devX(sec[i + 1]), devY(v[i + 1]));
+            const QPoint to(column[i + 1], devY(v[i + 1]));
             // After a gap the line resumes with a flat step of one interval.
-            out.add(gapHere ? QPoint(from.x(), to.y()) : from, to);
+            out.add(QPoint(column[i], gapHere ? to.y() : yOf(i)), to);
             cachedIndex = i + 1;
-            cached = to;
+            cachedY = to.y();
         }
         out.flush();
         if (!out.lines.isEmpty() || !out.dots.isEmpty())
