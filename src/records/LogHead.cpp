@@ -1,6 +1,7 @@
 #include "records/LogHead.h"
 
 #include "shared/LogDatabase.h"
+#include "shared/SqlInsert.h"
 
 #include <QFile>
 #include <QStringList>
@@ -212,12 +213,7 @@ bool Insert(LogDatabase &db, const LogHeadRecord &record, const LogHeadColumns &
             values << gasValue(record.Gas[group - 1], c);
         }
     }
-    QStringList marks;
-    marks.reserve(values.size());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)")
-                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString sql = InsertSql(QStringLiteral("Log_head"), names);
     if (!db.exec(sql, values)) {
         if (error)
             *error = db.lastError();

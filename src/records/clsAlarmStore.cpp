@@ -9,6 +9,7 @@
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/modTrendFile.h"
+#include "shared/SqlInsert.h"
 
 #include <QFile>
 
@@ -62,8 +63,11 @@ bool clsAlarm::Update(LogDatabase &db, QString *error)
         qint64 seq = db.nextSeqNo(QStringLiteral("Alarm_Data"));
         if (seq <= 0)
             return fail(error, db.lastError());
-        const QString sql = QStringLiteral("INSERT INTO Alarm_Data (SeqNo,RelNo,Datetimes,Gas1Value,Gas2Value,"
-                                           "Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?)");
+        const QString sql = InsertSql(QStringLiteral("Alarm_Data"),
+                                      {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Datetimes"),
+                                       QStringLiteral("Gas1Value"), QStringLiteral("Gas2Value"),
+                                       QStringLiteral("Gas3Value"), QStringLiteral("Gas4Value"),
+                                       QStringLiteral("Gas5Value")});
         const auto values = [&](qint64 i) {
             const AlarmSample &s = m_samples[size_t(i)];
             QVariantList v{seq + i, headSeqNo, DbValue::date(s.DateTimes)};

@@ -12,6 +12,7 @@
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainValues.h"
+#include "shared/SqlInsert.h"
 
 #include <QFileInfo>
 
@@ -165,10 +166,9 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
     const QString test = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND GasNo = ? AND Dates = ? "
                                         "AND Alarm_Type = ?")
                              .arg(table);
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, GasNo, GasName, GasName10, Alarm_Type, "
-                       "Dates) VALUES (?, ?, ?, ?, ?, ?, ?)")
-            .arg(table);
+    const QString insert = InsertSql(table, {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("GasNo"),
+                                             QStringLiteral("GasName"), QStringLiteral("GasName10"),
+                                             QStringLiteral("Alarm_Type"), QStringLiteral("Dates")});
     for (int i = 0; i < m_rowCount; ++i) {
         const GasEventRow &r = rows[std::size_t(i)];
         if (!skipTest) {
@@ -215,12 +215,8 @@ bool clsEventLog::storeDatedRows(LogDatabase &db, const QString &table, const QS
     }
     const QString test =
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND %2 = ?").arg(table, dateColumn);
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size() + 2; ++i)
-        marks << QStringLiteral("?");
     const QString insert =
-        QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, %2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        InsertSql(table, QStringList{QStringLiteral("SeqNo"), QStringLiteral("RelNo")} + columns);
     for (const DatedRow &r : rows) {
         QVariant count;
         if (!db.scalar(test, {relNo, DbValue::date(r.date)}, count)) {

@@ -12,6 +12,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/SqlInsert.h"
 
 #include <QFile>
 #include <QLocale>
@@ -63,10 +64,7 @@ QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeho
         cols.append(g + QStringLiteral("LowerLimit"));
     }
     placeholders = int(cols.size());
-    QStringList marks;
-    for (int i = 0; i < placeholders; ++i)
-        marks.append(QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return InsertSql(table, cols);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modTrendFile.h"
+#include "shared/SqlInsert.h"
 
 #include <QFile>
 
@@ -24,11 +25,7 @@ QString eventInsertSql()
     for (int g = 1; g <= 8; ++g)
         cols << QStringLiteral("Gas%1Event").arg(g);
     cols << QStringLiteral("CommonData");
-    QStringList marks;
-    for (qsizetype i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO Interval_Event (%1) VALUES (%2)")
-        .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return InsertSql(QStringLiteral("Interval_Event"), cols);
 }
 
 bool fail(QString *error, const QString &why)

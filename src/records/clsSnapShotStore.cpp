@@ -13,6 +13,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainPowerPeriod.h"
 #include "shared/modMainValues.h"
+#include "shared/SqlInsert.h"
 
 #include <QFile>
 #include <QStringList>
@@ -142,11 +143,7 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
           << blankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(row.GasValue[size_t(s)])
           << DbValue::single(row.MGasValue[size_t(s)]) << qint64(row.GasEvent[size_t(s)]) << blankWhenEmpty(g.Name);
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 v))
+    if (!db.exec(InsertSql(table, cols), v))
         return failure(db.lastError());
     if (!transaction.commit())
         return failure(db.lastError());
