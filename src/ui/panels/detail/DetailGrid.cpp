@@ -16,13 +16,14 @@ DetailGrid::~DetailGrid()
 
 void DetailGrid::Reset(VsGrid &grid)
 {
-    // Hidden sections and spans belong to the view, not to the cells: each is
-    // undone explicitly, so nothing of the last log shows through the next.
-    grid.clearSpans();
+    // Hidden rows and columns and merged rows are not cell settings, so
+    // clearing the cells keeps them: each is undone here, so nothing of the
+    // last log shows through the next.
+    grid.clearMerges();
     for (int r = 0; r < grid.Rows(); ++r)
         grid.setRowHidden(r, false);
     for (int c = 0; c < grid.Cols(); ++c) {
-        grid.setColumnHidden(c, false);
+        grid.setColHidden(c, false);
         grid.setColAlignment(c, Left);
     }
     grid.setFixedRows(0);
@@ -93,7 +94,7 @@ void DetailGrid::hideRow(int row)
 
 void DetailGrid::setColHidden(int col, bool hidden)
 {
-    m_grid.setColumnHidden(col, hidden);
+    m_grid.setColHidden(col, hidden);
 }
 
 void DetailGrid::hideAbsentGasColumns(int headerRow)
@@ -149,16 +150,17 @@ void DetailGrid::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_grid.clearSpans();
+    m_grid.clearMerges();
     const int n = std::min(rows(), int(m_merge.size()));
     for (int r = 0; r < n; ++r) {
         if (!m_merge[size_t(r)])
             continue;
+        m_grid.gridModel()->setMergeRow(r, true);
         int c = 0;
         while (c < cols()) {
             // A span is anchored in a shown cell; hidden columns inside a run
             // are covered by it.
-            if (m_grid.isColumnHidden(c)) {
+            if (m_grid.ColHidden(c)) {
                 ++c;
                 continue;
             }

@@ -13,6 +13,7 @@ using LetterClass = LogNodeKey::LetterClass;
 
 void ShowFolderRows(VsGrid &grid)
 {
+    DetailGrid::Reset(grid);
     DetailGrid g(grid);
     g.setSize(2, 2);
     g.put(0, false, {modMain::LoadResText(5604), modMain::LoadResText(5605)});

@@ -37,7 +37,7 @@ struct Result {
 
 Result ShowLogDetail(VsGrid &grid, const QString &key, const QString &model, const Options &options);
 
-// The folder rows: "Property"/"Value", "Type"/"Folder".
+// The folder rows: "Property"/"Value", "Type"/"Folder", on a reset grid.
 void ShowFolderRows(VsGrid &grid);
 
 // The fills, by key letter. Each starts from the reset grid, finds its

@@ -2,6 +2,7 @@
 // window, and the panel made with it.
 #include "shared/AppGlobals.h"
 #include "ui/dialogs/frmPassword.h"
+#include "ui/panels/detail/LogDetail.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/shell/MsgBox.h"
@@ -25,7 +26,21 @@ public:
     {
         return MsgBox::Show(&m_w, text, title, buttons, icon);
     }
-    void ShowFolderPlaceholder() override { m_w.dataPanel()->ShowFolderPlaceholder(); }
+    void ShowDetailPreview(const QString &key, const QString &model) override
+    {
+        LogDetail::Options o;
+        o.databasePath = AppGlobals::DatabasePath;
+        // Where the log store puts the trend files.
+        o.dataFolder = AppGlobals::DataLocation.isEmpty() ? QString() : AppGlobals::DataLocation + QStringLiteral("/Data");
+        o.report = [this](const QString &text) { ReportFailure(text); };
+        LogDetail::ShowLogDetail(*m_w.dataPanel()->vfgLog, key, model, o);
+        m_w.LayoutWindow();
+    }
+    void ShowFolderPlaceholder() override
+    {
+        LogDetail::ShowFolderRows(*m_w.dataPanel()->vfgLog);
+        m_w.LayoutWindow();
+    }
     void OpenSelectedLog() override
     {
         // The browse panel fills itself from the selected log when it is built.
