@@ -26,6 +26,7 @@ TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), 
     }
     cmdSave = Make<QPushButton>(this, QStringLiteral("cmdSave"), s);
     cmdSave->setText(QStringLiteral("Export"));
+    ConnectCommands();
 }
 
 void TimePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
@@ -37,5 +38,3 @@ void TimePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(Frame1, l.frame1);
     s.place(cmdSave, l.cmdSave);
 }
-
-void TimePanel::ListSerials() {}

@@ -22,6 +22,12 @@ public:
     bool ApplyLanguageTexts() override { return true; }
     // Fills the serial number list when the menu shows the panel.
     void ListSerials();
+    // Rebuilds the chronology of the serial number the list shows.
+    void ShowTimeTable();
+    // A kind box shows or hides its kind's column.
+    void ItemClick(int index);
+    // Asks for a file and writes the grid into it.
+    void SaveClick();
 
     QComboBox *cmbSerial = nullptr;
     VsGrid *vfgTimeSummary = nullptr;
@@ -30,6 +36,9 @@ public:
     QPushButton *cmdSave = nullptr;
 
 private:
+    void ConnectCommands();
+    // Puts each kind's column in step with its box.
+    void ApplyBoxes();
     // What the panel's fillers ask for what they show.
     [[maybe_unused]] TimePanelHost &m_host;
 };

@@ -1,0 +1,110 @@
+#include "ui/panels/time/TimePanelFill.h"
+
+#include "shared/AtomicFile.h"
+#include "shared/CsvText.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/EventColours.h"
+
+#include <QList>
+
+namespace TimePanelFill {
+
+using namespace TimeChronology;
+
+void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
+{
+    grid.setRedraw(false);
+    grid.clearMerges();
+    grid.Clear();
+    grid.setRows(1);
+    grid.setFormatString(HeaderTexts().join(QLatin1Char('|')));
+    grid.setFixedCols(2);
+    grid.setColAlignment(ColDateTime, Qt::AlignCenter);
+    grid.setColAlignment(ColPower, Qt::AlignCenter);
+    grid.setRows(int(rows.size()) + 1);
+
+    const QColor green = EventColours::toQColor(0x00FF00);
+    QString previousDate;
+    int runStart = 1;
+    const auto closeRun = [&](int end) {
+        if (end - runStart > 1)
+            grid.setMergeRange(runStart, ColDateTime, end - runStart, 1);
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &r = rows[i];
+        const int g = int(i) + 1;
+        const QString date = DateText(r.when);
+        QStringList texts(ColumnCount);
+        texts[ColNo] = QString::number(g);
+        texts[ColDateTime] = date;
+        texts[r.column] = r.text;
+        grid.gridModel()->setRowTexts(g, 0, std::move(texts));
+        if (r.powerOn)
+            for (int c = ColDateTime; c < ColumnCount; ++c)
+                grid.setCellBackColor(g, c, green);
+        if (r.hasEventCode) {
+            // A new cell has no colour, so an event-less code leaves it so.
+            const qint32 colour = EventColours::EventColor(r.eventCode, 0);
+            if (colour != 0)
+                grid.setCellBackColor(g, r.column, EventColours::toQColor(colour));
+        }
+        if (date != previousDate) {
+            closeRun(g);
+            runStart = g;
+            previousDate = date;
+        }
+    }
+    closeRun(int(rows.size()) + 1);
+    grid.setRedraw(true);
+    for (int c = ColNo; c <= ColBump; ++c)
+        grid.resizeColumnToContents(c);
+}
+
+QString BoxHeader(int index)
+{
+    static const int columns[9] = {ColSetting,     ColPower,       ColTrouble, ColInterval, ColAlarmEvent,
+                                   ColAlarmTrend, ColCalibration, ColBump,    ColSnapshot};
+    if (index < 0 || index >= 9)
+        return {};
+    return HeaderTexts().at(columns[index]);
+}
+
+int BoxColumn(const VsGrid &grid, int index)
+{
+    const QString header = BoxHeader(index);
+    if (header.isEmpty() || grid.Rows() < 1)
+        return -1;
+    for (int c = ColPower; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(0, c) == header)
+            return c;
+    return -1;
+}
+
+QByteArray CsvBytes(const VsGridModel &model)
+{
+    QList<QStringList> lines;
+    lines.reserve(model.Rows());
+    for (int r = 0; r < model.Rows(); ++r) {
+        QStringList fields;
+        fields.reserve(model.Cols());
+        for (int c = 0; c < model.Cols(); ++c)
+            fields << model.TextMatrix(r, c);
+        lines << fields;
+    }
+    return CsvText::FileBytes(lines);
+}
+
+bool SaveCsv(const VsGridModel &model, const QString &path, QString *error)
+{
+    return AtomicFile::Write(path, CsvBytes(model), error);
+}
+
+QString DefaultCsvPath(const QString &appFolder)
+{
+    QString folder = appFolder;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Time.csv");
+}
+
+} // namespace TimePanelFill

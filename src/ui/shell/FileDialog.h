@@ -1,0 +1,27 @@
+#pragma once
+// Every file dialog of the program goes through here, so that tests choose the
+// file (or cancel) instead of a person and no test ever waits on a modal window.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace FileDialog {
+
+struct SaveRequest {
+    QString caption;
+    QString proposedPath; // folder and file name the dialog opens with
+    QString filter;       // "csv file (*.csv);;All (*)"
+};
+// The chosen path, or an empty text for Cancel.
+using SaveHandler = std::function<QString(const SaveRequest &)>;
+
+// Asks for a file to write. The dialog asks before an existing file is
+// overwritten and accepts only a folder that exists. Empty for Cancel.
+QString GetSaveFileName(QWidget *parent, const SaveRequest &request);
+// Installs a handler in place of the real dialog; an empty one restores it.
+void SetSaveHandler(SaveHandler handler);
+
+} // namespace FileDialog
