@@ -54,6 +54,19 @@ bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, Q
     return true;
 }
 
+bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found, std::optional<DbRow> &row,
+                   const Options &options)
+{
+    row.reset();
+    QList<DbRow> rows;
+    qint64 count = 0;
+    if (!readNewest(db, table, found ? seqNoOf(head) : 0, 1, rows, count, options))
+        return false;
+    if (!rows.isEmpty())
+        row = rows.first();
+    return true;
+}
+
 QString dateText(const QVariant &v)
 {
     if (v.isNull())
@@ -114,6 +127,14 @@ void putHeaderRow(DetailGrid &g)
 {
     g.put(0, true, {modMain::LoadResText(5604), modMain::LoadResText(5605)});
     g.setMergeRow(0, true);
+}
+
+bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key, const QString &model,
+                       DbRow &head, bool &found, const Options &options)
+{
+    g.setSize(rows, cols);
+    putHeaderRow(g);
+    return readLogHead(db, key, model, head, found, options);
 }
 
 void putIdentityRows(DetailGrid &g, const DbRow &head, int dateLabel, const QString &date)

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DetailGrid;
 
 namespace LogDetail::parts {
@@ -30,6 +32,11 @@ qint64 seqNoOf(const DbRow &row);
 // count of all. False when the query failed (reported).
 bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, QList<DbRow> &rows,
                 qint64 &count, const Options &options);
+
+// The newest row of a log's detail table, if any; a log without a head row
+// (found false) asks for log 0, which has none.
+bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found, std::optional<DbRow> &row,
+                   const Options &options);
 
 // Texts of column values; a Null gives an empty text.
 QString dateText(const QVariant &v);   // "General Date", midnight time shown
@@ -70,6 +77,10 @@ inline QString gasValue(const QVariant &value, const GasRange &g, bool secondRan
 // written with the fill flag. Row 0 is written always, the others only with a
 // found row (head may then be empty).
 void putHeaderRow(DetailGrid &g);
+// The start of those layouts: the grid sized, row 0 written, the Log_head
+// row read (false when the query failed, reported).
+bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key, const QString &model,
+                       DbRow &head, bool &found, const Options &options);
 void putIdentityRows(DetailGrid &g, const DbRow &head, int dateLabel, const QString &date);
 
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;

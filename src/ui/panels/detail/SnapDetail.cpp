@@ -39,6 +39,17 @@ GasRange momentGas(const DbRow &detail, const DbRow &head, int n)
     return r;
 }
 
+// The start of the one-moment layouts: the grid sized, rows 0 to 7 written
+// when there is a head row, and the newest detail row read.
+bool startMoment(DetailGrid &g, int cols, LogDatabase &db, const QString &key, const QString &model,
+                 DbRow &head, bool &found, std::optional<DbRow> &snap, const Options &options)
+{
+    const bool ok = startPropertyGrid(g, 10, cols, db, key, model, head, found, options);
+    if (found)
+        putMomentRows(g, head);
+    return ok && readNewestRow(db, QStringLiteral("SnapShot"), head, found, snap, options);
+}
+
 // The end of the one-moment layouts: grey gas headers, left columns,
 // centred header row and gas cells.
 void finishMoment(DetailGrid &g)
@@ -55,19 +66,12 @@ bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogD
 {
     constexpr int kGases = 6;
     DetailGrid g(grid);
-    g.setSize(10, kGases + 1);
-    putHeaderRow(g);
     DbRow head;
     bool found = false;
-    bool ok = readLogHead(db, key, model, head, found, options);
-    if (found)
-        putMomentRows(g, head);
-    QList<DbRow> snaps;
-    qint64 count = 0;
-    if (ok)
-        ok = readNewest(db, QStringLiteral("SnapShot"), found ? seqNoOf(head) : 0, 1, snaps, count, options);
-    if (!snaps.isEmpty()) {
-        const DbRow &snap = snaps.first();
+    std::optional<DbRow> newest;
+    const bool ok = startMoment(g, kGases + 1, db, key, model, head, found, newest, options);
+    if (newest) {
+        const DbRow &snap = *newest;
         const int loFlag = snap.value(QStringLiteral("LoFlag")).toInt();
         QStringList headers{modMain::LoadResText(5750)};
         QStringList values{modMain::LoadResText(5680)};
@@ -94,17 +98,15 @@ bool ShowLeakDetail(VsGrid &grid, const QString &key, const QString &model, LogD
     DetailGrid g(grid);
     DbRow head;
     bool found = false;
-    bool ok = readLogHead(db, key, model, head, found, options);
-    QList<DbRow> leaks;
-    qint64 count = 0;
-    if (ok)
-        ok = readNewest(db, QStringLiteral("Leak"), found ? seqNoOf(head) : 0, 1, leaks, count, options);
+    std::optional<DbRow> newest;
+    const bool ok = readLogHead(db, key, model, head, found, options) &&
+                    readNewestRow(db, QStringLiteral("Leak"), head, found, newest, options);
 
     // The gases shown are decided once, from the check's own row, before the
     // grid is sized, so no gas falls off the right edge.
     QStringList headers, values;
-    if (!leaks.isEmpty()) {
-        const DbRow &leak = leaks.first();
+    if (newest) {
+        const DbRow &leak = *newest;
         for (int n = 1; n <= kGases; ++n) {
             const QString p = QStringLiteral("Gas%1").arg(n);
             if (!DbValue::toYesNo(leak.value(p + QStringLiteral("Enable"))))
@@ -121,10 +123,10 @@ bool ShowLeakDetail(VsGrid &grid, const QString &key, const QString &model, LogD
     putHeaderRow(g);
     if (found)
         putMomentRows(g, head);
-    if (!leaks.isEmpty()) {
+    if (newest) {
         if (!headers.isEmpty()) {
             g.put(kGasHeaderRow, false, QStringList{modMain::LoadResText(5750)} + headers);
-            g.put(kValueRow, false, QStringList{plainText(leaks.first().value(QStringLiteral("Mode")))} + values);
+            g.put(kValueRow, false, QStringList{plainText(newest->value(QStringLiteral("Mode")))} + values);
         }
         g.setMergeRows(1, 7, true);
     }
@@ -138,19 +140,12 @@ bool ShowBenzeneDetail(VsGrid &grid, const QString &key, const QString &model, L
     constexpr int kGases = 7;
     constexpr int kConcentrationMode = 4;
     DetailGrid g(grid);
-    g.setSize(10, 2);
-    putHeaderRow(g);
     DbRow head;
     bool found = false;
-    bool ok = readLogHead(db, key, model, head, found, options);
-    if (found)
-        putMomentRows(g, head);
-    QList<DbRow> snaps;
-    qint64 count = 0;
-    if (ok)
-        ok = readNewest(db, QStringLiteral("SnapShot"), found ? seqNoOf(head) : 0, 1, snaps, count, options);
-    if (!snaps.isEmpty()) {
-        const DbRow &snap = snaps.first();
+    std::optional<DbRow> newest;
+    const bool ok = startMoment(g, 2, db, key, model, head, found, newest, options);
+    if (newest) {
+        const DbRow &snap = *newest;
         // The snapshot holds one gas: the first slot that names one.
         for (int n = 1; n <= kGases; ++n) {
             const GasRange r = found ? momentGas(snap, head, n) : gasRange(snap, n);

@@ -86,11 +86,9 @@ bool ShowIntervalDetail(VsGrid &grid, const QString &key, const QString &model, 
                         const Options &options)
 {
     DetailGrid g(grid);
-    g.setSize(18, kGasCols + 1);
-    putHeaderRow(g);
     DbRow head;
     bool found = false;
-    if (!readLogHead(db, key, model, head, found, options))
+    if (!startPropertyGrid(g, 18, kGasCols + 1, db, key, model, head, found, options))
         return false;
     if (!found)
         return true;
@@ -145,11 +143,9 @@ bool ShowIntervalDetail(VsGrid &grid, const QString &key, const QString &model, 
 bool ShowAlarmDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
 {
     DetailGrid g(grid);
-    g.setSize(14, kGasCols + 1);
-    putHeaderRow(g);
     DbRow head;
     bool found = false;
-    if (!readLogHead(db, key, model, head, found, options))
+    if (!startPropertyGrid(g, 14, kGasCols + 1, db, key, model, head, found, options))
         return false;
     if (!found)
         return true;
