@@ -1,6 +1,6 @@
 #include "ui/panels/detail/DetailParts.h"
 
-#include "records/RowValue.h"
+#include "records/LogHead.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMain.h"
 #include "ui/panels/detail/DetailGrid.h"
@@ -101,18 +101,22 @@ bool GasRange::absent() const
 
 GasRange gasRange(const DbRow &row, int n)
 {
-    const QString p = QStringLiteral("Gas%1").arg(n);
-    GasRange g;
-    g.name = RowValue::text(row, p + QStringLiteral("Name"), QString());
-    g.unit = RowValue::text(row, p + QStringLiteral("Unit"), QString());
-    g.full = RowValue::single(row, p + QStringLiteral("Full"), 0);
-    g.point = RowValue::int16(row, p + QStringLiteral("Point"), 0);
-    g.fullLo = RowValue::single(row, p + QStringLiteral("Full_l"), 0);
-    g.pointLo = RowValue::int16(row, p + QStringLiteral("Point_l"), 0);
-    g.unitLo = RowValue::text(row, p + QStringLiteral("Unit_l"), QString());
-    g.lowerLimit = RowValue::single(row, p + QStringLiteral("LowerLimit"), 0);
-    g.enabled = DbValue::toYesNo(row.value(p + QStringLiteral("Enable")));
-    return g;
+    // The shared reader takes the Gas<n> columns the row has that are not
+    // Null; what it leaves keeps the defaults of a Null here: 0 and empty texts.
+    LogGasRecord g;
+    g.Full = g.Full_l = g.LowerLimit = 0;
+    LogHead::LoadGas(row, n, g);
+    GasRange r;
+    r.name = g.Name;
+    r.unit = g.Unit;
+    r.full = g.Full;
+    r.point = g.Point;
+    r.fullLo = g.Full_l;
+    r.pointLo = g.Point_l;
+    r.unitLo = g.Unit_l;
+    r.lowerLimit = g.LowerLimit;
+    r.enabled = g.Enable;
+    return r;
 }
 
 QString gasValue(const QVariant &value, const GasRange &g, bool secondRange, bool suppressOver, const QString &unit)
