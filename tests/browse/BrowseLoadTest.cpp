@@ -2,8 +2,7 @@
 // builder image stored: the caption, the commands, Table and Graph, Event
 // Only and Condensed; the message of a load without a selection; the
 // handlers that change the mode with a log loaded.
-#include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
+#include "BrowseRecords.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -11,14 +10,12 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
-#include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseLoad.h"
 #include "ui/shell/ViewState.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,15 +69,7 @@ protected:
         modMain::SetTextLanguage(modMain::TextLanguage::English);
         TrendViewFlags::CondensedView = false;
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        const QString path = scope.file(QStringLiteral("MORVEX.DAT"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(storeimage::image({}));
-        f.close();
-        clsInstrument instrument;
-        LogStore::Options o;
-        o.commLog = [](const QString &) {};
-        ASSERT_TRUE(LogStore::Run(path, &instrument, o).ok());
+        ASSERT_TRUE(browsetest::storeBuilderImage(scope.file(QStringLiteral("MORVEX.DAT"))));
     }
     void TearDown() override
     {

@@ -2,10 +2,15 @@
 // Trend records filled in memory for the browse summary and table tests: the
 // gas table, the header and the samples and events a reload would give.
 
+#include "download/LogStoreSequence.h"
+#include "model/clsInstrument.h"
 #include "records/RecordVariant.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
 
+#include "support/StoreImageSupport.h"
+
+#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -68,6 +73,20 @@ void setHeader(TrendLog &log, const QString &name, OaDate date, int intervalSeco
     log.setGasBaseInfo(7, QStringLiteral("Tank 3"));
     log.setGasBaseInfo(8, QStringLiteral("SN-1"));
     log.setGasBaseInfo(10, intervalSeconds);
+}
+
+// Writes the builder's image of every log kind to `imagePath` and stores its
+// logs into the database at AppGlobals::DatabasePath.
+inline bool storeBuilderImage(const QString &imagePath)
+{
+    QFile f(imagePath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(storeimage::image({})) < 0)
+        return false;
+    f.close();
+    clsInstrument instrument;
+    LogStore::Options o;
+    o.commLog = [](const QString &) {};
+    return LogStore::Run(imagePath, &instrument, o).ok();
 }
 
 inline QString dateText(OaDate d)

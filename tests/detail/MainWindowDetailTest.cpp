@@ -7,6 +7,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
 #include "shared/modTrendFile.h"
+#include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/frmMain.h"
@@ -21,30 +22,10 @@
 
 namespace {
 
-void click(QWidget *viewport, QPoint p)
-{
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
-}
+using mainwindowtest::click;
 
 class MainWindowDetail : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-    void SetUp() override
-    {
-        QDir::setCurrent(dir.path());
-        modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
-        modMain::SetTextLanguage(GetParam());
-    }
-    void TearDown() override
-    {
-        modAddLib::SetDeviceLister({});
-        modMain::SetTextLanguage(modMain::TextLanguage::System);
-        QDir::setCurrent(oldCurrent);
-    }
-
     qint64 addLog(int types, const QString &names)
     {
         LogDatabase db;
@@ -74,8 +55,7 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
-    QString oldCurrent = QDir::currentPath();
+    mainwindowtest::WindowScope scope{GetParam()};
 };
 
 TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)

@@ -129,6 +129,21 @@ ViewState &frmMain::State()
     return *m_state;
 }
 
+void frmMain::ReportBrowseFailure(const QString &text)
+{
+    AddInfo(text, VbRgb(192, 0, 0));
+}
+
+bool frmMain::CurrentGasEnabled(int slot)
+{
+    return CurrentInstrument().GasEnabled(slot) != 0;
+}
+
+void frmMain::LayoutBrowse()
+{
+    LayoutWindow();
+}
+
 // ---------------------------------------------------------------- texts
 void frmMain::ApplyLanguageTexts()
 {

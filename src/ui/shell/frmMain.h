@@ -137,6 +137,10 @@ public:
 
     // What the window's viewing panels share (the selected log, units).
     ViewState &State() override;
+    // ---- what the browse panel asks of the window
+    void ReportBrowseFailure(const QString &text) override;
+    bool CurrentGasEnabled(int slot) override;
+    void LayoutBrowse() override;
 
     // The data panel's navigator.
     LogNavigator &Navigator();

@@ -1,9 +1,13 @@
 #include "ui/panels/browse/BrowsePanel.h"
 
 #include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseLoad.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
 #include "ui/shell/WrapButton.h"
 
@@ -17,6 +21,23 @@ using PanelKit::Indexed;
 using PanelKit::Make;
 
 namespace {
+// The loading's questions answered by the window around the panel.
+class PanelLoadHost : public QObject, public BrowseLoadHost {
+public:
+    PanelLoadHost(BrowsePanelHost &host, QWidget *panel) : QObject(panel), m_host(host), m_panel(panel) {}
+    void ShowMessage(const QString &text, const QString &title) override
+    {
+        MsgBox::Show(m_panel, text, title, QMessageBox::Ok, QMessageBox::Information);
+    }
+    void ReportFailure(const QString &text) override { m_host.ReportBrowseFailure(text); }
+    bool GasEnabled(int slot) const override { return m_host.CurrentGasEnabled(slot); }
+    void LayoutWindow() override { m_host.LayoutBrowse(); }
+
+private:
+    BrowsePanelHost &m_host;
+    QWidget *m_panel;
+};
+
 // Design widths of the channel boxes.
 constexpr double ChannelBoxWidths[9] = {1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
 constexpr double OptBrowseWidth = 855, ChkEventWidth = 1215, ChkOutlineWidth = 1455;
@@ -80,6 +101,31 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     fraUnit->hide();
     fraIr->hide();
     fraAlarmCAT->hide();
+
+    BrowseControls c;
+    c.frame = this;
+    c.optBrowse = optBrowse;
+    c.chkEvent = chkEvent;
+    c.chkOutline = chkOutline;
+    c.cmdBrowse = cmdBrowse;
+    c.vfgSummary = vfgSummary;
+    c.vfgBrowse = vfgBrowse;
+    c.qtzGraph = qtzGraph;
+    c.chkBrowse = chkBrowse;
+    c.optHCGrid = optHCGrid;
+    Loader = new BrowseLoader(c, m_host.State(), *new PanelLoadHost(m_host, this), this);
+}
+
+void BrowsePanel::OpenSelectedLog()
+{
+    Loader->DebugMode = AppGlobals::DebugMode;
+    Loader->HiddenMode = ShellGlobals::HiddenMode;
+    Loader->DetailCommand();
+}
+
+void BrowsePanel::AfterOpenLayout()
+{
+    Loader->CentreAlarmMoment();
 }
 
 void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)

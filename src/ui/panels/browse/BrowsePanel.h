@@ -7,6 +7,7 @@
 
 #include <array>
 
+class BrowseLoader;
 class BrowsePanelHost;
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,12 @@ public:
     bool ApplyLanguageTexts() override;
     void FitCaptions(const TwipScale &scale) override;
 
+    // The Detail command of the data panel: loads the selected log (the
+    // window shows the panel and lays it out afterwards).
+    void OpenSelectedLog();
+    // After the layout pass: an alarm trend's alarm moment to the middle.
+    void AfterOpenLayout();
+
     std::array<QRadioButton *, 2> optBrowse{};
     QCheckBox *chkEvent = nullptr, *chkOutline = nullptr;
     std::array<QPushButton *, 5> cmdBrowse{};
@@ -37,6 +44,8 @@ public:
     std::array<QRadioButton *, 3> optHC{}, optHCGrid{};
     std::array<QRadioButton *, 2> optIr{};
     std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
+
+    BrowseLoader *Loader = nullptr;
 
 private:
     BrowsePanelHost &m_host;

@@ -2,6 +2,7 @@
 // window, and the panel made with it.
 #include "shared/AppGlobals.h"
 #include "ui/dialogs/frmPassword.h"
+#include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/detail/LogDetail.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
@@ -43,11 +44,12 @@ public:
     }
     void OpenSelectedLog() override
     {
-        // The browse panel fills itself from the selected log when it is built.
+        m_w.browsePanel()->OpenSelectedLog();
         for (QGroupBox *frame : m_w.fraMenu)
             frame->hide();
         m_w.fraMenu[frmMain::PanelBrowse]->show();
         m_w.LayoutWindow();
+        m_w.browsePanel()->AfterOpenLayout();
     }
     void SetMenuEnabled(bool enabled) override
     {

@@ -1,0 +1,49 @@
+#pragma once
+// What the tests of the running main window share: a mouse click on a view's
+// viewport, and the scope of one window test (its own current folder, no
+// serial devices, the text table of the test's language).
+
+#include "link/modAddLib.h"
+#include "shared/modMainTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace mainwindowtest {
+
+inline void click(QWidget *viewport, QPoint p)
+{
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+class WindowScope {
+public:
+    explicit WindowScope(modMain::TextLanguage language)
+    {
+        QDir::setCurrent(dir.path());
+        modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
+        modMain::SetTextLanguage(language);
+    }
+    ~WindowScope()
+    {
+        modAddLib::SetDeviceLister({});
+        modMain::SetTextLanguage(modMain::TextLanguage::System);
+        QDir::setCurrent(oldCurrent);
+    }
+    WindowScope(const WindowScope &) = delete;
+    WindowScope &operator=(const WindowScope &) = delete;
+
+    QTemporaryDir dir;
+
+private:
+    QString oldCurrent = QDir::currentPath();
+};
+
+} // namespace mainwindowtest
