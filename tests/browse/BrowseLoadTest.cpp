@@ -16,6 +16,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -245,4 +246,29 @@ TEST_F(BrowseLoad, AlarmTrendTableFollowsTheCatUnit)
     loader.RangeOptionsBusy = true;
     panel.c.optHCGrid[2]->click();
     EXPECT_EQ(state.TableCatUnit, -10131);
+}
+
+TEST_F(BrowseLoad, LongTrendReadCondensedTicksTheBox)
+{
+    select(1);
+    LogDatabase db;
+    ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Log_head SET Dcount = ? WHERE SeqNo = ?"),
+                        {clsInterval::kSampleLimit + 1, state.SelectedLog.SeqNo}));
+    loader.DetailCommand();
+    EXPECT_TRUE(TrendViewFlags::CondensedView);
+    EXPECT_TRUE(panel.c.chkOutline->isChecked());
+}
+
+TEST_F(BrowseLoad, MissingTrendFileIsReportedAndThePanelStillShows)
+{
+    select(1);
+    loader.DetailCommand();
+    ASSERT_TRUE(host.failures.isEmpty());
+    ASSERT_TRUE(QFile::remove(state.SelectedLog.Interval->TrendFilePath()));
+    loader.DetailCommand();
+    ASSERT_EQ(host.failures.size(), 1);
+    EXPECT_TRUE(host.failures[0].contains(QStringLiteral("trend file"))) << host.failures[0].toStdString();
+    EXPECT_EQ(panel.c.frame->title(), "Data View(Interval Trend)");
+    EXPECT_EQ(panel.c.vfgSummary->Rows(), 18);
 }
