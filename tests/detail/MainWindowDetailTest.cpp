@@ -10,6 +10,7 @@
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/navigator/DataPanel.h"
+#include "ui/shell/ViewState.h"
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>
@@ -116,6 +117,11 @@ TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)
     EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("al-moment"));
     EXPECT_EQ(grid.TextMatrix(9, 1), QStringLiteral("20.9 %"));
     EXPECT_EQ(nav.listItem(LogNodeKey::ItemKey(alarm, u'K')) != nullptr, true);
+
+    // The selection keeps the whole sequence number, beyond 32 bits too.
+    nav.ShowLogDetail(QStringLiteral("5000000000 G"), QStringLiteral("MORVEX"));
+    EXPECT_EQ(m.State().SelectedLog.SeqNo, 5'000'000'000);
+    EXPECT_EQ(m.State().SelectedLog.Types, LogTypes::Interval);
     m.Unload();
 }
 

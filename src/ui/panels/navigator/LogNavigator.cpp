@@ -353,7 +353,7 @@ void LogNavigator::ShowLogDetail(const QString &key, const QString &model)
         // Every log kind but the sensor change history can be opened.
         if (letter != u'Q') {
             m_selected.Types = LogNodeKey::KindByItemLetter(letter)->types;
-            m_selected.SeqNo = modMain::NumberBeforeBlank(key);
+            m_selected.SeqNo = LogNodeKey::Payload(key).toLongLong();
             m_selected.Keys = key;
         }
         m_host.ShowDetailPreview(key, model);
@@ -372,7 +372,7 @@ void LogNavigator::recordSelection(const QString &key, const QString &tag)
     const QChar letter = LogNodeKey::Letter(key);
     if (const LogNodeKey::KindInfo *kind = LogNodeKey::KindByItemLetter(letter)) {
         m_selected.Types = kind->types;
-        m_selected.SeqNo = modMain::NumberBeforeBlank(key);
+        m_selected.SeqNo = LogNodeKey::Payload(key).toLongLong();
         m_selected.Keys = key;
     }
 }
