@@ -3,6 +3,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AtomicFile.h"
 #include "shared/CommLog.h"
+#include "shared/CsvText.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -130,14 +131,6 @@ QString separatorOf(const QString &format, const QString &fallback)
     return sep.isEmpty() ? fallback : sep;
 }
 
-bool needsQuotes(const QString &field)
-{
-    for (QChar c : field)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return true;
-    return false;
-}
-
 void setError(QString *error, const QString &why)
 {
     if (error)
@@ -216,17 +209,7 @@ QStringList RowFields(const clsInstrument &in, const QDateTime &pcNow)
 
 QString JoinRow(const QStringList &fields)
 {
-    QString row;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            row += QLatin1Char(',');
-        const QString &f = fields.at(i);
-        if (needsQuotes(f))
-            row += QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-        else
-            row += f;
-    }
-    return row + RowEnd;
+    return CsvText::JoinRow(fields);
 }
 
 bool Export(const clsInstrument &instrument, const QString &folder, const QString &suffix, const QDateTime &pcNow,

@@ -2,37 +2,23 @@
 // A fresh log database for one time-panel test, filled row by row: log heads
 // of one serial number and the events under them.
 
-#include "shared/AppGlobals.h"
-#include "shared/LogDatabase.h"
-#include "shared/LogSchema.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "support/LogStoreFixture.h"
 
 #include <vector>
 
-class TimeFixture : public ::testing::Test
+class TimeFixture : public LogStoreFixture
 {
 protected:
+    TimeFixture() : LogStoreFixture(0) {}
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        AppGlobals::AppFolder = dir.path();
-        dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
-        ASSERT_TRUE(modMain::CreateLogDatabase(dbPath));
-        AppGlobals::DatabasePath = dbPath;
+        LogStoreFixture::SetUp();
         ASSERT_TRUE(db.open(dbPath));
     }
     void TearDown() override
     {
         db.close();
-        AppGlobals::DatabasePath.clear();
-        AppGlobals::AppFolder.clear();
-    }
-
-    void exec(const QString &sql, const QVariantList &params)
-    {
-        ASSERT_TRUE(db.exec(sql, params)) << db.lastError().toStdString() << " in " << sql.toStdString();
+        LogStoreFixture::TearDown();
     }
 
     // A log head; gases as {name, unit} pairs in gas order.
@@ -90,8 +76,6 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    QString dbPath;
     LogDatabase db;
 
 private:
