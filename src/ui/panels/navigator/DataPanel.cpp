@@ -1,6 +1,6 @@
 #include "ui/panels/navigator/DataPanel.h"
 
-#include "shared/modMainTexts.h"
+#include "ui/panels/detail/LogDetail.h"
 #include "ui/grid/VsGrid.h"
 
 #include <QCheckBox>
@@ -84,11 +84,5 @@ void DataPanel::FitCaptions(const TwipScale &s)
 
 void DataPanel::ShowFolderPlaceholder()
 {
-    vfgLog->Clear();
-    vfgLog->setCols(2);
-    vfgLog->setRows(2);
-    const int texts[2][2] = {{5604, 5605}, {5622, 5623}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            vfgLog->setTextMatrix(r, c, modMain::LoadResText(texts[r][c]));
+    LogDetail::ShowFolderRows(*vfgLog);
 }
