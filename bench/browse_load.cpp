@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "download/LogStoreSequence.h"
 #include "ImageBuilder.h"
+#include "browse/BrowseRecords.h"
 #include "IntervalEncoder.h"
 #include "model/clsInstrument.h"
 #include "records/TrendViewFlags.h"
@@ -16,11 +17,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
-#include <QGroupBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -93,21 +90,12 @@ static void BM_OpenLargestIntervalTrend(benchmark::State &state)
         return;
     }
 
-    QWidget root;
-    BrowseControls c;
-    c.frame = new QGroupBox(&root);
-    for (auto &o : c.optBrowse)
-        o = new QRadioButton(c.frame);
-    c.chkEvent = new QCheckBox(c.frame);
-    c.chkOutline = new QCheckBox(c.frame);
-    for (auto &btn : c.cmdBrowse)
-        btn = new QPushButton(c.frame);
-    c.vfgSummary = new VsGrid(c.frame);
-    c.vfgBrowse = new VsGrid(c.frame);
-    root.resize(1000, 700);
+    browsetest::PanelControls panel;
+    BrowseControls &c = panel.c;
+    panel.root.resize(1000, 700);
     c.frame->resize(1000, 700);
     c.vfgBrowse->setGeometry(0, 200, 1000, 500);
-    root.show();
+    panel.root.show();
     ViewState view;
     view.SelectedLog.Types = BrowseKind::Interval;
     view.SelectedLog.SeqNo = 1;

@@ -38,31 +38,6 @@ public:
     int graphsDrawn = 0;
 };
 
-// The panel's controls without the window.
-struct Panel {
-    Panel()
-    {
-        c.frame = new QGroupBox(&root);
-        for (auto &o : c.optBrowse)
-            o = new QRadioButton(c.frame);
-        c.chkEvent = new QCheckBox(c.frame);
-        c.chkOutline = new QCheckBox(c.frame);
-        for (auto &b : c.cmdBrowse)
-            b = new QPushButton(c.frame);
-        c.vfgSummary = new VsGrid(c.frame);
-        c.vfgBrowse = new VsGrid(c.frame);
-        c.qtzGraph = new QWidget(c.frame);
-        for (auto &b : c.chkBrowse)
-            b = new QCheckBox(c.frame);
-        auto *cat = new QGroupBox(c.frame);
-        for (auto &o : c.optHCGrid)
-            o = new QRadioButton(cat);
-        c.optHCGrid[1]->setChecked(true);
-    }
-    QWidget root;
-    BrowseControls c;
-};
-
 class BrowseLoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,7 +75,7 @@ protected:
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     ViewState state;
     RecordingHost host;
-    Panel panel;
+    browsetest::PanelControls panel;
     BrowseLoader loader{panel.c, state, host};
 };
 

@@ -9,6 +9,13 @@
 #include "shared/modMainLocale.h"
 
 #include "support/StoreImageSupport.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseLoad.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QFile>
 #include <QString>
@@ -88,6 +95,31 @@ inline bool storeBuilderImage(const QString &imagePath)
     o.commLog = [](const QString &) {};
     return LogStore::Run(imagePath, &instrument, o).ok();
 }
+
+// The data view panel's controls without the window.
+struct PanelControls {
+    PanelControls()
+    {
+        c.frame = new QGroupBox(&root);
+        for (auto &o : c.optBrowse)
+            o = new QRadioButton(c.frame);
+        c.chkEvent = new QCheckBox(c.frame);
+        c.chkOutline = new QCheckBox(c.frame);
+        for (auto &b : c.cmdBrowse)
+            b = new QPushButton(c.frame);
+        c.vfgSummary = new VsGrid(c.frame);
+        c.vfgBrowse = new VsGrid(c.frame);
+        c.qtzGraph = new QWidget(c.frame);
+        for (auto &b : c.chkBrowse)
+            b = new QCheckBox(c.frame);
+        auto *cat = new QGroupBox(c.frame);
+        for (auto &o : c.optHCGrid)
+            o = new QRadioButton(cat);
+        c.optHCGrid[1]->setChecked(true);
+    }
+    QWidget root;
+    BrowseControls c;
+};
 
 inline QString dateText(OaDate d)
 {

@@ -277,6 +277,14 @@ void BrowseLoader::ShowBrowseTable()
 
     BrowseDatasType &log = m_state.SelectedLog;
     const int types = log.Types;
+    auto identity = [&summary](const auto &record) {
+        if (record)
+            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*record));
+    };
+    auto period = [&summary](const auto &record) {
+        if (record)
+            BrowseSummary::ShowPeriodSummary(summary, BrowseSummary::periodOf(*record));
+    };
     switch (types) {
     case K::Interval:
     case K::BarHole:
@@ -288,38 +296,14 @@ void BrowseLoader::ShowBrowseTable()
             BrowseSummary::ShowAlarmSummary(summary, *log.Alarm);
         break;
     case K::Calibration:
-    case K::BumpTest:
-        if (log.History)
-            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*log.History));
-        break;
-    case K::AlarmEvents:
-        if (log.AlarmEvent)
-            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*log.AlarmEvent));
-        break;
-    case K::TroubleEvents:
-        if (log.Trouble)
-            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*log.Trouble));
-        break;
-    case K::PowerEvents:
-        if (log.Power)
-            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*log.Power));
-        break;
-    case K::SettingChanges:
-        if (log.Setting)
-            BrowseSummary::ShowIdentitySummary(summary, BrowseSummary::identityOf(*log.Setting));
-        break;
-    case K::Snapshot:
-        if (log.Snap)
-            BrowseSummary::ShowPeriodSummary(summary, BrowseSummary::periodOf(*log.Snap));
-        break;
-    case K::Benzene:
-        if (log.Benzene)
-            BrowseSummary::ShowPeriodSummary(summary, BrowseSummary::periodOf(*log.Benzene));
-        break;
-    case K::LeakCheck:
-        if (log.Leak)
-            BrowseSummary::ShowPeriodSummary(summary, BrowseSummary::periodOf(*log.Leak));
-        break;
+    case K::BumpTest: identity(log.History); break;
+    case K::AlarmEvents: identity(log.AlarmEvent); break;
+    case K::TroubleEvents: identity(log.Trouble); break;
+    case K::PowerEvents: identity(log.Power); break;
+    case K::SettingChanges: identity(log.Setting); break;
+    case K::Snapshot: period(log.Snap); break;
+    case K::Benzene: period(log.Benzene); break;
+    case K::LeakCheck: period(log.Leak); break;
     case K::SensorHistory:
         break; // its table builds its summary
     default:
