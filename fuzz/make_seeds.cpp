@@ -14,6 +14,7 @@
 #include "IntervalEncoder.h"
 #include "SimFrame.h"
 #include "SnapshotEncoder.h"
+#include "shared/MemoryMap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kImageSize = 0x400000;
+constexpr int kImageSize = MemoryMap::ImageSize;
 QString g_root;
 int g_count = 0;
 

@@ -5,13 +5,14 @@
 
 #include "records/LogCollection.h"
 #include "records/clsHistory.h"
+#include "shared/MemoryMap.h"
 
 #include <QString>
 
 class clsHistorys : public LogCollection<clsHistory>
 {
 public:
-    static constexpr qint64 kAreaStart = 0x80000;
+    static constexpr qint64 kAreaStart = MemoryMap::History.base;
     static constexpr qint64 kAreaEnd = 0x9FFFF;
     static constexpr int kBlockSize = clsHistory::kBlockSize;
 

@@ -6,6 +6,7 @@
 
 #include "records/LogCollection.h"
 #include "records/clsSnapShot.h"
+#include "shared/MemoryMap.h"
 
 #include <QString>
 #include <array>
@@ -13,7 +14,7 @@
 class clsSnapShots : public LogCollection<clsSnapShot>
 {
 public:
-    static constexpr qint64 kAreaStart = 0x4F000;
+    static constexpr qint64 kAreaStart = MemoryMap::Snapshot.base;
     static constexpr qint64 kAreaEnd = 0x5FFFF;
     static constexpr int kBlockSize = clsSnapShot::kBlockSize;
     static constexpr int kKnownKeySlots = 100;

@@ -4,6 +4,7 @@
 // ring of ten blocks from 0x20000. Written from the block layout.
 
 #include "IntervalEncoder.h"
+#include "shared/MemoryMap.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,7 @@
 
 namespace AlarmEncoder {
 
-inline constexpr qint32 kRingBase = 0x20000;
+inline constexpr qint32 kRingBase = MemoryMap::AlarmTrend.base;
 inline constexpr int kBlockSize = 0x4000;
 inline constexpr int kBlocks = 10;
 inline constexpr int kSamplesAt = 2432;

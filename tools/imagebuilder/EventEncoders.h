@@ -5,6 +5,7 @@
 // layout every log kind shares (IntervalEncoder::headerA).
 
 #include "IntervalEncoder.h"
+#include "shared/MemoryMap.h"
 
 #include <QByteArray>
 
@@ -19,9 +20,9 @@ using IntervalEncoder::PackedDate;
 
 // Areas and block sizes of the event logs in the memory image.
 constexpr int kPowerArea = 0x00000;
-constexpr int kSettingArea = 0x10000;
-constexpr int kAlarmEventArea = 0x60000;
-constexpr int kTroubleEventArea = 0x70000;
+constexpr int kSettingArea = MemoryMap::SettingEvent.base;
+constexpr int kAlarmEventArea = MemoryMap::AlarmEvent.base;
+constexpr int kTroubleEventArea = MemoryMap::TroubleEvent.base;
 constexpr int kEventBlockSize = 256; // alarm, trouble and power blocks
 constexpr int kSettingBlockSize = 512;
 constexpr int kSettingBytes = 501; // the instrument's settings in a setting block

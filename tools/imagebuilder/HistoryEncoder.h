@@ -7,6 +7,7 @@
 // Unwritten bytes stay 0xFF, as in erased flash.
 
 #include "ImageBuilder.h"
+#include "shared/MemoryMap.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,7 +19,7 @@
 namespace HistoryEncoder {
 
 constexpr int kBlockSize = 512;
-constexpr qint64 kAreaStart = 0x80000;
+constexpr qint64 kAreaStart = MemoryMap::History.base;
 constexpr qint64 kAreaEnd = 0x9FFFF;
 constexpr int kBlockCount = 256;
 

@@ -9,16 +9,20 @@ namespace imagebuilder {
 
 namespace {
 
-// The instrument's memory map, area by area.
+// The instrument's memory map, area by area, under the names descriptions use.
+constexpr AreaLayout areaLayout(const char *name, MemoryMap::Area a)
+{
+    return {name, a.base, a.unitSize, a.unitCount};
+}
 const AreaLayout kAreas[] = {
-    {"power", 0x00000, 256, 0x10000 / 256},
-    {"setting", 0x10000, 512, 0x10000 / 512},
-    {"alarmtrend", 0x20000, 0x4000, 10},
-    {"snapshot", 0x4F000, 256, (0x60000 - 0x4F000) / 256},
-    {"alarmevent", 0x60000, 256, 0x10000 / 256},
-    {"trouble", 0x70000, 256, 0x10000 / 256},
-    {"history", 0x80000, 512, 0x20000 / 512},
-    {"interval", 0x100000, 256, (0x400000 - 0x100000) / 256},
+    areaLayout("power", MemoryMap::PowerEvent),
+    areaLayout("setting", MemoryMap::SettingEvent),
+    areaLayout("alarmtrend", MemoryMap::AlarmTrend),
+    areaLayout("snapshot", MemoryMap::Snapshot),
+    areaLayout("alarmevent", MemoryMap::AlarmEvent),
+    areaLayout("trouble", MemoryMap::TroubleEvent),
+    areaLayout("history", MemoryMap::History),
+    areaLayout("interval", MemoryMap::IntervalTrend),
 };
 
 bool parseNumber(const QString &token, qint64 *value)

@@ -8,6 +8,8 @@
 // Encoders for the log kinds (<Kind>Encoder.h/.cpp beside this file) build
 // their records with the field helpers and place them with put()/putMark().
 
+#include "shared/MemoryMap.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -40,7 +42,7 @@ bool areaFromName(const QString &name, Area *area);
 
 class ImageBuilder {
 public:
-    static constexpr qint32 ImageSize = 0x400000;
+    static constexpr qint32 ImageSize = MemoryMap::ImageSize;
     static constexpr quint8 Erased = 0xFF;
     static constexpr quint8 Mark = 0xEE;
 

@@ -3,6 +3,8 @@
 // words, trailer) as bytes, and their placement in the interval page ring of
 // a memory image. Written from the block layouts, not from the parsers.
 
+#include "shared/MemoryMap.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -95,7 +97,7 @@ struct Log {
 };
 
 // The interval page ring of the image.
-inline constexpr quint32 kRingBase = 0x100000;
+inline constexpr quint32 kRingBase = MemoryMap::IntervalTrend.base;
 inline constexpr quint32 kRingLast = 0x3FFF00;
 inline constexpr int kPage = 256;
 

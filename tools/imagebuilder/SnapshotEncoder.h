@@ -8,6 +8,7 @@
 // 3 base) or a benzene-mode snapshot (4, 5); other values are not stored.
 
 #include "HistoryEncoder.h"
+#include "shared/MemoryMap.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,7 +18,7 @@
 namespace SnapshotEncoder {
 
 constexpr int kBlockSize = 256;
-constexpr qint64 kAreaStart = 0x4F000;
+constexpr qint64 kAreaStart = MemoryMap::Snapshot.base;
 constexpr qint64 kAreaEnd = 0x5FFFF;
 
 using GasDef = HistoryEncoder::GasDef;

@@ -6,6 +6,8 @@
 // four gases, a gas library per channel, both 128-entry lists, latest
 // calibration and bump results.
 
+#include "shared/MemoryMap.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -105,7 +107,7 @@ struct SimInstrument
 
     // The log memory served block by block ("EP,R,"), erased (0xFF) until
     // loaded, and the FRAM served page by page ("EF,R,").
-    static constexpr int ImageSize = 4 * 1024 * 1024;
+    static constexpr int ImageSize = MemoryMap::ImageSize;
     static constexpr int BlockSize = 512;
     static constexpr int FramSize = 32 * 1024;
     static constexpr int FramPage = 128;

@@ -1,6 +1,7 @@
 #include "SimMemory.h"
 
 #include "InstrumentSimulator.h"
+#include "shared/MemoryMap.h"
 
 #include <QFile>
 
@@ -10,15 +11,11 @@ struct Span {
     int from;
     int to;
 };
+constexpr Span span(MemoryMap::Area a) { return {a.base, a.end()}; }
 constexpr Span LogAreas[] = {
-    {0x00000, 0x10000},   // power events
-    {0x10000, 0x20000},   // setting changes
-    {0x20000, 0x48000},   // alarm trend ring
-    {0x4F000, 0x60000},   // snapshots
-    {0x60000, 0x70000},   // alarm events
-    {0x70000, 0x80000},   // trouble events
-    {0x80000, 0xA0000},   // calibration and bump-test history
-    {0x100000, 0x400000}, // interval trend ring
+    span(MemoryMap::PowerEvent),   span(MemoryMap::SettingEvent), span(MemoryMap::AlarmTrend),
+    span(MemoryMap::Snapshot),     span(MemoryMap::AlarmEvent),   span(MemoryMap::TroubleEvent),
+    span(MemoryMap::History),      span(MemoryMap::IntervalTrend),
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 // simulator's flash (which the simulator serves block by block), and the
 // erasures the instrument's data clears make.
 
+#include "shared/MemoryMap.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +15,7 @@ struct SimInstrument;
 class SimMemory
 {
 public:
-    static constexpr int ImageSize = 0x400000;
+    static constexpr int ImageSize = MemoryMap::ImageSize;
 
     explicit SimMemory(InstrumentSimulator &sim);
 
