@@ -7,6 +7,7 @@
 #include "records/clsIntervals.h"
 #include "records/clsPowerEvents.h"
 #include "records/clsSettingEvents.h"
+#include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
@@ -14,10 +15,6 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
-#if __has_include("records/clsSnapShots.h")
-#include "records/clsSnapShots.h"
-#define MORVEX_HAVE_SNAPSHOTS 1
-#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -225,13 +222,6 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         report.kind = t.kind;
         const bool showInfo = !t.infoOnlyHidden || options.hiddenMode;
         const bool snapshot = t.kind == Kind::SnapShots;
-#ifndef MORVEX_HAVE_SNAPSHOTS
-        if (snapshot && !options.kindOverride) {
-            report.available = false;
-            result.kinds << report;
-            continue;
-        }
-#endif
         if (showInfo)
             info(t.start, Severity::Progress);
         if (snapshot)
@@ -258,9 +248,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                 scanAndStore<clsIntervals>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::SnapShots:
-#ifdef MORVEX_HAVE_SNAPSHOTS
                 scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
-#endif
                 break;
             case Kind::Alarms:
                 scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, beforeStore);

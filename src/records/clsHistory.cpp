@@ -11,9 +11,7 @@
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/AppGlobals.h"
-#include "shared/CommLog.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -437,15 +435,6 @@ HISTORY_CELL_ROUNDED(Judge, setJudge, Judge, kNoValue)
 HISTORY_CELL_ROUNDED(LoFlag, setLoFlag, LoFlag, 0)
 HISTORY_CELL_ROUNDED(GasCode, setGasCode, GasCode, kNoValue)
 #undef HISTORY_CELL_ROUNDED
-
-void clsHistory::SetSerialLog(const QString &text) const
-{
-    QFile f(CommLog::Path());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(text.toUtf8());
-    f.write("\r\n");
-}
 
 // ---- Block parser -----------------------------------------------------------
 

@@ -172,8 +172,6 @@ public:
     bool SetData(const QByteArray &block, int &position);
     int Port2Ch(int channel) const;
 
-    // Appends a line (no time stamp) to the communication log.
-    void SetSerialLog(const QString &text) const;
 
     // Direct access for the store and tests.
     const HistoryGasRecord &gasRecord(int slot) const { return m_gas[size_t(slot)]; }

@@ -4,12 +4,10 @@
 #include "shared/modBinaryDump.h"
 #include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
-#include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -56,15 +54,6 @@ bool clsSnapShot::setGasEvent(int gas, int row, const QVariant &value)
         return false;
     r->GasEvent[size_t(gas)] = *v;
     return true;
-}
-
-void clsSnapShot::SetSerialLog(const QString &text) const
-{
-    QFile f(CommLog::Path());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(text.toUtf8());
-    f.write("\r\n");
 }
 
 bool clsSnapShot::SetHeaderA(const QByteArray &b, int &position)

@@ -44,8 +44,6 @@ public:
     // and model in its period of use. False when the database could not be read.
     bool ReLoad();
 
-    // Appends a line (no time stamp) to the communication log.
-    void SetSerialLog(const QString &text) const;
 
 private:
     bool store(LogDatabase &db, int types, bool leak);

@@ -1,11 +1,7 @@
 #include "records/BrowseDatasType.h"
+#include "records/clsAlarm.h"
 
 #include <gtest/gtest.h>
-
-#if __has_include("records/clsAlarm.h")
-#include "records/clsAlarm.h"
-#define MORVEX_HAVE_CLSALARM 1
-#endif
 
 namespace {
 
@@ -21,7 +17,6 @@ TEST(BrowseDatasType, NewRecordIsEmpty)
                  || b.Setting || b.Benzene);
 }
 
-#ifdef MORVEX_HAVE_CLSALARM
 TEST(BrowseDatasType, ModelNameReachesOneAlarmRecord)
 {
     BrowseDatasType b;
@@ -34,6 +29,5 @@ TEST(BrowseDatasType, ModelNameReachesOneAlarmRecord)
     EXPECT_EQ(b.Alarm.get(), first) << "the same alarm record is kept";
     EXPECT_EQ(b.Alarm->ModelName(), QStringLiteral("MX-6"));
 }
-#endif
 
 } // namespace

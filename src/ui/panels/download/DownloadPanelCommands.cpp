@@ -12,7 +12,6 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
-#include "shared/OaDate.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modMainLocale.h"
@@ -22,7 +21,6 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QPushButton>
 
@@ -49,11 +47,6 @@ constexpr double ClockToleranceDays = 1.0;
 enum Command { CompleteDownload, InstrumentInfo, LogData, DataClear, PowerOff, GetAndSave };
 
 const char *const TagProperty = "Tag";
-
-QString nowText()
-{
-    return modMain::GeneralDateText(OaDate::fromDateTime(QDateTime::currentDateTime()));
-}
 
 // The busy mouse pointer for the length of one step.
 struct BusyCursor {
@@ -135,7 +128,7 @@ void DownloadPanelWidget::ReopenAutoModeBoxes()
 
 void DownloadPanelWidget::FinishCancelledDownload()
 {
-    m_host.Link().AddLog(modMain::LoadResText(TextDownloadFinished, nowText()));
+    m_host.Link().AddLog(modMain::LoadResText(TextDownloadFinished, modMain::NowText()));
     m_host.MarkLogTreeStale();
     m_host.UploadWindow().Unload();
     DownloadPanel::RunState = DownloadPanel::RunIdle;
@@ -191,7 +184,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
     case CompleteDownload: {
         DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
         openProgress();
-        link.AddLog(modMain::LoadResText(TextDownloadStart, nowText()));
+        link.AddLog(modMain::LoadResText(TextDownloadStart, modMain::NowText()));
         const bool infoOk = DownloadInstrumentInfo();
         // Canceled outlives the window, which the log stage closes itself.
         if (upload.Canceled()) {
@@ -208,7 +201,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
         }
         if (infoOk && logsOk) {
             EnableAllCommands();
-            link.AddLog(modMain::LoadResText(TextDownloadFinished, nowText()));
+            link.AddLog(modMain::LoadResText(TextDownloadFinished, modMain::NowText()));
             m_host.MarkLogTreeStale();
         } else {
             RestoreCommands();
