@@ -2,13 +2,13 @@
 
 #include "records/LogHead.h"
 #include "shared/AppGlobals.h"
+#include "shared/AtomicFile.h"
 #include "shared/LogDatabase.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
 #include "shared/modTrendFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -234,20 +234,10 @@ bool writeRawData(const QString &names, const QStringList &lines, QString *error
             *error = QStringLiteral("the log has no name");
         return false;
     }
-    QSaveFile f(AppGlobals::appFile(name + QStringLiteral(".csv")));
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    QByteArray bytes;
     for (const QString &line : lines)
-        f.write(line.toUtf8() + "\r\n");
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+        bytes += line.toUtf8() + "\r\n";
+    return AtomicFile::Write(AppGlobals::appFile(name + QStringLiteral(".csv")), bytes, error);
 }
 
 } // namespace TrendStore
