@@ -87,14 +87,16 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
 
     if (link.GetInstrument(&instrument)) {
         instrument.setCommFlags(kFlagTrue);
-        if (hooks.instrumentShown)
-            hooks.instrumentShown();
         // The latest results are a bonus: their failure leaves the read good.
         link.GetLatestBumpHistory(&instrument);
         if (link.GetLatestHistory(&instrument)) {
             link.ClearFlag(&instrument);
             instrument.HistoryUpdate();
         }
+        // Shown once the latest results are in, so the panels never show the
+        // previous instrument's dates beside this one's serial number.
+        if (hooks.instrumentShown)
+            hooks.instrumentShown();
         info(hooks, kInfoComplete, Severity::Progress);
         hooks.CommLog(modMain::LoadResText(kLogInfoFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
         return true;

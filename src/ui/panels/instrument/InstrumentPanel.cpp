@@ -2,7 +2,10 @@
 
 #include "model/clsInstrument.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/instrument/InstrumentPanelFill.h"
 #include "ui/panels/instrument/InstrumentPanelHost.h"
+#include "link/uclZnif.h"
+#include "shared/modSettings.h"
 
 #include <QLabel>
 
@@ -60,4 +63,8 @@ bool InstrumentPanel::ApplyLanguageTexts()
            SetCaption(lblInst[8], 5060);
 }
 
-void InstrumentPanel::ShowInstrument() {}
+void InstrumentPanel::ShowInstrument()
+{
+    InstrumentPanelFill::Fill(*this, {m_host.CurrentInstrument(), InstrumentDefaults(), m_host.Link().Status(),
+                                      OaDate::now(), modSettings::DueLimitDays});
+}

@@ -3,6 +3,7 @@
 // instrument it shows and the view state the windows share.
 
 class clsInstrument;
+class uclZnif;
 struct ViewState;
 
 class InstrumentPanelHost {
@@ -11,4 +12,6 @@ public:
     // The main window's instrument (read, or shown from a stored log).
     virtual clsInstrument &CurrentInstrument() = 0;
     virtual ViewState &State() = 0;
+    // The link whose state decides between the empty and the connected layout.
+    virtual uclZnif &Link() = 0;
 };

@@ -5,7 +5,9 @@
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/option/OptionPanelControls.h"
 #include "ui/panels/option/OptionPanelHost.h"
+#include "link/uclZnif.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/WrapButton.h"
 
@@ -87,6 +89,7 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     for (int i = 0; i < 3; ++i)
         cmdCal[i] = Make<QPushButton>(fraOption[2], Indexed("cmdCal", i), s);
     vfgOption = Make<VsGrid>(this, QStringLiteral("vfgOption"), s);
+    controls = new OptionPanelControls(*this, m_host);
 }
 
 void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
@@ -141,7 +144,14 @@ bool OptionPanel::ApplyLanguageTexts()
            SetCaption(lblOption[14], 8140);
 }
 
-void OptionPanel::ShowOptions() {}
+void OptionPanel::ShowOptions()
+{
+    const bool wasVisible = isVisible();
+    setVisible(false);
+    uclZnif &link = m_host.Link();
+    controls->Fill(link.Status(), link.Connected(), InstrumentDefaults());
+    setVisible(wasVisible);
+}
 
 void OptionPanel::ApplyFontButton()
 {

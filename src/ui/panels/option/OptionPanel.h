@@ -7,6 +7,7 @@
 
 #include <array>
 
+class OptionPanelControls;
 class OptionPanelHost;
 class QCheckBox;
 class QDateTime;
@@ -46,6 +47,8 @@ public:
     std::array<QPushButton *, 4> cmdOption{};
     std::array<QPushButton *, 3> cmdCal{};
     VsGrid *vfgCal = nullptr, *vfgOption = nullptr;
+    // The identity and option lists and the edits of the instrument.
+    OptionPanelControls *controls = nullptr;
 
 private:
     OptionPanelHost &m_host;

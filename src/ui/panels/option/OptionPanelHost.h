@@ -2,7 +2,11 @@
 // What the settings panel asks of the window around it: the instrument whose
 // settings it shows and the view state the windows share.
 
+#include <QString>
+
 class clsInstrument;
+class frmUpload;
+class uclZnif;
 struct ViewState;
 
 class OptionPanelHost {
@@ -10,4 +14,10 @@ public:
     virtual ~OptionPanelHost() = default;
     virtual clsInstrument &CurrentInstrument() = 0;
     virtual ViewState &State() = 0;
+    // The link whose state decides the layout and the commands.
+    virtual uclZnif &Link() = 0;
+    // One coloured line (red in the low byte) in the information box.
+    virtual void AddInfo(const QString &text, qint32 colour) = 0;
+    // The progress window shown while settings go to the instrument.
+    virtual frmUpload &UploadWindow() = 0;
 };
