@@ -91,6 +91,8 @@ TEST_F(LoadFixture, DatabaseHeldByAnotherCopyEndsTheProgram)
 
 TEST_F(LoadFixture, EachPanelIsOneWidgetShownAloneAndLaidOutInsideItsFrame)
 {
+    // The history boards report their empty tables when shown.
+    MsgBox::SetHandler([](const MsgBox::Request &) { return QMessageBox::Ok; });
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
     m.show();

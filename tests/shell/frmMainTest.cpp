@@ -101,6 +101,8 @@ bool hasJapanese(const QString &s)
 
 TEST(frmMain, MenuShowsExactlyItsPanel)
 {
+    // The history boards report an empty or missing database when shown.
+    MsgScope answers([](const MsgBox::Request &) { return QMessageBox::Ok; });
     frmMain m;
     m.ApplyLanguageTexts();
     m.show();

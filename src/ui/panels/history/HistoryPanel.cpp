@@ -27,6 +27,7 @@ HistoryPanel::HistoryPanel(HistoryPanelHost &host, QWidget *parent) : MenuPanel(
     vfgBumpHistory = Make<VsGrid>(fraMenu42, QStringLiteral("vfgBumpHistory"), s);
     cmdLastCal = Make<QPushButton>(fraMenu41, QStringLiteral("cmdLastCal"), s);
     cmdLastBump = Make<QPushButton>(fraMenu42, QStringLiteral("cmdLastBump"), s);
+    connectBoards();
 }
 
 void HistoryPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
@@ -64,7 +65,6 @@ void HistoryPanel::SetDefaults()
 {
     optHistory[0]->setChecked(true);
     optBumpHistory[0]->setChecked(true);
+    cmdLastCal->setEnabled(true);
+    cmdLastBump->setEnabled(true);
 }
-
-void HistoryPanel::ShowCalHistory() {}
-void HistoryPanel::ShowBumpHistory() {}

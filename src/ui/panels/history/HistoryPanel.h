@@ -5,9 +5,13 @@
 
 #include "ui/panels/PanelKit.h"
 
+#include "ui/panels/history/HistoryBoard.h"
+
 #include <array>
 
 class HistoryPanelHost;
+class QAction;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class VsGrid;
@@ -29,8 +33,19 @@ public:
     std::array<QRadioButton *, 3> optHistory{}, optBumpHistory{};
     VsGrid *vfgHistory = nullptr, *vfgBumpHistory = nullptr;
     QPushButton *cmdLastCal = nullptr, *cmdLastBump = nullptr;
+    // The right-click menus of the two boards, each with its Delete.
+    QMenu *mnuHistDels = nullptr, *mnuBumpHistDels = nullptr;
+    QAction *mnuHistDel = nullptr, *mnuBumpHistDel = nullptr;
 
 private:
+    void connectBoards();
+    void fillBoard(HistoryBoard::Kind kind);
+    void chooseLayout(HistoryBoard::Kind kind, int index);
+    void offerDelete(HistoryBoard::Kind kind, const QPoint &pos);
+    void deleteCurrentRow(HistoryBoard::Kind kind);
+
     // What the panel's fillers ask for what they show.
-    [[maybe_unused]] HistoryPanelHost &m_host;
+    HistoryPanelHost &m_host;
+    // Per board: the instrument each grid row names (0 for none).
+    std::array<QVector<qint64>, 2> m_rowKeys;
 };

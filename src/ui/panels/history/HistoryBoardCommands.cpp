@@ -1,0 +1,138 @@
+// The history panel's boards at work: filling in the chosen layout, the
+// print buttons, the right-click Delete with the program password.
+
+#include "ui/panels/history/HistoryPanel.h"
+
+#include "shared/AppGlobals.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/frmPassword.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/modLayout.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using HistoryBoard::Kind;
+
+bool HistoryPanelHost::AskPassword()
+{
+    return frmPassword::Ask(nullptr);
+}
+
+namespace {
+int boardIndex(Kind kind) { return kind == Kind::Calibration ? 0 : 1; }
+} // namespace
+
+void HistoryPanel::connectBoards()
+{
+    mnuHistDels = new QMenu(QStringLiteral("HistoryDeletes"), this);
+    mnuHistDel = mnuHistDels->addAction(QStringLiteral("Delete"));
+    mnuBumpHistDels = new QMenu(QStringLiteral("BumpHistoryDeletes"), this);
+    mnuBumpHistDel = mnuBumpHistDels->addAction(QStringLiteral("Delete"));
+    for (int k = 0; k < 3; ++k) {
+        // A click, never a selection from code, chooses a layout: the
+        // window's defaults at start-up fill nothing.
+        connect(optHistory[k], &QRadioButton::clicked, this, [this, k] { chooseLayout(Kind::Calibration, k); });
+        connect(optBumpHistory[k], &QRadioButton::clicked, this, [this, k] { chooseLayout(Kind::Bump, k); });
+    }
+    connect(cmdLastCal, &QPushButton::clicked, this, [this] {
+        if (vfgHistory->Rows() > 0)
+            m_host.PrintBoard(4, *vfgHistory);
+    });
+    connect(cmdLastBump, &QPushButton::clicked, this, [this] {
+        if (vfgBumpHistory->Rows() > 0)
+            m_host.PrintBoard(12, *vfgBumpHistory);
+    });
+    for (VsGrid *grid : {vfgHistory, vfgBumpHistory}) {
+        const Kind kind = grid == vfgHistory ? Kind::Calibration : Kind::Bump;
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, kind](const QPoint &pos) { offerDelete(kind, pos); });
+    }
+    connect(mnuHistDel, &QAction::triggered, this, [this] { deleteCurrentRow(Kind::Calibration); });
+    connect(mnuBumpHistDel, &QAction::triggered, this, [this] { deleteCurrentRow(Kind::Bump); });
+}
+
+void HistoryPanel::ShowCalHistory() { fillBoard(Kind::Calibration); }
+void HistoryPanel::ShowBumpHistory() { fillBoard(Kind::Bump); }
+
+void HistoryPanel::fillBoard(Kind kind)
+{
+    const bool cal = kind == Kind::Calibration;
+    const auto &options = cal ? optHistory : optBumpHistory;
+    VsGrid *grid = cal ? vfgHistory : vfgBumpHistory;
+    int layout = -1;
+    for (int k = 0; k < 3 && layout < 0; ++k)
+        if (options[k]->isChecked())
+            layout = k;
+    if (layout >= 0) {
+        const HistoryBoard::Table table =
+            HistoryBoard::Load(AppGlobals::DatabasePath, kind, HistoryBoard::Layout(layout), OaDate::now(),
+                               modSettings::DueLimitDays);
+        HistoryBoard::Apply(table, *grid);
+        m_rowKeys[size_t(boardIndex(kind))] = table.rowKeys;
+        if (!table.message.isEmpty())
+            MsgBox::Show(this, table.message, table.messageTitle, QMessageBox::Ok, QMessageBox::Critical);
+    }
+    grid->viewport()->update();
+    const TwipScale s(this);
+    PanelKit::SetColumnWidths(grid, modLayout::HistoryColumnWidths(grid->Cols(), s.twips(grid->width())));
+}
+
+void HistoryPanel::chooseLayout(Kind kind, int index)
+{
+    fillBoard(kind);
+    (kind == Kind::Calibration ? cmdLastCal : cmdLastBump)->setEnabled(index != 2);
+}
+
+// The row under the mouse becomes the current row first, so Delete acts on
+// the instrument the operator pointed at; only a row that names an
+// instrument offers it, and the record layout none.
+void HistoryPanel::offerDelete(Kind kind, const QPoint &pos)
+{
+    const bool cal = kind == Kind::Calibration;
+    VsGrid *grid = cal ? vfgHistory : vfgBumpHistory;
+    if ((cal ? optHistory : optBumpHistory)[2]->isChecked())
+        return;
+    const QModelIndex at = grid->indexAt(pos);
+    if (!at.isValid())
+        return;
+    const int row = grid->gridModel()->toGridRow(at.row());
+    const QVector<qint64> &keys = m_rowKeys[size_t(boardIndex(kind))];
+    if (row < 1 || row > keys.size() || keys[row - 1] == 0)
+        return;
+    grid->setCurrentCell(row, at.column());
+    (cal ? mnuHistDels : mnuBumpHistDels)->popup(grid->viewport()->mapToGlobal(pos));
+}
+
+void HistoryPanel::deleteCurrentRow(Kind kind)
+{
+    const bool cal = kind == Kind::Calibration;
+    VsGrid *grid = cal ? vfgHistory : vfgBumpHistory;
+    const int row = grid->Row();
+    const QVector<qint64> &keys = m_rowKeys[size_t(boardIndex(kind))];
+    if (row < 1 || row > keys.size() || keys[row - 1] == 0)
+        return;
+    const qint64 key = keys[row - 1];
+    if (!m_host.AskPassword())
+        return;
+    const QString serial = grid->TextMatrix(row, 1);
+    const auto answer = MsgBox::Show(this, modMain::LoadResText(cal ? 5357 : 5382, serial),
+                                     modMain::LoadResText(cal ? 5358 : 5383),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!HistoryBoard::DeleteInstrument(AppGlobals::DatabasePath, kind, key, &error)) {
+        MsgBox::Show(this, error, modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok,
+                     QMessageBox::Critical);
+        return;
+    }
+    fillBoard(kind);
+}

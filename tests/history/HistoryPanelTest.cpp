@@ -1,0 +1,227 @@
+// The history panel over a real log database: filling on show, the layout
+// buttons and Print, and right-click Delete through the password and question.
+
+#include "ui/panels/history/HistoryPanel.h"
+
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "support/LanguageScope.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/ViewState.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeHost : public HistoryPanelHost {
+public:
+    clsInstrument &CurrentInstrument() override { return instrument; }
+    ViewState &State() override { return state; }
+    bool AskPassword() override
+    {
+        ++passwordAsks;
+        return password;
+    }
+    void PrintBoard(int kind, VsGrid &) override { printed << kind; }
+    clsInstrument instrument;
+    ViewState state;
+    bool password = true;
+    int passwordAsks = 0;
+    QList<int> printed;
+};
+
+class HistoryPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("log.db"));
+        QString error;
+        ASSERT_TRUE(modMain::CreateLogDatabase(path, &error)) << error.toStdString();
+        saved = AppGlobals::DatabasePath;
+        AppGlobals::DatabasePath = path;
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            asked << r.title + u'|' + r.text;
+            return answer;
+        });
+        panel = std::make_unique<HistoryPanel>(host, nullptr);
+        panel->ApplyLanguageTexts();
+        panel->SetDefaults();
+        panel->resize(1200, 900);
+        panel->show();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        MsgBox::SetHandler({});
+        AppGlobals::DatabasePath = saved;
+    }
+    // An instrument row of a latest-result table with gas 1 (O2) in use and
+    // its high range last done `daysAgo` days ago (limit 30).
+    void insert(const char *table, qint64 seq, const QString &serial, const QString &user, const QString &station,
+                double daysAgo)
+    {
+        const bool cal = QLatin1String(table) == QLatin1String("cLatestHist");
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path));
+        const OaDate now = OaDate::now();
+        const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
+                                           "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
+                                .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
+                                     cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
+        ASSERT_TRUE(db.exec(sql, {seq, serial, user, station, DbValue::date(now.addDays(-1.0 / 24 * double(seq))), 30,
+                                  QStringLiteral("O2"), DbValue::yesNo(true), DbValue::yesNo(false),
+                                  DbValue::date(now.addDays(-daysAgo))}))
+            << db.lastError().toStdString();
+    }
+    qint64 count(const char *table)
+    {
+        LogDatabase db;
+        QVariant v;
+        EXPECT_TRUE(db.open(path) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, v));
+        return v.toLongLong();
+    }
+    // A right-click on a grid row; true when the Delete menu came up.
+    bool rightClick(VsGrid *grid, QMenu *menu, int row)
+    {
+        const QRect r = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), 1));
+        emit grid->customContextMenuRequested(r.center());
+        const bool shown = menu->isVisible();
+        menu->hide();
+        return shown;
+    }
+
+    LanguageScope english{modMain::TextLanguage::English};
+    QTemporaryDir dir;
+    QString path, saved;
+    FakeHost host;
+    QStringList asked;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    std::unique_ptr<HistoryPanel> panel;
+};
+
+TEST_F(HistoryPanelTest, OpeningFillsBothBoardsAndReportsAnEmptyCalibrationTable)
+{
+    insert("cLatestBumpHist", 1, QStringLiteral("B1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    panel->ShowCalHistory();
+    panel->ShowBumpHistory();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Data not found|Calibration data not found.")});
+    EXPECT_EQ(panel->vfgHistory->Rows(), 1);
+    EXPECT_EQ(panel->vfgHistory->Cols(), 12);
+    ASSERT_EQ(panel->vfgBumpHistory->Rows(), 3);
+    EXPECT_EQ(panel->vfgBumpHistory->TextMatrix(1, 0), QStringLiteral("1 (Hi)"));
+    EXPECT_EQ(panel->vfgBumpHistory->TextMatrix(1, 1), QStringLiteral("B1"));
+    EXPECT_EQ(panel->vfgBumpHistory->TextMatrix(0, 4), QStringLiteral("O2"));
+
+    asked.clear();
+    insert("cLatestHist", 1, QStringLiteral("C1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    panel->ShowCalHistory();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(panel->vfgHistory->TextMatrix(1, 1), QStringLiteral("C1"));
+}
+
+TEST_F(HistoryPanelTest, RecordLayoutDisablesPrintAndOffersNoDelete)
+{
+    insert("cLatestHist", 1, QStringLiteral("C1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    insert("cLatestBumpHist", 1, QStringLiteral("B1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    struct Board {
+        std::array<QRadioButton *, 3> options;
+        QPushButton *print;
+        VsGrid *grid;
+        QMenu *menu;
+        int reportKind;
+    };
+    for (const Board &b : {Board{panel->optHistory, panel->cmdLastCal, panel->vfgHistory, panel->mnuHistDels, 4},
+                           Board{panel->optBumpHistory, panel->cmdLastBump, panel->vfgBumpHistory,
+                                 panel->mnuBumpHistDels, 12}}) {
+        b.options[2]->click();
+        EXPECT_FALSE(b.print->isEnabled());
+        EXPECT_EQ(b.grid->Rows(), 15);
+        EXPECT_FALSE(rightClick(b.grid, b.menu, 1));
+        b.options[1]->click();
+        EXPECT_TRUE(b.print->isEnabled());
+        EXPECT_EQ(b.grid->Rows(), 3);
+        EXPECT_TRUE(rightClick(b.grid, b.menu, 1));
+        EXPECT_FALSE(rightClick(b.grid, b.menu, 2)); // the low-range row names no instrument
+        host.printed.clear();
+        b.print->click();
+        EXPECT_EQ(host.printed, QList<int>{b.reportKind});
+    }
+}
+
+TEST_F(HistoryPanelTest, DeleteRemovesExactlyThePointedInstrumentAfterPasswordAndYes)
+{
+    struct Case {
+        bool password;
+        QMessageBox::StandardButton answer;
+        qint64 left;
+        int questions;
+    };
+    const Case cases[] = {
+        {false, QMessageBox::Yes, 3, 0},
+        {true, QMessageBox::No, 3, 1},
+        {true, QMessageBox::Yes, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.left) * 10 + c.questions);
+        {
+            LogDatabase db;
+            ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("DELETE FROM cLatestHist")) &&
+                        db.exec(QStringLiteral("DELETE FROM cLatestBumpHist")));
+        }
+        // The same serial and user at two stations, and a user ID with an apostrophe.
+        insert("cLatestHist", 1, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S1"), 40);
+        insert("cLatestHist", 2, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S2"), 40);
+        insert("cLatestHist", 3, QStringLiteral("Y"), QStringLiteral("U"), QStringLiteral("S"), 40);
+        insert("cLatestBumpHist", 1, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S1"), 40);
+        panel->optHistory[1]->click();
+        ASSERT_EQ(panel->vfgHistory->TextMatrix(3, 3), QStringLiteral("S2"));
+        host.password = c.password;
+        answer = c.answer;
+        asked.clear();
+        ASSERT_TRUE(rightClick(panel->vfgHistory, panel->mnuHistDels, 3));
+        panel->mnuHistDel->trigger();
+        EXPECT_EQ(asked.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(asked.first(), QStringLiteral("Delete History|Delete History : SerialNo=X"));
+        }
+        EXPECT_EQ(count("cLatestHist"), c.left);
+        EXPECT_EQ(count("cLatestBumpHist"), 1);
+        EXPECT_EQ(panel->vfgHistory->Rows(), 1 + 2 * int(c.left));
+        QStringList stations;
+        for (int r = 1; r < panel->vfgHistory->Rows(); r += 2)
+            stations << panel->vfgHistory->TextMatrix(r, 3);
+        EXPECT_EQ(stations.contains(QStringLiteral("S2")), c.left == 3);
+        EXPECT_TRUE(stations.contains(QStringLiteral("S1")));
+    }
+}
+
+TEST_F(HistoryPanelTest, AFailingFillReportsOnceAndLeavesTheGridCleared)
+{
+    insert("cLatestHist", 1, QStringLiteral("C1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    panel->ShowCalHistory();
+    ASSERT_GT(panel->vfgHistory->Rows(), 1);
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("UPDATE cLatestHist SET CalLimit = NULL")));
+    }
+    panel->ShowCalHistory();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(panel->vfgHistory->Rows(), 1);
+    AppGlobals::DatabasePath = dir.filePath(QStringLiteral("missing.db"));
+    panel->ShowBumpHistory();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(panel->vfgBumpHistory->Rows(), 1);
+}
+
+} // namespace
