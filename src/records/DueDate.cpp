@@ -3,6 +3,9 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
+#include <QHash>
+#include <QLocale>
+
 #include <cmath>
 
 namespace DueDate {
@@ -25,7 +28,13 @@ int roundHalfEven(double v)
 
 bool IsPresent(OaDate date)
 {
-    return date.days() > 0.0 && date.date().year() >= 2000;
+    if (date.days() <= 0.0)
+        return false;
+    // The calendar date without the time zone: boards test thousands of dates.
+    QDate day;
+    QTime time;
+    date.split(day, time);
+    return day.year() >= 2000;
 }
 
 int DaysLeft(OaDate date, int limitDays, OaDate now)
@@ -49,9 +58,32 @@ std::uint32_t GetDueColor(OaDate date, int limitDays, bool enabled, OaDate now, 
     return DaysLeft(date, limitDays, now) < warnDays ? kOrange : kNoColour;
 }
 
+// The general date text with its time always written: the locale's short
+// date, a blank, its time with seconds. The date part is kept per day, since
+// formatting a date asks the system for the time zone and a board writes
+// thousands of them.
 QString GetDateText(OaDate date)
 {
-    return IsPresent(date) ? modMain::FormatDateTimeText(date, QStringLiteral("General Date")) : QString();
+    if (!IsPresent(date))
+        return {};
+    struct Cache {
+        QString localeName, timeFormat;
+        QHash<qint64, QString> days;
+    };
+    static Cache cache;
+    const QLocale locale;
+    if (cache.localeName != locale.name() || cache.days.size() > 4096) {
+        cache.days.clear();
+        cache.localeName = locale.name();
+        cache.timeFormat = modMain::GetLocaleText(modMain::kLocaleTimeFormat);
+    }
+    QDate day;
+    QTime time;
+    date.split(day, time);
+    auto it = cache.days.constFind(day.toJulianDay());
+    if (it == cache.days.cend())
+        it = cache.days.insert(day.toJulianDay(), locale.toString(day, QLocale::ShortFormat));
+    return *it + QLatin1Char(' ') + locale.toString(time, cache.timeFormat);
 }
 
 QString GetDueText(OaDate date, int limitDays, OaDate now)

@@ -2,6 +2,7 @@
 
 #include "records/DueDate.h"
 
+#include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,9 @@ TEST(DueDate, DateTextAlwaysCarriesATimeAndIsEmptyForNoDate)
     EXPECT_TRUE(midnight.contains(u':')) << midnight.toStdString();
     EXPECT_TRUE(noon.contains(u':')) << noon.toStdString();
     EXPECT_NE(midnight, noon);
+    // The same text as the program's general date format, the time added at midnight.
+    EXPECT_EQ(noon, modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1, 12, 30, 15), QStringLiteral("General Date")));
+    EXPECT_EQ(midnight, modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1), QStringLiteral("General Date")));
     EXPECT_EQ(GetDateText(OaDate::missing()), QString());
     EXPECT_EQ(GetDateText(OaDate::fromParts(1999, 6, 1)), QString());
 }

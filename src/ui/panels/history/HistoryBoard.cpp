@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QHash>
 
 namespace HistoryBoard {
 
@@ -242,54 +243,74 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
         return false;
     }
     const QString limit = QLatin1String(s.limitColumn);
-    // Column names built once: a board of thousands of rows reads them often.
-    struct Names {
-        QString name, enable, loEnable, life, point, pointL, unit, unitL, hiDate, loDate, hi1, hi2, lo1, lo2;
+    // Columns found by name once, read by position: a board of thousands of
+    // rows would otherwise spend its time looking names up.
+    struct Gas {
+        int name, enable, loEnable, life, point, pointL, unit, unitL, hiDate, loDate, hi1, hi2, lo1, lo2;
     };
-    std::array<Names, 7> names;
-    for (int n = 1; n <= 7; ++n)
-        names[size_t(n - 1)] = {gasColumn(n, "Name"),      gasColumn(n, "Enable"),  gasColumn(n, "LoEnable"),
-                                gasColumn(n, "LifeWarning"), gasColumn(n, "Point"), gasColumn(n, "Point_l"),
-                                gasColumn(n, "Unit"),       gasColumn(n, "Unit_l"),  gasColumn(n, s.hiDate),
-                                gasColumn(n, s.loDate),     gasColumn(n, s.hiText1), gasColumn(n, s.hiText2),
-                                gasColumn(n, s.loText1),    gasColumn(n, s.loText2)};
-    const QStringList required{QStringLiteral("SerialNo"), QStringLiteral("UserID"), QStringLiteral("StationID"),
-                               QStringLiteral("WriteDates"), limit};
+    std::array<Gas, 7> gas{};
+    int seq = -1, serial = -1, user = -1, station = -1, written = -1, lim = -1;
+    bool located = false;
+    auto at = [](const DbRow &r, int i) { return i < 0 ? QVariant() : r.value(i); };
     while (c.next()) {
         const DbRow r = c.row();
-        for (const QString &col : required) {
-            if (r.isNull(col)) {
+        if (!located) {
+            QHash<QString, int> index;
+            for (int i = 0; i < r.count(); ++i)
+                index.insert(r.columnName(i).toLower(), i);
+            auto find = [&](const QString &name) { return index.value(name.toLower(), -1); };
+            seq = find(QStringLiteral("SeqNo"));
+            serial = find(QStringLiteral("SerialNo"));
+            user = find(QStringLiteral("UserID"));
+            station = find(QStringLiteral("StationID"));
+            written = find(QStringLiteral("WriteDates"));
+            lim = find(limit);
+            for (int n = 1; n <= 7; ++n)
+                gas[size_t(n - 1)] = {find(gasColumn(n, "Name")),      find(gasColumn(n, "Enable")),
+                                      find(gasColumn(n, "LoEnable")),  find(gasColumn(n, "LifeWarning")),
+                                      find(gasColumn(n, "Point")),     find(gasColumn(n, "Point_l")),
+                                      find(gasColumn(n, "Unit")),      find(gasColumn(n, "Unit_l")),
+                                      find(gasColumn(n, s.hiDate)),    find(gasColumn(n, s.loDate)),
+                                      find(gasColumn(n, s.hiText1)),   find(gasColumn(n, s.hiText2)),
+                                      find(gasColumn(n, s.loText1)),   find(gasColumn(n, s.loText2))};
+            located = true;
+        }
+        const std::pair<int, const char *> required[] = {{serial, "SerialNo"}, {user, "UserID"},
+                                                          {station, "StationID"}, {written, "WriteDates"},
+                                                          {lim, s.limitColumn}};
+        for (const auto &[i, col] : required) {
+            if (at(r, i).isNull()) {
                 if (error)
                     *error = QStringLiteral("%1: %2 has no value (serial number \"%3\")")
-                                 .arg(table, col, r.value(QStringLiteral("SerialNo")).toString());
+                                 .arg(table, QLatin1String(col), at(r, serial).toString());
                 out.clear();
                 return false;
             }
         }
         Instrument in;
-        in.seqNo = r.value(QStringLiteral("SeqNo")).toLongLong();
-        in.serialNo = r.value(QStringLiteral("SerialNo")).toString();
-        in.userId = r.value(QStringLiteral("UserID")).toString();
-        in.stationId = r.value(QStringLiteral("StationID")).toString();
-        in.writeDates = DbValue::toDate(r.value(QStringLiteral("WriteDates")));
-        in.limitDays = r.value(limit).toInt();
+        in.seqNo = at(r, seq).toLongLong();
+        in.serialNo = at(r, serial).toString();
+        in.userId = at(r, user).toString();
+        in.stationId = at(r, station).toString();
+        in.writeDates = DbValue::toDate(at(r, written));
+        in.limitDays = at(r, lim).toInt();
         for (int n = 0; n < 7; ++n) {
-            const Names &nm = names[size_t(n)];
+            const Gas &x = gas[size_t(n)];
             GasSlot &g = in.gas[size_t(n)];
-            g.name = r.value(nm.name).toString();
-            g.enable = DbValue::toYesNo(r.value(nm.enable));
-            g.loEnable = DbValue::toYesNo(r.value(nm.loEnable));
-            g.lifeWarning = r.value(nm.life).toInt() == 1;
-            g.point = r.value(nm.point).toInt();
-            g.pointLow = r.value(nm.pointL).toInt();
-            g.unit = r.value(nm.unit).toString();
-            g.unitLow = r.value(nm.unitL).toString();
-            g.hiDate = DbValue::toDate(r.value(nm.hiDate));
-            g.loDate = DbValue::toDate(r.value(nm.loDate));
-            g.hiText1 = r.value(nm.hi1).toString();
-            g.hiText2 = r.value(nm.hi2).toString();
-            g.loText1 = r.value(nm.lo1).toString();
-            g.loText2 = r.value(nm.lo2).toString();
+            g.name = at(r, x.name).toString();
+            g.enable = DbValue::toYesNo(at(r, x.enable));
+            g.loEnable = DbValue::toYesNo(at(r, x.loEnable));
+            g.lifeWarning = at(r, x.life).toInt() == 1;
+            g.point = at(r, x.point).toInt();
+            g.pointLow = at(r, x.pointL).toInt();
+            g.unit = at(r, x.unit).toString();
+            g.unitLow = at(r, x.unitL).toString();
+            g.hiDate = DbValue::toDate(at(r, x.hiDate));
+            g.loDate = DbValue::toDate(at(r, x.loDate));
+            g.hiText1 = at(r, x.hi1).toString();
+            g.hiText2 = at(r, x.hi2).toString();
+            g.loText1 = at(r, x.lo1).toString();
+            g.loText2 = at(r, x.lo2).toString();
         }
         out.append(std::move(in));
     }
