@@ -236,7 +236,28 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
     const Spec &s = specOf(kind);
     out.clear();
     const QString table = QLatin1String(s.table);
-    DbCursor c = db.cursor(QStringLiteral("SELECT * FROM %1 ORDER BY WriteDates DESC, SeqNo DESC").arg(table));
+    // Only the columns a board shows (an older file may lack some of them):
+    // the tables carry eight gas groups of seventeen columns each.
+    QStringList wanted{QStringLiteral("SeqNo"), QStringLiteral("SerialNo"), QStringLiteral("UserID"),
+                       QStringLiteral("StationID"), QStringLiteral("WriteDates"), QLatin1String(s.limitColumn)};
+    for (int n = 1; n <= 7; ++n)
+        for (const char *suffix : {"Name", "Enable", "LoEnable", "LifeWarning", "Point", "Point_l", "Unit", "Unit_l",
+                                   s.hiDate, s.loDate, s.hiText1, s.hiText2, s.loText1, s.loText2})
+            wanted << gasColumn(n, suffix);
+    QStringList present;
+    for (const QString &col : db.columns(table))
+        present << col.toLower();
+    QStringList select;
+    for (const QString &col : wanted)
+        if (present.contains(col.toLower()))
+            select << col;
+    if (select.isEmpty()) {
+        if (error)
+            *error = db.lastError().isEmpty() ? table : db.lastError();
+        return false;
+    }
+    DbCursor c = db.cursor(QStringLiteral("SELECT %1 FROM %2 ORDER BY WriteDates DESC, SeqNo DESC")
+                               .arg(select.join(QStringLiteral(", ")), table));
     if (!c.ok()) {
         if (error)
             *error = c.lastError();
