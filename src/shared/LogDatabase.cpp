@@ -82,6 +82,11 @@ QVariant DbCursor::value(const QString &column) const
     return row().value(column);
 }
 
+QVariant DbCursor::value(int index) const
+{
+    return m_query ? m_query->value(index) : QVariant();
+}
+
 // ---------------------------------------------------------------- connections
 
 // A prepared statement of a connection; see Connection::statements.

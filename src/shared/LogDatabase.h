@@ -78,6 +78,8 @@ public:
     bool next();
     DbRow row() const;
     QVariant value(const QString &column) const;
+    // By position in the select list: no copy of the row, for large walks.
+    QVariant value(int index) const;
 
 private:
     friend class LogDatabase;

@@ -272,13 +272,13 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
     std::array<Gas, 7> gas{};
     int seq = -1, serial = -1, user = -1, station = -1, written = -1, lim = -1;
     bool located = false;
-    auto at = [](const DbRow &r, int i) { return i < 0 ? QVariant() : r.value(i); };
+    auto at = [&c](int i) { return i < 0 ? QVariant() : c.value(i); };
     while (c.next()) {
-        const DbRow r = c.row();
         if (!located) {
+            const DbRow first = c.row();
             QHash<QString, int> index;
-            for (int i = 0; i < r.count(); ++i)
-                index.insert(r.columnName(i).toLower(), i);
+            for (int i = 0; i < first.count(); ++i)
+                index.insert(first.columnName(i).toLower(), i);
             auto find = [&](const QString &name) { return index.value(name.toLower(), -1); };
             seq = find(QStringLiteral("SeqNo"));
             serial = find(QStringLiteral("SerialNo"));
@@ -300,38 +300,38 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
                                                           {station, "StationID"}, {written, "WriteDates"},
                                                           {lim, s.limitColumn}};
         for (const auto &[i, col] : required) {
-            if (at(r, i).isNull()) {
+            if (at(i).isNull()) {
                 if (error)
                     *error = QStringLiteral("%1: %2 has no value (serial number \"%3\")")
-                                 .arg(table, QLatin1String(col), at(r, serial).toString());
+                                 .arg(table, QLatin1String(col), at(serial).toString());
                 out.clear();
                 return false;
             }
         }
         Instrument in;
-        in.seqNo = at(r, seq).toLongLong();
-        in.serialNo = at(r, serial).toString();
-        in.userId = at(r, user).toString();
-        in.stationId = at(r, station).toString();
-        in.writeDates = DbValue::toDate(at(r, written));
-        in.limitDays = at(r, lim).toInt();
+        in.seqNo = at(seq).toLongLong();
+        in.serialNo = at(serial).toString();
+        in.userId = at(user).toString();
+        in.stationId = at(station).toString();
+        in.writeDates = DbValue::toDate(at(written));
+        in.limitDays = at(lim).toInt();
         for (int n = 0; n < 7; ++n) {
             const Gas &x = gas[size_t(n)];
             GasSlot &g = in.gas[size_t(n)];
-            g.name = at(r, x.name).toString();
-            g.enable = DbValue::toYesNo(at(r, x.enable));
-            g.loEnable = DbValue::toYesNo(at(r, x.loEnable));
-            g.lifeWarning = at(r, x.life).toInt() == 1;
-            g.point = at(r, x.point).toInt();
-            g.pointLow = at(r, x.pointL).toInt();
-            g.unit = at(r, x.unit).toString();
-            g.unitLow = at(r, x.unitL).toString();
-            g.hiDate = DbValue::toDate(at(r, x.hiDate));
-            g.loDate = DbValue::toDate(at(r, x.loDate));
-            g.hiText1 = at(r, x.hi1).toString();
-            g.hiText2 = at(r, x.hi2).toString();
-            g.loText1 = at(r, x.lo1).toString();
-            g.loText2 = at(r, x.lo2).toString();
+            g.name = at(x.name).toString();
+            g.enable = DbValue::toYesNo(at(x.enable));
+            g.loEnable = DbValue::toYesNo(at(x.loEnable));
+            g.lifeWarning = at(x.life).toInt() == 1;
+            g.point = at(x.point).toInt();
+            g.pointLow = at(x.pointL).toInt();
+            g.unit = at(x.unit).toString();
+            g.unitLow = at(x.unitL).toString();
+            g.hiDate = DbValue::toDate(at(x.hiDate));
+            g.loDate = DbValue::toDate(at(x.loDate));
+            g.hiText1 = at(x.hi1).toString();
+            g.hiText2 = at(x.hi2).toString();
+            g.loText1 = at(x.lo1).toString();
+            g.loText2 = at(x.lo2).toString();
         }
         out.append(std::move(in));
     }
