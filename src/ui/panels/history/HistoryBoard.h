@@ -74,3 +74,7 @@ bool DeleteInstrument(const QString &databasePath, Kind kind, qint64 seqNo, QStr
 QString ReadingText(const QString &stored, const GasSlot &gas);
 
 } // namespace HistoryBoard
+
+// Texts and plain values only: a list of thousands of rows grows by moving memory.
+Q_DECLARE_TYPEINFO(HistoryBoard::GasSlot, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(HistoryBoard::Instrument, Q_RELOCATABLE_TYPE);
