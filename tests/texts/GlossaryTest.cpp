@@ -142,9 +142,9 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"delete", "削除"},
     };
     for (const auto &[english, japanese] : agreed) {
-        const auto it = std::find_if(terms.begin(), terms.end(), [&](const Term &t) {
-            return t.english.contains(QString::fromUtf8(english));
-        });
+        const QString wanted = QString::fromUtf8(english);
+        const auto it = std::find_if(terms.begin(), terms.end(),
+                                     [&wanted](const Term &t) { return t.english.contains(wanted); });
         ASSERT_NE(it, terms.end()) << english;
         EXPECT_EQ(it->japanese, QString::fromUtf8(japanese)) << english;
     }
