@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qtzgraph {
 
@@ -160,7 +161,12 @@ void GraphData::setValueY(int s, int sample, float v)
 qint32 GraphData::SecondsFrom0(OaDate t) const
 {
     // Days over the length of one second as a date value, to the nearest second.
-    return qint32(RoundHalfEven((t.days() - m_axisTime[0]) / (1.0 / 86400.0)));
+    // A time set before the axis start (or far from it) would not fit the
+    // 32-bit count: it is held at the count's limit rather than wrapped.
+    const double seconds = RoundHalfEven((t.days() - m_axisTime[0]) / (1.0 / 86400.0));
+    constexpr double kLow = std::numeric_limits<qint32>::min();
+    constexpr double kHigh = std::numeric_limits<qint32>::max();
+    return qint32(std::clamp(seconds, kLow, kHigh));
 }
 
 OaDate GraphData::valueX(int sample) const { return OaDate(m_axisTime[checkSample(sample)]); }
