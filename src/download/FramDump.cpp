@@ -4,6 +4,7 @@
 #include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
 #include "download/LogStoreSequence.h"
+#include "shared/AtomicFile.h"
 #include "shared/modMainTexts.h"
 #include "shared/modMainLocale.h"
 
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace FramDump {
 
@@ -29,15 +29,14 @@ constexpr int TextFailed = 5466;       // "Data Download Failed.~c"
 // Bytes at the end of a listing that hold its closing lines.
 constexpr qint64 TailBytes = 64;
 
-// Replaces target by source in one step, so the target is either the old
-// listing or the complete new one, never something in between.
-bool replaceFile(const QString &source, const QString &target, QString *error)
+// The listing is either the old one or the complete new one, never
+// something in between.
+bool replaceListing(const QString &source, const QString &target, QString *error)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
-    if (std::rename(from.constData(), to.constData()) == 0)
+    QString reason;
+    if (AtomicFile::Replace(source, target, &reason))
         return true;
-    *error = QStringLiteral("%1 could not be replaced").arg(target);
+    *error = QStringLiteral("%1 could not be replaced: %2").arg(target, reason);
     return false;
 }
 
@@ -99,7 +98,7 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
     QTemporaryFile part;
     if (reserveTemporary(part, listing, &result.error)) {
         if (link.GetRomDump2(part.fileName())) {
-            if (listingComplete(part.fileName(), &result.error) && replaceFile(part.fileName(), listing, &result.error))
+            if (listingComplete(part.fileName(), &result.error) && replaceListing(part.fileName(), listing, &result.error))
                 result.outcome = Result::Completed;
         } else if (link.Cancel() || (hooks.cancelled && hooks.cancelled())) {
             result.outcome = Result::Cancelled;
