@@ -18,12 +18,19 @@ QString GetSaveFileName(QWidget *parent, const SaveRequest &request)
     QFileDialog dialog(parent, request.caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(request.filter);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex - 1));
     dialog.selectFile(request.proposedPath);
-    // Overwrite is asked by the dialog itself (its default); a name typed
-    // without an extension is used as typed.
+    // Overwrite is asked by the dialog itself unless the caller asks; a name
+    // typed without an extension is used as typed.
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (request.chosenFilter)
+        *request.chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return dialog.selectedFiles().constFirst();
 }
 

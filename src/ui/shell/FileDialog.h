@@ -14,6 +14,12 @@ struct SaveRequest {
     QString caption;
     QString proposedPath; // folder and file name the dialog opens with
     QString filter;       // "csv file (*.csv);;All (*)"
+    // The file type the dialog opens with, counted from 1 in the filter.
+    int filterIndex = 1;
+    // False when the caller asks its own overwrite question.
+    bool confirmOverwrite = true;
+    // Receives the file type chosen (counted from 1), when not null.
+    int *chosenFilter = nullptr;
 };
 // The chosen path, or an empty text for Cancel.
 using SaveHandler = std::function<QString(const SaveRequest &)>;
