@@ -39,4 +39,34 @@ void SetSaveHandler(SaveHandler h)
     handler() = std::move(h);
 }
 
+namespace {
+SaveHandler &openHandler()
+{
+    static SaveHandler h;
+    return h;
+}
+} // namespace
+
+QString GetOpenFileName(QWidget *parent, const SaveRequest &request)
+{
+    if (openHandler())
+        return openHandler()(request);
+    QFileDialog dialog(parent, request.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+    dialog.selectFile(request.proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void SetOpenHandler(SaveHandler h)
+{
+    openHandler() = std::move(h);
+}
+
 } // namespace FileDialog

@@ -30,4 +30,10 @@ QString GetSaveFileName(QWidget *parent, const SaveRequest &request);
 // Installs a handler in place of the real dialog; an empty one restores it.
 void SetSaveHandler(SaveHandler handler);
 
+// Asks for an existing file to read (the request's overwrite and chosen-type
+// fields are not used). Empty for Cancel.
+QString GetOpenFileName(QWidget *parent, const SaveRequest &request);
+// Installs a handler in place of the real open dialog; an empty one restores it.
+void SetOpenHandler(SaveHandler handler);
+
 } // namespace FileDialog
