@@ -1,0 +1,115 @@
+#pragma once
+// What a trend graph shows of a stored trend, shared by every window that
+// draws one (the trend search window on screen, the printed trend graph):
+// the class of each gas slot, the series each slot becomes, the value each
+// sample is plotted at in the chosen ranges, the two title lines, and the
+// whole filling of an alarm trend. Windows add their own on-screen extras
+// (check boxes, range frames, marks) around it.
+
+#include "records/RecordVariant.h"
+#include "shared/OaDate.h"
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+class clsAlarm;
+class uclQtzGraph;
+
+namespace TrendPlotValues {
+
+// Range codes of the graph: the combustible gas in %LEL, ppm or vol%, and a
+// dual-range gas in its second range (%LEL) or, for any other code, its first.
+inline constexpr qint16 kRangeLel = -10131;
+inline constexpr qint16 kRangePpm = -10132;
+inline constexpr qint16 kRangeVol = -10133;
+
+// The alarm moment is sample 360 of an alarm trend; sample 361 is the one
+// interval after it that the IR range is judged by.
+inline constexpr int kAlarmSample = 360;
+inline constexpr int kIrJudgeSample = 361;
+
+enum class SlotClass {
+    DualRange, // second-range unit differs from the first: values in %LEL
+    Cat,       // a real 100 %LEL concentration: values in ppm
+    Ordinary,  // the rest, the temperature among them
+};
+
+// The fields of one slot (GasListInfo kinds 0, 1, 2, 3, 4, 10, 18 to 22).
+struct Slot {
+    QString name;
+    float fullScale = 0, resolution = 0;
+    int decimals = 0;
+    QString unit;
+    bool enabled = false;
+    float lel100 = 0;
+    float fullScaleLo = 0, resolutionLo = 0;
+    int decimalsLo = 0;
+    QString unitLo;
+
+    SlotClass kind() const;
+};
+
+template <class TrendLog>
+Slot slotOf(const TrendLog &log, int slot)
+{
+    Slot s;
+    s.name = log.GasListInfo(slot, 0).toString();
+    s.fullScale = log.GasListInfo(slot, 1).toFloat();
+    s.resolution = log.GasListInfo(slot, 2).toFloat();
+    s.decimals = log.GasListInfo(slot, 3).toInt();
+    s.unit = log.GasListInfo(slot, 4).toString();
+    s.enabled = RecordVariant::toYesNo(log.GasListInfo(slot, 10)).value_or(false);
+    s.lel100 = log.GasListInfo(slot, 18).toFloat();
+    s.fullScaleLo = log.GasListInfo(slot, 19).toFloat();
+    s.resolutionLo = log.GasListInfo(slot, 20).toFloat();
+    s.decimalsLo = log.GasListInfo(slot, 21).toInt();
+    s.unitLo = log.GasListInfo(slot, 22).toString();
+    return s;
+}
+
+// The arguments of one AddSample call. A dual-range gas passes six of them
+// (no low-range format and full scale), every other slot all eight.
+struct Series {
+    QString name;
+    qint32 colour = 0;
+    QString unit;
+    float resolution = 0;
+    QString format;
+    float fullScale = 0;
+    bool eightArguments = true;
+    QString lowFormat;
+    float lowFullScale = 0;
+};
+
+// Slot 6 is the temperature, named "Temp." on the graph.
+inline constexpr int kTemperatureSlot = 6;
+Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, qint32 colour);
+void AddSeries(uclQtzGraph &graph, const Series &series);
+
+enum class TrendKind { Interval, Alarm };
+
+// The value a sample v of the slot is plotted at: -0.01 for no data, the
+// full scale for a reading at or above it, otherwise the reading in the
+// chosen range with the range's decimals. rangeGas: an interval trend's slot
+// that the latest range change named.
+float PlotValue(const Slot &slot, float v, TrendKind kind, qint16 unitCat, qint16 unitIr, bool rangeGas = false);
+
+// The IR range an alarm trend opens in: vol% when the first enabled
+// dual-range gas reads above its first full scale one interval after the
+// alarm, else the range given.
+qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr);
+
+// "Data Browse (name) - kind" and "Sampling Date/Time: first to last".
+QString TitleTop(const QString &logName, int kindText);
+QString TitleBottom(OaDate first, OaDate last);
+
+// The alarm trend onto a graph without series: the seven series in the given
+// ranges, the titles, every sample at its own point and the sample count.
+// Colours come from the program's graph colours.
+void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qint16 unitIr);
+
+// Zoom 1, the whole time range, automatic Y scaling, then a redraw.
+void CloseView(uclQtzGraph &graph);
+
+} // namespace TrendPlotValues
