@@ -1,0 +1,379 @@
+#include "ui/dialogs/frmFsDialog.h"
+
+#include "shared/AtomicFile.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+#include "ui/dialogs/DetailSettingsRules.h"
+#include "ui/dialogs/modMainWidgets.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/PanelKit.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/WrapButton.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QValidator>
+
+using NameListRules::List;
+using PanelKit::Indexed;
+
+namespace {
+constexpr int kTitle = 5001;        // "MORVEX  - Data Logger Management Program"
+constexpr int kImproperData = 8056; // "Improper data found  ( ~1 )"
+constexpr int kStationList = 8038;  // "Station List"
+constexpr int kUserList = 8045;     // "User List"
+constexpr int kLineRefused = 8090;  // "Line ~1: ~2"
+constexpr int kFileUnread = 8094;   // "The file could not be read.~c~1"
+constexpr int kFileUnwritten = 8095; // "The file could not be written.~c~1"
+const QColor kValid(255, 255, 255), kInvalid(255, 0, 0);
+const QString kListFilter = QStringLiteral("All files (*.*);;Comma separated (*.csv)");
+
+QString text(int n) { return modMain::LoadResText(n); }
+
+QChar listSeparator()
+{
+    QString decimal, list;
+    if (modMain::ReadRegionalSeparators(decimal, list) && list.size() == 1)
+        return list.at(0);
+    return modMain::CsvSeparator().at(0);
+}
+
+// Typed and pasted names pass the list's own rule, user names in capitals.
+class NameValidator : public QValidator {
+public:
+    NameValidator(List list, QObject *parent) : QValidator(parent), m_list(list) {}
+    State validate(QString &input, int &) const override
+    {
+        input = NameListRules::Normalized(m_list, input);
+        return NameListRules::IsValidName(m_list, input) ? Acceptable : Invalid;
+    }
+
+private:
+    List m_list;
+};
+
+class NameDelegate : public QStyledItemDelegate {
+public:
+    NameDelegate(List list, std::function<void(const QString &)> edited, QObject *parent)
+        : QStyledItemDelegate(parent), m_list(list), m_edited(std::move(edited))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QLineEdit(parent);
+        box->setValidator(new NameValidator(m_list, box));
+        QObject::connect(box, &QLineEdit::inputRejected, box, [] { QApplication::beep(); });
+        QObject::connect(box, &QLineEdit::textChanged, box, [f = m_edited](const QString &t) { f(t); });
+        return box;
+    }
+
+private:
+    List m_list;
+    std::function<void(const QString &)> m_edited;
+};
+} // namespace
+
+frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
+    : QDialog(parent), m_instrument(instrument), m_copy(instrument)
+{
+    setObjectName(QStringLiteral("frmFsDialog"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    const TwipScale s(this);
+    setFixedSize(s.px(10005), s.px(7110));
+    setWindowTitle(text(8025));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    s.place(SSTab1, {180, 90, 9615, 6210});
+    auto *lists = new QWidget;
+    auto *mapping = new QWidget;
+    SSTab1->addTab(lists, QStringLiteral("Station ID && User ID"));
+    SSTab1->addTab(mapping, QStringLiteral("Display sensor mapping"));
+    buildMapping(mapping);
+    buildLists(lists);
+
+    // The settings grid only carries the options; the operator never sees it.
+    vfgDatas = new VsGrid(this);
+    vfgDatas->setObjectName(QStringLiteral("vfgDatas"));
+    s.place(vfgDatas, {120, 3360, 2295, 2955});
+    vfgDatas->hide();
+
+    lblSpaceCount = new QLabel(QStringLiteral("(Left space 0)"), this);
+    lblSpaceCount->setObjectName(QStringLiteral("lblSpaceCount"));
+    s.place(lblSpaceCount, {4800, 6480, 1400, 300});
+    cmdOK = new QPushButton(text(7010), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    s.place(cmdOK, {6360, 6360, 1572, 492});
+    cmdCancel = new QPushButton(text(7011), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    s.place(cmdCancel, {8160, 6360, 1572, 492});
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmFsDialog::PressOK);
+    // Escape rejects the dialog, as Cancel does.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The labels and options show the instrument; the copy starts with no
+    // change raised, so OK sends only what is changed here.
+    for (int ch = 0; ch < 6; ++ch) {
+        for (int p = 0; p < kPorts; ++p)
+            lblPort[ch][p]->setText(m_instrument.gasName3(p));
+        const int port = m_instrument.ChPort(ch);
+        if (port >= 0 && port < kPorts)
+            optPort[ch][port]->setChecked(true);
+    }
+    m_copy.ClearChangeFlags();
+    m_copy.setChange_FlowLevel(kFlagFalse);
+    m_copy.setChange_pressOffset(kFlagFalse);
+    fillSettingsGrid();
+    fillNameLists();
+    modMain::ApplyAppFont(this);
+    SSTab1->setCurrentIndex(1);
+}
+
+void frmFsDialog::buildMapping(QWidget *tab)
+{
+    const TwipScale s(this);
+    static const char *const optNames[kPorts] = {"optR1", "optR2", "optR3", "optF1", "optF2", "optF3", "optCAT"};
+    static const char *const lblNames[kPorts] = {"lblR1", "lblR2", "lblR3", "lblF1", "lblF2", "lblF3", "lblCAT"};
+    const double xs[6] = {1065, 1065, 1065, 5190, 5190, 5190};
+    const double ys[6] = {1260, 2580, 3900, 1260, 2610, 3960};
+    for (int ch = 0; ch < 6; ++ch) {
+        auto *frame = new QGroupBox(QStringLiteral("CH%1").arg(ch + 1), tab);
+        frame->setObjectName(Indexed("fraCH", ch));
+        s.place(frame, {xs[ch] - 180, ys[ch] - 400, 3525, 1050});
+        fraCH[size_t(ch)] = frame;
+        m_portGroups[size_t(ch)] = new QButtonGroup(frame);
+        for (int p = 0; p < kPorts; ++p) {
+            auto *label = new QLabel(frame);
+            label->setObjectName(Indexed(lblNames[p], ch));
+            label->setAlignment(Qt::AlignCenter);
+            s.place(label, {330.0 + p * 405, 285, 480, 240});
+            auto *option = new QRadioButton(frame);
+            option->setObjectName(Indexed(optNames[p], ch));
+            s.place(option, {435.0 + p * 405, 540, 300, 300});
+            m_portGroups[size_t(ch)]->addButton(option, p);
+            lblPort[size_t(ch)][size_t(p)] = label;
+            optPort[size_t(ch)][size_t(p)] = option;
+        }
+    }
+}
+
+void frmFsDialog::buildLists(QWidget *tab)
+{
+    const TwipScale s(this);
+    const auto caption = [&](const char *name, int number, const modLayout::TwipRect &r) {
+        auto *l = new QLabel(text(number), tab);
+        l->setObjectName(QLatin1String(name));
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        s.place(l, r);
+        return l;
+    };
+    LblStation = caption("LblStation", kStationList, {330, 510, 3135, 315});
+    lblUser = caption("lblUser", kUserList, {5010, 510, 3135, 315});
+    const auto button = [&](const char *name, int number, const modLayout::TwipRect &r) {
+        auto *b = new WrapButton(tab);
+        b->setText(text(number));
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        s.place(b, r);
+        return b;
+    };
+    cmdStationExport = button("cmdStationExport", 8039, {3570, 4845, 1095, 555});
+    cmdStationImport = button("cmdStationImport", 8040, {3570, 5505, 1095, 555});
+    cmdUserExport = button("cmdUserExport", 8039, {8310, 4845, 1095, 555});
+    cmdUserImport = button("cmdUserImport", 8040, {8310, 5505, 1095, 555});
+    connect(cmdStationExport, &QPushButton::clicked, this, [this] { ExportList(List::Station); });
+    connect(cmdStationImport, &QPushButton::clicked, this, [this] { ImportList(List::Station); });
+    connect(cmdUserExport, &QPushButton::clicked, this, [this] { ExportList(List::User); });
+    connect(cmdUserImport, &QPushButton::clicked, this, [this] { ImportList(List::User); });
+
+    for (List list : {List::Station, List::User}) {
+        auto *grid = new VsGrid(tab);
+        grid->setObjectName(list == List::Station ? QStringLiteral("vfgStation") : QStringLiteral("vfgUser"));
+        s.place(grid, {list == List::Station ? 330.0 : 5010.0, 840, 3135, 5235 - 1500});
+        grid->setItemDelegateForColumn(1, new NameDelegate(
+                                              list, [this](const QString &t) { showLeftSpace(t, 1); }, grid));
+        connect(grid, &VsGrid::AfterEdit, this, [this, grid](int row, int) { markName(grid, row); });
+        connect(grid, &VsGrid::RowColChange, this,
+                [this, grid](int row, int col) { showLeftSpace(grid->TextMatrix(row, col), col); });
+        (list == List::Station ? vfgStation : vfgUser) = grid;
+    }
+}
+
+void frmFsDialog::fillSettingsGrid()
+{
+    vfgDatas->Clear();
+    vfgDatas->setCols(3);
+    vfgDatas->setRows(24);
+    for (const auto &row : DetailSettingsRules::Rows()) {
+        vfgDatas->setTextMatrix(row.row, 0, text(row.captionText));
+        vfgDatas->setTextMatrix(row.row, 1, DetailSettingsRules::CellText(row, row.get(m_copy)));
+        vfgDatas->setTextMatrix(row.row, 2, row.choices.join(QLatin1Char('|')));
+    }
+}
+
+void frmFsDialog::fillNameList(VsGrid *grid, List list)
+{
+    grid->Clear();
+    grid->setCols(2);
+    grid->setRows(NameListRules::kEntries);
+    grid->setFixedRows(0);
+    grid->setFixedCols(1);
+    grid->setColWidth(0, 400);
+    grid->setColWidth(1, 3135 - 400 - 300);
+    for (int k = 0; k < NameListRules::kEntries; ++k) {
+        grid->setTextMatrix(k, 0, QString::number(k + 1));
+        grid->setTextMatrix(k, 1, list == List::Station ? m_copy.StationList(k) : m_copy.UserList(k));
+    }
+    grid->setEditable(true);
+}
+
+void frmFsDialog::fillNameLists()
+{
+    fillNameList(vfgStation, List::Station);
+    fillNameList(vfgUser, List::User);
+}
+
+VsGrid *frmFsDialog::gridOf(List list) const
+{
+    return list == List::Station ? vfgStation : vfgUser;
+}
+
+QString frmFsDialog::listCaption(List list) const
+{
+    return text(list == List::Station ? kStationList : kUserList);
+}
+
+void frmFsDialog::markName(VsGrid *grid, int row)
+{
+    const List list = grid == vfgStation ? List::Station : List::User;
+    const QString name = grid->TextMatrix(row, 1);
+    grid->setCellBackColor(row, 1, NameListRules::IsValidName(list, name) ? kValid : kInvalid);
+}
+
+bool frmFsDialog::checkList(const VsGrid *grid) const
+{
+    for (int k = 0; k < NameListRules::kEntries; ++k) {
+        const auto back = grid->gridModel()->Style(k, 1).back;
+        if (back && *back == kInvalid)
+            return false;
+    }
+    return true;
+}
+
+void frmFsDialog::showLeftSpace(const QString &name, int col)
+{
+    lblSpaceCount->setText(col == 1 ? NameListRules::LeftSpaceText(name) : QString());
+}
+
+void frmFsDialog::ExportList(List list)
+{
+    if (!checkList(gridOf(list))) {
+        MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}), text(kTitle), QMessageBox::Ok,
+                     QMessageBox::Critical);
+        return;
+    }
+    FileDialog::SaveRequest request;
+    request.filter = kListFilter;
+    request.filterIndex = 2;
+    const QString fileName = list == List::Station ? QStringLiteral("Station.csv") : QStringLiteral("User.csv");
+    request.proposedPath =
+        m_lastFile.isEmpty() ? fileName : QFileInfo(m_lastFile).absolutePath() + QLatin1Char('/') + fileName;
+    const QString path = FileDialog::GetSaveFileName(this, request);
+    if (path.isEmpty())
+        return;
+    m_lastFile = path;
+    QStringList names;
+    for (int k = 0; k < NameListRules::kEntries; ++k)
+        names << gridOf(list)->TextMatrix(k, 1);
+    QString error;
+    if (!AtomicFile::Write(path, NameListRules::ExportBytes(names, listSeparator()), &error)) {
+        MsgBox::Show(this, modMain::LoadResText(kFileUnwritten, {error}), text(kTitle), QMessageBox::Ok,
+                     QMessageBox::Critical);
+        return;
+    }
+    MsgBox::Show(this, QStringLiteral("Export Complete"), QApplication::applicationName());
+}
+
+void frmFsDialog::ImportList(List list)
+{
+    FileDialog::SaveRequest request;
+    request.filter = kListFilter;
+    request.filterIndex = 2;
+    request.proposedPath = m_lastFile;
+    const QString path = FileDialog::GetOpenFileName(this, request);
+    if (path.isEmpty())
+        return;
+    m_lastFile = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {file.errorString()}), text(kTitle), QMessageBox::Ok,
+                     QMessageBox::Critical);
+        return;
+    }
+    const NameListRules::Import result = NameListRules::ParseImport(list, file.readAll(), listSeparator());
+    if (!result.ok) {
+        const QString why =
+            modMain::LoadResText(kLineRefused, {QString::number(result.badLine), text(8090 + result.reason)});
+        MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}) + QStringLiteral("\n") + why,
+                     text(kTitle), QMessageBox::Ok, QMessageBox::Critical);
+        return;
+    }
+    VsGrid *grid = gridOf(list);
+    for (int k = 0; k < result.names.size(); ++k) {
+        grid->setTextMatrix(k, 1, result.names[k]);
+        if (list == List::Station)
+            m_copy.setStationList(k, result.names[k]);
+        else
+            m_copy.setUserList(k, result.names[k]);
+    }
+    for (int k = 0; k < NameListRules::kEntries; ++k)
+        markName(grid, k);
+}
+
+void frmFsDialog::readSettingsGrid()
+{
+    for (const auto &row : DetailSettingsRules::Rows()) {
+        const auto code = DetailSettingsRules::CodeOf(row, vfgDatas->TextMatrix(row.row, 1));
+        if (code && *code != row.get(m_copy))
+            row.set(m_copy, *code);
+    }
+    for (int ch = 0; ch < 6; ++ch) {
+        const int port = m_portGroups[size_t(ch)]->checkedId();
+        if (port >= 0 && port != m_copy.ChPort(ch))
+            m_copy.setChPort(ch, qint16(port));
+    }
+    for (int k = 0; k < NameListRules::kEntries; ++k) {
+        if (m_copy.StationList(k) != vfgStation->TextMatrix(k, 1))
+            m_copy.setStationList(k, vfgStation->TextMatrix(k, 1));
+        if (m_copy.UserList(k) != vfgUser->TextMatrix(k, 1))
+            m_copy.setUserList(k, vfgUser->TextMatrix(k, 1));
+    }
+}
+
+void frmFsDialog::PressOK()
+{
+    for (List list : {List::Station, List::User}) {
+        if (!checkList(gridOf(list))) {
+            MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}), text(kTitle),
+                         QMessageBox::Ok, QMessageBox::Critical);
+            return;
+        }
+    }
+    readSettingsGrid();
+    DetailSettingsRules::CopyChanged(m_instrument, m_copy);
+    accept();
+}
