@@ -59,6 +59,23 @@ inline constexpr int kOwnUnit = 0;
 // for the value codes.
 QString SampleText(const Channel &c, float value, bool lowRange, int unitCode = kOwnUnit);
 
+// The number (or mark) and the unit of a sample value apart, as the exports
+// write them with a unit column: converted and rounded as SampleText does.
+// With a unit code a combustible channel's number is its display in that
+// unit and the unit its name ("%LEL", "ppm", "vol%"); the unit is empty for
+// the value codes and the marks of the channel's own ranges.
+struct ValueParts {
+    QString number;
+    QString unit;
+};
+ValueParts SampleParts(const Channel &c, float value, bool lowRange, int unitCode = kOwnUnit);
+
+// A value already held in the unit of its range (set points, summary values,
+// calibration readings, snapshots): the number with that range's decimals,
+// a blank and its unit, or the marks; never converted. Over and under range
+// are always marked, whatever the views' suppression switch says.
+QString RangeText(const Channel &c, float value, bool lowRange);
+
 // True for the value codes -10000, -10253, -10254 (and their raw forms).
 bool isValueCode(float value);
 
