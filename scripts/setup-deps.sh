@@ -5,10 +5,10 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-serialport-dev
   libgl1-mesa-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-noto-cjk fonts-dejavu-core
+  xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils
   qt6-translations-l10n
   clang libclang-rt-14-dev llvm-14
 )

@@ -72,9 +72,11 @@ struct Result {
 };
 
 // Runs one request: the printer choice (Cancel prints nothing and leaves the
-// earlier printer current), then the report on the chosen printer or PDF file.
-// A failure is shown with its cause in a message box before the call returns.
-Result GoPrinter(const ReportRequest &request, QWidget *parent = nullptr);
+// earlier printer current), then the report on the chosen printer or PDF file
+// (asked for through the file dialog; written beside it and put in place only
+// when complete). A failure is shown with its cause in a message box before
+// the call returns, unless the caller shows it itself (showFailure false).
+Result GoPrinter(const ReportRequest &request, QWidget *parent = nullptr, bool showFailure = true);
 
 // Prints the request on a printer already set up (a PDF file in tests): sets
 // the orientation of the kind and draws every page. No dialog, no message;

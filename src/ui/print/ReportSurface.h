@@ -24,11 +24,15 @@ public:
     virtual double ScaleHeight() const = 0;
     // False for a surface that is not a printer (the row printers draw only on printers).
     virtual bool IsPrinter() const { return true; }
+    // The page's orientation: 1 portrait, 2 landscape.
+    virtual int Orientation() const = 0;
 
     double CurrentX = 0, CurrentY = 0;
     QColor ForeColor = Qt::black;
     // Line width in printer dots (1 thin, 4 thick rule).
     int DrawWidth = 1;
+    // Pages begun so far.
+    int PageCount = 1;
 
     virtual QFont Font() const = 0;
     virtual void SetFont(const QFont &font) = 0;
@@ -50,8 +54,8 @@ public:
     // A new page; the print position returns to the top left.
     void NewPage();
 
-    // The painter of the surface, for drawing a graph in twips (null on a
-    // recording surface); its coordinate system is twips of the printable area.
+    // The painter of the surface, in device units from the top left of the
+    // printable area, for the graph's paint routine; null on a recording surface.
     virtual QPainter *Painter() { return nullptr; }
 
 protected:
@@ -67,7 +71,8 @@ public:
 };
 
 // A surface on a QPainter that is active on a paged device (a QPrinter). The
-// painter is scaled so that one unit is one twip of the printable area.
+// painter keeps the device's own units (as the graph's paint routine expects);
+// the surface converts twips of the printable area to them.
 class PainterSurface : public ReportSurface {
 public:
     // Begins painting on the device; check Active() and Failure afterwards.
@@ -79,6 +84,7 @@ public:
 
     double ScaleWidth() const override { return m_width; }
     double ScaleHeight() const override { return m_height; }
+    int Orientation() const override;
     QFont Font() const override { return m_font; }
     void SetFont(const QFont &font) override;
     double TextWidth(const QString &text) const override;
@@ -92,7 +98,6 @@ protected:
     bool StartPage() override;
 
 private:
-    void applyTransform();
     QPagedPaintDevice &m_device;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;

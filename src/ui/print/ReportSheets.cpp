@@ -1,0 +1,73 @@
+// The last calibration and last bump test sheets: the history board of the
+// main window copied as it stands, in whatever layout the operator chose.
+
+#include "ui/print/frmPrint.h"
+
+#include "ui/grid/VsGridModel.h"
+#include "ui/print/ReportSource.h"
+#include "ui/print/ReportSurface.h"
+
+namespace {
+QStringList boardRow(const VsGridModel &g, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < g.Cols(); ++c)
+        cells.append(g.TextMatrix(row, c));
+    return cells;
+}
+} // namespace
+
+void frmPrint::PrintLastCalibration(ReportSurface &s)
+{
+    printSheet(s, grid(true, int(ReportSource::Grid::CalHistory), "calibration history"));
+}
+
+void frmPrint::PrintLastBumpTest(ReportSurface &s)
+{
+    printSheet(s, grid(true, int(ReportSource::Grid::BumpHistory), "bump test history"));
+}
+
+void frmPrint::sheetFont(ReportSurface &s)
+{
+    s.SetFontSize(s.Orientation() == 1 ? 0.65 * FontSize : 7);
+}
+
+// The sheet prints the columns the board has: twelve in the date layouts,
+// fewer in the Full Option layout.
+void frmPrint::printSheet(ReportSurface &s, const VsGridModel &board)
+{
+    sheetFont(s);
+    SetStops(s, {0.01, 0.03, 0.13, 0.19, 0.28, 0.37, 0.46, 0.55, 0.64, 0.73, 0.82, 0.91, 1.0});
+    auto dataAlign = [this] {
+        SetAlign(0);
+        ColAlign[0] = 1;
+    };
+    dataAlign();
+    s.ForeColor = Qt::black;
+    s.CurrentY = s.ScaleHeight() / 20;
+    Rule(s, 1);
+    BlankRow(s);
+    SetAlign(1);
+    if (board.Rows() > 0)
+        PrintRow(s, boardRow(board, 0));
+    dataAlign();
+
+    const int last = board.Rows() - 1;
+    for (int i = 1; i <= last; ++i) {
+        PrintRow(s, boardRow(board, i));
+        if (i < last && s.CurrentY > 0.95 * s.ScaleHeight()) {
+            s.NewPage();
+            if (!s.Failure.isEmpty())
+                throw ReportError(s.Failure);
+            PrintTitle(s);
+            sheetFont(s);
+            s.CurrentY = 0.1 * s.ScaleWidth();
+            SetAlign(1);
+            PrintRow(s, boardRow(board, 0));
+            Rule(s, 1);
+            dataAlign();
+        }
+    }
+    Rule(s, 4);
+    s.DrawWidth = 1;
+}

@@ -1,0 +1,168 @@
+#include "ui/print/ReportSurface.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+void ReportSurface::SetFontName(const QString &name)
+{
+    QFont f = Font();
+    f.setFamily(name);
+    SetFont(f);
+}
+
+void ReportSurface::SetFontSize(double points)
+{
+    QFont f = Font();
+    if (points > 0)
+        f.setPointSizeF(points);
+    SetFont(f);
+}
+
+void ReportSurface::SetFontBold(bool bold)
+{
+    QFont f = Font();
+    f.setBold(bold);
+    SetFont(f);
+}
+
+void ReportSurface::Print(const QString &text, bool lineEnd)
+{
+    if (!text.isEmpty())
+        DrawText(CurrentX, CurrentY, text);
+    if (lineEnd) {
+        CurrentX = 0;
+        CurrentY += TextHeight(QStringLiteral("W"));
+    } else {
+        CurrentX += TextWidth(text);
+    }
+}
+
+void ReportSurface::Line(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    DrawLine(x1, y1, x2, y2, color, DrawWidth);
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void ReportSurface::Box(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    DrawBox(x1, y1, x2, y2, color, DrawWidth);
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void ReportSurface::NewPage()
+{
+    if (!StartPage() && Failure.isEmpty())
+        Failure = QStringLiteral("The printer refused a new page.");
+    ++PageCount;
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+// ---- PainterSurface
+
+PainterSurface::PainterSurface(QPagedPaintDevice &device) : m_device(device)
+{
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_device)) {
+        Failure = QStringLiteral("The printer could not be opened for printing.");
+        return;
+    }
+    m_dotX = 1440.0 / m_device.logicalDpiX();
+    m_dotY = 1440.0 / m_device.logicalDpiY();
+    m_width = m_device.width() * m_dotX;
+    m_height = m_device.height() * m_dotY;
+    m_font = m_painter->font();
+    m_painter->setFont(m_font);
+}
+
+PainterSurface::~PainterSurface()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+int PainterSurface::Orientation() const
+{
+    return m_device.pageLayout().orientation() == QPageLayout::Portrait ? 1 : 2;
+}
+
+bool PainterSurface::Active() const { return m_painter && m_painter->isActive(); }
+
+bool PainterSurface::EndDoc()
+{
+    if (!Active())
+        return Failure.isEmpty() ? (Failure = QStringLiteral("The print job was not open."), false) : false;
+    if (!m_painter->end()) {
+        if (Failure.isEmpty())
+            Failure = QStringLiteral("The printer could not finish the document.");
+        return false;
+    }
+    return Failure.isEmpty();
+}
+
+void PainterSurface::SetFont(const QFont &font)
+{
+    m_font = font;
+    if (Active())
+        m_painter->setFont(m_font);
+}
+
+double PainterSurface::TextWidth(const QString &text) const
+{
+    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) * m_dotX;
+}
+
+double PainterSurface::TextHeight(const QString &text) const
+{
+    const QFontMetricsF fm(m_font, &m_device);
+    if (!text.contains(QLatin1Char('\n')))
+        return fm.height() * m_dotY;
+    return fm.height() * m_dotY * (text.count(QLatin1Char('\n')) + 1);
+}
+
+QPainter *PainterSurface::Painter() { return Active() ? m_painter.get() : nullptr; }
+
+void PainterSurface::DrawText(double x, double y, const QString &text)
+{
+    if (!Active())
+        return;
+    const QFontMetricsF fm(m_font, &m_device);
+    m_painter->setPen(QPen(ForeColor));
+    m_painter->setFont(m_font);
+    m_painter->drawText(QPointF(x / m_dotX, y / m_dotY + fm.ascent()), text);
+}
+
+void PainterSurface::DrawLine(double x1, double y1, double x2, double y2, const QColor &color, int width)
+{
+    if (!Active())
+        return;
+    QPen pen(color);
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter->setPen(pen);
+    m_painter->drawLine(QPointF(x1 / m_dotX, y1 / m_dotY), QPointF(x2 / m_dotX, y2 / m_dotY));
+}
+
+void PainterSurface::DrawBox(double x1, double y1, double x2, double y2, const QColor &color, int width)
+{
+    if (!Active())
+        return;
+    QPen pen(color);
+    pen.setWidth(std::max(width, 1));
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(QRectF(QPointF(x1 / m_dotX, y1 / m_dotY), QPointF(x2 / m_dotX, y2 / m_dotY)).normalized());
+}
+
+bool PainterSurface::StartPage()
+{
+    if (!Active())
+        return false;
+    return m_device.newPage();
+}

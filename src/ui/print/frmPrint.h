@@ -1,0 +1,81 @@
+#pragma once
+// The report window: it carries one print request and the column layout the
+// row printers share, and draws each report kind on a print surface. It is
+// never shown. Every routine draws from the surface's print position down,
+// starts new pages itself and throws ReportError with the cause of a failure;
+// ReportPrint turns that into an aborted job and a message.
+
+#include "ui/print/ReportPrint.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+class ReportSurface;
+class VsGridModel;
+class uclQtzGraph;
+
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString &cause);
+    QString cause() const { return m_cause; }
+
+private:
+    QString m_cause;
+};
+
+class frmPrint {
+public:
+    explicit frmPrint(const ReportRequest &request);
+    ~frmPrint();
+    frmPrint(const frmPrint &) = delete;
+    frmPrint &operator=(const frmPrint &) = delete;
+
+    ReportRequest Request;
+
+    // Column stops (twips) and alignment codes of the row printers: cell i
+    // lies between stop i and stop i + 1 and is placed by code i. A routine
+    // sets the stops it needs; the others keep what was there before.
+    std::vector<double> ColStop = std::vector<double>(13, 0.0);
+    std::vector<int> ColAlign = std::vector<int>(12, 0);
+    // The report window's own font face and size (the application's default font).
+    QString FontName;
+    double FontSize = 9;
+
+    // Steps of the print command from the title on, for one request
+    // (without ending the document).
+    void PrintBody(ReportSurface &s);
+
+    // ---- page title and rows
+    void PrintTitle(ReportSurface &s);
+    // The title suffix of the request's kind ("  (Interval Trend)" ...).
+    QString TitleSuffix() const;
+    void PrintRow(ReportSurface &s, const QStringList &cells);
+    void PrintGridRow(ReportSurface &s, const VsGridModel &grid, int row, int firstCol, int lastCol);
+    // Where a text of width t starts in cell i by its alignment code.
+    double CellX(int i, double t, const QString &text) const;
+    // The thin or thick rule 30 twips below the print position.
+    void Rule(ReportSurface &s, int width);
+    void BlankRow(ReportSurface &s) { PrintRow(s, {QString()}); }
+    void SetStops(ReportSurface &s, std::initializer_list<double> fractions, double width = -1);
+    void SetAlign(int code);
+
+    // ---- report bodies
+    void PrintReportHeader(ReportSurface &s);
+    void PrintGridTable(ReportSurface &s);
+    void PrintEventLists(ReportSurface &s);
+    void PrintLastCalibration(ReportSurface &s);
+    void PrintLastBumpTest(ReportSurface &s);
+    // The trend graph: fills the graph control from the log and draws it
+    // on the surface below the header block.
+    void LoadPrintGraph(bool keepCat, bool keepIr);
+    void PrintGraph(ReportSurface &s);
+    uclQtzGraph &qtzPrint();
+
+private:
+    const VsGridModel &grid(bool mainWindow, int which, const char *name) const;
+    void printSheet(ReportSurface &s, const VsGridModel &board);
+    void sheetFont(ReportSurface &s);
+    uclQtzGraph *m_graph = nullptr;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// What the report printing tests share: a report source over grids filled by
+// the test, grid builders, and PDF output read back with poppler's tools.
+
+#include "ui/grid/VsGridModel.h"
+#include "ui/print/ReportSource.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace printtest {
+
+// A window with the grids the test filled.
+class GridSource : public ReportSource {
+public:
+    VsGridModel &grid(Grid which)
+    {
+        auto &g = m_grids[which];
+        if (!g)
+            g = std::make_unique<VsGridModel>();
+        return *g;
+    }
+    const VsGridModel *ReportGrid(Grid which) const override
+    {
+        auto it = m_grids.find(which);
+        return it == m_grids.end() ? nullptr : it->second.get();
+    }
+
+private:
+    std::map<Grid, std::unique_ptr<VsGridModel>> m_grids;
+};
+
+// Sets the grid to rows x cols with row 0 fixed and the rows' texts
+// ("|"-separated, one string per row).
+inline void fill(VsGridModel &g, const QStringList &rows)
+{
+    int cols = 0;
+    for (const QString &r : rows)
+        cols = std::max<int>(cols, int(r.split(QLatin1Char('|')).size()));
+    g.setRows(int(rows.size()));
+    g.setCols(cols);
+    g.setFixedRows(1);
+    for (int r = 0; r < rows.size(); ++r)
+        g.setRowTexts(r, 0, rows[r].split(QLatin1Char('|')));
+}
+
+// The text of every page of a PDF (pdftotext, pages split on form feeds).
+inline QStringList pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// "Landscape" or "Portrait" and the page count, from pdfinfo.
+struct PdfInfo {
+    int pages = 0;
+    bool landscape = false;
+};
+inline PdfInfo pdfInfo(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    PdfInfo info;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            info.pages = line.mid(6).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Page size:"))) {
+            // "Page size:      841.89 x 595.276 pts (A4)"
+            const QStringList parts = line.mid(10).trimmed().split(QLatin1Char(' '));
+            if (parts.size() >= 3)
+                info.landscape = parts[0].toDouble() > parts[2].toDouble();
+        }
+    }
+    return info;
+}
+
+} // namespace printtest
