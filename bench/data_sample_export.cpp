@@ -1,0 +1,158 @@
+// The Data Sample export of the largest interval trend (54,001 samples,
+// 2,049 events), reloaded once as the browse panel holds it: saved to a file
+// (made whole, written through a temporary file) and made as the Copy text.
+// Goal: under 300 ms.
+#include "BenchMain.h"
+#include "ImageBuilder.h"
+#include "IntervalEncoder.h"
+#include "download/LogStoreSequence.h"
+#include "model/clsInstrument.h"
+#include "records/BrowseDatasType.h"
+#include "records/TrendViewFlags.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogSchema.h"
+#include "ui/export/DataSampleExport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace IntervalEncoder;
+
+namespace {
+
+constexpr int kSamples = 54001;
+constexpr int kEvents = 2049;
+constexpr int kEventEvery = 26; // 2,049 events fit in 54,001 samples
+
+// One interval log of two channels (O2 and CO) with an alarm event on CO
+// after every kEventEvery-th sample.
+QByteArray largestTrendImage()
+{
+    imagebuilder::ImageBuilder image;
+    HeaderA a;
+    a.serialNo = "BENCH";
+    GasEntry o2;
+    o2.code = 2;
+    o2.name = "O2";
+    o2.full = 250;
+    o2.pointUnit = o2.pointUnitL = 0x01;
+    GasEntry co = o2;
+    co.code = 3;
+    co.name = "CO";
+    co.full = 500;
+    co.pointUnit = co.pointUnitL = 0x20;
+    a.gases = {o2, co};
+    a.start = {23, 1, 1, 0, 0, 0};
+    a.interval = 10;
+    HeaderB b;
+    b.entries = {LevelEntry{}};
+    Log log{headerA(a), headerB(b), {}, {}};
+    for (int i = 0; i < kSamples; ++i) {
+        log.words << runWord(0, quint16(200 + i % 7), 1) << runWord(1, quint16(i % 50), 1);
+        if (i % kEventEvery == 0 && i / kEventEvery < kEvents)
+            log.words << eventWord(1, 5, 2);
+    }
+    writeLogs(image.bytes(), kRingBase, {log});
+    return image.bytes();
+}
+
+// The stored and reloaded trend, made once for every benchmark here.
+struct LargestTrend {
+    LargestTrend()
+    {
+        AppGlobals::DataLocation = dir.path();
+        AppGlobals::AppFolder = dir.path();
+        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
+        modMain::CreateLogDatabase(AppGlobals::DatabasePath);
+        const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(largestTrendImage());
+        f.close();
+        clsInstrument instrument;
+        LogStore::Options options;
+        options.commLog = [](const QString &) {};
+        if (!LogStore::Run(path, &instrument, options).ok()) {
+            error = QStringLiteral("the image was not stored");
+            return;
+        }
+        log.Types = 1;
+        log.SeqNo = 1;
+        log.setModelName(QString());
+        log.Interval = std::make_shared<clsInterval>();
+        log.Interval->setSeqNo(1);
+        log.Interval->setModelName(QString());
+        TrendViewFlags::CondensedView = false;
+        if (!log.Interval->ReLoad(&error) && error.isEmpty())
+            error = QStringLiteral("the trend was not reloaded");
+        source.log = &log;
+    }
+    QTemporaryDir dir;
+    BrowseDatasType log;
+    DataSampleExport::Source source;
+    QString error;
+};
+
+LargestTrend &largestTrend()
+{
+    static LargestTrend trend;
+    return trend;
+}
+
+void setCounters(benchmark::State &state, const LargestTrend &t, qint64 bytes)
+{
+    state.counters["samples"] = double(t.log.Interval->DataCount());
+    state.counters["events"] = double(t.log.Interval->EventCount());
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
+} // namespace
+
+static void BM_SaveLargestIntervalTrend(benchmark::State &state)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    LargestTrend &t = largestTrend();
+    if (!t.error.isEmpty()) {
+        state.SkipWithError(qPrintable(t.error));
+        return;
+    }
+    const QString path = t.dir.filePath(QStringLiteral("Sample.csv"));
+    const DataSampleExport::Options options = DataSampleExport::OptionsForFilter(state.range(0));
+    for (auto _ : state) {
+        QString why;
+        if (!DataSampleExport::SaveFile(path, t.source, options, &why)) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
+    }
+    setCounters(state, t, QFile(path).size());
+}
+// Filter 1: comma-separated; filter 4: with unit columns.
+BENCHMARK(BM_SaveLargestIntervalTrend)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+static void BM_CopyLargestIntervalTrend(benchmark::State &state)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    LargestTrend &t = largestTrend();
+    if (!t.error.isEmpty()) {
+        state.SkipWithError(qPrintable(t.error));
+        return;
+    }
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QString text = DataSampleExport::MakeText(t.source, DataSampleExport::Options{});
+        size = text.size();
+        benchmark::DoNotOptimize(size);
+    }
+    setCounters(state, t, size);
+}
+BENCHMARK(BM_CopyLargestIntervalTrend)->Unit(benchmark::kMillisecond);
+
+MORVEX_BENCHMARK_MAIN(QCoreApplication)
