@@ -1,6 +1,7 @@
 #include "records/CertificateStore.h"
 
 #include "shared/LogDatabase.h"
+#include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 
 #include <limits>
@@ -168,18 +169,22 @@ bool Store(LogDatabase &db, qint64 relNo, qint64 seqNo, const QString &certifica
     return true;
 }
 
-bool FailedGases(LogDatabase &db, qint64 seqNo, std::array<bool, 6> &failed, QString *error)
+bool ReadCalibration(LogDatabase &db, qint64 seqNo, Calibration &out, QString *error)
 {
-    failed.fill(false);
+    out = Calibration();
     DbRow row;
     bool found = false;
     if (!db.selectFirst(QStringLiteral("SELECT * FROM cHistory WHERE SeqNo = ?"), {seqNo}, row, found))
         return fail(db, error);
     if (!found)
         return true;
-    for (int g = 0; g < int(failed.size()); ++g) {
-        const QVariant v = row.value(QStringLiteral("Gas%1Judge").arg(g + 1));
-        failed[size_t(g)] = !v.isNull() && v.toLongLong() == 1;
+    for (int g = 0; g < int(out.failed.size()); ++g) {
+        const QString p = QStringLiteral("Gas%1").arg(g + 1);
+        const QVariant judge = row.value(p + QStringLiteral("Judge"));
+        out.failed[size_t(g)] = !judge.isNull() && judge.toLongLong() == 1;
+        out.headers[size_t(g)] = modGasCommon::GasHeaderText(
+            row.value(p + QStringLiteral("Name")).toString(), row.value(p + QStringLiteral("Unit")).toString(),
+            row.value(p + QStringLiteral("Full")).toFloat(), row.value(p + QStringLiteral("Point")).toInt());
     }
     return true;
 }

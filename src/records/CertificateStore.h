@@ -64,10 +64,16 @@ bool Store(LogDatabase &db, qint64 relNo, qint64 seqNo, const QString &certifica
 // 32-bit value) or the database could not be read.
 bool NextNumber(LogDatabase &db, qint64 &number, QString *error = nullptr);
 
-// Per gas slot 0..5 of a stored calibration (cHistory row seqNo): whether the
-// instrument recorded the calibration of that gas as failed (judgement 1).
-// A missing row or column reads as not failed.
-bool FailedGases(LogDatabase &db, qint64 seqNo, std::array<bool, 6> &failed, QString *error = nullptr);
+// What a report takes from the stored calibration itself (cHistory row
+// seqNo), per gas slot 0..5: whether the instrument recorded the calibration
+// of that gas as failed (judgement 1), and the gas's header, name and full
+// scale with its unit ("CH4(100%LEL)", "----(---)" for no gas). A missing
+// row leaves every gas not failed and without a header.
+struct Calibration {
+    std::array<bool, 6> failed{};
+    std::array<QString, 6> headers;
+};
+bool ReadCalibration(LogDatabase &db, qint64 seqNo, Calibration &out, QString *error = nullptr);
 
 // "<identity>-<number>", as the report shows and prints it.
 QString NumberText(const QString &certificate, qint64 number);

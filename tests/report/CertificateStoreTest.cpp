@@ -208,19 +208,24 @@ TEST_F(CertificateStoreTest, FailedCounterUpdateUndoesTheInsertedReport)
     EXPECT_EQ(counter(), "0");
 }
 
-TEST_F(CertificateStoreTest, FailedGasesFollowTheStoredJudgement)
+TEST_F(CertificateStoreTest, CalibrationGivesJudgementsAndGasHeaders)
 {
     std::vector<qint64> seqNos;
     Gas co{"CO", 500, 0, "ppm", 0, 100, 0};
     Gas h2s{"H2S", 100, 1, "ppm", 0, 25, 1};
     Gas o2{"O2", 25, 1, "vol%", 20.9, 20.9, 2};
     storeHistory("SN", "ST", "US", {{"2024-03-01 09:00:00", {co, h2s, o2}}}, &seqNos);
-    std::array<bool, 6> failed{};
-    ASSERT_TRUE(CertificateStore::FailedGases(db, seqNos[0], failed));
-    EXPECT_EQ(failed, (std::array<bool, 6>{false, true, false, false, false, false}));
-    // An unknown record fails no gas.
-    ASSERT_TRUE(CertificateStore::FailedGases(db, 999, failed));
-    EXPECT_EQ(failed, (std::array<bool, 6>{}));
+    CertificateStore::Calibration cal;
+    ASSERT_TRUE(CertificateStore::ReadCalibration(db, seqNos[0], cal));
+    EXPECT_EQ(cal.failed, (std::array<bool, 6>{false, true, false, false, false, false}));
+    EXPECT_EQ(cal.headers[0], "CO(500ppm)");
+    EXPECT_EQ(cal.headers[1], "H2S(100.0ppm)");
+    EXPECT_EQ(cal.headers[2], "O2(25.0vol%)");
+    EXPECT_EQ(cal.headers[3], "----(---)");
+    // An unknown record fails no gas and names none.
+    ASSERT_TRUE(CertificateStore::ReadCalibration(db, 999, cal));
+    EXPECT_EQ(cal.failed, (std::array<bool, 6>{}));
+    EXPECT_EQ(cal.headers[0], "");
 }
 
 } // namespace
