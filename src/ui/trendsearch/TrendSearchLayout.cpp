@@ -1,0 +1,91 @@
+#include "ui/trendsearch/TrendSearchLayout.h"
+
+namespace TrendSearchLayout {
+
+namespace {
+constexpr int kAlarmTrend = 2;
+constexpr int kTableCols = 9;
+} // namespace
+
+std::optional<bool> TagVerdict(const QString &tag)
+{
+    if (tag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (tag.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+Result Layout(const Inputs &in)
+{
+    const Sizes &z = in.sizes;
+    Result r;
+    r.fraMenu = {0, 120, in.SW - 0.12 * in.SW - 240, in.SH - 180};
+    const double W = r.fraMenu.width, H = r.fraMenu.height;
+
+    if (in.graph) {
+        r.fraAlarmCatShown = false;
+        r.fraUnitShown = TagVerdict(in.fraUnitTag);
+        r.fraIrShown = TagVerdict(in.fraIrTag);
+    } else {
+        r.fraUnitShown = false;
+        r.fraIrShown = false;
+        r.fraAlarmCatShown = in.types == kAlarmTrend;
+        r.hideAllBoxes = true;
+    }
+    r.zoomShown = in.graph;
+
+    r.optBrowse[0] = {120, 240, z.optBrowseWidth[0], z.optBrowseHeight};
+    r.optBrowse[1] = {r.optBrowse[0].right() + 120, 240, z.optBrowseWidth[1], z.optBrowseHeight};
+    const double t0 = r.optBrowse[0].bottom() + 120;
+
+    double browseHeight = 0, graphHeight = 0, top = t0;
+    if (in.summaryShown) {
+        r.vfgSummary = {120, t0, W - 240, 0.3 * H};
+        top = r.vfgSummary.bottom() + 120;
+        browseHeight = H - r.vfgSummary.top - r.vfgSummary.height - 240 - z.fraAlarmCatHeight;
+        graphHeight = H - r.vfgSummary.top - r.vfgSummary.height - 1200;
+    } else {
+        browseHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 240 - z.fraAlarmCatHeight;
+        graphHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 1200;
+    }
+    r.vfgBrowse = {120, top, W - 240, browseHeight};
+    r.qtzGraph = {120, top, W - 240, graphHeight};
+
+    const double y1 = r.qtzGraph.bottom() + 120;
+    for (int i = 0; i < 6; ++i)
+        r.chkBrowse[size_t(i)] = {W / 7 * (i + 0.5), y1, z.chkWidth[size_t(i)], z.chkHeight};
+    const double y2 = r.chkBrowse[0].bottom();
+    r.lblTitle = {120, y2, z.lblTitleWidth, z.lblTitleHeight};
+    r.cmbBrowse = {r.lblTitle.right() + 240, y2, z.cmbWidth, z.cmbHeight};
+    r.fraUnit = {r.cmbBrowse.right() + 120, r.cmbBrowse.top, z.fraUnitWidth, z.fraUnitHeight};
+    r.fraIr = {W / 7 * 5, r.fraUnit.top, z.fraIrWidth, r.fraUnit.height};
+    r.fraAlarmCat = {120, r.fraUnit.top, z.fraAlarmCatWidth, z.fraAlarmCatHeight};
+    for (int i = 6; i < 9; ++i)
+        r.chkBrowse[size_t(i)] = {W / 7 * (i - 4), y2, z.chkWidth[size_t(i)], z.chkHeight};
+
+    const double b = 0.12 * r.vfgBrowse.width;
+    r.cmdBrowse[4] = {r.vfgBrowse.right() - b, 240, b, 252};
+    r.cmdBrowse[3] = {r.cmdBrowse[4].left - b - 240, 240, b, 252};
+    r.cmdBrowse[2] = {r.cmdBrowse[3].left - b, 240, b, 252};
+    r.cmdBrowse[0] = {r.cmdBrowse[2].left - b, 240, b, 252};
+
+    double col0 = in.browseCol0, col1 = in.browseCol1;
+    const double wt = r.vfgBrowse.width;
+    if (in.browseCols == kTableCols) {
+        col0 = modLayout::RoundTwips(0.05 * wt);
+        col1 = modLayout::RoundTwips(0.16 * wt);
+        r.browseColumns = {{0, int(col0)}, {1, int(col1)}};
+        for (int c = 2; c <= 7; ++c)
+            r.browseColumns.emplace_back(c, modLayout::RoundTwips(0.79 * wt / 7));
+    }
+    if (in.summaryShown) {
+        r.summaryColumns.emplace_back(0, modLayout::RoundTwips(col0 + col1));
+        if (in.browseCols == kTableCols)
+            for (int c = 1; c <= in.summaryCols - 2; ++c)
+                r.summaryColumns.emplace_back(c, modLayout::RoundTwips(0.79 * r.vfgSummary.width / 7));
+    }
+    return r;
+}
+
+} // namespace TrendSearchLayout

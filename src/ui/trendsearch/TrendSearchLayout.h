@@ -1,0 +1,66 @@
+#pragma once
+// Where the trend search window puts its controls, in twips, from the
+// window's inner size and what it shows (table or graph, the summary, the
+// range frames the graph asked for). Arithmetic only: the window applies it.
+
+#include "ui/shell/modLayout.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace TrendSearchLayout {
+
+using modLayout::TwipRect;
+
+// The smallest outer size of the window.
+inline constexpr double kMinWidth = 11640, kMinHeight = 8250;
+
+// Design sizes of the controls the layout places without sizing them.
+struct Sizes {
+    std::array<double, 2> optBrowseWidth{1092, 972};
+    double optBrowseHeight = 252;
+    std::array<double, 9> chkWidth{1815, 1875, 1995, 2415, 2415, 2415, 1035, 1035, 1035};
+    double chkHeight = 252;
+    double lblTitleWidth = 450, lblTitleHeight = 210;
+    double cmbWidth = 1452, cmbHeight = 300;
+    double fraUnitWidth = 3495, fraUnitHeight = 585;
+    double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    double fraIrWidth = 2775;
+};
+
+struct Inputs {
+    double SW = 0, SH = 0; // inner size of the window
+    bool graph = false;    // Graph chosen (else Table)
+    bool summaryShown = false;
+    QString fraUnitTag, fraIrTag;
+    int types = 0;
+    int browseCols = 0, summaryCols = 0;
+    // Current widths of the table's columns 0 and 1 (used while the table
+    // has not its nine columns yet).
+    double browseCol0 = 0, browseCol1 = 0;
+    Sizes sizes;
+};
+
+struct Result {
+    TwipRect fraMenu;
+    std::array<TwipRect, 2> optBrowse;
+    TwipRect vfgSummary, vfgBrowse, qtzGraph;
+    std::array<TwipRect, 9> chkBrowse;
+    TwipRect lblTitle, cmbBrowse, fraUnit, fraIr, fraAlarmCat;
+    std::array<TwipRect, 5> cmdBrowse; // 0, 2, 3, 4 placed; 1 unused
+    // Visibility: a frame without a verdict keeps its state.
+    bool fraAlarmCatShown = false;
+    std::optional<bool> fraUnitShown, fraIrShown;
+    bool hideAllBoxes = false; // Table: every series box hidden
+    bool zoomShown = false;
+    modLayout::ColumnWidths browseColumns, summaryColumns;
+};
+
+// A frame's tag as the graph set it: "True"/"False" in any case, else none.
+std::optional<bool> TagVerdict(const QString &tag);
+
+Result Layout(const Inputs &in);
+
+} // namespace TrendSearchLayout
