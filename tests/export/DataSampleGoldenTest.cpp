@@ -83,6 +83,32 @@ TEST_F(DataSampleGolden, IntervalTrend)
     // Debug mode writes the range change alone too, with its code's text.
     s.debugMode = true;
     checkGolden(QStringLiteral("interval_debug"), s, {kTab});
+
+    // The progress of a long export is told as it goes; here only its end.
+    qint64 done = -1, total = -1;
+    Options o;
+    o.progress = [&done, &total](qint64 d, qint64 t) {
+        done = d;
+        total = t;
+    };
+    EXPECT_FALSE(DataSampleExport::MakeText(s, o).isEmpty());
+    EXPECT_EQ(done, 7);
+    EXPECT_EQ(total, 7);
+}
+
+TEST_F(DataSampleGolden, IntervalTrendWithTheServiceChannel)
+{
+    storeIntervalTrend(true);
+    const BrowseDatasType log = reloadInterval(1, kIntervalSeqNo);
+    Source s;
+    s.log = &log;
+    // Outside the hidden service mode the eighth channel is not written.
+    {
+        const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_FALSE(DataSampleExport::MakeText(s, Options{}).contains(QStringLiteral("H2(")));
+    }
+    s.hiddenMode = true;
+    checkGolden(QStringLiteral("interval_service"), s, {kTab, kCommaUnits});
 }
 
 TEST_F(DataSampleGolden, BarHole)

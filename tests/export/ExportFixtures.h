@@ -213,9 +213,11 @@ protected:
     // The interval trend: lunch break, no end date; a second-range sample, an
     // over mark and a missing value; an event at a sample's time, a range
     // change alone, a range change with an alarm.
-    void storeIntervalTrend()
+    void storeIntervalTrend(bool serviceChannel = false)
     {
         LogHeadRecord r = trendHead(kIntervalSeqNo, 1, QStringLiteral("iv03040900_SN-1"));
+        if (serviceChannel)
+            r.Gas[7] = gasRecord("H2", 2000, 0, QStringLiteral("ppm"));
         r.LunchBreak = 1;
         r.Dcount = 4;
         insertHead(r);
