@@ -23,6 +23,8 @@ void VsGridModel::setRows(int rows)
             it = int(it.key() >> 32) >= rows ? m_styles.erase(it) : std::next(it);
         for (auto it = m_rowHidden.begin(); it != m_rowHidden.end();)
             it = *it >= rows ? m_rowHidden.erase(it) : std::next(it);
+        for (auto it = m_rowData.begin(); it != m_rowData.end();)
+            it = it.key() >= rows ? m_rowData.erase(it) : std::next(it);
     }
     m_cells.resize(size_t(rows) * size_t(m_cols));
     m_rows = rows;
@@ -208,8 +210,19 @@ void VsGridModel::Clear()
     for (auto &s : m_cells)
         s.clear();
     m_styles.clear();
+    m_rowData.clear();
     m_headerDirty = true;
     touch(m_fixedRows > 0 ? 1 : 0, 0);
+}
+
+void VsGridModel::setRowData(int row, const QVariant &value)
+{
+    if (row < 0 || row >= m_rows)
+        return;
+    if (value.isValid())
+        m_rowData.insert(row, value);
+    else
+        m_rowData.remove(row);
 }
 
 void VsGridModel::Sort(int col, bool ascending)
@@ -242,8 +255,14 @@ void VsGridModel::Sort(int col, bool ascending)
     for (auto it = m_styles.cbegin(); it != m_styles.cend(); ++it)
         if (int(it.key() >> 32) < first)
             styles.insert(it.key(), it.value());
+    QHash<int, QVariant> rowData;
+    for (auto it = m_rowData.cbegin(); it != m_rowData.cend(); ++it)
+        if (it.key() < first)
+            rowData.insert(it.key(), it.value());
     for (size_t i = 0; i < order.size(); ++i) {
         const int from = order[i], to = first + int(i);
+        if (auto d = m_rowData.constFind(from); d != m_rowData.cend())
+            rowData.insert(to, d.value());
         for (int c = 0; c < m_cols; ++c) {
             cells.push_back(std::move(m_cells[size_t(from) * m_cols + c]));
             auto st = m_styles.constFind(key(from, c));
@@ -253,6 +272,7 @@ void VsGridModel::Sort(int col, bool ascending)
     }
     m_cells.swap(cells);
     m_styles.swap(styles);
+    m_rowData.swap(rowData);
     emit layoutChanged();
 }
 

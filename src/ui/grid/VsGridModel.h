@@ -67,6 +67,11 @@ public:
     bool MergeRow(int row) const { return m_mergeRows.contains(row); }
     void setMergeRow(int row, bool on);
     void clearMergeRows() { m_mergeRows.clear(); }
+    // A value kept with a row for its filler's own use (the grid shows
+    // nothing of it), such as the date and time a row stands for; it moves
+    // with its row in a sort and goes with Clear. Invalid when none was set.
+    QVariant RowData(int row) const { return m_rowData.value(row); }
+    void setRowData(int row, const QVariant &value);
     // Sorts the body rows (below the fixed rows) by one column: numbers by value
     // ahead of texts, texts by their order in the current locale.
     void Sort(int col, bool ascending);
@@ -98,6 +103,7 @@ private:
     std::vector<Qt::Alignment> m_colAlign;
     std::vector<bool> m_colHidden;
     QSet<int> m_rowHidden, m_mergeRows;
+    QHash<int, QVariant> m_rowData;
     bool m_editable = false;
     bool m_redraw = true;
     bool m_flushQueued = false;

@@ -144,6 +144,11 @@ void frmMain::LayoutBrowse()
     LayoutWindow();
 }
 
+void frmMain::ShowDataPanel()
+{
+    SelectMenuPanel(PanelData);
+}
+
 // ---------------------------------------------------------------- texts
 void frmMain::ApplyLanguageTexts()
 {

@@ -141,6 +141,7 @@ public:
     void ReportBrowseFailure(const QString &text) override;
     bool CurrentGasEnabled(int slot) override;
     void LayoutBrowse() override;
+    void ShowDataPanel() override;
 
     // The data panel's navigator.
     LogNavigator &Navigator();

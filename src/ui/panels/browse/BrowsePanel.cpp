@@ -1,10 +1,15 @@
 #include "ui/panels/browse/BrowsePanel.h"
 
 #include "model/clsInstrument.h"
+#include "records/clsInterval.h"
 #include "shared/AppGlobals.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainTexts.h"
+#include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseCommands.h"
+#include "ui/panels/browse/BrowseGraph.h"
+#include "ui/panels/browse/BrowseGraphPlot.h"
 #include "ui/panels/browse/BrowseLoad.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
 #include "ui/shell/MsgBox.h"
@@ -14,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVariant>
 
@@ -24,7 +30,7 @@ namespace {
 // The loading's questions answered by the window around the panel.
 class PanelLoadHost : public QObject, public BrowseLoadHost {
 public:
-    PanelLoadHost(BrowsePanelHost &host, QWidget *panel) : QObject(panel), m_host(host), m_panel(panel) {}
+    PanelLoadHost(BrowsePanelHost &host, BrowsePanel *panel) : QObject(panel), m_host(host), m_panel(panel) {}
     void ShowMessage(const QString &text, const QString &title) override
     {
         MsgBox::Show(m_panel, text, title, QMessageBox::Ok, QMessageBox::Information);
@@ -32,10 +38,16 @@ public:
     void ReportFailure(const QString &text) override { m_host.ReportBrowseFailure(text); }
     bool GasEnabled(int slot) const override { return m_host.CurrentGasEnabled(slot); }
     void LayoutWindow() override { m_host.LayoutBrowse(); }
+    qint64 CountPlotSamples(const clsInterval &log) const override
+    {
+        return BrowseGraphPlot::CountPlotSamples(log);
+    }
+    void DrawTrendGraph() override { m_panel->Graph->DrawTrendGraph(false, false); }
+    void SetSeriesVisible(int series, bool visible) override { m_panel->Graph->SetSeriesVisible(series, visible); }
 
 private:
     BrowsePanelHost &m_host;
-    QWidget *m_panel;
+    BrowsePanel *m_panel;
 };
 
 // Design widths of the channel boxes.
@@ -57,9 +69,8 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     vfgSummary = Make<VsGrid>(this, QStringLiteral("vfgSummary"), s);
     vfgSummary->hide();
     vfgBrowse = Make<VsGrid>(this, QStringLiteral("vfgBrowse"), s);
-    auto *graph = Make<QFrame>(this, QStringLiteral("qtzGraph"), s);
-    graph->setFrameShape(QFrame::StyledPanel);
-    qtzGraph = graph;
+    qtzGraph = Make<uclQtzGraph>(this, QStringLiteral("qtzGraph"), s);
+    qtzGraph->hide();
     for (int i = 0; i < 9; ++i)
         chkBrowse[i] = Make<QCheckBox>(this, Indexed("chkBrowse", i), s, ChannelBoxWidths[i], 252);
     lblTitle = Make<QLabel>(this, Indexed("lblTitle", 1), s);
@@ -114,12 +125,57 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     c.chkBrowse = chkBrowse;
     c.optHCGrid = optHCGrid;
     Loader = new BrowseLoader(c, m_host.State(), *new PanelLoadHost(m_host, this), this);
+
+    BrowseGraphControls g;
+    g.graph = qtzGraph;
+    g.chkBrowse = chkBrowse;
+    g.cmbBrowse = cmbBrowse;
+    g.fraUnit = fraUnit;
+    g.fraIr = fraIr;
+    g.optHC = optHC;
+    g.optIr = optIr;
+    g.lblCatCh = lblCatCh;
+    g.lblIrCh = lblIrCh;
+    g.optBrowse = optBrowse;
+    g.vfgBrowse = vfgBrowse;
+    g.vfgSummary = vfgSummary;
+    Graph = new BrowseGraph(g, m_host.State(), m_host, Loader->RangeOptionsBusy, this);
+    vfgBrowse->viewport()->setMouseTracking(true);
+    vfgBrowse->viewport()->installEventFilter(this);
+
+    BrowseCommandControls k;
+    k.panel = this;
+    k.optBrowse = optBrowse;
+    k.vfgSummary = vfgSummary;
+    k.vfgBrowse = vfgBrowse;
+    k.graph = qtzGraph;
+    Commands = new BrowseCommands(k, m_host.State(), m_host, this);
+    for (int i : {0, 2, 3, 4})
+        connect(cmdBrowse[i], &QPushButton::clicked, Commands, [this, i] { Commands->cmdBrowse_Click(i); });
+}
+
+bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vfgBrowse->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const QModelIndex at = vfgBrowse->indexAt(e->position().toPoint());
+        const int row = at.isValid() ? vfgBrowse->gridModel()->toGridRow(at.row()) : -1;
+        const int col = at.isValid() ? at.column() : -1;
+        if (event->type() == QEvent::MouseMove)
+            Graph->TableMouseMove(row, col);
+        else
+            Graph->TableMouseDown(row, col, e->button() == Qt::RightButton && e->buttons() == Qt::RightButton);
+    }
+    return MenuPanel::eventFilter(watched, event);
 }
 
 void BrowsePanel::OpenSelectedLog()
 {
     Loader->DebugMode = AppGlobals::DebugMode;
     Loader->HiddenMode = ShellGlobals::HiddenMode;
+    Commands->DebugMode = AppGlobals::DebugMode;
+    Commands->HiddenMode = ShellGlobals::HiddenMode;
     Loader->DetailCommand();
 }
 

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class BrowseCommands;
+class BrowseGraph;
 class BrowseLoader;
 class BrowsePanelHost;
 class QCheckBox;
@@ -15,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class VsGrid;
+class uclQtzGraph;
 
 class BrowsePanel : public MenuPanel {
     Q_OBJECT
@@ -35,8 +38,7 @@ public:
     QCheckBox *chkEvent = nullptr, *chkOutline = nullptr;
     std::array<QPushButton *, 5> cmdBrowse{};
     VsGrid *vfgSummary = nullptr, *vfgBrowse = nullptr;
-    // Stands where the trend graph control goes; the layout only moves and sizes it.
-    QWidget *qtzGraph = nullptr;
+    uclQtzGraph *qtzGraph = nullptr;
     std::array<QCheckBox *, 9> chkBrowse{};
     QLabel *lblTitle = nullptr; // the zoom caption
     QComboBox *cmbBrowse = nullptr;
@@ -46,6 +48,12 @@ public:
     std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
 
     BrowseLoader *Loader = nullptr;
+    BrowseGraph *Graph = nullptr;
+    BrowseCommands *Commands = nullptr;
+
+protected:
+    // The pointer on the table: the event search and the right-click menus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     BrowsePanelHost &m_host;

@@ -2,7 +2,7 @@
 // What the log browse panel asks of the window around it: the view state the
 // windows share (the selected log, the table's and the graph's units), the
 // information box, the current instrument's channels and the layout pass,
-// and the windows the panel opens (trend search, calibration report, print).
+// and the windows the panel opens (trend search, calibration report).
 
 #include "shared/OaDate.h"
 
@@ -28,16 +28,6 @@ struct TrendSearchRequest {
     bool summaryShown = false; // the panel's summary grid is visible
 };
 
-// What the Print command hands to printing.
-struct BrowsePrintRequest {
-    bool graph = false;       // graph printing (else the table)
-    qint16 unitIr = -10131;   // the graph's IR and CAT range codes
-    qint16 unitCat = -10132;
-    int dataType = 0;         // the browsed log's kind
-    qint64 seqNo = 0;         // its Log_head SeqNo
-    QString modelName;
-};
-
 class BrowsePanelHost {
 public:
     virtual ~BrowsePanelHost() = default;
@@ -54,14 +44,6 @@ public:
     // The Report command of a calibration group: ViewState::CertificateRow
     // holds the group's before row of the browse table when this is called.
     virtual void OpenCalibrationReport(qint64 beforeRow) { (void)beforeRow; }
-    // Prints the browsed log; false with the cause in *error when it failed
-    // (a cancelled printer choice is no failure).
-    virtual bool PrintBrowsedLog(const BrowsePrintRequest &request, QString *error)
-    {
-        (void)request;
-        (void)error;
-        return true;
-    }
     // The left menu's Data command (the log tree and list rebuilt and shown).
     virtual void ShowDataPanel() {}
 };

@@ -113,6 +113,8 @@ int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const In
                                                   c == rangeChannel ? unitCode : GasValueFormat::kOwnUnit);
             }
             model.setRowTexts(n + 1, 0, std::move(row));
+            // The row's time for the event search, whatever its text shows.
+            model.setRowData(n + 1, t.days());
             ++n;
             continue;
         }
@@ -163,6 +165,7 @@ int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const In
             texts << text;
         }
         model.setRowTexts(row, 0, std::move(texts));
+        model.setRowData(row, t.days());
         ++n;
     }
 

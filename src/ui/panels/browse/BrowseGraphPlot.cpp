@@ -1,0 +1,232 @@
+#include "ui/panels/browse/BrowseGraphPlot.h"
+
+#include "records/RecordVariant.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "shared/modGasCommon.h"
+#include "shared/modGasCommonCodes.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace BrowseGraphPlot {
+
+namespace {
+
+namespace RV = RecordVariant;
+using modGasCommon::kUnitCodeLel;
+using modGasCommon::kUnitCodePpm;
+using modGasCommon::kUnitCodeVol;
+
+constexpr float kNoValue = -10000.0f;
+constexpr float kOverCode = -10007.0f;
+constexpr int kStoredChannels = 8; // the thinning compares all of them
+constexpr int kTextIntervalTrend = 5624;
+constexpr int kTextAlarmTrend = 5625;
+
+bool isRangeCode(float code)
+{
+    return code == float(kUnitCodeLel) || code == float(kUnitCodePpm) || code == float(kUnitCodeVol);
+}
+
+template <class Log>
+void setUp(TrendPlot &p, const Log &log, qint16 catUnit, qint16 irUnit, std::array<Slot, kSeries> &gasSlots)
+{
+    for (int ch = 0; ch < kSeries; ++ch) {
+        gasSlots[size_t(ch)] = TrendPlotValues::slotOf(log, ch);
+        p.series[size_t(ch)] =
+            TrendPlotValues::SeriesOf(gasSlots[size_t(ch)], ch, catUnit, irUnit, modSettings::GraphColors[size_t(ch)]);
+        p.classes[size_t(ch)] = gasSlots[size_t(ch)].kind();
+        p.enabled[size_t(ch)] = gasSlots[size_t(ch)].enabled;
+    }
+}
+
+template <class Log>
+void titles(TrendPlot &p, const Log &log, int kindText)
+{
+    p.titleTop = TrendPlotValues::TitleTop(RV::toText(log.GasBaseInfo(0)), kindText);
+    p.titleBottom = TrendPlotValues::TitleBottom(log.DateTimes(0), log.DateTimes(log.DataCount() - 1));
+}
+
+} // namespace
+
+float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit)
+{
+    return TrendPlotValues::PlotValue(slot, stored, kind, catUnit, irUnit, false);
+}
+
+QStringList ZoomEntries(int points)
+{
+    QStringList list{QStringLiteral("1")};
+    static constexpr struct {
+        int above;
+        const char *factor;
+    } kSteps[] = {{30, "3"}, {50, "5"}, {100, "10"}, {200, "20"}, {300, "30"}, {500, "50"}};
+    for (const auto &s : kSteps)
+        if (points > s.above)
+            list << QLatin1String(s.factor);
+    return list;
+}
+
+qint64 CountPlotSamples(const clsInterval &log)
+{
+    qint64 best = 0;
+    for (int ch = 0; ch < kGasChannels; ++ch) {
+        if (!RV::toYesNo(log.GasListInfo(ch, 10)).value_or(false))
+            continue;
+        qint64 n = 0;
+        for (qint64 i = 0; i < log.DataCount(); ++i) {
+            const float v = log.sample(i).Values[size_t(ch)];
+            if (v >= 0 || v == kOverCode)
+                ++n;
+        }
+        best = std::max(best, n);
+    }
+    return best;
+}
+
+qint16 DefaultCatUnit(const clsInterval &log)
+{
+    for (int ch = 0; ch < kGasChannels; ++ch)
+        for (qint64 e = 0; e < log.EventCount(); ++e) {
+            const float code = log.event(e).Codes[size_t(ch)];
+            if (isRangeCode(code))
+                return qint16(code);
+        }
+    return kUnitCodePpm;
+}
+
+qint16 DefaultIrUnit(const clsAlarm &log)
+{
+    return TrendPlotValues::AlarmIrRange(log, kUnitCodeLel);
+}
+
+std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced)
+{
+    if (reduced)
+        *reduced = false;
+    const qint64 n = log.DataCount();
+    std::vector<qint64> drawn;
+    if (n <= 0)
+        return drawn;
+    auto differs = [&log](qint64 i, const std::array<float, 9> &last) {
+        const auto &v = log.sample(i).Values;
+        for (int ch = 0; ch < kStoredChannels; ++ch)
+            if (v[size_t(ch)] != last[size_t(ch)])
+                return true;
+        return false;
+    };
+    std::array<float, 9> last = log.sample(0).Values;
+    for (qint64 i = 0; i < n; ++i) {
+        if (i == 0 || i == n - 1 || differs(i, last) || differs(i + 1, last)) {
+            drawn.push_back(i);
+            last = log.sample(i).Values;
+        }
+    }
+    if (qint64(drawn.size()) <= kPointCapacity)
+        return drawn;
+    if (reduced)
+        *reduced = true;
+
+    // Too many for the graph: per step of the drawn samples keep its first
+    // and last sample and, of every drawn channel, its lowest and highest,
+    // so peaks and the whole time span stay on the graph.
+    std::vector<int> channels;
+    for (int ch = 0; ch < kSeries; ++ch)
+        if (RV::toYesNo(log.GasListInfo(ch, 10)).value_or(false))
+            channels.push_back(ch);
+    const size_t perStep = 2 + 2 * channels.size();
+    const size_t steps = std::max<size_t>(1, size_t(kPointCapacity) / perStep);
+    std::vector<qint64> kept;
+    kept.reserve(kPointCapacity);
+    const size_t total = drawn.size();
+    std::vector<qint64> step;
+    for (size_t s = 0; s < steps; ++s) {
+        const size_t from = total * s / steps, to = total * (s + 1) / steps;
+        if (from >= to)
+            continue;
+        step.clear();
+        step.push_back(drawn[from]);
+        step.push_back(drawn[to - 1]);
+        for (int ch : channels) {
+            size_t lo = from, hi = from;
+            for (size_t k = from; k < to; ++k) {
+                const float v = log.sample(drawn[k]).Values[size_t(ch)];
+                if (v < log.sample(drawn[lo]).Values[size_t(ch)])
+                    lo = k;
+                if (v > log.sample(drawn[hi]).Values[size_t(ch)])
+                    hi = k;
+            }
+            step.push_back(drawn[lo]);
+            step.push_back(drawn[hi]);
+        }
+        std::sort(step.begin(), step.end());
+        step.erase(std::unique(step.begin(), step.end()), step.end());
+        kept.insert(kept.end(), step.begin(), step.end());
+    }
+    return kept;
+}
+
+TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
+{
+    TrendPlot p;
+    std::array<Slot, kSeries> gasSlots;
+    setUp(p, log, catUnit, irUnit, gasSlots);
+    titles(p, log, kTextIntervalTrend);
+
+    bool reduced = false;
+    const std::vector<qint64> drawn = DrawnSamples(log, &reduced);
+    p.x.reserve(drawn.size());
+    for (qint64 i : drawn)
+        p.x.push_back(log.DateTimes(i));
+    for (int ch = 0; ch < kSeries; ++ch) {
+        // A switched-off channel keeps its series (its index is its channel) but gets no values.
+        if (!gasSlots[size_t(ch)].enabled)
+            continue;
+        std::vector<float> &y = p.y[size_t(ch)];
+        y.reserve(drawn.size());
+        for (qint64 i : drawn)
+            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.sample(i).Values[size_t(ch)],
+                                  TrendPlotValues::TrendKind::Interval, catUnit, irUnit));
+    }
+    if (reduced)
+        p.reducedFrom = log.DataCount();
+
+    for (int ch = 0; ch < kGasChannels; ++ch) {
+        for (qint64 e = 0; e < log.EventCount(); ++e) {
+            const float code = log.event(e).Codes[size_t(ch)];
+            if (code < kNoValue && !isRangeCode(code))
+                p.marks[size_t(ch)].push_back(
+                    {log.EventDateTimes(e), modGasCommon::StatusText(code, gasSlots[size_t(ch)].decimals)});
+        }
+    }
+    return p;
+}
+
+TrendPlot PlotAlarm(const clsAlarm &log, qint16 catUnit, qint16 irUnit)
+{
+    TrendPlot p;
+    std::array<Slot, kSeries> gasSlots;
+    setUp(p, log, catUnit, irUnit, gasSlots);
+    titles(p, log, kTextAlarmTrend);
+    const qint64 n = std::min<qint64>(log.DataCount(), kPointCapacity);
+    p.x.reserve(size_t(std::max<qint64>(n, 0)));
+    for (qint64 i = 0; i < n; ++i)
+        p.x.push_back(log.DateTimes(i));
+    for (int ch = 0; ch < kSeries; ++ch) {
+        std::vector<float> &y = p.y[size_t(ch)];
+        y.reserve(p.x.size());
+        for (qint64 i = 0; i < n; ++i)
+            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.Value(ch, i), TrendPlotValues::TrendKind::Alarm, catUnit,
+                                  irUnit));
+    }
+    p.alarmMark = log.DataCount() > kAlarmPoint + 1;
+    return p;
+}
+
+} // namespace BrowseGraphPlot

@@ -1,0 +1,89 @@
+#pragma once
+// What the browse panel's trend graph draws of a loaded interval or alarm
+// trend, without any window: one series per channel (six gases and the
+// temperature) with its class, unit, formats and full scale, the points on the
+// shared time axis with their plotted values, the event marks, the titles and
+// the zoom choices. The panel hands the result to the graph control. Slot
+// classes, series and plot values are those every trend graph shares.
+
+#include "shared/OaDate.h"
+#include "ui/graph/TrendPlotValues.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+class clsAlarm;
+class clsInterval;
+
+namespace BrowseGraphPlot {
+
+inline constexpr int kSeries = 7;      // six gases and the temperature
+inline constexpr int kGasChannels = 6;
+inline constexpr int kTemperature = 6;
+// Points the graph holds: sample places 0..16360.
+inline constexpr int kPointCapacity = 16361;
+// The graph's value of a point without data.
+inline constexpr float kNoData = -0.01f;
+// Index of the alarm moment in an alarm trend, and the sample one step after
+// it that decides the IR range.
+inline constexpr int kAlarmPoint = 360;
+inline constexpr int kIrProbeSample = 361;
+
+using Slot = TrendPlotValues::Slot;
+using SlotClass = TrendPlotValues::SlotClass;
+
+// The value a stored sample of a channel is drawn at (the rules every trend
+// graph shares, the range-event channel taking no rule of its own here).
+float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit);
+
+// The zoom factors offered for a number of drawn points.
+QStringList ZoomEntries(int points);
+
+// The largest count, among the enabled gas channels, of samples with a value
+// (at least 0, or the over-range code); 0 when no channel is enabled.
+qint64 CountPlotSamples(const clsInterval &log);
+
+// The CAT unit an interval trend opens with: the first range event in
+// channel order, then event order; ppm without one.
+qint16 DefaultCatUnit(const clsInterval &log);
+// The IR unit an alarm trend opens with: vol% when an enabled IR channel reads
+// above its main full scale one step after the alarm moment, else %LEL.
+qint16 DefaultIrUnit(const clsAlarm &log);
+
+// The samples of an interval trend that are drawn: the first and last sample
+// of every run of equal samples (all eight stored channels compared). When
+// they are more than the graph holds, each step of the time span keeps its
+// first and last sample and each drawn channel's lowest and highest one, so
+// the whole log is drawn.
+std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced = nullptr);
+
+struct Mark {
+    OaDate time;
+    QString text;
+};
+
+struct TrendPlot {
+    std::array<TrendPlotValues::Series, kSeries> series;
+    std::array<SlotClass, kSeries> classes{};
+    std::array<bool, kSeries> enabled{};  // the log's channel switches
+    std::vector<OaDate> x;                 // the drawn points' times
+    // Plotted values per series and point; a series without values (a
+    // switched-off channel of an interval trend) is left empty.
+    std::array<std::vector<float>, kSeries> y;
+    std::array<std::vector<Mark>, kGasChannels> marks;
+    bool alarmMark = false; // "Alarm" at the alarm moment on the control row
+    QString titleTop, titleBottom;
+    // The log's sample count when its runs were more than the graph holds
+    // and were reduced to fit it; 0 normally.
+    qint64 reducedFrom = 0;
+};
+
+// The whole graph of an interval trend or an alarm trend in the given units.
+TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit);
+TrendPlot PlotAlarm(const clsAlarm &log, qint16 catUnit, qint16 irUnit);
+
+} // namespace BrowseGraphPlot
