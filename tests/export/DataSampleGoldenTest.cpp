@@ -205,6 +205,9 @@ HistoryEncoder::BlockDef historyBlock(bool bump, const QDateTime &when, quint16 
     d.serialNo = "SN-H";
     const int base = bump ? 66 : 2;
     d.gases = {historyGas(base, "CO", 500, 0x20), historyGas(base + 1, "H2S", 1000, 0x21)};
+    // A bump test's gas whose unit is blank: its test reading gets the unit added.
+    if (bump)
+        d.gases << historyGas(base + 2, "CH4", 100, 0xF0);
     d.date = when;
     d.interval = 60;
     HistoryEncoder::LevelDef co;
@@ -227,7 +230,7 @@ TEST_F(DataSampleGolden, CalibrationHistoryAndBumpTest)
         historyBlock(false, d1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}, {0xC1, 0x8003, 0x0032, 2, 0, 1}}),
         historyBlock(false, d2, 2, {{0xA0, 0x0005, 0x0019, 1, 0, 1}}),
         historyBlock(true, d2, 3, {{0xB0, 0x0014, 0x0032, 0, 0, 0}, {0xB1, 0x0028, 0x0032, 1, 0, 0}}),
-        historyBlock(true, d1, 4, {{0xB0, 0x0013, 0x0032, 2, 0, 0}}),
+        historyBlock(true, d1, 4, {{0xB0, 0x0013, 0x0032, 2, 0, 0}, {0xB2, 0x0019, 0x0032, 0, 0, 0}}),
     });
 
     BrowseDatasType cal = selected(3, headOf(3));
