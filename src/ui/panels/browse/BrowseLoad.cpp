@@ -11,9 +11,14 @@
 #include "records/clsSettingEvent.h"
 #include "records/clsSnapShot.h"
 #include "records/clsTroubleEvent.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseEventTables.h"
+#include "ui/panels/browse/BrowseHistoryTables.h"
+#include "ui/panels/browse/BrowseSnapTables.h"
 #include "ui/panels/browse/BrowseSummary.h"
 #include "ui/panels/browse/BrowseTrendTables.h"
 #include "ui/shell/ViewState.h"
@@ -322,11 +327,64 @@ void BrowseLoader::ShowBrowseTable()
             BrowseTrendTables::ShowIntervalTable(table, summary, *log.Interval, o);
         } else if (types == K::Alarm && log.Alarm) {
             BrowseTrendTables::ShowAlarmTable(table, *log.Alarm, m_state.TableCatUnit);
+        } else {
+            showKindTable(types, table, summary);
         }
     }
     if (types == K::BarHole)
         table.Clear();
     table.setRedraw(true);
+}
+
+void BrowseLoader::showKindTable(int types, VsGrid &table, VsGrid &summary)
+{
+    BrowseDatasType &log = m_state.SelectedLog;
+    switch (types) {
+    case K::Calibration:
+        if (log.History)
+            BrowseHistoryTables::ShowCalibrationTable(table, *log.History);
+        return;
+    case K::BumpTest:
+        if (log.History)
+            BrowseHistoryTables::ShowBumpTable(table, *log.History);
+        return;
+    case K::Snapshot:
+        if (log.Snap)
+            BrowseSnapTables::ShowSnapshotTable(table, *log.Snap);
+        return;
+    case K::Benzene:
+        if (log.Benzene)
+            BrowseSnapTables::ShowBenzeneTable(table, *log.Benzene);
+        return;
+    case K::LeakCheck:
+        if (log.Leak)
+            BrowseSnapTables::ShowLeakTable(table, *log.Leak);
+        return;
+    case K::AlarmEvents:
+    case K::TroubleEvents:
+    case K::PowerEvents:
+    case K::SettingChanges:
+    case K::SensorHistory: break;
+    default: return;
+    }
+    // These kinds read their rows from the database. A database that does
+    // not open still leaves the table with its header row.
+    LogDatabase db;
+    QString why;
+    const bool opened = db.open(AppGlobals::DatabasePath);
+    const QString openError = db.lastError();
+    const QString model = log.ModelName();
+    bool filled = false;
+    if (types == K::SettingChanges)
+        filled = BrowseEventTables::ShowSettingTable(table, db, model, log.SeqNo, &why);
+    else if (types == K::SensorHistory)
+        filled = BrowseEventTables::ShowSensorHistoryTable(table, summary, db, model, log.SeqNo, &why);
+    else
+        filled = BrowseEventTables::ShowEventTable(table, db, types, model, log.SeqNo, &why);
+    if (!opened)
+        why = openError;
+    if (!opened || !filled)
+        m_host.ReportFailure(why.isEmpty() ? LoadResText(kTextDataView) : why);
 }
 
 void BrowseLoader::DetailCommand()

@@ -104,6 +104,8 @@ public:
 private:
     bool reload(int types, QString *why);
     void setOptions(BrowseKindPlan::Options options, bool graphAllowed);
+    // The table of every kind but the trends (histories, events, snapshots).
+    void showKindTable(int types, VsGrid &table, VsGrid &summary);
 
     BrowseControls m_c;
     ViewState &m_state;
