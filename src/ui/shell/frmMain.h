@@ -142,6 +142,7 @@ public:
     bool CurrentGasEnabled(int slot) override;
     void LayoutBrowse() override;
     void ShowDataPanel() override;
+    void OpenTrendSearch(const TrendSearchRequest &request) override; // frmMainTrendSearch.cpp
 
     // The data panel's navigator.
     LogNavigator &Navigator();

@@ -1,0 +1,707 @@
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include "model/clsInstrument.h"
+#include "records/RecordVariant.h"
+#include "records/clsAlarm.h"
+#include "shared/AppGlobals.h"
+#include "shared/AtomicFile.h"
+#include "shared/modGasCommon.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/modMainWidgets.h"
+#include "ui/graph/TrendPlotValues.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/PanelKit.h"
+#include "ui/panels/browse/BrowseCommands.h"
+#include "ui/panels/browse/BrowseSummary.h"
+#include "ui/panels/browse/BrowseTrendTables.h"
+#include "ui/print/ReportPrint.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/trendsearch/TrendSearchIcons.h"
+#include "ui/trendsearch/TrendSearchLayout.h"
+#include "ui/trendsearch/TrendSearchSampleText.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+namespace {
+
+using modMain::LoadResText;
+using PanelKit::Indexed;
+using PanelKit::Make;
+namespace TPV = TrendPlotValues;
+
+constexpr int kAlarmTrend = 2;
+// A trend this short gets no graph.
+constexpr qint64 kMinGraphSamples = 5;
+// An alarm trend whose Sampling value is this was recorded as an interval trend.
+constexpr int kSamplingInterval = 2;
+constexpr int kSeriesBoxes = 7; // six gases and the temperature
+constexpr int kEventsBox = 7, kCursorBox = 8;
+constexpr int kControlRow = 1000; // the graph's control-level mark row
+enum Command { CmdPrint = 0, CmdClipboard = 1, CmdExport = 2, CmdSummary = 3, CmdReturn = 4 };
+
+constexpr int kTextCaption = 5001, kTextDataView = 5151;
+constexpr int kTextIntervalTrend = 5624, kTextAlarmTrend = 5625;
+constexpr int kTextExport = 5158;
+constexpr int kTextOverwrite = 5307, kTextOverwriteTitle = 5308;
+constexpr int kTextFilterText = 5704, kTextFilterBitmap = 5712;
+
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+void setChecked(QAbstractButton *b, bool on)
+{
+    const QSignalBlocker block(b);
+    b->setChecked(on);
+}
+
+void setForeColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+void setBackColour(QLabel *label, const QColor &c)
+{
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, c);
+    label->setPalette(p);
+}
+
+frmIntermittence::PrintFunction &printFunction()
+{
+    static frmIntermittence::PrintFunction f = [](const ReportRequest &request, QWidget *parent) {
+        ReportPrint::GoPrinter(request, parent);
+    };
+    return f;
+}
+
+} // namespace
+
+frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDialog(parent), m_keep(keep)
+{
+    setObjectName(QStringLiteral("frmIntermittence"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    const TwipScale s(this);
+    const TrendSearchLayout::Sizes z;
+
+    fraMenu = Make<QGroupBox>(this, QStringLiteral("fraMenu"), s);
+    QFont menuFont(QStringLiteral("Arial"), 9);
+    menuFont.setBold(true);
+    fraMenu->setFont(menuFont);
+
+    for (int i = 0; i < 2; ++i)
+        optBrowse[size_t(i)] =
+            Make<QRadioButton>(fraMenu, Indexed("optBrowse", i), s, z.optBrowseWidth[size_t(i)], z.optBrowseHeight);
+    vfgSummary = Make<VsGrid>(fraMenu, QStringLiteral("vfgSummary"), s);
+    vfgSummary->hide();
+    vfgBrowse = Make<VsGrid>(fraMenu, QStringLiteral("vfgBrowse"), s);
+    qtzGraph = Make<uclQtzGraph>(fraMenu, QStringLiteral("qtzGraph"), s);
+    for (int i = 0; i < 9; ++i)
+        chkBrowse[size_t(i)] = Make<QCheckBox>(fraMenu, Indexed("chkBrowse", i), s, z.chkWidth[size_t(i)], z.chkHeight);
+    lblTitle = Make<QLabel>(fraMenu, Indexed("lblTitle", 1), s, z.lblTitleWidth, z.lblTitleHeight);
+    cmbBrowse = Make<QComboBox>(fraMenu, QStringLiteral("cmbBrowse"), s, z.cmbWidth, z.cmbHeight);
+    for (int i = 0; i < 5; ++i)
+        cmdBrowse[size_t(i)] = Make<QPushButton>(fraMenu, Indexed("cmdBrowse", i), s);
+    cmdBrowse[CmdClipboard]->hide();
+
+    const QString units[3] = {QStringLiteral("%LEL"), QStringLiteral("ppm"), QStringLiteral("vol%")};
+    fraUnit = Make<QGroupBox>(fraMenu, QStringLiteral("fraUnit"), s, z.fraUnitWidth, z.fraUnitHeight);
+    fraUnit->setTitle(QStringLiteral("CAT Range Select"));
+    const double hcLeft[3] = {120, 960, 1800}, hcWidth[3] = {855, 855, 820};
+    for (int i = 0; i < 3; ++i) {
+        optHC[size_t(i)] = Make<QRadioButton>(fraUnit, Indexed("optHC", i), s);
+        optHC[size_t(i)]->setText(units[i]);
+        s.place(optHC[size_t(i)], {hcLeft[i], 240, hcWidth[i], 225});
+    }
+    for (int i = 0; i < 6; ++i) {
+        lblCatCh[size_t(i)] = Make<QLabel>(fraUnit, Indexed("lblCatCh", i), s);
+        lblCatCh[size_t(i)]->setFrameShape(QFrame::Box);
+        s.place(lblCatCh[size_t(i)], {2640 + 120.0 * i, 240, 135, 255});
+    }
+    fraAlarmCAT = Make<QGroupBox>(fraMenu, QStringLiteral("fraAlarmCAT"), s, z.fraAlarmCatWidth, z.fraAlarmCatHeight);
+    fraAlarmCAT->setTitle(QStringLiteral("CAT Range Select"));
+    for (int i = 0; i < 3; ++i) {
+        optHCGrid[size_t(i)] = Make<QRadioButton>(fraAlarmCAT, Indexed("optHCGrid", i), s);
+        optHCGrid[size_t(i)]->setText(units[i]);
+        s.place(optHCGrid[size_t(i)], {hcLeft[i], 240, hcWidth[i], 225});
+    }
+    fraIr = Make<QGroupBox>(fraMenu, QStringLiteral("fraIr"), s, z.fraIrWidth, z.fraUnitHeight);
+    fraIr->setTitle(QStringLiteral("IR Range Select"));
+    const double irLeft[2] = {120, 1080}, irWidth[2] = {855, 735}, irHeight[2] = {255, 225};
+    for (int i = 0; i < 2; ++i) {
+        optIr[size_t(i)] = Make<QRadioButton>(fraIr, Indexed("optIr", i), s);
+        optIr[size_t(i)]->setText(units[i == 0 ? 0 : 2]);
+        s.place(optIr[size_t(i)], {irLeft[i], 240, irWidth[i], irHeight[i]});
+    }
+    for (int i = 0; i < 6; ++i) {
+        lblIrCh[size_t(i)] = Make<QLabel>(fraIr, Indexed("lblIrCh", i), s);
+        lblIrCh[size_t(i)]->setFrameShape(QFrame::Box);
+        s.place(lblIrCh[size_t(i)], {1920 + 120.0 * i, 240, 135, 255});
+    }
+    optHC[0]->setChecked(true);
+    optHCGrid[1]->setChecked(true);
+    optIr[0]->setChecked(true);
+    fraUnit->hide();
+    fraIr->hide();
+    fraAlarmCAT->hide();
+
+    // Handlers listen to the operator's clicks only: a change made by code
+    // raises none of them, and the code that makes one calls what it needs.
+    for (int i = 0; i < 2; ++i)
+        connect(optBrowse[size_t(i)], &QRadioButton::clicked, this, [this, i] { optBrowse_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(optIr[size_t(i)], &QRadioButton::clicked, this, [this, i] { optIr_Click(i); });
+    for (int i = 0; i < 3; ++i) {
+        connect(optHC[size_t(i)], &QRadioButton::clicked, this, [this, i] { optHC_Click(i); });
+        connect(optHCGrid[size_t(i)], &QRadioButton::clicked, this, [this, i] { optHCGrid_Click(i); });
+    }
+    for (int i = 0; i < 9; ++i)
+        connect(chkBrowse[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkBrowse_Click(i); });
+    connect(cmbBrowse, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbBrowse_Click(); });
+    for (int i = 0; i < 5; ++i)
+        connect(cmdBrowse[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
+}
+
+frmIntermittence::~frmIntermittence() = default;
+
+void frmIntermittence::setModelName(const QString &name)
+{
+    m_keep.selection.setModelName(name);
+}
+
+void frmIntermittence::SetPrintFunction(PrintFunction f)
+{
+    printFunction() = f ? std::move(f) : [](const ReportRequest &request, QWidget *parent) {
+        ReportPrint::GoPrinter(request, parent);
+    };
+}
+
+void frmIntermittence::applyCaptions()
+{
+    using PanelKit::SetCaption;
+    SetCaption(fraMenu, kTextDataView);
+    SetCaption(optBrowse[0], 5152);
+    SetCaption(optBrowse[1], 5153);
+    for (int i = 0; i < 6; ++i)
+        chkBrowse[size_t(i)]->setText(InstrumentDefaults().gasName(i));
+    SetCaption(chkBrowse[kEventsBox], 5154);
+    SetCaption(chkBrowse[kCursorBox], 5155);
+    SetCaption(lblTitle, 5156);
+    lblTitle->adjustSize();
+    SetCaption(cmdBrowse[CmdPrint], 5161);
+    SetCaption(cmdBrowse[CmdClipboard], 5157);
+    SetCaption(cmdBrowse[CmdExport], kTextExport);
+    SetCaption(cmdBrowse[CmdSummary], 5159);
+    SetCaption(cmdBrowse[CmdReturn], 9101);
+    // Boxes keep at least their design widths, wider when a caption needs it.
+    const TwipScale s(this);
+    const TrendSearchLayout::Sizes z;
+    for (int i = 0; i < 9; ++i)
+        PanelKit::FitToCaption(chkBrowse[size_t(i)], s, z.chkWidth[size_t(i)]);
+    for (int i = 0; i < 2; ++i)
+        PanelKit::FitToCaption(optBrowse[size_t(i)], s, z.optBrowseWidth[size_t(i)]);
+}
+
+void frmIntermittence::Form_Load(const TrendSearchRequest &request, QSize mainSize)
+{
+    modMain::ApplyAppFont(this);
+    QFont menuFont = fraMenu->font();
+    menuFont.setBold(true);
+    fraMenu->setFont(menuFont);
+
+    setWindowTitle(LoadResText(kTextCaption) + QStringLiteral(" [P.No.") + QStringLiteral("03217") +
+                   QLatin1Char(']'));
+
+    const TwipScale s(this);
+    setMinimumSize(s.px(TrendSearchLayout::kMinWidth), s.px(TrendSearchLayout::kMinHeight));
+    resize(mainSize.expandedTo(minimumSize()));
+    vfgSummary->setVisible(request.summaryShown);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+
+    applyCaptions();
+
+    vfgBrowse->setVisible(request.tableChosen);
+    qtzGraph->setVisible(request.graphChosen);
+    lblTitle->setVisible(request.graphChosen);
+    cmbBrowse->setVisible(request.graphChosen);
+
+    for (int i = 0; i < 8; ++i)
+        setChecked(chkBrowse[size_t(i)], request.seriesChecked[size_t(i)]);
+    setChecked(chkBrowse[kCursorBox], false);
+    setChecked(optBrowse[0], request.tableChosen);
+    setChecked(optBrowse[1], request.graphChosen);
+
+    m_unitCatGrid = TPV::kRangePpm;
+    setChecked(optHCGrid[1], true);
+
+    LoadTrendSearch(request);
+    optBrowse_Click(0);
+}
+
+void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
+{
+    fraMenu->hide();
+    for (int i = 0; i < kSeriesBoxes; ++i)
+        setChecked(chkBrowse[size_t(i)], request.seriesChecked[size_t(i)]);
+    BrowseDatasType &sel = m_keep.selection;
+    sel.Types = request.kind;
+    m_loadFailure.clear();
+    if (sel.Types != kAlarmTrend || !sel.Alarm) {
+        fraMenu->show();
+        return;
+    }
+    clsAlarm &alarm = *sel.Alarm;
+    alarm.ClearDatas();
+    for (int k : {CmdPrint, CmdExport, CmdSummary})
+        cmdBrowse[size_t(k)]->setEnabled(true);
+    alarm.setSeqNo(request.seqNo);
+    QString why;
+    if (!alarm.ReLoad(&why))
+        m_loadFailure = why;
+
+    fraMenu->setTitle(LoadResText(kTextDataView) + QLatin1Char('(') +
+                      LoadResText(alarmSampling() == kSamplingInterval ? kTextIntervalTrend : kTextAlarmTrend) +
+                      QLatin1Char(')'));
+    if (alarm.DataCount() < kMinGraphSamples) {
+        setChecked(optBrowse[0], true);
+        optBrowse[1]->setEnabled(false);
+        ShowBrowseTable();
+        fraMenu->show();
+        return;
+    }
+    optBrowse[1]->setEnabled(true);
+    ShowBrowseTable();
+    DrawTrendGraph(false, false);
+    fraMenu->show();
+}
+
+int frmIntermittence::alarmSampling() const
+{
+    const clsAlarm *a = m_keep.selection.Alarm.get();
+    return a ? RecordVariant::toInt32(a->GasBaseInfo(11)).value_or(0) : 0;
+}
+
+void frmIntermittence::ShowBrowseTable()
+{
+    const BusyPointer busy;
+    const BrowseDatasType &sel = m_keep.selection;
+    if (sel.Types == kAlarmTrend && sel.Alarm) {
+        BrowseSummary::ShowAlarmSummary(*vfgSummary, *sel.Alarm);
+        BrowseTrendTables::ShowAlarmTable(*vfgBrowse, *sel.Alarm, m_unitCatGrid);
+    } else {
+        BrowseSummary::HideSummary(*vfgSummary);
+    }
+}
+
+void frmIntermittence::DrawTrendGraph(bool keepCat, bool keepIr)
+{
+    if (!keepCat)
+        m_unitCat = TPV::kRangePpm;
+    if (!keepIr)
+        m_unitIr = TPV::kRangeLel;
+    fraIr->hide();
+    fraIr->setProperty("Tag", QStringLiteral("False"));
+    fraUnit->hide();
+    fraUnit->setProperty("Tag", QStringLiteral("False"));
+
+    uclQtzGraph &g = *qtzGraph;
+    g.Clear();
+    g.setCursorVisible(chkBrowse[kCursorBox]->isChecked());
+    QFont bold = g.font();
+    bold.setBold(true);
+    g.setFont(bold);
+
+    const BrowseDatasType &sel = m_keep.selection;
+    const clsAlarm *alarm = sel.Types == kAlarmTrend ? sel.Alarm.get() : nullptr;
+    const bool events = chkBrowse[kEventsBox]->isChecked();
+    if (alarm) {
+        if (!keepIr)
+            m_unitIr = TPV::AlarmIrRange(*alarm, m_unitIr);
+        const QColor buttonFace = palette().color(QPalette::Button);
+        for (int gas = 0; gas < 6; ++gas) {
+            QCheckBox *box = chkBrowse[size_t(gas)];
+            box->setText(modGasCommon::LogGasHeader(alarm, gas));
+            const QColor colour = VbColorToQColor(modSettings::GraphColors[size_t(gas)]);
+            setForeColour(box, colour);
+            const TPV::SlotClass k = TPV::slotOf(*alarm, gas).kind();
+            if (k == TPV::SlotClass::DualRange) {
+                setBackColour(lblIrCh[size_t(gas)], colour);
+                fraIr->setVisible(true);
+                fraIr->setProperty("Tag", QStringLiteral("True"));
+            } else {
+                if (k == TPV::SlotClass::Cat) {
+                    setBackColour(lblCatCh[size_t(gas)], colour);
+                    fraUnit->setVisible(true);
+                    fraUnit->setProperty("Tag", QStringLiteral("True"));
+                }
+                // Only dual-range gases carry a coloured IR channel mark.
+                setBackColour(lblIrCh[size_t(gas)], buttonFace);
+            }
+        }
+        chkBrowse[6]->setText(QStringLiteral("Temp."));
+        setForeColour(chkBrowse[6], VbColorToQColor(modSettings::GraphColors[6]));
+
+        TPV::FillAlarmTrend(g, *alarm, m_unitCat, m_unitIr);
+        for (int c = 0; c < kSeriesBoxes; ++c)
+            g.setEventVisible(c, events);
+
+        for (int c = 0; c < kSeriesBoxes; ++c) {
+            QCheckBox *box = chkBrowse[size_t(c)];
+            if (!keepIr) {
+                const bool enabled = RecordVariant::toYesNo(alarm->GasListInfo(c, 10)).value_or(false);
+                setChecked(box, enabled);
+                box->setVisible(enabled);
+            }
+            g.setSampleVisible(c, box->isChecked());
+        }
+        if (optBrowse[1]->isChecked()) {
+            chkBrowse[kEventsBox]->setVisible(true);
+            chkBrowse[kCursorBox]->setVisible(true);
+        }
+        if (alarm->DataCount() > TPV::kIrJudgeSample) {
+            g.setEventFlag(kControlRow, TPV::kAlarmSample, QStringLiteral("Alarm"));
+            g.setEventVisible(kControlRow, events);
+        }
+    }
+
+    {
+        const QSignalBlocker block(cmbBrowse);
+        cmbBrowse->clear();
+        cmbBrowse->addItem(QStringLiteral("1"));
+        const int n = g.SampleCount();
+        const struct {
+            int above;
+            const char *zoom;
+        } steps[] = {{30, "3"}, {50, "5"}, {100, "10"}, {200, "20"}, {300, "30"}, {500, "50"}};
+        for (const auto &st : steps)
+            if (n > st.above)
+                cmbBrowse->addItem(QString::fromLatin1(st.zoom));
+        cmbBrowse->setCurrentIndex(0);
+    }
+    TPV::CloseView(g);
+
+    RangeUpdating = true;
+    setChecked(optIr[m_unitIr == TPV::kRangeLel ? 0 : 1], true);
+    if (m_unitCat == TPV::kRangeLel)
+        setChecked(optHC[0], true);
+    else if (m_unitCat == TPV::kRangePpm)
+        setChecked(optHC[1], true);
+    else if (m_unitCat == TPV::kRangeVol)
+        setChecked(optHC[2], true);
+    RangeUpdating = false;
+}
+
+void frmIntermittence::setIcon(bool graph)
+{
+    setWindowIcon(TrendSearchIcons::Icon(graph, alarmSampling() == kSamplingInterval));
+}
+
+void frmIntermittence::optBrowse_Click(int)
+{
+    const BusyPointer busy;
+    if (optBrowse[0]->isChecked()) {
+        qtzGraph->hide();
+        vfgBrowse->show();
+        setIcon(false);
+    } else {
+        vfgBrowse->hide();
+        qtzGraph->show();
+        DrawTrendGraph(false, false);
+        setIcon(true);
+    }
+    Form_Resize();
+}
+
+void frmIntermittence::redrawGraph()
+{
+    if (qtzGraph->isHidden())
+        return;
+    qtzGraph->Refresh();
+    qtzGraph->setFocus();
+}
+
+void frmIntermittence::optIr_Click(int index)
+{
+    if (RangeUpdating)
+        return;
+    if (index == 0)
+        m_unitIr = TPV::kRangeLel;
+    else if (index == 1)
+        m_unitIr = TPV::kRangeVol;
+    DrawTrendGraph(true, true);
+    qtzGraph->Refresh();
+    qtzGraph->setFocus();
+}
+
+void frmIntermittence::optHC_Click(int index)
+{
+    if (RangeUpdating)
+        return;
+    constexpr qint16 codes[3] = {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol};
+    if (index >= 0 && index < 3)
+        m_unitCat = codes[index];
+    DrawTrendGraph(true, true);
+    qtzGraph->Refresh();
+    qtzGraph->setFocus();
+}
+
+void frmIntermittence::optHCGrid_Click(int index)
+{
+    if (RangeUpdating)
+        return;
+    constexpr qint16 codes[3] = {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol};
+    if (index >= 0 && index < 3)
+        m_unitCatGrid = codes[index];
+    ShowBrowseTable();
+    BrowseTrendTables::CentreAlarmRow(*vfgBrowse);
+}
+
+void frmIntermittence::chkBrowse_Click(int index)
+{
+    uclQtzGraph &g = *qtzGraph;
+    const bool on = chkBrowse[size_t(index)]->isChecked();
+    if (index >= 0 && index < kSeriesBoxes) {
+        if (index < g.SampleDataCount()) {
+            g.setSampleVisible(index, on);
+            g.setEventVisible(index, on && chkBrowse[kEventsBox]->isChecked());
+        }
+    } else if (index == kEventsBox) {
+        for (int i = 0; i < g.SampleDataCount(); ++i)
+            g.setEventVisible(i, on);
+        g.setEventVisible(kControlRow, on);
+    } else if (index == kCursorBox) {
+        g.setCursorVisible(on);
+    }
+    redrawGraph();
+}
+
+void frmIntermittence::cmbBrowse_Click()
+{
+    qtzGraph->setZoom(qint16(cmbBrowse->currentText().toInt()));
+    redrawGraph();
+}
+
+void frmIntermittence::cmdBrowse_Click(int index)
+{
+    switch (index) {
+    case CmdPrint: {
+        ReportRequest r;
+        r.PrintType = optBrowse[0]->isChecked() ? 0 : -1;
+        r.UnitIR = m_unitIr;
+        r.UnitCAT = m_unitCat;
+        r.DataType = m_keep.selection.Types;
+        r.SeqNo = m_keep.selection.SeqNo;
+        r.ModelName = m_keep.selection.ModelName();
+        r.AlarmData = m_keep.selection.Alarm;
+        r.frmObj = this;
+        printFunction()(r, this);
+        break;
+    }
+    case CmdExport:
+        if (optBrowse[0]->isChecked())
+            exportTable();
+        else
+            exportBitmap();
+        return; // the export redraws itself when it ran to its end
+    case CmdSummary:
+        vfgSummary->setVisible(vfgSummary->isHidden());
+        Form_Resize();
+        break;
+    case CmdReturn:
+        close();
+        return;
+    default:
+        return;
+    }
+    redrawGraph();
+}
+
+namespace {
+// The path chosen, the file type and whether writing goes ahead; empty path
+// for Cancel (the command then ends without the redraw).
+struct Target {
+    QString path;
+    int fileType = 1;
+    bool write = true;
+};
+
+Target chooseTarget(QWidget *parent, const QString &lastFileName, bool bitmap)
+{
+    FileDialog::SaveRequest req;
+    req.caption = LoadResText(kTextExport);
+    req.proposedPath = BrowseCommandRules::ProposedExportPath(lastFileName, AppGlobals::AppFolder, bitmap);
+    req.filter = BrowseCommandRules::DialogFilter(LoadResText(bitmap ? kTextFilterBitmap : kTextFilterText));
+    req.filterIndex = 1;
+    req.confirmOverwrite = false;
+    Target t;
+    req.chosenFilter = &t.fileType;
+    t.path = FileDialog::GetSaveFileName(parent, req);
+    if (t.path.isEmpty())
+        return t;
+    if (QFileInfo::exists(t.path))
+        t.write = MsgBox::Show(parent, LoadResText(kTextOverwrite), LoadResText(kTextOverwriteTitle),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
+    return t;
+}
+
+// The old file stays as it was when the new one cannot be put in place.
+bool writeFile(QWidget *parent, const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (AtomicFile::Write(path, bytes, &error))
+        return true;
+    MsgBox::Show(parent, error, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+    return false;
+}
+} // namespace
+
+QString frmIntermittence::MakeSampleText(int fileType) const
+{
+    return TrendSearchSampleText::Text(m_keep.selection.Alarm.get(), m_keep.selection.Types, fileType,
+                                       m_unitCatGrid);
+}
+
+void frmIntermittence::exportTable()
+{
+    const Target t = chooseTarget(this, m_keep.lastFileName, false);
+    if (t.path.isEmpty())
+        return;
+    if (t.write) {
+        const QByteArray bytes = TrendSearchSampleText::FileBytes(MakeSampleText(t.fileType));
+        if (!writeFile(this, t.path, bytes))
+            return;
+        m_keep.lastFileName = t.path;
+    }
+    redrawGraph();
+}
+
+void frmIntermittence::exportBitmap()
+{
+    const Target t = chooseTarget(this, m_keep.lastFileName, true);
+    if (t.path.isEmpty())
+        return;
+    if (t.write) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!qtzGraph->Picture().save(&buffer, "BMP")) {
+            MsgBox::Show(this, QStringLiteral("The graph's picture could not be made into a bitmap."),
+                         LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+            return;
+        }
+        if (!writeFile(this, t.path, bytes))
+            return;
+        m_keep.lastFileName = t.path;
+    }
+    redrawGraph();
+}
+
+void frmIntermittence::Form_Resize()
+{
+    if (isMinimized() || m_inResize)
+        return;
+    const TwipScale s(this);
+    TrendSearchLayout::Inputs in;
+    in.SW = s.twips(width());
+    in.SH = s.twips(height());
+    in.graph = optBrowse[1]->isChecked();
+    in.summaryShown = !vfgSummary->isHidden();
+    in.fraUnitTag = fraUnit->property("Tag").toString();
+    in.fraIrTag = fraIr->property("Tag").toString();
+    in.types = m_keep.selection.Types;
+    in.browseCols = vfgBrowse->Cols();
+    in.summaryCols = vfgSummary->Cols();
+    in.browseCol0 = in.browseCols > 0 ? vfgBrowse->ColWidth(0) : 0;
+    in.browseCol1 = in.browseCols > 1 ? vfgBrowse->ColWidth(1) : 0;
+    for (int i = 0; i < 9; ++i)
+        in.sizes.chkWidth[size_t(i)] = s.twips(chkBrowse[size_t(i)]->width());
+    for (int i = 0; i < 2; ++i)
+        in.sizes.optBrowseWidth[size_t(i)] = s.twips(optBrowse[size_t(i)]->width());
+    in.sizes.lblTitleWidth = s.twips(lblTitle->width());
+    in.sizes.lblTitleHeight = s.twips(lblTitle->height());
+
+    const TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
+    m_inResize = true;
+    fraAlarmCAT->setVisible(r.fraAlarmCatShown);
+    if (r.fraUnitShown)
+        fraUnit->setVisible(*r.fraUnitShown);
+    if (r.fraIrShown)
+        fraIr->setVisible(*r.fraIrShown);
+    if (r.hideAllBoxes)
+        for (QCheckBox *c : chkBrowse)
+            c->hide();
+    lblTitle->setVisible(r.zoomShown);
+    cmbBrowse->setVisible(r.zoomShown);
+
+    s.place(fraMenu, r.fraMenu);
+    for (int i = 0; i < 2; ++i)
+        s.place(optBrowse[size_t(i)], r.optBrowse[size_t(i)]);
+    if (!vfgSummary->isHidden())
+        s.place(vfgSummary, r.vfgSummary);
+    s.place(vfgBrowse, r.vfgBrowse);
+    s.place(qtzGraph, r.qtzGraph);
+    for (int i = 0; i < 9; ++i)
+        s.place(chkBrowse[size_t(i)], r.chkBrowse[size_t(i)]);
+    s.place(lblTitle, r.lblTitle);
+    s.place(cmbBrowse, r.cmbBrowse);
+    s.place(fraUnit, r.fraUnit);
+    s.place(fraIr, r.fraIr);
+    s.place(fraAlarmCAT, r.fraAlarmCat);
+    for (int k : {CmdPrint, CmdExport, CmdSummary, CmdReturn})
+        s.place(cmdBrowse[size_t(k)], r.cmdBrowse[size_t(k)]);
+    PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
+    PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
+    m_inResize = false;
+}
+
+void frmIntermittence::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmIntermittence::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Resize();
+    // The table knows how many rows it shows only once it has its size.
+    if (m_keep.selection.Types == kAlarmTrend)
+        BrowseTrendTables::CentreAlarmRow(*vfgBrowse);
+}
+
+const VsGridModel *frmIntermittence::ReportGrid(Grid which) const
+{
+    switch (which) {
+    case Grid::Summary: return vfgSummary->gridModel();
+    case Grid::Browse: return vfgBrowse->gridModel();
+    default: return nullptr;
+    }
+}
+
+bool frmIntermittence::ReportShowsGraph() const
+{
+    return optBrowse[1]->isChecked();
+}
