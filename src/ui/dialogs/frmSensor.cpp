@@ -5,6 +5,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
+#include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/panels/PanelKit.h"
 #include "ui/shell/MsgBox.h"
@@ -216,7 +217,7 @@ int frmSensor::channel6Range(const BoxInfo &info) const
 int frmSensor::Open()
 {
     Load();
-    exec();
+    DialogRunner::Exec(*this);
     return m_update;
 }
 

@@ -56,11 +56,9 @@ void frmMain::SetInstrumentCommandEnabled(int index, bool enabled)
 
 void frmMain::ShowInstrumentPanels()
 {
-    clsInstrument &instrument = CurrentInstrument();
-    // A gas the settings file locks on stays on, whatever the instrument says.
-    for (int slot = 0; slot < 5; ++slot)
-        if (instrument.GasEnabled(slot) == 0 && modSettings::GasLocked[size_t(slot)])
-            instrument.setGasEnabled(slot, -1);
+    // A gas the settings file locks on is shown on by the panels' fills; the
+    // instrument's own setting stays as read, so no lock makes the upload
+    // send settings for a gas the instrument reports off.
     m_download->ShowLinkStatus();
     m_instrument->ShowInstrument();
     m_option->ShowOptions();

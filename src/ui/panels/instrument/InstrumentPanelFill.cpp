@@ -7,6 +7,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
+#include "shared/modSettings.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 
@@ -132,7 +133,7 @@ void fillHistoryGrid(VsGrid *grid, const HistoryGrid &g, bool connected, const S
                 if (!high && in.S4_W_Range(c) == 0)
                     continue;
                 const int row = c + (high ? 2 : 9);
-                if (in.GasEnabled(c) == 0) {
+                if (!ShownEnabled(in, c)) {
                     QStringList dashes{modGasCommon::LogGasHeader(in, c), QString()};
                     for (int i = 2; i < cols; ++i)
                         dashes << kDashes;
@@ -190,6 +191,12 @@ void fillAlarmGrid(VsGrid *grid, bool connected, const Source &src)
 }
 
 } // namespace
+
+bool ShownEnabled(const clsInstrument &instrument, int slot)
+{
+    return instrument.GasEnabled(slot) != 0 ||
+           (slot >= 0 && slot < 5 && modSettings::GasLocked[size_t(slot)]);
+}
 
 bool IsConnected(int linkStatus, const clsInstrument &instrument)
 {

@@ -22,6 +22,11 @@ struct Source {
     int warnDays = 0;
 };
 
+// A gas shown as fitted: one the instrument reports on, or one of channels
+// 0 to 4 that the settings file locks on. The lock only shows the gas; the
+// instrument's own setting is left as it is, so nothing is uploaded for it.
+bool ShownEnabled(const clsInstrument &instrument, int slot);
+
 // Link states 0 and 1 and an instrument whose settings were never read show
 // the empty layout.
 bool IsConnected(int linkStatus, const clsInstrument &instrument);

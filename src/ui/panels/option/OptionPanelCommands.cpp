@@ -1,14 +1,25 @@
-// The settings panel's instrument commands: upload, clock and sensor gas.
+// The settings panel's commands: upload, clock and sensor gas, the settings
+// dialogs, the font and the graph colours.
 
 #include "model/clsInstrument.h"
 #include "link/uclZnif.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "ui/dialogs/DialogRunner.h"
+#include "ui/dialogs/frmFsDialog.h"
+#include "ui/dialogs/frmSensor.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/grid/VsGrid.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/option/OptionPanelControls.h"
 #include "ui/panels/option/OptionPanelHost.h"
+#include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPushButton>
 
 namespace {
 constexpr qint32 kGreen = 0x00C000; // RGB(0, 192, 0) with red in the low byte
@@ -97,5 +108,61 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
         return false;
     }
     m_panel.ShowOptions();
+    m_sensor->setInstrument(&m_host.CurrentInstrument());
     return true;
+}
+
+void OptionPanelControls::AlarmGridPressed(int row, int col)
+{
+    const int channel = OptionPanelFill::PressedChannel(m_host.CurrentInstrument(), row, col);
+    if (channel < 0)
+        return;
+    m_sensor->setGasIndex(channel);
+    if (m_sensor->Open() == -1)
+        m_panel.ShowOptions();
+}
+
+void OptionPanelControls::OpenDetailSettings()
+{
+    frmFsDialog dialog(m_host.CurrentInstrument(), &m_panel);
+    DialogRunner::Exec(dialog);
+    m_panel.ShowOptions();
+}
+
+void OptionPanelControls::ChooseFont()
+{
+    QPushButton *button = m_panel.cmdOptionDisp[0];
+    const QFont preset = button->font();
+    QFont chosen = preset;
+    if (FontChooser) {
+        chosen = FontChooser(&m_panel, preset);
+    } else {
+        bool ok = false;
+        chosen = QFontDialog::getFont(&ok, preset, &m_panel);
+        if (!ok)
+            chosen = preset;
+    }
+    button->setFont(chosen);
+    button->setText(QStringLiteral("%1(%2)").arg(chosen.family()).arg(chosen.pointSizeF()));
+    modSettings::AppFont.Name = chosen.family();
+    modSettings::AppFont.Size = float(chosen.pointSizeF());
+    modSettings::AppFont.Bold = chosen.bold();
+    modSettings::AppFont.Italic = chosen.italic();
+    modSettings::AppFont.Underline = chosen.underline();
+}
+
+void OptionPanelControls::ChooseGraphColour(int index)
+{
+    if (index < 1 || index > 6)
+        return;
+    QPushButton *button = m_panel.cmdOptionDisp[size_t(index)];
+    const QColor preset = VbColorToQColor(button->property("BackColor").toInt());
+    QColor chosen = ColourChooser ? ColourChooser(&m_panel, preset) : QColorDialog::getColor(preset, &m_panel);
+    if (!chosen.isValid())
+        chosen = preset;
+    const qint32 colour = QColorToVbColor(chosen);
+    button->setProperty("BackColor", colour);
+    button->setStyleSheet(QStringLiteral("background-color: %1;").arg(chosen.name()));
+    m_host.SetGraphLineColour(index - 1, colour);
+    modSettings::GraphColors[size_t(index - 1)] = colour;
 }

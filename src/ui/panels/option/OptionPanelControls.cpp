@@ -5,6 +5,7 @@
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
+#include "ui/dialogs/frmSensor.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanelFill.h"
 #include "ui/panels/option/OptionPanel.h"
@@ -105,7 +106,7 @@ void FillAlarmGrid(VsGrid *grid, const clsInstrument &in, const clsInstrument &c
         for (int c = 0; c < 7; ++c)
             grid->setTextMatrix(1, c, text(headers[c]));
         for (int s = 0; s <= 8; ++s) {
-            if (in.GasEnabled(s) == 0)
+            if (!InstrumentPanelFill::ShownEnabled(in, s))
                 continue;
             const auto point = [&](const QString &rng, const QString &data) {
                 return InstrumentPanelFill::RangeValueText(in, rng == QLatin1String("H"), data.trimmed(), s);
@@ -141,6 +142,16 @@ bool CheckAlarmOrder(const clsInstrument &in, int slot)
     if (slot == 1 && in.AlarmO2() == 1)
         return *warning >= *alarm;
     return *warning <= *alarm;
+}
+
+int PressedChannel(const clsInstrument &in, int row, int col)
+{
+    if (row <= 0 || col <= 0)
+        return -1;
+    const int channel = std::min(row, 8) - 2;
+    // Only a channel the instrument itself reports on: a channel shown on
+    // because the settings file locks it gets no alarm points from here.
+    return channel >= 0 && in.GasEnabled(channel) != 0 ? channel : -1;
 }
 
 QString SensorGasCommand(int channel, int libraryIndex)
@@ -189,6 +200,15 @@ OptionPanelControls::OptionPanelControls(OptionPanel &panel, OptionPanelHost &ho
                 in.setUserID(t);
         });
     }
+    m_sensor = new frmSensor(&panel);
+    m_sensor->ChangeSensorGas = [this](int channel, int entry) { return ChangeSensorGas(channel, entry); };
+    connect(panel.vfgOption, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        AlarmGridPressed(m_panel.vfgOption->gridModel()->toGridRow(i.row()), i.column());
+    });
+    connect(panel.cmdOptionDisp[0], &QPushButton::clicked, this, [this] { ChooseFont(); });
+    for (int i = 1; i <= 6; ++i)
+        connect(panel.cmdOptionDisp[size_t(i)], &QPushButton::clicked, this, [this, i] { ChooseGraphColour(i); });
+    connect(panel.cmdOptionDisp[7], &QPushButton::clicked, this, [this] { OpenDetailSettings(); });
     connect(panel.cmdOption[0], &QPushButton::clicked, this, [this] { Update(); });
     connect(panel.cmdOption[1], &QPushButton::clicked, this, [this] { SetClock(); });
     connect(cmbStation, &QComboBox::activated, this, [this](int) {
@@ -232,8 +252,9 @@ void OptionPanelControls::fillIdList(QComboBox *list, bool station, const QStrin
 
 void OptionPanelControls::Fill(int linkStatus, bool linkConnected, const clsInstrument &configured)
 {
-    const clsInstrument &in = m_host.CurrentInstrument();
+    clsInstrument &in = m_host.CurrentInstrument();
     const bool connected = linkStatus != 0 && linkStatus != 1 && in.CommFlags() != 0;
+    m_sensor->setInstrument(&in);
     fillIdList(cmbStation, true, in.StationID());
     fillIdList(cmbUser, false, in.UserID());
     cmbDateFormat->clear();

@@ -4,8 +4,12 @@
 // written back into it. A fill writes nothing into the instrument, so its
 // change flags tell the upload only what the operator changed.
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QValidator>
+
+#include <functional>
 
 class OptionPanel;
 class OptionPanelHost;
@@ -14,6 +18,7 @@ class QCheckBox;
 class QLineEdit;
 class VsGrid;
 class clsInstrument;
+class frmSensor;
 
 namespace OptionPanelFill {
 
@@ -43,6 +48,11 @@ QString AlarmTypeText(int type);
 // or not a number passes.
 bool CheckAlarmOrder(const clsInstrument &instrument, int slot);
 
+// The channel whose sensor dialog a press on the alarm grid opens (grid row
+// and column; rows 9 and 10 are channel 6), or -1 for a header row, the gas
+// column or a channel the instrument reports off.
+int PressedChannel(const clsInstrument &instrument, int row, int col);
+
 // "06,0A" for channel 6 and library entry 10: the last two upper-case
 // hexadecimal digits of each.
 QString SensorGasCommand(int channel, int libraryIndex);
@@ -70,6 +80,21 @@ public:
     // false (reported) when the link refuses or the entry is not in the
     // channel's gas library.
     bool ChangeSensorGas(int channel, int libraryIndex);
+    // A mouse press on the alarm grid: the sensor dialog of an enabled gas's
+    // channel; the panel is refilled when it closes with OK.
+    void AlarmGridPressed(int row, int col);
+    // Detail Settings: the dialog on the instrument, then a refill.
+    void OpenDetailSettings();
+    // The font command and the six graph colour commands (index 1 to 6).
+    void ChooseFont();
+    void ChooseGraphColour(int index);
+
+    // The font and colour dialogs; Cancel gives back the preset. Tests put
+    // their own answers here.
+    inline static std::function<QFont(QWidget *, const QFont &)> FontChooser;
+    inline static std::function<QColor(QWidget *, const QColor &)> ColourChooser;
+
+    frmSensor *sensor() const { return m_sensor; }
 
 private:
     bool confirmed();
@@ -78,4 +103,5 @@ private:
     void fillIdList(QComboBox *list, bool station, const QString &id);
     OptionPanel &m_panel;
     OptionPanelHost &m_host;
+    frmSensor *m_sensor = nullptr;
 };

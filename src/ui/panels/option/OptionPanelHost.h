@@ -20,4 +20,7 @@ public:
     virtual void AddInfo(const QString &text, qint32 colour) = 0;
     // The progress window shown while settings go to the instrument.
     virtual frmUpload &UploadWindow() = 0;
+    // The line colour of a series of the data view's trend graph (gas slot s
+    // is series s), changed at once by the colour commands.
+    virtual void SetGraphLineColour(int series, qint32 colour) { (void)series, (void)colour; }
 };

@@ -1,0 +1,217 @@
+// The detail settings dialog on an instrument in memory: ports copied back
+// with their flag only when changed, the station and user lists typed,
+// marked, exported and imported. Message boxes and file dialogs are answered
+// here.
+
+#include "support/LanguageScope.h"
+#include "support/LocaleScope.h"
+
+#include "model/clsInstrument.h"
+#include "ui/dialogs/frmFsDialog.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QAbstractItemDelegate>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DetailDialog : ::testing::Test {
+    LanguageScope english{modMain::TextLanguage::English};
+    LocaleScope locale{QLocale::c()}; // "," separates the list file's fields
+    clsInstrument in;
+    std::unique_ptr<frmFsDialog> dialog;
+    QStringList boxes;
+    QTemporaryDir dir;
+    QString chosen;
+
+    void SetUp() override
+    {
+        for (int k = 0; k < 128; ++k) {
+            in.setStationList(k, QStringLiteral("ST%1").arg(k));
+            in.setUserList(k, QStringLiteral("U%1").arg(k));
+        }
+        for (int p = 0; p < 7; ++p)
+            in.setgasName3(p, QStringLiteral("G%1").arg(p));
+        in.setAlarmMode(2); // a code the option list has no item for
+        in.setFlowLevel(300);
+        in.ClearChangeFlags();
+        in.setChange_FlowLevel(kFlagFalse);
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            boxes << r.text;
+            return QMessageBox::Ok;
+        });
+        const auto file = [this](const FileDialog::SaveRequest &) { return chosen; };
+        FileDialog::SetSaveHandler(file);
+        FileDialog::SetOpenHandler(file);
+        dialog = std::make_unique<frmFsDialog>(in);
+    }
+    void TearDown() override
+    {
+        MsgBox::SetHandler({});
+        FileDialog::SetSaveHandler({});
+        FileDialog::SetOpenHandler({});
+    }
+
+    // An edit as the grid's editor commits it.
+    static void edit(VsGrid *grid, int row, const QString &text)
+    {
+        grid->gridModel()->setData(grid->gridModel()->index(row, 1), text, Qt::EditRole);
+    }
+    static void type(QWidget *editor, const QString &keys)
+    {
+        for (QChar ch : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(editor, &press);
+        }
+    }
+    bool anyListFlag() const
+    {
+        for (int k = 0; k < 128; ++k)
+            if (in.Change_StationList(k) || in.Change_UserList(k))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(DetailDialog, OkWithoutChangesSendsNothing)
+{
+    EXPECT_EQ(dialog->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(dialog->lblPort[2][6]->text(), QStringLiteral("G6"));
+    EXPECT_TRUE(dialog->optPort[4][4]->isChecked());
+    EXPECT_EQ(dialog->vfgDatas->TextMatrix(1, 1), QString()) << "alarm pattern 2 has no item";
+    dialog->PressOK();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(in.Change_ChPort(), 0);
+    EXPECT_EQ(in.Change_FlowLevel(), 0);
+    EXPECT_EQ(in.Change_AlarmMode(), 0);
+    EXPECT_EQ(in.AlarmMode(), 2);
+    EXPECT_FALSE(anyListFlag());
+}
+
+TEST_F(DetailDialog, PortsGoBackWithTheirFlagWhenChanged)
+{
+    in.setChPort(5, 9);
+    in.setChange_ChPort(kFlagFalse);
+    dialog = std::make_unique<frmFsDialog>(in);
+    for (QRadioButton *o : dialog->optPort[5])
+        EXPECT_FALSE(o->isChecked()) << "a port outside the list selects nothing";
+    dialog->optPort[1][6]->setChecked(true);
+    dialog->optPort[3][1]->setChecked(true); // two channels on one port
+    dialog->PressOK();
+    EXPECT_NE(in.Change_ChPort(), 0);
+    EXPECT_EQ(in.ChPort(1), 6);
+    EXPECT_EQ(in.ChPort(3), 1);
+    EXPECT_EQ(in.ChPort(0), 0);
+    EXPECT_EQ(in.ChPort(5), 9);
+}
+
+TEST_F(DetailDialog, TypingIsFilteredCappedAndCounted)
+{
+    dialog->show();
+    dialog->SSTab1->setCurrentIndex(0);
+    VsGrid *users = dialog->vfgUser;
+    const QModelIndex cell = users->gridModel()->index(4, 1);
+    users->setCurrentIndex(cell);
+    users->edit(cell);
+    auto *editor = users->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    type(editor, QStringLiteral("  ab#'-cdefghijklmnopqrs"));
+    EXPECT_EQ(editor->text(), QStringLiteral("  AB-CDEFGHIJKLM")) << "capitals, no symbols, 16 characters";
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QStringLiteral("(Left space 2)"));
+    emit users->itemDelegateForColumn(1)->commitData(editor);
+    emit users->itemDelegateForColumn(1)->closeEditor(editor);
+    EXPECT_EQ(users->TextMatrix(4, 1), QStringLiteral("  AB-CDEFGHIJKLM"));
+    EXPECT_TRUE(dialog->CheckUserList());
+
+    VsGrid *stations = dialog->vfgStation;
+    stations->setCurrentIndex(stations->gridModel()->index(2, 1));
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QStringLiteral("(Left space 0)"));
+    stations->setCurrentIndex(stations->gridModel()->index(2, 0));
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QString());
+
+    dialog->PressOK();
+    EXPECT_EQ(in.UserList(4), QStringLiteral("  AB-CDEFGHIJKLM"));
+    EXPECT_NE(in.Change_UserList(4), 0);
+    EXPECT_EQ(in.Change_UserList(3), 0);
+}
+
+TEST_F(DetailDialog, ARedNameBlocksExportAndOk)
+{
+    edit(dialog->vfgStation, 7, QStringLiteral("SEVENTEEN-LETTERS"));
+    EXPECT_EQ(dialog->vfgStation->gridModel()->Style(7, 1).back, QColor(255, 0, 0));
+    EXPECT_FALSE(dialog->CheckStationList());
+    chosen = dir.filePath(QStringLiteral("Station.csv"));
+    dialog->ExportList(NameListRules::List::Station);
+    EXPECT_FALSE(QFile::exists(chosen));
+    dialog->PressOK();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], QStringLiteral("Improper data found  ( Station List )"));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(anyListFlag());
+
+    edit(dialog->vfgStation, 7, QStringLiteral("SEVEN"));
+    EXPECT_TRUE(dialog->CheckStationList());
+    dialog->PressOK();
+    EXPECT_EQ(in.StationList(7), QStringLiteral("SEVEN"));
+}
+
+TEST_F(DetailDialog, ExportedListComesBackUnchanged)
+{
+    edit(dialog->vfgStation, 5, QStringLiteral("NORTH,GATE"));
+    chosen = dir.filePath(QStringLiteral("Station.csv"));
+    dialog->ExportList(NameListRules::List::Station);
+    EXPECT_EQ(boxes.value(0), QStringLiteral("Export Complete"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("\r\n"), 128);
+    file.close();
+
+    QStringList before;
+    for (int k = 0; k < 128; ++k) {
+        before << dialog->vfgStation->TextMatrix(k, 1);
+        edit(dialog->vfgStation, k, QStringLiteral("X"));
+    }
+    dialog->ImportList(NameListRules::List::Station);
+    QStringList after;
+    for (int k = 0; k < 128; ++k)
+        after << dialog->vfgStation->TextMatrix(k, 1);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after[5], QStringLiteral("NORTH,GATE"));
+    EXPECT_TRUE(dialog->CheckStationList());
+}
+
+TEST_F(DetailDialog, AnImportWithABadLineChangesNothing)
+{
+    chosen = dir.filePath(QStringLiteral("User.csv"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1,ALPHA\r\n2,BETA\r\n3,NOT-ALLOWED#\r\n");
+    file.close();
+    dialog->ImportList(NameListRules::List::User);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("User List")));
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Line 3")));
+    EXPECT_EQ(dialog->vfgUser->TextMatrix(0, 1), QStringLiteral("U0"));
+    dialog->PressOK();
+    EXPECT_FALSE(anyListFlag());
+
+    // Cancelling the file dialog changes nothing and says nothing.
+    chosen.clear();
+    dialog->ImportList(NameListRules::List::User);
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The settings dialogs against the simulated instrument on a pseudo-terminal:
+// a station name edited in the detail settings and an alarm point edited in
+// the sensor dialog opened from the alarm grid, uploaded by the settings
+// panel's Update and read back. Dialogs and message boxes are answered here.
+
+#include "support/LanguageScope.h"
+#include "support/RoadTestSupport.h"
+
+#include "SimOperations.h"
+
+#include "shared/modSettings.h"
+#include "ui/dialogs/DialogRunner.h"
+#include "ui/dialogs/frmFsDialog.h"
+#include "ui/dialogs/frmSensor.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/option/OptionPanel.h"
+#include "ui/panels/option/OptionPanelControls.h"
+#include "ui/panels/option/OptionPanelHost.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct Host : OptionPanelHost {
+    uclZnif &link;
+    clsInstrument &instrument;
+    frmUpload upload{nullptr, &link, {}};
+    QList<QPair<int, qint32>> lineColours;
+    Host(uclZnif &l, clsInstrument &i) : link(l), instrument(i) {}
+    clsInstrument &CurrentInstrument() override { return instrument; }
+    ViewState &State() override { std::abort(); }
+    uclZnif &Link() override { return link; }
+    void AddInfo(const QString &, qint32) override {}
+    frmUpload &UploadWindow() override { return upload; }
+    void SetGraphLineColour(int series, qint32 colour) override { lineColours.append({series, colour}); }
+};
+
+struct SettingsDialogs : roadtest::LinkedInstrument {
+    LanguageScope english{modMain::TextLanguage::English};
+    std::unique_ptr<Host> host;
+    std::unique_ptr<OptionPanel> panel;
+    QStringList boxes;
+    SimOperations operations;
+
+    void SetUp() override
+    {
+        roadtest::LinkedInstrument::SetUp();
+        operations.attach(sim);
+        for (SimGasSlot &g : sim.instrument().gasSlots)
+            g.a7Second = "H90.0";
+        // The CO channel (0 to 500 ppm in steps of 1): H-HH at 10 and 20 ppm,
+        // its points allowed from 1 to 400 ppm.
+        SimGasSlot &co = sim.instrument().gasSlots[1];
+        co.a7Type = 0;
+        co.a7First = "H      10";
+        co.a7Second = "H      20";
+        co.b9Lower = "H       1";
+        co.b9Upper = "H     400";
+        ASSERT_TRUE(link.GetInstrument(&instrument));
+        instrument.setCommFlags(kFlagTrue);
+        instrument.setAlarmO2(0);
+        instrument.ClearChangeFlags();
+        host = std::make_unique<Host>(link, instrument);
+        panel = std::make_unique<OptionPanel>(*host, nullptr);
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            boxes << r.text;
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        panel->ShowOptions();
+        sim.instrument().writes.clear();
+    }
+    void TearDown() override
+    {
+        MsgBox::SetHandler({});
+        DialogRunner::SetHandler({});
+        OptionPanelControls::ColourChooser = {};
+        OptionPanelControls::FontChooser = {};
+    }
+    QStringList writes() const
+    {
+        QStringList out;
+        for (const QByteArray &w : sim.instrument().writes)
+            out << QString::fromLatin1(w);
+        return out;
+    }
+};
+
+TEST_F(SettingsDialogs, StationNameAndAlarmPointEditedUploadedAndReadBack)
+{
+    int shown = 0;
+    DialogRunner::SetHandler([&shown](QDialog &d) {
+        ++shown;
+        if (auto *detail = qobject_cast<frmFsDialog *>(&d)) {
+            VsGrid *grid = detail->vfgStation;
+            grid->gridModel()->setData(grid->gridModel()->index(3, 1), QStringLiteral("DOCK 9"), Qt::EditRole);
+            detail->PressOK();
+        } else if (auto *sensor = qobject_cast<frmSensor *>(&d)) {
+            EXPECT_EQ(sensor->GasIndex(), 1);
+            QLineEdit *alarm = sensor->points[0][frmSensor::Second].box;
+            EXPECT_EQ(alarm->text(), QStringLiteral("20"));
+            alarm->setText(QStringLiteral("47.4"));
+            sensor->PressOK();
+        }
+        return d.result();
+    });
+
+    panel->cmdOptionDisp[7]->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(instrument.StationList(3), QStringLiteral("DOCK 9"));
+    EXPECT_NE(instrument.Change_StationList(3), 0);
+    EXPECT_EQ(instrument.Change_StationList(4), 0);
+
+    // Header rows and the gas column open nothing; a gas row opens its channel.
+    panel->controls->AlarmGridPressed(1, 2);
+    panel->controls->AlarmGridPressed(2, 0);
+    EXPECT_EQ(shown, 1);
+    panel->controls->AlarmGridPressed(3, 2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(instrument.A7_2nd_Data(1), QStringLiteral("      47"));
+    EXPECT_EQ(panel->vfgOption->TextMatrix(3, 2), QStringLiteral("47 ppm")) << "the grid is refilled";
+    // A channel the instrument reports off opens nothing.
+    panel->controls->AlarmGridPressed(6, 1);
+    EXPECT_EQ(shown, 2);
+
+    panel->controls->Update();
+    EXPECT_EQ(boxes.value(1), roadtest::text(5311)) << boxes.join(QLatin1Char('|')).toStdString();
+    const QStringList sent = writes();
+    EXPECT_TRUE(sent.contains(QStringLiteral("XS,W,03,DOCK 9          "))) << sent.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sent.filter(QStringLiteral("XS,W,")).size(), 1);
+    EXPECT_EQ(sent.filter(QStringLiteral("A7,W,")).size(), 1);
+    EXPECT_TRUE(sent.filter(QStringLiteral("A7,W,")).value(0).startsWith(QStringLiteral("A7,W,01,00,")));
+
+    clsInstrument reread;
+    ASSERT_TRUE(link.GetInstrument(&reread));
+    EXPECT_EQ(reread.StationList(3).trimmed(), QStringLiteral("DOCK 9"));
+    EXPECT_EQ(reread.A7_2nd_Data(1).trimmed(), QStringLiteral("47"));
+}
+
+TEST_F(SettingsDialogs, ColourAndFontCommands)
+{
+    panel->ApplyFontButton();
+    OptionPanelControls::ColourChooser = [](QWidget *, const QColor &) { return QColor(10, 20, 30); };
+    panel->cmdOptionDisp[6]->click();
+    EXPECT_EQ(modSettings::GraphColors[5], 10 | (20 << 8) | (30 << 16));
+    ASSERT_EQ(host->lineColours.size(), 1);
+    EXPECT_EQ(host->lineColours[0].first, 5) << "never the temperature's series 6";
+
+    // Cancel gives back the preset: nothing changes.
+    const qint32 before = modSettings::GraphColors[0];
+    OptionPanelControls::ColourChooser = [](QWidget *, const QColor &preset) { return preset; };
+    panel->cmdOptionDisp[1]->click();
+    EXPECT_EQ(modSettings::GraphColors[0], before);
+
+    OptionPanelControls::FontChooser = [](QWidget *, const QFont &) {
+        QFont f(QStringLiteral("Sans"), 11);
+        f.setBold(true);
+        return f;
+    };
+    panel->cmdOptionDisp[0]->click();
+    EXPECT_EQ(panel->cmdOptionDisp[0]->text(), QStringLiteral("Sans(11)"));
+    EXPECT_EQ(modSettings::AppFont.Name, QStringLiteral("Sans"));
+    EXPECT_TRUE(modSettings::AppFont.Bold);
+}
+
+} // namespace
