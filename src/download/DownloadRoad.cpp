@@ -33,6 +33,7 @@ constexpr int kLogCancelled = 5589;
 constexpr int kLogsNoResponse = 5422;    // "MORVEX No Response. Check Port,Cable And Power.~c"
 constexpr int kLogsStart = 5465;         // "MORVEX Log Data Download"
 constexpr int kLogsFailed = 5466;        // "Data Download Failed.~c"
+constexpr int kBlocksNotRead = 5481;     // "Memory Blocks Not Read: ~1~c"
 constexpr int kLogIntervalStart = 5523;
 constexpr int kLogLogsNoResponse = 5528;
 constexpr int kDownloadCaption = 6056;   // "Download"
@@ -69,6 +70,23 @@ QString partialImagePath(const QString &imagePath)
 bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
 {
     return (hooks.cancelled && hooks.cancelled()) || (link.Cancel() && !link.BinaryRetry());
+}
+
+QString blockList(const QList<int> &blocks)
+{
+    QStringList names;
+    for (const int b : blocks)
+        names << QString::number(b, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return names.join(QStringLiteral(", "));
+}
+
+// The image bytes that the unread blocks cover, for the store sequence.
+QList<LogStore::ByteSpan> unreadBytes(const uclZnif &link)
+{
+    QList<LogStore::ByteSpan> spans;
+    for (const uclZnif::BlockSpan &b : link.UnreadBlocks())
+        spans.append({qint64(b.first) * uclZnif::ImageBlockSize, qint64(b.last + 1) * uclZnif::ImageBlockSize});
+    return spans;
 }
 
 } // namespace
@@ -160,15 +178,23 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         break;
     }
 
-    if (result.outcome != LogsResult::Failed) {
+    // A failed download whose image was made and whose unread blocks were
+    // erased in it still gives every log that lies wholly in what was read.
+    const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && !link.UnreadBlocks().isEmpty()
+                                  && link.UnreadBlocksErased() && CheckImageFile(partial);
+    if (result.outcome == LogsResult::Failed)
+        result.failedBlocks = link.FailedBlocks();
+    if (result.outcome != LogsResult::Failed || keepsWhatWasRead) {
         // Puts the instrument back in step after the transfer and clears the
         // link's cancel request; its outcome does not matter.
         link.GetInstPart(QByteArrayLiteral("IN,R,"), &instrument);
     }
-    if (result.outcome == LogsResult::Downloaded) {
+    bool storeRead = false;
+    if (result.outcome == LogsResult::Downloaded || keepsWhatWasRead) {
         QString why;
         if (AtomicFile::Replace(partial, imagePath, &why)) {
             link.setBinDumpPath(imagePath); // the image lies there now, not in the side file
+            storeRead = true;
         } else {
             hooks.CommLog(QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
             result.outcome = LogsResult::Failed;
@@ -178,16 +204,26 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         info(hooks, kLogsFailed, Severity::Failure);
         if (!link.DumpFailure().isEmpty())
             hooks.CommLog(QStringLiteral("<<< Download failed >>> ") + link.DumpFailure());
+        if (!result.failedBlocks.isEmpty()) {
+            const QString blocks = blockList(result.failedBlocks);
+            info(hooks, kBlocksNotRead, Severity::Failure, {blocks});
+            hooks.CommLog(QStringLiteral("<<< Blocks not read >>> ") + blocks);
+        }
     }
-    if (result.outcome != LogsResult::Downloaded)
+    if (!storeRead)
         QFile::remove(partial);
 
     if (hooks.closeProgress)
         hooks.closeProgress();
     DownloadPanel::RunState = DownloadPanel::RunIdle;
 
-    if (result.outcome == LogsResult::Downloaded)
-        result.store = LogStore::Run(imagePath, &instrument, storeOptions(hooks, link.ModelName()));
+    if (storeRead) {
+        LogStore::Options options = storeOptions(hooks, link.ModelName());
+        if (result.outcome == LogsResult::Failed)
+            options.unreadBytes = unreadBytes(link);
+        result.storeRan = true;
+        result.store = LogStore::Run(imagePath, &instrument, options);
+    }
     return result;
 }
 

@@ -49,6 +49,10 @@ struct LogsResult {
     enum Outcome { NotConnected, Downloaded, Failed, Cancelled };
     Outcome outcome = NotConnected;
     bool retried = false; // a block time-out was followed by the one retry
+    // The blocks that failed; when set the download still failed, yet the
+    // logs that do not touch the unread blocks were stored.
+    QList<int> failedBlocks;
+    bool storeRan = false; // the store sequence ran (after a download, whole or not)
     LogStore::Result store; // the store sequence's result after a download
     // The download and every log of the image stored.
     bool ok() const { return outcome == Downloaded && store.ok(); }
@@ -57,7 +61,10 @@ struct LogsResult {
 // Downloads the memory image into imagePath (the whole memory when
 // completelyRead, else the used regions of the log areas), with one retry
 // after a block time-out, under the progress window; then runs the store
-// sequence. Nothing is stored from a download that failed or was cancelled.
+// sequence. A download whose blocks failed (refused, damaged, silent after
+// the retry) stays a failure, yet the image with the unread blocks erased is
+// scanned and every log that does not touch them is stored. Nothing is
+// stored from a download that was cancelled or could not make its image.
 LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath, bool completelyRead,
                         const Hooks &hooks);
 

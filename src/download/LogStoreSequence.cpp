@@ -1,5 +1,6 @@
 #include "download/LogStoreSequence.h"
 
+#include "download/UnreadLogs.h"
 #include "model/clsInstrument.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
@@ -45,6 +46,8 @@ struct KindTexts {
 constexpr int kTextKindFailed = 5493;
 // The scan stopped early: "~1: The Log Memory Could Not Be Read To Its End."
 constexpr int kTextScanStopped = 5472;
+// A log left out: "~1: Not Stored, Part Of It Was Not Read From The Instrument."
+constexpr int kTextNotStoredUnread = 5482;
 // The outer commit failed: "Database Update Failed. ..."
 constexpr int kTextCommitFailed = 5476;
 // Lines the image hand-over writes around every scan.
@@ -94,6 +97,8 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
 {
     auto collection = std::make_unique<Collection>();
     collection->setModelName(options.modelName);
+    if constexpr (requires { collection->setUnreadSpans(options.unreadBytes); })
+        collection->setUnreadSpans(options.unreadBytes);
     collection->ReadBinaryLog(imagePath);
     report.scanError = scanErrorOf(*collection);
     report.found = collection->Count();
@@ -106,6 +111,11 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             continue;
         }
         item->setInstrument(&instrument);
+        if (UnreadLogs::Touches(*item, report.kind, options.unreadBytes)) {
+            ++report.notStored;
+            report.notStoredNames << UnreadLogs::LogName(report.kind, item->Key());
+            continue;
+        }
         QString why;
         std::unique_ptr<DbTransaction> savepoint;
         if (inOuter)
@@ -280,6 +290,10 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
             info(kTextScanStopped, Severity::Failure, {KindName(t.kind)});
         if (report.failed > 0)
             info(kTextKindFailed, Severity::Failure, {KindName(t.kind), QString::number(report.failed)});
+        for (const QString &name : report.notStoredNames) {
+            info(kTextNotStoredUnread, Severity::Failure, {name});
+            log(QStringLiteral("<<< Not stored, part of it was not read >>> ") + name);
+        }
         if (!report.scanError.isEmpty())
             log(report.scanError);
         for (const QString &why : report.failures)

@@ -12,6 +12,7 @@
 // store is never passed over in silence: the kind reports how many failed, in
 // red, and the sequence's result is a failure.
 
+#include "records/ImageSpans.h"
 #include "shared/LineSink.h"
 
 #include <QList>
@@ -49,9 +50,14 @@ struct KindReport {
     QString scanError;
     // The reasons the failed logs gave, in order (a few at most).
     QStringList failures;
+    // Logs left out because they touch a part of the image that the download
+    // could not read (they would be stored cut short), named by where they
+    // begin in the instrument's memory.
+    qsizetype notStored = 0;
+    QStringList notStoredNames;
     qint64 elapsedMs = 0;
 
-    bool ok() const { return failed == 0 && scanError.isEmpty(); }
+    bool ok() const { return failed == 0 && notStored == 0 && scanError.isEmpty(); }
 };
 
 struct Result {
@@ -69,6 +75,9 @@ struct Result {
     const KindReport *report(Kind kind) const;
 };
 
+// Image bytes begin..end - 1.
+using ByteSpan = ImageSpan;
+
 struct Options : LineSink {
     // The Log_head model of every stored log (the link's model name).
     QString modelName = QStringLiteral("MORVEX");
@@ -77,6 +86,9 @@ struct Options : LineSink {
     bool hiddenMode = false;
     // Move SerialLog.log into ErrorLogs after a kind whose logs failed.
     bool archiveOnFailure = true;
+    // Parts of the image that a failed download could not read (erased in
+    // the image): a log touching one is not stored.
+    QList<ByteSpan> unreadBytes;
     // Replaces the scan and store of one kind in tests (a kind that fails);
     // null for the real collections.
     std::function<KindReport(Kind kind, const QString &imagePath, clsInstrument &instrument)> kindOverride;

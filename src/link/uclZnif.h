@@ -6,6 +6,7 @@
 // clocks; an operation that waits for a reply spins a local event loop.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -205,11 +206,27 @@ public:
     static constexpr int DumpLineCount = 16;
     // Blocks first..last into the image at path (blank image first when the
     // file is missing or the whole range is asked). True only when every
-    // block was stored.
+    // block was stored; the read ends at the first block that was not.
     bool GetBinDump(const QString &path, int firstBlock, int lastBlock);
-    // The used regions of every log area into a fresh blank image. True only
+    // The used regions of every log area into a fresh blank image. A failed
+    // block ends only the transfer it belongs to (a failed probe block ends
+    // the whole sequence), so the other areas still come over. True only
     // when every block asked for was stored.
     bool GetFastBinDump(const QString &path);
+    // Blocks of the last download that were asked for and not stored: the
+    // failed block and the rest of its transfer. They are erased in the
+    // image, so a scan never reads an earlier download's bytes there.
+    struct BlockSpan {
+        int first;
+        int last;
+        bool operator==(const BlockSpan &) const = default;
+    };
+    const QList<BlockSpan> &UnreadBlocks() const { return unreadBlocks_; }
+    // The blocks that failed, in order (each the first of its span).
+    QList<int> FailedBlocks() const;
+    // False when an unread span could not be erased in the image file (the
+    // image must then not be scanned).
+    bool UnreadBlocksErased() const { return unreadErased_; }
     // Blocks first..last into BinDumpPath; with a record size, ends after the
     // third block in a row that holds an erased record.
     bool GetBinDump2(int firstBlock, int lastBlock, int recordSize);
@@ -345,6 +362,8 @@ private:
     // The common start of both downloads; false when the image file failed.
     bool startImageDownload(const QString &path, bool blank, QElapsedTimer &clock);
     void dumpFailed(const QString &why);
+    // Blocks first..last were asked for and not stored: noted and erased.
+    void blocksUnread(int first, int last);
     void writeDumpPage();
     bool parseDumpPage(const QByteArray &data);
     // Reply rows of the operations whose fields carry results; false in
@@ -397,6 +416,8 @@ private:
     int dumpSettleTicks_ = 10;
     QString dumpFailure_;
     int blocksRequested_ = 0;
+    QList<BlockSpan> unreadBlocks_;
+    bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};
     int dumpLinePos_ = 0;

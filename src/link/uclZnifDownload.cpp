@@ -1,9 +1,11 @@
 // Downloading the instrument's log memory into the memory image file, block
 // by block, handing the image to the log collections, and the FRAM listing.
 //
-// A download is good only when every block it asked for was stored: a bad,
-// missing or timed-out block ends it with false, so nobody scans or clears
-// the instrument on a half-filled image.
+// A download is good only when every block it asked for was stored. A block
+// that fails still lets the fast download go on with the next transfer, so
+// one worn cell does not keep every log of the instrument out for good; the
+// blocks it could not read are listed and erased in the image, and the store
+// leaves out every log that touches them.
 #include "link/uclZnif.h"
 
 #include "link/InfraredTransport.h"
@@ -94,6 +96,33 @@ void uclZnif::dumpFailed(const QString &why)
 {
     if (dumpFailure_.isEmpty())
         dumpFailure_ = why;
+    else if (!dumpFailure_.contains(why))
+        dumpFailure_ += QStringLiteral("; ") + why;
+}
+
+void uclZnif::blocksUnread(int first, int last)
+{
+    last = qMax(first, last);
+    unreadBlocks_.append({first, last});
+    // Whatever lies there (a part of the failed reply, an earlier download's
+    // bytes in a partial read) must read as never written.
+    QFile file(binDumpPath_);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(first) * blockSize_)
+        || file.write(QByteArray(qint64(last - first + 1) * blockSize_, char(MemoryMap::ErasedByte)))
+               != qint64(last - first + 1) * blockSize_) {
+        CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ')
+                       + file.errorString());
+        unreadErased_ = false;
+        dumpFailed(QStringLiteral("the unread blocks could not be erased in the image"));
+    }
+}
+
+QList<int> uclZnif::FailedBlocks() const
+{
+    QList<int> blocks;
+    for (const BlockSpan &span : unreadBlocks_)
+        blocks << span.first;
+    return blocks;
 }
 
 bool uclZnif::transferBlock(int block)
@@ -153,6 +182,8 @@ bool uclZnif::beginImage(const QString &path, bool blank)
 bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer &clock)
 {
     dumpFailure_.clear();
+    unreadBlocks_.clear();
+    unreadErased_ = true;
     blocksRequested_ = 0;
     cancel_ = false;
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
@@ -195,6 +226,8 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
     do {
         allStored = transferBlock(block);
         finished.write(clock);
+        if (!allStored)
+            blocksUnread(block, lastBlock);
         ++block;
     } while (allStored && block <= lastBlock);
 
@@ -215,8 +248,11 @@ bool uclZnif::GetBinDump2(int firstBlock, int lastBlock, int recordSize)
     bool stored = true;
     do {
         stored = transferBlock(block);
-        if (!stored)
+        if (!stored) {
+            // The rest of the transfer stays unread: it is not known to be erased.
+            blocksUnread(block, lastBlock);
             break;
+        }
         if (recordSize != 0) {
             const int probe = inRecord(qint64(block) * blockSize_, recordSize, true);
             erasedRun = probe == 2 ? 0 : erasedRun + 1;
@@ -264,9 +300,10 @@ bool uclZnif::dumpRegion(int firstBlock, int lastBlock, int recordSize)
         return false;
     const int probe = inRecord(qint64(lastBlock) * blockSize_, recordSize, false);
     // A last block of erased records only: the region is not full, so its
-    // fetch may end at the first erased stretch.
-    const bool fetched = GetBinDump2(firstBlock, lastBlock, probe == 1 ? recordSize : 0);
-    if (!fetched || cancel_)
+    // fetch may end at the first erased stretch. A block that fails there
+    // ends only this fetch: the next region is read all the same.
+    GetBinDump2(firstBlock, lastBlock, probe == 1 ? recordSize : 0);
+    if (cancel_)
         return false;
     CommLog::Write(QStringLiteral("---"));
     return true;
@@ -289,9 +326,13 @@ bool uclZnif::GetFastBinDump(const QString &path)
             if (!GetBinDump2(u, u, 0))
                 return false;
             if (inRecord(qint64(u) * blockSize_, 256, true) >= 2) {
-                if (!GetBinDump2(u + 1, u + 16, 0))
+                // A failed block ends its own transfer only; a cancel (also a
+                // time-out's) ends the sequence.
+                GetBinDump2(u + 1, u + 16, 0);
+                if (cancel_)
                     return false;
-                if (!GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, 16))
+                GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, 16);
+                if (cancel_)
                     return false;
             }
         }
@@ -305,7 +346,8 @@ bool uclZnif::GetFastBinDump(const QString &path)
             return false;
         // A used last block: the ring is full or has wrapped, fetch it whole.
         const bool full = inRecord(qint64(ImageLastBlock) * blockSize_, 512, false) >= 2;
-        if (!GetBinDump2(IntervalFirstBlock, ImageLastBlock - 1, full ? 0 : 256))
+        GetBinDump2(IntervalFirstBlock, ImageLastBlock - 1, full ? 0 : 256);
+        if (cancel_)
             return false;
         CommLog::Write(QStringLiteral("---"));
         return true;
@@ -317,11 +359,12 @@ bool uclZnif::GetFastBinDump(const QString &path)
                            && region(HistoryBlocks) && region(SettingEventBlocks);
 
     setEnableBreak(true);
-    if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty()) {
+    if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty() && unreadBlocks_.isEmpty()) {
         logText(TextDumpFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
         return true;
     }
-    dumpFailed(QStringLiteral("download ended early"));
+    if (!allStored)
+        dumpFailed(QStringLiteral("download ended early"));
     setStatusValue(StatusIdle);
     return false;
 }

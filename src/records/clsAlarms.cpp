@@ -128,6 +128,11 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
             Remove(key);
             continue;
         }
+        if (OverlapsAny(m_unread, cur, qint64(cur) + kRing.unitSize)) {
+            // Part of the recording was not read: its samples are not known.
+            CommLog::Write(QStringLiteral("Alarm trend %1: part of it was not read.").arg(item->header().Names));
+            continue;
+        }
         TrendParts::TrendFileWriter trend;
         if (!trend.open(item->TrendFilePath())) {
             item->setError(true);

@@ -2,6 +2,7 @@
 // The alarm trends of one memory image: the shared keyed collection of
 // clsAlarm items and the scan of the alarm trend ring (ten 16 KiB blocks).
 
+#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/clsAlarm.h"
 
@@ -21,4 +22,11 @@ public:
     bool ReadBinaryLog(const QString &path);
     // The same walk over an image already in memory.
     bool ReadBinaryLog(const ImageFile &image);
+
+    // Parts of the image a failed download could not read: a log lying on
+    // one gets no trend file from the walk.
+    void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
+
+private:
+    ImageSpans m_unread;
 };

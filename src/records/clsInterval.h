@@ -13,6 +13,7 @@
 #include "shared/OaDate.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -86,6 +87,16 @@ class clsInterval
     void setError(bool v) { m_error = v; }
     QString Key() const { return m_key; }
     void setKey(const QString &v) { m_key = v; }
+    // The ring pages the scan read this log from (and, for a log that the
+    // walk left open, the page it would have gone on with), in walk order:
+    // a download that could not read one of them must not store the log.
+    const QList<qint32> &ImagePages() const { return m_imagePages; }
+    void clearImagePages() { m_imagePages.clear(); }
+    void noteImagePage(qint32 page)
+    {
+        if (m_imagePages.isEmpty() || m_imagePages.last() != page)
+            m_imagePages.append(page);
+    }
 
     // The time merge of samples and events: positive n is sample n - 1,
     // negative -m event m - 1, 0 the end. Setting puts both cursors at v.
@@ -146,6 +157,7 @@ class clsInterval
     void setSample(size_t at, const TrendSample &s);
 
     QString m_key;
+    QList<qint32> m_imagePages;
     qint64 m_seqNo = 0;
     QString m_modelName;
     OaDate m_baseDate;

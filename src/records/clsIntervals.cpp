@@ -51,6 +51,11 @@ struct PageWalk {
     }
 };
 
+qint32 nextRingPage(qint32 page)
+{
+    return page + kPageSize >= MemoryMap::IntervalTrend.end() ? MemoryMap::IntervalTrend.base : page + kPageSize;
+}
+
 } // namespace
 
 clsIntervals::clsIntervals() : LogCollection<clsInterval>({.addResetsError = true, .clearOnlyOwnKeyed = true})
@@ -102,6 +107,29 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
         state = ScanState::NoLog;
     };
 
+    // Every page the walk moves to while a log is open is part of that log.
+    auto advance = [&]() {
+        const bool moved = walk.next();
+        if (moved && item && state != ScanState::NoLog)
+            item->noteImagePage(walk.page - walk.page % kPageSize);
+        return moved;
+    };
+
+    // The log's pages (and, when the walk ended inside it, the page it would
+    // have gone on with) against the parts the download could not read.
+    auto touchesUnread = [&](const clsInterval *log, bool walkEnded) {
+        if (m_unread.isEmpty())
+            return false;
+        for (const qint32 page : log->ImagePages()) {
+            if (OverlapsAny(m_unread, page, qint64(page) + kPageSize))
+                return true;
+        }
+        if (!walkEnded || log->ImagePages().isEmpty())
+            return false;
+        const qint32 following = nextRingPage(log->ImagePages().last());
+        return OverlapsAny(m_unread, following, qint64(following) + kPageSize);
+    };
+
     bool more = true;
     while (more) {
         bool nextPage = false;
@@ -120,6 +148,8 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
                     item = Add(itemKey, 0);
                 item->setInstrument(Instruments());
                 item->ClearDatas();
+                item->clearImagePages();
+                item->noteImagePage(walk.page - walk.page % kPageSize);
                 if (item->SetHeaderA(walk.buffer, walk.index))
                     state = ScanState::HeaderA;
                 else
@@ -157,22 +187,28 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
                             // The word ran on into the next page: continue behind it there.
                             walk.index -= int(walk.buffer.size());
                             const int at = walk.index;
-                            if (!walk.next()) {
+                            if (!advance()) {
                                 more = false;
                                 break;
                             }
                             walk.index = at;
                         }
                         if (walk.index + 2 > walk.buffer.size() - 1) {
-                            if (!walk.next()) {
+                            if (!advance()) {
                                 more = false;
                                 break;
                             }
                             QCoreApplication::processEvents();
                         }
                     }
-                    if (!trend.commit())
+                    if (touchesUnread(item, !more)) {
+                        // Cut short by a block the download could not read:
+                        // the file of the same log stored earlier stays whole.
+                        CommLog::Write(QStringLiteral("Interval trend scan: log %1 lies on an unread part of the image.")
+                                           .arg(item->header().Names));
+                    } else if (!trend.commit()) {
                         dropBadLog(QStringLiteral("its trend file cannot be written"));
+                    }
                 }
             } else {
                 nextPage = true;
@@ -181,15 +217,20 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
         if (!more)
             break;
         if (nextPage) {
-            more = walk.next();
+            more = advance();
             QCoreApplication::processEvents();
             continue;
         }
         walk.page -= walk.page % kPageSize;
         if (walk.index >= walk.buffer.size() || quint8(walk.buffer[walk.index]) == MemoryMap::ErasedByte) {
-            more = walk.next();
+            more = advance();
             QCoreApplication::processEvents();
         }
+    }
+    if (item && state != ScanState::NoLog && !item->ImagePages().isEmpty()) {
+        // The walk ended inside this log: it may go on in the page after the
+        // last one read.
+        item->noteImagePage(nextRingPage(item->ImagePages().last()));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // The interval trend logs of one memory image: the shared keyed collection of
 // clsInterval items and the scan of the interval page ring that fills it.
 
+#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/clsInterval.h"
 
@@ -20,4 +21,11 @@ public:
     bool ReadBinaryLog(const QString &path);
     // The same walk over an image already in memory.
     bool ReadBinaryLog(const ImageFile &image);
+
+    // Parts of the image a failed download could not read: a log lying on
+    // one gets no trend file from the walk.
+    void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
+
+private:
+    ImageSpans m_unread;
 };

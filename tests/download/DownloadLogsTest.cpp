@@ -1,7 +1,7 @@
 // The log stage of a download against the simulator on a pseudo-terminal:
 // the memory image comes over the line into MORVEX.DAT and every log of it is
-// stored; a cancel, a lost line or a failed block stores nothing and leaves
-// the previous image and rows as they were.
+// stored; a cancel stores nothing and leaves the previous image and rows as
+// they were; a failed block stays a failure that stores the logs off it.
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
 #include "download/DownloadRoad.h"
@@ -321,8 +321,9 @@ TEST(DownloadLogs, CancelBetweenTheAttemptsStopsTheRetry)
 
 // Every fault the simulator can play, during the instrument read or in the
 // middle of the image transfer: the complete download ends either with every
-// log stored from an exact image or with a failure in red and nothing stored,
-// and the instrument's memory is never cleared.
+// log stored from an exact image or with a failure in red (which, after a
+// failed block, stores the logs off the unread blocks), and the instrument's
+// memory is never cleared.
 TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
 {
     // The whole memory is 8192 blocks; its first twenty tell the whole read
@@ -378,7 +379,8 @@ TEST(DownloadLogs, KindThatFailsToStoreMakesTheDownloadAFailure)
 namespace {
 
 // FailedAtOnce: a failure the instrument stated (a refused or damaged
-// block), which is final: no retry, no block asked for after it.
+// block), which is final: no retry, and that block is not asked for again.
+// A failed block still lets the other logs be stored (Failed with a store).
 enum class Expect { Stored, Failed, FailedAtOnce, Either };
 
 struct FaultCase {
@@ -442,7 +444,9 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
     if (c.expect == Expect::FailedAtOnce) {
         ASSERT_TRUE(r.has_value());
         EXPECT_FALSE(r->retried);
-        EXPECT_EQ(rig.blocks, 5);
+        ASSERT_EQ(r->failedBlocks.size(), 1);
+        EXPECT_EQ(rig.countCommands("EP,R," + QByteArray::number(r->failedBlocks[0], 16).toUpper().rightJustified(4, '0')),
+                  1);
         EXPECT_TRUE(rig.rec.labels.isEmpty()) << "no \"One more time !\"";
     }
     bool red = false;
@@ -466,9 +470,19 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
                 return l.startsWith(QLatin1String("<<< Download failed >>> "));
             })) << "the communication log says why";
         }
-        EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
-        EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
-        EXPECT_EQ(logRows(), before);
+        if (r && r->storeRan) {
+            // Blocks failed: the logs off them are stored, the rest stays
+            // on the instrument, the earlier rows stay as they were.
+            EXPECT_FALSE(r->failedBlocks.isEmpty());
+            EXPECT_EQ(r->store.failed(), 0);
+            EXPECT_LE(r->store.found(), kBuilderLogs);
+            EXPECT_EQ(rig.rec.texts().count(text(5418)), 1);
+            EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), headsBefore);
+        } else {
+            EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
+            EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
+            EXPECT_EQ(logRows(), before);
+        }
     }
     RecordProperty("outcome", stored ? (r->retried ? "stored after a retry" : "stored") : "failed");
 }

@@ -13,6 +13,7 @@
 #include "link/LinkClock.h"
 #include "link/WireFrame.h"
 #include "model/clsInstrument.h"
+#include "shared/MemoryMap.h"
 #include "shared/modBinaryDump.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -28,6 +30,7 @@ using Fault = InstrumentSimulator::Fault;
 using imagebuilder::Area;
 using imagebuilder::ImageBuilder;
 using simlink::readFile;
+using simlink::writeFile;
 using simlink::writeFile;
 
 namespace {
@@ -217,8 +220,40 @@ TEST_F(Download, AnyBadBlockFailsTheDownload)
         EXPECT_FALSE(ok) << c.name;
         EXPECT_EQ(link.Status(), uclZnif::StatusIdle) << c.name;
         EXPECT_FALSE(link.DumpFailure().isEmpty()) << c.name;
-        EXPECT_EQ(blocks.last(), c.block.mid(5).toInt(nullptr, 16)) << c.name;
+        const int bad = c.block.mid(5).toInt(nullptr, 16);
+        EXPECT_EQ(link.FailedBlocks(), QList<int>{bad}) << c.name;
+        if (!c.fast) {
+            // The whole-range read ends at the bad block; the rest is unread.
+            EXPECT_EQ(blocks.last(), bad) << c.name;
+            EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, 0x14}})) << c.name;
+            continue;
+        }
+        // The bad block ends the snapshot area's transfer only: nothing more
+        // of that area is asked for, and the areas after it still come over.
+        EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, 767}})) << c.name;
+        EXPECT_EQ(blocks.count(bad), 1) << c.name;
+        EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [&](int b) { return b > bad && b < 767; }), 0);
+        EXPECT_EQ(blocks.last(), 255) << "the setting events, read last";
+        const QByteArray got = readFile(image);
+        EXPECT_EQ(got.mid(0x280 * 512, 767 * 512 - 0x280 * 512), QByteArray(767 * 512 - 0x280 * 512, char(0xFF)));
     }
+}
+
+TEST_F(Download, FailedBlockOfAPartialReadIsErasedNotLeftFromTheLastImage)
+{
+    // An image of an earlier download lies there; the partial read fails at
+    // block 0x12: it and the rest of the range read as never written.
+    memory.setImage(usedImage(300));
+    const QByteArray earlier(MemoryMap::ImageSize, char(0x5A));
+    ASSERT_TRUE(writeFile(image, earlier));
+    sim.injectFault(Fault::BadChecksum, -1, "EP,R,0012");
+    EXPECT_FALSE(link.GetBinDump(image, 0x10, 0x14));
+    EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{0x12, 0x14}}));
+    const QByteArray got = readFile(image);
+    ASSERT_EQ(got.size(), earlier.size());
+    EXPECT_EQ(got.mid(0x10 * 512, 2 * 512), memory.image().mid(0x10 * 512, 2 * 512));
+    EXPECT_EQ(got.mid(0x12 * 512, 3 * 512), QByteArray(3 * 512, char(0xFF)));
+    EXPECT_EQ(got.mid(0x15 * 512, 512), earlier.mid(0x15 * 512, 512)) << "blocks not asked for stay";
 }
 
 TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)

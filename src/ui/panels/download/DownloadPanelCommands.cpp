@@ -147,7 +147,8 @@ bool DownloadPanelWidget::DownloadLogs()
     const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(m_host.Link(), m_host.CurrentInstrument(),
                                                                   ImageFilePath, modSettings::CompletelyRead,
                                                                   DownloadHooks());
-    if (r.outcome == DownloadRoad::LogsResult::Downloaded)
+    // A failed download may still have stored the logs off its unread blocks.
+    if (r.storeRan)
         m_host.MarkLogTreeStale();
     return r.ok();
 }
