@@ -37,6 +37,9 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
         slotInfo[size_t(c)] = slotOf(log, c);
         AddSeries(graph, SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
     }
+    // The control takes a series without a name as no series: only the
+    // series it really holds are written.
+    const int series = std::min(kSeries, int(graph.SampleDataCount()));
     graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kTextIntervalTrend));
     const qint64 count = log.DataCount();
     graph.setTitleBottom(TitleBottom(log.DateTimes(0), log.DateTimes(count - 1)));
@@ -63,7 +66,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             plot = valueOf(log, c, i) != previous[size_t(c)] || valueOf(log, c, i + 1) != previous[size_t(c)];
         if (plot) {
             graph.setValueX(n, log.DateTimes(i));
-            for (int c = 0; c < kSeries; ++c) {
+            for (int c = 0; c < series; ++c) {
                 const Slot &slot = slotInfo[size_t(c)];
                 // Only a combustible gas is shown in the CAT unit; a range gas
                 // of another class keeps its own.
@@ -80,7 +83,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     }
 
     // Event marks of the gases over the whole log (the temperature has none).
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < std::min(6, series); ++c) {
         int m = 0;
         for (qint64 k = 0; k < log.EventCount(); ++k) {
             const int code = codeOf(log.GasEvent(c, k));

@@ -142,7 +142,10 @@ public:
     bool CurrentGasEnabled(int slot) override;
     void LayoutBrowse() override;
     void ShowDataPanel() override;
+    void OpenCalibrationReport(qint64 beforeRow) override; // frmMainReport.cpp
     void OpenTrendSearch(const TrendSearchRequest &request) override; // frmMainTrendSearch.cpp
+    // ---- what the history panel asks of the window
+    void PrintBoard(int reportKind, VsGrid &grid) override; // frmMainPrint.cpp
 
     // The data panel's navigator.
     LogNavigator &Navigator();

@@ -1,0 +1,155 @@
+// The printed trend graph's contents: the condensed walk of an interval trend
+// (first and last samples kept, the sample before each change kept, capped at
+// the graph's points while the marks cover the whole log), range changes, the
+// alarm trend plotted whole, and the graph's frame on the page.
+
+#include "RecordingSurface.h"
+
+#include "records/RecordVariant.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "support/LanguageScope.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/print/frmPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OaDate at(int minutes) { return OaDate(OaDate::fromParts(2026, 2, 1).days() + minutes / 1440.0); }
+
+void gasSlot(clsInterval &log, int slot, const QString &name, float full, const QString &unit, float lel100 = 0)
+{
+    log.setGasListInfo(slot, 0, name);
+    log.setGasListInfo(slot, 1, full);
+    log.setGasListInfo(slot, 2, 1.0f);
+    log.setGasListInfo(slot, 3, 0);
+    log.setGasListInfo(slot, 4, unit);
+    log.setGasListInfo(slot, 10, true);
+    log.setGasListInfo(slot, 18, lel100);
+    log.setGasListInfo(slot, 19, full);
+    log.setGasListInfo(slot, 21, 0);
+    log.setGasListInfo(slot, 22, unit);
+}
+
+std::shared_ptr<clsInterval> intervalOf(const std::vector<float> &values)
+{
+    auto log = std::make_shared<clsInterval>();
+    log->setGasBaseInfo(0, QStringLiteral("Walk"));
+    gasSlot(*log, 0, QStringLiteral("CO"), 500, QStringLiteral("ppm"));
+    for (size_t i = 0; i < values.size(); ++i)
+        log->AddValue(0, at(int(i)), values[i]);
+    return log;
+}
+
+ReportRequest graphRequest(const std::shared_ptr<clsInterval> &log)
+{
+    ReportRequest r;
+    r.DataType = 1;
+    r.PrintType = -1;
+    r.UnitCAT = -10132;
+    r.UnitIR = -10131;
+    r.IntervalData = log;
+    return r;
+}
+
+TEST(ReportGraph, CondensedWalkKeepsFirstLastAndTheSampleBeforeEachChange)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    // Samples 0..9: 5 5 5 5 7 7 7 7 7 7
+    frmPrint report(graphRequest(intervalOf({5, 5, 5, 5, 7, 7, 7, 7, 7, 7})));
+    report.LoadPrintGraph(true, true);
+    const qtzgraph::GraphData &d = report.qtzPrint().data();
+    // Plotted: 0 (first), 3 (before the change), 4 (the change), 9 (last).
+    ASSERT_EQ(d.SampleCount(), 4);
+    const int expected[] = {0, 3, 4, 9};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_DOUBLE_EQ(d.valueX(n).days(), at(expected[n]).days()) << n;
+        EXPECT_FLOAT_EQ(d.valueY(0, n), n < 2 ? 5.0f : 7.0f);
+    }
+    EXPECT_EQ(d.SeriesBound(), 7); // six gases and the temperature
+    EXPECT_EQ(d.titleTop, modMain::LoadResText(5602, QVariantList{QStringLiteral("Walk")}) + " - Interval Trend");
+}
+
+TEST(ReportGraph, EmptyIntervalTrendGivesSevenEmptySeries)
+{
+    auto log = std::make_shared<clsInterval>();
+    for (int slot = 0; slot < 7; ++slot) // as a stored log names its empty slots
+        log->setGasListInfo(slot, 0, QStringLiteral("----------"));
+    frmPrint report(graphRequest(log));
+    report.LoadPrintGraph(false, false);
+    const qtzgraph::GraphData &d = report.qtzPrint().data();
+    EXPECT_EQ(d.SeriesBound(), 7);
+    EXPECT_EQ(d.SampleCount(), 0);
+    EXPECT_EQ(report.Request.UnitCAT, -10132); // no range event: ppm
+}
+
+TEST(ReportGraph, LongWalkStopsAtTheGraphsCapacityWhileMarksCoverTheWholeLog)
+{
+    std::vector<float> values(20000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i % 2);
+    auto log = intervalOf(values);
+    log->AddEvents(0, at(19990), -10002, at(0), QString()); // an alarm near the end
+    log->AddEvents(0, at(10), -10131, at(0), QString());     // a range change: no mark
+    frmPrint report(graphRequest(log));
+    report.LoadPrintGraph(true, true);
+    const qtzgraph::GraphData &d = report.qtzPrint().data();
+    EXPECT_EQ(d.SampleCount(), uclQtzGraph::MaxSamples() + 1);
+    EXPECT_DOUBLE_EQ(d.valueX(uclQtzGraph::MaxSamples()).days(), at(uclQtzGraph::MaxSamples()).days());
+    ASSERT_EQ(d.EventCount(0), 1);
+    EXPECT_DOUBLE_EQ(d.EventX(0, 0).days(), at(19990).days());
+    EXPECT_EQ(d.EventFlag(0, 0), QStringLiteral("ALARM"));
+}
+
+TEST(ReportGraph, RangeChangeSetsTheUnitAndOnlyACombustibleGasIsConverted)
+{
+    auto log = std::make_shared<clsInterval>();
+    // Slot 0 a dual-range gas (stored in %LEL, 100 %LEL = 44000 ppm), slot 1 a combustible gas.
+    gasSlot(*log, 0, QStringLiteral("CH4 IR"), 5, QStringLiteral("vol%"), 44000);
+    log->setGasListInfo(0, 19, 100.0f);
+    log->setGasListInfo(0, 22, QStringLiteral("%LEL"));
+    gasSlot(*log, 1, QStringLiteral("CH4"), 100, QStringLiteral("%LEL"), 50000);
+    log->AddValue(0, at(0), 40.0f);
+    log->AddValue(1, at(0), 37730.0f);
+    // A range change on the dual-range slot makes it the range gas; it keeps its own unit.
+    log->AddEvents(0, at(0), -10131, at(0), QString());
+    log->AddValue(0, at(1), 50.0f);
+    log->AddValue(1, at(1), 37730.0f);
+    frmPrint report(graphRequest(log));
+    report.LoadPrintGraph(false, true);
+    EXPECT_EQ(report.Request.UnitCAT, -10131); // the first range event of the log
+    const qtzgraph::GraphData &d = report.qtzPrint().data();
+    ASSERT_EQ(d.SampleCount(), 2);
+    EXPECT_FLOAT_EQ(d.valueY(0, 1), 50.0f); // in its second range, not taken as ppm of a combustible gas
+    EXPECT_FLOAT_EQ(d.valueY(1, 1), 75.0f); // 37730 ppm of 50000 ppm is 75 %LEL
+}
+
+TEST(ReportGraph, AlarmTrendIsPlottedWholeAndTheFrameFollowsTheHeader)
+{
+    auto alarm = std::make_shared<clsAlarm>();
+    alarm->setDataCount(720);
+    for (int i = 0; i < 720; ++i)
+        alarm->setDateTimes(i, at(i));
+    ReportRequest r;
+    r.DataType = 2;
+    r.PrintType = -1;
+    r.UnitCAT = -10132;
+    r.UnitIR = -10131;
+    r.AlarmData = alarm;
+    frmPrint report(r);
+    report.LoadPrintGraph(true, true);
+    EXPECT_EQ(report.qtzPrint().data().SampleCount(), 720);
+    EXPECT_EQ(report.qtzPrint().data().EventCount(0), 0);
+
+    RecordingSurface s(15000, 11000);
+    s.CurrentY = 2500;
+    report.PrintGraph(s);
+    const uclQtzGraph &g = report.qtzPrint();
+    EXPECT_FLOAT_EQ(g.SetDrawLeft(), 300);
+    EXPECT_FLOAT_EQ(g.SetDrawTop(), 2600);
+    EXPECT_FLOAT_EQ(g.SetDrawWidth(), 14250);
+    EXPECT_FLOAT_EQ(g.SetDrawHeight(), 8100); // ends at 10700, 300 above the bottom
+}
+
+} // namespace
