@@ -127,7 +127,13 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
 {
     P::startTable(table, 4, 1,
                   {LoadResText(5620), LoadResText(5621), QStringLiteral("Setting"), QStringLiteral("Value")});
-    auto finish = [&] { P::alignColumns(table, P::kLeft, {0}, P::kCentre); };
+    // The date of a change stands at the top of its merged cell, where it is
+    // seen however many rows the change has.
+    auto finish = [&] {
+        P::alignColumns(table, P::kLeft, {0}, P::kCentre);
+        table.setColAlignment(1, Qt::AlignLeft | Qt::AlignTop);
+        table.setCellAlignment(0, 1, P::kCentre);
+    };
 
     qint64 relNo = 0;
     QList<DbRow> records;
