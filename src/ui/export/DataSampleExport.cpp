@@ -18,9 +18,13 @@
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGridModel.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QStringList>
+#include <QTime>
 
 #include <array>
+#include <cmath>
 
 namespace DataSampleExport {
 
@@ -51,6 +55,34 @@ QString dateText(OaDate d)
 {
     return modMain::FormatDateTimeText(d, QStringLiteral("General Date"));
 }
+
+// "General Date" texts of a trend's rows, the same as dateText gives: the
+// locale and its time format are looked up once and a day's text is made
+// once per day, which halves the time a long trend takes. Midnight and
+// day 0, which have forms of their own, go to the one formatter.
+class RowDates {
+public:
+    RowDates() : m_timeFormat(modMain::GetLocaleText(modMain::kLocaleTimeFormat)) {}
+    QString text(OaDate d)
+    {
+        QDate day;
+        QTime time;
+        d.split(day, time);
+        if (time == QTime(0, 0) || std::trunc(d.days()) == 0)
+            return dateText(d);
+        if (day != m_day) {
+            m_day = day;
+            m_dayText = m_locale.toString(day, QLocale::ShortFormat) + QLatin1Char(' ');
+        }
+        return m_dayText + m_locale.toString(time, m_timeFormat);
+    }
+
+private:
+    QLocale m_locale;
+    QString m_timeFormat;
+    QDate m_day;
+    QString m_dayText;
+};
 
 OaDate dateOf(const QVariant &v)
 {
@@ -230,6 +262,7 @@ bool writeInterval(clsInterval &log, bool barHole, const Source &source, Out &ou
 
     const qint64 total = log.DataCount() + log.EventCount();
     qint64 n = 0, done = 0;
+    RowDates dates;
     log.setGetOrder(0);
     for (qint64 k = log.getOrder(); k != 0; k = log.getOrder()) {
         if (++done % kProgressStep == 0)
@@ -239,7 +272,7 @@ bool writeInterval(clsInterval &log, bool barHole, const Source &source, Out &ou
         if (k > 0) {
             const qint64 i = k - 1;
             const qint16 flags = log.LoFlag(i);
-            cells << QString::number(++n) << dateText(log.DateTimes(i));
+            cells << QString::number(++n) << dates.text(log.DateTimes(i));
             int lastShown = -1;
             for (int s = 0; s <= lastSlot; ++s) {
                 if (!shown(header[size_t(s)]))
@@ -271,7 +304,7 @@ bool writeInterval(clsInterval &log, bool barHole, const Source &source, Out &ou
             // A range change alone is no event of the operator's.
             if (!source.debugMode && rangeChange && !otherEvent)
                 continue;
-            cells << QString::number(++n) << dateText(log.EventDateTimes(e));
+            cells << QString::number(++n) << dates.text(log.EventDateTimes(e));
             for (int s = 0; s <= lastSlot; ++s) {
                 if (!shown(header[size_t(s)]))
                     continue;
@@ -322,9 +355,10 @@ bool writeAlarm(const clsAlarm &log, const Source &source, Out &out)
     if (!out.line(dataHead(header, out.unitColumns(), false)))
         return false;
 
+    RowDates dates;
     for (qint64 i = 0; i < log.DataCount(); ++i) {
         const qint16 flags = log.LoFlag(i);
-        QStringList cells{QString::number(i + 1), dateText(log.DateTimes(i))};
+        QStringList cells{QString::number(i + 1), dates.text(log.DateTimes(i))};
         int lastShown = -1;
         for (int s = 0; s <= kTemperatureSlot; ++s) {
             if (!shown(header[size_t(s)]))
