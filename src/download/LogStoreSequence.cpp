@@ -12,6 +12,7 @@
 #include "records/clsTroubleEvents.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -226,6 +227,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
             outer.reset();
     }
     const bool inOuter = outer != nullptr;
+    // Trend files written by the scans start their write-back at once and
+    // are waited for together just before the commit.
+    DurableFiles::Batch trendFiles;
 
     for (const KindTexts &t : kTexts) {
         KindReport report;
@@ -310,7 +314,18 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         result.kinds << report;
     }
 
-    if (outer && !outer->commit()) {
+    // Files first, then the rows: a log must never count as stored while its
+    // samples are still only in memory. A file that cannot be synced fails the
+    // whole store, so nothing that follows clears the instrument.
+    QString syncError;
+    if (!trendFiles.Sync(&syncError)) {
+        if (outer)
+            outer->rollback();
+        result.committed = false;
+        result.databaseError = syncError;
+        info(kTextCommitFailed, Severity::Failure);
+        log(syncError);
+    } else if (outer && !outer->commit()) {
         result.committed = false;
         result.databaseError = db.lastError();
         info(kTextCommitFailed, Severity::Failure);

@@ -3,6 +3,7 @@
 #include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "shared/AppGlobals.h"
+#include "shared/DurableFiles.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
@@ -258,7 +259,9 @@ bool TrendFileWriter::commit()
     QFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return f.write(m_bytes) == m_bytes.size();
+    // The samples live only here: the file must reach the disk before the
+    // log's rows are committed (the open durable batch waits for it).
+    return f.write(m_bytes) == m_bytes.size() && DurableFiles::Written(f);
 }
 
 bool TrendFileReader::open(const QString &path, QString *error)

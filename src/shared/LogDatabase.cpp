@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <unordered_map>
@@ -93,6 +96,9 @@ QVariant DbCursor::value(int index) const
 struct LogDatabase::Statement {
     std::unique_ptr<QSqlQuery> query;
     qsizetype paramCount = -1; // values of the last run that went through
+    // The engine's own statement under the query, for statements run without
+    // reading rows; null when the driver does not hand it out.
+    sqlite3_stmt *native = nullptr;
 };
 
 struct LogDatabase::Connection {
@@ -222,6 +228,13 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
             probe = QSqlQuery();
             return fail(QStringLiteral("The file %1 is not a log database: %2").arg(path, err));
         }
+        probe.finish();
+        // A download writes a few megabytes in one transaction: a page cache
+        // that holds them all writes each page once, and the statement
+        // journals of its savepoints stay in memory. Neither touches the
+        // durability of the commit (the rollback journal is a synced file).
+        probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        probe.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
     map.insert(key, conn);
     m_conn = conn;
@@ -296,7 +309,114 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
         cache.clear();
     Statement &st = cache[sql];
     st.query = std::move(q);
+    if (const QSqlResult *r = st.query->result()) {
+        const QVariant handle = r->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+            st.native = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    }
     return &st;
+}
+
+namespace {
+
+// Whether every value is of a kind bound here exactly as Qt's SQLite driver
+// binds it; anything else goes the driver's way.
+bool nativelyBindable(const QVariantList &params)
+{
+    for (const QVariant &v : params) {
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Int:
+        case QMetaType::Bool:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+int bindNative(sqlite3_stmt *st, int index, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(st, index);
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return v.isNull() ? sqlite3_bind_null(st, index) : sqlite3_bind_int(st, index, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return v.isNull() ? sqlite3_bind_null(st, index) : sqlite3_bind_int64(st, index, v.toLongLong());
+    case QMetaType::Double:
+        return v.isNull() ? sqlite3_bind_null(st, index) : sqlite3_bind_double(st, index, v.toDouble());
+    case QMetaType::QString: {
+        // A null text is Null; an empty one is the empty text, never Null.
+        const QString *text = static_cast<const QString *>(v.constData());
+        if (text->isNull())
+            return sqlite3_bind_null(st, index);
+        if (text->isEmpty())
+            return sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
+        return sqlite3_bind_text16(st, index, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray *bytes = static_cast<const QByteArray *>(v.constData());
+        if (bytes->isNull())
+            return sqlite3_bind_null(st, index);
+        return sqlite3_bind_blob(st, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    default:
+        return SQLITE_MISUSE;
+    }
+}
+
+// The error text the driver would give for a failed run.
+QString engineError(sqlite3_stmt *st, const char *what)
+{
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))),
+                                       QLatin1String(what));
+}
+
+} // namespace
+
+bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantList &params)
+{
+    // Binding through the driver names every value and copies it twice;
+    // a download binds some 300,000 values, so the rows that are only
+    // written are bound and run on the engine's statement directly.
+    sqlite3_stmt *h = st.native;
+    const bool neverRan = st.paramCount < 0;
+    auto refuse = [&](const QString &why) {
+        sqlite3_reset(h);
+        sqlite3_clear_bindings(h);
+        if (neverRan)
+            m_conn->statements.erase(sql); // prepare it anew next time
+        return fail(why);
+    };
+    if (sqlite3_bind_parameter_count(h) != params.size())
+        return refuse(QStringLiteral("Parameter count mismatch"));
+    sqlite3_reset(h);
+    sqlite3_clear_bindings(h);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        if (bindNative(h, int(i) + 1, params[i]) != SQLITE_OK)
+            return refuse(engineError(h, "Unable to bind parameters"));
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(h);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE)
+        return refuse(engineError(h, "Unable to fetch row"));
+    m_rowsAffected = sqlite3_changes(sqlite3_db_handle(h));
+    // Let go of the values (they are the caller's) and of any lock.
+    sqlite3_reset(h);
+    sqlite3_clear_bindings(h);
+    st.paramCount = params.size();
+    return true;
 }
 
 bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariantList &params)
@@ -338,7 +458,14 @@ bool LogDatabase::exec(const QString &sql, const QVariantList &params)
 {
     m_rowsAffected = 0;
     Statement *st = statement(sql, false);
-    if (!st || !runStatement(*st, sql, params))
+    if (!st)
+        return false;
+    if (st->native && nativelyBindable(params)) {
+        if (st->paramCount >= 0 && params.size() != st->paramCount)
+            return fail(QStringLiteral("Parameter count mismatch"));
+        return runNative(*st, sql, params);
+    }
+    if (!runStatement(*st, sql, params))
         return false;
     m_rowsAffected = st->query->numRowsAffected();
     st->query->finish();

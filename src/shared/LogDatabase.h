@@ -155,6 +155,7 @@ private:
     struct Statement;
     Statement *statement(const QString &sql, bool returnsRows);
     bool runStatement(Statement &st, const QString &sql, const QVariantList &params);
+    bool runNative(Statement &st, const QString &sql, const QVariantList &params);
     bool fail(const QString &message);
 
     std::shared_ptr<Connection> m_conn;

@@ -282,10 +282,22 @@ QStringList indexStatements(const Table &t)
         return std::any_of(t.columns.cbegin(), t.columns.cend(),
                            [name](const Column &c) { return c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
     };
+    auto is = [&t](const char *name) { return t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (has("RelNo"))
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNo ON %1 (RelNo)").arg(t.name);
-    if (t.name.compare(QLatin1String("Log_head"), Qt::CaseInsensitive) == 0)
+    if (is("Log_head")) {
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_SerialNo ON %1 (SerialNo, Dates)").arg(t.name);
+        // The event and history stores find their instrument's header row
+        // by this identity for every item they store.
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Identity ON %1 (SerialNo, UserID, StationID, Model, Types)")
+                   .arg(t.name);
+    }
+    // Rows already stored are recognised by their log and their date; without
+    // these each check reads every row of the log.
+    if (is("Alarm_Event") || is("Trouble_Event") || is("Power_Event") || is("cHistory") || is("Bump"))
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNoDates ON %1 (RelNo, Dates)").arg(t.name);
+    if (is("Setting_Event"))
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNoDates ON %1 (RelNo, ChangeDate)").arg(t.name);
     return out;
 }
 

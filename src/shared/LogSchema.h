@@ -51,8 +51,10 @@ QString sqlType(ColumnType type);
 QString createStatement(const Table &t);
 // The lookup indexes of a table ("CREATE INDEX IF NOT EXISTS ..."): one on
 // RelNo wherever there is one (the rows of a log are found by its header's
-// number), and on Log_head one on SerialNo and Dates (a download checks every
-// log against those stored for its instrument). Without them each such
+// number), on Log_head one on SerialNo and Dates (a download checks every
+// log against those stored for its instrument) and one on the instrument's
+// identity, and on the event and history tables one on RelNo and
+// the row's date (a row already stored is found by them). Without them each such
 // lookup reads the whole table, and a store slows down with every download
 // the database already holds. New files get them with their tables; opening
 // an older file adds those it lacks.

@@ -1,10 +1,13 @@
 #include "shared/modTrendFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
+
+#include <limits>
 
 namespace modTrendFile {
 
@@ -78,6 +81,23 @@ bool WriteTrendValue(QIODevice &file, qint64 record, int gas, float value, OaDat
     if (!checkPlace(record, gas, error))
         return false;
     const qint64 base = recordBase(record);
+    if (auto *memory = qobject_cast<QBuffer *>(&file); memory && memory->isWritable()) {
+        // A trend file held in memory (a store writes every sample of a log
+        // this way): the record is written in place, without four seeks and
+        // a read-back per value.
+        QByteArray &bytes = memory->buffer();
+        if (base + RecordSize > bytes.size()) {
+            const qint64 end = base + RecordSize;
+            if (end > std::numeric_limits<int>::max())
+                return fail(error, QStringLiteral("Trend record number %1 is too large.").arg(record));
+            bytes.resize(qsizetype(end), '\0');
+        }
+        char *at = bytes.data() + base;
+        qToLittleEndian(date.days(), at);
+        qToLittleEndian(value == 0.0f ? StoredZero : value, at + ValuesOffset + 4 * (gas - 1));
+        qToLittleEndian(quint16(qFromLittleEndian<quint16>(at + FlagsOffset) | quint16(flagBits)), at + FlagsOffset);
+        return true;
+    }
     char buf[8];
     qToLittleEndian(date.days(), buf);
     if (!writeAt(file, base, buf, 8, error))

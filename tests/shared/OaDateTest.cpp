@@ -36,3 +36,22 @@ TEST(OaDate, SecondRoundingAtDayEnd)
     const OaDate d(45076.0 + (86399.7 / 86400.0));
     EXPECT_EQ(d.toDateTime(), QDateTime(QDate(2023, 5, 31), QTime(0, 0, 0)));
 }
+
+TEST(OaDate, IsoTextMatchesTheCalendarFormatterAcrossTheYears)
+{
+    // The stored date text is written out by hand; it must equal the
+    // calendar's own "yyyy-MM-dd hh:mm:ss" everywhere, negative days (before
+    // 1899-12-30) and the last second of a day included.
+    for (double days = -693593.0; days < 2958465.0; days += 97.3331) {
+        for (const double part : {0.0, 0.5, 0.99998, 1.0 / 86400.0}) {
+            const double value = days < 0 ? days - part : days + part;
+            const OaDate d(value);
+            QDate date;
+            QTime time;
+            d.split(date, time);
+            const QString viaQt = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                                  time.toString(QStringLiteral("hh:mm:ss"));
+            ASSERT_EQ(d.toIsoText().toStdString(), viaQt.toStdString()) << value;
+        }
+    }
+}
