@@ -222,7 +222,8 @@ TEST_F(CatMenu, FirstGasWithARatioAndItsAlarmPoints)
 
 TEST_F(CatMenu, NoMenuWithoutARowOrACatGas)
 {
-    head(QStringLiteral("iv_none"), {-10000, -10253, QVariant(), -10000});
+    // -10254 ("not used") is no ratio either.
+    head(QStringLiteral("iv_none"), {-10000, -10253, QVariant(), -10254});
     BrowseCatMenu::Captions c = BrowseCatMenu::InitialCaptions();
     EXPECT_FALSE(fill(QStringLiteral("iv_none"), c));
     EXPECT_TRUE(c[0].isEmpty()); // the first caption emptied, the rest kept

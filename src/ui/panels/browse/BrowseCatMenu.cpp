@@ -7,17 +7,20 @@ namespace BrowseCatMenu {
 
 namespace {
 
-constexpr double kNoValue = -10000, kInvalid = -10253;
+constexpr double kNoValue = -10000, kInvalid = -10253, kNotUsed = -10254;
 const QString kStars = QStringLiteral("*****");
 
-// A stored value that counts: a number other than the two no-value codes.
-bool hasValue(const QVariant &v, double *out)
+// A stored value that counts: a number other than the no-value codes. A gas
+// the instrument marks "not used" has no ratio either, though the header's
+// rule names only the other two: it would otherwise make every oxygen slot
+// stored that way the combustible gas.
+bool hasValue(const QVariant &v, double *out, bool notUsedIsValue)
 {
     if (v.isNull() || !v.isValid())
         return false;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d == kNoValue || d == kInvalid)
+    if (!ok || d == kNoValue || d == kInvalid || (!notUsedIsValue && d == kNotUsed))
         return false;
     *out = d;
     return true;
@@ -56,7 +59,7 @@ bool Fill(LogDatabase &db, const QString &logName, Captions &captions, QString *
     int cat = 0;
     double ratio = 0;
     for (int n = 1; n <= 6 && !cat; ++n)
-        if (hasValue(row.value(QStringLiteral("Gas%1Ratio").arg(n)), &ratio))
+        if (hasValue(row.value(QStringLiteral("Gas%1Ratio").arg(n)), &ratio, false))
             cat = n;
     if (!cat)
         return false;
@@ -74,7 +77,7 @@ bool Fill(LogDatabase &db, const QString &logName, Captions &captions, QString *
         QString text = kStars;
         // The database keeps no alarm points of its own: a missing column
         // reads as no value.
-        if (row.contains(QLatin1String(p.column)) && hasValue(row.value(QLatin1String(p.column)), &v))
+        if (row.contains(QLatin1String(p.column)) && hasValue(row.value(QLatin1String(p.column)), &v, true))
             text = p.vol ? modMain::FormatFixed(v / 100.0, 2) : modMain::FormatFixed(v, 0);
         captions[size_t(2 + i)] = QLatin1String(p.label) + RightJustified10(text);
     }

@@ -1,0 +1,349 @@
+// The data view panel's graph and commands against logs stored from a
+// builder image: Graph draws the interval trend, a press on an alarm mark of
+// the graph or on a coloured alarm cell of the table finds the alarm trend
+// recorded around it and hands it to the trend search window, a press with
+// no alarm trend near says so, the right-click menu opens the CAT alarm
+// menu, Export writes the Data Sample file and the bitmap, Print hands the
+// browsed log to printing.
+#include "browse/BrowseRecords.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "support/LocaleScope.h"
+#include "support/LogStoreFixture.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseCommands.h"
+#include "ui/panels/browse/BrowseEventSearch.h"
+#include "ui/panels/browse/BrowseGraph.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/ViewState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The window around the panel, recording what the panel asks of it.
+class RecordingHost : public BrowsePanelHost {
+public:
+    ViewState &State() override { return state; }
+    bool CurrentGasEnabled(int) override { return true; }
+    void LayoutBrowse() override
+    {
+        if (panel)
+            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
+    }
+    void OpenTrendSearch(const TrendSearchRequest &r) override { searches.push_back(r); }
+    void ReportBrowseFailure(const QString &text) override { failures << text; }
+
+    ViewState state;
+    BrowsePanel *panel = nullptr;
+    std::vector<TrendSearchRequest> searches;
+    QStringList failures;
+};
+
+void press(QWidget *w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QMouseEvent r(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &r);
+}
+
+class BrowseGraphPanel : public LogStoreFixture {
+protected:
+    BrowseGraphPanel() : LogStoreFixture(21) {}
+
+    void SetUp() override
+    {
+        LogStoreFixture::SetUp();
+        AppGlobals::DataLocation = dir.path();
+        // The built-in search window the main window sets at its load.
+        modSettings::TrendSearchBefore = -30;
+        modSettings::TrendSearchAfter = 45;
+        modMain::SetTextLanguage(modMain::TextLanguage::English);
+        ASSERT_TRUE(browsetest::storeBuilderImage(dir.filePath(QStringLiteral("MORVEX.DAT"))));
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            messages << r.text;
+            return answer;
+        });
+        panel = std::make_unique<BrowsePanel>(host, nullptr);
+        host.panel = panel.get();
+        panel->resize(1000, 600);
+        panel->show();
+        panel->Graph->PopupMenu = [this](QMenu &menu) -> QAction * {
+            menus << menu.objectName();
+            const QList<QAction *> actions = menu.actions();
+            return actions.isEmpty() || menu.objectName() == QLatin1String("mnuCATalarms") ? nullptr
+                                                                                         : actions.first();
+        };
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        MsgBox::SetHandler({});
+        FileDialog::SetSaveHandler({});
+        modMain::SetTextLanguage(modMain::TextLanguage::System);
+        AppGlobals::DataLocation.clear();
+        LogStoreFixture::TearDown();
+    }
+
+    // Opens the first stored log of a kind as the Detail command does.
+    void open(int types)
+    {
+        const QList<DbRow> r = rows(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"),
+                                    {types});
+        ASSERT_FALSE(r.isEmpty());
+        host.state.SelectedLog.Types = types;
+        host.state.SelectedLog.SeqNo = r.first().value(QStringLiteral("SeqNo")).toLongLong();
+        host.state.SelectedLog.setModelName(r.first().value(QStringLiteral("Model")).toString());
+        panel->OpenSelectedLog();
+        host.LayoutBrowse();
+    }
+
+    // The first searchable mark of the drawn graph: channel and mark number.
+    bool firstAlarmMark(int &ch, int &mark) const
+    {
+        const uclQtzGraph &g = *panel->qtzGraph;
+        for (ch = 0; ch < 6; ++ch)
+            for (mark = 0; mark < g.EventCount(ch); ++mark)
+                if (BrowseEventSearch::IsSearchableMark(g.EventFlag(ch, mark)))
+                    return true;
+        return false;
+    }
+
+    // The alarm trend with this SeqNo moved to `seconds` after the event,
+    // recorded by the browsed log's instrument.
+    void alarmTrendAt(qint64 seqNo, OaDate event, int seconds)
+    {
+        exec(QStringLiteral("UPDATE Log_head SET Dates = ?, SerialNo = ? WHERE SeqNo = ?"),
+             {DbValue::date(event.addSeconds(seconds)),
+              host.state.SelectedLog.Interval->GasBaseInfo(8).toString(), seqNo});
+    }
+
+    qint64 firstAlarmTrend()
+    {
+        return rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 2 ORDER BY SeqNo"))
+            .first()
+            .value(0)
+            .toLongLong();
+    }
+
+    // Presses the mark in the graph's picture, where it is drawn.
+    void pressMark(int ch, int mark)
+    {
+        uclQtzGraph &g = *panel->qtzGraph;
+        QWidget *picture = g.findChild<QWidget *>(QStringLiteral("picGraph"));
+        ASSERT_NE(picture, nullptr);
+        const float x = g.xPos(float(g.data().events(ch).markSeconds[size_t(mark)]));
+        const float y = g.data().events(ch).rowPosition;
+        const double tx = 1440.0 / g.logicalDpiX(), ty = 1440.0 / g.logicalDpiY();
+        press(picture, QPoint(int(std::lround(x / tx)), int(std::lround(y / ty))));
+    }
+
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    RecordingHost host;
+    std::unique_ptr<BrowsePanel> panel;
+    QStringList messages, menus;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+} // namespace
+
+TEST_F(BrowseGraphPanel, GraphMarkOpensTheAlarmTrendRecordedAroundIt)
+{
+    open(1);
+    ASSERT_TRUE(panel->optBrowse[1]->isEnabled());
+    panel->optBrowse[1]->click();
+    uclQtzGraph &g = *panel->qtzGraph;
+    ASSERT_TRUE(g.isVisible());
+    EXPECT_EQ(g.SampleDataCount(), 7);
+    EXPECT_GT(g.SampleCount(), 4);
+    EXPECT_TRUE(panel->chkBrowse[0]->isVisible());
+    EXPECT_FALSE(panel->chkBrowse[3]->isVisible()); // a channel the log does not use
+    EXPECT_TRUE(panel->chkBrowse[7]->isVisible());
+    EXPECT_EQ(panel->cmbBrowse->itemText(0), "1");
+    EXPECT_TRUE(g.TitleTop().startsWith("Data Browse ("));
+
+    int ch = 0, mark = 0;
+    ASSERT_TRUE(firstAlarmMark(ch, mark));
+    const OaDate event = g.EventX(ch, mark);
+    const qint64 alarm = firstAlarmTrend();
+    alarmTrendAt(alarm, event, 10);
+
+    // With the marks hidden a press finds nothing.
+    pressMark(ch, mark);
+    EXPECT_TRUE(host.searches.empty());
+    EXPECT_TRUE(messages.isEmpty());
+
+    panel->chkBrowse[7]->click();
+    g.Refresh();
+    pressMark(ch, mark);
+    ASSERT_EQ(host.searches.size(), 1u);
+    const TrendSearchRequest &r = host.searches.front();
+    EXPECT_EQ(r.seqNo, alarm);
+    EXPECT_EQ(r.kind, 2);
+    EXPECT_EQ(r.eventTime, event);
+    EXPECT_EQ(r.modelName, host.state.SelectedLog.ModelName());
+    EXPECT_EQ(r.unitCat, host.state.GraphCatUnit);
+    EXPECT_TRUE(r.graphChosen);
+    EXPECT_TRUE(r.seriesChecked[7]);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(g.MousePointer(), 0);
+
+    // 46 seconds after the event is outside the window: the operator is told.
+    alarmTrendAt(alarm, event, 46);
+    pressMark(ch, mark);
+    EXPECT_EQ(host.searches.size(), 1u);
+    EXPECT_EQ(messages, QStringList{"Trend data not found"});
+}
+
+TEST_F(BrowseGraphPanel, ColouredTableCellSearchesByTheRowsOwnTime)
+{
+    open(1);
+    VsGrid &t = *panel->vfgBrowse;
+    ASSERT_TRUE(t.isVisible());
+    const VsGridModel &m = *t.gridModel();
+    int row = -1, col = -1;
+    for (int r = 1; r < t.Rows() && row < 0; ++r)
+        for (int c = 2; c < t.Cols(); ++c)
+            if (m.Style(r, c).back && BrowseEventSearch::IsSearchableCell(t.TextMatrix(r, c))) {
+                row = r;
+                col = c;
+                break;
+            }
+    ASSERT_GT(row, 0) << "no alarm cell in the table";
+    const OaDate event(m.RowData(row).toDouble());
+    const qint64 alarm = firstAlarmTrend();
+    alarmTrendAt(alarm, event, -30);
+
+    const QModelIndex at = t.model()->index(m.toViewRow(row), col);
+    t.scrollTo(at);
+    press(t.viewport(), t.visualRect(at).center());
+    ASSERT_EQ(host.searches.size(), 1u);
+    EXPECT_EQ(host.searches.front().seqNo, alarm);
+    EXPECT_EQ(host.searches.front().eventTime, event);
+    EXPECT_TRUE(host.searches.front().tableChosen);
+
+    // The date column's text plays no part: a row with an unreadable date
+    // text still searches by its time.
+    t.setTextMatrix(row, 1, QStringLiteral("(x) not a date"));
+    press(t.viewport(), t.visualRect(at).center());
+    EXPECT_EQ(host.searches.size(), 2u);
+
+    // An uncoloured cell and the number column start nothing.
+    const QModelIndex number = t.model()->index(m.toViewRow(row), 0);
+    press(t.viewport(), t.visualRect(number).center());
+    EXPECT_EQ(host.searches.size(), 2u);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BrowseGraphPanel, RightClickOnATrendOpensItsCatAlarmMenu)
+{
+    open(1);
+    panel->optBrowse[1]->click();
+    const QString name = host.state.SelectedLog.Interval->GasBaseInfo(0).toString();
+    exec(QStringLiteral("UPDATE Log_head SET Gas2Ratio = 1.5 WHERE Names = ?"), {name});
+    QWidget *picture = panel->qtzGraph->findChild<QWidget *>(QStringLiteral("picGraph"));
+    ASSERT_NE(picture, nullptr);
+    press(picture, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(menus, (QStringList{"mnuTrendContext", "mnuCATalarms"}));
+    const QList<QAction *> items = panel->Graph->mnuCATalarms->actions();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0]->text(), ">>> CO <<<");
+    EXPECT_EQ(items[1]->text(), "Ratio        1.5");
+    EXPECT_EQ(items[2]->text(), "LEL 1st      *****");
+
+    // A log kind without the menu shows nothing.
+    menus.clear();
+    host.state.SelectedLog.Types = 13;
+    panel->Graph->showCATalarm(name);
+    EXPECT_TRUE(menus.isEmpty());
+}
+
+TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
+{
+    open(1);
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    QString proposed;
+    FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &r) {
+        proposed = r.proposedPath;
+        if (r.chosenFilter)
+            *r.chosenFilter = 2; // Tab csv
+        return r.proposedPath.endsWith(QLatin1String(".bmp")) ? dir.filePath(QStringLiteral("out.bmp")) : csv;
+    });
+    panel->cmdBrowse[2]->click();
+    EXPECT_EQ(proposed, dir.path() + "/Sample.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with a byte-order mark";
+    EXPECT_TRUE(bytes.contains("\r\n"));
+    EXPECT_TRUE(bytes.contains('\t'));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(panel->Commands->LastExportPath, csv);
+
+    // No to the overwrite question leaves the file as it was.
+    QFile::remove(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    answer = QMessageBox::No;
+    panel->cmdBrowse[2]->click();
+    EXPECT_EQ(proposed, csv);
+    EXPECT_EQ(messages, QStringList{"File Found. Over Write OK?"});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    f.close();
+
+    // Graph mode saves the graph's picture as a bitmap, offered beside the last file.
+    panel->optBrowse[1]->click();
+    panel->cmdBrowse[2]->click();
+    EXPECT_EQ(proposed, dir.path() + "/out.bmp");
+    QFile bmp(dir.filePath(QStringLiteral("out.bmp")));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bmp.read(2) == "BM");
+}
+
+TEST_F(BrowseGraphPanel, PrintHandsTheBrowsedLogToPrinting)
+{
+    std::vector<ReportRequest> printed;
+    open(1);
+    panel->Commands->Printer = [&printed](const ReportRequest &r, QWidget *) {
+        printed.push_back(r);
+        return ReportPrint::Result{ReportPrint::Outcome::Printed, QString(), 1};
+    };
+    // A record number beyond 16 bits travels whole.
+    host.state.SelectedLog.SeqNo = 70000;
+    panel->cmdBrowse[0]->click();
+    panel->optBrowse[1]->click();
+    panel->cmdBrowse[0]->click();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].PrintType, 0);
+    EXPECT_EQ(printed[1].PrintType, -1);
+    EXPECT_EQ(printed[1].DataType, 1);
+    EXPECT_EQ(printed[1].SeqNo, 70000);
+    EXPECT_EQ(printed[1].IntervalData, host.state.SelectedLog.Interval);
+    EXPECT_EQ(printed[1].frmObj, panel->Commands);
+    EXPECT_EQ(panel->Commands->ReportGrid(ReportSource::Grid::Browse), panel->vfgBrowse->gridModel());
+}
