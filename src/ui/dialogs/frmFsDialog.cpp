@@ -152,17 +152,17 @@ void frmFsDialog::buildMapping(QWidget *tab)
     for (int ch = 0; ch < 6; ++ch) {
         auto *frame = new QGroupBox(QStringLiteral("CH%1").arg(ch + 1), tab);
         frame->setObjectName(Indexed("fraCH", ch));
-        s.place(frame, {xs[ch] - 180, ys[ch] - 400, 3525, 1050});
+        s.place(frame, {xs[ch] - 180, ys[ch] - 400, 3525, 1170});
         fraCH[size_t(ch)] = frame;
         m_portGroups[size_t(ch)] = new QButtonGroup(frame);
         for (int p = 0; p < kPorts; ++p) {
             auto *label = new QLabel(frame);
             label->setObjectName(Indexed(lblNames[p], ch));
             label->setAlignment(Qt::AlignCenter);
-            s.place(label, {330.0 + p * 405, 285, 480, 240});
+            s.place(label, {330.0 + p * 405, 405, 480, 240});
             auto *option = new QRadioButton(frame);
             option->setObjectName(Indexed(optNames[p], ch));
-            s.place(option, {435.0 + p * 405, 540, 300, 300});
+            s.place(option, {435.0 + p * 405, 660, 300, 300});
             m_portGroups[size_t(ch)]->addButton(option, p);
             lblPort[size_t(ch)][size_t(p)] = label;
             optPort[size_t(ch)][size_t(p)] = option;
@@ -191,10 +191,10 @@ void frmFsDialog::buildLists(QWidget *tab)
         s.place(b, r);
         return b;
     };
-    cmdStationExport = button("cmdStationExport", 8039, {3570, 4845, 1095, 555});
-    cmdStationImport = button("cmdStationImport", 8040, {3570, 5505, 1095, 555});
-    cmdUserExport = button("cmdUserExport", 8039, {8310, 4845, 1095, 555});
-    cmdUserImport = button("cmdUserImport", 8040, {8310, 5505, 1095, 555});
+    cmdStationExport = button("cmdStationExport", 8039, {3570, 4245, 1095, 555});
+    cmdStationImport = button("cmdStationImport", 8040, {3570, 4905, 1095, 555});
+    cmdUserExport = button("cmdUserExport", 8039, {8310, 4245, 1095, 555});
+    cmdUserImport = button("cmdUserImport", 8040, {8310, 4905, 1095, 555});
     connect(cmdStationExport, &QPushButton::clicked, this, [this] { ExportList(List::Station); });
     connect(cmdStationImport, &QPushButton::clicked, this, [this] { ImportList(List::Station); });
     connect(cmdUserExport, &QPushButton::clicked, this, [this] { ExportList(List::User); });
@@ -203,7 +203,7 @@ void frmFsDialog::buildLists(QWidget *tab)
     for (List list : {List::Station, List::User}) {
         auto *grid = new VsGrid(tab);
         grid->setObjectName(list == List::Station ? QStringLiteral("vfgStation") : QStringLiteral("vfgUser"));
-        s.place(grid, {list == List::Station ? 330.0 : 5010.0, 840, 3135, 5235 - 1500});
+        s.place(grid, {list == List::Station ? 330.0 : 5010.0, 840, 3135, 4620});
         grid->setItemDelegateForColumn(1, new NameDelegate(
                                               list, [this](const QString &t) { showLeftSpace(t, 1); }, grid));
         connect(grid, &VsGrid::AfterEdit, this, [this, grid](int row, int) { markName(grid, row); });

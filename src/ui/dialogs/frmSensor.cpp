@@ -67,11 +67,11 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     const TwipScale s(this);
-    setFixedSize(s.px(6300), s.px(5500));
+    setFixedSize(s.px(8700), s.px(5500));
 
     fraGas = new QGroupBox(QStringLiteral("Gas"), this);
     fraGas->setObjectName(QStringLiteral("fraGas"));
-    s.place(fraGas, {120, 90, 6060, 900});
+    s.place(fraGas, {120, 90, 8460, 900});
     cmbLK = new QComboBox(fraGas);
     cmbLK->setObjectName(QStringLiteral("cmbLK"));
     s.place(cmbLK, {180, 380, 3600, 360});
@@ -89,7 +89,7 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
 
     tabControl1 = new QTabWidget(this);
     tabControl1->setObjectName(QStringLiteral("tabControl1"));
-    s.place(tabControl1, {120, 1080, 6060, 3600});
+    s.place(tabControl1, {120, 1080, 8460, 3600});
     for (int i = 0; i < 3; ++i)
         buildAlarmPage(i);
     for (int i = 0; i < 3; ++i)
@@ -98,10 +98,10 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    s.place(OKButton, {2880, 4860, 1500, 450});
+    s.place(OKButton, {5280, 4860, 1500, 450});
     CancelButton = new QPushButton(this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    s.place(CancelButton, {4560, 4860, 1500, 450});
+    s.place(CancelButton, {6960, 4860, 1500, 450});
     OKButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
     connect(OKButton, &QPushButton::clicked, this, &frmSensor::PressOK);
@@ -146,7 +146,7 @@ frmSensor::SpanFrame frmSensor::makeSpanFrame(QWidget *page, int top, const QStr
     const TwipScale s(this);
     SpanFrame f;
     f.frame = new QGroupBox(title, page);
-    s.place(f.frame, {120, double(top), 5640, 900});
+    s.place(f.frame, {120, double(top), 8040, 900});
     f.caption = label(QString(), f.frame, s, {180, 420, 1400, 330});
     f.box = valueBox(f.frame, QLatin1String(boxName), s, {1620, 420, 1300, 330});
     f.hi = radio(QStringLiteral("HI"), f.frame, s, {3060, 420, 700, 330});
