@@ -296,7 +296,8 @@ TEST_F(DataSampleGolden, SettingChangesCopyTheGridsAsShown)
                    {"Last Download", "3/4/2024 10:00:00 AM"}});
     fill(table, {{"No", "Date/Time", "Setting", "Value"},
                  {"1", "3/4/2024 9:00:00 AM", "Station ID", "ST, 2"},
-                 {"2", "3/4/2024 9:00:00 AM", "Alarm", "50; \"high\""}});
+                 {"2", "3/4/2024 9:00:00 AM", "Alarm", "50; \"high\""},
+                 {"3", "3/4/2024 9:00:00 AM", "User List", "LINE\r\nBREAK"}});
     Source s;
     s.log = &log;
     s.summary = &summary;
