@@ -1,0 +1,144 @@
+#include "ui/report/CertificateCommand.h"
+
+#include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
+#include "ui/print/ReportPrint.h"
+#include "ui/report/CertificateFill.h"
+#include "ui/report/frmCertificate.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// "Calibration Report"
+constexpr int kTitle = 19700;
+// "This calibration has no record number, so no report can be issued for it."
+constexpr int kNoRecord = 19702;
+// "The report could not be stored: ~1"
+constexpr int kNotStored = 19703;
+// "Report ~1 is stored, but it could not be printed: ~2 Printing it again keeps its number."
+constexpr int kNotPrinted = 19704;
+// "The report could not be prepared: ~1"
+constexpr int kNotPrepared = 19706;
+
+CertificateCommand::ModalHandler &modalHandler()
+{
+    static CertificateCommand::ModalHandler handler;
+    return handler;
+}
+
+void tell(QWidget *parent, int number, const QVariantList &args = {})
+{
+    MsgBox::Show(parent, modMain::LoadResText(number, args), modMain::LoadResText(kTitle), QMessageBox::Ok,
+                 QMessageBox::Critical);
+}
+
+} // namespace
+
+CertificateCommand::Outcome CertificateCommand::Run(const Context &context)
+{
+    auto window = std::make_unique<frmCertificate>(context.parent);
+    const Outcome made = MakeCertificate(*window, context);
+    if (made != Outcome::Stored)
+        return made;
+    ReportRequest request;
+    request.PrintType = 0;
+    request.DataType = ReportKind::Certificate;
+    request.frmObj = window.get();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ReportPrint::Result printed = Print(request, context.parent);
+    QGuiApplication::restoreOverrideCursor();
+    if (printed.outcome == ReportPrint::Outcome::Printed)
+        return Outcome::Printed;
+    // The report stays stored under its number; printing it again keeps it.
+    if (printed.outcome == ReportPrint::Outcome::Failed)
+        tell(context.parent, kNotPrinted,
+             {CertificateStore::NumberText(LastStored.certificate, LastStored.number), printed.error});
+    return Outcome::NotPrinted;
+}
+
+CertificateCommand::Outcome CertificateCommand::MakeCertificate(frmCertificate &w, const Context &c)
+{
+    LastStored = CertificateStore::Stored();
+    if (!c.browse || !c.summary)
+        return Outcome::Failed;
+    const int R = int(c.beforeRow);
+    // Without its record number a report could not be told from the reports
+    // of other calibrations: none is issued.
+    const std::optional<qint64> seqNo = CertificateFill::RecordNumber(*c.browse, R);
+    if (!seqNo) {
+        tell(c.parent, kNoRecord);
+        return Outcome::NoRecord;
+    }
+
+    LogDatabase db;
+    CertificateStore::Prepared prepared;
+    CertificateStore::Calibration calibration;
+    QString error;
+    if (!db.open(c.databasePath)) {
+        tell(c.parent, kNotPrepared, {db.lastError()});
+        return Outcome::Failed;
+    }
+    if (!CertificateStore::ReadCalibration(db, *seqNo, calibration, &error) ||
+        !CertificateStore::Prepare(db, c.relNo, *seqNo, prepared, &error)) {
+        tell(c.parent, kNotPrepared, {error});
+        return Outcome::Failed;
+    }
+    db.close();
+
+    CertificateFields fields;
+    CertificateFill::FromGrids(fields, *c.browse, *c.summary, R, calibration);
+    CertificateFill::SetTexts(fields, prepared.texts);
+    fields.lblNumber_val = CertificateStore::NumberText(
+        prepared.existing ? prepared.certificate : c.certificateId, prepared.number);
+    w.SetFields(fields);
+    w.SetMaxLengths();
+
+    w.CertificatePrintFlag = false;
+    ShowModal(w);
+    if (!w.CertificatePrintFlag)
+        return Outcome::Closed;
+
+    if (!db.open(c.databasePath)) {
+        tell(c.parent, kNotStored, {db.lastError()});
+        return Outcome::Failed;
+    }
+    CertificateStore::Stored stored;
+    if (!CertificateStore::Store(db, c.relNo, *seqNo, c.certificateId, CertificateFill::TextsOf(w.Fields()),
+                                 stored, &error)) {
+        tell(c.parent, kNotStored, {error});
+        return Outcome::Failed;
+    }
+    db.close();
+    LastStored = stored;
+    // The page prints the number the report was stored under.
+    w.lblNumber_val->setText(CertificateStore::NumberText(stored.certificate, stored.number));
+    return Outcome::Stored;
+}
+
+void CertificateCommand::SetModalHandler(ModalHandler handler)
+{
+    modalHandler() = std::move(handler);
+}
+
+void CertificateCommand::ShowModal(frmCertificate &window)
+{
+    if (modalHandler()) {
+        modalHandler()(window);
+        return;
+    }
+    window.Form_Load(int(window.twips(window.screen() ? window.screen()->availableGeometry().height()
+                                                     : frmCertificate::kWindowHeight)));
+    window.exec();
+}
+
+ReportPrint::Result CertificateCommand::Print(const ReportRequest &request, QWidget *parent)
+{
+    return ReportPrint::GoPrinter(request, parent, false);
+}

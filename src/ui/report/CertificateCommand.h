@@ -1,0 +1,68 @@
+#pragma once
+// The Report command of a calibration in the browse table: the report window
+// is filled from the browse grids and the stored reports, numbered and shown
+// modally; when the operator closes it by Print the report is stored (one
+// transaction, see CertificateStore) and then printed through the report
+// printer. Closing it stores and prints nothing, and the number shown stays
+// free for the next report.
+//
+// The modal display and the printing are virtual so that tests type into the
+// window and print to a PDF file instead of a person and a printer.
+
+#include "records/CertificateStore.h"
+#include "ui/print/ReportPrint.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class VsGridModel;
+class frmCertificate;
+
+class CertificateCommand {
+public:
+    virtual ~CertificateCommand() = default;
+
+    struct Context {
+        const VsGridModel *browse = nullptr;  // the browse table (vfgBrowse)
+        const VsGridModel *summary = nullptr; // the summary grid (vfgSummary)
+        qint64 beforeRow = 0;                 // the group's before row (CertificateRow)
+        qint64 relNo = 0;                     // Log_head SeqNo of the browsed history
+        QString databasePath;
+        QString certificateId;                // the database's report identity
+        QWidget *parent = nullptr;
+    };
+
+    enum class Outcome {
+        NoRecord,     // the calibration has no record number: no report
+        Failed,       // the database could not be read or the report stored
+        Closed,       // closed without printing: nothing stored
+        Stored,       // closed by Print and stored (not printed yet)
+        Printed,      // stored and printed
+        NotPrinted,   // stored; the printer choice was cancelled or printing failed
+    };
+
+    // The whole command: MakeCertificate, then the print.
+    Outcome Run(const Context &context);
+
+    // Fills, numbers and shows the window; stores the report when it was
+    // closed by Print. Messages go to the operator through the message seam.
+    Outcome MakeCertificate(frmCertificate &window, const Context &context);
+
+    // Tests answer the modal window here (type, then press Print or Close)
+    // instead of a person; an empty handler restores the modal display.
+    using ModalHandler = std::function<void(frmCertificate &)>;
+    static void SetModalHandler(ModalHandler handler);
+
+    // What the last store wrote (valid after MakeCertificate answered Stored).
+    CertificateStore::Stored LastStored;
+
+protected:
+    // Shows the window modally until it is hidden or closed (or hands it to
+    // the installed handler).
+    virtual void ShowModal(frmCertificate &window);
+    // Prints the request through the printer choice (the command tells the
+    // operator of a failure itself).
+    virtual ReportPrint::Result Print(const ReportRequest &request, QWidget *parent);
+};

@@ -1,0 +1,75 @@
+// The calibration report window: its boxes' maximum lengths, the alignment
+// choice and the ways it closes.
+#include "ui/report/frmCertificate.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types into a box character by character, as the keyboard would.
+void typeInto(CertTextBox *box, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch == '\n' ? Qt::Key_Return : 0, Qt::NoModifier,
+                        ch == '\n' ? QString("\r") : QString(ch));
+        QCoreApplication::sendEvent(box, &press);
+    }
+}
+
+TEST(CertificateWindow, BoxesTakeNoMoreThanTheirMaximumLength)
+{
+    frmCertificate w;
+    w.SetMaxLengths();
+    w.show();
+    w.txtLABO_NAME->setFocus();
+    typeInto(w.txtLABO_NAME, QString(120, 'a'));
+    EXPECT_EQ(w.txtLABO_NAME->Text().size(), 116);
+    // A line break counts two characters, as stored.
+    w.txtTRACE->setFocus();
+    typeInto(w.txtTRACE, QString(170, 'b') + "\n");
+    EXPECT_EQ(w.txtTRACE->Text(), QString(170, 'b') + "\r\n");
+    typeInto(w.txtTRACE, "cdef");
+    // A paste in the middle keeps what fits.
+    w.txtSTD->setText("start end");
+    QTextCursor c = w.txtSTD->textCursor();
+    c.setPosition(6);
+    w.txtSTD->setTextCursor(c);
+    w.txtSTD->insertPlainText(QString(200, 'p'));
+    EXPECT_EQ(w.txtSTD->Text(), "start " + QString(107, 'p') + "end");
+    EXPECT_EQ(w.txtTRACE->Text().size(), 174);
+    EXPECT_EQ(w.txtEXEC->maxLength(), 26);
+    EXPECT_EQ(w.txtOBSERV->maxLength(), 291);
+}
+
+TEST(CertificateWindow, AlignmentAndClosingTheWindow)
+{
+    frmCertificate w;
+    CertificateFields f;
+    f.lblDate_val = "2024/03/01";
+    f.txtLABO_NAME = "a\r\nb";
+    w.SetFields(f);
+    EXPECT_TRUE(w.Fields().optLeft);
+    EXPECT_EQ(w.Fields().txtLABO_NAME, "a\r\nb");
+    w.optCenter->click();
+    EXPECT_FALSE(w.Fields().optLeft);
+    EXPECT_EQ(w.txtLABO_NAME->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    w.optLeft->click();
+    EXPECT_EQ(w.txtOBSERV->document()->defaultTextOption().alignment(), Qt::AlignLeft);
+    // The close box and Escape clear the print flag.
+    w.CertificatePrintFlag = true;
+    w.show();
+    w.close();
+    EXPECT_FALSE(w.CertificatePrintFlag);
+    w.CertificatePrintFlag = true;
+    w.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &escape);
+    EXPECT_FALSE(w.CertificatePrintFlag);
+}
+
+} // namespace
