@@ -2,12 +2,59 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+namespace {
+// The header that shows row 0: when row 0 merges, neighbouring sections with
+// the same (non-empty) text are drawn as one title cell.
+class MergingHeader : public QHeaderView {
+public:
+    MergingHeader(VsGridModel *model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model)
+    {
+        connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        const QString text = m_model->TextMatrix(0, logical);
+        if (!m_model->MergeRow(0) || text.isEmpty()) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        const auto same = [&](int c) { return m_model->TextMatrix(0, c) == text; };
+        int first = logical, last = logical;
+        while (first > 0 && same(first - 1))
+            --first;
+        while (last + 1 < count() && same(last + 1))
+            ++last;
+        const int left = sectionViewportPosition(first);
+        const int right = sectionViewportPosition(last) + sectionSize(last);
+        const QRect whole(left, rect.top(), right - left, rect.height());
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = whole;
+        opt.section = logical;
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        painter->save();
+        painter->setClipRect(whole);
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+    }
+
+private:
+    VsGridModel *m_model;
+};
+} // namespace
+
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
 {
+    setHorizontalHeader(new MergingHeader(m_model, this));
     setModel(m_model);
     verticalHeader()->hide();
     // Fixed row heights keep a grid of tens of thousands of rows cheap to lay out.
