@@ -32,11 +32,11 @@ constexpr double kLeft = 120;
 constexpr double kTableTop = 700;
 constexpr double kRow = 300;
 constexpr double kTableWidth = frmCertificate::kPageWidth - 2 * kLeft;
-constexpr double kLabelWidth = 0.3 * kTableWidth;
+constexpr double kLabelWidth = 0.24 * kTableWidth;
 constexpr double kValueLeft = kLeft + kLabelWidth;
 constexpr double kValueWidth = kTableWidth - kLabelWidth;
 constexpr double kDetectorWidth = 0.15 * kTableWidth;
-constexpr double kItemWidth = 0.225 * kTableWidth;
+constexpr double kItemWidth = 0.23 * kTableWidth;
 constexpr double kGasWidth = (kValueWidth - kItemWidth) / 6;
 
 QLabel *cell(QWidget *parent, const QString &name, const QString &text, Qt::Alignment align)
@@ -187,13 +187,22 @@ void frmCertificate::BuildControls()
     lblModel_val = cell(pic2, QStringLiteral("lblModel_val"), QString(), Qt::AlignLeft);
     lblStation_val = cell(pic2, QStringLiteral("lblStation_val"), QString(), Qt::AlignLeft);
     lblUser_val = cell(pic2, QStringLiteral("lblUser_val"), QString(), Qt::AlignLeft);
+    for (QLabel *l : {lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val})
+        l->setWordWrap(false);
     const std::pair<std::array<QLabel *, 6> *, const char *> gasRows[] = {
         {&lblGas, "lblGas"},           {&lblGasRange, "lblGasRange"}, {&lblGasCons, "lblGasCons"},
         {&lblGasBefore, "lblGasBefore"}, {&lblGasAfter, "lblGasAfter"}, {&lblResult, "lblResult"}};
+    // The gas cells are narrow: one line each, a size smaller, as printed.
+    QFont small = lblDate_val->font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     for (const auto &[row, name] : gasRows) {
-        for (int g = 0; g < 6; ++g)
-            (*row)[size_t(g)] = cell(pic2, PanelKit::Indexed(name, g), QString(),
-                                     row == &lblGas ? Qt::AlignHCenter : Qt::AlignLeft);
+        for (int g = 0; g < 6; ++g) {
+            QLabel *l = cell(pic2, PanelKit::Indexed(name, g), QString(),
+                             row == &lblGas ? Qt::AlignHCenter : Qt::AlignLeft);
+            l->setWordWrap(false);
+            l->setFont(small);
+            (*row)[size_t(g)] = l;
+        }
     }
 
     auto box = [this](const char *name) {
@@ -219,9 +228,9 @@ void frmCertificate::LayoutPage()
     scale.place(pic1, R{0, 0, double(kPageWidth), double(kWindowHeight)});
     scale.place(pic2, R{0, 0, double(kPageWidth), double(kPageHeight)});
 
-    scale.place(Frame1, R{kLeft, 20, 3200, 620});
-    scale.place(optLeft, R{200, 260, 1300, 300});
-    scale.place(optCenter, R{1600, 260, 1400, 300});
+    scale.place(Frame1, R{kLeft, 0, 3200, 660});
+    scale.place(optLeft, R{200, 300, 1300, 300});
+    scale.place(optCenter, R{1600, 300, 1400, 300});
     const double right = kLeft + kTableWidth;
     scale.place(cmdClose, R{right - 1500, 160, 1500, 440});
     scale.place(cmdPrint, R{right - 3100, 160, 1500, 440});
