@@ -8,12 +8,14 @@
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LocaleScope.h"
 #include "support/LogStoreFixture.h"
+#include "ui/dialogs/frmUpload.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseCommands.h"
@@ -53,11 +55,20 @@ public:
     }
     void OpenTrendSearch(const TrendSearchRequest &r) override { searches.push_back(r); }
     void ReportBrowseFailure(const QString &text) override { failures << text; }
+    frmUpload *WritingWindow() override
+    {
+        if (!upload)
+            upload = std::make_unique<frmUpload>(nullptr, nullptr, [](const QString &, qint32) {});
+        ++writes;
+        return upload.get();
+    }
 
     ViewState state;
     BrowsePanel *panel = nullptr;
     std::vector<TrendSearchRequest> searches;
     QStringList failures;
+    std::unique_ptr<frmUpload> upload;
+    int writes = 0;
 };
 
 void press(QWidget *w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
@@ -302,6 +313,10 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
     EXPECT_TRUE(bytes.contains('\t'));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(panel->Commands->LastExportPath, csv);
+    // "Now Writing" was up while the file was written, and is gone.
+    EXPECT_EQ(host.writes, 1);
+    EXPECT_FALSE(host.upload->Loaded());
+    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
 
     // No to the overwrite question leaves the file as it was.
     QFile::remove(csv);
@@ -312,6 +327,7 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
     panel->cmdBrowse[2]->click();
     EXPECT_EQ(proposed, csv);
     EXPECT_EQ(messages, QStringList{"File Found. Over Write OK?"});
+    EXPECT_EQ(host.writes, 1);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old");
     f.close();

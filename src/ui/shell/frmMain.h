@@ -142,6 +142,7 @@ public:
     bool CurrentGasEnabled(int slot) override;
     void LayoutBrowse() override;
     void ShowDataPanel() override;
+    frmUpload *WritingWindow() override { return &UploadWindow(); }
     void OpenCalibrationReport(qint64 beforeRow) override; // frmMainReport.cpp
     void OpenTrendSearch(const TrendSearchRequest &request) override; // frmMainTrendSearch.cpp
     // ---- what the history panel asks of the window

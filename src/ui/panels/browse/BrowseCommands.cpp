@@ -2,7 +2,9 @@
 
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
+#include "download/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
+#include "ui/dialogs/frmUpload.h"
 #include "ui/export/DataSampleExport.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -178,7 +180,22 @@ void BrowseCommands::exportTable()
     bool saved = false;
     {
         BusyPointer busy;
-        saved = DataSampleExport::SaveFile(path, source, DataSampleExport::OptionsForFilter(filterIndex), &why);
+        // "Now Writing" while the file is written; the export never yields to
+        // the event loop, the window only repaints itself now and then.
+        const qint32 runState = DownloadPanel::RunState;
+        DownloadPanel::RunState = DownloadPanel::RunWritingFile;
+        frmUpload *progress = m_host.WritingWindow();
+        if (progress)
+            progress->Open();
+        DataSampleExport::Options options = DataSampleExport::OptionsForFilter(filterIndex);
+        options.progress = [progress](qint64, qint64) {
+            if (progress && progress->isVisible())
+                progress->repaint();
+        };
+        saved = DataSampleExport::SaveFile(path, source, options, &why);
+        if (progress)
+            progress->Unload();
+        DownloadPanel::RunState = runState;
     }
     if (!saved) {
         MsgBox::Show(m_c.panel, why, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);

@@ -211,7 +211,7 @@ void BrowseGraph::applyPlot()
     }
     g.setTitleTop(m_plot.titleTop);
     g.setTitleBottom(m_plot.titleBottom);
-    g.setFormatX(QStringLiteral("hh:nn:ss"));
+    g.setFormatX(QStringLiteral("hh:mm:ss"));
     g.setSampleCount(qint16(points));
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 
+class frmUpload;
 struct ViewState;
 
 // The alarm trend found around an event the operator pressed, handed to the
@@ -46,4 +47,7 @@ public:
     virtual void OpenCalibrationReport(qint64 beforeRow) { (void)beforeRow; }
     // The left menu's Data command (the log tree and list rebuilt and shown).
     virtual void ShowDataPanel() {}
+    // The progress window that shows while a Data Sample file is written;
+    // none by default.
+    virtual frmUpload *WritingWindow() { return nullptr; }
 };
