@@ -49,6 +49,12 @@ public:
             return bad(QStringLiteral("value %1 out of range").arg(i), def);
         return float(v);
     }
+    // A whole number held as a single.
+    float wholeSingle(int i, float def)
+    {
+        const double limit = double(std::numeric_limits<float>::max());
+        return float(whole(i, def, -limit, limit));
+    }
     // STEL and TWA: -1 stands for "no set point".
     float setPoint(int i)
     {
@@ -266,11 +272,12 @@ const KeyHandler kKeys[] = {
          const qint16 n = v.int16(1, 0);
          return applyIfSound(v, [&] { modSettings::DueLimitDays = n; });
      }},
-    // The ranges keep their fractions (the Option panel's grid accepts them).
+    // Each range is read as a whole number, halves to the even neighbour
+    // (2.5 reads as 2, 3.5 as 4), and held as a single.
     {"CALIB. RANGE", [](LineValues &v) {
          std::array<float, 6> r{};
          for (int i = 0; i < 6; ++i)
-             r[size_t(i)] = v.single(1 + i, 0);
+             r[size_t(i)] = v.wholeSingle(1 + i, 0);
          return applyIfSound(v, [&] { std::copy(r.begin(), r.end(), modSettings::CalibRange.begin()); });
      }},
     {"DEFAULTVALUE1", readDefaultValue1},

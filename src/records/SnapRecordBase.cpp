@@ -18,10 +18,41 @@ namespace RV = RecordVariant;
 
 namespace {
 const OaDate kMissingDate = OaDate::missing();
+
+// A gas record as a new snapshot record holds it before anything is set:
+// zero values (0, an empty text, day 0). ClearDatas leaves the temperature
+// slot, slot 7 and the second-range fields alone, so these are what a new
+// record stores there, never the "no value" marker.
+SnapGasRecord zeroGasRecord()
+{
+    SnapGasRecord g;
+    g.Name.clear();
+    g.Full = g.Desit = 0;
+    g.Enable = false;
+    g.Point = 0;
+    g.Unit.clear();
+    g.Avr = g.Max = g.Min = 0;
+    g.Warning = g.Alarm = g.TWA = g.STEL = 0;
+    g.MaxDate = g.MinDate = OaDate();
+    g.Ratio = 0;
+    g.Full_l = g.Desit_l = 0;
+    g.Point_l = 0;
+    g.Unit_l.clear();
+    g.LoFlag = 0;
+    g.AlarmH = g.LowerLimit = 0;
+    g.A1H = false;
+    g.PRange = g.Combi = g.Pos = g.Port = 0;
+    g.Name10.clear();
+    return g;
+}
 } // namespace
 
 SnapRecordBase::SnapRecordBase(Flavour flavour) : m_flavour(flavour), m_rows(kFixedRows)
 {
+    const SnapGasRecord zero = zeroGasRecord();
+    m_gas.fill(zero);
+    for (SnapRow &row : m_rows)
+        row.gas.fill(zero);
 }
 
 void SnapRecordBase::ClearDatas()

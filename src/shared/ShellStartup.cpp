@@ -17,29 +17,44 @@
 
 namespace ShellStartup {
 
+QString CommandLineText(const QStringList &args)
+{
+    QStringList parts;
+    for (const QString &arg : args) {
+        const bool blank = arg.contains(QLatin1Char(' ')) || arg.contains(QLatin1Char('\t'));
+        if (!blank || arg.contains(QLatin1Char('"'))) {
+            parts << arg;
+        } else if (arg.startsWith(QLatin1String("-D:"), Qt::CaseInsensitive)) {
+            // A path with blanks that the shell handed over as one argument:
+            // written as the operator would quote it after the switch.
+            parts << arg.left(3) + QLatin1Char('"') + arg.mid(3).trimmed() + QLatin1Char('"');
+        } else {
+            parts << QLatin1Char('"') + arg + QLatin1Char('"');
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 Switches ParseCommandLine(const QStringList &args)
 {
     Switches s;
-    bool pathSeen = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i].trimmed();
-        const QString upper = arg.toUpper();
-        if (upper == QLatin1String("-DEBUG")) {
-            s.DebugMode = true;
-        } else if (upper == QLatin1String("-8KTRUP")) {
-            s.HiddenMode = true;
-        } else if (upper.startsWith(QLatin1String("-D:")) && !pathSeen) {
-            pathSeen = true; // the first "-D:" counts
-            QString path = arg.mid(3).trimmed();
-            // "-D:" on its own: blanks between it and the path made it two arguments.
-            if (path.isEmpty() && i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-')))
-                path = args[++i].trimmed();
-            if (path.startsWith(QLatin1Char('"'))) {
-                const qsizetype close = path.indexOf(QLatin1Char('"'), 1);
-                path = close < 0 ? QString() : path.mid(1, close - 1);
-            }
-            s.CommandLineDataPath = path;
+    const QString line = CommandLineText(args);
+    const QString upper = line.toUpper();
+    s.DebugMode = upper.contains(QLatin1String("-DEBUG"));
+    s.HiddenMode = upper.contains(QLatin1String("-8KTRUP"));
+    const qsizetype at = upper.indexOf(QLatin1String("-D:"));
+    if (at >= 0) {
+        // The path keeps its case: it is cut from the line as given.
+        QString path = line.mid(at + 3).trimmed();
+        if (path.startsWith(QLatin1Char('"'))) {
+            const qsizetype close = path.indexOf(QLatin1Char('"'), 1);
+            path = close < 0 ? QString() : path.mid(1, close - 1);
+        } else {
+            const qsizetype blank = path.indexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                path = path.left(blank);
         }
+        s.CommandLineDataPath = path;
     }
     return s;
 }

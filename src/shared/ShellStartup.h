@@ -27,12 +27,16 @@ struct Switches {
     bool HiddenMode = false;
     QString CommandLineDataPath;
 };
-// Reads the switches from the program's arguments (without the program name),
-// each argument on its own, letter case ignored: "-DEBUG", "-8KTRUP" and the
-// first "-D:<path>". A path that begins with a double quote ends at the next
-// one (none: ""); a path given as the argument after a bare "-D:" counts too.
-// Because the arguments are compared whole, a data path that merely contains
-// "-debug" does not turn debug mode on.
+// The program's arguments (without the program name) as one command line,
+// blanks between them; an argument holding a blank is quoted (after its
+// "-D:" when it is the data path), as it would be typed.
+QString CommandLineText(const QStringList &args);
+// Reads the switches from the command line: each is searched as a substring
+// of an upper-cased copy of the whole line, so it may stand anywhere, in any
+// case, and inside other words ("-DEBUG", "-8KTRUP"). The data path follows
+// the first "-D:", cut from the line as given and trimmed: between double
+// quotes when it begins with one (no closing quote: ""), else up to the first
+// blank.
 Switches ParseCommandLine(const QStringList &args);
 
 // The data root: the command-line path, else the settings file's data

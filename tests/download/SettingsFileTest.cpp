@@ -110,7 +110,7 @@ void fillSettings()
     GraphBackColor = 0xF0F0F0;
     GraphCursorColor = 0xFF4040;
     DueLimitDays = 14;
-    CalibRange = {2.5f, 3, 12.25f, 50, 1, 0.1f, 0};
+    CalibRange = {2, 3, 12, 50, 1, 7, 0}; // read back as whole numbers
     GasLocked = {true, false, true, false, false, false, true, false};
     FactAutoCal = {1.5f, 0, 0, 0, 0, 0, -10000};
     for (int g = 0; g < 7; ++g)
@@ -195,7 +195,7 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEveryKey)
     EXPECT_EQ(GraphBackColor, 0xF0F0F0);
     EXPECT_EQ(GraphCursorColor, 0xFF4040);
     EXPECT_EQ(DueLimitDays, 14);
-    EXPECT_EQ(CalibRange, (std::array<float, 7>{2.5f, 3, 12.25f, 50, 1, 0.1f, 0}));
+    EXPECT_EQ(CalibRange, (std::array<float, 7>{2, 3, 12, 50, 1, 7, 0}));
     EXPECT_EQ(GasLocked, (std::array<bool, 8>{true, false, true, false, false, false, true, false}));
     EXPECT_EQ(FactAutoCal, (std::array<float, 7>{1.5f, 0, 0, 0, 0, 0, -10000}));
     for (int g = 0; g < 7; ++g)
@@ -274,7 +274,7 @@ TEST_F(SettingsFileTest, WrittenFileKeepsKeyWordsAndHeader)
     EXPECT_EQ(lines.value(9), QStringLiteral("Execute Count\t6"));
     for (const char *line : {"Delay\t300", "Timeout\t3", "Retry\t3", "Factory Record Suffix\t",
                              "Font\t'DejaVu Sans Mono'\t10.5\tTrue\tFalse\tTrue", "Serial Log File\tON",
-                             "Calib. Range\t2.5\t3\t12.25\t50\t1\t0.1", "LIMITDAYS\t14",
+                             "Calib. Range\t2\t3\t12\t50\t1\t7", "LIMITDAYS\t14",
                              "DataLocation\t/data/my logs", "Size Values\t2\t12000\t9000.5"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     // The password never appears in clear.
@@ -346,9 +346,9 @@ TEST_F(SettingsFileTest, ReaderEdgeCases)
     EXPECT_FALSE(modSettings::AppFont.Bold);
     EXPECT_TRUE(modSettings::AppFont.Italic);
     EXPECT_FALSE(modSettings::AppFont.Underline);
-    EXPECT_EQ(modSettings::CalibRange[0], 2.5f); // fractions are kept
-    EXPECT_EQ(modSettings::CalibRange[1], 3.5f);
-    EXPECT_EQ(modSettings::CalibRange[2], 1.25f); // the locale's separator is read too
+    EXPECT_EQ(modSettings::CalibRange[0], 2.0f); // whole numbers, halves to even
+    EXPECT_EQ(modSettings::CalibRange[1], 4.0f);
+    EXPECT_EQ(modSettings::CalibRange[2], 1.0f); // the locale's separator is read too
     EXPECT_EQ(modSettings::CalibRange[3], 0.0f);  // a missing value takes the default
     EXPECT_EQ(modSettings::DataSelect, (std::array<int, 3>{1, 0, 1}));
     EXPECT_EQ(modSettings::WindowState, 0);
@@ -389,4 +389,25 @@ TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFile)
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("MORVEX.ini")});
+}
+
+TEST_F(SettingsFileTest, CalibRangeIsReadAsWholeNumbers)
+{
+    struct Case {
+        const char *text;
+        float range;
+    };
+    const Case cases[] = {
+        {"2.5", 2}, {"3.5", 4}, {"0.5", 0}, {"1.5", 2}, {"12.25", 12}, {"12.75", 13},
+        {"-2.5", -2}, {"50", 50}, {"abc", 0}, // not a number: the default
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        resetSettings();
+        writeFile(QStringLiteral("Calib. Range\t%1\t7\t8\t9\t10\t11\r\n").arg(QLatin1String(c.text)));
+        modMain::ReadSettingsFile();
+        EXPECT_EQ(modSettings::CalibRange[0], c.range);
+        EXPECT_EQ(modSettings::CalibRange[1], 7.0f);
+        EXPECT_EQ(modSettings::CalibRange[5], 11.0f);
+    }
 }

@@ -415,3 +415,40 @@ TEST_F(SnapshotStore, ReloadNullDefaults)
     EXPECT_TRUE(none.ReLoad());
     EXPECT_EQ(none.SnapCount(), 0);
 }
+
+TEST_F(SnapshotStore, NewRecordStoresZeroValuesWhereItsResetLeavesTheFields)
+{
+    // The reset clears the main fields of gas slots 0 to 5 only: the
+    // second-range fields of every slot and the whole temperature slot keep
+    // what a new record holds, zero values, never the "no value" marker.
+    store({snap("Z", 0, at(2, 9))});
+    const auto heads = rows(QStringLiteral("SELECT * FROM Log_head"));
+    ASSERT_EQ(heads.size(), 1);
+    const DbRow &h = heads[0];
+    struct Column {
+        const char *name;
+        QVariant value;
+    };
+    const QString dayZero = QStringLiteral("1899-12-30 00:00:00");
+    const Column cases[] = {
+        // A slot the block leaves unused: its main fields are cleared ...
+        {"Gas2Full", -10000.0}, {"Gas2Point", -10000}, {"Gas2Max", -10000.0}, {"Gas2Warning", -10000.0},
+        // ... its second-range fields are not.
+        {"Gas2Full_l", 0.0}, {"Gas2Desit_l", 0.0}, {"Gas2Point_l", 0}, {"Gas2Unit_l", QStringLiteral(" ")},
+        {"Gas2LoFlag", 0}, {"Gas2LowerLimit", 0.0}, {"Gas2AlarmH", -10000.0},
+        {"Gas6Full_l", 0.0}, {"Gas6LowerLimit", 0.0},
+        // The temperature slot: what the block does not fill stays zero.
+        {"Gas7Max", 0.0}, {"Gas7Avr", 0.0}, {"Gas7Min", 0.0}, {"Gas7Warning", 0.0}, {"Gas7Alarm", 0.0},
+        {"Gas7STEL", 0.0}, {"Gas7TWA", 0.0}, {"Gas7Ratio", 0.0}, {"Gas7AlarmH", 0.0}, {"Gas7MaxDate", dayZero},
+        {"Gas7MinDate", dayZero}, {"Gas7LowerLimit", 0.0},
+    };
+    for (const Column &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString column = QString::fromLatin1(c.name);
+        ASSERT_FALSE(h.isNull(column));
+        if (c.value.typeId() == QMetaType::QString)
+            EXPECT_EQ(h.value(column).toString(), c.value.toString());
+        else
+            EXPECT_DOUBLE_EQ(h.value(column).toDouble(), c.value.toDouble());
+    }
+}

@@ -29,9 +29,14 @@ TEST(StartupCommandLine, Switches)
         {{"-D:\"/a b\"tail"}, false, false, "/a b"},
         {{"-D:\"/open"}, false, false, ""},                   // no closing quote
         {{"-D:/first", "-D:/second"}, false, false, "/first"},
-        {{"-D:/data-debug/x"}, false, false, "/data-debug/x"}, // not a debug switch
+        // Switches are found anywhere in the upper-cased line, inside words too.
+        {{"-D:/data-debug/x"}, true, false, "/data-debug/x"},
+        {{"-D:/srv/a-8KTRUP"}, false, true, "/srv/a-8KTRUP"},
         {{"-debug", "-8ktrup"}, true, true, ""},
-        {{"-DEBUGX"}, false, false, ""},
+        {{"-DEBUGX"}, true, false, ""},
+        {{"x-Debug"}, true, false, ""},
+        {{"-8KTRUP-D:/b"}, false, true, "/b"},
+        {{"/srv/x-d:/y"}, false, false, "/y"}, // "-D:" inside a word opens the path too
     };
     for (const auto &c : cases) {
         const Switches s = ParseCommandLine(c.args);
