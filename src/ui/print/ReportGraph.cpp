@@ -23,6 +23,7 @@ using namespace TrendPlotValues;
 constexpr int kTextIntervalTrend = 5624; // "Interval Trend"
 constexpr int kSeries = 7;               // gas slots 0 to 5 and the temperature
 constexpr int kChannels = 8;             // channels compared by the condensed walk
+constexpr int kControlRow = 1000;        // beyond every series: the graph's own row of marks
 
 bool isRangeCode(int code) { return code == kRangeLel || code == kRangePpm || code == kRangeVol; }
 
@@ -96,6 +97,8 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             }
         }
         graph.setEventCount(c, qint16(m));
+        // The page shows the marks as the screen graph does with its event box ticked.
+        graph.setEventVisible(c, true);
     }
     graph.setSampleCount(qint16(n));
 }
@@ -132,6 +135,11 @@ void frmPrint::LoadPrintGraph(bool keepCat, bool keepIr)
             if (!keepIr)
                 Request.UnitIR = AlarmIrRange(*Request.AlarmData, Request.UnitIR);
             FillAlarmTrend(graph, *Request.AlarmData, Request.UnitCAT, Request.UnitIR);
+            // The moment of the alarm is marked on the page as on the screen.
+            if (Request.AlarmData->DataCount() > kIrJudgeSample) {
+                graph.setEventFlag(kControlRow, kAlarmSample, QStringLiteral("Alarm"));
+                graph.setEventVisible(kControlRow, true);
+            }
         }
         CloseView(graph);
     } catch (const qtzgraph::GraphIndexError &e) {

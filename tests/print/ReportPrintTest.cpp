@@ -1,0 +1,437 @@
+// The print road: the printer choice (Cancel prints nothing and keeps the
+// earlier printer), the PDF file put in place only when complete, a failure
+// shown with its cause, and the printed PDFs of the report kinds read back.
+
+#include "PrintSupport.h"
+
+#include "records/RecordVariant.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "records/clsLeak.h"
+#include "records/BrowseDatasType.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "support/LanguageScope.h"
+#include "ui/print/ReportPrint.h"
+#include "ui/print/frmSetPrinter.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using printtest::GridSource;
+using Grid = ReportSource::Grid;
+
+// Printers, the choice, the file dialog and the message boxes answered for one test.
+struct PrintScope {
+    explicit PrintScope(QStringList printers = {QStringLiteral("Office"), QStringLiteral("Lab")})
+    {
+        PrinterList::SetInstalledForTest(printers);
+        frmSetPrinter::SetHandler([this](const QStringList &names, int preselected) {
+            offered = names;
+            this->preselected = preselected;
+            return choice(names);
+        });
+        FileDialog::SetSaveHandler([this](const FileDialog::SaveRequest &) {
+            ++fileAsked;
+            return pdfPath;
+        });
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~PrintScope()
+    {
+        frmSetPrinter::SetHandler({});
+        FileDialog::SetSaveHandler({});
+        MsgBox::SetHandler({});
+        PrinterList::SetInstalledForTest(std::nullopt);
+    }
+    std::function<int(const QStringList &)> choice = [](const QStringList &names) { return int(names.size()) - 1; };
+    QStringList offered;
+    int preselected = -2;
+    int fileAsked = 0;
+    QString pdfPath;
+    QStringList messages;
+    QTemporaryDir dir;
+};
+
+// An alarm trend's table of 720 samples and its summary, in a source window.
+struct AlarmWindow : GridSource {
+    AlarmWindow()
+    {
+        QStringList rows{QStringLiteral("No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
+        for (int i = 1; i <= 720; ++i)
+            rows << QStringLiteral("%1|2026/01/01 %2|%3||||||21").arg(i).arg(i, 4, 10, QLatin1Char('0')).arg(i % 50);
+        printtest::fill(grid(Grid::Browse), rows);
+        for (int c = 3; c <= 7; ++c)
+            grid(Grid::Browse).setColHidden(c, true);
+        VsGridModel &sum = grid(Grid::Summary);
+        sum.setRows(13);
+        sum.setCols(8);
+        sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)", "----(---)"});
+        sum.setRowTexts(9, 0, {"Warning", "25"});
+        sum.setRowTexts(10, 0, {"Alarm", "50"});
+        sum.setRowTexts(11, 0, {"STEL", "100"});
+        sum.setRowTexts(12, 0, {"TWA", "25"});
+        sum.setColHidden(2, true);
+        log->setGasBaseInfo(0, QStringLiteral("Alarm Trend 1"));
+        log->setDataCount(720);
+    }
+    ReportRequest request()
+    {
+        ReportRequest r;
+        r.DataType = 2;
+        r.AlarmData = log;
+        r.frmObj = this;
+        return r;
+    }
+    std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
+};
+
+TEST(ReportPrint, CancelPrintsNothingAndKeepsTheEarlierPrinter)
+{
+    PrintScope scope;
+    scope.choice = [](const QStringList &) { return -1; };
+    scope.pdfPath = scope.dir.filePath(QStringLiteral("r.pdf"));
+    AlarmWindow w;
+    EXPECT_EQ(PrinterList::Current(), QStringLiteral("Office"));
+    const ReportPrint::Result r = ReportPrint::GoPrinter(w.request());
+    EXPECT_EQ(r.outcome, ReportPrint::Outcome::Cancelled);
+    EXPECT_EQ(scope.offered, (QStringList{"Office", "Lab", PrinterList::PdfEntry()}));
+    EXPECT_EQ(scope.preselected, 0);
+    EXPECT_EQ(scope.fileAsked, 0);
+    EXPECT_FALSE(QFile::exists(scope.pdfPath));
+    EXPECT_TRUE(scope.messages.isEmpty());
+    EXPECT_EQ(PrinterList::Current(), QStringLiteral("Office"));
+}
+
+TEST(ReportPrint, PdfChoiceHoldsForOneReportOnly)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    PrintScope scope;
+    scope.pdfPath = scope.dir.filePath(QStringLiteral("alarm.pdf"));
+    AlarmWindow w;
+    const ReportPrint::Result r = ReportPrint::GoPrinter(w.request());
+    ASSERT_EQ(r.outcome, ReportPrint::Outcome::Printed) << r.error.toStdString();
+    EXPECT_EQ(PrinterList::Current(), QStringLiteral("Office"));
+    EXPECT_TRUE(scope.messages.isEmpty());
+    const printtest::PdfInfo info = printtest::pdfInfo(scope.pdfPath);
+    EXPECT_EQ(info.pages, r.pages);
+    EXPECT_GT(info.pages, 10);
+    EXPECT_TRUE(info.landscape);
+    const QStringList pages = printtest::pdfPages(scope.pdfPath);
+    ASSERT_EQ(pages.size(), info.pages);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Property")));
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Alarm Trend 1")));
+    EXPECT_TRUE(pages[0].contains(QLatin1String("TWA")));
+    int found = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].simplified().contains(QLatin1String("MORVEX Data Logger (Alarm Trend)"))) << p;
+        EXPECT_TRUE(pages[p].contains(QLatin1String("Temperature"))) << p; // the caption row on every page
+        for (int i = 1; i <= 720; ++i)
+            found += pages[p].contains(QStringLiteral("2026/01/01 %1").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
+    }
+    EXPECT_EQ(found, 720);
+    // Nothing but the target is left in the folder.
+    EXPECT_EQ(QDir(scope.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
+{
+    PrintScope scope;
+    scope.pdfPath = scope.dir.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(scope.pdfPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    ReportRequest r;
+    r.DataType = 1; // an interval trend without its log
+    const ReportPrint::Result result = ReportPrint::GoPrinter(r);
+    EXPECT_EQ(result.outcome, ReportPrint::Outcome::Failed);
+    ASSERT_EQ(scope.messages.size(), 1);
+    EXPECT_TRUE(scope.messages[0].contains(QLatin1String("not loaded")));
+    QFile f(scope.pdfPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(scope.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(PrinterList::Current(), QStringLiteral("Office"));
+    // The caller may show the failure itself.
+    scope.messages.clear();
+    EXPECT_EQ(ReportPrint::GoPrinter(r, nullptr, false).outcome, ReportPrint::Outcome::Failed);
+    EXPECT_TRUE(scope.messages.isEmpty());
+}
+
+TEST(ReportPrint, PrinterDialogPreselectsTheLastPrinterOfTheCurrentName)
+{
+    PrintScope scope({QStringLiteral("Office"), QStringLiteral("Lab"), QStringLiteral("Office")});
+    EXPECT_EQ(PrinterList::FindCurrentIndex(), 2);
+    {
+        frmSetPrinter dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer List"));
+        EXPECT_EQ(dialog.cmbList->count(), 4);
+        EXPECT_EQ(dialog.cmbList->currentIndex(), 2);
+        EXPECT_EQ(dialog.SelNo, -1);
+        dialog.cmdOk->click(); // Enter confirms the current printer
+        EXPECT_EQ(dialog.SelNo, 2);
+    }
+    {
+        frmSetPrinter dialog;
+        dialog.cmbList->setCurrentIndex(1);
+        dialog.cmdCan->click();
+        EXPECT_EQ(dialog.SelNo, -1);
+    }
+    {
+        frmSetPrinter dialog;
+        dialog.show();
+        dialog.close(); // the close box
+        EXPECT_EQ(dialog.SelNo, -1);
+    }
+    // Without an installed printer the PDF file is still offered and current.
+    PrinterList::SetInstalledForTest(QStringList{});
+    EXPECT_EQ(PrinterList::Names(), QStringList{PrinterList::PdfEntry()});
+    EXPECT_EQ(PrinterList::FindCurrentIndex(), 0);
+}
+
+TEST(ReportPrint, RequestFromASourceTakesItsLogUnitsAndView)
+{
+    struct Source : GridSource {
+        BrowseDatasType log;
+        bool graph = false;
+        const BrowseDatasType *ReportLog() const override { return &log; }
+        qint16 ReportUnitCat() const override { return -10133; }
+        qint16 ReportUnitIr() const override { return -10132; }
+        bool ReportShowsGraph() const override { return graph; }
+    } src;
+    src.log.Types = 2;
+    src.log.SeqNo = 1LL << 40;
+    src.log.setModelName(QStringLiteral("MORVEX"));
+    src.graph = true;
+    ReportRequest r = ReportRequest::ForSource(src);
+    EXPECT_EQ(r.DataType, 2);
+    EXPECT_EQ(r.SeqNo, 1LL << 40);
+    EXPECT_EQ(r.ModelName, QStringLiteral("MORVEX"));
+    EXPECT_EQ(r.AlarmData, src.log.Alarm);
+    EXPECT_EQ(r.PrintType, -1);
+    EXPECT_EQ(r.UnitCAT, -10133);
+    EXPECT_EQ(r.UnitIR, -10132);
+    EXPECT_EQ(r.frmObj, &src);
+    src.log.Types = 9; // a bar-hole log prints as a table
+    EXPECT_EQ(ReportRequest::ForSource(src).PrintType, 0);
+}
+
+// ---- PDF output of the table kinds and the graphs
+
+struct PdfFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("out.pdf"));
+    ReportPrint::Result print(const ReportRequest &r)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const ReportPrint::Result result = ReportPrint::PrintOn(r, printer);
+        // MORVEX_PRINT_KEEP names a folder that keeps a copy of every PDF, to look at.
+        const QString keep = qEnvironmentVariable("MORVEX_PRINT_KEEP");
+        if (!keep.isEmpty())
+            QFile::copy(path, QDir(keep).filePath(QStringLiteral("%1-%2.pdf")
+                                                     .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                                     .arg(++kept)));
+        return result;
+    }
+    static inline int kept = 0;
+};
+
+std::shared_ptr<clsInterval> intervalLog(int samples)
+{
+    auto log = std::make_shared<clsInterval>();
+    log->setGasBaseInfo(0, QStringLiteral("Interval 9"));
+    log->setGasBaseInfo(2, RecordVariant::fromDate(OaDate::fromParts(2026, 3, 1, 8, 0, 0)));
+    log->setGasBaseInfo(10, 60);
+    for (int g = 0; g < 7; ++g) {
+        log->setGasListInfo(g, 0, g == 0 ? QStringLiteral("CO") : g == 6 ? QStringLiteral("Temp") : QStringLiteral("----------"));
+        log->setGasListInfo(g, 1, 500.0f);
+        log->setGasListInfo(g, 2, 1.0f);
+        log->setGasListInfo(g, 4, QStringLiteral("ppm"));
+        log->setGasListInfo(g, 19, 500.0f);
+        log->setGasListInfo(g, 22, QStringLiteral("ppm"));
+        log->setGasListInfo(g, 10, g == 0 || g == 6);
+    }
+    for (int i = 0; i < samples; ++i) {
+        const OaDate t(OaDate::fromParts(2026, 3, 1, 8, 0, 0).days() + i / 1440.0);
+        log->AddValue(0, t, float(i % 40));
+        log->AddValue(6, t, 20.0f);
+    }
+    log->AddEvents(0, OaDate(OaDate::fromParts(2026, 3, 1, 8, 0, 0).days() + 30 / 1440.0), -10002,
+                   OaDate::fromParts(2026, 3, 1), QString());
+    return log;
+}
+
+void fillIntervalWindow(GridSource &w, int rows)
+{
+    QStringList table{QStringLiteral("No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
+    for (int i = 1; i <= rows; ++i)
+        table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
+    printtest::fill(w.grid(Grid::Browse), table);
+    for (int c = 3; c <= 7; ++c)
+        w.grid(Grid::Browse).setColHidden(c, true);
+    w.grid(Grid::Browse).setColHidden(9, true);
+    VsGridModel &sum = w.grid(Grid::Summary);
+    sum.setRows(18);
+    sum.setCols(9);
+    sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)"});
+    const char *labels[] = {"Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "STEL", "TWA"};
+    for (int r = 9; r <= 17; ++r)
+        sum.setRowTexts(r, 0, {labels[r - 9], QStringLiteral("%1").arg(r)});
+}
+
+TEST(ReportPdf, IntervalTrendTableRunsOverSeveralPages)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    GridSource w;
+    fillIntervalWindow(w, 200);
+    ReportRequest r;
+    r.DataType = 1;
+    r.IntervalData = intervalLog(200);
+    r.frmObj = &w;
+    PdfFile pdf;
+    const ReportPrint::Result result = pdf.print(r);
+    ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+    const QStringList pages = printtest::pdfPages(pdf.path);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(printtest::pdfInfo(pdf.path).pages, pages.size());
+    EXPECT_TRUE(printtest::pdfInfo(pdf.path).landscape);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Interval 9")));
+    EXPECT_TRUE(pages[0].contains(QLatin1String("Max Date/Time")));
+    for (int i = 1; i <= 200; ++i) {
+        int on = 0;
+        for (const QString &p : pages)
+            on += p.contains(QRegularExpression(QStringLiteral("\\bR%1\\b").arg(i))) ? 1 : 0;
+        EXPECT_EQ(on, 1) << i;
+    }
+    for (const QString &p : pages) {
+        EXPECT_TRUE(p.simplified().contains(QLatin1String("MORVEX Data Logger (Interval Trend)")));
+        EXPECT_TRUE(p.contains(QLatin1String("Date/Time")));
+    }
+}
+
+TEST(ReportPdf, LeakCheckWithSevenGasesPrintsEveryColumn)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    GridSource w;
+    printtest::fill(w.grid(Grid::Browse),
+                    {QStringLiteral("No|User ID|Station ID|  |Date/Time|GA|GB|GC|GD|GE|GF|GG"),
+                     QStringLiteral("1|U1|S1||2026/04/01 10:00|va|vb|vc|vd|ve|vf|vg")});
+    ReportRequest r;
+    r.DataType = 13;
+    r.LeakData = std::make_shared<clsLeak>();
+    r.frmObj = &w;
+    PdfFile pdf;
+    ASSERT_EQ(pdf.print(r).outcome, ReportPrint::Outcome::Printed);
+    const QStringList pages = printtest::pdfPages(pdf.path);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QLatin1String("(Leak Check Snap Log)")));
+    for (const char *t : {"GA", "GB", "GC", "GD", "GE", "GF", "GG", "va", "vb", "vc", "vd", "ve", "vf", "vg"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t;
+}
+
+TEST(ReportPdf, TrendGraphsPrintOnePageBelowTheHeader)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    {
+        GridSource w;
+        fillIntervalWindow(w, 0);
+        ReportRequest r;
+        r.DataType = 1;
+        r.PrintType = -1;
+        r.UnitCAT = -10132;
+        r.UnitIR = -10131;
+        r.IntervalData = intervalLog(3000);
+        r.frmObj = &w;
+        PdfFile pdf;
+        const ReportPrint::Result result = pdf.print(r);
+        ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+        const QStringList pages = printtest::pdfPages(pdf.path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(QLatin1String("Property")));
+        EXPECT_TRUE(pages[0].simplified().contains(QLatin1String("Data Browse (Interval 9) - Interval Trend")));
+        EXPECT_TRUE(pages[0].contains(QLatin1String("ALARM"))); // the event mark's text
+        EXPECT_TRUE(pages[0].contains(QLatin1String("Sampling Date/Time:")));
+    }
+    {
+        AlarmWindow w;
+        ReportRequest r = w.request();
+        r.PrintType = -1;
+        r.UnitCAT = -10132;
+        r.UnitIR = -10131;
+        for (int i = 0; i < 720; ++i)
+            w.log->setDateTimes(i, OaDate(OaDate::fromParts(2026, 1, 1).days() + i / 8640.0));
+        PdfFile pdf;
+        ASSERT_EQ(pdf.print(r).outcome, ReportPrint::Outcome::Printed);
+        const QStringList pages = printtest::pdfPages(pdf.path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].simplified().contains(QLatin1String("Data Browse (Alarm Trend 1) - Alarm Trend")));
+        EXPECT_TRUE(pages[0].contains(QLatin1String("TWA")));
+        // "Alarm" twice on its own: the summary's row label and the mark at the alarm moment.
+        const QRegularExpression alone(QStringLiteral("\\bAlarm\\b(?!\\s+(Date|Trend))"));
+        EXPECT_EQ(pages[0].count(alone), 2);
+    }
+}
+
+TEST(ReportPdf, EventListOfThreePagesAndAnEmptyOne)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(dbPath));
+    LogDatabase db;
+    ASSERT_TRUE(db.open(dbPath));
+    for (int kind : {5, 6})
+        db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, SerialNo, StationID, UserID, Types, Dates, Model) "
+                               "VALUES (?, 'SN-5', 'ST', 'US', ?, ?, 'MORVEX')"),
+                {kind, kind, DbValue::date(OaDate::fromParts(2026, 7, 1, 12, 0, 0))});
+    db.transaction();
+    for (int i = 0; i < 130; ++i)
+        db.exec(QStringLiteral("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) VALUES (?, 5, 0, 'CO', -10002, ?)"),
+                {i + 1, DbValue::date(OaDate(OaDate::fromParts(2026, 6, 1).days() + i / 24.0))});
+    db.commit();
+    db.close();
+    for (int kind : {5, 6}) {
+        ReportRequest r;
+        r.DataType = kind;
+        r.SeqNo = kind;
+        r.ModelName = QStringLiteral("MORVEX");
+        r.DatabasePath = dbPath;
+        PdfFile pdf;
+        const ReportPrint::Result result = pdf.print(r);
+        ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+        const printtest::PdfInfo info = printtest::pdfInfo(pdf.path);
+        EXPECT_FALSE(info.landscape);
+        const QStringList pages = printtest::pdfPages(pdf.path);
+        if (kind == 6) {
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_TRUE(pages[0].contains(QLatin1String("SN-5")));
+            EXPECT_FALSE(pages[0].contains(QLatin1String("Gas/Body")));
+            continue;
+        }
+        ASSERT_EQ(pages.size(), 3);
+        EXPECT_TRUE(pages[0].contains(QLatin1String("Last Download")));
+        EXPECT_FALSE(pages[1].contains(QLatin1String("Last Download")));
+        EXPECT_TRUE(pages[2].contains(QLatin1String("Event")));
+        EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("\\b130\\b"))));
+    }
+}
+
+} // namespace
