@@ -9,6 +9,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
+#include "support/MainWindowSupport.h"
 #include "support/TrendTestSupport.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -17,6 +18,7 @@
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
+#include "ui/shell/frmMain.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +69,7 @@ protected:
         FileDialog::SetSaveHandler({});
         frmIntermittence::SetPrintFunction({});
         modMain::SetTextLanguage(modMain::TextLanguage::System);
+        AppGlobals::AppFolder = savedAppFolder;
     }
 
     std::unique_ptr<frmIntermittence> open(bool graph)
@@ -88,6 +92,7 @@ protected:
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QTemporaryDir dir;
+    const QString savedAppFolder = AppGlobals::AppFolder;
 };
 
 QStringList rowTexts(const VsGrid &g, int r)
@@ -350,3 +355,55 @@ TEST_F(TrendSearchWindow, SummaryCommandTogglesTheSummaryAndReopeningReloads)
     EXPECT_EQ(keep.selection.Alarm, alarm); // the same record, loaded afresh
     EXPECT_EQ(w->vfgBrowse->Rows(), 721);
 }
+
+// The main window opens the window modally on the trend the event search
+// found, and goes on when Return closes it; the record lasts to the next opening.
+class MainWindowTrendSearch : public ::testing::TestWithParam<modMain::TextLanguage> {
+protected:
+    mainwindowtest::WindowScope scope{GetParam()};
+};
+
+TEST_P(MainWindowTrendSearch, OpensModallyAndReturns)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
+    LogDatabase db;
+    ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+    QList<DbRow> rows;
+    ASSERT_TRUE(
+        db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
+    ASSERT_FALSE(rows.isEmpty());
+    TrendSearchRequest r;
+    r.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
+    r.modelName = rows[0].value(QStringLiteral("Model")).toString();
+    r.graphChosen = true;
+    r.tableChosen = false;
+    r.seriesChecked = {true, true, true, true, true, true, true, true};
+    m.show();
+
+    int seen = 0;
+    QString title;
+    int rowsShown = 0;
+    bool graphShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        ++seen;
+        title = w->fraMenu->title();
+        rowsShown = w->vfgBrowse->Rows();
+        graphShown = w->qtzGraph->isVisible();
+        w->cmdBrowse[4]->click();
+    });
+    m.OpenTrendSearch(r);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(title, modMain::LoadResText(5151) + "(" + modMain::LoadResText(5625) + ")");
+    EXPECT_EQ(rowsShown, 721);
+    EXPECT_TRUE(graphShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    m.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowTrendSearch,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
