@@ -11,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <unordered_map>
 #include <cmath>
 
@@ -33,7 +35,24 @@ QVariant single(float v)
 {
     if (!std::isfinite(v))
         return QVariant(double(v));
-    return QString::number(double(v), 'g', 7).toDouble();
+    if (v == 0.0f)
+        return 0.0; // the text of -0 reads back as 0
+    const double x = v;
+    // The value of its seven-digit decimal text, without making the text a
+    // QString (a download stores some 50,000 of them). The standard rounding
+    // breaks an exact tie to even where Qt's text rounds it away from zero,
+    // so a value that may sit exactly halfway goes Qt's way.
+    char buf[48];
+    const auto eight = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 7);
+    const char *mark = std::find(buf, eight.ptr, 'e');
+    double back = 0;
+    std::from_chars(buf, eight.ptr, back);
+    if (eight.ec != std::errc() || (back == x && mark > buf && mark[-1] == '5'))
+        return QString::number(x, 'g', 7).toDouble();
+    const auto seven = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 6);
+    double rounded = 0;
+    std::from_chars(buf, seven.ptr, rounded);
+    return rounded;
 }
 
 QString text(const QString &t, int blankCount)
