@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,32 @@ TEST(CertificateWindow, AlignmentAndClosingTheWindow)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &escape);
     EXPECT_FALSE(w.CertificatePrintFlag);
+}
+
+TEST(CertificateWindow, PrintEndsTheModalDisplayAndKeepsTheWindow)
+{
+    frmCertificate w;
+    QTimer::singleShot(0, &w, [&w] { w.cmdPrint->click(); });
+    w.exec();
+    EXPECT_TRUE(w.CertificatePrintFlag);
+    EXPECT_FALSE(w.isVisible());
+    QTimer::singleShot(0, &w, [&w] { w.cmdClose->click(); });
+    w.exec();
+    EXPECT_FALSE(w.CertificatePrintFlag);
+}
+
+TEST(CertificateWindow, ScrollsWhenTheWorkAreaIsLowerThanTheWindow)
+{
+    frmCertificate w;
+    w.Form_Load(frmCertificate::kWindowHeight);
+    EXPECT_FALSE(w.VScroll1->isEnabled());
+    w.Form_Load(8000);
+    EXPECT_TRUE(w.VScroll1->isEnabled());
+    EXPECT_EQ(w.VScroll1->minimum(), 0);
+    EXPECT_EQ(w.VScroll1->maximum(), frmCertificate::kPageHeight + frmCertificate::kScrollMargin - 8000);
+    EXPECT_EQ(w.height(), w.px(8000));
+    w.VScroll1->setValue(1500);
+    EXPECT_EQ(w.pic2->y(), -w.px(1500));
 }
 
 } // namespace
