@@ -130,8 +130,9 @@ TEST_F(EventTables, BuilderImageEventLogs)
             EXPECT_EQ(table.TextMatrix(i + 1, 2), gasNo == 15 ? QStringLiteral("-") : QString::number(gasNo + 1));
             EXPECT_EQ(table.TextMatrix(i + 1, 3), stored[i].value(QStringLiteral("GasName")).toString());
         }
-        if (types == 6) // every trouble block has an event of the instrument body
+        if (types == 6) { // every trouble block has an event of the instrument body
             EXPECT_TRUE(rowTexts(table, 1).contains("-") || rowTexts(table, 2).contains("-"));
+        }
     }
 }
 

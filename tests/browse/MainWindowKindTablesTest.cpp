@@ -148,8 +148,9 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
         if (k.cols > 0) {
             EXPECT_EQ(table.Cols(), k.cols);
             const int last = k.letter == u'D' ? 9 : table.Cols() - 1;
-            if (!k.lastHeader.isEmpty())
+            if (!k.lastHeader.isEmpty()) {
                 EXPECT_EQ(table.TextMatrix(0, last), k.lastHeader);
+            }
         } else {
             EXPECT_GE(table.Cols(), 6); // the five fixed columns and the enabled gases
         }
