@@ -404,3 +404,53 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     ASSERT_EQ(lines.size(), 721);
     EXPECT_EQ(lines[0], QByteArray("2022/09/01 08:00:00,20.9,0.04,-10000,-10000,-10000,-10000,-20,-10000\r"));
 }
+
+TEST(AlarmParse, ChannelsWithAGapAreReadByChannel)
+{
+    // Gases in slots 0 (O2, code 2) and 2 (CO, code 4), none in slot 1. A
+    // sample's mask, values and sign bits are all by channel: channel 2 reads
+    // 0.50 vol% in its second range and is negative; channel 1 has no gas.
+    IntervalEncoder::HeaderA a;
+    a.logNo = 9;
+    a.serialNo = "AL-GAP";
+    IntervalEncoder::GasEntry o2;
+    o2.code = 2;
+    o2.name = "O2";
+    o2.full = o2.fullL = 0x00FA;
+    o2.pointUnit = 0x01; // 0.1 steps
+    o2.desitL = 1;
+    IntervalEncoder::GasEntry co;
+    co.code = 4;
+    co.name = "CO";
+    co.full = 0x01F4;
+    co.pointUnit = 0x20; // ppm
+    co.fullL = 0x03E8;
+    co.desitL = 1;
+    co.pointUnitL = 0x02; // vol%, 0.01 steps
+    a.gases = {o2, co};
+    a.start = {22, 9, 1, 8, 30, 0};
+    a.interval = 5;
+
+    Sample s;
+    s.mask = 0x05;
+    s.values[0] = 0x00D1; // 209 x 0.1
+    s.values[1] = 0x0010; // no gas in slot 1: not read
+    s.values[2] = 0x8032; // 50 x 0.01, second range
+    s.temperature = 0x00C8;
+    s.signs = 0x04;
+
+    TrendDataScope scope;
+    clsAlarm r;
+    int st = 0;
+    ASSERT_TRUE(r.SetHeaderA(IntervalEncoder::headerA(a), st));
+    EXPECT_EQ(r.GasListInfo(2, 0).toString(), QStringLiteral("CO"));
+    QFile f(r.TrendFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    st = 0;
+    ASSERT_TRUE(r.SetData(AlarmEncoder::sample(s), st, f, -360));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const OaDate t = OaDate::fromParts(2022, 9, 1, 8, 0, 0);
+    const std::array<float, 8> values{20.9f, -10000, -0.5f, -10000, -10000, -10000, 20.0f, 0.0f};
+    EXPECT_EQ(f.readAll().toHex(' '), trendRecord(t, values, 0x04).toHex(' '));
+}

@@ -270,3 +270,36 @@ TEST(SnapshotParser, OverfullBlocksAreRefused)
     EXPECT_FALSE(t.SetData(b, pos));
     EXPECT_EQ(t.GasValue(0, 0), -10000.0f);
 }
+
+TEST(SnapshotParser, EnabledSlotsWithAGapTakeTheSignByEntryAndTheFlagBySlot)
+{
+    // Gases in slots 0 and 2: data entry 0 is slot 0, entry 1 is slot 2.
+    // Sign mask 0x02 negates entry 1 (slot 2); flag byte 0x02 marks slot 1,
+    // which holds no gas. Worked out by hand from the block layout.
+    GasDef co = gas(2, "CO", 1000, 1, 0x21); // slot 0, 0.1 steps
+    GasDef o2 = gas(4, "O2", 1000, 1, 0x21); // slot 2, second range 0.01 steps
+    BlockDef d = block({co, o2}, {DataDef{0x000A, 0}, DataDef{0x80C8, 3}});
+    d.signMask = 0x02;
+    d.flags = 0x02;
+    Parsed r;
+    parse(r, SnapshotEncoder::encodeBlock(d));
+    ASSERT_TRUE(r.header);
+    ASSERT_TRUE(r.data);
+    struct Slot {
+        int slot;
+        float value, mvalue, event;
+    };
+    const Slot expected[] = {
+        {0, 1.0f, 100.0f, 0.0f},         // 10 x 0.1, positive; full scale 1000 x 0.1
+        {1, -10000.0f, -10000.0f, -9744.0f}, // no gas; its flag bit adds 256
+        {2, -2.0f, 1.0f, 3.0f},          // 200 x 0.01 in the second range, negated; Full_l 100 x 0.01
+    };
+    for (const Slot &s : expected) {
+        SCOPED_TRACE(s.slot);
+        EXPECT_FLOAT_EQ(r.s.GasValue(s.slot, 0), s.value);
+        EXPECT_FLOAT_EQ(r.s.MGasValue(s.slot, 0), s.mvalue);
+        EXPECT_FLOAT_EQ(r.s.GasEvent(s.slot, 0).value<float>(), s.event);
+    }
+    EXPECT_EQ(r.s.LoFlag(0), 1 << 2) << "the second range of slot 2";
+    EXPECT_EQ(r.afterData, 70 + 2 * 24 + 2 * 6 + 5);
+}
