@@ -5,6 +5,8 @@
 #include "records/clsAlarm.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseTrendTables.h"
 #include "ui/trendsearch/TrendSearchSampleText.h"
 
 #include <QFile>
@@ -141,4 +143,30 @@ TEST_F(SampleText, SeparatorsAndQuoting)
     EXPECT_TRUE(TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\tal04,000000_SN-1\r\n")));
     log.setGasBaseInfo(0, QStringLiteral("say \"hi\""));
     EXPECT_TRUE(TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\t\"say \"\"hi\"\"\"\r\n")));
+}
+
+// The window's table of the same trend: the value rules cell by cell.
+TEST_F(SampleText, TableCellsFollowTheValueRules)
+{
+    fixture(log);
+    log.setValue(0, 0, 12500);
+    VsGrid table;
+    const struct {
+        int unit;
+        const char *first, *over;
+    } units[] = {{-10131, "25 %LEL", "OVER"}, {-10132, "12500 ppm", "OVER"}, {-10133, "1.25 vol%", "OVER"}};
+    for (const auto &u : units) {
+        BrowseTrendTables::ShowAlarmTable(table, log, u.unit);
+        ASSERT_EQ(table.Rows(), 5);
+        EXPECT_EQ(table.TextMatrix(1, 2), u.first);
+        EXPECT_EQ(table.TextMatrix(2, 2), u.over);
+    }
+    const QStringList row3 = {table.TextMatrix(3, 2), table.TextMatrix(3, 3), table.TextMatrix(3, 4),
+                              table.TextMatrix(3, 5), table.TextMatrix(3, 7), table.TextMatrix(3, 8)};
+    EXPECT_EQ(row3, QStringList({"-----", "-OVER", "-----", "-----", "*****", "OVER"}));
+    EXPECT_EQ(table.TextMatrix(1, 5), "2.20 vol%"); // 50 %LEL logged in the first range, shown in vol%
+    EXPECT_EQ(table.TextMatrix(2, 3), "OVER");
+    EXPECT_EQ(table.TextMatrix(0, 4), "----(---)");
+    EXPECT_TRUE(table.ColHidden(4));
+    EXPECT_FALSE(table.ColHidden(8));
 }
