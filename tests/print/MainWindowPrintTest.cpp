@@ -1,0 +1,176 @@
+// In the running main window the data view's Print command and the history
+// boards' print buttons print to a PDF file chosen in the printer choice,
+// under both text tables.
+
+#include "browse/BrowseRecords.h"
+#include "PrintSupport.h"
+
+#include "records/LogNodeKey.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/modMain.h"
+#include "support/MainWindowSupport.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/history/HistoryPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/print/frmSetPrinter.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowPrint : public ::testing::TestWithParam<modMain::TextLanguage> {
+protected:
+    MainWindowPrint()
+    {
+        PrinterList::SetInstalledForTest(QStringList{});
+        frmSetPrinter::SetHandler([](const QStringList &names, int) { return int(names.size()) - 1; });
+        FileDialog::SetSaveHandler([this](const FileDialog::SaveRequest &) { return pdfPath; });
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~MainWindowPrint() override
+    {
+        frmSetPrinter::SetHandler({});
+        FileDialog::SetSaveHandler({});
+        MsgBox::SetHandler({});
+        PrinterList::SetInstalledForTest(std::nullopt);
+    }
+
+    void openFirstOf(frmMain &m, QChar letter)
+    {
+        m.SelectMenuPanel(frmMain::PanelData);
+        DataPanel &panel = *m.dataPanel();
+        LogNavigator &nav = panel.navigator();
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; i < nav.tree().count() && !node; ++i)
+            if (LogNodeKey::Letter(nav.tree().node(i).key) == letter)
+                node = nav.treeItem(nav.tree().node(i).key);
+        ASSERT_NE(node, nullptr) << QString(letter).toStdString();
+        panel.tvwLog->scrollToItem(node);
+        mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
+        ASSERT_GT(panel.lvwLog->topLevelItemCount(), 0);
+        QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
+        mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
+        panel.cmdDetail->click();
+    }
+
+    // Presses the button with a fresh target file; the text of every page.
+    QStringList printWith(QPushButton *button, const QString &name)
+    {
+        pdfPath = scope.dir.filePath(name + QStringLiteral(".pdf"));
+        button->click();
+        if (!QFile::exists(pdfPath))
+            return {};
+        // MORVEX_PRINT_KEEP names a folder that keeps a copy of every PDF, to look at.
+        const QString keep = qEnvironmentVariable("MORVEX_PRINT_KEEP");
+        if (!keep.isEmpty())
+            QFile::copy(pdfPath, QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(int(GetParam()))));
+        QStringList pages = printtest::pdfPages(pdfPath);
+        // The CJK font's glyphs read back as compatibility characters: compare in NFKC.
+        for (QString &p : pages)
+            p = p.normalized(QString::NormalizationForm_KC).simplified();
+        return pages;
+    }
+
+    mainwindowtest::WindowScope scope{GetParam()};
+    QString pdfPath;
+    QStringList messages;
+};
+
+TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
+    m.show();
+    m.resize(m.px(13000), m.px(9500));
+    m.SelectMenuPanel(frmMain::PanelData);
+    m.dataPanel()->navigator().setHiddenMode(true);
+    m.dataPanel()->navigator().setStale(true);
+    m.dataPanel()->navigator().MakeLogTree();
+    BrowsePanel &browse = *m.browsePanel();
+
+    const struct {
+        QChar letter;
+        const char *suffix;
+    } kinds[] = {{u'I', "(Interval Trend)"}, {u'A', "(Alarm Trend)"}, {u'D', "(Calibration History)"},
+                 {u'N', "(Bump Test)"},      {u'E', "(Alarm Event)"}, {u'B', "(Trouble Event)"},
+                 {u'R', "(Power Event)"},    {u'Z', "(Setting Event)"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.suffix);
+        openFirstOf(m, k.letter);
+        ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+        const QStringList pages = printWith(browse.cmdBrowse[0], QString(k.letter));
+        ASSERT_FALSE(pages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("MORVEX Data Logger ") + QString::fromUtf8(k.suffix)));
+        EXPECT_TRUE(pages[0].contains(modMain::LoadResText(5604).normalized(QString::NormalizationForm_KC)));
+    }
+    // The alarm trend's table holds its 720 samples; its graph prints on one page.
+    openFirstOf(m, u'A');
+    const QStringList table = printWith(browse.cmdBrowse[0], QStringLiteral("alarm-table"));
+    EXPECT_GT(table.size(), 10);
+    browse.optBrowse[1]->click();
+    const QStringList graph = printWith(browse.cmdBrowse[0], QStringLiteral("alarm-graph"));
+    ASSERT_EQ(graph.size(), 1);
+    EXPECT_TRUE(graph[0].contains(modMain::LoadResText(5625).normalized(QString::NormalizationForm_KC)));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    m.Unload();
+}
+
+TEST_P(MainWindowPrint, HistoryBoardsPrintTheirSheets)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+        const OaDate now = OaDate::now();
+        for (const char *table : {"cLatestHist", "cLatestBumpHist"}) {
+            const bool cal = QLatin1String(table) == QLatin1String("cLatestHist");
+            const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
+                                               "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
+                                    .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
+                                         cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
+            for (int i = 1; i <= 40; ++i)
+                ASSERT_TRUE(db.exec(sql, {i, QStringLiteral("SN-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("U"),
+                                          QStringLiteral("S"), DbValue::date(now.addDays(-1.0 / 24 * i)), 30,
+                                          QStringLiteral("O2"), DbValue::yesNo(true), DbValue::yesNo(false),
+                                          DbValue::date(now.addDays(-i))}))
+                    << db.lastError().toStdString();
+        }
+    }
+    m.show();
+    m.resize(m.px(13000), m.px(9500));
+    m.SelectMenuPanel(frmMain::PanelHistory);
+    HistoryPanel &history = *m.historyPanel();
+    history.optHistory[1]->click();
+    history.optBumpHistory[1]->click();
+    ASSERT_GT(history.vfgHistory->Rows(), 40);
+    const QStringList cal = printWith(history.cmdLastCal, QStringLiteral("last-cal"));
+    ASSERT_GE(cal.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cal[0].contains(QLatin1String("MORVEX Data Logger (Last Calibration)")));
+    EXPECT_TRUE(cal.join(QLatin1Char(' ')).contains(QLatin1String("SN-040")));
+    const QStringList bump = printWith(history.cmdLastBump, QStringLiteral("last-bump"));
+    ASSERT_GE(bump.size(), 2);
+    EXPECT_TRUE(bump[1].contains(QLatin1String("MORVEX Data Logger (Last Bump Test)")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    m.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowPrint,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+
+} // namespace
