@@ -155,6 +155,30 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
     EXPECT_EQ(s.pageTexts(1).contains(QStringLiteral("OFF")) || s.pageTexts(1).contains(QStringLiteral("ON")), true);
 }
 
+TEST(ReportEventLists, SensorHistoryOfAnOlderDatabase)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    EventDb db;
+    ASSERT_TRUE(db.ok);
+    db.head(12, 8, QStringLiteral("MORVEX"));
+    ASSERT_TRUE(db.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, "
+                                          "SensorNo TEXT, gasName TEXT, FullScale REAL)")));
+    ASSERT_TRUE(db.db.exec(QStringLiteral("INSERT INTO SensorHistory VALUES (1, 12, '2024-01-02 08:00:00', 'S-0042', "
+                                          "'CO', 500), (2, 12, '2024-01-09 08:00:00', 'S-0051', NULL, 30)")));
+    frmPrint report(eventRequest(8, 12, QStringLiteral("MORVEX"), db.path));
+    RecordingSurface s(11000, 15000, 1);
+    report.PrintEventLists(s);
+    const RecordedText *header = s.find(QStringLiteral("FullScale"));
+    ASSERT_NE(header, nullptr);
+    const QStringList first = s.rowAt(1, header->y + 220 + 30);
+    EXPECT_EQ(first, (QStringList{"1", dateText(OaDate::fromParts(2024, 1, 9, 8, 0, 0)), "S-0051", "30"}));
+    const QStringList second = s.rowAt(1, header->y + 2 * 220 + 30);
+    EXPECT_EQ(second, (QStringList{"2", dateText(OaDate::fromParts(2024, 1, 2, 8, 0, 0)), "S-0042", "CO", "500"}));
+    // Number and full scale centred, the rest left.
+    EXPECT_DOUBLE_EQ(s.find(QStringLiteral("S-0042"))->x, 0.25 * 11000);
+    EXPECT_DOUBLE_EQ(s.find(QStringLiteral("500"))->x, 0.70 * 11000 + (0.15 * 11000 - 300) / 2);
+}
+
 TEST(ReportEventLists, FailuresCarryTheirCause)
 {
     LanguageScope language(modMain::TextLanguage::English);
