@@ -4,6 +4,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include <QTemporaryDir>
+#include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
