@@ -133,8 +133,8 @@ bool Store(LogDatabase &db, qint64 relNo, qint64 seqNo, const QString &certifica
         if (!db.exec(QStringLiteral("UPDATE T_CERTIFICATE SET LABO_NAME = ?, LABO_ADDRESS = ?, STANDARD = ?, "
                                     "TRACEABILITY = ?, ENVIRONMENTAL = ?, OBSERVATIONS = ?, EXECUTOR = ? "
                                     "WHERE RelNo = ? AND SeqNo = ?"),
-                     {texts.laboName, texts.laboAddress, texts.standard, texts.traceability, texts.environmental,
-                      texts.observations, texts.executor, relNo, seqNo}))
+                     {texts.laboName, texts.laboAddress, texts.standard, texts.traceability,
+                      texts.environmental, texts.observations, texts.executor, relNo, seqNo}))
             return fail(db, error);
         out.existing = true;
         out.certificate = row.value(QStringLiteral("CERTIFICATE")).toString();
@@ -143,9 +143,9 @@ bool Store(LogDatabase &db, qint64 relNo, qint64 seqNo, const QString &certifica
         qint64 n = 0;
         if (!NextNumber(db, n, error))
             return false;
-        if (!db.exec(QStringLiteral("INSERT INTO T_CERTIFICATE (RelNo, SeqNo, C_NUMBER, CERTIFICATE, LABO_NAME, "
-                                    "LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, OBSERVATIONS, EXECUTOR) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        if (!db.exec(QStringLiteral("INSERT INTO T_CERTIFICATE (RelNo, SeqNo, C_NUMBER, CERTIFICATE, "
+                                    "LABO_NAME, LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, "
+                                    "OBSERVATIONS, EXECUTOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {relNo, seqNo, n, certificateId, texts.laboName, texts.laboAddress, texts.standard,
                       texts.traceability, texts.environmental, texts.observations, texts.executor}))
             return fail(db, error);
@@ -183,8 +183,9 @@ bool ReadCalibration(LogDatabase &db, qint64 seqNo, Calibration &out, QString *e
         const QVariant judge = row.value(p + QStringLiteral("Judge"));
         out.failed[size_t(g)] = !judge.isNull() && judge.toLongLong() == 1;
         out.headers[size_t(g)] = modGasCommon::GasHeaderText(
-            row.value(p + QStringLiteral("Name")).toString(), row.value(p + QStringLiteral("Unit")).toString(),
-            row.value(p + QStringLiteral("Full")).toFloat(), row.value(p + QStringLiteral("Point")).toInt());
+            row.value(p + QStringLiteral("Name")).toString(),
+            row.value(p + QStringLiteral("Unit")).toString(), row.value(p + QStringLiteral("Full")).toFloat(),
+            row.value(p + QStringLiteral("Point")).toInt());
     }
     return true;
 }

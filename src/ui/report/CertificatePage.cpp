@@ -159,7 +159,8 @@ void Page::run()
     labelFont();
     rowLabelOn(f.Label2[4], top + 2.5 * R);
     line(g.detectorValue(), top, g.detectorValue(), top + 5 * R, kThin);
-    const QString values[5] = {f.lblSerial_val, f.lblManu_val, f.lblModel_val, f.lblStation_val, f.lblUser_val};
+    const QString values[5] = {f.lblSerial_val, f.lblManu_val, f.lblModel_val, f.lblStation_val,
+                               f.lblUser_val};
     for (int i = 0; i < 5; ++i) {
         itemFont();
         at(g.valueLeft() + kIndent, top + kGap, f.Label3[size_t(i)]);

@@ -126,7 +126,8 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCertificate"));
     // A fixed border without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setWindowTitle(modMain::LoadResText(kTitle));
     BuildControls();
@@ -169,9 +170,11 @@ void frmCertificate::BuildControls()
 
     const CertificateFields captions;
     for (int i = 0; i < int(Label2.size()); ++i)
-        Label2[size_t(i)] = cell(pic2, PanelKit::Indexed("Label2", i), captions.Label2[size_t(i)], Qt::AlignHCenter);
+        Label2[size_t(i)] =
+            cell(pic2, PanelKit::Indexed("Label2", i), captions.Label2[size_t(i)], Qt::AlignHCenter);
     for (int i = 0; i < int(Label3.size()); ++i)
-        Label3[size_t(i)] = cell(pic2, PanelKit::Indexed("Label3", i), captions.Label3[size_t(i)], Qt::AlignLeft);
+        Label3[size_t(i)] =
+            cell(pic2, PanelKit::Indexed("Label3", i), captions.Label3[size_t(i)], Qt::AlignLeft);
     for (int i = 0; i < int(Label4.size()); ++i)
         Label4[size_t(i)] = cell(pic2, PanelKit::Indexed("Label4", i), captions.Label4[size_t(i)],
                                  i == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -187,7 +190,8 @@ void frmCertificate::BuildControls()
     lblModel_val = cell(pic2, QStringLiteral("lblModel_val"), QString(), Qt::AlignLeft);
     lblStation_val = cell(pic2, QStringLiteral("lblStation_val"), QString(), Qt::AlignLeft);
     lblUser_val = cell(pic2, QStringLiteral("lblUser_val"), QString(), Qt::AlignLeft);
-    for (QLabel *l : {lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val})
+    for (QLabel *l :
+         {lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val})
         l->setWordWrap(false);
     const std::pair<std::array<QLabel *, 6> *, const char *> gasRows[] = {
         {&lblGas, "lblGas"},           {&lblGasRange, "lblGasRange"}, {&lblGasCons, "lblGasCons"},
@@ -256,7 +260,8 @@ void frmCertificate::LayoutPage()
     QLabel *const detector[5] = {lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val};
     for (int i = 0; i < 5; ++i) {
         scale.place(Label3[size_t(i)], R{kValueLeft, t + i * kRow, kDetectorWidth, kRow});
-        scale.place(detector[i], R{kValueLeft + kDetectorWidth, t + i * kRow, kValueWidth - kDetectorWidth, kRow});
+        scale.place(detector[i],
+                    R{kValueLeft + kDetectorWidth, t + i * kRow, kValueWidth - kDetectorWidth, kRow});
     }
     valueAt(txtSTD, row(Label2[5], 2), 2);
     valueAt(txtTRACE, row(Label2[6], 3), 3);
@@ -266,7 +271,8 @@ void frmCertificate::LayoutPage()
     for (int i = 0; i < 6; ++i) {
         scale.place(Label4[size_t(i)], R{kValueLeft, t + i * kRow, kItemWidth, kRow});
         for (int g = 0; g < 6; ++g)
-            scale.place((*items[i])[size_t(g)], R{kValueLeft + kItemWidth + g * kGasWidth, t + i * kRow, kGasWidth, kRow});
+            scale.place((*items[i])[size_t(g)],
+                        R{kValueLeft + kItemWidth + g * kGasWidth, t + i * kRow, kGasWidth, kRow});
     }
     valueAt(txtENV, row(Label2[8], 3), 3);
     valueAt(txtOBSERV, row(Label2[9], 4.4), 4.4);
@@ -423,7 +429,8 @@ void frmCertificate::Form_Load(int workAreaTwips)
     VScroll1->show();
     VScroll1->setMinimum(0);
     VScroll1->setMaximum(std::max(0, kPageHeight + kScrollMargin - workAreaTwips));
-    VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth), px(workAreaTwips - kScrollMargin));
+    VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth),
+                          px(workAreaTwips - kScrollMargin));
 }
 
 void frmCertificate::resizeEvent(QResizeEvent *event)
