@@ -12,6 +12,7 @@
 #include "ImageBuilder.h"
 #include "InstrumentSimulator.h"
 #include "IntervalEncoder.h"
+#include "SampleImages.h"
 #include "SimFrame.h"
 #include "SnapshotEncoder.h"
 #include "shared/MemoryMap.h"
@@ -216,6 +217,23 @@ void snapshotSeeds()
     }
 }
 
+// Every area of the shared sample image (the one the store tests and the
+// benchmarks use), as the whole-image targets take them.
+void sampleImageSeeds()
+{
+    using namespace EventEncoders;
+    const QByteArray image = storeimage::image({});
+    writeSeed(QStringLiteral("interval"), areaSeed(image, IntervalEncoder::kRingBase, 16 * 1024));
+    writeSeed(QStringLiteral("interval_block"), trimmed(image, IntervalEncoder::kRingBase, 8 * 1024));
+    writeSeed(QStringLiteral("alarmtrend"),
+              QByteArray(2, '\0') + image.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 256));
+    writeSeed(QStringLiteral("history"), image.mid(HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea, kEventBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\1') + image.mid(kSettingArea, kSettingBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
+    writeSeed(QStringLiteral("events"), QByteArray(1, '\3') + image.mid(kTroubleEventArea, kEventBlockSize));
+}
+
 void replySeeds(const QStringList &commands)
 {
     InstrumentSimulator sim;
@@ -255,6 +273,7 @@ int main(int argc, char **argv)
     historySeeds();
     eventSeeds();
     snapshotSeeds();
+    sampleImageSeeds();
     replySeeds(args.mid(2));
     std::printf("%d seeds in %s\n", g_count, qPrintable(g_root));
     return 0;
