@@ -162,6 +162,12 @@ bool readPassword(LineValues &v)
         modSettings::ProgramPassword = value;
         return true;
     }
+    // A hash whose iteration count is out of bounds (a hand-edited file)
+    // counts as no password set: the default stays, and the line is noted.
+    if (modPassword::HasHashScheme(value))
+        return v.bad(QStringLiteral("password hash not usable (iteration count outside 1 to %1); no password set")
+                         .arg(modPassword::MaxIterations),
+                     false);
     // Files of older releases hold the password scrambled twice.
     bool ok1 = false, ok2 = false;
     const QString plain = modMain::DecodeSettingText(modMain::DecodeSettingText(value, &ok1), &ok2);

@@ -99,9 +99,17 @@ QString HashPassword(const QString &password)
 bool IsPasswordHash(const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != kScheme)
+        return false;
     bool ok = false;
-    return parts.size() == 4 && parts[0] == kScheme && parts[1].toInt(&ok) > 0 && ok
-           && !parts[2].isEmpty() && parts[3].size() == kHashBytes * 2;
+    const qint64 iterations = parts[1].toLongLong(&ok);
+    return ok && iterations >= 1 && iterations <= MaxIterations && !parts[2].isEmpty()
+           && parts[3].size() == kHashBytes * 2;
+}
+
+bool HasHashScheme(const QString &stored)
+{
+    return stored.startsWith(kScheme + QLatin1Char('$'));
 }
 
 bool PasswordMatches(const QString &entry, const QString &stored)

@@ -20,8 +20,14 @@ namespace modPassword {
 // The stored form of a password: "PBKDF2-SHA256$<iterations>$<salt>$<hash>"
 // (salt and hash in hexadecimal) over the upper-cased password.
 QString HashPassword(const QString &password);
-// True when the text has the stored form (as opposed to an older scramble).
+// The largest iteration count a stored hash may name: a hand-edited huge
+// count would otherwise make every password check hang.
+inline constexpr int MaxIterations = 100000;
+// True when the text has the stored form (as opposed to an older scramble)
+// with an iteration count from 1 to MaxIterations.
 bool IsPasswordHash(const QString &stored);
+// True when the text claims the stored form (its scheme name), sound or not.
+bool HasHashScheme(const QString &stored);
 // True when the entry, letter case aside, is the password behind `stored`.
 bool PasswordMatches(const QString &entry, const QString &stored);
 // Against the program password in force.

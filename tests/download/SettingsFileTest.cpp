@@ -411,3 +411,18 @@ TEST_F(SettingsFileTest, CalibRangeIsReadAsWholeNumbers)
         EXPECT_EQ(modSettings::CalibRange[5], 11.0f);
     }
 }
+
+TEST_F(SettingsFileTest, PasswordHashWithAHugeIterationCountCountsAsNoPassword)
+{
+    const QString earlier = modSettings::ProgramPassword = modPassword::HashPassword(QStringLiteral("zeb"));
+    QStringList parts = earlier.split(QLatin1Char('$'));
+    ASSERT_EQ(parts.size(), 4);
+    parts[1] = QStringLiteral("2000000000");
+    writeFile(QStringLiteral("MORVEX\t") + parts.join(QLatin1Char('$')) + QStringLiteral("\r\n"));
+    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    ASSERT_EQ(report.skipped.size(), 1);
+    EXPECT_TRUE(report.skipped[0].contains(QStringLiteral("no password set"))) << report.skipped[0].toStdString();
+    // The password in force before the read (the default) stays.
+    EXPECT_EQ(modSettings::ProgramPassword, earlier);
+    EXPECT_TRUE(modPassword::IsProgramPassword(QStringLiteral("ZEB")));
+}

@@ -155,3 +155,30 @@ TEST_F(PasswordStepsTest, CaptionsFollowTheState)
     EXPECT_TRUE(steps.pressContinue(QStringLiteral("zeb")).close);
     EXPECT_TRUE(modSettings::PasswordAccepted);
 }
+
+TEST(Password, IterationCountOfAStoredHashIsBounded)
+{
+    // A sound hash with its iteration count replaced: only 1 to the bound is
+    // a usable hash, so a hand-edited huge count never runs.
+    const QStringList good = modPassword::HashPassword(QStringLiteral("zeb")).split(QLatin1Char('$'));
+    ASSERT_EQ(good.size(), 4);
+    struct Case {
+        const char *count;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"1", true},           {"10000", true}, {"100000", true}, {"100001", false},
+        {"2000000000", false}, {"99999999999999999999", false},    {"0", false},
+        {"-5", false},         {"", false},     {"1e3", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        QStringList parts = good;
+        parts[1] = QString::fromLatin1(c.count);
+        const QString stored = parts.join(QLatin1Char('$'));
+        EXPECT_EQ(modPassword::IsPasswordHash(stored), c.usable);
+        EXPECT_TRUE(modPassword::HasHashScheme(stored));
+        if (!c.usable)
+            EXPECT_FALSE(modPassword::PasswordMatches(QStringLiteral("zeb"), stored));
+    }
+}
