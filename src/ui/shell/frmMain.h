@@ -159,6 +159,8 @@ public:
     void ShowInstrumentPanels() override;
     // The progress window (one for the program, made on first use).
     frmUpload &UploadWindow() override;
+    // The colour commands: the data view's trend graph takes the colour at once.
+    void SetGraphLineColour(int series, qint32 colour) override;
     // Ends the program in order (link closed, settings saved, database lock
     // released) without the closing question; while an operation runs, once
     // it has finished.

@@ -13,6 +13,8 @@
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/option/OptionPanel.h"
@@ -52,6 +54,12 @@ QPushButton *frmMain::MenuButton(int index)
 void frmMain::SetInstrumentCommandEnabled(int index, bool enabled)
 {
     m_option->cmdOption[size_t(index)]->setEnabled(enabled);
+}
+
+void frmMain::SetGraphLineColour(int series, qint32 colour)
+{
+    if (m_browse && m_browse->qtzGraph)
+        m_browse->qtzGraph->setValueColor(series, colour);
 }
 
 void frmMain::ShowInstrumentPanels()
