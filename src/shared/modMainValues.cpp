@@ -31,10 +31,37 @@ qint32 SplitRangeBit(quint16 word, qint16 &rangeFlag)
     return word & 0x7FFF;
 }
 
+bool PlainIntegerText(QStringView text, qint64 &value)
+{
+    // Digits with an optional sign read the same in every locale; fifteen
+    // of them fit a double exactly.
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        i = 1;
+    if (i == text.size() || text.size() - i > 15)
+        return false;
+    qint64 n = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c - u'0');
+    }
+    if (negative && n == 0)
+        return false; // "-0" keeps its sign the locale's way
+    value = negative ? -n : n;
+    return true;
+}
+
 float ScaledTextToValue(const QString &text, int decimals)
 {
     const QString t = text.trimmed();
     bool ok = false;
+    // Stored counts are plain digits: read without asking the locale, which
+    // costs more than the rest of a history board's cell.
+    if (qint64 whole = 0; PlainIntegerText(t, whole))
+        return float(double(whole) * std::pow(0.1, decimals));
     double number = QLocale().toDouble(t, &ok);
     if (!ok)
         number = QLocale::c().toDouble(t, &ok);

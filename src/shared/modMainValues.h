@@ -27,6 +27,9 @@ inline constexpr char kScaledNotUsedText[] = "--------"; // -10254
 // A scaled text (whole number of units of 10^-decimals) as a value; the two
 // marks give their sentinels and any other non-number gives 0.
 float ScaledTextToValue(const QString &text, int decimals);
+// Whether text is digits with an optional minus (at most fifteen digits, not
+// "-0"), and its value: such a text reads the same in every locale.
+bool PlainIntegerText(QStringView text, qint64 &value);
 // The value as an 8-character right-aligned scaled text, or a mark. A value
 // whose scaled whole number leaves -32768..32767 cannot be sent to the
 // instrument: the result is then an empty text and *ok is false.

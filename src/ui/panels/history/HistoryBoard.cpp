@@ -195,8 +195,10 @@ void buildRecordLayout(Table &t, const Spec &s, const QList<Instrument> &list, O
 QString ReadingText(const QString &stored, const GasSlot &gas)
 {
     const QString rest = stored.mid(1).trimmed();
-    bool numeric = false;
-    rest.toDouble(&numeric);
+    qint64 whole = 0;
+    bool numeric = modMain::PlainIntegerText(rest, whole);
+    if (!numeric)
+        rest.toDouble(&numeric);
     if (!numeric)
         return rest;
     const bool high = stored.startsWith(QLatin1Char('H'));
