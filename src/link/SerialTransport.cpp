@@ -2,6 +2,7 @@
 
 #include "shared/CommLog.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 
 SerialTransport::SerialTransport(QObject *parent)
@@ -10,7 +11,7 @@ SerialTransport::SerialTransport(QObject *parent)
     SerialSettings::Parse(QStringLiteral("921600,e,8,1"), &settings_);
     connect(serial_, &QSerialPort::readyRead, this, [this] { raiseEvent(EvReceive); });
     connect(serial_, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+            [this](QSerialPort::SerialPortError e) { handlePortError(int(e)); });
 }
 
 SerialTransport::~SerialTransport() = default;
@@ -58,6 +59,8 @@ bool SerialTransport::open()
     quietErrors_ = true;
     const bool ok = serial_->open(QIODevice::ReadWrite);
     quietErrors_ = false;
+    goneReported_ = false;
+    reportedErrors_ = 0;
     if (!ok) {
         lastError_ = serial_->errorString();
         serial_->clearError();
@@ -126,7 +129,10 @@ qint64 SerialTransport::bytesWaiting() const
 
 QByteArray SerialTransport::readAll()
 {
-    return serial_->readAll();
+    const QByteArray bytes = serial_->readAll();
+    if (!bytes.isEmpty())
+        reportedErrors_ = 0; // the line works again: a new error is news
+    return bytes;
 }
 
 bool SerialTransport::write(const QByteArray &data)
@@ -136,20 +142,39 @@ bool SerialTransport::write(const QByteArray &data)
     return serial_->write(data) == data.size();
 }
 
-void SerialTransport::onError(int error)
+bool SerialTransport::deviceGone() const
+{
+    const QString name = serial_->portName();
+    if (name.isEmpty())
+        return false;
+    const QString location = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    return !QFileInfo::exists(location);
+}
+
+void SerialTransport::handlePortError(int error)
 {
     if (quietErrors_ || error == QSerialPort::NoError)
         return;
     lastError_ = serial_->errorString();
     serial_->clearError();
-    if (error == QSerialPort::ResourceError) {
-        // The device is gone. Report it as a break while the port still reads
-        // open, so the link can end the connection, then let go of the device.
-        if (breakDetection_)
+    const bool gone = error == QSerialPort::ResourceError
+                      || ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) && deviceGone());
+    if (gone) {
+        // The device is gone (the converter was unplugged). Report it once as
+        // a break while the port still reads open, so the link ends the
+        // connection, then let go of the device: its further errors are not news.
+        if (goneReported_)
+            return;
+        goneReported_ = true;
+        if (serial_->isOpen())
             raiseEvent(EvBreak);
         close();
         return;
     }
+    const quint64 bit = error >= 0 && error < 64 ? quint64(1) << error : 0;
+    if (reportedErrors_ & bit)
+        return;
+    reportedErrors_ |= bit;
     if (error == QSerialPort::ReadError) {
         raiseEvent(EvOverrun);
         return;

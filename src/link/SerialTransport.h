@@ -45,9 +45,15 @@ public:
     // The text of the last error, for the callers that log it.
     QString lastError() const { return lastError_; }
 
+    // The port's error as QSerialPort reports it (tests replay errors here).
+    // A device that is gone is reported once, as a break, and the port is
+    // closed; a read error of a present device is reported once until data
+    // comes in again, so a failing port cannot flood the communication log.
+    void handlePortError(int error);
+
 private:
     void applyLines();
-    void onError(int error);
+    bool deviceGone() const;
 
     QSerialPort *serial_;
     QString port_;
@@ -58,5 +64,7 @@ private:
     bool breakDetection_ = true;
     bool logEnable_ = false;
     bool quietErrors_ = false;
+    bool goneReported_ = false;
+    quint64 reportedErrors_ = 0; // bit per error reported, until data comes in again
     QString lastError_;
 };

@@ -226,3 +226,19 @@ TEST_F(PtyLink, ImageBlocksFromTheSimulator)
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(link.PortOpen());
 }
+
+TEST_F(PtyLink, UnpluggedLineIsReportedOnceAndThePortClosed)
+{
+    // The converter goes away while the link is connected and idle: the
+    // errors of a port that is gone give one line, never one line per error,
+    // and the port is closed.
+    connectLink();
+    const qsizetype before = log.lines().size();
+    pty.unplug();
+    linktest::waitUntil([] { return false; }, 1000); // a second of the event loop
+    const QStringList lines = log.lines().mid(before);
+    EXPECT_LE(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(logCount(QStringLiteral("Port Over Run.")), 1);
+    EXPECT_FALSE(link.PortOpen()) << "the port is closed";
+    EXPECT_EQ(link.ConnectStatus(), uclZnif::NotConnected);
+}
