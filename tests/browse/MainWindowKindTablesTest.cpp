@@ -5,6 +5,7 @@
 #include "BrowseRecords.h"
 #include "SnapshotEncoder.h"
 #include "records/LogNodeKey.h"
+#include "shared/ShellStartup.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
@@ -115,10 +116,15 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
     m.show();
     m.resize(m.px(13000), m.px(9500));
     m.SelectMenuPanel(frmMain::PanelData);
-    // The power and setting-change folders show in the service mode only.
-    m.dataPanel()->navigator().setHiddenMode(true);
+    // The power and setting-change folders show in the service mode only:
+    // the window hands the mode to its navigator.
+    struct HiddenModeScope {
+        bool saved = ShellGlobals::HiddenMode;
+        HiddenModeScope() { ShellGlobals::HiddenMode = true; }
+        ~HiddenModeScope() { ShellGlobals::HiddenMode = saved; }
+    } hidden;
     m.dataPanel()->navigator().setStale(true);
-    m.dataPanel()->navigator().MakeLogTree();
+    m.MakeLogTree();
     BrowsePanel &browse = *m.browsePanel();
 
     const struct {
