@@ -1,10 +1,13 @@
 #include "records/LogDeletion.h"
 
+#include "shared/AppGlobals.h"
+
 #include "records/LogHead.h"
 #include "records/LogHeadQuery.h"
 #include "records/TrendRecordParts.h"
 #include "shared/LogDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -140,6 +143,36 @@ bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString 
                  rows, error))
         return false;
     return deleteRows(db, model, rows, result, error);
+}
+
+bool DeleteAll(LogDatabase &db, Result &result, QString *error)
+{
+    result = Result();
+    DbTransaction tx(db);
+    if (!tx.isActive())
+        return fail(db, error);
+    if (!db.exec(QStringLiteral("DELETE FROM Log_head"), {}))
+        return fail(db, error);
+    result.logs = int(db.rowsAffected());
+    for (const QString &table : DetailTables()) {
+        if (!db.exec(QStringLiteral("DELETE FROM %1").arg(table), {}))
+            return fail(db, error);
+    }
+    if (!tx.commit())
+        return fail(db, error);
+    if (!AppGlobals::DataLocation.isEmpty()) {
+        // The whole data folder goes and comes back empty; what cannot be
+        // removed or made again is passed over.
+        QDir folder(AppGlobals::DataLocation + QStringLiteral("/Data"));
+        folder.removeRecursively();
+        QDir().mkpath(folder.path());
+    }
+    return true;
+}
+
+bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result, QString *error)
+{
+    return modelsShown == 1 ? DeleteAll(db, result, error) : DeleteModel(db, model, result, error);
 }
 
 bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result, QString *error)

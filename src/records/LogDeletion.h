@@ -27,6 +27,16 @@ struct Result {
 
 // Every log of one model.
 bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString *error = nullptr);
+// Every log of the database, for a database that holds one model only: every
+// row of Log_head and of each detail table (rows without a model included;
+// SensorHistory keeps its rows), in one transaction; then the data folder
+// (DataLocation/Data) goes whole and is made again, empty. Failures on the
+// folder are passed over; result.logs counts the Log_head rows.
+bool DeleteAll(LogDatabase &db, Result &result, QString *error = nullptr);
+// "Delete all samples" on a model's root: everything (DeleteAll) while the
+// tree shows that one model only, else that model's logs (DeleteModel).
+bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result,
+                     QString *error = nullptr);
 // The logs of one model that a tree node's condition selects. An empty
 // condition is refused: it would stand for the whole model, which only
 // DeleteModel deletes.

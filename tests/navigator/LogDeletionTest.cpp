@@ -163,3 +163,48 @@ TEST_F(LogDeletionTest, AFailingStatementDeletesNothing)
     EXPECT_EQ(fx.count(QStringLiteral("Interval_Data")), 1);
     EXPECT_TRUE(QFile::exists(a.file));
 }
+
+TEST_F(LogDeletionTest, DeleteAllSamplesEmptiesEverythingOnlyWhileOneModelIsShown)
+{
+    struct Case {
+        const char *what;
+        qsizetype modelsShown;
+        qint64 headsLeft;     // of the three: MORVEX, OTHER, no model
+        bool dataFolderEmpty; // every file of the data folder gone
+    };
+    const Case cases[] = {
+        {"one model: every table and the data folder", 1, 0, true},
+        {"several models: the chosen model only", 2, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LogDb db;
+        Log mine;
+        mine.names = QStringLiteral("T1");
+        const Stored a = storeTrend(db, mine);
+        Log other = mine;
+        other.model = QStringLiteral("OTHER");
+        other.names = QStringLiteral("T2");
+        const Stored b = storeTrend(db, other);
+        db.db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types) VALUES (?, ?)"), {99, 1}); // no model
+        db.db.exec(QStringLiteral("INSERT INTO SensorHistory (RelNo) VALUES (?)"), {a.seq});
+        const QString foreign = db.dir.filePath(QStringLiteral("Data/keep.txt"));
+        QFile(foreign).open(QIODevice::WriteOnly);
+
+        LogDeletion::Result r;
+        QString error;
+        ASSERT_TRUE(LogDeletion::DeleteModelRoot(db.db, QStringLiteral("MORVEX"), c.modelsShown, r, &error))
+            << error.toStdString();
+        EXPECT_EQ(db.count(QStringLiteral("Log_head")), c.headsLeft);
+        qint64 details = 0;
+        for (const QString &t : LogDeletion::DetailTables())
+            details += db.count(t);
+        EXPECT_EQ(details, c.dataFolderEmpty ? 0 : qint64(LogDeletion::DetailTables().size()));
+        EXPECT_FALSE(QFile::exists(a.file));
+        EXPECT_EQ(QFile::exists(b.file), !c.dataFolderEmpty);
+        EXPECT_EQ(QFile::exists(foreign), !c.dataFolderEmpty);
+        EXPECT_TRUE(QDir(db.dir.filePath(QStringLiteral("Data"))).exists()) << "the data folder stays";
+        if (db.db.tableExists(QStringLiteral("SensorHistory")))
+            EXPECT_EQ(db.count(QStringLiteral("SensorHistory")), 1) << "sensor history is kept";
+    }
+}

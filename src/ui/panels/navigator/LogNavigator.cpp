@@ -571,7 +571,7 @@ void LogNavigator::DeleteLogs()
     if (!ok) {
         error = db.lastError();
     } else if (cls == LetterClass::Root) {
-        ok = LogDeletion::DeleteModel(db, model, result, &error);
+        ok = LogDeletion::DeleteModelRoot(db, model, m_tree.ModelList().size(), result, &error);
     } else if (cls == LetterClass::Item) {
         ok = LogDeletion::DeleteLogs(db, model, LogNodeKey::KindByItemLetter(letter)->types, seqNos, result, &error);
     } else {
