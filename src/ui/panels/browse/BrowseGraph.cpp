@@ -446,8 +446,9 @@ void BrowseGraph::GraphMouseMove(float x, float y)
     QString text;
     g.SearchEvent(g.xData(x), qint32(std::lround(y)), time, text);
     if (BrowseEventSearch::IsSearchableMark(text)) {
-        static const QPixmap icon = alarmPointer(false);
-        g.setMouseIcon(icon);
+        if (m_graphPointer.isNull())
+            m_graphPointer = alarmPointer(false);
+        g.setMouseIcon(m_graphPointer);
         g.setMousePointer(kPointerIcon);
     } else {
         g.setMousePointer(kPointerDefault);
@@ -492,8 +493,9 @@ void BrowseGraph::TableMouseMove(int row, int col)
                             model.Style(row, col).back.has_value() &&
                             BrowseEventSearch::IsSearchableCell(model.TextMatrix(row, col));
     if (searchable) {
-        static const QPixmap icon = alarmPointer(true);
-        m_c.vfgBrowse->viewport()->setCursor(QCursor(icon, 0, 0));
+        if (m_tablePointer.isNull())
+            m_tablePointer = alarmPointer(true);
+        m_c.vfgBrowse->viewport()->setCursor(QCursor(m_tablePointer, 0, 0));
     } else {
         m_c.vfgBrowse->viewport()->unsetCursor();
     }

@@ -8,6 +8,7 @@
 #include "ui/panels/browse/BrowseGraphPlot.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 
 #include <array>
@@ -92,4 +93,6 @@ private:
     BrowsePanelHost &m_host;
     bool &m_rangeOptionsBusy;
     BrowseGraphPlot::TrendPlot m_plot;
+    // The pointer pictures over a searchable event, made on first use.
+    QPixmap m_graphPointer, m_tablePointer;
 };
