@@ -761,13 +761,13 @@ QString MakeText(const Source &source, const Options &options, QString *error)
 
 bool SaveFile(const QString &path, const Source &source, const Options &options, QString *error)
 {
-    QByteArray bytes("\xEF\xBB\xBF");
-    const bool ok = Write(source, options, [&bytes](const QString &line) {
-        bytes += line.toUtf8();
+    QString text;
+    const bool ok = Write(source, options, [&text](const QString &line) {
+        text += line;
         return true;
     }, error);
     // Nothing reaches the disk unless the whole text was made.
-    return ok && AtomicFile::Write(path, bytes, error);
+    return ok && AtomicFile::Write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
 }
 
 } // namespace DataSampleExport
