@@ -125,7 +125,8 @@ TEST_F(WindowEvents, LostLinkGreysTheLampAndLocksTheCommandsWithALineOnlyForAClo
         m->WatchdogTicks = 55;
         emit m->uclZN5840->Disconnected();
         EXPECT_EQ(m->rtbLog->Lines().contains(line(5492)), !portOpen);
-        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Green);
+        // The port lamp shows the port as it is: green only while it is open.
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), portOpen ? Green : Grey);
         EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
         EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
@@ -279,4 +280,27 @@ TEST_F(WindowEvents, CancelledDownloadFinishesOnce)
     const QStringList log = folder.lines();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("--- All download sequence Finished. Date =")));
+}
+
+TEST_F(WindowEvents, PortLampFollowsThePort)
+{
+    // No converter: the port cannot be opened, the lamp is not green.
+    struct Case {
+        const char *what;
+        bool open;
+        QColor lamp;
+    };
+    const Case cases[] = {{"no converter", false, Grey}, {"port open", true, Green}, {"gone again", false, Grey}};
+    auto *transport = new linktest::LoopbackLine;
+    m->uclZN5840->setSerialTransport(transport);
+    m->uclZN5840->setSerialComm(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m->uclZN5840->setPortOpen(c.open);
+        m->downloadPanel()->ShowPortLamp();
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), c.lamp);
+    }
+    // The defaults show the port as it is too.
+    m->downloadPanel()->SetDefaults();
+    EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Grey);
 }

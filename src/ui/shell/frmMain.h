@@ -193,6 +193,7 @@ private:
 
     QWidget *m_inner = nullptr;
     DownloadPanelWidget *m_download = nullptr;
+    bool openLinkPort(); // OpenLinkPort without the lamp
     InstrumentPanel *m_instrument = nullptr;
     DataPanel *m_data = nullptr;
     BrowsePanel *m_browse = nullptr;

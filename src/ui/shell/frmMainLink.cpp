@@ -3,6 +3,8 @@
 // the connection polls going and runs the settings panel's clocks.
 #include "ui/shell/frmMain.h"
 
+#include "ui/panels/download/DownloadPanelWidget.h"
+
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
 #include "link/modAddLib.h"
@@ -53,6 +55,13 @@ void frmMain::CloseLinkAtUnload()
 }
 
 bool frmMain::OpenLinkPort()
+{
+    const bool found = openLinkPort();
+    m_download->ShowPortLamp(); // the lamp shows whether the port is open now
+    return found;
+}
+
+bool frmMain::openLinkPort()
 {
     modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), false);
     if (LinkGlobals::CommPortNo.isEmpty())

@@ -62,13 +62,18 @@ void DownloadPanelWidget::SetDefaults()
     LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
     LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
     LampErrorColors = {VbRgb(254, 0, 0), VbRgb(192, 0, 0)};
-    SetLamp(0, LampOnColors);
+    ShowPortLamp();
     for (int i = 1; i < 4; ++i)
         SetLamp(i, LampOffColors);
     for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
         w->hide();
     cmdInportDat->setVisible(AppGlobals::DebugMode);
     chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
+}
+
+void DownloadPanelWidget::ShowPortLamp()
+{
+    SetLamp(0, m_host.Link().PortOpen() ? LampOnColors : LampOffColors);
 }
 
 void DownloadPanelWidget::SetLamp(int index, const std::pair<qint32, qint32> &colours)
@@ -122,7 +127,7 @@ void DownloadPanelWidget::OnLinkLost()
     // While the port stays open the link only gave up connecting: no line.
     if (!link.PortOpen())
         m_host.AddInfo(modMain::LoadResText(TextDisconnected), DownloadPanel::ColourConnection);
-    SetLamp(0, LampOnColors);
+    ShowPortLamp();
     SetLamp(1, LampOffColors);
     for (QPushButton *b : cmdDown)
         b->setEnabled(false);

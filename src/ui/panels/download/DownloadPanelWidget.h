@@ -74,6 +74,9 @@ public:
     // Lamps grey, commands locked; with automatic termination set the
     // program ends once a running operation has finished.
     void OnLinkLost();
+    // The "Serial Port" lamp as the port is: green while it is open (usable),
+    // grey while no port is open (no converter, or it went away).
+    void ShowPortLamp();
 
     // ---- automatic download mode
     // Click of an automatic-mode box, index 0..2 (download, data removal,
