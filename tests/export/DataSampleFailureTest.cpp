@@ -6,6 +6,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/LocaleScope.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 using namespace exporttest;
 using DataSampleExport::Options;
 using DataSampleExport::Source;
@@ -169,4 +172,23 @@ TEST_F(DataSampleFailure, SensorHistoryWithoutItsTableHasNoRows)
     EXPECT_EQ(DataSampleExport::MakeText(s, Options{}, &why),
               head + QStringLiteral("1\t3/4/24 9:02:00 AM\tS-2\tH2S\t\r\n2\t3/4/24 9:01:00 AM\tS-1\tCO\t500\r\n"))
         << why.toStdString();
+}
+
+TEST_F(DataSampleFailure, TheExportNeverYieldsToTheEventLoop)
+{
+    storeIntervalTrend();
+    BrowseDatasType log = reloadInterval(1, kIntervalSeqNo);
+    Source s;
+    s.log = &log;
+    // A command that would drop the record, waiting in the event loop.
+    bool ran = false;
+    QTimer::singleShot(0, [&ran, &log] {
+        ran = true;
+        log.Interval.reset();
+    });
+    QString why;
+    ASSERT_TRUE(DataSampleExport::SaveFile(target, s, Options{}, &why)) << why.toStdString();
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
