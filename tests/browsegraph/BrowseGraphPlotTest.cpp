@@ -212,7 +212,7 @@ TEST_F(GraphPlot, LogLongerThanTheGraphIsReducedOverItsWholeSpan)
         sample(log, 5 * s, float((s * 37) % 1000), s == 30001 ? 24.9f : 20.9f);
     const std::vector<qint64> drawn = P::DrawnSamples(log);
     ASSERT_LE(drawn.size(), size_t(P::kPointCapacity));
-    EXPECT_GT(drawn.size(), size_t(P::kPointCapacity) / 4);
+    EXPECT_GT(drawn.size(), size_t(P::kPointCapacity) / 2);
     EXPECT_EQ(drawn.front(), 0);
     EXPECT_EQ(drawn.back(), kSamples - 1);
     EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));

@@ -53,6 +53,42 @@ void titles(TrendPlot &p, const Log &log, int kindText)
     p.titleBottom = TrendPlotValues::TitleBottom(log.DateTimes(0), log.DateTimes(log.DataCount() - 1));
 }
 
+
+// The samples kept of `drawn` in `steps` equal steps: each step's first and
+// last sample and each channel's lowest and highest, in time order.
+std::vector<qint64> reduceBySteps(const clsInterval &log, const std::vector<qint64> &drawn,
+                                  const std::vector<int> &channels, size_t steps)
+{
+    std::vector<qint64> kept;
+    kept.reserve(size_t(kPointCapacity));
+    const size_t total = drawn.size();
+    std::vector<qint64> step;
+    for (size_t s = 0; s < steps; ++s) {
+        const size_t from = total * s / steps, to = total * (s + 1) / steps;
+        if (from >= to)
+            continue;
+        step.clear();
+        step.push_back(drawn[from]);
+        step.push_back(drawn[to - 1]);
+        for (int ch : channels) {
+            size_t lo = from, hi = from;
+            for (size_t k = from; k < to; ++k) {
+                const float v = log.sample(drawn[k]).Values[size_t(ch)];
+                if (v < log.sample(drawn[lo]).Values[size_t(ch)])
+                    lo = k;
+                if (v > log.sample(drawn[hi]).Values[size_t(ch)])
+                    hi = k;
+            }
+            step.push_back(drawn[lo]);
+            step.push_back(drawn[hi]);
+        }
+        std::sort(step.begin(), step.end());
+        step.erase(std::unique(step.begin(), step.end()), step.end());
+        kept.insert(kept.end(), step.begin(), step.end());
+    }
+    return kept;
+}
+
 } // namespace
 
 float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit)
@@ -141,33 +177,16 @@ std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced)
         if (RV::toYesNo(log.GasListInfo(ch, 10)).value_or(false))
             channels.push_back(ch);
     const size_t perStep = 2 + 2 * channels.size();
-    const size_t steps = std::max<size_t>(1, size_t(kPointCapacity) / perStep);
-    std::vector<qint64> kept;
-    kept.reserve(kPointCapacity);
-    const size_t total = drawn.size();
-    std::vector<qint64> step;
-    for (size_t s = 0; s < steps; ++s) {
-        const size_t from = total * s / steps, to = total * (s + 1) / steps;
-        if (from >= to)
-            continue;
-        step.clear();
-        step.push_back(drawn[from]);
-        step.push_back(drawn[to - 1]);
-        for (int ch : channels) {
-            size_t lo = from, hi = from;
-            for (size_t k = from; k < to; ++k) {
-                const float v = log.sample(drawn[k]).Values[size_t(ch)];
-                if (v < log.sample(drawn[lo]).Values[size_t(ch)])
-                    lo = k;
-                if (v > log.sample(drawn[hi]).Values[size_t(ch)])
-                    hi = k;
-            }
-            step.push_back(drawn[lo]);
-            step.push_back(drawn[hi]);
+    // Steps whose kept samples always fit; the kept samples of a step often
+    // coincide, so finer steps are tried first while they fit.
+    const size_t safeSteps = std::max<size_t>(1, size_t(kPointCapacity) / perStep);
+    std::vector<qint64> kept = reduceBySteps(log, drawn, channels, safeSteps);
+    for (size_t steps = size_t(kPointCapacity) / 3; steps > safeSteps; steps = steps * 3 / 4) {
+        std::vector<qint64> finer = reduceBySteps(log, drawn, channels, steps);
+        if (finer.size() <= size_t(kPointCapacity)) {
+            kept.swap(finer);
+            break;
         }
-        std::sort(step.begin(), step.end());
-        step.erase(std::unique(step.begin(), step.end()), step.end());
-        kept.insert(kept.end(), step.begin(), step.end());
     }
     return kept;
 }
