@@ -405,3 +405,31 @@ TEST_F(ProgramFolder, LostLinkWithTerminationWaitsForTheRunningCommand)
     linktest::pump(300);
     EXPECT_EQ(ends, 1) << "ended once";
 }
+
+TEST_F(StartedProgram, CommandsStartNothingWhileTheAutomaticRunIsUnderWay)
+{
+    writeSettings(true, false, false);
+    // In the middle of the run's image transfer: the commands are locked and
+    // a click that still reaches one (a queued click) starts no transfer.
+    int checked = 0;
+    QList<bool> enabledDuringRun;
+    qint32 stateBefore = -1, stateAfter = -1;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, [&](const QByteArray &t) {
+        if (checked > 0 || !t.startsWith("EP,R,") || !window)
+            return;
+        ++checked;
+        for (QPushButton *b : window->downloadPanel()->cmdDown)
+            enabledDuringRun << b->isEnabled();
+        stateBefore = DownloadPanel::RunState;
+        window->downloadPanel()->cmdDown_Click(0);
+        window->downloadPanel()->cmdInportDat_Click();
+        stateAfter = DownloadPanel::RunState;
+    });
+    start(storeimage::image({}));
+    ASSERT_TRUE(linktest::waitUntil([&] { return shown(5407) || shown(5411); }, 20000))
+        << window->rtbLog->Lines().join('\n').toStdString();
+    ASSERT_EQ(checked, 1);
+    EXPECT_EQ(enabledDuringRun, QList<bool>(6, false));
+    EXPECT_EQ(stateAfter, stateBefore) << "no command took the transfer state";
+    EXPECT_EQ(ops.poweredOff(), true);
+}

@@ -89,6 +89,11 @@ bool DownloadPanelWidget::RunAutoDownload()
     m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
     for (QCheckBox *b : chkAutoLoad)
         b->setEnabled(false);
+    // No command may start a second transfer while the run is under way; the
+    // connection handling enables them again after a run that failed.
+    for (QPushButton *b : cmdDown)
+        b->setEnabled(false);
+    cmdInportDat->setEnabled(false);
 
     AutoDownload::Hooks h;
     h.road = DownloadHooks();

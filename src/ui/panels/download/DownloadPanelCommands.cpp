@@ -155,6 +155,8 @@ bool DownloadPanelWidget::DownloadLogs()
 
 void DownloadPanelWidget::cmdInportDat_Click()
 {
+    if (AutomaticRunUnderWay())
+        return;
     // Locked like the download commands: a download must not write the image
     // while the import reads it, nor an import start during a download.
     DisableCommands();
@@ -172,9 +174,18 @@ void DownloadPanelWidget::CheckInstrumentClock()
         m_host.AddInfo(modMain::LoadResText(TextClockApart), DownloadPanel::ColourFailure);
 }
 
+bool DownloadPanelWidget::AutomaticRunUnderWay() const
+{
+    return m_autoRuns > 0 || DownloadPanel::RunState == DownloadPanel::RunAutomatic;
+}
+
 void DownloadPanelWidget::cmdDown_Click(int index)
 {
     if (index < CompleteDownload || index > GetAndSave)
+        return;
+    // A click that reached us while the automatic run holds the link (a
+    // command left enabled, a queued click) starts nothing.
+    if (AutomaticRunUnderWay())
         return;
     DisableCommands();
     uclZnif &link = m_host.Link();

@@ -77,6 +77,8 @@ public:
     // The "Serial Port" lamp as the port is: green while it is open (usable),
     // grey while no port is open (no converter, or it went away).
     void ShowPortLamp();
+    // True while the automatic run is under way: no command starts then.
+    bool AutomaticRunUnderWay() const;
 
     // ---- automatic download mode
     // Click of an automatic-mode box, index 0..2 (download, data removal,
