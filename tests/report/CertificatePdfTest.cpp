@@ -69,12 +69,12 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     const double W = area.width() * 20 - 2400;
     auto xOf = [&area](double twips) { return area.left() + twips / 20; };
 
-    for (const QString &word : {"CALIBRATION", "REPORT", "2024/03/01", "0A1B-17", "SN-0042", "SOVAR", "MELTO",
+    for (const char *word : {"CALIBRATION", "REPORT", "2024/03/01", "0A1B-17", "SN-0042", "SOVAR", "MELTO",
                                 "MORVEX", "STATION-A", "USER-B", "CO(ppm)", "0-500ppm", "98ppm", "100ppm", "FAIL",
                                 "CH4(%LEL)", "0-100%LEL", "Lab-Name", "F-line", "Std-1", "Std-2", "Exec-Name",
                                 "1/1", "ISSUE", "LABORATORY", "NUMBER", "TRACEABILITY", "OBSERVATIONS", "EXECUTOR",
                                 "USED", "Manufacturer", "Reading", "Result"})
-        EXPECT_TRUE(page.find(word)) << word.toStdString();
+        EXPECT_TRUE(page.find(QString::fromUtf8(word))) << word;
     EXPECT_FALSE(page.find("Std-3"));
     EXPECT_FALSE(page.find("O6"));
     for (const char *line : {"O2", "O3", "O4", "O5"})
@@ -113,8 +113,9 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     // Everything inside the table, and the page number below everything else.
     const PdfWord *one = page.find("1/1");
     for (const PdfWord &word : page.words) {
-        if (&word != one)
+        if (&word != one) {
             EXPECT_LT(word.yMin, one->yMin) << word.text.toStdString();
+        }
     }
 }
 
