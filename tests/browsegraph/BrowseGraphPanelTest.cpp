@@ -295,15 +295,17 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
 {
     open(1);
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
-    QString proposed;
+    QString proposed, filter;
     FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &r) {
         proposed = r.proposedPath;
+        filter = r.filter;
         if (r.chosenFilter)
             *r.chosenFilter = 2; // Tab csv
         return r.proposedPath.endsWith(QLatin1String(".bmp")) ? dir.filePath(QStringLiteral("out.bmp")) : csv;
     });
     panel->cmdBrowse[2]->click();
     EXPECT_EQ(proposed, dir.path() + "/Sample.csv");
+    EXPECT_EQ(filter.split(";;").size(), 4); // a trend offers the unit-column file type too
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
