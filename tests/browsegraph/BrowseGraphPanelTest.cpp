@@ -54,6 +54,7 @@ public:
             panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
     }
     void OpenTrendSearch(const TrendSearchRequest &r) override { searches.push_back(r); }
+    void OpenCalibrationReport(qint64 beforeRow) override { reports.push_back(beforeRow); }
     void ReportBrowseFailure(const QString &text) override { failures << text; }
     frmUpload *WritingWindow() override
     {
@@ -66,6 +67,7 @@ public:
     ViewState state;
     BrowsePanel *panel = nullptr;
     std::vector<TrendSearchRequest> searches;
+    std::vector<qint64> reports;
     QStringList failures;
     std::unique_ptr<frmUpload> upload;
     int writes = 0;
@@ -364,4 +366,27 @@ TEST_F(BrowseGraphPanel, PrintHandsTheBrowsedLogToPrinting)
     EXPECT_EQ(printed[1].IntervalData, host.state.SelectedLog.Interval);
     EXPECT_EQ(printed[1].frmObj, panel->Commands);
     EXPECT_EQ(panel->Commands->ReportGrid(ReportSource::Grid::Browse), panel->vfgBrowse->gridModel());
+}
+
+TEST_F(BrowseGraphPanel, RightClickOnACalibrationOffersItsReport)
+{
+    open(3);
+    VsGrid &t = *panel->vfgBrowse;
+    ASSERT_GE(t.Rows(), 4);
+    // Every row of the first calibration picks its before row, 2.
+    for (int row : {1, 2, 3}) {
+        const QModelIndex at = t.model()->index(t.gridModel()->toViewRow(row), 3);
+        t.scrollTo(at);
+        press(t.viewport(), t.visualRect(at).center(), Qt::RightButton);
+    }
+    EXPECT_EQ(host.reports, (std::vector<qint64>{2, 2, 2}));
+    EXPECT_EQ(host.state.CertificateRow, 2);
+    EXPECT_EQ(menus, (QStringList{"mnuCertificate", "mnuCertificate", "mnuCertificate"}));
+    // A left click on a calibration searches nothing; the number column offers nothing.
+    menus.clear();
+    const QModelIndex number = t.model()->index(t.gridModel()->toViewRow(2), 0);
+    press(t.viewport(), t.visualRect(number).center(), Qt::RightButton);
+    press(t.viewport(), t.visualRect(number).center());
+    EXPECT_TRUE(menus.isEmpty());
+    EXPECT_TRUE(host.searches.empty());
 }
