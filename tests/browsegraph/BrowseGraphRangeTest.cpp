@@ -28,6 +28,14 @@ using namespace browsetest;
 
 namespace {
 
+// A picture of the widget for looking at, when MORVEX_SHOT_DIR names a folder.
+void saveShot(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MORVEX_SHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        w.grab().save(QDir(folder).filePath(name));
+}
+
 const OaDate kStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
 
 class Host : public BrowsePanelHost {
@@ -134,12 +142,11 @@ TEST_P(GraphRanges, FramesOptionsAndBoxes)
     EXPECT_EQ(g.EventCount(2), 1);
     EXPECT_EQ(g.EventCount(0), 0);
 
-    QDir().mkpath(QStringLiteral("/tmp/shots/bgraph"));
     panel->chkBrowse[7]->click();
     panel->chkBrowse[8]->click();
     QApplication::processEvents();
     const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
-    panel->grab().save(QStringLiteral("/tmp/shots/bgraph/ranges-%1.png").arg(lang));
+    saveShot(*panel, QStringLiteral("ranges-%1.png").arg(lang));
     EXPECT_TRUE(g.CursorVisible());
 
     // The operator hides O2 and zooms, then picks ppm: the IR range, the
@@ -200,7 +207,7 @@ TEST_P(GraphRanges, AlarmTrendOpensInPpmWithItsAlarmMarkOnTheEventsBox)
     EXPECT_EQ(panel->cmbBrowse->count(), 7);
     QApplication::processEvents();
     const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
-    panel->grab().save(QStringLiteral("/tmp/shots/bgraph/alarm-%1.png").arg(lang));
+    saveShot(*panel, QStringLiteral("alarm-%1.png").arg(lang));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GraphRanges,

@@ -28,6 +28,14 @@
 
 namespace {
 
+// A picture of the widget for looking at, when MORVEX_SHOT_DIR names a folder.
+void saveShot(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MORVEX_SHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        w.grab().save(QDir(folder).filePath(name));
+}
+
 class MainWindowGraph : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
     void openFirstInterval(frmMain &m)
@@ -78,8 +86,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
     QApplication::processEvents();
 
     const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
-    QDir().mkpath(QStringLiteral("/tmp/shots/bgraph"));
-    browse.grab().save(QStringLiteral("/tmp/shots/bgraph/graph-%1.png").arg(lang));
+    saveShot(browse, QStringLiteral("graph-%1.png").arg(lang));
 
     int ch = 0, mark = -1;
     for (; ch < 6 && mark < 0; ++ch)
@@ -113,7 +120,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
             shown = w->objectName();
             if (auto *summary = w->findChild<VsGrid *>(QStringLiteral("vfgBrowse")))
                 alarmRows = summary->Rows();
-            w->grab().save(QStringLiteral("/tmp/shots/bgraph/search-%1.png").arg(lang));
+            saveShot(*w, QStringLiteral("search-%1.png").arg(lang));
             w->close();
         }
     });
