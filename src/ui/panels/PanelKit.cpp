@@ -31,17 +31,24 @@ QString Indexed(const char *base, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
 }
 
+QString CaptionText(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return out;
+}
+
 bool SetCaption(QWidget *control, int number)
 {
     if (!modMain::HasResText(number))
         return false;
     const QString text = modMain::LoadResText(number);
     if (auto *frame = qobject_cast<QGroupBox *>(control))
-        frame->setTitle(text);
+        frame->setTitle(CaptionText(text));
     else if (auto *button = qobject_cast<QAbstractButton *>(control))
-        button->setText(text);
+        button->setText(CaptionText(text));
     else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(text);
+        label->setText(label->buddy() ? CaptionText(text) : text);
     return true;
 }
 

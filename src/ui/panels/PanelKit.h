@@ -43,6 +43,9 @@ QString Indexed(const char *base, int index);
 // the text is missing from the table (the caller stops there, leaving later
 // captions as designed).
 bool SetCaption(QWidget *control, int number);
+// A text as a button, frame or mnemonic label shows it character for
+// character: every "&" doubled, so none turns into an underlined letter.
+QString CaptionText(const QString &text);
 
 // The language code of the texts in force ("EN", "JP").
 QString LanguageCode();
