@@ -42,12 +42,14 @@ struct MsgScope {
     ~MsgScope() { MsgBox::SetHandler({}); }
 };
 
+// The caption as shown: a doubled "&" of a button or frame shows one "&".
 QString captionOf(QWidget *w)
 {
+    const auto shown = [](QString t) { return t.replace(QStringLiteral("&&"), QStringLiteral("&")); };
     if (auto *g = qobject_cast<QGroupBox *>(w))
-        return g->title();
+        return shown(g->title());
     if (auto *b = qobject_cast<QAbstractButton *>(w))
-        return b->text();
+        return shown(b->text());
     if (auto *l = qobject_cast<QLabel *>(w))
         return l->text();
     return {};
