@@ -46,16 +46,29 @@ TEST(Layout, PanelFrameAndMenuColumn)
     EXPECT_DOUBLE_EQ(b[0].left, 12000 - 1440 - 120); // 120 right of the panels
     EXPECT_DOUBLE_EQ(b[0].right(), 12000 - 120);
     EXPECT_DOUBLE_EQ(b[0].top, 180);
-    EXPECT_DOUBLE_EQ(b[0].height, (9000 - 840) / 7.0);
+    EXPECT_DOUBLE_EQ(b[0].height, (9000 - 1020) / 7.0);
     for (int k = 1; k < 7; ++k) {
         EXPECT_DOUBLE_EQ(b[k].top, b[k - 1].bottom() + 120);
         EXPECT_DOUBLE_EQ(b[k].left, b[0].left);
         EXPECT_DOUBLE_EQ(b[k].width, b[0].width);
     }
-    // With all seven shown the last one ends 60 below the inner height;
-    // the six shown without the Time button leave one height plus 60 free.
-    EXPECT_NEAR(b[6].bottom(), 9000 + 60, 1e-9);
-    EXPECT_NEAR(9000 - b[5].bottom(), b[0].height + 120 - 60, 1e-9);
+    // With all seven shown the last one ends 120 above the inner bottom, as
+    // the column keeps 120 from the right edge: never cut off.
+    EXPECT_NEAR(b[6].bottom(), 9000 - 120, 1e-9);
+    EXPECT_NEAR(9000 - b[5].bottom(), b[0].height + 120 + 120, 1e-9);
+}
+
+TEST(Layout, LastMenuButtonFitsTheInnerAreaAtEverySize)
+{
+    // Inner sizes of the minimum window and of 1000 x 800 pixels (frames of
+    // a few pixels), and larger ones, in twips.
+    const double sizes[][2] = {{11640, 8250}, {11280, 7560}, {15000, 11520}, {14700, 11100}, {28800, 16200}};
+    for (const auto &s : sizes) {
+        SCOPED_TRACE(s[1]);
+        const auto b = MenuButtons(s[0], s[1]);
+        EXPECT_LE(b[6].bottom(), s[1] - 120 + 1e-6);
+        EXPECT_GT(b[6].height, 0);
+    }
 }
 
 TEST(Layout, DownloadPanel)

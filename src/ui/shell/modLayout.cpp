@@ -33,8 +33,11 @@ std::array<TwipRect, MenuButtonCount> MenuButtons(double sw, double sh)
 {
     const double m = MenuFraction * sw;
     std::array<TwipRect, MenuButtonCount> b;
-    // The divisor counts the Time button even while it is hidden.
-    b[0] = {sw - m - 120, 180, m, (sh - 840) / MenuButtonCount};
+    // The divisor counts the Time button even while it is hidden. The seven
+    // buttons and their six gaps end 120 above the inner bottom (the right
+    // margin), so the last one is never cut off: the height the layout once
+    // had, (sh - 840) / 7, ended it 60 below the window's inner area.
+    b[0] = {sw - m - 120, 180, m, (sh - 180 - 6 * 120 - 120) / MenuButtonCount};
     for (int k = 1; k < MenuButtonCount; ++k)
         b[k] = {b[0].left, b[k - 1].bottom() + 120, b[0].width, b[0].height};
     return b;
