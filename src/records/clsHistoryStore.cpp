@@ -49,6 +49,11 @@ const LogHeadColumns &historyHeadColumns()
 }
 
 // The column list of a detail insert (cHistory also has LifeWarning).
+QString notNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeholders)
 {
     QStringList cols = {QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
@@ -164,10 +169,13 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
             for (int s = 0; s < kUsedSlots; ++s) {
                 const HistoryGasRecord &g = m_gas[size_t(s)];
                 const HistoryCell &c = e.cells[size_t(s)];
-                v << g.Name << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point) << g.Unit
-                  << DbValue::yesNo(g.Enable) << DbValue::single(c.Before) << DbValue::single(c.After)
-                  << int(c.Judge) << DbValue::single(g.Full_l) << DbValue::single(g.Desit_l) << int(g.Point_l)
-                  << g.Unit_l << int(c.LoFlag) << int(c.GasCode) << DbValue::single(g.Ratio);
+                // An empty name or unit is stored as an empty text, never as
+                // Null (a null QString would bind as Null).
+                v << notNull(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
+                  << notNull(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(c.Before)
+                  << DbValue::single(c.After) << int(c.Judge) << DbValue::single(g.Full_l)
+                  << DbValue::single(g.Desit_l) << int(g.Point_l) << notNull(g.Unit_l) << int(c.LoFlag)
+                  << int(c.GasCode) << DbValue::single(g.Ratio);
                 if (withLife)
                     v << int(c.LifeWarning);
                 v << DbValue::single(c.LowerLimit);

@@ -371,3 +371,58 @@ TEST_F(HistoryStore, ReloadHoldsMoreTestsThanTheFixedTable)
     h.ClearDatas();
     EXPECT_EQ(h.EntryCapacity(), clsHistory::kFixedEntries);
 }
+
+TEST_F(HistoryStore, ColumnsHoldWhatTheInsertsNameAndNullWhereTheyNameNothing)
+{
+    // Gases in slots 0 and 1 only: slots 2 to 6 carry empty names and units.
+    scanAndStore({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
+                  test("ALICE", "SN-A", true, kD3, 3, {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}})});
+    struct Column {
+        const char *table;
+        const char *name;
+        enum { Null, Text } expect;
+        const char *text;
+    };
+    const Column cases[] = {
+        // The header row: an empty name or unit is written as one blank ...
+        {"Log_head", "Gas3Name", Column::Text, " "},
+        {"Log_head", "Gas3Unit", Column::Text, " "},
+        {"Log_head", "Gas3Name10", Column::Text, " "},
+        // ... and the columns its insert does not name stay Null.
+        {"Log_head", "Last", Column::Null, ""},
+        {"Log_head", "Gas1Full_l", Column::Null, ""},
+        {"Log_head", "Gas1Desit_l", Column::Null, ""},
+        {"Log_head", "Gas1Point_l", Column::Null, ""},
+        {"Log_head", "Gas1Unit_l", Column::Null, ""},
+        {"Log_head", "Gas1A1H", Column::Null, ""},
+        {"Log_head", "Gas1PRange", Column::Null, ""},
+        {"Log_head", "Gas1Combi", Column::Null, ""},
+        {"Log_head", "Gas1Pos", Column::Null, ""},
+        {"Log_head", "Gas8Name", Column::Null, ""},
+        // The detail rows: an empty name or unit stays an empty text.
+        {"cHistory", "Gas3Name", Column::Text, ""},
+        {"cHistory", "Gas3Unit", Column::Text, ""},
+        {"cHistory", "SDMSerialNo", Column::Null, ""},
+        {"cHistory", "Gas1Name10", Column::Null, ""},
+        {"cHistory", "Gas8Name", Column::Null, ""},
+        {"Bump", "Gas3Name", Column::Text, ""},
+        {"Bump", "Gas3Unit", Column::Text, ""},
+        {"Bump", "SDMSerialNo", Column::Null, ""},
+        {"Bump", "Gas1Name10", Column::Null, ""},
+        {"Bump", "Gas8Name", Column::Null, ""},
+    };
+    for (const Column &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.name);
+        const auto r = rows(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(c.table)));
+        ASSERT_FALSE(r.isEmpty());
+        for (const DbRow &row : r) {
+            const QString column = QString::fromLatin1(c.name);
+            if (c.expect == Column::Null) {
+                EXPECT_TRUE(row.isNull(column)) << row.value(column).toString().toStdString();
+            } else {
+                ASSERT_FALSE(row.isNull(column));
+                EXPECT_EQ(row.value(column).toString(), QString::fromLatin1(c.text));
+            }
+        }
+    }
+}
