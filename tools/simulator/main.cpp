@@ -7,7 +7,9 @@
 // to the program's download; without it the log memory is erased.
 // --link makes PATH a symbolic link to the terminal; --pace sends at the real
 // line rate; --fault (nak, silence, checksum, split, extra, disconnect) hits
-// every answer, or those to commands starting with COMMAND.
+// every answer, or those to commands starting with COMMAND: a memory block
+// that fails every time is "--fault checksum:EP,R,0BB8" (block 0BB8, the
+// block number as the download asks for it, four hexadecimal digits).
 #include "InstrumentSimulator.h"
 #include "SimMemory.h"
 #include "SimOperations.h"
