@@ -2,6 +2,7 @@
 // What the report printing tests share: a report source over grids filled by
 // the test, grid builders, and PDF output read back with poppler's tools.
 
+#include "support/PdfText.h"
 #include "ui/grid/VsGridModel.h"
 #include "ui/print/ReportSource.h"
 
@@ -53,7 +54,7 @@ inline QStringList pdfPages(const QString &path)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QStringList pages = foldLigatures(QString::fromUtf8(p.readAllStandardOutput())).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

@@ -2,6 +2,8 @@
 // The words of a printed PDF with their places (pdftotext -bbox), in points
 // from the page's top left, and its plain text.
 
+#include "support/PdfText.h"
+
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,7 +62,7 @@ inline QList<PdfPage> ReadPdfPages(const QString &path)
         auto it = word.globalMatch(chunk);
         while (it.hasNext()) {
             const auto m = it.next();
-            pg.words.append({unescapeXml(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+            pg.words.append({foldLigatures(unescapeXml(m.captured(5))), m.captured(1).toDouble(), m.captured(2).toDouble(),
                              m.captured(3).toDouble(), m.captured(4).toDouble()});
         }
         pages.append(pg);
