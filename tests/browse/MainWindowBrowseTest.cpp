@@ -4,6 +4,7 @@
 #include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -20,23 +21,6 @@ namespace {
 
 class MainWindowBrowse : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-    // Picks the first log of the folder with the letter and presses Detail.
-    void openFirstOf(frmMain &m, QChar letter)
-    {
-        DataPanel &panel = *m.dataPanel();
-        LogNavigator &nav = panel.navigator();
-        QTreeWidgetItem *node = nullptr;
-        for (int i = 0; i < nav.tree().count() && !node; ++i)
-            if (LogNodeKey::Letter(nav.tree().node(i).key) == letter)
-                node = nav.treeItem(nav.tree().node(i).key);
-        ASSERT_NE(node, nullptr) << QString(letter).toStdString();
-        panel.tvwLog->scrollToItem(node);
-        mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
-        ASSERT_GT(panel.lvwLog->topLevelItemCount(), 0);
-        QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
-        mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
-        panel.cmdDetail->click();
-    }
 
     mainwindowtest::WindowScope scope{GetParam()};
 };
@@ -54,7 +38,7 @@ TEST_P(MainWindowBrowse, DetailOpensTheTrendsInTheDataView)
     m.dataPanel()->navigator().MakeLogTree();
     BrowsePanel &browse = *m.browsePanel();
 
-    openFirstOf(m, u'I');
+    mainwindowtest::openFirstLogOf(m, u'I');
     EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     EXPECT_EQ(browse.title(), modMain::LoadResText(5151) + "(" + modMain::LoadResText(5624) + ")");
     EXPECT_TRUE(browse.vfgBrowse->isVisible());
@@ -62,7 +46,7 @@ TEST_P(MainWindowBrowse, DetailOpensTheTrendsInTheDataView)
     EXPECT_EQ(browse.vfgBrowse->TextMatrix(0, 0), modMain::LoadResText(5620));
 
     m.SelectMenuPanel(frmMain::PanelData);
-    openFirstOf(m, u'A');
+    mainwindowtest::openFirstLogOf(m, u'A');
     EXPECT_EQ(browse.title(), modMain::LoadResText(5151) + "(" + modMain::LoadResText(5625) + ")");
     ASSERT_EQ(browse.vfgBrowse->Rows(), 721);
     EXPECT_TRUE(browse.fraAlarmCAT->isVisible());

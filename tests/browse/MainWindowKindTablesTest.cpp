@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -85,23 +86,6 @@ bool addSensorHistory()
 
 class MainWindowKindTables : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-    void openFirstOf(frmMain &m, QChar letter)
-    {
-        m.SelectMenuPanel(frmMain::PanelData);
-        DataPanel &panel = *m.dataPanel();
-        LogNavigator &nav = panel.navigator();
-        QTreeWidgetItem *node = nullptr;
-        for (int i = 0; i < nav.tree().count() && !node; ++i)
-            if (LogNodeKey::Letter(nav.tree().node(i).key) == letter)
-                node = nav.treeItem(nav.tree().node(i).key);
-        ASSERT_NE(node, nullptr) << QString(letter).toStdString();
-        panel.tvwLog->scrollToItem(node);
-        mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
-        ASSERT_GT(panel.lvwLog->topLevelItemCount(), 0);
-        QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
-        mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
-        panel.cmdDetail->click();
-    }
 
     mainwindowtest::WindowScope scope{GetParam()};
 };
@@ -144,7 +128,7 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
     const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.name);
-        openFirstOf(m, k.letter);
+        mainwindowtest::openFirstLogOf(m, k.letter);
         EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
         EXPECT_EQ(browse.title(), modMain::LoadResText(5151) + "(" + modMain::LoadResText(k.kindText) + ")");
         VsGrid &table = *browse.vfgBrowse;

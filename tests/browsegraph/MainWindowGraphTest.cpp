@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowseEventSearch.h"
@@ -38,22 +39,6 @@ void saveShot(QWidget &w, const QString &name)
 
 class MainWindowGraph : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-    void openFirstInterval(frmMain &m)
-    {
-        DataPanel &panel = *m.dataPanel();
-        LogNavigator &nav = panel.navigator();
-        QTreeWidgetItem *node = nullptr;
-        for (int i = 0; i < nav.tree().count() && !node; ++i)
-            if (LogNodeKey::Letter(nav.tree().node(i).key) == u'I')
-                node = nav.treeItem(nav.tree().node(i).key);
-        ASSERT_NE(node, nullptr);
-        panel.tvwLog->scrollToItem(node);
-        mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
-        ASSERT_GT(panel.lvwLog->topLevelItemCount(), 0);
-        QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
-        mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
-        panel.cmdDetail->click();
-    }
 
     mainwindowtest::WindowScope scope{GetParam()};
 };
@@ -71,7 +56,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
     m.dataPanel()->navigator().setStale(true);
     m.dataPanel()->navigator().MakeLogTree();
     BrowsePanel &browse = *m.browsePanel();
-    openFirstInterval(m);
+    mainwindowtest::openFirstLogOf(m, u'I');
     ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     ASSERT_EQ(m.State().SelectedLog.Types, 1);
 

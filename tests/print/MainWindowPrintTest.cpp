@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -49,23 +50,6 @@ protected:
         PrinterList::SetInstalledForTest(std::nullopt);
     }
 
-    void openFirstOf(frmMain &m, QChar letter)
-    {
-        m.SelectMenuPanel(frmMain::PanelData);
-        DataPanel &panel = *m.dataPanel();
-        LogNavigator &nav = panel.navigator();
-        QTreeWidgetItem *node = nullptr;
-        for (int i = 0; i < nav.tree().count() && !node; ++i)
-            if (LogNodeKey::Letter(nav.tree().node(i).key) == letter)
-                node = nav.treeItem(nav.tree().node(i).key);
-        ASSERT_NE(node, nullptr) << QString(letter).toStdString();
-        panel.tvwLog->scrollToItem(node);
-        mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
-        ASSERT_GT(panel.lvwLog->topLevelItemCount(), 0);
-        QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
-        mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
-        panel.cmdDetail->click();
-    }
 
     // Presses the button with a fresh target file; the text of every page.
     QStringList printWith(QPushButton *button, const QString &name)
@@ -111,7 +95,7 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
                  {u'R', "(Power Event)"},    {u'Z', "(Setting Event)"}};
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.suffix);
-        openFirstOf(m, k.letter);
+        mainwindowtest::openFirstLogOf(m, k.letter);
         ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
         const QStringList pages = printWith(browse.cmdBrowse[0], QString(k.letter));
         ASSERT_FALSE(pages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
@@ -119,7 +103,7 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
         EXPECT_TRUE(pages[0].contains(modMain::LoadResText(5604).normalized(QString::NormalizationForm_KC)));
     }
     // The alarm trend's table holds its 720 samples; its graph prints on one page.
-    openFirstOf(m, u'A');
+    mainwindowtest::openFirstLogOf(m, u'A');
     const QStringList table = printWith(browse.cmdBrowse[0], QStringLiteral("alarm-table"));
     EXPECT_GT(table.size(), 10);
     browse.optBrowse[1]->click();

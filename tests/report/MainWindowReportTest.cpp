@@ -7,6 +7,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/ShellStartup.h"
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/panels/browse/BrowseGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -70,18 +71,7 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     nav.MakeLogTree();
 
     // The first calibration history folder, its first log, Detail.
-    const QChar folder = LogNodeKey::KindByTypes(3)->folderLetter;
-    QTreeWidgetItem *node = nullptr;
-    for (int i = 0; i < nav.tree().count() && !node; ++i)
-        if (LogNodeKey::Letter(nav.tree().node(i).key) == folder)
-            node = nav.treeItem(nav.tree().node(i).key);
-    ASSERT_NE(node, nullptr);
-    data.tvwLog->scrollToItem(node);
-    mainwindowtest::click(data.tvwLog->viewport(), data.tvwLog->visualItemRect(node).center());
-    ASSERT_GT(data.lvwLog->topLevelItemCount(), 0);
-    QTreeWidgetItem *item = data.lvwLog->topLevelItem(0);
-    mainwindowtest::click(data.lvwLog->viewport(), data.lvwLog->visualItemRect(item).center());
-    data.cmdDetail->click();
+    mainwindowtest::openFirstLogOf(m, LogNodeKey::KindByTypes(3)->folderLetter);
     ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     ASSERT_EQ(m.State().SelectedLog.Types, 3);
     BrowsePanel &browse = *m.browsePanel();
