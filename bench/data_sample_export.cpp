@@ -2,6 +2,7 @@
 // 2,049 events), reloaded once as the browse panel holds it: saved to a file
 // (made whole, written through a temporary file) and made as the Copy text.
 // Goal: under 300 ms.
+#include "SampleImages.h"
 #include "BenchMain.h"
 #include "ImageBuilder.h"
 #include "IntervalEncoder.h"
@@ -27,41 +28,9 @@ using namespace IntervalEncoder;
 
 namespace {
 
-constexpr int kSamples = 54001;
-constexpr int kEvents = 2049;
-constexpr int kEventEvery = 26; // 2,049 events fit in 54,001 samples
-
-// One interval log of two channels (O2 and CO) with an alarm event on CO
-// after every kEventEvery-th sample.
-QByteArray largestTrendImage()
-{
-    imagebuilder::ImageBuilder image;
-    HeaderA a;
-    a.serialNo = "BENCH";
-    GasEntry o2;
-    o2.code = 2;
-    o2.name = "O2";
-    o2.full = 250;
-    o2.pointUnit = o2.pointUnitL = 0x01;
-    GasEntry co = o2;
-    co.code = 3;
-    co.name = "CO";
-    co.full = 500;
-    co.pointUnit = co.pointUnitL = 0x20;
-    a.gases = {o2, co};
-    a.start = {23, 1, 1, 0, 0, 0};
-    a.interval = 10;
-    HeaderB b;
-    b.entries = {LevelEntry{}};
-    Log log{headerA(a), headerB(b), {}, {}};
-    for (int i = 0; i < kSamples; ++i) {
-        log.words << runWord(0, quint16(200 + i % 7), 1) << runWord(1, quint16(i % 50), 1);
-        if (i % kEventEvery == 0 && i / kEventEvery < kEvents)
-            log.words << eventWord(1, 5, 2);
-    }
-    writeLogs(image.bytes(), kRingBase, {log});
-    return image.bytes();
-}
+constexpr int kSamples = storeimage::kLargestTrendSamples;
+constexpr int kEvents = storeimage::kLargestTrendEvents;
+using storeimage::largestTrendImage;
 
 // The stored and reloaded trend, made once for every benchmark here.
 struct LargestTrend {

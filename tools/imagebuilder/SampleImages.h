@@ -189,4 +189,42 @@ inline QByteArray image(const Counts &c)
     return bytes;
 }
 
+// The largest interval trend the ring holds, for the viewing benchmarks.
+inline constexpr int kLargestTrendSamples = 54001;
+inline constexpr int kLargestTrendEvents = 2049;
+inline constexpr int kLargestTrendEventEvery = 26; // 2,049 events fit in 54,001 samples
+
+// One interval log of two channels (O2 and CO) with an alarm event on CO
+// after every kLargestTrendEventEvery-th sample.
+inline QByteArray largestTrendImage()
+{
+    using namespace IntervalEncoder;
+    imagebuilder::ImageBuilder image;
+    HeaderA a;
+    a.serialNo = "BENCH";
+    GasEntry o2;
+    o2.code = 2;
+    o2.name = "O2";
+    o2.full = 250;
+    o2.pointUnit = o2.pointUnitL = 0x01;
+    GasEntry co = o2;
+    co.code = 3;
+    co.name = "CO";
+    co.full = 500;
+    co.pointUnit = co.pointUnitL = 0x20;
+    a.gases = {o2, co};
+    a.start = {23, 1, 1, 0, 0, 0};
+    a.interval = 10;
+    HeaderB b;
+    b.entries = {LevelEntry{}};
+    Log log{headerA(a), headerB(b), {}, {}};
+    for (int i = 0; i < kLargestTrendSamples; ++i) {
+        log.words << runWord(0, quint16(200 + i % 7), 1) << runWord(1, quint16(i % 50), 1);
+        if (i % kLargestTrendEventEvery == 0 && i / kLargestTrendEventEvery < kLargestTrendEvents)
+            log.words << eventWord(1, 5, 2);
+    }
+    writeLogs(image.bytes(), kRingBase, {log});
+    return image.bytes();
+}
+
 } // namespace storeimage
