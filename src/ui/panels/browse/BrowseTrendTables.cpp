@@ -9,6 +9,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseTableParts.h"
 #include "ui/panels/browse/BrowseSummary.h"
 #include "ui/shell/EventColours.h"
 #include "ui/shell/InfoBox.h"
@@ -49,16 +50,6 @@ QStringList headerRow(const TrendLog &log, int channels)
     return h;
 }
 
-void startTable(VsGrid &table, int cols, int rows, QStringList header)
-{
-    table.Clear();
-    table.setCols(cols);
-    table.setRows(rows);
-    table.setFixedRows(1);
-    table.setFixedCols(0);
-    table.gridModel()->setRowTexts(0, 0, std::move(header));
-}
-
 void finishColumns(VsGrid &table)
 {
     for (int c = 0; c < table.Cols(); ++c) {
@@ -77,7 +68,7 @@ int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const In
     constexpr int kCols = 10, kChannels = 8;
     const qint64 samples = log.DataCount(), events = log.EventCount();
     // Room for every row; the hidden events' rows are cut at the end.
-    startTable(table, kCols, int((options.eventOnly ? 0 : samples) + events + 1), headerRow(log, kChannels));
+    BrowseTableParts::startTable(table, kCols, int((options.eventOnly ? 0 : samples) + events + 1), headerRow(log, kChannels));
 
     std::array<GasValueFormat::Channel, kChannels> channel;
     std::array<int, kChannels> decimals{};
@@ -196,7 +187,7 @@ void ShowAlarmTable(VsGrid &table, const clsAlarm &log, int catUnit)
 {
     constexpr int kCols = 9, kChannels = 7;
     const qint64 samples = log.DataCount();
-    startTable(table, kCols, int(samples + 1), headerRow(log, kChannels));
+    BrowseTableParts::startTable(table, kCols, int(samples + 1), headerRow(log, kChannels));
 
     std::array<GasValueFormat::Channel, kChannels> channel;
     for (int c = 0; c < kChannels; ++c)
