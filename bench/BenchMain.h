@@ -24,8 +24,8 @@ int run(int argc, char **argv)
 }
 } // namespace benchmain
 
-#define MORVEX_BENCHMARK_MAIN(App)                                                                                     \
-    int main(int argc, char **argv)                                                                                    \
-    {                                                                                                                  \
-        return benchmain::run<App>(argc, argv);                                                                        \
+#define MORVEX_BENCHMARK_MAIN(App)                                                                           \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        return benchmain::run<App>(argc, argv);                                                              \
     }

@@ -1,12 +1,12 @@
 // Opening the largest interval trend in the data view panel's table: the
 // reload of its record, the summary and the table of every sample and event,
 // as the Detail command does it. Goal: under 300 ms.
-#include "SampleImages.h"
 #include "BenchMain.h"
-#include "download/LogStoreSequence.h"
 #include "ImageBuilder.h"
-#include "browse/BrowseRecords.h"
 #include "IntervalEncoder.h"
+#include "SampleImages.h"
+#include "browse/BrowseRecords.h"
+#include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"

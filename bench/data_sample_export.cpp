@@ -2,10 +2,10 @@
 // 2,049 events), reloaded once as the browse panel holds it: saved to a file
 // (made whole, written through a temporary file) and made as the Copy text.
 // Goal: under 300 ms.
-#include "SampleImages.h"
 #include "BenchMain.h"
 #include "ImageBuilder.h"
 #include "IntervalEncoder.h"
+#include "SampleImages.h"
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "records/BrowseDatasType.h"

@@ -31,7 +31,8 @@ void ImageDownload(benchmark::State &state)
         sim.setLineRate(InstrumentSimulator::RealLineRate);
     SimPty pty(&sim);
     qint64 replyBytes = 0;
-    QObject::connect(&sim, &InstrumentSimulator::transmit, [&](const QByteArray &b) { replyBytes += b.size(); });
+    QObject::connect(&sim, &InstrumentSimulator::transmit,
+                     [&](const QByteArray &b) { replyBytes += b.size(); });
 
     uclZnif link;
     link.setSerialComm(true);
@@ -70,7 +71,13 @@ void ImageDownload(benchmark::State &state)
     state.counters["ratio"] = wire > 0 ? measured / wire : 0;
     state.counters["ms_per_block_beyond_wire"] = (measured - wire) * 1000 / blocks;
 }
-BENCHMARK(ImageDownload)->Args({512, 1})->Args({8192, 1})->Args({8192, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(ImageDownload)
+    ->Args({512, 1})
+    ->Args({8192, 1})
+    ->Args({8192, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 } // namespace
 
 MORVEX_BENCHMARK_MAIN(QCoreApplication)

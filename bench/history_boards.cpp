@@ -28,8 +28,8 @@ const QString &boardDatabase()
         const OaDate now = OaDate::now();
         for (const char *table : {"cLatestHist", "cLatestBumpHist"}) {
             const bool cal = QLatin1String(table) == QLatin1String("cLatestHist");
-            QStringList cols{"SeqNo", "SerialNo", "UserID", "StationID", "WriteDates",
-                             cal ? "CalLimit" : "BumpLimit"};
+            QStringList cols{"SeqNo",     "SerialNo",   "UserID",
+                             "StationID", "WriteDates", cal ? "CalLimit" : "BumpLimit"};
             for (int n = 1; n <= 7; ++n)
                 for (const char *s : {"Name", "Enable", "LoEnable", "Point", "Unit", "Point_l", "Unit_l",
                                       cal ? "HiCalDate" : "HiBumpDate", cal ? "LoCalDate" : "LoBumpDate",
@@ -39,13 +39,18 @@ const QString &boardDatabase()
                                     .arg(QLatin1String(table), cols.join(u','),
                                          QStringLiteral("?,").repeated(cols.size() - 1) + u'?');
             for (int i = 1; i <= kInstruments; ++i) {
-                QVariantList v{i, QStringLiteral("SN%1").arg(i), QStringLiteral("USER"), QStringLiteral("ST"),
-                               DbValue::date(now.addDays(-i * 0.01)), 30};
+                QVariantList v{i,
+                               QStringLiteral("SN%1").arg(i),
+                               QStringLiteral("USER"),
+                               QStringLiteral("ST"),
+                               DbValue::date(now.addDays(-i * 0.01)),
+                               30};
                 for (int n = 1; n <= 7; ++n)
                     v << QStringLiteral("GAS%1").arg(n) << DbValue::yesNo(true) << DbValue::yesNo(true) << 1
                       << QStringLiteral("ppm") << 2 << QStringLiteral("%LEL")
-                      << DbValue::date(now.addDays(-((i + n) % 40))) << DbValue::date(now.addDays(-((i * n) % 40)))
-                      << QStringLiteral("H00500") << QStringLiteral("L0250");
+                      << DbValue::date(now.addDays(-((i + n) % 40)))
+                      << DbValue::date(now.addDays(-((i * n) % 40))) << QStringLiteral("H00500")
+                      << QStringLiteral("L0250");
                 db.exec(sql, v);
             }
         }

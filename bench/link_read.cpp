@@ -28,7 +28,8 @@ void FullRead(benchmark::State &state)
         sim.setLineRate(InstrumentSimulator::RealLineRate);
     SimPty pty(&sim);
     qint64 replyBytes = 0;
-    QObject::connect(&sim, &InstrumentSimulator::transmit, [&](const QByteArray &b) { replyBytes += b.size(); });
+    QObject::connect(&sim, &InstrumentSimulator::transmit,
+                     [&](const QByteArray &b) { replyBytes += b.size(); });
 
     uclZnif link;
     link.setSerialComm(true);
@@ -56,7 +57,8 @@ void FullRead(benchmark::State &state)
     }
     const double wireSeconds = double(commandBytes + replies) / InstrumentSimulator::RealLineRate;
     state.counters["commands"] = double(commands);
-    state.counters["per_command_ms"] = benchmark::Counter(double(commands), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert) ;
+    state.counters["per_command_ms"] = benchmark::Counter(
+        double(commands), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["wire_ms"] = wireSeconds * 1000.0;
     state.counters["reply_bytes"] = double(replies);
     state.counters["command_bytes"] = double(commandBytes);

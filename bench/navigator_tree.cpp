@@ -5,8 +5,8 @@
 #include "records/BrowseDatasType.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
-#include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/navigator/LogNavigatorHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +28,8 @@ navtest::LogDb &database()
             l.serial = QStringLiteral("SN%1").arg(i % 40, 4, 10, QLatin1Char('0'));
             l.station = QStringLiteral("ST%1").arg(i % 4);
             l.user = QStringLiteral("U%1").arg(i % 3);
-            l.folder = QStringLiteral("%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(23 + (i / 12) % 2);
+            l.folder =
+                QStringLiteral("%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(23 + (i / 12) % 2);
             l.types = kinds[i % 10];
             l.names = QStringLiteral("LOG%1").arg(i);
             db->add(l);

@@ -3,8 +3,8 @@
 // and into a database that already holds the downloads of other instruments
 // (Arg: how many earlier full downloads), as after years of use.
 #include "BenchMain.h"
-#include "model/clsInstrument.h"
 #include "download/LogStoreSequence.h"
+#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
@@ -108,7 +108,8 @@ bool growDatabase(const QString &path, int copies)
     }
     // The originals go: the measured store finds its logs new.
     for (const LogSchema::Table &t : LogSchema::tables()) {
-        if (keyedBySeqNo(t) && !db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo < %2").arg(t.name).arg(step)))
+        if (keyedBySeqNo(t) &&
+            !db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqNo < %2").arg(t.name).arg(step)))
             return false;
     }
     return tx.commit();

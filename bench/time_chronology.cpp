@@ -21,7 +21,9 @@ constexpr int kHeads = 2;        // identities per event kind
 
 QString at(int second)
 {
-    return QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(second).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QDateTime(QDate(2024, 1, 1), QTime(0, 0))
+        .addSecs(second)
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 struct Database {
@@ -33,8 +35,9 @@ struct Database {
         db.transaction();
         qint64 seq = 0, detail = 0;
         const auto head = [&](int types, const QString &dates) {
-            db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, SerialNo, Types, Dates, Last, Gas1Name, Gas1Unit, "
-                                   "Gas2Name, Gas2Unit) VALUES (?, 'BENCH', ?, ?, ?, 'HC', '%LEL', 'O2', 'vol%')"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO Log_head (SeqNo, SerialNo, Types, Dates, Last, Gas1Name, Gas1Unit, "
+                        "Gas2Name, Gas2Unit) VALUES (?, 'BENCH', ?, ?, ?, 'HC', '%LEL', 'O2', 'vol%')"),
                     {++seq, types, dates, at(7 * 86400)});
             return seq;
         };
@@ -42,9 +45,10 @@ struct Database {
         for (int t = 0; t < kTrends; ++t) {
             const qint64 h = head(1, at(second));
             for (int e = 0; e < kPerTrend; ++e)
-                db.exec(QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, "
-                                       "Gas3Event, Gas4Event, Gas5Event, Gas6Event, Gas7Event, Gas8Event) "
-                                       "VALUES (?, ?, ?, ?, ?, -10000, -10000, -10000, -10000, -10000, -10000)"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, "
+                            "Gas3Event, Gas4Event, Gas5Event, Gas6Event, Gas7Event, Gas8Event) "
+                            "VALUES (?, ?, ?, ?, ?, -10000, -10000, -10000, -10000, -10000, -10000)"),
                         {++detail, h, at(second += 7), -10001 - e % 3, e % 50 == 0 ? -10097 : -10000});
         }
         for (int k = 0; k < kHeads; ++k) {
@@ -52,19 +56,24 @@ struct Database {
                          ca = head(3, at(0));
             for (int i = 0; i < kPerKind / kHeads; ++i) {
                 const QString when = at((i * 13 + k) % 2'000'000);
-                db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
                         {++detail, pw, when, i % 2 ? -1 : 0});
-                db.exec(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Dates) VALUES (?, ?, ?, ?)"),
-                        {++detail, st, when, when});
-                for (const auto &[table, rel] : {std::pair{"Trouble_Event", tr}, std::pair{"Alarm_Event", al}})
+                db.exec(
+                    QStringLiteral(
+                        "INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Dates) VALUES (?, ?, ?, ?)"),
+                    {++detail, st, when, when});
+                for (const auto &[table, rel] :
+                     {std::pair{"Trouble_Event", tr}, std::pair{"Alarm_Event", al}})
                     db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, GasNo, GasName, Alarm_Type) "
                                            "VALUES (?, ?, ?, 1, 'CO', -10034)")
                                 .arg(QLatin1String(table)),
                             {++detail, rel, when});
-                db.exec(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas1Unit, Gas1Before, "
-                                       "Gas2Before, Gas3Before, Gas4Before, Gas5Before, Gas6Before, Gas7Before, "
-                                       "Gas8Before) VALUES (?, ?, ?, 'CO', 'ppm', 1, -10000, -10000, -10000, -10000, "
-                                       "-10000, -10000, -10000)"),
+                db.exec(QStringLiteral(
+                            "INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas1Unit, Gas1Before, "
+                            "Gas2Before, Gas3Before, Gas4Before, Gas5Before, Gas6Before, Gas7Before, "
+                            "Gas8Before) VALUES (?, ?, ?, 'CO', 'ppm', 1, -10000, -10000, -10000, -10000, "
+                            "-10000, -10000, -10000)"),
                         {++detail, ca, when});
             }
         }

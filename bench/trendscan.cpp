@@ -1,9 +1,9 @@
 // Speed of the trend scans and of a long trend's reload.
-#include "BenchMain.h"
 #include "AlarmEncoder.h"
+#include "BenchMain.h"
 #include "ImageBuilder.h"
-#include "model/clsInstrument.h"
 #include "IntervalEncoder.h"
+#include "model/clsInstrument.h"
 #include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
 #include "shared/AppGlobals.h"

@@ -35,8 +35,7 @@ void require(bool condition, const char *what);
 // A trend file that keeps nothing: it reads as zeros and takes every write,
 // so a block target can let a parser write thousands of samples without
 // a file on disk or a buffer that grows with them.
-class NullTrendDevice : public QIODevice
-{
+class NullTrendDevice : public QIODevice {
 public:
     NullTrendDevice() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
     bool isSequential() const override { return false; }

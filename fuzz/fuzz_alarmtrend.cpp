@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const MemoryMap::Area a = MemoryMap::AlarmTrend;
     // Units of 256 bytes so the input can start anywhere in a block; the
     // ring itself is the area's ten blocks.
-    const ImageFile image = fuzzsupport::imageWithArea(data, size, a.base, 256, a.unitCount * a.unitSize / 256);
+    const ImageFile image =
+        fuzzsupport::imageWithArea(data, size, a.base, 256, a.unitCount * a.unitSize / 256);
     clsAlarms logs;
     logs.ReadBinaryLog(image);
     return 0;

@@ -11,7 +11,8 @@
 namespace {
 // Opens the collection's block parser to the target. One item per kind for
 // the whole run, cleared per input: a fresh one costs far more than the parse.
-template <class Events, class Item> struct Parser : Events {
+template <class Events, class Item>
+struct Parser : Events {
     static void parse(const QByteArray &block)
     {
         static Parser &events = *new Parser;
@@ -30,10 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray block = fuzzsupport::bytes(data + 1, size - 1);
     switch (data[0] & 3) {
-    case 0: Parser<clsPowerEvents, clsPowerEvent>::parse(block); break;
-    case 1: Parser<clsSettingEvents, clsSettingEvent>::parse(block); break;
-    case 2: Parser<clsAlarmEvents, clsAlarmEvent>::parse(block); break;
-    default: Parser<clsTroubleEvents, clsTroubleEvent>::parse(block); break;
+    case 0:
+        Parser<clsPowerEvents, clsPowerEvent>::parse(block);
+        break;
+    case 1:
+        Parser<clsSettingEvents, clsSettingEvent>::parse(block);
+        break;
+    case 2:
+        Parser<clsAlarmEvents, clsAlarmEvent>::parse(block);
+        break;
+    default:
+        Parser<clsTroubleEvents, clsTroubleEvent>::parse(block);
+        break;
     }
     return 0;
 }

@@ -12,7 +12,8 @@
 namespace {
 bool markAt(const QByteArray &b, int i)
 {
-    return i >= 0 && i + 1 < b.size() && quint8(b[i]) == MemoryMap::MarkByte && quint8(b[i + 1]) == MemoryMap::MarkByte;
+    return i >= 0 && i + 1 < b.size() && quint8(b[i]) == MemoryMap::MarkByte &&
+           quint8(b[i + 1]) == MemoryMap::MarkByte;
 }
 } // namespace
 
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int pos = 0;
     while (modBinaryDump::FindRecordMark(run, pos)) {
         const int before = pos;
-        const quint8 type = pos + MemoryMap::MarkTypeOffset < run.size() ? quint8(run[pos + MemoryMap::MarkTypeOffset]) : 0xFF;
+        const quint8 type = pos + MemoryMap::MarkTypeOffset < run.size()
+                                ? quint8(run[pos + MemoryMap::MarkTypeOffset])
+                                : 0xFF;
         if (TrendLayout::isHeaderA(type)) {
             item.ClearDatas();
             item.SetHeaderA(run, pos);

@@ -12,8 +12,7 @@
 #include "shared/modBinaryDump.h"
 
 namespace {
-class FuzzLine : public LinkTransport
-{
+class FuzzLine : public LinkTransport {
 public:
     QString port() const override { return QStringLiteral("fuzz"); }
     void setPort(const QString &) override {}

@@ -6,8 +6,7 @@
 #include "model/clsInstrument.h"
 
 namespace {
-class FuzzLink : public uclZnif
-{
+class FuzzLink : public uclZnif {
 public:
     using uclZnif::ParseReply;
 };

@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzsupport::init();
     if (size < 1)
         return 0;
-    const auto layout = (data[0] & 1) ? clsSettingChange::Layout::ChannelBlocks : clsSettingChange::Layout::Items;
+    const auto layout =
+        (data[0] & 1) ? clsSettingChange::Layout::ChannelBlocks : clsSettingChange::Layout::Items;
     const QByteArray rest = fuzzsupport::bytes(data + 1, size - 1);
     if (data[0] & 2) {
         const qsizetype half = rest.size() / 2;
-        check(QString::fromLatin1(rest.left(half).toHex()), QString::fromLatin1(rest.mid(half, half).toHex()), layout);
+        check(QString::fromLatin1(rest.left(half).toHex()), QString::fromLatin1(rest.mid(half, half).toHex()),
+              layout);
     } else {
         const qsizetype cut = rest.indexOf('\n');
         const QString oldText = QString::fromUtf8(cut < 0 ? rest : rest.left(cut));

@@ -167,8 +167,10 @@ void historySeeds()
     d.text = QByteArray("BUMP TEXT");
     d.headerB = false;
     image.replace(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize, HistoryEncoder::encodeBlock(d));
-    writeSeed(QStringLiteral("history"), trimmed(image, HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
-    writeSeed(QStringLiteral("history"), image.mid(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize));
+    writeSeed(QStringLiteral("history"),
+              trimmed(image, HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
+    writeSeed(QStringLiteral("history"),
+              image.mid(HistoryEncoder::blockOffset(1), HistoryEncoder::kBlockSize));
 }
 
 void eventSeeds()
@@ -178,12 +180,15 @@ void eventSeeds()
     QByteArray image(kImageSize, char(0xFF));
     image.replace(kPowerArea, kEventBlockSize, powerEventBlock(1, {24, 5, 6, 7, 8, 9}, 1));
     image.replace(kPowerArea + kEventBlockSize, kEventBlockSize, powerEventBlock(2, {24, 5, 6, 9, 8, 9}, 0));
-    image.replace(kSettingArea, kSettingBlockSize, settingEventBlock({24, 5, 6, 7, 8, 9}, "P0001", QByteArray(501, '\x01')));
-    image.replace(kAlarmEventArea, kEventBlockSize, alarmEventBlock(h, {{0, 1, 0x0190}, {1, 2, 0x8032}, {15, 3}}));
+    image.replace(kSettingArea, kSettingBlockSize,
+                  settingEventBlock({24, 5, 6, 7, 8, 9}, "P0001", QByteArray(501, '\x01')));
+    image.replace(kAlarmEventArea, kEventBlockSize,
+                  alarmEventBlock(h, {{0, 1, 0x0190}, {1, 2, 0x8032}, {15, 3}}));
     image.replace(kTroubleEventArea, kEventBlockSize, troubleEventBlock(h, {{0, 1}, {15, 2}}));
     // A kind byte, then the block.
     writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea, kEventBlockSize));
-    writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea + kEventBlockSize, kEventBlockSize));
+    writeSeed(QStringLiteral("events"),
+              QByteArray(1, '\0') + image.mid(kPowerArea + kEventBlockSize, kEventBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\1') + image.mid(kSettingArea, kSettingBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\3') + image.mid(kTroubleEventArea, kEventBlockSize));
@@ -227,7 +232,8 @@ void sampleImageSeeds()
     writeSeed(QStringLiteral("interval_block"), trimmed(image, IntervalEncoder::kRingBase, 8 * 1024));
     writeSeed(QStringLiteral("alarmtrend"),
               QByteArray(2, '\0') + image.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 256));
-    writeSeed(QStringLiteral("history"), image.mid(HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
+    writeSeed(QStringLiteral("history"),
+              image.mid(HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\0') + image.mid(kPowerArea, kEventBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\1') + image.mid(kSettingArea, kSettingBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
@@ -238,7 +244,8 @@ void replySeeds(const QStringList &commands)
 {
     InstrumentSimulator sim;
     QList<QByteArray> answers;
-    QObject::connect(&sim, &InstrumentSimulator::transmit, [&answers](const QByteArray &b) { answers.append(b); });
+    QObject::connect(&sim, &InstrumentSimulator::transmit,
+                     [&answers](const QByteArray &b) { answers.append(b); });
     for (const QString &c : commands) {
         const QByteArray text = c.toLatin1();
         answers.clear();

@@ -1,11 +1,11 @@
 #include "download/AutoDownload.h"
 
+#include "download/DownloadPanelState.h"
 #include "link/LinkTexts.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
-#include "shared/modMainTexts.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +15,14 @@ namespace AutoDownload {
 
 namespace {
 
-constexpr int kStartInfo = 5401;       // "MORVEX Start Automatic Download.~c"
-constexpr int kStartLog = 5501;        // "---Start Automatic Download---. Date = ~1"
-constexpr int kRemovalDone = 5434;     // "MORVEX Data Removal Complete.~c"
-constexpr int kRemovalFailed = 5435;   // "MORVEX Data Removal Failed.~c"
-constexpr int kRemovalDoneLog = 5557;  // "--- Data Remove Finished---.~c"
+constexpr int kStartInfo = 5401;      // "MORVEX Start Automatic Download.~c"
+constexpr int kStartLog = 5501;       // "---Start Automatic Download---. Date = ~1"
+constexpr int kRemovalDone = 5434;    // "MORVEX Data Removal Complete.~c"
+constexpr int kRemovalFailed = 5435;  // "MORVEX Data Removal Failed.~c"
+constexpr int kRemovalDoneLog = 5557; // "--- Data Remove Finished---.~c"
 constexpr int kRemovalFailedLog = 5558;
-constexpr int kRunDone = 5410;         // "MORVEX Automatic Download Complete.~c"
-constexpr int kRunFailed = 5411;       // "MORVEX Automatic Download Failed.~c"
+constexpr int kRunDone = 5410;   // "MORVEX Automatic Download Complete.~c"
+constexpr int kRunFailed = 5411; // "MORVEX Automatic Download Failed.~c"
 constexpr int kRunDoneLog = 5510;
 constexpr int kRunFailedLog = 5511;
 
@@ -62,7 +62,8 @@ void keepStampedCopies(const Options &options, const QString &stamp, const Hooks
         QString why;
         if (RenameWithStamp(path, stamp, nullptr, &why))
             continue;
-        const QString line = QStringLiteral("Rename failed: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
+        const QString line =
+            QStringLiteral("Rename failed: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
         result.renameFailures << line;
         hooks.road.Info(line + QStringLiteral("\r\n"), Severity::Failure);
         hooks.road.CommLog(QStringLiteral("--- ") + line + QStringLiteral(" ---"));
@@ -128,7 +129,8 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
 
     if (ok) {
         result.logsRun = true;
-        result.logs = DownloadRoad::DownloadLogs(link, instrument, options.imagePath, options.completelyRead, road);
+        result.logs =
+            DownloadRoad::DownloadLogs(link, instrument, options.imagePath, options.completelyRead, road);
         // Only an image downloaded whole and stored to the last log lets the
         // run go on to the removal: whatever was not stored stays on the
         // instrument.

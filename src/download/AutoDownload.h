@@ -67,14 +67,14 @@ struct Result {
     enum class Removal { NotAsked, NotReached, Done, Failed };
 
     bool ok = false;
-    QString stamp;            // "yyyymmddhhnnss" of the run's start
+    QString stamp; // "yyyymmddhhnnss" of the run's start
     bool infoRead = false;
     bool logsRun = false;
     DownloadRoad::LogsResult logs;
     bool cancelled = false;
     Removal removal = Removal::NotAsked;
     bool poweredOff = false;
-    bool endProgram = false;  // the end of the program was asked for
+    bool endProgram = false; // the end of the program was asked for
     QStringList renameFailures;
 };
 

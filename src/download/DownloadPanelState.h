@@ -11,7 +11,7 @@ namespace DownloadPanel {
 // the user-interface thread and disables the commands that would start another).
 enum RunStates : qint32 {
     RunIdle = 0,
-    RunTransfer = 1,         // log-data transfer or FRAM dump
+    RunTransfer = 1, // log-data transfer or FRAM dump
     RunZeroCalibration = 3,
     RunSpanCalibration = 4,
     RunCompleteDownload = 5,

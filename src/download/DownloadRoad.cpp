@@ -1,8 +1,8 @@
 #include "download/DownloadRoad.h"
 
+#include "download/DownloadPanelState.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AtomicFile.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -17,11 +17,11 @@ namespace DownloadRoad {
 namespace {
 
 // Texts of the instrument information read.
-constexpr int kInfoStart = 5414;        // "MORVEX Instrument Information Download."
+constexpr int kInfoStart = 5414; // "MORVEX Instrument Information Download."
 constexpr int kInfoComplete = 5415;
 constexpr int kInfoFailed = 5416;
 constexpr int kInfoNoResponse = 5417;
-constexpr int kCancelled = 5462;        // "Communication Canceled."
+constexpr int kCancelled = 5462; // "Communication Canceled."
 constexpr int kBadClock = 5590;
 constexpr int kLogInfoStart = 5517;
 constexpr int kLogInfoFinished = 5519;
@@ -30,13 +30,13 @@ constexpr int kLogInfoFailed = 5521;
 constexpr int kLogInfoNoResponse = 5522;
 constexpr int kLogCancelled = 5589;
 // Texts of the log download.
-constexpr int kLogsNoResponse = 5422;    // "MORVEX No Response. Check Port,Cable And Power.~c"
-constexpr int kLogsStart = 5465;         // "MORVEX Log Data Download"
-constexpr int kLogsFailed = 5466;        // "Data Download Failed.~c"
-constexpr int kBlocksNotRead = 5481;     // "Memory Blocks Not Read: ~1~c"
+constexpr int kLogsNoResponse = 5422; // "MORVEX No Response. Check Port,Cable And Power.~c"
+constexpr int kLogsStart = 5465;      // "MORVEX Log Data Download"
+constexpr int kLogsFailed = 5466;     // "Data Download Failed.~c"
+constexpr int kBlocksNotRead = 5481;  // "Memory Blocks Not Read: ~1~c"
 constexpr int kLogIntervalStart = 5523;
 constexpr int kLogLogsNoResponse = 5528;
-constexpr int kDownloadCaption = 6056;   // "Download"
+constexpr int kDownloadCaption = 6056; // "Download"
 // Texts of the image import.
 constexpr int kImportNotImage = 5477;
 constexpr int kImportCopyFailed = 5478;
@@ -85,7 +85,8 @@ QList<LogStore::ByteSpan> unreadBytes(const uclZnif &link)
 {
     QList<LogStore::ByteSpan> spans;
     for (const uclZnif::BlockSpan &b : link.UnreadBlocks())
-        spans.append({qint64(b.first) * uclZnif::ImageBlockSize, qint64(b.last + 1) * uclZnif::ImageBlockSize});
+        spans.append(
+            {qint64(b.first) * uclZnif::ImageBlockSize, qint64(b.last + 1) * uclZnif::ImageBlockSize});
     return spans;
 }
 
@@ -116,7 +117,8 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         if (hooks.instrumentShown)
             hooks.instrumentShown();
         info(hooks, kInfoComplete, Severity::Progress);
-        hooks.CommLog(modMain::LoadResText(kLogInfoFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
+        hooks.CommLog(modMain::LoadResText(kLogInfoFinished,
+                                           {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
         return true;
     }
 
@@ -133,12 +135,13 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
     hooks.CommLog(modMain::LoadResText(kLogInfoFailLine));
     if (instrument.FailLine() == kClockReply)
         info(hooks, kBadClock, Severity::Failure);
-    hooks.CommLog(modMain::LoadResText(kLogInfoFailed, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
+    hooks.CommLog(
+        modMain::LoadResText(kLogInfoFailed, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     return false;
 }
 
-LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath, bool completelyRead,
-                        const Hooks &hooks)
+LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath,
+                        bool completelyRead, const Hooks &hooks)
 {
     LogsResult result;
     if (!link.Connected()) {
@@ -180,8 +183,8 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 
     // A failed download whose image was made and whose unread blocks were
     // erased in it still gives every log that lies wholly in what was read.
-    const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && !link.UnreadBlocks().isEmpty()
-                                  && link.UnreadBlocksErased() && CheckImageFile(partial);
+    const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && !link.UnreadBlocks().isEmpty() &&
+                                  link.UnreadBlocksErased() && CheckImageFile(partial);
     if (result.outcome == LogsResult::Failed)
         result.failedBlocks = link.FailedBlocks();
     if (result.outcome != LogsResult::Failed || keepsWhatWasRead) {
@@ -258,8 +261,9 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
         hooks.CommLog(result.error);
         return result;
     }
-    const bool inPlace = QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath() &&
-                         QFileInfo::exists(imagePath);
+    const bool inPlace =
+        QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath() &&
+        QFileInfo::exists(imagePath);
     if (!inPlace) {
         // Copied through a temporary file: a failed copy leaves the old image whole.
         QFile source(sourcePath);

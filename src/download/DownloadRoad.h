@@ -52,7 +52,7 @@ struct LogsResult {
     // The blocks that failed; when set the download still failed, yet the
     // logs that do not touch the unread blocks were stored.
     QList<int> failedBlocks;
-    bool storeRan = false; // the store sequence ran (after a download, whole or not)
+    bool storeRan = false;  // the store sequence ran (after a download, whole or not)
     LogStore::Result store; // the store sequence's result after a download
     // The download and every log of the image stored.
     bool ok() const { return outcome == Downloaded && store.ok(); }
@@ -65,8 +65,8 @@ struct LogsResult {
 // the retry) stays a failure, yet the image with the unread blocks erased is
 // scanned and every log that does not touch them is stored. Nothing is
 // stored from a download that was cancelled or could not make its image.
-LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath, bool completelyRead,
-                        const Hooks &hooks);
+LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath,
+                        bool completelyRead, const Hooks &hooks);
 
 // A memory image file as the instrument's log memory: exactly 4 MiB.
 inline constexpr qint64 ImageFileSize = 0x400000;

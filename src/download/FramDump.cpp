@@ -1,18 +1,17 @@
 #include "download/FramDump.h"
 
-#include "link/LinkTexts.h"
-#include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
 #include "download/LogStoreSequence.h"
+#include "link/LinkTexts.h"
+#include "link/uclZnif.h"
 #include "shared/AtomicFile.h"
-#include "shared/modMainTexts.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-
 
 namespace FramDump {
 
@@ -62,7 +61,8 @@ bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *err
 // must not take the place of the last good one.
 bool listingComplete(const QString &path, QString *error)
 {
-    static const QRegularExpression tail(QStringLiteral("\r\n;\tTotal Download Time = \\d+:\\d\\d:\\d\\d\r\n$"));
+    static const QRegularExpression tail(
+        QStringLiteral("\r\n;\tTotal Download Time = \\d+:\\d\\d:\\d\\d\r\n$"));
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() > TailBytes && file.seek(file.size() - TailBytes) &&
         tail.match(QString::fromLatin1(file.read(TailBytes))).hasMatch())
@@ -98,18 +98,21 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
     QTemporaryFile part;
     if (reserveTemporary(part, listing, &result.error)) {
         if (link.GetRomDump2(part.fileName())) {
-            if (listingComplete(part.fileName(), &result.error) && replaceListing(part.fileName(), listing, &result.error))
+            if (listingComplete(part.fileName(), &result.error) &&
+                replaceListing(part.fileName(), listing, &result.error))
                 result.outcome = Result::Completed;
         } else if (link.Cancel() || (hooks.cancelled && hooks.cancelled())) {
             result.outcome = Result::Cancelled;
         } else {
-            result.error = link.DumpFailure().isEmpty() ? QStringLiteral("the dump did not complete") : link.DumpFailure();
+            result.error = link.DumpFailure().isEmpty() ? QStringLiteral("the dump did not complete")
+                                                        : link.DumpFailure();
         }
     }
     // Whatever the outcome, the temporary listing goes with `part`: a dump
     // that did not complete leaves the listing folder as it found it.
 
-    hooks.CommLog(modMain::LoadResText(TextLogFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
+    hooks.CommLog(
+        modMain::LoadResText(TextLogFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     if (hooks.closeProgress)
         hooks.closeProgress();
     DownloadPanel::RunState = DownloadPanel::RunIdle;

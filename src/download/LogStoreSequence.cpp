@@ -17,7 +17,6 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
-
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,13 +32,13 @@ namespace {
 // Texts of one kind; 0 where the kind has no such line.
 struct KindTexts {
     Kind kind;
-    int start;       // information box, before the scan
-    int update;      // information box, before the items are stored
-    int complete;    // information box, after the items
-    int noData;      // information box, when the area holds no log
-    int logStart;    // communication log, before the scan
-    int logFinished; // communication log, after the kind
-    int name;        // the kind's name in the failure line
+    int start;           // information box, before the scan
+    int update;          // information box, before the items are stored
+    int complete;        // information box, after the items
+    int noData;          // information box, when the area holds no log
+    int logStart;        // communication log, before the scan
+    int logFinished;     // communication log, after the kind
+    int name;            // the kind's name in the failure line
     bool infoOnlyHidden; // information-box lines only in the hidden mode
 };
 
@@ -94,7 +93,8 @@ QString scanErrorOf(const C &collection)
 // Scans the kind's area and stores every item, each in a savepoint.
 template <class Collection>
 void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &instrument,
-                  const Options &options, LogDatabase &db, bool inOuter, const std::function<void()> &beforeStore)
+                  const Options &options, LogDatabase &db, bool inOuter,
+                  const std::function<void()> &beforeStore)
 {
     auto collection = std::make_unique<Collection>();
     collection->setModelName(options.modelName);
@@ -138,8 +138,8 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         } else {
             ++report.failed;
             if (report.failures.size() < kKeptReasons)
-                report.failures << QStringLiteral("%1: %2")
-                                       .arg(item->Key(), why.isEmpty() ? QStringLiteral("not stored") : why);
+                report.failures << QStringLiteral("%1: %2").arg(
+                    item->Key(), why.isEmpty() ? QStringLiteral("not stored") : why);
         }
     }
 }
@@ -160,8 +160,8 @@ bool ArchiveSerialLog()
     if (!QDir().mkpath(folder))
         return false;
     const QString target = QDir(folder).filePath(
-        QStringLiteral("SerialLog_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-        QStringLiteral(".log"));
+        QStringLiteral("SerialLog_") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".log"));
     // Two archives in one second target the same name: the second stays put.
     return QFile::rename(source, target);
 }
@@ -268,19 +268,23 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                 scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::AlarmEvents:
-                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter,
+                                             beforeStore);
                 break;
             case Kind::TroubleEvents:
-                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter,
+                                               beforeStore);
                 break;
             case Kind::Historys:
                 scanAndStore<clsHistorys>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
                 break;
             case Kind::PowerEvents:
-                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter,
+                                             beforeStore);
                 break;
             case Kind::SettingEvents:
-                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter,
+                                               beforeStore);
                 break;
             }
         }
@@ -305,9 +309,11 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
 
         report.elapsedMs = clock.elapsed();
         if (snapshot)
-            log(QStringLiteral("Snap Shot finished[Time =") + modMain::ElapsedText(report.elapsedMs) + QStringLiteral("]"));
+            log(QStringLiteral("Snap Shot finished[Time =") + modMain::ElapsedText(report.elapsedMs) +
+                QStringLiteral("]"));
         else if (t.logFinished)
-            log(modMain::LoadResText(t.logFinished, {modMain::NowText(), modMain::ElapsedText(report.elapsedMs)}));
+            log(modMain::LoadResText(t.logFinished,
+                                     {modMain::NowText(), modMain::ElapsedText(report.elapsedMs)}));
 
         if (!report.ok() && options.archiveOnFailure && ArchiveSerialLog())
             result.archived = true;

@@ -107,5 +107,4 @@ QString KindName(Kind kind);
 // a failure is ignored (false). The next line written starts a new log.
 bool ArchiveSerialLog();
 
-
 } // namespace LogStore

@@ -155,8 +155,9 @@ QString DateText(const QDateTime &dateTime)
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + d + two(date.month()) + d + two(date.day())
-           + QLatin1Char(' ') + two(time.hour()) + t + two(time.minute()) + t + two(time.second());
+    return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + d + two(date.month()) + d +
+           two(date.day()) + QLatin1Char(' ') + two(time.hour()) + t + two(time.minute()) + t +
+           two(time.second());
 }
 
 QStringList HeaderFields()
@@ -164,12 +165,13 @@ QStringList HeaderFields()
     QStringList h;
     h << text(TextPcDate) << text(TextInstrumentDate) << text(TextSerialNo) << text(TextManufactureNo)
       << QStringLiteral("ROM") << QStringLiteral("SUM") << text(TextStationId) << text(TextUserId)
-      << text(TextAlarmPattern) << text(TextCalInterval) << text(TextCalLimitDisplay) << text(TextCalLimitCheck)
-      << text(TextIntervalTime) << text(TextLogOverWrite) << text(TextDestination) << text(TextOxyAlarmType)
-      << text(TextBackLightTime) << text(TextAutoZero) << text(TextDemandZero) << text(TextAutoBackLight)
-      << text(TextMinimumFlow) << text(TextAlarmFunction) << text(TextStelTwaFunction) << text(TextBumpTime)
-      << text(TextBumpThreshold) << text(TextBumpFailCalTime) << text(TextBumpFailAfter) << text(TextLcBhMode)
-      << text(TextBarHoleTime) << text(TextLeakBuzzer);
+      << text(TextAlarmPattern) << text(TextCalInterval) << text(TextCalLimitDisplay)
+      << text(TextCalLimitCheck) << text(TextIntervalTime) << text(TextLogOverWrite) << text(TextDestination)
+      << text(TextOxyAlarmType) << text(TextBackLightTime) << text(TextAutoZero) << text(TextDemandZero)
+      << text(TextAutoBackLight) << text(TextMinimumFlow) << text(TextAlarmFunction)
+      << text(TextStelTwaFunction) << text(TextBumpTime) << text(TextBumpThreshold)
+      << text(TextBumpFailCalTime) << text(TextBumpFailAfter) << text(TextLcBhMode) << text(TextBarHoleTime)
+      << text(TextLeakBuzzer);
     for (int g = 0; g < ExportedGasSlots; ++g)
         for (int number : GasGroupTexts)
             h << text(number);
@@ -178,7 +180,8 @@ QStringList HeaderFields()
 
 QStringList RowFields(const clsInstrument &in, const QDateTime &pcNow)
 {
-    const QDateTime instrumentNow = OaDate(OaDate::fromDateTime(pcNow).days() - in.SysDateOffset().days()).toDateTime();
+    const QDateTime instrumentNow =
+        OaDate(OaDate::fromDateTime(pcNow).days() - in.SysDateOffset().days()).toDateTime();
     QStringList r;
     r << DateText(pcNow) << DateText(instrumentNow) << in.SerialNo() << in.DummySerial()
       << (QStringLiteral("00000") + QString::number(in.RomNumber())).right(5) << in.SUM() << in.StationID()
@@ -186,10 +189,11 @@ QStringList RowFields(const clsInstrument &in, const QDateTime &pcNow)
       << onOff(in.DispCalLimit()) << coded(in.CalCheck(), {TextConfirmToUse, TextCantUse, TextNone})
       << QString::number(in.Intervals()) << onOff(in.LogOverWrite())
       << text(in.SpecType() == QLatin1String("0") ? TextDomestic : TextForeign)
-      << (in.AlarmO2() == 0 ? QStringLiteral("H-L") : QStringLiteral("L-LL")) << QString::number(in.LcdBackLight())
-      << onOff(in.AutoZero()) << onOff(in.DemandZero()) << onOff(in.autoBackLight())
-      << QString::number(in.FlowLevel()) << onOff(in.AlarmOnOff()) << onOff(in.StelTwaOnOff())
-      << coded(in.BumpTime(), {"30", "45", "60", "90"}) << coded(in.BumpThreshold(), {"10", "20", "30", "40", "50"})
+      << (in.AlarmO2() == 0 ? QStringLiteral("H-L") : QStringLiteral("L-LL"))
+      << QString::number(in.LcdBackLight()) << onOff(in.AutoZero()) << onOff(in.DemandZero())
+      << onOff(in.autoBackLight()) << QString::number(in.FlowLevel()) << onOff(in.AlarmOnOff())
+      << onOff(in.StelTwaOnOff()) << coded(in.BumpTime(), {"30", "45", "60", "90"})
+      << coded(in.BumpThreshold(), {"10", "20", "30", "40", "50"})
       << coded(in.BumpFailCalTime(), {"90", "120"}) << onOff(in.BumpFailAfter()) << onOff(in.LcBhMode())
       << coded(in.BhTime(), {"30", "45", "60"}) << onOff(in.LcBuzzer());
     for (int g = 0; g < ExportedGasSlots; ++g) {
@@ -200,9 +204,9 @@ QStringList RowFields(const clsInstrument &in, const QDateTime &pcNow)
         }
         const int decimals = in.GasPoint(g);
         r << in.gasName(g) << gasValue(in.Warning(g), decimals) << gasValue(in.Alarm(g), decimals)
-          << gasValue(in.Stel(g), decimals) << gasValue(in.Twa(g), decimals) << gasValue(in.AutoCalib(g), decimals)
-          << calibrationDate(in.CalibDate(g)) << gasValue(in.CalibBefore(g), decimals)
-          << gasValue(in.CalibAfter(g), decimals);
+          << gasValue(in.Stel(g), decimals) << gasValue(in.Twa(g), decimals)
+          << gasValue(in.AutoCalib(g), decimals) << calibrationDate(in.CalibDate(g))
+          << gasValue(in.CalibBefore(g), decimals) << gasValue(in.CalibAfter(g), decimals);
     }
     return r;
 }
@@ -212,8 +216,8 @@ QString JoinRow(const QStringList &fields)
     return CsvText::JoinRow(fields);
 }
 
-bool Export(const clsInstrument &instrument, const QString &folder, const QString &suffix, const QDateTime &pcNow,
-            QString *error)
+bool Export(const clsInstrument &instrument, const QString &folder, const QString &suffix,
+            const QDateTime &pcNow, QString *error)
 {
     const QString path = FilePath(folder, suffix);
     QByteArray contents;

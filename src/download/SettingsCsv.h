@@ -49,8 +49,8 @@ QString JoinRow(const QStringList &fields);
 // the file with its header row when it does not exist. pcNow stands for the
 // computer's clock (tests give a fixed one). False with a reason in *error
 // when the table could not be written; the old file is then unchanged.
-bool Export(const clsInstrument &instrument, const QString &folder, const QString &suffix, const QDateTime &pcNow,
-            QString *error = nullptr);
+bool Export(const clsInstrument &instrument, const QString &folder, const QString &suffix,
+            const QDateTime &pcNow, QString *error = nullptr);
 
 } // namespace SettingsCsv
 

@@ -49,8 +49,9 @@ bool Overlaps(const QList<LogStore::ByteSpan> &spans, qint64 begin, qint64 end)
 QString LogName(LogStore::Kind kind, const QString &key)
 {
     const qint64 at = KeyOffset(key);
-    const QString where = at < 0 ? key.trimmed()
-                                 : QStringLiteral("0x") + QString::number(at, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+    const QString where =
+        at < 0 ? key.trimmed()
+               : QStringLiteral("0x") + QString::number(at, 16).toUpper().rightJustified(6, QLatin1Char('0'));
     return LogStore::KindName(kind) + QLatin1Char(' ') + where;
 }
 

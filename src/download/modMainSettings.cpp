@@ -104,9 +104,9 @@ bool readGasInst(LineValues &v)
     const bool locked = v.flag(4);
     const qint16 points = v.int16(5, 0);
     const QString unit = v.text(6);
-    const float warning = v.single(7, 0), alarm = v.single(8, 0), stel = v.setPoint(9),
-                twa = v.setPoint(10), digit = v.single(11, 0), fullScale = v.single(12, 0),
-                autoCal = v.single(13, 0), factAutoCal = v.single(14, 0);
+    const float warning = v.single(7, 0), alarm = v.single(8, 0), stel = v.setPoint(9), twa = v.setPoint(10),
+                digit = v.single(11, 0), fullScale = v.single(12, 0), autoCal = v.single(13, 0),
+                factAutoCal = v.single(14, 0);
     const qint32 color = v.int32(15, 0);
     if (!v.ok())
         return false;
@@ -165,9 +165,10 @@ bool readPassword(LineValues &v)
     // A hash whose iteration count is out of bounds (a hand-edited file)
     // counts as no password set: the default stays, and the line is noted.
     if (modPassword::HasHashScheme(value))
-        return v.bad(QStringLiteral("password hash not usable (iteration count outside 1 to %1); no password set")
-                         .arg(modPassword::MaxIterations),
-                     false);
+        return v.bad(
+            QStringLiteral("password hash not usable (iteration count outside 1 to %1); no password set")
+                .arg(modPassword::MaxIterations),
+            false);
     // Files of older releases hold the password scrambled twice.
     bool ok1 = false, ok2 = false;
     const QString plain = modMain::DecodeSettingText(modMain::DecodeSettingText(value, &ok1), &ok2);
@@ -228,41 +229,61 @@ struct KeyHandler {
 
 // The keys, matched upper-case, in the order of their handling.
 const KeyHandler kKeys[] = {
-    {"FACTORY RECORD SUFFIX", [](LineValues &v) { modSettings::FactoryRecordSuffix = v.text(1); return true; }},
-    {"EXECUTE COUNT", [](LineValues &v) {
+    {"FACTORY RECORD SUFFIX",
+     [](LineValues &v) {
+         modSettings::FactoryRecordSuffix = v.text(1);
+         return true;
+     }},
+    {"EXECUTE COUNT",
+     [](LineValues &v) {
          const qint32 n = v.int32(1, 0);
          return applyIfSound(v, [&] { modSettings::ExecuteCount = n; });
      }},
-    {"SERIAL LOG FILE", [](LineValues &v) {
+    {"SERIAL LOG FILE",
+     [](LineValues &v) {
          modSettings::SerialLogOn = v.text(1).toUpper() == QLatin1String("ON");
          return true;
      }},
-    {"DELAY", [](LineValues &v) {
+    {"DELAY",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 100);
          return applyIfSound(v, [&] { modSettings::ClearPollDelay = n; });
      }},
     // The link keeps the port as a device name.
-    {"IRCOMM NUM", [](LineValues &v) { LinkGlobals::CommPortNo = v.text(1); return true; }},
-    {"COMM SETTINGS", [](LineValues &v) { LinkGlobals::CommSettings = v.text(1); return true; }},
-    {"TIMEOUT", [](LineValues &v) {
+    {"IRCOMM NUM",
+     [](LineValues &v) {
+         LinkGlobals::CommPortNo = v.text(1);
+         return true;
+     }},
+    {"COMM SETTINGS",
+     [](LineValues &v) {
+         LinkGlobals::CommSettings = v.text(1);
+         return true;
+     }},
+    {"TIMEOUT",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 3);
          return applyIfSound(v, [&] { modSettings::LinkTimeout = n; });
      }},
-    {"RETRY", [](LineValues &v) {
+    {"RETRY",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 3);
          return applyIfSound(v, [&] { modSettings::LinkRetry = n; });
      }},
-    {"AUTO LOAD MODE", [](LineValues &v) {
+    {"AUTO LOAD MODE",
+     [](LineValues &v) {
          modSettings::AutoLoad = v.flag(1);
          modSettings::AutoRemoveData = v.flag(2);
          modSettings::AutoTerminate = v.flag(3);
          return true;
      }},
-    {"FONT", [](LineValues &v) {
+    {"FONT",
+     [](LineValues &v) {
          modSettings::FontSetting f{v.text(1), v.single(2, 9), v.flag(3), v.flag(4), v.flag(5)};
          return applyIfSound(v, [&] { modSettings::AppFont = f; });
      }},
-    {"GRAPH COLOR", [](LineValues &v) {
+    {"GRAPH COLOR",
+     [](LineValues &v) {
          const qint32 scale = v.int32(1, 1), back = v.int32(2, 15790320), cursor = v.int32(3, 16728128);
          std::array<qint32, 6> gas{};
          for (int i = 0; i < 6; ++i)
@@ -274,13 +295,15 @@ const KeyHandler kKeys[] = {
              std::copy(gas.begin(), gas.end(), modSettings::GraphColors.begin());
          });
      }},
-    {"LIMITDAYS", [](LineValues &v) {
+    {"LIMITDAYS",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 0);
          return applyIfSound(v, [&] { modSettings::DueLimitDays = n; });
      }},
     // Each range is read as a whole number, halves to the even neighbour
     // (2.5 reads as 2, 3.5 as 4), and held as a single.
-    {"CALIB. RANGE", [](LineValues &v) {
+    {"CALIB. RANGE",
+     [](LineValues &v) {
          std::array<float, 6> r{};
          for (int i = 0; i < 6; ++i)
              r[size_t(i)] = v.wholeSingle(1 + i, 0);
@@ -290,40 +313,59 @@ const KeyHandler kKeys[] = {
     {"DEFAULTVALUE2", readDefaultValue2},
     {"GAS INST", readGasInst},
     {"CHGGAS", readChgGas},
-    {"DATA SELECT", [](LineValues &v) {
+    {"DATA SELECT",
+     [](LineValues &v) {
          for (int i = 0; i < 3; ++i)
              modSettings::DataSelect[size_t(i)] = v.flag(1 + i) ? 1 : 0;
          return true;
      }},
     // The window state written first is not applied.
-    {"SIZE VALUES", [](LineValues &v) {
+    {"SIZE VALUES",
+     [](LineValues &v) {
          const float w = v.single(2, 7680), h = v.single(3, 5760);
          return applyIfSound(v, [&] {
              modSettings::WindowWidth = w;
              modSettings::WindowHeight = h;
          });
      }},
-    {"PRT WIDTH", [](LineValues &v) {
+    {"PRT WIDTH",
+     [](LineValues &v) {
          const float a = v.single(1, 1), b = v.single(2, 1);
          return applyIfSound(v, [&] { modSettings::PrintLineWidth = {a, b}; });
      }},
     {"MORVEX", readPassword},
-    {"DATALOCATION", [](LineValues &v) { AppGlobals::DataLocation = v.text(1); return true; }},
-    {"CALUNITONWAIT", [](LineValues &v) {
+    {"DATALOCATION",
+     [](LineValues &v) {
+         AppGlobals::DataLocation = v.text(1);
+         return true;
+     }},
+    {"CALUNITONWAIT",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 120);
          return applyIfSound(v, [&] { modSettings::CalUnitOnWait = n; });
      }},
-    {"CALSPANONWAIT", [](LineValues &v) {
+    {"CALSPANONWAIT",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 120);
          return applyIfSound(v, [&] { modSettings::CalSpanOnWait = n; });
      }},
-    {"CALSPANOFFWAIT", [](LineValues &v) {
+    {"CALSPANOFFWAIT",
+     [](LineValues &v) {
          const qint16 n = v.int16(1, 30);
          return applyIfSound(v, [&] { modSettings::CalSpanOffWait = n; });
      }},
-    {"COMPLETELY VIEW", [](LineValues &v) { modSettings::CompletelyView = v.flag(1); return true; }},
-    {"COMPLETELY READ", [](LineValues &v) { modSettings::CompletelyRead = v.flag(1); return true; }},
-    {"TREND SEARCH", [](LineValues &v) {
+    {"COMPLETELY VIEW",
+     [](LineValues &v) {
+         modSettings::CompletelyView = v.flag(1);
+         return true;
+     }},
+    {"COMPLETELY READ",
+     [](LineValues &v) {
+         modSettings::CompletelyRead = v.flag(1);
+         return true;
+     }},
+    {"TREND SEARCH",
+     [](LineValues &v) {
          const qint16 before = v.int16(1, 0), after = v.int16(2, 0);
          return applyIfSound(v, [&] {
              modSettings::TrendSearchBefore = before;
@@ -450,7 +492,8 @@ SettingsReadReport ReadSettingsFile(const QString &path)
         }
         if (!problem.isEmpty()) {
             report.skipped << QStringLiteral("line %1: %2").arg(n + 1).arg(problem);
-            CommLog::Write(QStringLiteral("MORVEX.ini ") + report.skipped.last() + QStringLiteral(", line skipped"));
+            CommLog::Write(QStringLiteral("MORVEX.ini ") + report.skipped.last() +
+                           QStringLiteral(", line skipped"));
         }
     }
     return report;
@@ -463,7 +506,8 @@ QString SettingsFileText()
     LineWriter w;
     w.raw({";", ";            MORVEX Data logger program"});
     w.raw(QStringLiteral(";      Last update = ") + GeneralDateText(OaDate::now()));
-    w.raw({";         Delimiter is tab,comma(,) character", ";           This file is changed set menu", ";"});
+    w.raw(
+        {";         Delimiter is tab,comma(,) character", ";           This file is changed set menu", ";"});
     w.raw(english ? QStringLiteral(";      Settings of the MORVEX data logger management program")
                   : QStringLiteral(";      MORVEX データロガー管理プログラムの設定"));
     w.raw({";", ""});
@@ -480,8 +524,8 @@ QString SettingsFileText()
     w.raw({"", ";", "; Formats = Name , Size , Bold , Italic , Underline (Font setting)", ";"});
     w.data("Font", {quoted(AppFont.Name), fixed4(AppFont.Size), trueFalse(AppFont.Bold),
                     trueFalse(AppFont.Italic), trueFalse(AppFont.Underline)});
-    w.raw({"", ";", "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4, Gas5, Gas6",
-           ";"});
+    w.raw({"", ";",
+           "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4, Gas5, Gas6", ";"});
     QStringList colors{QString::number(GraphScaleColor), QString::number(GraphBackColor),
                        QString::number(GraphCursorColor)};
     for (int i = 0; i < 6; ++i)
@@ -499,20 +543,21 @@ QString SettingsFileText()
                              QString::number(d.AlarmMode()), QString::number(d.Intervals()),
                              QString::number(d.DispCalLimit()), QString::number(d.CalCheck())});
     w.raw({"; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"});
-    w.data("DefaultValue2", {QString::number(d.LogOverWrite()), QString::number(d.FlowValue()),
-                             QString::number(d.AlarmO2()), QString::number(d.AutoZero()),
-                             QString::number(d.DemandZero())});
+    w.data("DefaultValue2",
+           {QString::number(d.LogOverWrite()), QString::number(d.FlowValue()), QString::number(d.AlarmO2()),
+            QString::number(d.AutoZero()), QString::number(d.DemandZero())});
     w.raw({";", "; Gas Instrument Information.",
            "; Format = No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , Digit , "
            "FullSacle , AutoCal ,  Fact AutoCal. , GraphColor",
            ";"});
     for (int slot = 0; slot < 7; ++slot) {
-        w.data("Gas Inst", {QString::number(slot + 1), quoted(d.gasName(slot)), upperTrueFalse(d.GasEnabled(slot) != 0),
-                            trueFalse(GasLocked[size_t(slot)]), QString::number(d.GasPoint(slot)),
-                            quoted(d.GasUnit(slot)), single(d.Warning(slot)), single(d.Alarm(slot)),
-                            single(d.Stel(slot)), single(d.Twa(slot)), single(d.GasDesit(slot)),
-                            single(d.GasFullScale(slot)), single(d.AutoCalib(slot)),
-                            single(FactAutoCal[size_t(slot)]), QString::number(GraphColors[size_t(slot)])});
+        w.data("Gas Inst",
+               {QString::number(slot + 1), quoted(d.gasName(slot)), upperTrueFalse(d.GasEnabled(slot) != 0),
+                trueFalse(GasLocked[size_t(slot)]), QString::number(d.GasPoint(slot)),
+                quoted(d.GasUnit(slot)), single(d.Warning(slot)), single(d.Alarm(slot)), single(d.Stel(slot)),
+                single(d.Twa(slot)), single(d.GasDesit(slot)), single(d.GasFullScale(slot)),
+                single(d.AutoCalib(slot)), single(FactAutoCal[size_t(slot)]),
+                QString::number(GraphColors[size_t(slot)])});
     }
     w.raw({"", ";", ";Changed Gas Lists",
            "; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , "
@@ -535,8 +580,8 @@ QString SettingsFileText()
     w.raw({"; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween wait time."});
     w.data("CalSpanOffWait", {QString::number(CalSpanOffWait)});
     w.raw({"", "; ", "; Format = SerialNo,StationID,UserID"});
-    w.data("Data Select", {trueFalse(DataSelect[0] != 0), trueFalse(DataSelect[1] != 0),
-                           trueFalse(DataSelect[2] != 0)});
+    w.data("Data Select",
+           {trueFalse(DataSelect[0] != 0), trueFalse(DataSelect[1] != 0), trueFalse(DataSelect[2] != 0)});
     w.raw({"", ";", "; Formats = Form status , Form width , Form height (Twips value)", ";"});
     w.data("Size Values", {QString::number(WindowState), single(WindowWidth), single(WindowHeight)});
     w.raw({"", ";", "; Formats = Printing Data Line Width, Printing Scale Line Width", ";"});

@@ -5,8 +5,7 @@
 
 #include "link/LinkTransport.h"
 
-class InfraredTransport : public LinkTransport
-{
+class InfraredTransport : public LinkTransport {
     Q_OBJECT
 public:
     explicit InfraredTransport(QObject *parent = nullptr) : LinkTransport(parent) {}
@@ -20,7 +19,11 @@ public:
     QString port() const override { return port_; }
     void setPort(const QString &port) override { port_ = port; }
     QString settings() const override { return settings_; }
-    bool setSettings(const QString &text) override { settings_ = text; return true; }
+    bool setSettings(const QString &text) override
+    {
+        settings_ = text;
+        return true;
+    }
     bool open() override { return false; }
     void close() override {}
     bool isOpen() const override { return false; }

@@ -6,8 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-class LinkClock : public QObject
-{
+class LinkClock : public QObject {
     Q_OBJECT
 public:
     explicit LinkClock(int intervalMs, QObject *parent = nullptr);

@@ -5,8 +5,8 @@
 #include <QVariantList>
 
 namespace LinkTexts {
-inline constexpr int ConnectStarted = 5512;   // "---StartUp Connect Sequence Started---"
-inline constexpr int ConnectFinished = 5514;  // "---StartUp Connect Sequence Finished---~c"
+inline constexpr int ConnectStarted = 5512;  // "---StartUp Connect Sequence Started---"
+inline constexpr int ConnectFinished = 5514; // "---StartUp Connect Sequence Finished---~c"
 inline constexpr int BreakSignal = 5542;
 inline constexpr int FramingError = 5543;
 inline constexpr int PortOverrun = 5544;
@@ -14,7 +14,7 @@ inline constexpr int RxOverflow = 5545;
 inline constexpr int ParityError = 5546;
 inline constexpr int TxOverflow = 5547;
 inline constexpr int DeviceControlError = 5548;
-inline constexpr int InfraredFrame = 5549;    // "R : ~1"
+inline constexpr int InfraredFrame = 5549; // "R : ~1"
 inline constexpr int InfraredPeer = 5550;
 inline constexpr int LiveReadingTimeout = 5560;
 

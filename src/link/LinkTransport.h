@@ -8,24 +8,23 @@
 #include <QObject>
 #include <QString>
 
-class LinkTransport : public QObject
-{
+class LinkTransport : public QObject {
     Q_OBJECT
 public:
     // Event codes of the communication event, as the link handles them.
     enum EventCode {
         EvNone = 0,
-        EvReceive = 2,          // data arrived
-        EvDataArrived = 1000,   // data arrived (alternative code)
-        EvBreak = 1001,         // break signal (the serial line went away)
+        EvReceive = 2,        // data arrived
+        EvDataArrived = 1000, // data arrived (alternative code)
+        EvBreak = 1001,       // break signal (the serial line went away)
         EvFraming = 1004,
         EvOverrun = 1006,
         EvRxOverflow = 1008,
         EvParity = 1009,
         EvTxFull = 1010,
         EvDeviceControl = 1011,
-        EvPeerFound = 1020,     // infrared: a peer was discovered
-        EvSocketError = 1021,   // infrared: socket error
+        EvPeerFound = 1020,   // infrared: a peer was discovered
+        EvSocketError = 1021, // infrared: socket error
     };
 
     explicit LinkTransport(QObject *parent = nullptr) : QObject(parent) {}

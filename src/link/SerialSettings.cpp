@@ -51,11 +51,20 @@ QString SerialSettings::ToText() const
 {
     QChar parityLetter = QLatin1Char('n');
     switch (parity) {
-    case QSerialPort::EvenParity: parityLetter = QLatin1Char('e'); break;
-    case QSerialPort::OddParity: parityLetter = QLatin1Char('o'); break;
-    case QSerialPort::MarkParity: parityLetter = QLatin1Char('m'); break;
-    case QSerialPort::SpaceParity: parityLetter = QLatin1Char('s'); break;
-    default: break;
+    case QSerialPort::EvenParity:
+        parityLetter = QLatin1Char('e');
+        break;
+    case QSerialPort::OddParity:
+        parityLetter = QLatin1Char('o');
+        break;
+    case QSerialPort::MarkParity:
+        parityLetter = QLatin1Char('m');
+        break;
+    case QSerialPort::SpaceParity:
+        parityLetter = QLatin1Char('s');
+        break;
+    default:
+        break;
     }
     QString stop = QStringLiteral("1");
     if (stopBits == QSerialPort::OneAndHalfStop)

@@ -5,8 +5,7 @@
 #include <QSerialPort>
 #include <QString>
 
-struct SerialSettings
-{
+struct SerialSettings {
     qint32 baud = 9600;
     QSerialPort::Parity parity = QSerialPort::NoParity;
     QSerialPort::DataBits dataBits = QSerialPort::Data8;

@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <QSerialPort>
 
-SerialTransport::SerialTransport(QObject *parent)
-    : LinkTransport(parent), serial_(new QSerialPort(this))
+SerialTransport::SerialTransport(QObject *parent) : LinkTransport(parent), serial_(new QSerialPort(this))
 {
     SerialSettings::Parse(QStringLiteral("921600,e,8,1"), &settings_);
     connect(serial_, &QSerialPort::readyRead, this, [this] { raiseEvent(EvReceive); });
@@ -23,9 +22,8 @@ bool SerialTransport::setSettings(const QString &text)
         return false;
     if (serial_->isOpen()) {
         quietErrors_ = true;
-        const bool ok = serial_->setBaudRate(parsed.baud) && serial_->setParity(parsed.parity)
-                        && serial_->setDataBits(parsed.dataBits)
-                        && serial_->setStopBits(parsed.stopBits);
+        const bool ok = serial_->setBaudRate(parsed.baud) && serial_->setParity(parsed.parity) &&
+                        serial_->setDataBits(parsed.dataBits) && serial_->setStopBits(parsed.stopBits);
         quietErrors_ = false;
         serial_->clearError();
         if (!ok) {
@@ -53,7 +51,7 @@ bool SerialTransport::open()
     serial_->setParity(settings_.parity);
     serial_->setDataBits(settings_.dataBits);
     serial_->setStopBits(settings_.stopBits);
-    serial_->setFlowControl(handshaking_ == 2 ? QSerialPort::HardwareControl
+    serial_->setFlowControl(handshaking_ == 2   ? QSerialPort::HardwareControl
                             : handshaking_ == 1 ? QSerialPort::SoftwareControl
                                                 : QSerialPort::NoFlowControl);
     quietErrors_ = true;
@@ -114,7 +112,7 @@ void SerialTransport::setHandshaking(int mode)
     handshaking_ = mode;
     if (serial_->isOpen()) {
         quietErrors_ = true;
-        serial_->setFlowControl(mode == 2 ? QSerialPort::HardwareControl
+        serial_->setFlowControl(mode == 2   ? QSerialPort::HardwareControl
                                 : mode == 1 ? QSerialPort::SoftwareControl
                                             : QSerialPort::NoFlowControl);
         serial_->clearError();
@@ -157,8 +155,8 @@ void SerialTransport::handlePortError(int error)
         return;
     lastError_ = serial_->errorString();
     serial_->clearError();
-    const bool gone = error == QSerialPort::ResourceError
-                      || ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) && deviceGone());
+    const bool gone = error == QSerialPort::ResourceError ||
+                      ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) && deviceGone());
     if (gone) {
         // The device is gone (the converter was unplugged). Report it once as
         // a break while the port still reads open, so the link ends the

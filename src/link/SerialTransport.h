@@ -9,8 +9,7 @@
 
 class QSerialPort;
 
-class SerialTransport : public LinkTransport
-{
+class SerialTransport : public LinkTransport {
     Q_OBJECT
 public:
     explicit SerialTransport(QObject *parent = nullptr);

@@ -78,6 +78,6 @@ int WireFrame::FindFrameEnd(int a, int b, int c)
 
 bool WireFrame::IsNeverResent(const QByteArray &frame)
 {
-    return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W")
-           || frame.contains("S1,W");
+    return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") ||
+           frame.contains("S1,W");
 }

@@ -19,10 +19,9 @@ inline constexpr char ExtraPortsVariable[] = "MORVEX_EXTRA_PORTS";
 inline constexpr int TooManyConvertersText = 20014;
 inline constexpr int FinderErrorCaptionText = 20015;
 
-struct SerialDevice
-{
-    QString location;     // device path, e.g. /dev/ttyUSB0
-    bool hasIds = false;  // USB vendor and product known
+struct SerialDevice {
+    QString location;    // device path, e.g. /dev/ttyUSB0
+    bool hasIds = false; // USB vendor and product known
     quint16 vendor = 0;
     quint16 product = 0;
 };

@@ -23,9 +23,7 @@ constexpr int DrainSpinMs = 5;
 } // namespace
 
 uclZnif::uclZnif(QObject *parent)
-    : QObject(parent),
-      timer_(new LinkClock(TickMs, this)),
-      denstyTimer_(new LinkClock(DenstyMs, this))
+    : QObject(parent), timer_(new LinkClock(TickMs, this)), denstyTimer_(new LinkClock(DenstyMs, this))
 {
     status_ = StatusNone;
     setSerialTransport(new SerialTransport(this));
@@ -54,8 +52,7 @@ void uclZnif::setSerialTransport(LinkTransport *serial)
         return;
     if (!serial_->parent())
         serial_->setParent(this);
-    connect(serial_, &LinkTransport::commEvent, this, &uclZnif::onSerialEvent,
-            Qt::UniqueConnection);
+    connect(serial_, &LinkTransport::commEvent, this, &uclZnif::onSerialEvent, Qt::UniqueConnection);
 }
 
 void uclZnif::setInfraredTransport(InfraredTransport *infrared)
@@ -72,8 +69,7 @@ void uclZnif::setInfraredTransport(InfraredTransport *infrared)
         infrared_->setParent(this);
     infrared_->setStandby(!infrared_->available());
     infrared_->close();
-    connect(infrared_, &LinkTransport::commEvent, this, &uclZnif::onInfraredEvent,
-            Qt::UniqueConnection);
+    connect(infrared_, &LinkTransport::commEvent, this, &uclZnif::onInfraredEvent, Qt::UniqueConnection);
 }
 
 bool uclZnif::infraredActive() const
@@ -500,8 +496,7 @@ bool uclZnif::settleLine()
     return true;
 }
 
-int uclZnif::SendAndAwait(const QByteArray &command, int awaited,
-                          const std::function<void()> &onSpin)
+int uclZnif::SendAndAwait(const QByteArray &command, int awaited, const std::function<void()> &onSpin)
 {
     if (waiting_)
         return BusyRefused;

@@ -10,9 +10,9 @@
 #include <QObject>
 #include <QString>
 
+#include <QVector>
 #include <array>
 #include <functional>
-#include <QVector>
 
 #include "shared/OaDate.h"
 
@@ -24,20 +24,19 @@ class SerialTransport;
 class InfraredTransport;
 class LinkTransport;
 
-class uclZnif : public QObject
-{
+class uclZnif : public QObject {
     Q_OBJECT
 public:
     // Command states (Status).
     enum LinkStatus {
-        StatusNone = 0,        // no instrument; the connect sequence may poll
-        StatusIdle = 2,        // linked and idle
-        StatusAwaitRead = 4,   // a read or poll was sent
-        StatusAwaitWrite = 5,  // a write or operation was sent
-        StatusAccepted = 6,    // the last reply was accepted / block stored
-        StatusFailed = 7,      // the last command failed
-        StatusCancelled = 8,   // data arrived while Cancel was set
-        StatusAwaitBlock = 9,  // an image block is awaited
+        StatusNone = 0,       // no instrument; the connect sequence may poll
+        StatusIdle = 2,       // linked and idle
+        StatusAwaitRead = 4,  // a read or poll was sent
+        StatusAwaitWrite = 5, // a write or operation was sent
+        StatusAccepted = 6,   // the last reply was accepted / block stored
+        StatusFailed = 7,     // the last command failed
+        StatusCancelled = 8,  // data arrived while Cancel was set
+        StatusAwaitBlock = 9, // an image block is awaited
     };
     // Link states (ConnectStatus).
     enum LinkConnect {
@@ -141,8 +140,7 @@ public:
     // succeeded.
     bool chgLK(clsInstrument *model, const QByteArray &channelAndGas);
 
-    struct ReadCommand
-    {
+    struct ReadCommand {
         QByteArray Command;
         QByteArray Expansion;
     };
@@ -300,11 +298,14 @@ public slots:
 
 protected:
     // Holds Busy for the lifetime of one operation.
-    class BusyGuard
-    {
+    class BusyGuard {
     public:
         explicit BusyGuard(uclZnif *link) : link_(link), owned_(!link->busy_) { link_->busy_ = true; }
-        ~BusyGuard() { if (owned_) link_->busy_ = false; }
+        ~BusyGuard()
+        {
+            if (owned_)
+                link_->busy_ = false;
+        }
         bool acquired() const { return owned_; }
         BusyGuard(const BusyGuard &) = delete;
         BusyGuard &operator=(const BusyGuard &) = delete;
@@ -322,8 +323,7 @@ protected:
     int WaitWhileStatus(int awaited, const std::function<void()> &onSpin = {});
     // Status := awaited, send the command framed with EOT (retries reset), wait.
     // BusyRefused, with nothing sent, while another wait is running.
-    int SendAndAwait(const QByteArray &command, int awaited,
-                     const std::function<void()> &onSpin = {});
+    int SendAndAwait(const QByteArray &command, int awaited, const std::function<void()> &onSpin = {});
     // Runs the event loop until `ticks` clock ticks have passed (deadline-bound).
     void WaitTicks(int ticks);
     // The write step of uploads: nothing when ok is false; otherwise send and

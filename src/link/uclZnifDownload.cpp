@@ -48,15 +48,15 @@ void logText(int number, const QVariantList &args)
 // The line written after every block: the same text for all the blocks of one
 // second, so it is built once a second and not once a block (its date and
 // number texts cost more than the rest of a block's bookkeeping).
-class FinishedLine
-{
+class FinishedLine {
 public:
     void write(const QElapsedTimer &clock)
     {
         const qint64 second = QDateTime::currentSecsSinceEpoch();
         const qint64 elapsed = clock.elapsed() / 1000;
         if (m_text.isNull() || second != m_second || elapsed != m_elapsed) {
-            m_text = modMain::LoadResText(TextDumpFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
+            m_text = modMain::LoadResText(TextDumpFinished,
+                                          {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
             m_second = second;
             m_elapsed = elapsed;
         }
@@ -107,11 +107,11 @@ void uclZnif::blocksUnread(int first, int last)
     // Whatever lies there (a part of the failed reply, an earlier download's
     // bytes in a partial read) must read as never written.
     QFile file(binDumpPath_);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(first) * blockSize_)
-        || file.write(QByteArray(qint64(last - first + 1) * blockSize_, char(MemoryMap::ErasedByte)))
-               != qint64(last - first + 1) * blockSize_) {
-        CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ')
-                       + file.errorString());
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(first) * blockSize_) ||
+        file.write(QByteArray(qint64(last - first + 1) * blockSize_, char(MemoryMap::ErasedByte))) !=
+            qint64(last - first + 1) * blockSize_) {
+        CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ') +
+                       file.errorString());
         unreadErased_ = false;
         dumpFailed(QStringLiteral("the unread blocks could not be erased in the image"));
     }
@@ -354,9 +354,9 @@ bool uclZnif::GetFastBinDump(const QString &path)
     };
     auto region = [&](const Region &r) { return dumpRegion(r.first, r.last, r.recordSize); };
 
-    const bool allStored = region(PowerEventBlocks) && alarmTrend() && region(SnapshotBlocks)
-                           && intervalTrend() && region(AlarmEventBlocks) && region(TroubleEventBlocks)
-                           && region(HistoryBlocks) && region(SettingEventBlocks);
+    const bool allStored = region(PowerEventBlocks) && alarmTrend() && region(SnapshotBlocks) &&
+                           intervalTrend() && region(AlarmEventBlocks) && region(TroubleEventBlocks) &&
+                           region(HistoryBlocks) && region(SettingEventBlocks);
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty() && unreadBlocks_.isEmpty()) {
@@ -390,15 +390,17 @@ QString uclZnif::FormatDumpLine(const QString &line)
 void uclZnif::writeDumpPage()
 {
     if (dumpFile_) {
-        QString page = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   \r\n");
+        QString page =
+            QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   \r\n");
         page += QString(74, QLatin1Char('-')) + QStringLiteral("\r\n");
         for (int k = 0; k < DumpLineCount; ++k)
-            page += hex6(dumpAddresses_[k]) + QLatin1Char(' ') + FormatDumpLine(dumpLines_[k]) + QStringLiteral("\r\n");
+            page += hex6(dumpAddresses_[k]) + QLatin1Char(' ') + FormatDumpLine(dumpLines_[k]) +
+                    QStringLiteral("\r\n");
         page += QStringLiteral("\r\n");
         dumpFile_->write(page.toUtf8());
     }
-    emit DumpMessage(QStringLiteral("Get Dump ") + hex6(dumpAddresses_[0]) + QLatin1Char('-')
-                     + hex6(dumpAddresses_[DumpLineCount - 1] + 15));
+    emit DumpMessage(QStringLiteral("Get Dump ") + hex6(dumpAddresses_[0]) + QLatin1Char('-') +
+                     hex6(dumpAddresses_[DumpLineCount - 1] + 15));
 }
 
 bool uclZnif::parseDumpPage(const QByteArray &data)
@@ -417,8 +419,9 @@ bool uclZnif::parseDumpPage(const QByteArray &data)
     // can show (and overflow the address arithmetic): a format error too.
     constexpr qint64 lastAddress = std::numeric_limits<qint32>::max();
     const qint64 lines = (text.size() + DumpLineDigits - 1) / DumpLineDigits;
-    if (ok && page >= 0
-        && (page > lastAddress / FramPageSize || page * FramPageSize + 16 * qMax<qint64>(lines - 1, 0) > lastAddress))
+    if (ok && page >= 0 &&
+        (page > lastAddress / FramPageSize ||
+         page * FramPageSize + 16 * qMax<qint64>(lines - 1, 0) > lastAddress))
         ok = false;
     if (!ok || page < 0) {
         CommLog::Write(QStringLiteral("<<< Format error >>>"));
@@ -457,15 +460,16 @@ bool uclZnif::GetRomDump2(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + path + QLatin1Char(' ') + file.errorString());
+        CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + path + QLatin1Char(' ') +
+                       file.errorString());
         dumpFailed(QStringLiteral("the listing file could not be created"));
         setStatusValue(StatusIdle);
         return false;
     }
     dumpFile_ = &file;
-    const QString head = QStringLiteral(";\tMORVEX Data Logger Program\r\n")
-                         + QStringLiteral(";\tFRAM Dump (EF) List ") + modMain::NowText() + QStringLiteral("\r\n")
-                         + QStringLiteral(";\tMORVEX Instruments\r\n\r\n");
+    const QString head = QStringLiteral(";\tMORVEX Data Logger Program\r\n") +
+                         QStringLiteral(";\tFRAM Dump (EF) List ") + modMain::NowText() +
+                         QStringLiteral("\r\n") + QStringLiteral(";\tMORVEX Instruments\r\n\r\n");
     file.write(head.toUtf8());
 
     dumpLinePos_ = 0;
@@ -487,7 +491,9 @@ bool uclZnif::GetRomDump2(const QString &path)
         writeDumpPage();
         dumpLinePos_ = 0;
     }
-    file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + modMain::ElapsedText(clock.elapsed()) + QStringLiteral("\r\n")).toUtf8());
+    file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + modMain::ElapsedText(clock.elapsed()) +
+                QStringLiteral("\r\n"))
+                   .toUtf8());
     const bool written = file.error() == QFileDevice::NoError;
     file.close();
     dumpFile_ = nullptr;

@@ -6,8 +6,8 @@
 // the link's time-outs, and ends when the operator cancels.
 #include "link/uclZnif.h"
 
-#include "link/OperationSettings.h"
 #include "link/LinkTexts.h"
+#include "link/OperationSettings.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
@@ -67,7 +67,8 @@ bool uclZnif::parseOperationRow(const QByteArray &head, const QByteArray &data, 
         // The span results ride on the acknowledgement; whether it is one is
         // judged with the other status checks.
         const QByteArray field = firstField(data);
-        spanResult_ = statusIs(WireFrame::ACK) && isResultText(field) ? QString::fromLatin1(field) : QString();
+        spanResult_ =
+            statusIs(WireFrame::ACK) && isResultText(field) ? QString::fromLatin1(field) : QString();
     }
     *handled = false;
     return false;
@@ -117,7 +118,8 @@ bool uclZnif::clearWithPolls(const QByteArray &start, const QByteArray &check)
         for (;;) {
             WaitTicks(OperationSettings::ClearPollDelay);
             if (cancel_ || deadline.hasExpired()) {
-                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =") : QStringLiteral("= poll deadline passed ="));
+                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =")
+                                       : QStringLiteral("= poll deadline passed ="));
                 opResult_ = false;
                 break;
             }
@@ -170,8 +172,9 @@ bool uclZnif::DefaultInstrument()
                 break;
         }
     }
-    CommLog::Write(opResult_ ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + modMain::NowText()
-                             : QStringLiteral("--- Factory Defaults Failed---. Date = ") + modMain::NowText());
+    CommLog::Write(opResult_
+                       ? QStringLiteral("--- Factory Defaults Finished---. Date = ") + modMain::NowText()
+                       : QStringLiteral("--- Factory Defaults Failed---. Date = ") + modMain::NowText());
     return opResult_;
 }
 
@@ -258,8 +261,8 @@ bool uclZnif::ZeroCal(const QString &flags)
 namespace {
 bool passed(const QString &results, int slot)
 {
-    return results.size() == ResultLength && slot >= 0 && slot < ResultLength
-           && results.at(slot) == QLatin1Char('0');
+    return results.size() == ResultLength && slot >= 0 && slot < ResultLength &&
+           results.at(slot) == QLatin1Char('0');
 }
 } // namespace
 

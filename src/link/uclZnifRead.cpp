@@ -3,9 +3,9 @@
 #include "link/uclZnif.h"
 
 #include "link/WireFrame.h"
+#include "model/InstrumentGas.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
-#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 
 namespace {
@@ -130,9 +130,8 @@ bool uclZnif::readInstrument(clsInstrument *model)
             model->setL9GasSize(c, 0);
             bool ended = false;
             for (int r = 0; r <= MaxLibraryRow; ++r) {
-                const QByteArray command = entry.Command
-                                           + QByteArray::number(c).rightJustified(2, '0') + ','
-                                           + QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
+                const QByteArray command = entry.Command + QByteArray::number(c).rightJustified(2, '0') +
+                                           ',' + QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
                 const int status = SendAndAwait(command, StatusAwaitRead, spin);
                 if (libraryEnd_) {
                     ended = true;

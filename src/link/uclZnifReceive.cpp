@@ -175,15 +175,16 @@ void uclZnif::captureBlock(const QByteArray &bytes)
     }
     if (blockBytes_ - WireFrame::BlockOverhead < blockSize_)
         return;
-    CommLog::Write(QStringLiteral(" < ") + CommLog::ShowControlChars(blockBuffer_.left(WireFrame::BlockHeadSize))
-                   + QStringLiteral("...(%1)").arg(blockBytes_));
+    CommLog::Write(QStringLiteral(" < ") +
+                   CommLog::ShowControlChars(blockBuffer_.left(WireFrame::BlockHeadSize)) +
+                   QStringLiteral("...(%1)").arg(blockBytes_));
     if (!WireFrame::CheckBlockChecksum(blockBuffer_)) {
         setStatusValue(StatusFailed);
         return;
     }
     QString writeError;
-    if (!writeImageBytes(binDumpPath_, imageOffset_, blockBuffer_.constData() + WireFrame::BlockHeadSize, blockSize_,
-                         writeError)) {
+    if (!writeImageBytes(binDumpPath_, imageOffset_, blockBuffer_.constData() + WireFrame::BlockHeadSize,
+                         blockSize_, writeError)) {
         CommLog::Write(QStringLiteral("<<< Image write error >>> ") + writeError);
         setStatusValue(StatusFailed);
         return;

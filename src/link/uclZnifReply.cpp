@@ -9,11 +9,11 @@
 
 #include "link/LinkTexts.h"
 #include "link/WireFrame.h"
+#include "model/InstrumentGas.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
 #include "shared/clsToken.h"
-#include "model/InstrumentGas.h"
 #include "shared/modGasCommon.h"
 
 #include <QByteArrayList>
@@ -82,8 +82,7 @@ bool isNumber(const QString &text)
 }
 
 // The fields of a reply's data, split by "," and CR; empty pieces give no field.
-class Fields
-{
+class Fields {
 public:
     explicit Fields(const QString &data)
     {
@@ -144,9 +143,9 @@ OaDate resultDate(const QString &field)
 
 double uclZnif::ParseCompactDateTime(const QString &text)
 {
-    const QString built = text.mid(0, 4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/')
-                          + text.mid(6, 2) + QLatin1Char(' ') + text.mid(8, 2) + QLatin1Char(':')
-                          + text.mid(10, 2) + QLatin1Char(':') + text.mid(12, 2);
+    const QString built = text.mid(0, 4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') +
+                          text.mid(6, 2) + QLatin1Char(' ') + text.mid(8, 2) + QLatin1Char(':') +
+                          text.mid(10, 2) + QLatin1Char(':') + text.mid(12, 2);
     const QDateTime dt = QDateTime::fromString(built, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (!dt.isValid() || text.size() != 14)
         return OaDate::missing().days();
@@ -217,8 +216,8 @@ bool uclZnif::parseLinkRow(const QByteArray &head, const QString &data, bool *ha
 {
     // Writes whose answer carries nothing to store: the instrument must have
     // taken them (ACK); a refused write is never reported as done.
-    static const QByteArrayList plainWrites = {"XS,W", "XZ,W", "LK,W", "OJ,W", "UG,W", "A7,W",
-                                               "SA,W", "UW,W", "OI,W", "I2,W"};
+    static const QByteArrayList plainWrites = {"XS,W", "XZ,W", "LK,W", "OJ,W", "UG,W",
+                                               "A7,W", "SA,W", "UW,W", "OI,W", "I2,W"};
     static const QByteArrayList ackWrites = {"DW,W", "XC,W", "RO,W", "HC,W", "SZ,W",
                                              "S1,W", "XY,W", "UX,W", "BP,W"};
     static const QByteArrayList donePolls = {"DW,C", "XC,C", "XY,C", "UX,C"};
@@ -248,8 +247,7 @@ bool uclZnif::parseLinkRow(const QByteArray &head, const QString &data, bool *ha
     return false;
 }
 
-bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInstrument &m,
-                            bool *handled)
+bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInstrument &m, bool *handled)
 {
     const Fields f(data);
     // Slot of a channel field and a sub-range field.
@@ -332,9 +330,9 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
         const QString clock = f.text(0);
         if (clock.size() != 12)
             return false;
-        const QString built = QStringLiteral("20") + clock.mid(0, 2) + QLatin1Char('/') + clock.mid(2, 2)
-                              + QLatin1Char('/') + clock.mid(4, 2) + QLatin1Char(' ') + clock.mid(6, 2)
-                              + QLatin1Char(':') + clock.mid(8, 2) + QLatin1Char(':') + clock.mid(10, 2);
+        const QString built = QStringLiteral("20") + clock.mid(0, 2) + QLatin1Char('/') + clock.mid(2, 2) +
+                              QLatin1Char('/') + clock.mid(4, 2) + QLatin1Char(' ') + clock.mid(6, 2) +
+                              QLatin1Char(':') + clock.mid(8, 2) + QLatin1Char(':') + clock.mid(10, 2);
         const QDateTime dt = QDateTime::fromString(built, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         if (!dt.isValid()) {
             m.setFailLine(QStringLiteral("HC,R"));
@@ -447,7 +445,7 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
         const QString bits = f.text(0);
         for (int i = 1; i <= ChannelCount; ++i)
             m.setGasEnabled(i - 1, (i <= bits.size() && bits.at(i - 1) == QLatin1Char('1')) ? kFlagTrue
-                                                                                          : kFlagFalse);
+                                                                                            : kFlagFalse);
         return true;
     }
     if (head == "UG,R") {
@@ -484,9 +482,9 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
         const auto iso = f.hexL(8), iec = f.hexL(9), stn = f.hexL(10);
         if (!c || !e || !iso || !iec || !stn)
             return false;
-        return m.setL9GasName3(*c, *e, f.text(2)) && m.setL9GasName(*c, *e, f.text(3))
-               && m.setL9GasRatioISO(*c, *e, *iso) && m.setL9GasRatioIEC(*c, *e, *iec)
-               && m.setL9GasRatioSTN(*c, *e, *stn);
+        return m.setL9GasName3(*c, *e, f.text(2)) && m.setL9GasName(*c, *e, f.text(3)) &&
+               m.setL9GasRatioISO(*c, *e, *iso) && m.setL9GasRatioIEC(*c, *e, *iec) &&
+               m.setL9GasRatioSTN(*c, *e, *stn);
     }
     if (head == "UW,R") {
         const auto v = f.dec(0);

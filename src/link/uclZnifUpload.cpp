@@ -33,9 +33,18 @@ QByteArray hexN(int value, int width)
     return digits.rightJustified(width, '0').right(width);
 }
 
-QByteArray hex2(int value) { return hexN(value & 0xFF, 2); }
-QByteArray hex4(int value) { return hexN(value & 0xFFFF, 4); }
-QByteArray dec(int value) { return QByteArray::number(value); }
+QByteArray hex2(int value)
+{
+    return hexN(value & 0xFF, 2);
+}
+QByteArray hex4(int value)
+{
+    return hexN(value & 0xFFFF, 4);
+}
+QByteArray dec(int value)
+{
+    return QByteArray::number(value);
+}
 
 QByteArray leftN(const QString &text, int width)
 {
@@ -109,14 +118,16 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     }
     for (int s = 0; s < AlarmSlots; ++s)
         if (m.GasEnabled(s) == kFlagTrue && m.Change_A7(s))
-            step("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' + point(m.A7_1st_Rng(s), m.A7_1st_Data(s))
-                     + ',' + point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ','
-                     + point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' + point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
+            step("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' +
+                     point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
+                     point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ',' +
+                     point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' +
+                     point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
                  [&] { m.setChange_A7(s, kFlagFalse); });
     for (int s = 0; s < AlarmSlots; ++s)
         if (m.GasEnabled(s) == kFlagTrue && m.Change_SA(s))
-            step("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ','
-                     + point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
+            step("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' +
+                     point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
                  [&] { m.setChange_SA(s, kFlagFalse); });
     if (m.Change_Interval())
         step("XP,W," + hex4(m.Intervals()), [&] { m.setChange_Interval(kFlagFalse); });
@@ -137,10 +148,12 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     }
     for (int n = 0; n < ListEntries; ++n)
         if (m.Change_StationList(n))
-            step("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16), [&] { m.setChange_StationList(n, kFlagFalse); });
+            step("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16),
+                 [&] { m.setChange_StationList(n, kFlagFalse); });
     for (int n = 0; n < ListEntries; ++n)
         if (m.Change_UserList(n))
-            step("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16), [&] { m.setChange_UserList(n, kFlagFalse); });
+            step("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16),
+                 [&] { m.setChange_UserList(n, kFlagFalse); });
 
     // The commit: the instrument stores what it took and says when it is done.
     bool result = ok;
@@ -152,7 +165,8 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
         while (result) {
             commandDone_ = false;
             if (!pauseMs(pausePollMs_) || deadline.hasExpired()) {
-                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =") : QStringLiteral("= poll deadline passed ="));
+                CommLog::Write(cancel_ ? QStringLiteral("= cancelled =")
+                                       : QStringLiteral("= poll deadline passed ="));
                 result = false;
                 break;
             }
@@ -167,7 +181,8 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     }
     opResult_ = result;
     if (result)
-        CommLog::Write(modMain::LoadResText(TextUploadFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
+        CommLog::Write(modMain::LoadResText(TextUploadFinished,
+                                            {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     else
         CommLog::Write(modMain::LoadResText(TextUploadFailed, {modMain::NowText()}));
     return result;

@@ -49,10 +49,11 @@ void clsInstrument::ClearDatas()
 
     // 4. Options. Members not named here keep what an earlier read left.
     for (qint16 *option :
-         {&m_AlarmMode, &m_Intervals, &m_HcMode, &m_DispCalLimit, &m_CalCheck, &m_LogOverWrite,
-          &m_LcdBackLight, &m_AutoZero, &m_DemandZero, &m_UseUserPassword, &m_BLEfunction, &m_BLEsuspendON,
-          &m_DateDispType, &m_CalInitialGo, &m_BumpInitialGo, &m_PeakBar, &m_Lc_PpmAuto, &m_lelType,
-          &m_BumpFailCalTime, &m_LcBhMode, &m_BhTime, &m_LcBuzzer})
+         {&m_AlarmMode,    &m_Intervals,    &m_HcMode,       &m_DispCalLimit,    &m_CalCheck,
+          &m_LogOverWrite, &m_LcdBackLight, &m_AutoZero,     &m_DemandZero,      &m_UseUserPassword,
+          &m_BLEfunction,  &m_BLEsuspendON, &m_DateDispType, &m_CalInitialGo,    &m_BumpInitialGo,
+          &m_PeakBar,      &m_Lc_PpmAuto,   &m_lelType,      &m_BumpFailCalTime, &m_LcBhMode,
+          &m_BhTime,       &m_LcBuzzer})
         *option = 0;
     for (qint16 *option : {&m_CalLimit, &m_AlarmO2, &m_BumpFunction, &m_autoBackLight, &m_AlarmOnOff,
                            &m_StelTwaOnOff, &m_BumpThreshold, &m_BumpFailAfter})
@@ -184,9 +185,18 @@ void clsInstrument::setChange_UserList(int entry, qint16 v)
         m_Change_UserList[entry] = v;
 }
 
-qint16 clsInstrument::AnalogValue(int i, bool *ok) const { return elementAt(m_AnalogValue, i, ok); }
-bool clsInstrument::setAnalogValue(int i, qint16 v) { return storeElement(m_AnalogValue, i, v); }
-qint16 clsInstrument::ChPort(int i, bool *ok) const { return elementAt(m_ChPort, i, ok); }
+qint16 clsInstrument::AnalogValue(int i, bool *ok) const
+{
+    return elementAt(m_AnalogValue, i, ok);
+}
+bool clsInstrument::setAnalogValue(int i, qint16 v)
+{
+    return storeElement(m_AnalogValue, i, v);
+}
+qint16 clsInstrument::ChPort(int i, bool *ok) const
+{
+    return elementAt(m_ChPort, i, ok);
+}
 
 bool clsInstrument::setChPort(int i, qint16 v)
 {
@@ -196,13 +206,22 @@ bool clsInstrument::setChPort(int i, qint16 v)
     return true;
 }
 
-float clsInstrument::LimitValue(int i, bool *ok) const { return elementAt(m_LimitValue, i, ok); }
-bool clsInstrument::setLimitValue(int i, float v) { return storeElement(m_LimitValue, i, v); }
+float clsInstrument::LimitValue(int i, bool *ok) const
+{
+    return elementAt(m_LimitValue, i, ok);
+}
+bool clsInstrument::setLimitValue(int i, float v)
+{
+    return storeElement(m_LimitValue, i, v);
+}
 
 // ---------------------------------------------------------------------------
 // Gas libraries
 
-quint8 clsInstrument::LK(int channel, bool *ok) const { return elementAt(m_LK, channel, ok); }
+quint8 clsInstrument::LK(int channel, bool *ok) const
+{
+    return elementAt(m_LK, channel, ok);
+}
 
 bool clsInstrument::setLK(int channel, quint8 v)
 {
@@ -212,8 +231,14 @@ bool clsInstrument::setLK(int channel, quint8 v)
     return true;
 }
 
-qint16 clsInstrument::Change_LK(int channel, bool *ok) const { return elementAt(m_Change_LK, channel, ok); }
-bool clsInstrument::setChange_LK(int channel, qint16 v) { return storeElement(m_Change_LK, channel, v); }
+qint16 clsInstrument::Change_LK(int channel, bool *ok) const
+{
+    return elementAt(m_Change_LK, channel, ok);
+}
+bool clsInstrument::setChange_LK(int channel, qint16 v)
+{
+    return storeElement(m_Change_LK, channel, v);
+}
 
 qint32 clsInstrument::L9GasSize(int channel, bool *ok) const
 {

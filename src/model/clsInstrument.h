@@ -69,10 +69,10 @@ struct LinearTableRecord {
 
 class clsInstrument {
 public:
-    static constexpr int kGasSlots = 10;       // 0..9
-    static constexpr int kGuardedSlots = 9;    // 0..8
-    static constexpr int kListEntries = 128;   // reachable entries 0..127
-    static constexpr int kListStorage = 129;   // entry 128 exists but is never used
+    static constexpr int kGasSlots = 10;     // 0..9
+    static constexpr int kGuardedSlots = 9;  // 0..8
+    static constexpr int kListEntries = 128; // reachable entries 0..127
+    static constexpr int kListStorage = 129; // entry 128 exists but is never used
     static constexpr int kAnalogValues = 17;
     static constexpr int kChPorts = 6;
     static constexpr int kLimitValues = 9;
@@ -95,14 +95,23 @@ public:
 
     // ---- object-wide plain members ---------------------------------------
 #define CLSINST_ACCESSORS(type, name)                                                                        \
-    type name() const { return m_##name; }                                                                   \
-    void set##name(const type &v) { m_##name = v; }
+    type name() const                                                                                        \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void set##name(const type &v)                                                                            \
+    {                                                                                                        \
+        m_##name = v;                                                                                        \
+    }
     CLSINST_PLAIN_MEMBERS(CLSINST_ACCESSORS)
 #undef CLSINST_ACCESSORS
 
     // ---- object-wide flagged members -------------------------------------
 #define CLSINST_ACCESSORS(type, name, flag)                                                                  \
-    type name() const { return m_##name; }                                                                   \
+    type name() const                                                                                        \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
     void set##name(const type &v)                                                                            \
     {                                                                                                        \
         m_##name = v;                                                                                        \
@@ -113,7 +122,10 @@ public:
 
     // The logging interval raises its flag only when the value changes, so a
     // read-back of the same interval never makes the upload resend it.
-    qint16 Intervals() const { return m_Intervals; }
+    qint16 Intervals() const
+    {
+        return m_Intervals;
+    }
     void setIntervals(qint16 v)
     {
         if (v == m_Intervals)
@@ -124,7 +136,10 @@ public:
 
     // ---- identifiers ------------------------------------------------------
 #define CLSINST_ACCESSORS(name, kind, flag)                                                                  \
-    QString name() const { return identifierText(m_##name, kind); }                                          \
+    QString name() const                                                                                     \
+    {                                                                                                        \
+        return identifierText(m_##name, kind);                                                               \
+    }                                                                                                        \
     void set##name(const QString &v)                                                                         \
     {                                                                                                        \
         m_##name = identifierText(v, kind);                                                                  \
@@ -135,14 +150,23 @@ public:
 
     // ---- object-wide flags -----------------------------------------------
 #define CLSINST_ACCESSORS(name, covered)                                                                     \
-    qint16 name() const { return m_##name; }                                                                 \
-    void set##name(qint16 v) { m_##name = v; }
+    qint16 name() const                                                                                      \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void set##name(qint16 v)                                                                                 \
+    {                                                                                                        \
+        m_##name = v;                                                                                        \
+    }
     CLSINST_OBJECT_FLAGS(CLSINST_ACCESSORS)
 #undef CLSINST_ACCESSORS
 
     // ---- per-gas members, slots 0..8 (guarded) ---------------------------
 #define CLSINST_ACCESSORS(type, name, flag)                                                                  \
-    type name(int slot) const { return isGuardedSlot(slot) ? m_gas[slot].name : type{}; }                    \
+    type name(int slot) const                                                                                \
+    {                                                                                                        \
+        return isGuardedSlot(slot) ? m_gas[slot].name : type{};                                              \
+    }                                                                                                        \
     void set##name(int slot, const type &v)                                                                  \
     {                                                                                                        \
         if (!isGuardedSlot(slot))                                                                            \
@@ -206,13 +230,25 @@ public:
 #undef CLSINST_ACCESSORS
 
     // ---- station and user lists (entries 0..127) --------------------------
-    QString StationList(int entry) const { return isListEntry(entry) ? m_StationList[entry] : QString(); }
+    QString StationList(int entry) const
+    {
+        return isListEntry(entry) ? m_StationList[entry] : QString();
+    }
     void setStationList(int entry, const QString &v);
-    QString UserList(int entry) const { return isListEntry(entry) ? m_UserList[entry] : QString(); }
+    QString UserList(int entry) const
+    {
+        return isListEntry(entry) ? m_UserList[entry] : QString();
+    }
     void setUserList(int entry, const QString &v);
-    qint16 Change_StationList(int entry) const { return isListEntry(entry) ? m_Change_StationList[entry] : 0; }
+    qint16 Change_StationList(int entry) const
+    {
+        return isListEntry(entry) ? m_Change_StationList[entry] : 0;
+    }
     void setChange_StationList(int entry, qint16 v);
-    qint16 Change_UserList(int entry) const { return isListEntry(entry) ? m_Change_UserList[entry] : 0; }
+    qint16 Change_UserList(int entry) const
+    {
+        return isListEntry(entry) ? m_Change_UserList[entry] : 0;
+    }
     void setChange_UserList(int entry, qint16 v);
 
     // ---- fixed arrays (an index outside is an error) ----------------------
@@ -305,8 +341,14 @@ public:
     bool HistoryUpdate(QString *error = nullptr);
 
 private:
-    static bool isGuardedSlot(int slot) { return slot >= 0 && slot < kGuardedSlots; }
-    static bool isListEntry(int entry) { return entry >= 0 && entry < kListEntries; }
+    static bool isGuardedSlot(int slot)
+    {
+        return slot >= 0 && slot < kGuardedSlots;
+    }
+    static bool isListEntry(int entry)
+    {
+        return entry >= 0 && entry < kListEntries;
+    }
     static bool checkIndex(int index, int count, bool *ok)
     {
         const bool inRange = index >= 0 && index < count;

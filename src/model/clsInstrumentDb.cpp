@@ -38,10 +38,10 @@ struct LatestTable {
     const char *limitColumn;
     const char *hiDate, *hiText1, *hiText2, *loDate, *loText1, *loText2;
 };
-const LatestTable kCalibrationTable{"cLatestHist", "CalLimit", "HiCalDate", "HiBefore", "HiAfter",
-                                    "LoCalDate", "LoBefore", "LoAfter"};
-const LatestTable kBumpTable{"cLatestBumpHist", "BumpLimit", "HiBumpDate", "HiResult", "HiConc",
-                             "LoBumpDate", "LoResult", "LoConc"};
+const LatestTable kCalibrationTable{"cLatestHist", "CalLimit",  "HiCalDate", "HiBefore",
+                                    "HiAfter",     "LoCalDate", "LoBefore",  "LoAfter"};
+const LatestTable kBumpTable{"cLatestBumpHist", "BumpLimit",  "HiBumpDate", "HiResult",
+                             "HiConc",          "LoBumpDate", "LoResult",   "LoConc"};
 constexpr int kLatestGasGroups = 7; // group 8 stays empty
 
 // The results of one gas group as the row stores them.
@@ -58,10 +58,14 @@ struct LatestGasValues {
 QString channel6Unit(const clsInstrument &inst, qint16 subRange, const QString &fallback)
 {
     switch (subRange) {
-    case 0: return inst.GasUnit(6);
-    case 1: return inst.GasUnit(7);
-    case 2: return inst.GasUnit(8);
-    default: return fallback;
+    case 0:
+        return inst.GasUnit(6);
+    case 1:
+        return inst.GasUnit(7);
+    case 2:
+        return inst.GasUnit(8);
+    default:
+        return fallback;
     }
 }
 } // namespace
@@ -78,31 +82,32 @@ bool replaceLatestRow(LogDatabase &db, const LatestTable &t, const clsInstrument
     DbTransaction tx(db);
     if (!tx.isActive())
         return setError(error, db.lastError());
-    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE StationID = ? AND UserID = ? AND SerialNo = ?").arg(table),
-                 key))
+    if (!db.exec(
+            QStringLiteral("DELETE FROM %1 WHERE StationID = ? AND UserID = ? AND SerialNo = ?").arg(table),
+            key))
         return setError(error, db.lastError());
     const qint64 seqNo = db.nextSeqNo(table);
     if (seqNo <= 0)
         return setError(error, db.lastError());
 
-    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("UserID"), QStringLiteral("SerialNo"),
-                        QStringLiteral("StationID"), QStringLiteral("WriteDates"),
-                        QString::fromLatin1(t.limitColumn)};
+    QStringList columns{QStringLiteral("SeqNo"),      QStringLiteral("UserID"),
+                        QStringLiteral("SerialNo"),   QStringLiteral("StationID"),
+                        QStringLiteral("WriteDates"), QString::fromLatin1(t.limitColumn)};
     QVariantList values{seqNo, key[1], key[2], key[0], DbValue::date(OaDate::now()), limit};
-    const char *const suffixes[] = {"Name", "Full", "Desit", "Point", "Unit", "Point_l", "Unit_l",
-                                    "Enable", "Check", t.hiDate, t.hiText1, t.hiText2, t.loDate,
-                                    t.loText1, t.loText2, "LoEnable", "Name10"};
+    const char *const suffixes[] = {"Name",   "Full",    "Desit",   "Point",    "Unit",    "Point_l",
+                                    "Unit_l", "Enable",  "Check",   t.hiDate,   t.hiText1, t.hiText2,
+                                    t.loDate, t.loText1, t.loText2, "LoEnable", "Name10"};
     for (int slot = 0; slot < kLatestGasGroups; ++slot) {
         const LatestGasValues &v = gas[size_t(slot)];
         const QString name = inst.gasName(slot);
         for (const char *suffix : suffixes)
             columns << QStringLiteral("Gas%1%2").arg(slot + 1).arg(QLatin1String(suffix));
         values << name << DbValue::single(inst.GasFullScale(slot)) << DbValue::single(inst.GasDesit(slot))
-               << inst.GasPoint(slot) << (slot == 6 ? slot6Unit : inst.GasUnit(slot))
-               << inst.GasPoint_l(slot) << inst.GasUnit_l(slot)
-               << DbValue::yesNo(inst.GasEnabled(slot) != 0) << DbValue::yesNo(v.check != 0)
-               << DbValue::date(v.hiDate) << v.hiText1 << v.hiText2 << DbValue::date(v.loDate)
-               << v.loText1 << v.loText2 << DbValue::yesNo(inst.S4_W_Range(slot) != 0) << name;
+               << inst.GasPoint(slot) << (slot == 6 ? slot6Unit : inst.GasUnit(slot)) << inst.GasPoint_l(slot)
+               << inst.GasUnit_l(slot) << DbValue::yesNo(inst.GasEnabled(slot) != 0)
+               << DbValue::yesNo(v.check != 0) << DbValue::date(v.hiDate) << v.hiText1 << v.hiText2
+               << DbValue::date(v.loDate) << v.loText1 << v.loText2
+               << DbValue::yesNo(inst.S4_W_Range(slot) != 0) << name;
     }
     const QString placeholders = QStringLiteral("?, ").repeated(columns.size() - 1) + QLatin1Char('?');
     if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -127,8 +132,8 @@ bool clsInstrument::HistoryUpdate(QString *error)
     const QString ownUnit = GasUnit(6);
     std::array<LatestGasValues, kLatestGasGroups> gas;
     for (int slot = 0; slot < kLatestGasGroups; ++slot)
-        gas[size_t(slot)] = {CalCheckGas(slot), SO_Hi_Date(slot), SO_Hi_Before(slot), SO_Hi_After(slot),
-                             SO_Lo_Date(slot), SO_Lo_Before(slot), SO_Lo_After(slot)};
+        gas[size_t(slot)] = {CalCheckGas(slot), SO_Hi_Date(slot),   SO_Hi_Before(slot), SO_Hi_After(slot),
+                             SO_Lo_Date(slot),  SO_Lo_Before(slot), SO_Lo_After(slot)};
     const QString calUnit = channel6Unit(*this, SO_CAT(), ownUnit);
     if (!replaceLatestRow(db, kCalibrationTable, *this, CalLimit(), calUnit, gas, error))
         return false;
@@ -136,8 +141,8 @@ bool clsInstrument::HistoryUpdate(QString *error)
     if (BumpFunction() != 1)
         return true;
     for (int slot = 0; slot < kLatestGasGroups; ++slot)
-        gas[size_t(slot)] = {BumpCheckGas(slot), BO_Hi_Date(slot), BO_Hi_Result(slot), BO_Hi_Conc(slot),
-                             BO_Lo_Date(slot), BO_Lo_Result(slot), BO_Lo_Conc(slot)};
+        gas[size_t(slot)] = {BumpCheckGas(slot), BO_Hi_Date(slot),   BO_Hi_Result(slot), BO_Hi_Conc(slot),
+                             BO_Lo_Date(slot),   BO_Lo_Result(slot), BO_Lo_Conc(slot)};
     // Another sub-range code leaves the unit as the calibration row had it.
     const QString bumpUnit = channel6Unit(*this, BO_CAT(), calUnit);
     return replaceLatestRow(db, kBumpTable, *this, BumpLimit(), bumpUnit, gas, error);

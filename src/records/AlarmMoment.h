@@ -10,7 +10,7 @@
 
 namespace AlarmMoment {
 
-constexpr int GasCount = 6;        // the readings the detail shows
+constexpr int GasCount = 6;          // the readings the detail shows
 constexpr qint64 MomentRecord = 361; // record of the alarm moment in the trend file
 
 struct Readings {

@@ -15,8 +15,7 @@ struct BlockField {
     int width;
 };
 
-class BlockReader
-{
+class BlockReader {
 public:
     explicit BlockReader(const QByteArray &data) : m_data(data) {}
 
@@ -35,14 +34,17 @@ public:
     }
     quint8 u8(int pos) { return has(pos, 1) ? quint8(m_data.at(pos)) : 0; }
     // Peek without marking failure (loop ends at the buffer's end).
-    int peek(int pos) const
-    {
-        return pos >= 0 && pos < m_data.size() ? int(quint8(m_data.at(pos))) : -1;
-    }
+    int peek(int pos) const { return pos >= 0 && pos < m_data.size() ? int(quint8(m_data.at(pos))) : -1; }
     // 16-bit big-endian unsigned number.
-    quint16 u16(int pos) { return has(pos, 2) ? quint16(quint8(m_data.at(pos)) << 8 | quint8(m_data.at(pos + 1))) : 0; }
+    quint16 u16(int pos)
+    {
+        return has(pos, 2) ? quint16(quint8(m_data.at(pos)) << 8 | quint8(m_data.at(pos + 1))) : 0;
+    }
     // Text of width bytes in the instrument's code page; empty when outside.
-    QString text(int pos, int width) { return has(pos, width) ? modBinaryDump::BytesToText(m_data, pos, width) : QString(); }
+    QString text(int pos, int width)
+    {
+        return has(pos, width) ? modBinaryDump::BytesToText(m_data, pos, width) : QString();
+    }
     QString text(int base, BlockField f) { return text(base + f.offset, f.width); }
     // The six date bytes; a missing date when outside.
     OaDate date(int pos) { return has(pos, 6) ? modBinaryDump::BytesToDate(m_data, pos) : OaDate::missing(); }

@@ -25,10 +25,10 @@ class clsSettingEvent;
 
 class BrowseDatasType {
 public:
-    qint64 SeqNo = 0;   // Log_head SeqNo of the selected log
-    int Types = 0;      // Log_head Types, the kind code of the selected log
-    QString Keys;       // tree or list key of the selected item
-    QString Sql;        // the query text that selected the log
+    qint64 SeqNo = 0;                          // Log_head SeqNo of the selected log
+    int Types = 0;                             // Log_head Types, the kind code of the selected log
+    QString Keys;                              // tree or list key of the selected item
+    QString Sql;                               // the query text that selected the log
     std::shared_ptr<clsInterval> Interval;     // interval or bar-hole trend
     std::shared_ptr<clsAlarm> Alarm;           // alarm trend
     std::shared_ptr<clsHistory> History;       // calibration or bump test

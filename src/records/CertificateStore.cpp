@@ -15,9 +15,9 @@ const QString kCounterKey = QStringLiteral("CERTIFICATE_COUNT");
 constexpr int kNoNumberLeft = 19701;
 constexpr qint64 kLargestNumber = std::numeric_limits<qint32>::max();
 
-const QString kReportColumns = QStringLiteral(
-    "C_NUMBER, CERTIFICATE, LABO_NAME, LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, "
-    "OBSERVATIONS, EXECUTOR");
+const QString kReportColumns =
+    QStringLiteral("C_NUMBER, CERTIFICATE, LABO_NAME, LABO_ADDRESS, STANDARD, TRACEABILITY, ENVIRONMENTAL, "
+                   "OBSERVATIONS, EXECUTOR");
 
 bool fail(LogDatabase &db, QString *error)
 {
@@ -49,9 +49,9 @@ Texts textsOf(const DbRow &row)
 
 bool findReport(LogDatabase &db, qint64 relNo, qint64 seqNo, DbRow &row, bool &found)
 {
-    return db.selectFirst(QStringLiteral("SELECT %1 FROM T_CERTIFICATE WHERE RelNo = ? AND SeqNo = ?")
-                              .arg(kReportColumns),
-                          {relNo, seqNo}, row, found);
+    return db.selectFirst(
+        QStringLiteral("SELECT %1 FROM T_CERTIFICATE WHERE RelNo = ? AND SeqNo = ?").arg(kReportColumns),
+        {relNo, seqNo}, row, found);
 }
 
 // The counter row's text; found is false when the row is missing.
@@ -154,11 +154,10 @@ bool Store(LogDatabase &db, qint64 relNo, qint64 seqNo, const QString &certifica
         if (!readCounter(db, counter, counterFound))
             return fail(db, error);
         const bool counted =
-            counterFound
-                ? db.exec(QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE OBJECT = ?"),
-                          {QString::number(n), kCounterKey})
-                : db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"),
-                          {kCounterKey, QString::number(n)});
+            counterFound ? db.exec(QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE OBJECT = ?"),
+                                   {QString::number(n), kCounterKey})
+                         : db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE (OBJECT, ADMIN) VALUES (?, ?)"),
+                                   {kCounterKey, QString::number(n)});
         if (!counted)
             return fail(db, error);
         out.certificate = certificateId;
@@ -182,10 +181,10 @@ bool ReadCalibration(LogDatabase &db, qint64 seqNo, Calibration &out, QString *e
         const QString p = QStringLiteral("Gas%1").arg(g + 1);
         const QVariant judge = row.value(p + QStringLiteral("Judge"));
         out.failed[size_t(g)] = !judge.isNull() && judge.toLongLong() == 1;
-        out.headers[size_t(g)] = modGasCommon::GasHeaderText(
-            row.value(p + QStringLiteral("Name")).toString(),
-            row.value(p + QStringLiteral("Unit")).toString(), row.value(p + QStringLiteral("Full")).toFloat(),
-            row.value(p + QStringLiteral("Point")).toInt());
+        out.headers[size_t(g)] = modGasCommon::GasHeaderText(row.value(p + QStringLiteral("Name")).toString(),
+                                                             row.value(p + QStringLiteral("Unit")).toString(),
+                                                             row.value(p + QStringLiteral("Full")).toFloat(),
+                                                             row.value(p + QStringLiteral("Point")).toInt());
     }
     return true;
 }

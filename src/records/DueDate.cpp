@@ -11,7 +11,10 @@
 namespace DueDate {
 
 namespace {
-OaDate dueMoment(OaDate date, int limitDays) { return date.addDays(limitDays); }
+OaDate dueMoment(OaDate date, int limitDays)
+{
+    return date.addDays(limitDays);
+}
 
 // Halves to the even neighbour, whatever the floating-point rounding mode.
 int roundHalfEven(double v)

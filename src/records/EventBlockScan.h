@@ -8,7 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-template <class Item> bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QString &why)
+template <class Item>
+bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QString &why)
 {
     int position = 0;
     // A header that cannot be read has moved the position on by itself;
@@ -26,7 +27,8 @@ template <class Item> bool parseEventBlock(Item &item, const QByteArray &block, 
 }
 
 // A power or setting block holds one record that fills it.
-template <class Item> bool parseSingleRecordBlock(Item &item, const QByteArray &block, QString &why)
+template <class Item>
+bool parseSingleRecordBlock(Item &item, const QByteArray &block, QString &why)
 {
     if (item.SetData(block))
         return true;

@@ -17,8 +17,7 @@ struct EventAreaLayout {
     const char *kindName; // argument of text 2001
 };
 
-namespace EventAreas
-{
+namespace EventAreas {
 inline constexpr EventAreaLayout kPower{MemoryMap::PowerEvent, false, "Power Events"};
 inline constexpr EventAreaLayout kSetting{MemoryMap::SettingEvent, false, "Setting Events"};
 inline constexpr EventAreaLayout kAlarm{MemoryMap::AlarmEvent, true, "Alarm Events"};
@@ -28,9 +27,9 @@ inline constexpr EventAreaLayout kTrouble{MemoryMap::TroubleEvent, true, "Troubl
 // Text shown in debug mode for the first block of each instrument.
 inline constexpr int kNewDataText = 2001;
 
-template <class Item> class EventLogCollection : public LogCollection<Item>
-{
-  public:
+template <class Item>
+class EventLogCollection : public LogCollection<Item> {
+public:
     static constexpr int kKnownKeySlots = 100;
 
     explicit EventLogCollection(const EventAreaLayout &layout) : m_layout(layout) {}
@@ -96,12 +95,12 @@ template <class Item> class EventLogCollection : public LogCollection<Item>
 
     const std::array<QString, kKnownKeySlots> &KnownKeys() const { return m_knownKeys; }
 
-  protected:
+protected:
     // Parses one used block into its item; false with a reason when the block
     // cannot be taken.
     virtual bool parseBlock(Item &item, const QByteArray &block, QString &why) = 0;
 
-  private:
+private:
     bool isUsed(const QByteArray &block) const
     {
         const auto b0 = static_cast<quint8>(block[0]);

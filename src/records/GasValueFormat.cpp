@@ -45,10 +45,14 @@ double shownValue(const Channel &c, float value, bool lowRange, bool &low)
 QString unitName(int unitCode)
 {
     switch (unitCode) {
-    case modGasCommon::kUnitCodeLel: return QStringLiteral("%LEL");
-    case modGasCommon::kUnitCodePpm: return QStringLiteral("ppm");
-    case modGasCommon::kUnitCodeVol: return QStringLiteral("vol%");
-    default: return QString();
+    case modGasCommon::kUnitCodeLel:
+        return QStringLiteral("%LEL");
+    case modGasCommon::kUnitCodePpm:
+        return QStringLiteral("ppm");
+    case modGasCommon::kUnitCodeVol:
+        return QStringLiteral("vol%");
+    default:
+        return QString();
     }
 }
 } // namespace
@@ -66,16 +70,17 @@ ValueParts SampleParts(const Channel &c, float value, bool lowRange, int unitCod
         return {text, unit};
     }
     QString unitOut = QStringLiteral(" "); // not empty: the unit comes back apart
-    const QString number = modGasCommon::FormatGasValue(float(v), c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
-                                                        c.fullScaleLo, low, c.unit, c.unitLo, unitOut, false);
+    const QString number =
+        modGasCommon::FormatGasValue(float(v), c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
+                                     c.fullScaleLo, low, c.unit, c.unitLo, unitOut, false);
     return {number, unitOut};
 }
 
 QString RangeText(const Channel &c, float value, bool lowRange)
 {
     QString unitOut;
-    return modGasCommon::FormatGasValue(value, c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo, c.fullScaleLo,
-                                        lowRange, c.unit, c.unitLo, unitOut, false);
+    return modGasCommon::FormatGasValue(value, c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
+                                        c.fullScaleLo, lowRange, c.unit, c.unitLo, unitOut, false);
 }
 
 QString SampleText(const Channel &c, float value, bool lowRange, int unitCode)

@@ -12,14 +12,14 @@ namespace GasValueFormat {
 
 // The fields of one channel that its values are formatted with.
 struct Channel {
-    float fullScale = 0;     // main range
+    float fullScale = 0; // main range
     int decimals = 0;
     QString unit;
-    float fullScaleLo = 0;   // second (low) range
+    float fullScaleLo = 0; // second (low) range
     int decimalsLo = 0;
     QString unitLo;
-    float lel100 = 0;        // 100 %LEL concentration in ppm; 0 or less: none
-    float lowerLimit = 0;    // a value below minus this is under range
+    float lel100 = 0;     // 100 %LEL concentration in ppm; 0 or less: none
+    float lowerLimit = 0; // a value below minus this is under range
 
     // A channel whose two ranges have units of their own holds its samples in
     // the low range's unit.

@@ -18,7 +18,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 namespace LogBlockHeader {
 
 // Header A, offsets from the block's mark.
@@ -49,7 +48,7 @@ inline constexpr BlockField Desit{15, 2};  // plain count, 10^-Point
 inline constexpr BlockField DesitL{17, 2}; // plain count, 10^-Point_l
 inline constexpr BlockField PointUnit{19, 1};
 inline constexpr BlockField PointUnitL{20, 1};
-inline constexpr BlockField Ratio{21, 2};  // extended value code, FE FE = not used
+inline constexpr BlockField Ratio{21, 2}; // extended value code, FE FE = not used
 inline constexpr BlockField Pos{23, 1};
 inline constexpr int kSlotsPerGroup = 6;
 inline constexpr float kNotUsedRatio = -10254.0f;
@@ -147,14 +146,16 @@ bool readHeaderA(const QByteArray &block, int &position, HeaderAFields out, Slot
 // "%", else one blank.
 QString unitText(int unitNibble);
 // Splits a point/unit byte into its decimals (low nibble) and unit.
-template <class Int> void pointUnit(int code, Int &decimals, QString &unit)
+template <class Int>
+void pointUnit(int code, Int &decimals, QString &unit)
 {
     decimals = Int(code & 0x0F);
     unit = unitText((code >> 4) & 0x0F);
 }
 
 // The first slot of gas whose Port is port; -1 when none is.
-template <class Slots> int portSlot(const Slots &gas, int port)
+template <class Slots>
+int portSlot(const Slots &gas, int port)
 {
     int s = 0;
     for (const auto &g : gas) {

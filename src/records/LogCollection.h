@@ -30,8 +30,7 @@ struct LogCollectionPolicy {
 };
 
 template <class T>
-class LogCollection
-{
+class LogCollection {
     struct Entry {
         QString key;
         std::unique_ptr<T> item;
@@ -72,7 +71,7 @@ public:
         item->setKey(key);
         item->setSeqNo(seqNo);
         item->setModelName(m_modelName);
-        if constexpr (requires(T &t) { t.setError(false); }) {
+        if constexpr (requires(T & t) { t.setError(false); }) {
             if (m_policy.addResetsError)
                 item->setError(false);
         }
@@ -135,8 +134,7 @@ public:
     }
 
     // Enumeration in insertion order (range-for over the items).
-    class const_iterator
-    {
+    class const_iterator {
     public:
         using Inner = typename std::vector<Entry>::const_iterator;
         explicit const_iterator(Inner it) : m_it(it) {}

@@ -52,7 +52,8 @@ QString trendFileOf(const QVariant &folderId, const QVariant &names)
 }
 
 // Deletes the rows and then the files that no remaining log reads.
-bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows, Result &result, QString *error)
+bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows, Result &result,
+                QString *error)
 {
     result = Result();
     if (rows.isEmpty())
@@ -77,7 +78,8 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
         }
         QVariantList params{model};
         params += seqNos;
-        if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)").arg(in), params))
+        if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)").arg(in),
+                     params))
             return fail(db, error);
         result.logs += int(db.rowsAffected());
     }
@@ -92,8 +94,9 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
     }
     if (!files.isEmpty()) {
         QList<DbRow> remaining;
-        if (!db.select(QStringLiteral("SELECT DISTINCT FolderID, Names FROM Log_head WHERE Types IN (?, ?, ?)"),
-                       {LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::BarHole}, remaining))
+        if (!db.select(
+                QStringLiteral("SELECT DISTINCT FolderID, Names FROM Log_head WHERE Types IN (?, ?, ?)"),
+                {LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::BarHole}, remaining))
             return fail(db, error);
         for (const DbRow &r : std::as_const(remaining))
             files.remove(trendFileOf(r.value(0), r.value(1)));
@@ -112,13 +115,15 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
     return true;
 }
 
-bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QList<Doomed> &out, QString *error)
+bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QList<Doomed> &out,
+             QString *error)
 {
     QList<DbRow> rows;
     if (!db.select(sql, params, rows))
         return fail(db, error);
     for (const DbRow &r : std::as_const(rows))
-        out.append({r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+        out.append(
+            {r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
     return true;
 }
 
@@ -127,10 +132,10 @@ bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QL
 const QStringList &DetailTables()
 {
     static const QStringList tables = {
-        QStringLiteral("Interval_Data"), QStringLiteral("Alarm_Data"),    QStringLiteral("cHistory"),
-        QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"),  QStringLiteral("Trouble_Event"),
-        QStringLiteral("Power_Event"),   QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
-        QStringLiteral("SnapShot"),      QStringLiteral("Leak"),
+        QStringLiteral("Interval_Data"),  QStringLiteral("Alarm_Data"),    QStringLiteral("cHistory"),
+        QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"),   QStringLiteral("Trouble_Event"),
+        QStringLiteral("Power_Event"),    QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
+        QStringLiteral("SnapShot"),       QStringLiteral("Leak"),
     };
     return tables;
 }
@@ -139,8 +144,8 @@ bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString 
 {
     result = Result();
     QList<Doomed> rows;
-    if (!collect(db, QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head WHERE Model = ?"), {model},
-                 rows, error))
+    if (!collect(db, QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head WHERE Model = ?"),
+                 {model}, rows, error))
         return false;
     return deleteRows(db, model, rows, result, error);
 }
@@ -170,12 +175,14 @@ bool DeleteAll(LogDatabase &db, Result &result, QString *error)
     return true;
 }
 
-bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result, QString *error)
+bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result,
+                     QString *error)
 {
     return modelsShown == 1 ? DeleteAll(db, result, error) : DeleteModel(db, model, result, error);
 }
 
-bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result, QString *error)
+bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result,
+                    QString *error)
 {
     result = Result();
     if (filter.isEmpty()) {
@@ -184,12 +191,13 @@ bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filt
         return false;
     }
     QList<DbRow> found;
-    if (!LogHeadQuery::OpenLogHead(db, QStringLiteral("SeqNo,Types,FolderID,Names"), model, filter, QString(), found,
-                                   error))
+    if (!LogHeadQuery::OpenLogHead(db, QStringLiteral("SeqNo,Types,FolderID,Names"), model, filter, QString(),
+                                   found, error))
         return false;
     QList<Doomed> rows;
     for (const DbRow &r : std::as_const(found))
-        rows.append({r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+        rows.append(
+            {r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
     return deleteRows(db, model, rows, result, error);
 }
 

@@ -20,9 +20,9 @@ class LogDatabase;
 namespace LogDeletion {
 
 struct Result {
-    int logs = 0;            // Log_head rows deleted
-    int files = 0;           // trend files removed
-    QStringList fileErrors;  // trend files that could not be removed
+    int logs = 0;           // Log_head rows deleted
+    int files = 0;          // trend files removed
+    QStringList fileErrors; // trend files that could not be removed
 };
 
 // Every log of one model.

@@ -21,10 +21,14 @@ void LogFilter::addTypes(int types)
 QString LogFilter::columnName(Column column)
 {
     switch (column) {
-    case Column::SerialNo: return QStringLiteral("SerialNo");
-    case Column::StationID: return QStringLiteral("StationID");
-    case Column::UserID: return QStringLiteral("UserID");
-    case Column::FolderID: return QStringLiteral("FolderID");
+    case Column::SerialNo:
+        return QStringLiteral("SerialNo");
+    case Column::StationID:
+        return QStringLiteral("StationID");
+    case Column::UserID:
+        return QStringLiteral("UserID");
+    case Column::FolderID:
+        return QStringLiteral("FolderID");
     }
     return {};
 }
@@ -38,10 +42,14 @@ QString LogFilter::nodeText(Column column, const QString &value)
 {
     // The kinds of BlankToDashes: 2 serial numbers, 1 stations, 0 users, 4 months.
     switch (column) {
-    case Column::SerialNo: return modMain::BlankToDashes(value, 2);
-    case Column::StationID: return modMain::BlankToDashes(value, 1);
-    case Column::UserID: return modMain::BlankToDashes(value, 0);
-    case Column::FolderID: return modMain::BlankToDashes(value, 4);
+    case Column::SerialNo:
+        return modMain::BlankToDashes(value, 2);
+    case Column::StationID:
+        return modMain::BlankToDashes(value, 1);
+    case Column::UserID:
+        return modMain::BlankToDashes(value, 0);
+    case Column::FolderID:
+        return modMain::BlankToDashes(value, 4);
     }
     return value;
 }

@@ -12,14 +12,15 @@ namespace {
 
 // Suffixes of a gas group, in LogGasColumn order (the schema's order).
 const char *const kGasSuffix[LogGasColumnCount] = {
-    "Name",   "Full",    "Desit",   "Enable", "Point",  "Unit",   "Avr",    "Max",       "Min",   "Warning",
-    "Alarm",  "TWA",     "STEL",    "MaxDate", "MinDate", "Ratio", "Full_l", "Desit_l", "Point_l", "Unit_l",
-    "LoFlag", "AlarmH",  "LowerLimit", "A1H", "PRange", "Combi", "Pos",    "Name10",
+    "Name",    "Full",       "Desit",   "Enable",  "Point",   "Unit",   "Avr",
+    "Max",     "Min",        "Warning", "Alarm",   "TWA",     "STEL",   "MaxDate",
+    "MinDate", "Ratio",      "Full_l",  "Desit_l", "Point_l", "Unit_l", "LoFlag",
+    "AlarmH",  "LowerLimit", "A1H",     "PRange",  "Combi",   "Pos",    "Name10",
 };
 
 const char *const kHeadName[] = {
-    "Names", "UserID", "StationID", "SerialNo", "RomNum", "Types", "LogNo", "Dcount", "FolderID", "Dates",
-    "Last",  "Interval", "Sampling", "LunchBreak", "Model",
+    "Names",    "UserID", "StationID", "SerialNo", "RomNum",   "Types",      "LogNo", "Dcount",
+    "FolderID", "Dates",  "Last",      "Interval", "Sampling", "LunchBreak", "Model",
 };
 
 // A blank Names is stored and searched as this many blanks by every writer.
@@ -36,20 +37,34 @@ QVariant headValue(const LogHeadRecord &r, LogHeadColumn c)
     switch (c) {
     case LogHeadColumn::Names:
         return r.Names.isEmpty() ? QStringLiteral(" ") : DbValue::text(r.Names, kNamesBlanks);
-    case LogHeadColumn::UserID: return DbValue::text(r.UserID, IdBlanks::UserID);
-    case LogHeadColumn::StationID: return DbValue::text(r.StationID, IdBlanks::StationID);
-    case LogHeadColumn::SerialNo: return DbValue::text(r.SerialNo, IdBlanks::SerialNo);
-    case LogHeadColumn::RomNum: return r.RomNum;
-    case LogHeadColumn::Types: return r.Types;
-    case LogHeadColumn::LogNo: return r.LogNo;
-    case LogHeadColumn::Dcount: return r.Dcount;
-    case LogHeadColumn::FolderID: return blankWhenEmpty(r.FolderID);
-    case LogHeadColumn::Dates: return DbValue::date(r.Dates);
-    case LogHeadColumn::Last: return DbValue::date(r.Last);
-    case LogHeadColumn::Interval: return r.Interval;
-    case LogHeadColumn::Sampling: return r.Sampling;
-    case LogHeadColumn::LunchBreak: return r.LunchBreak;
-    case LogHeadColumn::Model: return r.Model;
+    case LogHeadColumn::UserID:
+        return DbValue::text(r.UserID, IdBlanks::UserID);
+    case LogHeadColumn::StationID:
+        return DbValue::text(r.StationID, IdBlanks::StationID);
+    case LogHeadColumn::SerialNo:
+        return DbValue::text(r.SerialNo, IdBlanks::SerialNo);
+    case LogHeadColumn::RomNum:
+        return r.RomNum;
+    case LogHeadColumn::Types:
+        return r.Types;
+    case LogHeadColumn::LogNo:
+        return r.LogNo;
+    case LogHeadColumn::Dcount:
+        return r.Dcount;
+    case LogHeadColumn::FolderID:
+        return blankWhenEmpty(r.FolderID);
+    case LogHeadColumn::Dates:
+        return DbValue::date(r.Dates);
+    case LogHeadColumn::Last:
+        return DbValue::date(r.Last);
+    case LogHeadColumn::Interval:
+        return r.Interval;
+    case LogHeadColumn::Sampling:
+        return r.Sampling;
+    case LogHeadColumn::LunchBreak:
+        return r.LunchBreak;
+    case LogHeadColumn::Model:
+        return r.Model;
     }
     return {};
 }
@@ -57,34 +72,62 @@ QVariant headValue(const LogHeadRecord &r, LogHeadColumn c)
 QVariant gasValue(const LogGasRecord &g, LogGasColumn c)
 {
     switch (c) {
-    case LogGasColumn::Name: return blankWhenEmpty(g.Name);
-    case LogGasColumn::Full: return DbValue::single(g.Full);
-    case LogGasColumn::Desit: return DbValue::single(g.Desit);
-    case LogGasColumn::Enable: return DbValue::yesNo(g.Enable);
-    case LogGasColumn::Point: return g.Point;
-    case LogGasColumn::Unit: return blankWhenEmpty(g.Unit);
-    case LogGasColumn::Avr: return DbValue::single(g.Avr);
-    case LogGasColumn::Max: return DbValue::single(g.Max);
-    case LogGasColumn::Min: return DbValue::single(g.Min);
-    case LogGasColumn::Warning: return DbValue::single(g.Warning);
-    case LogGasColumn::Alarm: return DbValue::single(g.Alarm);
-    case LogGasColumn::TWA: return DbValue::single(g.TWA);
-    case LogGasColumn::STEL: return DbValue::single(g.STEL);
-    case LogGasColumn::MaxDate: return DbValue::date(g.MaxDate);
-    case LogGasColumn::MinDate: return DbValue::date(g.MinDate);
-    case LogGasColumn::Ratio: return DbValue::single(g.Ratio);
-    case LogGasColumn::Full_l: return DbValue::single(g.Full_l);
-    case LogGasColumn::Desit_l: return DbValue::single(g.Desit_l);
-    case LogGasColumn::Point_l: return g.Point_l;
-    case LogGasColumn::Unit_l: return blankWhenEmpty(g.Unit_l);
-    case LogGasColumn::LoFlag: return g.LoFlag;
-    case LogGasColumn::AlarmH: return DbValue::single(g.AlarmH);
-    case LogGasColumn::LowerLimit: return DbValue::single(g.LowerLimit);
-    case LogGasColumn::A1H: return DbValue::yesNo(g.A1H);
-    case LogGasColumn::PRange: return g.PRange;
-    case LogGasColumn::Combi: return g.Combi;
-    case LogGasColumn::Pos: return g.Pos;
-    case LogGasColumn::Name10: return blankWhenEmpty(g.Name10);
+    case LogGasColumn::Name:
+        return blankWhenEmpty(g.Name);
+    case LogGasColumn::Full:
+        return DbValue::single(g.Full);
+    case LogGasColumn::Desit:
+        return DbValue::single(g.Desit);
+    case LogGasColumn::Enable:
+        return DbValue::yesNo(g.Enable);
+    case LogGasColumn::Point:
+        return g.Point;
+    case LogGasColumn::Unit:
+        return blankWhenEmpty(g.Unit);
+    case LogGasColumn::Avr:
+        return DbValue::single(g.Avr);
+    case LogGasColumn::Max:
+        return DbValue::single(g.Max);
+    case LogGasColumn::Min:
+        return DbValue::single(g.Min);
+    case LogGasColumn::Warning:
+        return DbValue::single(g.Warning);
+    case LogGasColumn::Alarm:
+        return DbValue::single(g.Alarm);
+    case LogGasColumn::TWA:
+        return DbValue::single(g.TWA);
+    case LogGasColumn::STEL:
+        return DbValue::single(g.STEL);
+    case LogGasColumn::MaxDate:
+        return DbValue::date(g.MaxDate);
+    case LogGasColumn::MinDate:
+        return DbValue::date(g.MinDate);
+    case LogGasColumn::Ratio:
+        return DbValue::single(g.Ratio);
+    case LogGasColumn::Full_l:
+        return DbValue::single(g.Full_l);
+    case LogGasColumn::Desit_l:
+        return DbValue::single(g.Desit_l);
+    case LogGasColumn::Point_l:
+        return g.Point_l;
+    case LogGasColumn::Unit_l:
+        return blankWhenEmpty(g.Unit_l);
+    case LogGasColumn::LoFlag:
+        return g.LoFlag;
+    case LogGasColumn::AlarmH:
+        return DbValue::single(g.AlarmH);
+    case LogGasColumn::LowerLimit:
+        return DbValue::single(g.LowerLimit);
+    case LogGasColumn::A1H:
+        return DbValue::yesNo(g.A1H);
+    case LogGasColumn::PRange:
+        return g.PRange;
+    case LogGasColumn::Combi:
+        return g.Combi;
+    case LogGasColumn::Pos:
+        return g.Pos;
+    case LogGasColumn::Name10:
+        return blankWhenEmpty(g.Name10);
     }
     return {};
 }
@@ -94,55 +137,141 @@ void loadGasValue(const QVariant &v, LogGasRecord &g, LogGasColumn c)
     const float f = float(v.toDouble());
     const int i = v.toInt();
     switch (c) {
-    case LogGasColumn::Name: g.Name = v.toString(); break;
-    case LogGasColumn::Full: g.Full = f; break;
-    case LogGasColumn::Desit: g.Desit = f; break;
-    case LogGasColumn::Enable: g.Enable = DbValue::toYesNo(v); break;
-    case LogGasColumn::Point: g.Point = i; break;
-    case LogGasColumn::Unit: g.Unit = v.toString(); break;
-    case LogGasColumn::Avr: g.Avr = f; break;
-    case LogGasColumn::Max: g.Max = f; break;
-    case LogGasColumn::Min: g.Min = f; break;
-    case LogGasColumn::Warning: g.Warning = f; break;
-    case LogGasColumn::Alarm: g.Alarm = f; break;
-    case LogGasColumn::TWA: g.TWA = f; break;
-    case LogGasColumn::STEL: g.STEL = f; break;
-    case LogGasColumn::MaxDate: g.MaxDate = DbValue::toDate(v); break;
-    case LogGasColumn::MinDate: g.MinDate = DbValue::toDate(v); break;
-    case LogGasColumn::Ratio: g.Ratio = f; break;
-    case LogGasColumn::Full_l: g.Full_l = f; break;
-    case LogGasColumn::Desit_l: g.Desit_l = f; break;
-    case LogGasColumn::Point_l: g.Point_l = i; break;
-    case LogGasColumn::Unit_l: g.Unit_l = v.toString(); break;
-    case LogGasColumn::LoFlag: g.LoFlag = i; break;
-    case LogGasColumn::AlarmH: g.AlarmH = f; break;
-    case LogGasColumn::LowerLimit: g.LowerLimit = f; break;
-    case LogGasColumn::A1H: g.A1H = DbValue::toYesNo(v); break;
-    case LogGasColumn::PRange: g.PRange = i; break;
-    case LogGasColumn::Combi: g.Combi = i; break;
-    case LogGasColumn::Pos: g.Pos = i; break;
-    case LogGasColumn::Name10: g.Name10 = v.toString(); break;
+    case LogGasColumn::Name:
+        g.Name = v.toString();
+        break;
+    case LogGasColumn::Full:
+        g.Full = f;
+        break;
+    case LogGasColumn::Desit:
+        g.Desit = f;
+        break;
+    case LogGasColumn::Enable:
+        g.Enable = DbValue::toYesNo(v);
+        break;
+    case LogGasColumn::Point:
+        g.Point = i;
+        break;
+    case LogGasColumn::Unit:
+        g.Unit = v.toString();
+        break;
+    case LogGasColumn::Avr:
+        g.Avr = f;
+        break;
+    case LogGasColumn::Max:
+        g.Max = f;
+        break;
+    case LogGasColumn::Min:
+        g.Min = f;
+        break;
+    case LogGasColumn::Warning:
+        g.Warning = f;
+        break;
+    case LogGasColumn::Alarm:
+        g.Alarm = f;
+        break;
+    case LogGasColumn::TWA:
+        g.TWA = f;
+        break;
+    case LogGasColumn::STEL:
+        g.STEL = f;
+        break;
+    case LogGasColumn::MaxDate:
+        g.MaxDate = DbValue::toDate(v);
+        break;
+    case LogGasColumn::MinDate:
+        g.MinDate = DbValue::toDate(v);
+        break;
+    case LogGasColumn::Ratio:
+        g.Ratio = f;
+        break;
+    case LogGasColumn::Full_l:
+        g.Full_l = f;
+        break;
+    case LogGasColumn::Desit_l:
+        g.Desit_l = f;
+        break;
+    case LogGasColumn::Point_l:
+        g.Point_l = i;
+        break;
+    case LogGasColumn::Unit_l:
+        g.Unit_l = v.toString();
+        break;
+    case LogGasColumn::LoFlag:
+        g.LoFlag = i;
+        break;
+    case LogGasColumn::AlarmH:
+        g.AlarmH = f;
+        break;
+    case LogGasColumn::LowerLimit:
+        g.LowerLimit = f;
+        break;
+    case LogGasColumn::A1H:
+        g.A1H = DbValue::toYesNo(v);
+        break;
+    case LogGasColumn::PRange:
+        g.PRange = i;
+        break;
+    case LogGasColumn::Combi:
+        g.Combi = i;
+        break;
+    case LogGasColumn::Pos:
+        g.Pos = i;
+        break;
+    case LogGasColumn::Name10:
+        g.Name10 = v.toString();
+        break;
     }
 }
 
 void loadHeadValue(const QVariant &v, LogHeadRecord &r, LogHeadColumn c)
 {
     switch (c) {
-    case LogHeadColumn::Names: r.Names = v.toString(); break;
-    case LogHeadColumn::UserID: r.UserID = v.toString(); break;
-    case LogHeadColumn::StationID: r.StationID = v.toString(); break;
-    case LogHeadColumn::SerialNo: r.SerialNo = v.toString(); break;
-    case LogHeadColumn::RomNum: r.RomNum = v.toInt(); break;
-    case LogHeadColumn::Types: r.Types = v.toInt(); break;
-    case LogHeadColumn::LogNo: r.LogNo = v.toInt(); break;
-    case LogHeadColumn::Dcount: r.Dcount = v.toLongLong(); break;
-    case LogHeadColumn::FolderID: r.FolderID = v.toString(); break;
-    case LogHeadColumn::Dates: r.Dates = DbValue::toDate(v); break;
-    case LogHeadColumn::Last: r.Last = DbValue::toDate(v); break;
-    case LogHeadColumn::Interval: r.Interval = v.toInt(); break;
-    case LogHeadColumn::Sampling: r.Sampling = v.toInt(); break;
-    case LogHeadColumn::LunchBreak: r.LunchBreak = v.toInt(); break;
-    case LogHeadColumn::Model: r.Model = v.toString(); break;
+    case LogHeadColumn::Names:
+        r.Names = v.toString();
+        break;
+    case LogHeadColumn::UserID:
+        r.UserID = v.toString();
+        break;
+    case LogHeadColumn::StationID:
+        r.StationID = v.toString();
+        break;
+    case LogHeadColumn::SerialNo:
+        r.SerialNo = v.toString();
+        break;
+    case LogHeadColumn::RomNum:
+        r.RomNum = v.toInt();
+        break;
+    case LogHeadColumn::Types:
+        r.Types = v.toInt();
+        break;
+    case LogHeadColumn::LogNo:
+        r.LogNo = v.toInt();
+        break;
+    case LogHeadColumn::Dcount:
+        r.Dcount = v.toLongLong();
+        break;
+    case LogHeadColumn::FolderID:
+        r.FolderID = v.toString();
+        break;
+    case LogHeadColumn::Dates:
+        r.Dates = DbValue::toDate(v);
+        break;
+    case LogHeadColumn::Last:
+        r.Last = DbValue::toDate(v);
+        break;
+    case LogHeadColumn::Interval:
+        r.Interval = v.toInt();
+        break;
+    case LogHeadColumn::Sampling:
+        r.Sampling = v.toInt();
+        break;
+    case LogHeadColumn::LunchBreak:
+        r.LunchBreak = v.toInt();
+        break;
+    case LogHeadColumn::Model:
+        r.Model = v.toString();
+        break;
     }
 }
 
@@ -152,9 +281,10 @@ constexpr int kHeadColumnCount = int(sizeof(kHeadName) / sizeof(kHeadName[0]));
 
 QList<LogHeadColumn> LogHeadColumns::commonHeader()
 {
-    return {LogHeadColumn::Names,    LogHeadColumn::Dates,    LogHeadColumn::UserID,   LogHeadColumn::StationID,
-            LogHeadColumn::SerialNo, LogHeadColumn::Types,    LogHeadColumn::RomNum,   LogHeadColumn::Interval,
-            LogHeadColumn::Sampling, LogHeadColumn::FolderID, LogHeadColumn::Dcount,   LogHeadColumn::LunchBreak,
+    return {LogHeadColumn::Names,     LogHeadColumn::Dates,    LogHeadColumn::UserID,
+            LogHeadColumn::StationID, LogHeadColumn::SerialNo, LogHeadColumn::Types,
+            LogHeadColumn::RomNum,    LogHeadColumn::Interval, LogHeadColumn::Sampling,
+            LogHeadColumn::FolderID,  LogHeadColumn::Dcount,   LogHeadColumn::LunchBreak,
             LogHeadColumn::Model};
 }
 
@@ -176,7 +306,8 @@ QString gasColumnName(int group, LogGasColumn column)
         std::array<std::array<QString, LogGasColumnCount>, LogGasGroupCount> t;
         for (int g = 0; g < LogGasGroupCount; ++g)
             for (int c = 0; c < LogGasColumnCount; ++c)
-                t[size_t(g)][size_t(c)] = QStringLiteral("Gas%1%2").arg(g + 1).arg(QLatin1String(kGasSuffix[c]));
+                t[size_t(g)][size_t(c)] =
+                    QStringLiteral("Gas%1%2").arg(g + 1).arg(QLatin1String(kGasSuffix[c]));
         return t;
     }();
     if (group >= 1 && group <= LogGasGroupCount && int(column) >= 0 && int(column) < LogGasColumnCount)
@@ -198,7 +329,8 @@ bool Insert(LogDatabase &db, const LogHeadRecord &record, const LogHeadColumns &
 {
     if (columns.gasGroups < 0 || columns.gasGroups > LogGasGroupCount) {
         if (error)
-            *error = QStringLiteral("Log header row: gas group count %1 out of range.").arg(columns.gasGroups);
+            *error =
+                QStringLiteral("Log header row: gas group count %1 out of range.").arg(columns.gasGroups);
         return false;
     }
     QStringList names{QStringLiteral("SeqNo")};
@@ -238,8 +370,9 @@ bool OpenForReload(LogDatabase &db, const QString &path, qint64 seqNo, const QSt
     ok = true;
     if (path.isEmpty() || !QFile::exists(path))
         return false;
-    ok = db.open(path) && db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                                         {seqNo, model}, row, found);
+    ok = db.open(path) &&
+         db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
+                        {seqNo, model}, row, found);
     return ok;
 }
 

@@ -83,17 +83,55 @@ struct LogGasRecord {
 
 // The columns of a gas group, in the schema's order.
 enum class LogGasColumn {
-    Name, Full, Desit, Enable, Point, Unit, Avr, Max, Min, Warning, Alarm, TWA, STEL, MaxDate,
-    MinDate, Ratio, Full_l, Desit_l, Point_l, Unit_l, LoFlag, AlarmH, LowerLimit, A1H, PRange,
-    Combi, Pos, Name10,
+    Name,
+    Full,
+    Desit,
+    Enable,
+    Point,
+    Unit,
+    Avr,
+    Max,
+    Min,
+    Warning,
+    Alarm,
+    TWA,
+    STEL,
+    MaxDate,
+    MinDate,
+    Ratio,
+    Full_l,
+    Desit_l,
+    Point_l,
+    Unit_l,
+    LoFlag,
+    AlarmH,
+    LowerLimit,
+    A1H,
+    PRange,
+    Combi,
+    Pos,
+    Name10,
 };
 constexpr int LogGasColumnCount = 28;
 constexpr int LogGasGroupCount = 8;
 
 // The header columns other than SeqNo (which every insert names).
 enum class LogHeadColumn {
-    Names, UserID, StationID, SerialNo, RomNum, Types, LogNo, Dcount, FolderID, Dates, Last,
-    Interval, Sampling, LunchBreak, Model,
+    Names,
+    UserID,
+    StationID,
+    SerialNo,
+    RomNum,
+    Types,
+    LogNo,
+    Dcount,
+    FolderID,
+    Dates,
+    Last,
+    Interval,
+    Sampling,
+    LunchBreak,
+    Model,
 };
 
 struct LogHeadRecord {
@@ -119,8 +157,8 @@ struct LogHeadRecord {
 // Which columns one insert names.
 struct LogHeadColumns {
     QList<LogHeadColumn> header;
-    int gasGroups = 0;           // groups 1..gasGroups
-    QList<LogGasColumn> gas;     // the same columns in every group
+    int gasGroups = 0;       // groups 1..gasGroups
+    QList<LogGasColumn> gas; // the same columns in every group
 
     // The header columns that every kind names: Names, Dates, UserID,
     // StationID, SerialNo, Types, RomNum, Interval, Sampling, FolderID,

@@ -78,10 +78,14 @@ QString TrendIcon(QChar folderLetter, int sampling)
 {
     if (folderLetter == u'I') {
         switch (sampling) {
-        case 0: return QStringLiteral("Interval0");
-        case 1: return QStringLiteral("Interval1");
-        case 2: return QStringLiteral("Interval2");
-        default: return {};
+        case 0:
+            return QStringLiteral("Interval0");
+        case 1:
+            return QStringLiteral("Interval1");
+        case 2:
+            return QStringLiteral("Interval2");
+        default:
+            return {};
         }
     }
     if (folderLetter == u'A')
@@ -161,8 +165,9 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
             OaDate start = OaDate::missing(), end(0.0);
             if (!datesNull) {
                 QString periodError;
-                if (!modMain::FindPowerPeriodIn(db.path(), model, row.value(QStringLiteral("SerialNo")).toString(),
-                                                dates, start, end, letter == u'Y', &periodError)) {
+                if (!modMain::FindPowerPeriodIn(db.path(), model,
+                                                row.value(QStringLiteral("SerialNo")).toString(), dates,
+                                                start, end, letter == u'Y', &periodError)) {
                     // Keeps the period of the row before, as a failed lookup leaves it.
                     if (!periodFailed && error)
                         *error = periodError;
@@ -193,8 +198,9 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
         }
 
         LogListItem item = newItem(seqNo, row, icon);
-        item.subItems = {serial, cellText(row, QStringLiteral("StationID")), cellText(row, QStringLiteral("UserID")),
-                         datesNull ? QString() : modMain::FormatDateTimeText(dates, QStringLiteral("General Date"))};
+        item.subItems = {
+            serial, cellText(row, QStringLiteral("StationID")), cellText(row, QStringLiteral("UserID")),
+            datesNull ? QString() : modMain::FormatDateTimeText(dates, QStringLiteral("General Date"))};
         out.items.append(item);
         last = nullptr;
     }

@@ -17,7 +17,7 @@ class LogDatabase;
 class LogTree;
 
 struct LogListColumn {
-    QString key;   // "1 C" .. "5 C"
+    QString key; // "1 C" .. "5 C"
     QString text;
     double widthFraction = 0; // of the list's width
 };
@@ -27,18 +27,18 @@ struct LogListItem {
     QString text;
     QString largeIcon;
     QString smallIcon;
-    QStringList subItems;   // the columns after the first
-    QString tag;            // the model of a log entry; empty for folders
-    QList<qint64> seqNos;   // the Log_head rows a log entry stands for
-    OaDate periodStart;     // period entries: start of their power-on period
+    QStringList subItems; // the columns after the first
+    QString tag;          // the model of a log entry; empty for folders
+    QList<qint64> seqNos; // the Log_head rows a log entry stands for
+    OaDate periodStart;   // period entries: start of their power-on period
 };
 
 struct LogListing {
     enum class Kind { Unchanged, Group, Folder };
     Kind kind = Kind::Unchanged;
     QList<LogListColumn> columns;
-    QList<LogListItem> items;   // in display order (folders: sorted by text)
-    bool sorted = false;        // the list sorts by its first column, ascending
+    QList<LogListItem> items; // in display order (folders: sorted by text)
+    bool sorted = false;      // the list sorts by its first column, ascending
     // A folder without logs: the preview shows the Type / Folder placeholder.
     bool emptyFolder = false;
 };

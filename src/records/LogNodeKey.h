@@ -29,10 +29,10 @@ constexpr QChar MonthLetter = u'M';
 struct KindInfo {
     QChar folderLetter;
     QChar itemLetter;
-    int types;           // Log_head Types code
-    int folderText;      // numbered text of the folder's caption
-    bool hiddenOnly;     // folder shown only in the hidden service mode
-    const char *icon;    // list icon (trend kinds choose theirs by Sampling)
+    int types;        // Log_head Types code
+    int folderText;   // numbered text of the folder's caption
+    bool hiddenOnly;  // folder shown only in the hidden service mode
+    const char *icon; // list icon (trend kinds choose theirs by Sampling)
 };
 
 // The kinds in the order their folders stand under a month.

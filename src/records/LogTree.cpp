@@ -27,13 +27,14 @@ struct LevelSpec {
 
 } // namespace
 
-bool LogTree::LoadModelList(LogDatabase &db, const QString &fallbackModel, QStringList &models, QString *error)
+bool LogTree::LoadModelList(LogDatabase &db, const QString &fallbackModel, QStringList &models,
+                            QString *error)
 {
     models.clear();
     QList<DbRow> rows;
     const bool ok = db.select(
-        QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL GROUP BY Model ORDER BY Model"), {},
-        rows);
+        QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL GROUP BY Model ORDER BY Model"),
+        {}, rows);
     if (ok) {
         for (const DbRow &r : rows)
             models << r.value(0).toString();
@@ -70,9 +71,10 @@ bool LogTree::Build(LogDatabase &db, const Grouping &grouping, bool hiddenMode, 
 {
     Clear();
     QList<DbRow> rows;
-    const bool ok = db.select(QStringLiteral("SELECT DISTINCT Model, SerialNo, StationID, UserID, FolderID, Types "
-                                             "FROM Log_head WHERE Model IS NOT NULL"),
-                              {}, rows);
+    const bool ok =
+        db.select(QStringLiteral("SELECT DISTINCT Model, SerialNo, StationID, UserID, FolderID, Types "
+                                 "FROM Log_head WHERE Model IS NOT NULL"),
+                  {}, rows);
     if (!ok && error)
         *error = db.lastError();
 
@@ -122,9 +124,10 @@ bool LogTree::Build(LogDatabase &db, const Grouping &grouping, bool hiddenMode, 
             const LevelSpec &spec = levels.at(depth);
             for (const auto &[text, child] : level.children) {
                 LogTreeNode n;
-                const QString payload = depth == 0
-                                            ? LogNodeKey::FirstLevelPayload(i + 1, text)
-                                            : LogNodeKey::ChildPayload(LogNodeKey::Payload(m_nodes[parentIndex].key), text);
+                const QString payload =
+                    depth == 0
+                        ? LogNodeKey::FirstLevelPayload(i + 1, text)
+                        : LogNodeKey::ChildPayload(LogNodeKey::Payload(m_nodes[parentIndex].key), text);
                 n.key = LogNodeKey::Make(payload, spec.letter);
                 n.text = text;
                 n.letter = spec.letter;

@@ -22,11 +22,11 @@ struct LogTreeNode {
     QString key;
     QString text;
     QChar letter;
-    int parent = -1;         // index of the parent node, -1 for a model root
-    QList<int> children;     // indexes, in display order
+    int parent = -1;                                        // index of the parent node, -1 for a model root
+    QList<int> children;                                    // indexes, in display order
     LogFilter::Column column = LogFilter::Column::SerialNo; // group nodes
-    int types = 0;           // kind folders: the Log_head Types code
-    QString image;           // image list keys
+    int types = 0;                                          // kind folders: the Log_head Types code
+    QString image;                                          // image list keys
     QString selectedImage;
 };
 

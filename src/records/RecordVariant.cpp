@@ -9,17 +9,47 @@
 
 namespace RecordVariant {
 
-QVariant empty() { return QVariant(); }
-QVariant null() { return QVariant::fromValue(nullptr); }
-bool isEmpty(const QVariant &v) { return !v.isValid(); }
-bool isNull(const QVariant &v) { return v.isValid() && v.metaType().id() == QMetaType::Nullptr; }
+QVariant empty()
+{
+    return QVariant();
+}
+QVariant null()
+{
+    return QVariant::fromValue(nullptr);
+}
+bool isEmpty(const QVariant &v)
+{
+    return !v.isValid();
+}
+bool isNull(const QVariant &v)
+{
+    return v.isValid() && v.metaType().id() == QMetaType::Nullptr;
+}
 
-QVariant fromInt16(qint16 v) { return QVariant::fromValue<qint16>(v); }
-QVariant fromInt32(qint32 v) { return QVariant::fromValue<qint32>(v); }
-QVariant fromSingle(float v) { return QVariant::fromValue<float>(v); }
-QVariant fromDate(OaDate v) { return QVariant::fromValue(v); }
-QVariant fromYesNo(bool v) { return QVariant(v); }
-QVariant fromText(const QString &v) { return QVariant(v); }
+QVariant fromInt16(qint16 v)
+{
+    return QVariant::fromValue<qint16>(v);
+}
+QVariant fromInt32(qint32 v)
+{
+    return QVariant::fromValue<qint32>(v);
+}
+QVariant fromSingle(float v)
+{
+    return QVariant::fromValue<float>(v);
+}
+QVariant fromDate(OaDate v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant fromYesNo(bool v)
+{
+    return QVariant(v);
+}
+QVariant fromText(const QString &v)
+{
+    return QVariant(v);
+}
 
 double roundHalfEven(double v)
 {
@@ -43,7 +73,8 @@ std::optional<double> textToNumber(const QString &text)
     return std::nullopt;
 }
 
-template <typename T> std::optional<T> toInteger(const QVariant &v)
+template <typename T>
+std::optional<T> toInteger(const QVariant &v)
 {
     const auto d = toNumber(v);
     if (!d || !std::isfinite(*d))
@@ -86,10 +117,19 @@ std::optional<double> toNumber(const QVariant &v)
     return std::nullopt;
 }
 
-bool isNumeric(const QVariant &v) { return toNumber(v).has_value(); }
+bool isNumeric(const QVariant &v)
+{
+    return toNumber(v).has_value();
+}
 
-std::optional<qint16> toInt16(const QVariant &v) { return toInteger<qint16>(v); }
-std::optional<qint32> toInt32(const QVariant &v) { return toInteger<qint32>(v); }
+std::optional<qint16> toInt16(const QVariant &v)
+{
+    return toInteger<qint16>(v);
+}
+std::optional<qint32> toInt32(const QVariant &v)
+{
+    return toInteger<qint32>(v);
+}
 
 std::optional<float> toSingle(const QVariant &v)
 {
@@ -118,9 +158,9 @@ std::optional<OaDate> toDate(const QVariant &v)
         if (ok)
             return d;
         const QLocale loc;
-        for (const QString &fmt : {loc.dateTimeFormat(QLocale::ShortFormat),
-                                   loc.dateFormat(QLocale::ShortFormat),
-                                   QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy/M/d")}) {
+        for (const QString &fmt :
+             {loc.dateTimeFormat(QLocale::ShortFormat), loc.dateFormat(QLocale::ShortFormat),
+              QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy/M/d")}) {
             QDateTime dt = loc.toDateTime(t, fmt);
             if (!dt.isValid())
                 dt = QDateTime(loc.toDate(t, fmt), QTime(0, 0));

@@ -10,9 +10,8 @@ const char *const kLevels[] = {"W ", "A ", "S ", "T ", "M ", "O ", "R "};
 constexpr int kCurveCount = 3;
 
 // Rows are appended in walk order.
-class Table
-{
-  public:
+class Table {
+public:
     Item &add(int offset, int size, Form form, const QString &name, int slot = -1, int range = 0)
     {
         Item item;
@@ -35,7 +34,7 @@ class Table
     }
     std::vector<Item> take() { return std::move(m_items); }
 
-  private:
+private:
     std::vector<Item> m_items;
 };
 
@@ -109,7 +108,8 @@ std::vector<Item> recordItems()
     // Step words per curve: five ppm, one %LEL, two vol%. The value column of
     // the browse table shows the curve, a TAB and the step.
     const auto curveStep = [&](int offset, const char *name, int slot, int curve) {
-        t.step(offset, name, slot + curve).valuePrefix = QString::fromUtf8(kCurves[curve]) + QLatin1Char('\t');
+        t.step(offset, name, slot + curve).valuePrefix =
+            QString::fromUtf8(kCurves[curve]) + QLatin1Char('\t');
     };
     for (int k = 0; k < kCurveCount; ++k)
         for (int j = 0; j < 5; ++j)
@@ -138,14 +138,14 @@ std::vector<Item> recordItems()
         for (int l = 0; l < 7; ++l) {
             const bool pastGap = c > 1 || (c == 1 && l > 4);
             const int offset = 232 + 14 * c + 2 * l + (pastGap ? 12 : 0);
-            t.add(offset, 2, F::Concentration, QString::fromUtf8(kLevels[l]) + numbered("警報点(LOG濃度) ch", c),
-                  SlotR1 + c);
+            t.add(offset, 2, F::Concentration,
+                  QString::fromUtf8(kLevels[l]) + numbered("警報点(LOG濃度) ch", c), SlotR1 + c);
         }
     }
     for (int k = 0; k < kCurveCount; ++k)
         for (int l = 0; l < 4; ++l)
-            t.add(328 + 8 * k + 2 * l, 2, F::Concentration, joined(kLevels[l], "CAT警報点(LOG濃度)", kCurves[k]),
-                  SlotCatPpm + k);
+            t.add(328 + 8 * k + 2 * l, 2, F::Concentration,
+                  joined(kLevels[l], "CAT警報点(LOG濃度)", kCurves[k]), SlotCatPpm + k);
     for (int i = 0; i < 7; ++i)
         t.add(352 + 2 * i, 2, F::Word, "INERT警報点");
     t.add(366, 1, F::Byte, "アラームサイレンス");

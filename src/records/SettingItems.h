@@ -57,7 +57,7 @@ enum StepSlot : qint8 {
     SlotF1,
     SlotF2,
     SlotF3,
-    SlotCatPpm,               // + curve (ISO, IEC, STN)
+    SlotCatPpm,                  // + curve (ISO, IEC, STN)
     SlotCatLel = SlotCatPpm + 3, // + curve
     SlotCatVol = SlotCatLel + 3, // + curve
     SlotFactorFive = SlotCatVol + 3,
@@ -76,8 +76,8 @@ struct Item {
     quint16 offset = 0; // record offset of the first byte
     quint8 size = 0;    // bytes
     Form form = Form::Byte;
-    qint8 slot = -1;    // step slot (item layout) or channel (block layout)
-    quint8 range = 0;   // 0 first range, 1 second range
+    qint8 slot = -1;     // step slot (item layout) or channel (block layout)
+    quint8 range = 0;    // 0 first range, 1 second range
     bool secret = false; // a password: its value is masked when shown
     QString name;        // entry name, with its level, curve or number
     QString valuePrefix; // put before the value text (a CAT step's curve and a TAB)

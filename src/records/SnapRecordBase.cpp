@@ -1,6 +1,5 @@
 #include "records/SnapRecordBase.h"
 
-#include "shared/modMainPowerPeriod.h"
 #include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
 #include "records/RowValue.h"
@@ -9,6 +8,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainPowerPeriod.h"
 
 #include <QFile>
 #include <QStringList>
@@ -120,27 +120,43 @@ void SnapRecordBase::ClearDatas()
 QVariant SnapRecordBase::GasBaseInfo(int kind) const
 {
     switch (kind) {
-    case 0: return RV::fromText(m_names);
-    case 1: return RV::fromInt32(m_logNo);
-    case 2: return RV::fromDate(m_dates);
-    case 3: return RV::fromDate(m_last);
-    case 4: return RV::fromDate(m_periodStart);
-    case 5: return RV::fromDate(m_periodEnd);
-    case 6: return RV::fromText(modMain::BlankToDashes(m_userId, 0));
-    case 7: return RV::fromText(modMain::BlankToDashes(m_stationId, 1));
-    case 8: return RV::fromText(modMain::BlankToDashes(m_serialNo, 2));
-    case 9: return RV::fromText(m_folderId);
-    case 10: return RV::fromInt32(m_interval);
-    case 11: return RV::fromInt16(m_sampling);
-    case 13: return RV::fromInt16(m_lunchBreak);
-    default: return RV::null();
+    case 0:
+        return RV::fromText(m_names);
+    case 1:
+        return RV::fromInt32(m_logNo);
+    case 2:
+        return RV::fromDate(m_dates);
+    case 3:
+        return RV::fromDate(m_last);
+    case 4:
+        return RV::fromDate(m_periodStart);
+    case 5:
+        return RV::fromDate(m_periodEnd);
+    case 6:
+        return RV::fromText(modMain::BlankToDashes(m_userId, 0));
+    case 7:
+        return RV::fromText(modMain::BlankToDashes(m_stationId, 1));
+    case 8:
+        return RV::fromText(modMain::BlankToDashes(m_serialNo, 2));
+    case 9:
+        return RV::fromText(m_folderId);
+    case 10:
+        return RV::fromInt32(m_interval);
+    case 11:
+        return RV::fromInt16(m_sampling);
+    case 13:
+        return RV::fromInt16(m_lunchBreak);
+    default:
+        return RV::null();
     }
 }
 
 bool SnapRecordBase::setGasBaseInfo(int kind, const QVariant &value)
 {
     switch (kind) {
-    case 0: m_names = RV::toText(value); return true;
+    case 0:
+        m_names = RV::toText(value);
+        return true;
     case 1: {
         qint16 v = 0;
         if (!RV::assignInt16(v, value, false))
@@ -148,13 +164,24 @@ bool SnapRecordBase::setGasBaseInfo(int kind, const QVariant &value)
         m_logNo = v;
         return true;
     }
-    case 2: return RV::assignDate(m_dates, value);
-    case 4: return RV::assignDate(m_periodStart, value);
-    case 5: return RV::assignDate(m_periodEnd, value);
-    case 6: m_userId = modMain::BlankToDashes(RV::toText(value), 0); return true;
-    case 7: m_stationId = modMain::BlankToDashes(RV::toText(value), 1); return true;
-    case 8: m_serialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
-    case 9: m_folderId = RV::toText(value); return true;
+    case 2:
+        return RV::assignDate(m_dates, value);
+    case 4:
+        return RV::assignDate(m_periodStart, value);
+    case 5:
+        return RV::assignDate(m_periodEnd, value);
+    case 6:
+        m_userId = modMain::BlankToDashes(RV::toText(value), 0);
+        return true;
+    case 7:
+        m_stationId = modMain::BlankToDashes(RV::toText(value), 1);
+        return true;
+    case 8:
+        m_serialNo = modMain::BlankToDashes(RV::toText(value), 2);
+        return true;
+    case 9:
+        m_folderId = RV::toText(value);
+        return true;
     case 10: {
         if (!RV::isNumeric(value))
             return true;
@@ -164,9 +191,12 @@ bool SnapRecordBase::setGasBaseInfo(int kind, const QVariant &value)
         m_interval = *v;
         return true;
     }
-    case 11: return RV::assignInt16(m_sampling, value, true);
-    case 13: return RV::assignInt16(m_lunchBreak, value, true);
-    default: return true;
+    case 11:
+        return RV::assignInt16(m_sampling, value, true);
+    case 13:
+        return RV::assignInt16(m_lunchBreak, value, true);
+    default:
+        return true;
     }
 }
 
@@ -186,31 +216,59 @@ bool SnapRecordBase::setGasListInfo(int gas, int kind, const QVariant &value)
         return true;
     SnapGasRecord &g = m_gas[size_t(gas)];
     switch (kind) {
-    case 0: g.Name = RV::toText(value); return true;
-    case 4: g.Unit = RV::toText(value); return true;
-    case 22: g.Unit_l = RV::toText(value); return true;
-    case 1: return RV::assignSingle(g.Full, value, true);
-    case 2: return RV::assignSingle(g.Desit, value, true);
-    case 5: return RV::assignSingle(g.Avr, value, true);
-    case 6: return RV::assignSingle(g.Max, value, true);
-    case 7: return RV::assignSingle(g.Min, value, true);
-    case 11: return RV::assignSingle(g.Warning, value, true);
-    case 12: return RV::assignSingle(g.Alarm, value, true);
-    case 13: return m_flavour == Flavour::Leak ? true : RV::assignSingle(g.AlarmH, value, true);
-    case 14: return RV::assignSingle(g.STEL, value, true);
-    case 15: return RV::assignSingle(g.TWA, value, true);
-    case 3: return RV::assignInt16(g.Point, value, true);
-    case 8: return RV::assignDate(g.MaxDate, value);
-    case 9: return RV::assignDate(g.MinDate, value);
-    case 10: return RV::assignYesNo(g.Enable, value);
-    case 17: return RV::assignInt16(g.LoFlag, value, false);
-    case 24: return RV::assignInt16(g.Pos, value, false);
-    case 18: return RV::assignSingle(g.Ratio, value, false);
-    case 19: return RV::assignSingle(g.Full_l, value, false);
-    case 20: return RV::assignSingle(g.Desit_l, value, false);
-    case 21: return RV::assignInt16(g.Point_l, value, false);
-    case 26: return RV::assignDotDecimal(g.LowerLimit, value, false);
-    default: return true;
+    case 0:
+        g.Name = RV::toText(value);
+        return true;
+    case 4:
+        g.Unit = RV::toText(value);
+        return true;
+    case 22:
+        g.Unit_l = RV::toText(value);
+        return true;
+    case 1:
+        return RV::assignSingle(g.Full, value, true);
+    case 2:
+        return RV::assignSingle(g.Desit, value, true);
+    case 5:
+        return RV::assignSingle(g.Avr, value, true);
+    case 6:
+        return RV::assignSingle(g.Max, value, true);
+    case 7:
+        return RV::assignSingle(g.Min, value, true);
+    case 11:
+        return RV::assignSingle(g.Warning, value, true);
+    case 12:
+        return RV::assignSingle(g.Alarm, value, true);
+    case 13:
+        return m_flavour == Flavour::Leak ? true : RV::assignSingle(g.AlarmH, value, true);
+    case 14:
+        return RV::assignSingle(g.STEL, value, true);
+    case 15:
+        return RV::assignSingle(g.TWA, value, true);
+    case 3:
+        return RV::assignInt16(g.Point, value, true);
+    case 8:
+        return RV::assignDate(g.MaxDate, value);
+    case 9:
+        return RV::assignDate(g.MinDate, value);
+    case 10:
+        return RV::assignYesNo(g.Enable, value);
+    case 17:
+        return RV::assignInt16(g.LoFlag, value, false);
+    case 24:
+        return RV::assignInt16(g.Pos, value, false);
+    case 18:
+        return RV::assignSingle(g.Ratio, value, false);
+    case 19:
+        return RV::assignSingle(g.Full_l, value, false);
+    case 20:
+        return RV::assignSingle(g.Desit_l, value, false);
+    case 21:
+        return RV::assignInt16(g.Point_l, value, false);
+    case 26:
+        return RV::assignDotDecimal(g.LowerLimit, value, false);
+    default:
+        return true;
     }
 }
 
@@ -230,7 +288,17 @@ QVariant SnapRecordBase::GasListEvent(int gas, int row, int kind) const
     if (!r)
         return RV::empty();
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: case 17: case 19: case 20: case 21: case 22: case 26:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 17:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 26:
         break;
     default:
         return RV::empty();
@@ -239,17 +307,28 @@ QVariant SnapRecordBase::GasListEvent(int gas, int row, int kind) const
         return RV::empty();
     const SnapGasRecord &g = r->gas[size_t(gas)];
     switch (kind) {
-    case 0: return RV::fromText(g.Name);
-    case 1: return RV::fromSingle(g.Full);
-    case 2: return RV::fromSingle(g.Desit);
-    case 3: return RV::fromInt16(g.Point);
-    case 4: return RV::fromText(g.Unit);
-    case 17: return RV::fromInt16(g.LoFlag);
-    case 19: return RV::fromSingle(g.Full_l);
-    case 20: return RV::fromSingle(g.Desit_l);
-    case 21: return RV::fromInt16(g.Point_l);
-    case 22: return RV::fromText(g.Unit_l);
-    default: return RV::fromSingle(g.LowerLimit);
+    case 0:
+        return RV::fromText(g.Name);
+    case 1:
+        return RV::fromSingle(g.Full);
+    case 2:
+        return RV::fromSingle(g.Desit);
+    case 3:
+        return RV::fromInt16(g.Point);
+    case 4:
+        return RV::fromText(g.Unit);
+    case 17:
+        return RV::fromInt16(g.LoFlag);
+    case 19:
+        return RV::fromSingle(g.Full_l);
+    case 20:
+        return RV::fromSingle(g.Desit_l);
+    case 21:
+        return RV::fromInt16(g.Point_l);
+    case 22:
+        return RV::fromText(g.Unit_l);
+    default:
+        return RV::fromSingle(g.LowerLimit);
     }
 }
 

@@ -40,8 +40,7 @@ struct SnapRow {
     std::array<float, 8> MGasValue{};
 };
 
-class SnapRecordBase
-{
+class SnapRecordBase {
 public:
     static constexpr int kGasSlots = 8;
     static constexpr int kUsedSlots = 7;
@@ -103,9 +102,9 @@ protected:
     // The reload shared by both records. False when the database could not be
     // read; a missing file or a missing header row is no failure.
     struct RowQuery {
-        QString table;        // "SnapShot" or "Leak"
+        QString table; // "SnapShot" or "Leak"
         bool withMode = false;
-        int types = 0;        // Log_head kind of the rows
+        int types = 0;            // Log_head kind of the rows
         int modeA = 0, modeB = 0; // the two mode bytes of that kind
         bool usePowerEvents = false;
     };
@@ -128,19 +127,19 @@ protected:
     int m_count = 0; // rows filled by the reload
 
     // Header, by GasBaseInfo kind.
-    QString m_names;        // 0
-    qint32 m_logNo = 0;     // 1
-    OaDate m_dates;         // 2
-    OaDate m_last;          // 3
-    QString m_userId;       // 6
-    QString m_stationId;    // 7
-    QString m_serialNo;     // 8
-    QString m_folderId;     // 9
-    qint32 m_interval = 0;  // 10
-    qint16 m_sampling = 0;  // 11
+    QString m_names;         // 0
+    qint32 m_logNo = 0;      // 1
+    OaDate m_dates;          // 2
+    OaDate m_last;           // 3
+    QString m_userId;        // 6
+    QString m_stationId;     // 7
+    QString m_serialNo;      // 8
+    QString m_folderId;      // 9
+    qint32 m_interval = 0;   // 10
+    qint16 m_sampling = 0;   // 11
     qint16 m_lunchBreak = 0; // 13: the mode byte
-    OaDate m_periodStart;   // 4
-    OaDate m_periodEnd;     // 5
+    OaDate m_periodStart;    // 4
+    OaDate m_periodEnd;      // 5
 
     std::array<SnapGasRecord, kGasSlots> m_gas;
     std::vector<SnapRow> m_rows;

@@ -17,8 +17,19 @@ constexpr double kNoReading = -10000.0;
 constexpr qint32 kNoEvent = -10000;
 constexpr int kBodyGasNo = 15;
 
-enum Kind { Interval = 1, AlarmTrend = 2, Calibration = 3, AlarmEvent = 5, Trouble = 6, Power = 7, Bump = 10,
-            Snapshot = 11, Leak = 13, Setting = 14, BenzeneSnapshot = 16 };
+enum Kind {
+    Interval = 1,
+    AlarmTrend = 2,
+    Calibration = 3,
+    AlarmEvent = 5,
+    Trouble = 6,
+    Power = 7,
+    Bump = 10,
+    Snapshot = 11,
+    Leak = 13,
+    Setting = 14,
+    BenzeneSnapshot = 16
+};
 
 void setError(QString *error, const QString &why)
 {
@@ -44,7 +55,10 @@ struct Head {
 
 class Reader {
 public:
-    Reader(LogDatabase &db, const QString &serial, std::vector<Row> &rows) : m_db(db), m_serial(serial), m_rows(rows) {}
+    Reader(LogDatabase &db, const QString &serial, std::vector<Row> &rows)
+        : m_db(db), m_serial(serial), m_rows(rows)
+    {
+    }
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
@@ -53,8 +67,9 @@ public:
     // gas names and units and its end.
     std::vector<Head> heads(std::initializer_list<int> kinds)
     {
-        QString sql = QStringLiteral("SELECT SeqNo, Dates, Last, %1, %2 FROM Log_head WHERE SerialNo = ? AND (")
-                          .arg(gasColumns("Name"), gasColumns("Unit"));
+        QString sql =
+            QStringLiteral("SELECT SeqNo, Dates, Last, %1, %2 FROM Log_head WHERE SerialNo = ? AND (")
+                .arg(gasColumns("Name"), gasColumns("Unit"));
         QVariantList params{m_serial};
         bool first = true;
         for (int kind : kinds) {
@@ -141,7 +156,8 @@ QString gasList(const DbRow &r)
             continue;
         if (!text.isEmpty())
             text += QLatin1Char(';');
-        text += r.value(1 + g).toString() + QLatin1Char('(') + r.value(1 + kGases + g).toString() + QLatin1Char(')');
+        text += r.value(1 + g).toString() + QLatin1Char('(') + r.value(1 + kGases + g).toString() +
+                QLatin1Char(')');
     }
     return text;
 }
@@ -211,10 +227,17 @@ void sortRows(std::vector<Row> &rows)
 
 QStringList HeaderTexts()
 {
-    return {QStringLiteral("No"),          QStringLiteral("Date Time"),     QStringLiteral("Power Event"),
-            QStringLiteral("Trouble Event"), QStringLiteral("Interval Trend"), QStringLiteral("Alarm Event"),
-            QStringLiteral("Alarm Trend"), QStringLiteral("Calibration"),   QStringLiteral("Bump Test"),
-            QStringLiteral("Setting Event"), QStringLiteral("Snapshot")};
+    return {QStringLiteral("No"),
+            QStringLiteral("Date Time"),
+            QStringLiteral("Power Event"),
+            QStringLiteral("Trouble Event"),
+            QStringLiteral("Interval Trend"),
+            QStringLiteral("Alarm Event"),
+            QStringLiteral("Alarm Trend"),
+            QStringLiteral("Calibration"),
+            QStringLiteral("Bump Test"),
+            QStringLiteral("Setting Event"),
+            QStringLiteral("Snapshot")};
 }
 
 bool IsTroubleCode(qint32 code)
@@ -252,18 +275,21 @@ bool Build(LogDatabase &db, const QString &serial, std::vector<Row> &rows, QStri
     const QString gasNames = gasColumns("Name"), gasUnits = gasColumns("Unit");
 
     for (const Head &h : rd.heads({Power}))
-        rd.details(QStringLiteral("SELECT Dates, Power_Type FROM Power_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
-                   h.seqNo, [&](const DbRow &r) {
-                       const bool on = DbValue::toYesNo(r.value(1));
-                       rd.add(DbValue::toDate(r.value(0)), ColPower, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-                       rd.last().powerOn = on;
-                   });
+        rd.details(
+            QStringLiteral("SELECT Dates, Power_Type FROM Power_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
+            h.seqNo, [&](const DbRow &r) {
+                const bool on = DbValue::toYesNo(r.value(1));
+                rd.add(DbValue::toDate(r.value(0)), ColPower,
+                       on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+                rd.last().powerOn = on;
+            });
 
     for (const Head &h : rd.heads({Setting}))
-        rd.details(QStringLiteral("SELECT ChangeDate FROM Setting_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
-                   h.seqNo, [&](const DbRow &r) {
-                       rd.add(DbValue::toDate(r.value(0)), ColSetting, QStringLiteral("Change"));
-                   });
+        rd.details(
+            QStringLiteral("SELECT ChangeDate FROM Setting_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
+            h.seqNo, [&](const DbRow &r) {
+                rd.add(DbValue::toDate(r.value(0)), ColSetting, QStringLiteral("Change"));
+            });
 
     const auto events = [&](int kind, const char *table, int column, bool body) {
         const QString sql = QStringLiteral("SELECT Dates, GasNo, GasName, Alarm_Type FROM %1 WHERE RelNo = ? "
@@ -300,8 +326,9 @@ bool Build(LogDatabase &db, const QString &serial, std::vector<Row> &rows, QStri
         rd.add(h.dates, ColAlarmTrend, QStringLiteral("Trend"));
 
     const auto history = [&](int kind, const char *table, int column) {
-        const QString sql = QStringLiteral("SELECT Dates, %1, %2, %3 FROM %4 WHERE RelNo = ? ORDER BY Dates, SeqNo")
-                                .arg(gasNames, gasUnits, gasColumns("Before"), QLatin1String(table));
+        const QString sql =
+            QStringLiteral("SELECT Dates, %1, %2, %3 FROM %4 WHERE RelNo = ? ORDER BY Dates, SeqNo")
+                .arg(gasNames, gasUnits, gasColumns("Before"), QLatin1String(table));
         for (const Head &h : rd.heads({kind}))
             rd.details(sql, h.seqNo,
                        [&](const DbRow &r) { rd.add(DbValue::toDate(r.value(0)), column, gasList(r)); });

@@ -61,10 +61,10 @@ inline constexpr BlockField PointUnit{5, 1};
 // Interval data word (4 bytes; 20 for a common-data event).
 namespace DataWord {
 inline constexpr int kSize = 4;
-inline constexpr BlockField Code{0, 2};   // run word: value code; event word: seconds
-inline constexpr BlockField Kind{2, 1};   // kind in the high bits, channel in the low nibble
-inline constexpr BlockField Count{3, 1};  // run word: repeat count; event word: event byte
-inline constexpr BlockField Text{4, 16};  // common-data event only
+inline constexpr BlockField Code{0, 2};  // run word: value code; event word: seconds
+inline constexpr BlockField Kind{2, 1};  // kind in the high bits, channel in the low nibble
+inline constexpr BlockField Count{3, 1}; // run word: repeat count; event word: event byte
+inline constexpr BlockField Text{4, 16}; // common-data event only
 inline constexpr int kRunMin = 0xC0;
 inline constexpr int kEventMin = 0xB0;
 inline constexpr int kCommonDataEvent = 140;

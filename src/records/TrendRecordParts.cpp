@@ -27,11 +27,9 @@ void TrendHeader::clear()
     SerialNo = modMain::BlankToDashes(QString(), 2);
 }
 
-namespace TrendParts
-{
+namespace TrendParts {
 
-namespace
-{
+namespace {
 float resolution(quint16 count, int point)
 {
     return float(double(count) / std::pow(10.0, point));

@@ -53,8 +53,7 @@ struct TrendHeader {
     void clear();
 };
 
-namespace TrendParts
-{
+namespace TrendParts {
 
 inline constexpr int kTemperatureSlot = 6;
 inline constexpr int kHydrogenSlot = 7;
@@ -105,8 +104,7 @@ bool makeTrendFolders(const QString &folderId);
 // The trend file of one log while the scan writes it: held in memory and
 // written back whole, so that a sample costs no file seek. The file is not
 // truncated: what it held before stays unless a record is written over.
-class TrendFileWriter
-{
+class TrendFileWriter {
 public:
     // Loads the file (an absent one starts empty); false when path is empty or
     // an existing file cannot be read.
@@ -123,8 +121,7 @@ private:
 
 // The trend file of one log while a reload walks its records: read whole in
 // one go, so that a record costs no file seek or size query.
-class TrendFileReader
-{
+class TrendFileReader {
 public:
     // False with a reason when path is empty or the file cannot be read.
     bool open(const QString &path, QString *error = nullptr);

@@ -17,10 +17,13 @@ namespace TrendStore {
 namespace {
 bool knownUnit(const QString &u)
 {
-    return u == QLatin1String("vol%") || u == QLatin1String("%") || u == QLatin1String("%LEL")
-           || u == QLatin1String("ppm") || u == QLatin1String("ppb");
+    return u == QLatin1String("vol%") || u == QLatin1String("%") || u == QLatin1String("%LEL") ||
+           u == QLatin1String("ppm") || u == QLatin1String("ppb");
 }
-bool isSentinel(float v) { return v == -10253.0f || v == -10254.0f || v == -10000.0f; }
+bool isSentinel(float v)
+{
+    return v == -10253.0f || v == -10254.0f || v == -10000.0f;
+}
 } // namespace
 
 bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, int types, bool &found,
@@ -28,8 +31,8 @@ bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, 
 {
     QString sql = QStringLiteral("SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? "
                                  "AND StationID = ?");
-    QVariantList params{DbValue::date(head.Dates), DbValue::text(head.UserID, 0), DbValue::text(head.SerialNo, 2),
-                        DbValue::text(head.StationID, 1)};
+    QVariantList params{DbValue::date(head.Dates), DbValue::text(head.UserID, 0),
+                        DbValue::text(head.SerialNo, 2), DbValue::text(head.StationID, 1)};
     if (!model.isEmpty()) {
         sql += QStringLiteral(" AND Model = ?");
         params << model;
@@ -45,9 +48,9 @@ bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, 
     return true;
 }
 
-bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups, int types,
-                   qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader, qint64 &seqNo,
-                   QString *error)
+bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups,
+                   int types, qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader,
+                   qint64 &seqNo, QString *error)
 {
     LogHeadRecord row;
     row.Names = head.Names;
@@ -145,7 +148,8 @@ bool loadHeadRow(LogDatabase &db, qint64 seqNo, const QString &model, LogHeadRec
     return true;
 }
 
-void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount)
+void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups,
+                  bool withEndAndCount)
 {
     head.Names = row.Names;
     head.Dates = row.Dates;

@@ -24,9 +24,9 @@ bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, 
 // SeqNo on success): its header, kind and ROM number, gas groups 1..groups
 // (every gas column), and of the header columns the common ones and extra.
 // False with the reason in error; the caller's transaction undoes the rest.
-bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups, int types,
-                   qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader, qint64 &seqNo,
-                   QString *error);
+bool insertHeadRow(LogDatabase &db, const TrendHeader &head, const LogGasSlot *gasSlots, int groups,
+                   int types, qint32 romNumber, const QString &model, const QList<LogHeadColumn> &extraHeader,
+                   qint64 &seqNo, QString *error);
 
 // Runs sql once for each of count rows, values(i) giving row i's values;
 // false with the reason in error at the first row that fails.
@@ -49,7 +49,8 @@ bool loadHeadRow(LogDatabase &db, qint64 seqNo, const QString &model, LogHeadRec
                  QString *error);
 // The header columns and gas groups 1..groups that a trend reload reads, from
 // the loaded row into head and slots (the IDs through the dash rule).
-void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups, bool withEndAndCount);
+void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups,
+                  bool withEndAndCount);
 
 // A first-range value of a gas whose two ranges have different units, brought
 // into the second range's unit and resolution. Values in the second range,

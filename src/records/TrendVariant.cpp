@@ -9,11 +9,9 @@
 
 namespace RV = RecordVariant;
 
-namespace TrendVariant
-{
+namespace TrendVariant {
 
-namespace
-{
+namespace {
 // A number written with "." as the decimal point, under any locale.
 std::optional<double> dotNumber(const QVariant &v)
 {

@@ -10,7 +10,10 @@
 
 namespace TrendVariant {
 
-inline qint64 wholeSeconds(OaDate d) { return std::llround(d.days() * 86400.0); }
+inline qint64 wholeSeconds(OaDate d)
+{
+    return std::llround(d.days() * 86400.0);
+}
 // d moved by whole seconds, encoded as a date built from its parts would be, so
 // equal times compare equal however they were reached.
 OaDate addWholeSeconds(OaDate d, qint64 seconds);

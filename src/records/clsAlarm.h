@@ -30,8 +30,7 @@ struct AlarmSample {
     qint16 LoFlag = 0;             // bit k: channel k in its second range
 };
 
-class clsAlarm
-{
+class clsAlarm {
 public:
     static constexpr int kSamples = 720;
     static constexpr int kSlots = 8;

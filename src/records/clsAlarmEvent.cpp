@@ -4,8 +4,7 @@
 
 #include "shared/modMainValues.h"
 
-namespace
-{
+namespace {
 // Event bytes of the alarm levels and the LoFlag bit each sets when its
 // value is given in the second range.
 enum LevelEvent { Warning = -10001, Alarm = -10002, AlarmH = -10003, Stel = -10004, Twa = -10005 };

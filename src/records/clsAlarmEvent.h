@@ -7,9 +7,8 @@
 
 using AlarmEventRow = GasEventRow;
 
-class clsAlarmEvent : public clsEventLog
-{
-  public:
+class clsAlarmEvent : public clsEventLog {
+public:
     // Rows 0 to 1024; the accessors reach rows 0 to 1023.
     static constexpr int kRowSlots = 1025;
     static constexpr int kRowBound = 1024;
@@ -33,14 +32,17 @@ class clsAlarmEvent : public clsEventLog
     // record does not lie whole inside the block or the row table is full.
     bool SetHeaderA(const QByteArray &bytes, int &position) { return parseHeaderA(bytes, position); }
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, int &decimals, QString &unit) { LogBlockHeader::pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit)
+    {
+        LogBlockHeader::pointUnit(b, decimals, unit);
+    }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<AlarmEventRow> &rows() const { return m_rows; }
 
-  protected:
+protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
-  private:
+private:
     std::vector<AlarmEventRow> m_rows;
 };

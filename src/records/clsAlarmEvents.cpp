@@ -2,8 +2,7 @@
 
 #include "records/EventBlockScan.h"
 
-namespace
-{
+namespace {
 constexpr int kAlarmRecordSize = 4;
 }
 

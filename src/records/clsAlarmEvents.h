@@ -5,11 +5,10 @@
 #include "records/EventLogCollection.h"
 #include "records/clsAlarmEvent.h"
 
-class clsAlarmEvents : public EventLogCollection<clsAlarmEvent>
-{
-  public:
+class clsAlarmEvents : public EventLogCollection<clsAlarmEvent> {
+public:
     clsAlarmEvents() : EventLogCollection(EventAreas::kAlarm) {}
 
-  protected:
+protected:
     bool parseBlock(clsAlarmEvent &item, const QByteArray &block, QString &why) override;
 };

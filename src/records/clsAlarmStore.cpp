@@ -8,8 +8,8 @@
 #include "records/TrendViewFlags.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
-#include "shared/modTrendFile.h"
 #include "shared/SqlInsert.h"
+#include "shared/modTrendFile.h"
 
 #include <QFile>
 
@@ -57,17 +57,18 @@ bool clsAlarm::Update(LogDatabase &db, QString *error)
         return fail(error, db.lastError());
     qint64 headSeqNo = 0;
     if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), kUsedSlots, LogTypes::AlarmTrend,
-                                   m_instrument->RomNumber(), m_modelName, {LogHeadColumn::LogNo}, headSeqNo, &why))
+                                   m_instrument->RomNumber(), m_modelName, {LogHeadColumn::LogNo}, headSeqNo,
+                                   &why))
         return fail(error, why);
     if (m_dataCount > 0) {
         qint64 seq = db.nextSeqNo(QStringLiteral("Alarm_Data"));
         if (seq <= 0)
             return fail(error, db.lastError());
-        const QString sql = InsertSql(QStringLiteral("Alarm_Data"),
-                                      {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Datetimes"),
-                                       QStringLiteral("Gas1Value"), QStringLiteral("Gas2Value"),
-                                       QStringLiteral("Gas3Value"), QStringLiteral("Gas4Value"),
-                                       QStringLiteral("Gas5Value")});
+        const QString sql =
+            InsertSql(QStringLiteral("Alarm_Data"),
+                      {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Datetimes"),
+                       QStringLiteral("Gas1Value"), QStringLiteral("Gas2Value"), QStringLiteral("Gas3Value"),
+                       QStringLiteral("Gas4Value"), QStringLiteral("Gas5Value")});
         const auto values = [&](qint64 i) {
             const AlarmSample &s = m_samples[size_t(i)];
             QVariantList v{seq + i, headSeqNo, DbValue::date(s.DateTimes)};
@@ -127,7 +128,8 @@ bool clsAlarm::ReLoad(QString *error)
     if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
         QStringList lines;
         for (qint64 i = 0; i < m_dataCount; ++i)
-            lines << TrendStore::rawSampleLine(m_samples[size_t(i)].DateTimes, m_samples[size_t(i)].Values.data());
+            lines << TrendStore::rawSampleLine(m_samples[size_t(i)].DateTimes,
+                                               m_samples[size_t(i)].Values.data());
         QString csvWhy;
         if (!TrendStore::writeRawData(m_head.Names, lines, &csvWhy))
             CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));

@@ -130,26 +130,31 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
         }
         if (OverlapsAny(m_unread, cur, qint64(cur) + kRing.unitSize)) {
             // Part of the recording was not read: its samples are not known.
-            CommLog::Write(QStringLiteral("Alarm trend %1: part of it was not read.").arg(item->header().Names));
+            CommLog::Write(
+                QStringLiteral("Alarm trend %1: part of it was not read.").arg(item->header().Names));
             continue;
         }
         TrendParts::TrendFileWriter trend;
         if (!trend.open(item->TrendFilePath())) {
             item->setError(true);
-            CommLog::Write(QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
+            CommLog::Write(
+                QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
             continue;
         }
         position = TrendLayout::AlarmBlock::kSamples;
         for (int k = 1; k <= TrendLayout::AlarmBlock::kSampleCount; ++k) {
             if (!item->SetData(bytes, position, trend.device(), k - TrendLayout::AlarmBlock::kMoment)) {
                 item->setError(true);
-                CommLog::Write(QStringLiteral("Alarm trend %1: sample %2 not written.").arg(item->header().Names).arg(k));
+                CommLog::Write(QStringLiteral("Alarm trend %1: sample %2 not written.")
+                                   .arg(item->header().Names)
+                                   .arg(k));
                 break;
             }
         }
         if (!trend.commit()) {
             item->setError(true);
-            CommLog::Write(QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
+            CommLog::Write(
+                QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));
         }
         QCoreApplication::processEvents();
     }

@@ -8,8 +8,7 @@
 
 class ImageFile;
 
-class clsAlarms : public LogCollection<clsAlarm>
-{
+class clsAlarms : public LogCollection<clsAlarm> {
 public:
     clsAlarms();
 

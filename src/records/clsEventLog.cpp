@@ -20,8 +20,7 @@
 
 namespace RV = RecordVariant;
 
-namespace
-{
+namespace {
 
 constexpr float kNoData = -10000.0f;
 
@@ -164,13 +163,13 @@ QVariant clsEventLog::GasBaseInfo(int kind) const
     }
 }
 
-namespace
-{
+namespace {
 
 // Setter steps. "When numeric" (and "when a date"): a value that fails the
 // test is ignored without notice. Without such a test, a value that does not
 // convert is an error for the caller and the field keeps its value.
-template <class Field, class Value> bool store(Field &field, const std::optional<Value> &v)
+template <class Field, class Value>
+bool store(Field &field, const std::optional<Value> &v)
 {
     if (!v)
         return false;
@@ -351,7 +350,8 @@ int clsEventLog::portToSlot(int channel) const
 bool clsEventLog::parseHeaderA(const QByteArray &bytes, int &p)
 {
     return LogBlockHeader::readHeaderA(bytes, p,
-                                       {m_header.LogNo, m_header.UserID, m_header.StationID, m_header.SerialNo,
-                                        m_header.Sampling, m_header.Dates, m_header.LunchBreak, m_header.Interval},
+                                       {m_header.LogNo, m_header.UserID, m_header.StationID,
+                                        m_header.SerialNo, m_header.Sampling, m_header.Dates,
+                                        m_header.LunchBreak, m_header.Interval},
                                        m_gases, LogBlockHeader::kEventStyle);
 }

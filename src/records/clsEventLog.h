@@ -57,9 +57,8 @@ struct EventGasRecord : LogGasRecord {
     EventGasRecord();
 };
 
-class clsEventLog
-{
-  public:
+class clsEventLog {
+public:
     enum class Kind { Alarm, Trouble, Power, Setting };
 
     virtual ~clsEventLog();
@@ -127,7 +126,7 @@ class clsEventLog
     int LogType() const;
     QString LogName() const;
 
-  protected:
+protected:
     explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
 
     bool StoreLog(LogDatabase &db, QString &error);

@@ -6,13 +6,13 @@
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "shared/SqlInsert.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainValues.h"
-#include "shared/SqlInsert.h"
 
 #include <QFileInfo>
 
@@ -20,8 +20,7 @@
 
 // ------------------------------------------------------------------ store
 
-namespace
-{
+namespace {
 
 // The three IDs under which a log is filed, as stored and searched.
 struct Identity {
@@ -166,9 +165,10 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
     const QString test = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND GasNo = ? AND Dates = ? "
                                         "AND Alarm_Type = ?")
                              .arg(table);
-    const QString insert = InsertSql(table, {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("GasNo"),
-                                             QStringLiteral("GasName"), QStringLiteral("GasName10"),
-                                             QStringLiteral("Alarm_Type"), QStringLiteral("Dates")});
+    const QString insert =
+        InsertSql(table, {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("GasNo"),
+                          QStringLiteral("GasName"), QStringLiteral("GasName10"),
+                          QStringLiteral("Alarm_Type"), QStringLiteral("Dates")});
     for (int i = 0; i < m_rowCount; ++i) {
         const GasEventRow &r = rows[std::size_t(i)];
         if (!skipTest) {
@@ -238,8 +238,7 @@ bool clsEventLog::storeDatedRows(LogDatabase &db, const QString &table, const QS
 
 // ------------------------------------------------------------------ reload
 
-namespace
-{
+namespace {
 
 using C = LogGasColumn;
 using H = LogHeadColumn;

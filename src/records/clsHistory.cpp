@@ -1,16 +1,16 @@
 #include "records/clsHistory.h"
 
-#include "shared/modBinaryDump.h"
-#include "records/LogBlockHeader.h"
-#include "shared/modMainValues.h"
 #include "model/clsInstrument.h"
+#include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
+#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "shared/modBinaryDump.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
-#include "shared/AppGlobals.h"
+#include "shared/modMainValues.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -22,7 +22,6 @@ namespace {
 
 // ---- Layout of a history block (offsets in bytes) ---------------------------
 
-
 // Header B, from its mark.
 namespace HeaderB {
 constexpr int LogNo = 2;
@@ -30,8 +29,8 @@ constexpr int Levels = 4;
 constexpr int LevelEntrySize = 14;
 constexpr int H2Tag = 89;
 constexpr int H2EntrySize = 6;
-constexpr int H2Full = 1;        // step count
-constexpr int H2Desit = 3;       // step count
+constexpr int H2Full = 1;  // step count
+constexpr int H2Desit = 3; // step count
 constexpr int H2PointUnit = 5;
 constexpr int TextTag = 90;
 constexpr int TextLength = 20;
@@ -39,7 +38,7 @@ constexpr int TextEntrySize = 21;
 constexpr int FailureSkip = 24;
 } // namespace HeaderB
 constexpr int kLevelCodeFirst[] = {18, 82};
-constexpr int kLevelCount = 6;   // five alarm levels and the lower limit
+constexpr int kLevelCount = 6; // five alarm levels and the lower limit
 constexpr int kA1HOffset = 13;
 
 // History entry, from its code byte.
@@ -67,7 +66,6 @@ const QString kDashes16 = QString(16, QLatin1Char('-'));
 const QString kDashes20 = QString(20, QLatin1Char('-'));
 const OaDate kMissingDate = OaDate::missing();
 
-
 int levelSlot(int code)
 {
     for (int first : kLevelCodeFirst)
@@ -84,7 +82,10 @@ const EntryGroup *historyEntryGroup(int code)
     return nullptr;
 }
 
-float pow10f(int n) { return float(std::pow(10.0, n)); }
+float pow10f(int n)
+{
+    return float(std::pow(10.0, n));
+}
 
 // A value code as a reading: the sentinel, or steps times the resolution.
 float scaled(qint32 steps, qint16 sentinel, float resolution)
@@ -216,23 +217,40 @@ void clsHistory::AddHistory(int gas, OaDate date, float before, float after, con
 QVariant clsHistory::GasBaseInfo(int kind) const
 {
     switch (kind) {
-    case 0: return RV::fromText(m_names);
-    case 1: return RV::fromInt32(m_logNo);
-    case 2: return RV::fromDate(m_dates);
-    case 6: return RV::fromText(modMain::BlankToDashes(m_userId, 0));
-    case 7: return RV::fromText(modMain::BlankToDashes(m_stationId, 1));
-    case 8: return RV::fromText(modMain::BlankToDashes(m_serialNo, 2));
-    case 9: return RV::fromText(m_folderId);
-    case 10: return RV::fromInt32(m_interval);
-    case 11: return RV::fromInt16(m_kindFlag);
-    case 12: return RV::fromInt32(m_headDcount);
-    case 13: return RV::fromInt16(m_lunchBreak);
-    case 14: return RV::fromSingle(m_h2Full);
-    case 15: return RV::fromSingle(m_h2Desit);
-    case 16: return RV::fromInt16(m_h2Point);
-    case 17: return RV::fromText(m_h2Unit);
-    case 18: return RV::fromText(modMain::BlankToDashes(m_headerBText, 2));
-    default: return RV::null();
+    case 0:
+        return RV::fromText(m_names);
+    case 1:
+        return RV::fromInt32(m_logNo);
+    case 2:
+        return RV::fromDate(m_dates);
+    case 6:
+        return RV::fromText(modMain::BlankToDashes(m_userId, 0));
+    case 7:
+        return RV::fromText(modMain::BlankToDashes(m_stationId, 1));
+    case 8:
+        return RV::fromText(modMain::BlankToDashes(m_serialNo, 2));
+    case 9:
+        return RV::fromText(m_folderId);
+    case 10:
+        return RV::fromInt32(m_interval);
+    case 11:
+        return RV::fromInt16(m_kindFlag);
+    case 12:
+        return RV::fromInt32(m_headDcount);
+    case 13:
+        return RV::fromInt16(m_lunchBreak);
+    case 14:
+        return RV::fromSingle(m_h2Full);
+    case 15:
+        return RV::fromSingle(m_h2Desit);
+    case 16:
+        return RV::fromInt16(m_h2Point);
+    case 17:
+        return RV::fromText(m_h2Unit);
+    case 18:
+        return RV::fromText(modMain::BlankToDashes(m_headerBText, 2));
+    default:
+        return RV::null();
     }
 }
 
@@ -240,8 +258,12 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
 {
     const bool numeric = RV::isNumeric(value);
     switch (kind) {
-    case 0: m_names = RV::toText(value); return true;
-    case 9: m_folderId = RV::toText(value); return true;
+    case 0:
+        m_names = RV::toText(value);
+        return true;
+    case 9:
+        m_folderId = RV::toText(value);
+        return true;
     case 1: {
         qint16 v = 0;
         if (!RV::assignInt16(v, value, false))
@@ -249,11 +271,20 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
         m_logNo = v;
         return true;
     }
-    case 2: return RV::assignDate(m_dates, value);
-    case 6: m_userId = modMain::BlankToDashes(RV::toText(value), 0); return true;
-    case 7: m_stationId = modMain::BlankToDashes(RV::toText(value), 1); return true;
-    case 8: m_serialNo = modMain::BlankToDashes(RV::toText(value), 2); return true;
-    case 18: m_headerBText = modMain::BlankToDashes(RV::toText(value), 2); return true;
+    case 2:
+        return RV::assignDate(m_dates, value);
+    case 6:
+        m_userId = modMain::BlankToDashes(RV::toText(value), 0);
+        return true;
+    case 7:
+        m_stationId = modMain::BlankToDashes(RV::toText(value), 1);
+        return true;
+    case 8:
+        m_serialNo = modMain::BlankToDashes(RV::toText(value), 2);
+        return true;
+    case 18:
+        m_headerBText = modMain::BlankToDashes(RV::toText(value), 2);
+        return true;
     case 10:
     case 12: {
         if (!numeric)
@@ -264,16 +295,20 @@ bool clsHistory::setGasBaseInfo(int kind, const QVariant &value)
         (kind == 10 ? m_interval : m_headDcount) = *v;
         return true;
     }
-    case 11: return RV::assignInt16(m_kindFlag, value, true);
-    case 16: return RV::assignInt16(m_h2Point, value, true);
+    case 11:
+        return RV::assignInt16(m_kindFlag, value, true);
+    case 16:
+        return RV::assignInt16(m_h2Point, value, true);
     case 13: {
         float f = 0;
         if (!RV::assignDotDecimal(f, value, true))
             return false;
         return !numeric || RV::assignInt16(m_lunchBreak, QVariant(double(f)), false);
     }
-    case 14: return RV::assignSingle(m_h2Full, value, true);
-    case 15: return RV::assignSingle(m_h2Desit, value, true);
+    case 14:
+        return RV::assignSingle(m_h2Full, value, true);
+    case 15:
+        return RV::assignSingle(m_h2Desit, value, true);
     case 17:
         if (numeric)
             m_h2Unit = RV::toText(value);
@@ -299,35 +334,62 @@ bool clsHistory::setGasListInfo(int gas, int kind, const QVariant &value)
         return true;
     HistoryGasRecord &g = m_gas[size_t(gas)];
     switch (kind) {
-    case 0: g.Name = RV::toText(value); return true;
-    case 4: g.Unit = RV::toText(value); return true;
-    case 22: g.Unit_l = RV::toText(value); return true;
-    case 1: return RV::assignSingle(g.Full, value, true);
-    case 2: return RV::assignSingle(g.Desit, value, true);
+    case 0:
+        g.Name = RV::toText(value);
+        return true;
+    case 4:
+        g.Unit = RV::toText(value);
+        return true;
+    case 22:
+        g.Unit_l = RV::toText(value);
+        return true;
+    case 1:
+        return RV::assignSingle(g.Full, value, true);
+    case 2:
+        return RV::assignSingle(g.Desit, value, true);
     case 3:
         // Through 32 bits first, as the record's own conversion goes.
         if (RV::isNumeric(value) && !RV::toInt32(value))
             return false;
         return RV::assignInt16(g.Point, value, true);
-    case 5: return RV::assignDotDecimal(g.Avr, value, true);
-    case 6: return RV::assignDotDecimal(g.Max, value, true);
-    case 7: return RV::assignDotDecimal(g.Min, value, true);
-    case 11: return RV::assignDotDecimal(g.Warning, value, true);
-    case 12: return RV::assignDotDecimal(g.Alarm, value, true);
-    case 13: return RV::assignDotDecimal(g.AlarmH, value, true);
-    case 14: return RV::assignDotDecimal(g.STEL, value, true);
-    case 15: return RV::assignDotDecimal(g.TWA, value, true);
-    case 8: return RV::assignDate(g.MaxDate, value);
-    case 9: return RV::assignDate(g.MinDate, value);
-    case 10: return RV::assignYesNo(g.Enable, value);
-    case 16: return RV::assignYesNo(g.A1H, value);
-    case 17: return RV::assignInt16(g.LoFlag, value, false);
-    case 21: return RV::assignInt16(g.Point_l, value, false);
-    case 24: return RV::assignInt16(g.Pos, value, false);
-    case 18: return RV::assignSingle(g.Ratio, value, false);
-    case 19: return RV::assignDotDecimal(g.Full_l, value, false);
-    case 20: return RV::assignDotDecimal(g.Desit_l, value, false);
-    default: return true;
+    case 5:
+        return RV::assignDotDecimal(g.Avr, value, true);
+    case 6:
+        return RV::assignDotDecimal(g.Max, value, true);
+    case 7:
+        return RV::assignDotDecimal(g.Min, value, true);
+    case 11:
+        return RV::assignDotDecimal(g.Warning, value, true);
+    case 12:
+        return RV::assignDotDecimal(g.Alarm, value, true);
+    case 13:
+        return RV::assignDotDecimal(g.AlarmH, value, true);
+    case 14:
+        return RV::assignDotDecimal(g.STEL, value, true);
+    case 15:
+        return RV::assignDotDecimal(g.TWA, value, true);
+    case 8:
+        return RV::assignDate(g.MaxDate, value);
+    case 9:
+        return RV::assignDate(g.MinDate, value);
+    case 10:
+        return RV::assignYesNo(g.Enable, value);
+    case 16:
+        return RV::assignYesNo(g.A1H, value);
+    case 17:
+        return RV::assignInt16(g.LoFlag, value, false);
+    case 21:
+        return RV::assignInt16(g.Point_l, value, false);
+    case 24:
+        return RV::assignInt16(g.Pos, value, false);
+    case 18:
+        return RV::assignSingle(g.Ratio, value, false);
+    case 19:
+        return RV::assignDotDecimal(g.Full_l, value, false);
+    case 20:
+        return RV::assignDotDecimal(g.Desit_l, value, false);
+    default:
+        return true;
     }
 }
 
@@ -364,19 +426,19 @@ qint64 clsHistory::RealSeqNo(int entry) const
 }
 
 // The cleared value of each field is what an index outside the table reads.
-#define HISTORY_CELL_ACCESSORS(Getter, Setter, Type, Field, Fallback)                              \
-    Type clsHistory::Getter(int gas, int entry) const                                             \
-    {                                                                                              \
-        const HistoryCell *c = cellAt(gas, entry);                                                 \
-        return c ? Type(c->Field) : Type(Fallback);                                                \
-    }                                                                                              \
-    bool clsHistory::Setter(int gas, int entry, Type v)                                            \
-    {                                                                                              \
-        HistoryCell *c = cellAt(gas, entry);                                                       \
-        if (!c)                                                                                    \
-            return false;                                                                          \
-        c->Field = v;                                                                              \
-        return true;                                                                               \
+#define HISTORY_CELL_ACCESSORS(Getter, Setter, Type, Field, Fallback)                                        \
+    Type clsHistory::Getter(int gas, int entry) const                                                        \
+    {                                                                                                        \
+        const HistoryCell *c = cellAt(gas, entry);                                                           \
+        return c ? Type(c->Field) : Type(Fallback);                                                          \
+    }                                                                                                        \
+    bool clsHistory::Setter(int gas, int entry, Type v)                                                      \
+    {                                                                                                        \
+        HistoryCell *c = cellAt(gas, entry);                                                                 \
+        if (!c)                                                                                              \
+            return false;                                                                                    \
+        c->Field = v;                                                                                        \
+        return true;                                                                                         \
     }
 
 HISTORY_CELL_ACCESSORS(Before, setBefore, float, Before, kNoValue)
@@ -393,19 +455,19 @@ HISTORY_CELL_ACCESSORS(FullScale_l, setFullScale_l, float, FullScale_l, 0)
 HISTORY_CELL_ACCESSORS(LowerLimit, setLowerLimit, float, LowerLimit, 0)
 #undef HISTORY_CELL_ACCESSORS
 
-#define HISTORY_CELL_TEXT(Getter, Setter, Field)                                                   \
-    QString clsHistory::Getter(int gas, int entry) const                                          \
-    {                                                                                              \
-        const HistoryCell *c = cellAt(gas, entry);                                                 \
-        return c ? c->Field : QString();                                                           \
-    }                                                                                              \
-    bool clsHistory::Setter(int gas, int entry, const QString &v)                                  \
-    {                                                                                              \
-        HistoryCell *c = cellAt(gas, entry);                                                       \
-        if (!c)                                                                                    \
-            return false;                                                                          \
-        c->Field = v;                                                                              \
-        return true;                                                                               \
+#define HISTORY_CELL_TEXT(Getter, Setter, Field)                                                             \
+    QString clsHistory::Getter(int gas, int entry) const                                                     \
+    {                                                                                                        \
+        const HistoryCell *c = cellAt(gas, entry);                                                           \
+        return c ? c->Field : QString();                                                                     \
+    }                                                                                                        \
+    bool clsHistory::Setter(int gas, int entry, const QString &v)                                            \
+    {                                                                                                        \
+        HistoryCell *c = cellAt(gas, entry);                                                                 \
+        if (!c)                                                                                              \
+            return false;                                                                                    \
+        c->Field = v;                                                                                        \
+        return true;                                                                                         \
     }
 
 HISTORY_CELL_TEXT(gasName, setgasName, gasName)
@@ -415,20 +477,20 @@ HISTORY_CELL_TEXT(unit_l, setunit_l, unit_l)
 
 // Fields held as 16-bit integers but handed out and taken as singles: the
 // setter rounds to the nearest integer, halves to the even neighbour.
-#define HISTORY_CELL_ROUNDED(Getter, Setter, Field, Fallback)                                      \
-    float clsHistory::Getter(int gas, int entry) const                                            \
-    {                                                                                              \
-        const HistoryCell *c = cellAt(gas, entry);                                                 \
-        return c ? float(c->Field) : float(Fallback);                                              \
-    }                                                                                              \
-    bool clsHistory::Setter(int gas, int entry, float v)                                           \
-    {                                                                                              \
-        HistoryCell *c = cellAt(gas, entry);                                                       \
-        const auto r = RV::toInt16(QVariant(double(v)));                                           \
-        if (!c || !r)                                                                              \
-            return false;                                                                          \
-        c->Field = *r;                                                                             \
-        return true;                                                                               \
+#define HISTORY_CELL_ROUNDED(Getter, Setter, Field, Fallback)                                                \
+    float clsHistory::Getter(int gas, int entry) const                                                       \
+    {                                                                                                        \
+        const HistoryCell *c = cellAt(gas, entry);                                                           \
+        return c ? float(c->Field) : float(Fallback);                                                        \
+    }                                                                                                        \
+    bool clsHistory::Setter(int gas, int entry, float v)                                                     \
+    {                                                                                                        \
+        HistoryCell *c = cellAt(gas, entry);                                                                 \
+        const auto r = RV::toInt16(QVariant(double(v)));                                                     \
+        if (!c || !r)                                                                                        \
+            return false;                                                                                    \
+        c->Field = *r;                                                                                       \
+        return true;                                                                                         \
     }
 
 HISTORY_CELL_ROUNDED(Judge, setJudge, Judge, kNoValue)
@@ -451,8 +513,9 @@ int clsHistory::Port2Ch(int channel) const
 bool clsHistory::SetHeaderA(const QByteArray &b, int &position)
 {
     return LogBlockHeader::readHeaderA(
-        b, position, {m_logNo, m_userId, m_stationId, m_serialNo, m_kindFlag, m_dates, m_lunchBreak, m_interval},
-        m_gas, LogBlockHeader::kHistoryStyle);
+        b, position,
+        {m_logNo, m_userId, m_stationId, m_serialNo, m_kindFlag, m_dates, m_lunchBreak, m_interval}, m_gas,
+        LogBlockHeader::kHistoryStyle);
 }
 
 bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
@@ -544,8 +607,8 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
     }
     const int slot = code - group->first;
     m_kindFlag = qint16(group->flag);
-    const bool present = slot == kH2Slot ? m_h2Point != qint16(kNoValue)
-                                         : m_gas[size_t(slot)].Point != qint16(kNoValue);
+    const bool present =
+        slot == kH2Slot ? m_h2Point != qint16(kNoValue) : m_gas[size_t(slot)].Point != qint16(kNoValue);
     if (present) {
         int target = m_dcount;
         if (m_dcount > 0 && tableEntry(m_dcount - 1).Dates == m_dates)
@@ -564,7 +627,8 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
         qint32 steps = 0;
         qint16 range = 0;
         qint16 sentinel = 0;
-        modMain::DecodeWordValue(r.u8(p + HistEntry::Before), r.u8(p + HistEntry::Before + 1), steps, range, sentinel);
+        modMain::DecodeWordValue(r.u8(p + HistEntry::Before), r.u8(p + HistEntry::Before + 1), steps, range,
+                                 sentinel);
         c.LoFlag = range ? 1 : 0;
         float before = readingValue(slot, steps, range, sentinel);
         // The sign byte belongs to a reading; a no-value code stays a no-value code.
@@ -572,7 +636,8 @@ bool clsHistory::SetData(const QByteArray &b, int &position)
             before = -before;
         c.Before = before;
 
-        modMain::DecodeWordValue(r.u8(p + HistEntry::After), r.u8(p + HistEntry::After + 1), steps, range, sentinel);
+        modMain::DecodeWordValue(r.u8(p + HistEntry::After), r.u8(p + HistEntry::After + 1), steps, range,
+                                 sentinel);
         if (range)
             c.LoFlag = qint16(c.LoFlag + 2);
         c.After = readingValue(slot, steps, range, sentinel);

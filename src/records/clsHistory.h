@@ -54,13 +54,12 @@ struct HistoryCell {
     qint16 GasCode = 0;
 };
 
-class clsHistory
-{
+class clsHistory {
 public:
     // Block geometry and table sizes.
     static constexpr int kBlockSize = 512;
-    static constexpr int kGasSlots = 8;      // slots 0..7; 7 is never filled
-    static constexpr int kUsedSlots = 7;     // slots 0..6 (6 = H2 channel)
+    static constexpr int kGasSlots = 8;  // slots 0..7; 7 is never filled
+    static constexpr int kUsedSlots = 7; // slots 0..6 (6 = H2 channel)
     static constexpr int kH2Slot = 6;
     static constexpr int kFixedEntries = 513; // entries 0..512 always exist
     static constexpr int kParsedEntryLimit = 512;
@@ -172,7 +171,6 @@ public:
     bool SetData(const QByteArray &block, int &position);
     int Port2Ch(int channel) const;
 
-
     // Direct access for the store and tests.
     const HistoryGasRecord &gasRecord(int slot) const { return m_gas[size_t(slot)]; }
 
@@ -209,22 +207,22 @@ private:
     int m_dcount = 0;
 
     // Header, by GasBaseInfo kind.
-    QString m_names;           // 0
-    qint32 m_logNo = 0;        // 1
-    OaDate m_dates;            // 2
-    QString m_userId;          // 6
-    QString m_stationId;       // 7
-    QString m_serialNo;        // 8
-    QString m_folderId;        // 9
-    qint32 m_interval = 0;     // 10
-    qint16 m_kindFlag = 0;     // 11
-    qint32 m_headDcount = 0;   // 12
-    qint16 m_lunchBreak = 0;   // 13
-    float m_h2Full = 0;        // 14
-    float m_h2Desit = 0;       // 15
-    qint16 m_h2Point = 0;      // 16
-    QString m_h2Unit;          // 17
-    QString m_headerBText;     // 18
+    QString m_names;         // 0
+    qint32 m_logNo = 0;      // 1
+    OaDate m_dates;          // 2
+    QString m_userId;        // 6
+    QString m_stationId;     // 7
+    QString m_serialNo;      // 8
+    QString m_folderId;      // 9
+    qint32 m_interval = 0;   // 10
+    qint16 m_kindFlag = 0;   // 11
+    qint32 m_headDcount = 0; // 12
+    qint16 m_lunchBreak = 0; // 13
+    float m_h2Full = 0;      // 14
+    float m_h2Desit = 0;     // 15
+    qint16 m_h2Point = 0;    // 16
+    QString m_h2Unit;        // 17
+    QString m_headerBText;   // 18
 
     std::array<HistoryGasRecord, kGasSlots> m_gas;
     std::vector<Entry> m_entries; // the entries held, from entry 0

@@ -1,18 +1,18 @@
 #include "records/clsHistory.h"
 
-#include "shared/modBinaryDump.h"
-#include "records/LogBlockHeader.h"
-#include "shared/modMainValues.h"
 #include "model/clsInstrument.h"
+#include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
-#include "shared/LogDatabase.h"
-#include "shared/modMainKeys.h"
-#include "shared/modMainLocale.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
+#include "shared/modBinaryDump.h"
+#include "shared/modMainKeys.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainValues.h"
 
 #include <QFile>
 #include <QLocale>
@@ -27,8 +27,14 @@ const QString kCalibrationName = QStringLiteral("Calibration Histories");
 const QString kBumpTestName = QStringLiteral("Bump Test");
 const QString kStoredFolderId = QStringLiteral("-----");
 
-int logTypeOf(int kindFlag) { return kindFlag != clsHistory::kCalibration ? LogTypes::BumpTest : LogTypes::Calibration; }
-QString detailTableOf(int kindFlag) { return kindFlag != clsHistory::kCalibration ? QStringLiteral("Bump") : QStringLiteral("cHistory"); }
+int logTypeOf(int kindFlag)
+{
+    return kindFlag != clsHistory::kCalibration ? LogTypes::BumpTest : LogTypes::Calibration;
+}
+QString detailTableOf(int kindFlag)
+{
+    return kindFlag != clsHistory::kCalibration ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+}
 
 // The gas columns of the history's Log_head row, in the order of the insert.
 const LogHeadColumns &historyHeadColumns()
@@ -38,11 +44,12 @@ const LogHeadColumns &historyHeadColumns()
         c.header = LogHeadColumns::commonHeader();
         c.header.append(LogHeadColumn::LogNo);
         c.gasGroups = clsHistory::kUsedSlots;
-        c.gas = {LogGasColumn::Name,    LogGasColumn::Full,    LogGasColumn::Desit,   LogGasColumn::Enable,
-                 LogGasColumn::Point,   LogGasColumn::Unit,    LogGasColumn::Max,     LogGasColumn::Avr,
-                 LogGasColumn::Min,     LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
-                 LogGasColumn::Alarm,   LogGasColumn::STEL,    LogGasColumn::TWA,     LogGasColumn::Ratio,
-                 LogGasColumn::LoFlag,  LogGasColumn::AlarmH,  LogGasColumn::Name10,  LogGasColumn::LowerLimit};
+        c.gas = {
+            LogGasColumn::Name,   LogGasColumn::Full,    LogGasColumn::Desit,   LogGasColumn::Enable,
+            LogGasColumn::Point,  LogGasColumn::Unit,    LogGasColumn::Max,     LogGasColumn::Avr,
+            LogGasColumn::Min,    LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
+            LogGasColumn::Alarm,  LogGasColumn::STEL,    LogGasColumn::TWA,     LogGasColumn::Ratio,
+            LogGasColumn::LoFlag, LogGasColumn::AlarmH,  LogGasColumn::Name10,  LogGasColumn::LowerLimit};
         return c;
     }();
     return columns;
@@ -56,13 +63,15 @@ QString notNull(const QString &text)
 
 QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeholders)
 {
-    QStringList cols = {QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
-                        QStringLiteral("StationID"), QStringLiteral("SerialNo"),  QStringLiteral("WriteDates"),
+    QStringList cols = {QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
+                        QStringLiteral("UserID"),   QStringLiteral("StationID"),
+                        QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
                         QStringLiteral("Dates"),    QStringLiteral("LunchBreak")};
     for (int n = 1; n <= clsHistory::kUsedSlots; ++n) {
         const QString g = QStringLiteral("Gas%1").arg(n);
-        for (const char *suffix : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After", "Judge",
-                                   "Full_l", "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range", "Ratio"})
+        for (const char *suffix :
+             {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After", "Judge", "Full_l",
+              "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range", "Ratio"})
             cols.append(g + QLatin1String(suffix));
         if (withLifeWarning)
             cols.append(g + QStringLiteral("LifeWarning"));
@@ -81,11 +90,12 @@ qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
     failed = false;
     DbRow row;
     bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
-                                       "AND Model = ? AND Types = ? ORDER BY SeqNo"),
-                        {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
-                         DbValue::text(m_serialNo, IdBlanks::SerialNo), m_modelName, logTypeOf(m_kindFlag)},
-                        row, found)) {
+    if (!db.selectFirst(
+            QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
+                           "AND Model = ? AND Types = ? ORDER BY SeqNo"),
+            {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
+             DbValue::text(m_serialNo, IdBlanks::SerialNo), m_modelName, logTypeOf(m_kindFlag)},
+            row, found)) {
         failed = true;
         return 0;
     }
@@ -115,7 +125,8 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
         headSeqNo = LogHead::NextSeqNo(db);
         if (headSeqNo <= 0)
             return failure(db.lastError());
-    } else if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {headSeqNo, m_modelName})) {
+    } else if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"),
+                        {headSeqNo, m_modelName})) {
         return failure(db.lastError());
     }
 
@@ -149,7 +160,8 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
         const bool withLife = m_kindFlag == kCalibration;
         int placeholders = 0;
         const QString insertSql = detailInsertSql(table, withLife, placeholders);
-        const QString existsSql = QStringLiteral("SELECT SeqNo FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
+        const QString existsSql =
+            QStringLiteral("SELECT SeqNo FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
         qint64 rowSeqNo = db.nextSeqNo(table);
         if (rowSeqNo <= 0)
             return failure(db.lastError());
@@ -164,8 +176,9 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
             QVariantList v;
             v.reserve(placeholders);
             v << rowSeqNo << headSeqNo << DbValue::text(m_userId, IdBlanks::UserID)
-              << DbValue::text(m_stationId, IdBlanks::StationID) << DbValue::text(m_serialNo, IdBlanks::SerialNo)
-              << DbValue::date(OaDate::now()) << DbValue::date(e.Dates) << int(m_lunchBreak);
+              << DbValue::text(m_stationId, IdBlanks::StationID)
+              << DbValue::text(m_serialNo, IdBlanks::SerialNo) << DbValue::date(OaDate::now())
+              << DbValue::date(e.Dates) << int(m_lunchBreak);
             for (int s = 0; s < kUsedSlots; ++s) {
                 const HistoryGasRecord &g = m_gas[size_t(s)];
                 const HistoryCell &c = e.cells[size_t(s)];
@@ -215,7 +228,6 @@ QString gasLabel(const DbRow &row, int n)
     return label + QLatin1Char(')');
 }
 
-
 } // namespace
 
 bool clsHistory::ReLoad()
@@ -256,7 +268,8 @@ bool clsHistory::ReLoad()
     for (int i = 0; i < m_dataCount; ++i) {
         const DbRow &row = rows[i];
         Entry &e = tableEntryForWrite(i);
-        e.Dates = row.isNull(QStringLiteral("Dates")) ? OaDate::now() : DbValue::toDate(row.value(QStringLiteral("Dates")));
+        e.Dates = row.isNull(QStringLiteral("Dates")) ? OaDate::now()
+                                                      : DbValue::toDate(row.value(QStringLiteral("Dates")));
         const qint64 seq = row.value(QStringLiteral("SeqNo")).toLongLong();
         for (int s = 0; s < kUsedSlots; ++s)
             e.cells[size_t(s)].RealSeqNo = seq;

@@ -9,8 +9,7 @@
 
 #include <QString>
 
-class clsHistorys : public LogCollection<clsHistory>
-{
+class clsHistorys : public LogCollection<clsHistory> {
 public:
     static constexpr qint64 kAreaStart = MemoryMap::History.base;
     static constexpr qint64 kAreaEnd = 0x9FFFF;

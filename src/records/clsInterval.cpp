@@ -257,9 +257,9 @@ qint64 clsInterval::getOrder()
     return 0;
 }
 
-namespace
-{
-template <class List> qint64 searchLater(const List &list, OaDate dates, qint64 start)
+namespace {
+template <class List>
+qint64 searchLater(const List &list, OaDate dates, qint64 start)
 {
     qint64 best = -1;
     for (qint64 i = std::max<qint64>(start, 0); i < qint64(list.size()); ++i) {

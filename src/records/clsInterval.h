@@ -43,9 +43,8 @@ struct TrendEvent {
     QString CommonData;
 };
 
-class clsInterval
-{
-  public:
+class clsInterval {
+public:
     // The fixed capacities of the instrument's own program. The event list
     // grows past its count when a log holds more (noted in the communication
     // log); DataCount's setter keeps the sample limit.
@@ -153,7 +152,7 @@ class clsInterval
     // DataFolder/yy/mm/<safe name>.Das; empty when FolderID or Names cannot name one.
     QString TrendFilePath() const;
 
-  private:
+private:
     void setSample(size_t at, const TrendSample &s);
 
     QString m_key;

@@ -8,9 +8,9 @@
 #include "records/TrendViewFlags.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
+#include "shared/SqlInsert.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modTrendFile.h"
-#include "shared/SqlInsert.h"
 
 #include <QFile>
 
@@ -70,8 +70,9 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
     if (!transaction.isActive())
         return fail(error, db.lastError());
     qint64 headSeqNo = 0;
-    if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), LogGasGroupCount, types, m_instrument->RomNumber(),
-                                   m_modelName, {LogHeadColumn::Last, LogHeadColumn::LogNo}, headSeqNo, &why))
+    if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), LogGasGroupCount, types,
+                                   m_instrument->RomNumber(), m_modelName,
+                                   {LogHeadColumn::Last, LogHeadColumn::LogNo}, headSeqNo, &why))
         return fail(error, why);
     if (!m_events.empty()) {
         qint64 eventSeq = db.nextSeqNo(QStringLiteral("Interval_Event"));
@@ -135,8 +136,8 @@ bool clsInterval::ReLoad(QString *error)
                     bool changed = j == 0 || j == n - 1;
                     bool step = false;
                     for (int g = 0; g < 8; ++g) {
-                        const float v = TrendStore::toSecondRange(rec.values[size_t(g)], rec.secondRange(g + 1),
-                                                                  m_gas[size_t(g)]);
+                        const float v = TrendStore::toSecondRange(rec.values[size_t(g)],
+                                                                  rec.secondRange(g + 1), m_gas[size_t(g)]);
                         s.Values[size_t(g)] = v;
                         if (j > 0 && v != previous.Values[size_t(g)]) {
                             changed = true;
@@ -164,7 +165,8 @@ bool clsInterval::ReLoad(QString *error)
         m_valueCount = DataCount();
 
         QList<DbRow> rows;
-        if (!db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate = ? ORDER BY SeqNo"),
+        if (!db.select(QStringLiteral(
+                           "SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate = ? ORDER BY SeqNo"),
                        {m_seqNo, DbValue::date(m_head.Dates)}, rows)) {
             return fail(error, db.lastError());
         }

@@ -7,8 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace
-{
+namespace {
 
 constexpr int kPageSize = MemoryMap::IntervalTrend.unitSize;
 // The longest data word: a common-data event with its text.
@@ -53,7 +52,8 @@ struct PageWalk {
 
 qint32 nextRingPage(qint32 page)
 {
-    return page + kPageSize >= MemoryMap::IntervalTrend.end() ? MemoryMap::IntervalTrend.base : page + kPageSize;
+    return page + kPageSize >= MemoryMap::IntervalTrend.end() ? MemoryMap::IntervalTrend.base
+                                                              : page + kPageSize;
 }
 
 } // namespace
@@ -204,8 +204,9 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
                     if (touchesUnread(item, !more)) {
                         // Cut short by a block the download could not read:
                         // the file of the same log stored earlier stays whole.
-                        CommLog::Write(QStringLiteral("Interval trend scan: log %1 lies on an unread part of the image.")
-                                           .arg(item->header().Names));
+                        CommLog::Write(
+                            QStringLiteral("Interval trend scan: log %1 lies on an unread part of the image.")
+                                .arg(item->header().Names));
                     } else if (!trend.commit()) {
                         dropBadLog(QStringLiteral("its trend file cannot be written"));
                     }

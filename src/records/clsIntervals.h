@@ -8,8 +8,7 @@
 
 class ImageFile;
 
-class clsIntervals : public LogCollection<clsInterval>
-{
+class clsIntervals : public LogCollection<clsInterval> {
 public:
     clsIntervals();
 

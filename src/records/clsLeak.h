@@ -6,8 +6,7 @@
 
 #include "records/SnapRecordBase.h"
 
-class clsLeak : public SnapRecordBase
-{
+class clsLeak : public SnapRecordBase {
 public:
     clsLeak();
 

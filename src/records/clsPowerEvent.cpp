@@ -3,8 +3,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 
-namespace
-{
+namespace {
 // Counter (2), date (6) and the on/off byte.
 constexpr int kRecordBytes = 9;
 } // namespace

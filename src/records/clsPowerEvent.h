@@ -11,9 +11,8 @@ struct PowerEventRow {
     bool Flags = false; // true: power switched on
 };
 
-class clsPowerEvent : public clsEventLog
-{
-  public:
+class clsPowerEvent : public clsEventLog {
+public:
     static constexpr int kRowSlots = 1025;
     static constexpr int kRowBound = 1024;
 
@@ -36,9 +35,9 @@ class clsPowerEvent : public clsEventLog
 
     const std::vector<PowerEventRow> &rows() const { return m_rows; }
 
-  protected:
+protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
-  private:
+private:
     std::vector<PowerEventRow> m_rows;
 };

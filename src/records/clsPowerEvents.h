@@ -5,11 +5,10 @@
 #include "records/EventLogCollection.h"
 #include "records/clsPowerEvent.h"
 
-class clsPowerEvents : public EventLogCollection<clsPowerEvent>
-{
-  public:
+class clsPowerEvents : public EventLogCollection<clsPowerEvent> {
+public:
     clsPowerEvents() : EventLogCollection(EventAreas::kPower) {}
 
-  protected:
+protected:
     bool parseBlock(clsPowerEvent &item, const QByteArray &block, QString &why) override;
 };

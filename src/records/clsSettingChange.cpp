@@ -14,7 +14,8 @@ using SettingItems::Item;
 
 QString SettingChange::shownValue(PasswordView view) const
 {
-    return secret && view == PasswordView::Masked ? QString::fromLatin1(clsSettingChange::kMaskedPassword) : value;
+    return secret && view == PasswordView::Masked ? QString::fromLatin1(clsSettingChange::kMaskedPassword)
+                                                  : value;
 }
 
 QString SettingChange::text(PasswordView view) const
@@ -77,7 +78,8 @@ struct Images {
     bool covers(const Item &item) const { return item.offset + item.size <= end; }
     bool differ(const Item &item) const
     {
-        return std::memcmp(oldBytes.constData() + item.offset, newBytes.constData() + item.offset, item.size) != 0;
+        return std::memcmp(oldBytes.constData() + item.offset, newBytes.constData() + item.offset,
+                           item.size) != 0;
     }
     quint8 byte(int offset) const { return quint8(newBytes[offset]); }
     quint16 word(int offset) const { return quint16(byte(offset) | (byte(offset + 1) << 8)); }
@@ -91,10 +93,11 @@ struct ChannelState {
 };
 
 const char *const kUnitNames[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
-const char *const kLanguageNames[] = {"英語", "日本語", "スペイン語", "ドイツ語", "フランス語",
-                                      "ポルトガル語", "ロシア語", "韓国語", "イタリア語"};
+const char *const kLanguageNames[] = {"英語",         "日本語",   "スペイン語", "ドイツ語",  "フランス語",
+                                      "ポルトガル語", "ロシア語", "韓国語",     "イタリア語"};
 
-template <std::size_t N> QString tableText(const char *const (&table)[N], quint8 code, const char *other)
+template <std::size_t N>
+QString tableText(const char *const (&table)[N], quint8 code, const char *other)
 {
     return QString::fromUtf8(code < N ? table[code] : other);
 }
@@ -108,9 +111,12 @@ QString concentrationText(const Images &img, int offset, const float (&step)[2],
     modMain::DecodeWordValue(img.byte(offset + 1), img.byte(offset), value, range, sentinel);
     if (sentinel) {
         switch (value) {
-        case modMain::kValueOver: return QStringLiteral("Off");
-        case modMain::kValueNotUsed: return QStringLiteral("Invalid");
-        default: return QStringLiteral("FFFF");
+        case modMain::kValueOver:
+            return QStringLiteral("Off");
+        case modMain::kValueNotUsed:
+            return QStringLiteral("Invalid");
+        default:
+            return QStringLiteral("FFFF");
         }
     }
     const float product = float(value) * step[range];
@@ -148,7 +154,8 @@ QString valueText(const Item &item, const Images &img, ChannelState &state)
         return concentrationText(img, o, steps, nullptr);
     }
     case Form::Float:
-        return modMain::SingleText(std::bit_cast<float>(quint32(img.word(o)) | (quint32(img.word(o + 2)) << 16)));
+        return modMain::SingleText(
+            std::bit_cast<float>(quint32(img.word(o)) | (quint32(img.word(o + 2)) << 16)));
     case Form::BytePairDigits:
         return QString::number(img.byte(o + 1)) + QString::number(img.byte(o));
     case Form::GasNumber:
@@ -246,14 +253,14 @@ QList<SettingChange> clsSettingChange::Changes(const QString &oldText, const QSt
     return changes;
 }
 
-void clsSettingChange::getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat, qint16 &cnt,
-                                     PasswordView view)
+void clsSettingChange::getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
+                                     qint16 &cnt, PasswordView view)
 {
     toEntryTexts(Changes(oDat, dat, Layout::Items), view, chgDat, cnt);
 }
 
-void clsSettingChange::getChangeData_(const QString &oDat, const QString &dat, QStringList &chgDat, qint16 &cnt,
-                                      PasswordView view)
+void clsSettingChange::getChangeData_(const QString &oDat, const QString &dat, QStringList &chgDat,
+                                      qint16 &cnt, PasswordView view)
 {
     toEntryTexts(Changes(oDat, dat, Layout::ChannelBlocks), view, chgDat, cnt);
 }

@@ -27,8 +27,8 @@ enum class PasswordView { Masked, Clear };
 
 struct SettingChange {
     QString name;
-    QString value;       // the new value as text, a password in clear
-    bool secret = false; // value is a password
+    QString value;           // the new value as text, a password in clear
+    bool secret = false;     // value is a password
     bool unreadable = false; // the entry that ends a list at unreadable bytes
 
     QString shownValue(PasswordView view) const;
@@ -36,9 +36,8 @@ struct SettingChange {
     QString text(PasswordView view) const;
 };
 
-class clsSettingChange
-{
-  public:
+class clsSettingChange {
+public:
     enum class Layout {
         Items,         // the layout of the instrument's setting-change records
         ChannelBlocks, // six channel blocks of 41 bytes, then instrument-wide settings

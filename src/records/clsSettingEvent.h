@@ -12,9 +12,8 @@ struct SettingEventRow {
     QString SettingData; // settings image text: 1002 upper-case hex digits
 };
 
-class clsSettingEvent : public clsEventLog
-{
-  public:
+class clsSettingEvent : public clsEventLog {
+public:
     // The parser fills rows 0 to 512; a reload grows the table when a log
     // holds more rows than that.
     static constexpr int kRowSlots = 513;
@@ -38,10 +37,10 @@ class clsSettingEvent : public clsEventLog
 
     const std::vector<SettingEventRow> &rows() const { return m_rows; }
 
-  protected:
+protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
     bool reloadRows(LogDatabase &db, QString &error) override;
 
-  private:
+private:
     std::vector<SettingEventRow> m_rows;
 };

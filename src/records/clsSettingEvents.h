@@ -7,11 +7,10 @@
 #include "records/EventLogCollection.h"
 #include "records/clsSettingEvent.h"
 
-class clsSettingEvents : private EventLogCollection<clsSettingEvent>
-{
+class clsSettingEvents : private EventLogCollection<clsSettingEvent> {
     using Base = EventLogCollection<clsSettingEvent>;
 
-  public:
+public:
     clsSettingEvents() : Base(EventAreas::kSetting) {}
 
     using Base::Add;
@@ -28,6 +27,6 @@ class clsSettingEvents : private EventLogCollection<clsSettingEvent>
     using Base::setFailLine;
     using Base::setModelName;
 
-  protected:
+protected:
     bool parseBlock(clsSettingEvent &item, const QByteArray &block, QString &why) override;
 };

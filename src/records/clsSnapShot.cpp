@@ -1,10 +1,10 @@
 #include "records/clsSnapShot.h"
 
 #include "model/clsInstrument.h"
-#include "shared/modBinaryDump.h"
 #include "records/LogBlockHeader.h"
 #include "records/LogHead.h"
 #include "shared/LogDatabase.h"
+#include "shared/modBinaryDump.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
 
@@ -15,7 +15,7 @@ namespace {
 // ---- Layout of a snapshot block (offsets in bytes) --------------------------
 
 namespace Data {
-constexpr int EntrySize = 6;  // value code, status byte, three spare bytes
+constexpr int EntrySize = 6; // value code, status byte, three spare bytes
 constexpr int Status = 2;
 constexpr int TemperatureSize = 2;
 // After the entries: sign mask, temperature, flag byte, and one byte that must
@@ -30,8 +30,6 @@ const QString kTemperatureName = QStringLiteral("Temperature");
 const QString kTemperatureUnit = QString(QChar(0x00B0)) + QLatin1Char('C');
 constexpr float kTemperatureFull = 70.0f;
 constexpr float kTemperatureStep = 0.1f;
-
-
 
 } // namespace
 
@@ -59,12 +57,14 @@ bool clsSnapShot::setGasEvent(int gas, int row, const QVariant &value)
 bool clsSnapShot::SetHeaderA(const QByteArray &b, int &position)
 {
     if (!LogBlockHeader::readHeaderA(
-            b, position, {m_logNo, m_userId, m_stationId, m_serialNo, m_sampling, m_dates, m_lunchBreak, m_interval},
+            b, position,
+            {m_logNo, m_userId, m_stationId, m_serialNo, m_sampling, m_dates, m_lunchBreak, m_interval},
             m_gas, LogBlockHeader::kSnapshotStyle))
         return false;
 
     const QDateTime when = m_dates.toDateTime();
-    m_names = QStringLiteral("ss") + when.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + m_serialNo;
+    m_names =
+        QStringLiteral("ss") + when.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + m_serialNo;
     // The month folder always uses "/", whatever the locale's date separator.
     m_folderId = when.toString(QStringLiteral("MM/yy"));
     m_last = OaDate::now();
@@ -108,7 +108,8 @@ bool clsSnapShot::SetData(const QByteArray &b, int &position, int)
         if (!sentinel) {
             const float step = range ? g.Desit_l : g.Desit;
             reading = float(count) * step;
-            row.MGasValue[size_t(s)] = (status & Data::StatusMinusStep) ? reading - step : (range ? g.Full_l : g.Full);
+            row.MGasValue[size_t(s)] =
+                (status & Data::StatusMinusStep) ? reading - step : (range ? g.Full_l : g.Full);
             if (signMask & (1 << k))
                 reading = -reading;
             if (range)

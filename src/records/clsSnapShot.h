@@ -14,8 +14,7 @@
 
 #include <QByteArray>
 
-class clsSnapShot : public SnapRecordBase
-{
+class clsSnapShot : public SnapRecordBase {
 public:
     static constexpr int kBlockSize = 256;
 
@@ -43,7 +42,6 @@ public:
     // Loads the selected snapshot and every snapshot of its kind, instrument
     // and model in its period of use. False when the database could not be read.
     bool ReLoad();
-
 
 private:
     bool store(LogDatabase &db, int types, bool leak);

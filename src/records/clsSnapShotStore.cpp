@@ -8,12 +8,12 @@
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
+#include "shared/SqlInsert.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainPowerPeriod.h"
 #include "shared/modMainValues.h"
-#include "shared/SqlInsert.h"
 
 #include <QFile>
 #include <QStringList>
@@ -22,12 +22,24 @@
 namespace {
 
 // Modes of the mode byte.
-bool isSnapshotMode(int mode) { return mode == 0 || mode == 1; }
-bool isBenzeneMode(int mode) { return mode == 4 || mode == 5; }
-bool isLeakMode(int mode) { return mode == 2 || mode == 3; }
+bool isSnapshotMode(int mode)
+{
+    return mode == 0 || mode == 1;
+}
+bool isBenzeneMode(int mode)
+{
+    return mode == 4 || mode == 5;
+}
+bool isLeakMode(int mode)
+{
+    return mode == 2 || mode == 3;
+}
 constexpr int kPeakMode = 2;
 
-QString blankWhenEmpty(const QString &t) { return t.isEmpty() ? QStringLiteral(" ") : t; }
+QString blankWhenEmpty(const QString &t)
+{
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
 
 const OaDate kMissingDate = OaDate::missing();
 // A Null MaxDate/MinDate reads as day -10000 (1872-08-13).
@@ -67,9 +79,10 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
     const QVariant serial = DbValue::text(m_serialNo, IdBlanks::SerialNo);
     DbRow existing;
     bool stored = false;
-    if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? "
-                                       "AND StationID = ? AND Types = ? AND Model = ?"),
-                        {DbValue::date(m_dates), user, serial, station, types, m_modelName}, existing, stored))
+    if (!db.selectFirst(
+            QStringLiteral("SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? "
+                           "AND StationID = ? AND Types = ? AND Model = ?"),
+            {DbValue::date(m_dates), user, serial, station, types, m_modelName}, existing, stored))
         return failure(db.lastError());
     if (stored)
         return true;
@@ -108,11 +121,11 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
         c.header = LogHeadColumns::commonHeader();
         c.header << LogHeadColumn::Last << LogHeadColumn::LogNo;
         c.gasGroups = kUsedSlots;
-        c.gas = {LogGasColumn::Name,   LogGasColumn::Full,    LogGasColumn::Desit,   LogGasColumn::Enable,
-                 LogGasColumn::Point,  LogGasColumn::Unit,    LogGasColumn::Max,     LogGasColumn::Avr,
-                 LogGasColumn::Min,    LogGasColumn::MaxDate, LogGasColumn::MinDate, LogGasColumn::Warning,
-                 LogGasColumn::Alarm,  LogGasColumn::STEL,    LogGasColumn::TWA,     LogGasColumn::Ratio,
-                 LogGasColumn::Full_l, LogGasColumn::Desit_l, LogGasColumn::Point_l, LogGasColumn::Unit_l,
+        c.gas = {LogGasColumn::Name,   LogGasColumn::Full,    LogGasColumn::Desit,      LogGasColumn::Enable,
+                 LogGasColumn::Point,  LogGasColumn::Unit,    LogGasColumn::Max,        LogGasColumn::Avr,
+                 LogGasColumn::Min,    LogGasColumn::MaxDate, LogGasColumn::MinDate,    LogGasColumn::Warning,
+                 LogGasColumn::Alarm,  LogGasColumn::STEL,    LogGasColumn::TWA,        LogGasColumn::Ratio,
+                 LogGasColumn::Full_l, LogGasColumn::Desit_l, LogGasColumn::Point_l,    LogGasColumn::Unit_l,
                  LogGasColumn::LoFlag, LogGasColumn::AlarmH,  LogGasColumn::LowerLimit, LogGasColumn::Name10};
         return c;
     }();
@@ -124,11 +137,17 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
     const qint64 rowSeqNo = db.nextSeqNo(table);
     if (rowSeqNo <= 0)
         return failure(db.lastError());
-    QStringList cols = {QStringLiteral("SeqNo"), QStringLiteral("RelNo"),  QStringLiteral("UserID"),
+    QStringList cols = {QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),    QStringLiteral("UserID"),
                         QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                        QStringLiteral("Dates"), QStringLiteral("LoFlag")};
+                        QStringLiteral("Dates"),     QStringLiteral("LoFlag")};
     const SnapRow &row = m_rows[0];
-    QVariantList v = {rowSeqNo, headSeqNo, user, station, serial, DbValue::date(OaDate::now()), DbValue::date(m_dates),
+    QVariantList v = {rowSeqNo,
+                      headSeqNo,
+                      user,
+                      station,
+                      serial,
+                      DbValue::date(OaDate::now()),
+                      DbValue::date(m_dates),
                       int(row.LoFlag)};
     if (leak) {
         cols << QStringLiteral("Mode");
@@ -137,11 +156,13 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
     for (int s = 0; s < kUsedSlots; ++s) {
         const SnapGasRecord &g = m_gas[size_t(s)];
         const QString p = QStringLiteral("Gas%1").arg(s + 1);
-        for (const char *suffix : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "Mval", "sts", "Name10"})
+        for (const char *suffix :
+             {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "Mval", "sts", "Name10"})
             cols << p + QLatin1String(suffix);
         v << blankWhenEmpty(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
           << blankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(row.GasValue[size_t(s)])
-          << DbValue::single(row.MGasValue[size_t(s)]) << qint64(row.GasEvent[size_t(s)]) << blankWhenEmpty(g.Name);
+          << DbValue::single(row.MGasValue[size_t(s)]) << qint64(row.GasEvent[size_t(s)])
+          << blankWhenEmpty(g.Name);
     }
     if (!db.exec(InsertSql(table, cols), v))
         return failure(db.lastError());
@@ -179,7 +200,6 @@ bool clsSnapShot::ReLoad()
 
 namespace {
 
-
 // The columns of one gas that a loaded row carries from its own Log_head row.
 const char *const kRowGasColumns[] = {"Full", "Point", "Unit", "Full_l", "Point_l", "Unit_l", "LowerLimit"};
 
@@ -191,8 +211,10 @@ void SnapRecordBase::loadHeader(const DbRow &h)
     m_dates = RowValue::date(h, QStringLiteral("Dates"), OaDate::now());
     m_last = RowValue::date(h, QStringLiteral("Last"), kMissingDate);
     m_userId = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("UserID"), QStringLiteral(" ")), 0);
-    m_stationId = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("StationID"), QStringLiteral(" ")), 1);
-    m_serialNo = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("SerialNo"), QStringLiteral(" ")), 2);
+    m_stationId =
+        modMain::BlankToDashes(RowValue::text(h, QStringLiteral("StationID"), QStringLiteral(" ")), 1);
+    m_serialNo =
+        modMain::BlankToDashes(RowValue::text(h, QStringLiteral("SerialNo"), QStringLiteral(" ")), 2);
     m_interval = h.isNull(QStringLiteral("Interval")) ? 0 : h.value(QStringLiteral("Interval")).toInt();
     m_sampling = RowValue::int16(h, QStringLiteral("Sampling"), 0);
     m_folderId = RowValue::text(h, QStringLiteral("FolderID"), QStringLiteral("00/00"));
@@ -211,7 +233,9 @@ void SnapRecordBase::loadHeader(const DbRow &h)
         g.Min = RowValue::single(h, p + QStringLiteral("Min"), kNoValue);
         g.MaxDate = RowValue::date(h, p + QStringLiteral("MaxDate"), kNullTrendDate);
         g.MinDate = RowValue::date(h, p + QStringLiteral("MinDate"), kNullTrendDate);
-        g.Enable = h.isNull(p + QStringLiteral("Enable")) ? true : DbValue::toYesNo(h.value(p + QStringLiteral("Enable")));
+        g.Enable = h.isNull(p + QStringLiteral("Enable"))
+                       ? true
+                       : DbValue::toYesNo(h.value(p + QStringLiteral("Enable")));
         g.Warning = RowValue::single(h, p + QStringLiteral("Warning"), kNoValue);
         g.Alarm = RowValue::single(h, p + QStringLiteral("Alarm"), kNoValue);
         g.STEL = RowValue::single(h, p + QStringLiteral("Stel"), kNoValue);
@@ -243,15 +267,17 @@ bool SnapRecordBase::reload()
     const RowQuery q = rowQuery();
 
     // The period of use that holds the selected log.
-    if (!modMain::FindPowerPeriodIn(m_dbPath, m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd, q.usePowerEvents))
+    if (!modMain::FindPowerPeriodIn(m_dbPath, m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd,
+                                    q.usePowerEvents))
         return false;
     if (q.usePowerEvents && m_periodStart != m_dates && m_periodEnd == m_dates)
         m_periodEnd = periodEndWithoutPowerOff(db, m_dates);
     if (!found)
         return true;
 
-    QStringList cols = {QStringLiteral("h.LunchBreak"), QStringLiteral("s.LoFlag"),  QStringLiteral("s.Dates"),
-                        QStringLiteral("s.UserID"),     QStringLiteral("s.StationID"), QStringLiteral("s.SeqNo")};
+    QStringList cols = {QStringLiteral("h.LunchBreak"), QStringLiteral("s.LoFlag"),
+                        QStringLiteral("s.Dates"),      QStringLiteral("s.UserID"),
+                        QStringLiteral("s.StationID"),  QStringLiteral("s.SeqNo")};
     if (q.withMode)
         cols.append(QStringLiteral("s.Mode"));
     for (int n = 1; n <= kUsedSlots; ++n)
@@ -261,14 +287,15 @@ bool SnapRecordBase::reload()
             cols << QStringLiteral("h.Gas%1%2").arg(n).arg(QLatin1String(c));
     // Limited to the selected log's own model and kind: a snapshot of another
     // model or kind with the same serial number is another instrument's list.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 s, Log_head h WHERE s.SerialNo = ? AND s.Dates >= ? AND "
-                                       "s.Dates <= ? AND (h.LunchBreak = ? OR h.LunchBreak = ?) AND s.RelNo = h.SeqNo "
-                                       "AND h.Model = ? AND h.Types = ? ORDER BY s.Dates, s.SeqNo")
-                            .arg(cols.join(QStringLiteral(", ")), q.table);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 s, Log_head h WHERE s.SerialNo = ? AND s.Dates >= ? AND "
+                       "s.Dates <= ? AND (h.LunchBreak = ? OR h.LunchBreak = ?) AND s.RelNo = h.SeqNo "
+                       "AND h.Model = ? AND h.Types = ? ORDER BY s.Dates, s.SeqNo")
+            .arg(cols.join(QStringLiteral(", ")), q.table);
     QList<DbRow> rows;
     if (!db.select(sql,
-                   {DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::date(m_periodStart), DbValue::date(m_periodEnd),
-                    q.modeA, q.modeB, m_modelName, q.types},
+                   {DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::date(m_periodStart),
+                    DbValue::date(m_periodEnd), q.modeA, q.modeB, m_modelName, q.types},
                    rows))
         return false;
     if (rows.isEmpty()) {

@@ -11,8 +11,7 @@
 #include <QString>
 #include <array>
 
-class clsSnapShots : public LogCollection<clsSnapShot>
-{
+class clsSnapShots : public LogCollection<clsSnapShot> {
 public:
     static constexpr qint64 kAreaStart = MemoryMap::Snapshot.base;
     static constexpr qint64 kAreaEnd = 0x5FFFF;

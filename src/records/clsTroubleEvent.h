@@ -7,9 +7,8 @@
 
 using TroubleEventRow = GasEventRow;
 
-class clsTroubleEvent : public clsEventLog
-{
-  public:
+class clsTroubleEvent : public clsEventLog {
+public:
     static constexpr int kRowSlots = 1025;
     static constexpr int kRowBound = 1024;
 
@@ -34,14 +33,17 @@ class clsTroubleEvent : public clsEventLog
     // One 2-byte record into the next row; false (nothing read) when the
     // record does not lie whole inside the block or the row table is full.
     bool SetData(const QByteArray &bytes, int &position);
-    static void PointUnit(quint8 b, int &decimals, QString &unit) { LogBlockHeader::pointUnit(b, decimals, unit); }
+    static void PointUnit(quint8 b, int &decimals, QString &unit)
+    {
+        LogBlockHeader::pointUnit(b, decimals, unit);
+    }
     int Port2Ch(int channel) const { return portToSlot(channel); }
 
     const std::vector<TroubleEventRow> &rows() const { return m_rows; }
 
-  protected:
+protected:
     bool storeRows(LogDatabase &db, qint64 relNo, bool headerIsNew, QString &error) override;
 
-  private:
+private:
     std::vector<TroubleEventRow> m_rows;
 };

@@ -5,11 +5,10 @@
 #include "records/EventLogCollection.h"
 #include "records/clsTroubleEvent.h"
 
-class clsTroubleEvents : public EventLogCollection<clsTroubleEvent>
-{
-  public:
+class clsTroubleEvents : public EventLogCollection<clsTroubleEvent> {
+public:
     clsTroubleEvents() : EventLogCollection(EventAreas::kTrouble) {}
 
-  protected:
+protected:
     bool parseBlock(clsTroubleEvent &item, const QByteArray &block, QString &why) override;
 };

@@ -36,7 +36,8 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
 bool Replace(const QString &from, const QString &to, QString *error)
 {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
+    std::filesystem::rename(std::filesystem::path(from.toStdString()),
+                            std::filesystem::path(to.toStdString()), ec);
     if (ec && error)
         *error = QString::fromStdString(ec.message());
     return !ec;

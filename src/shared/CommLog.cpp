@@ -13,18 +13,30 @@ namespace {
 QString controlName(ushort code)
 {
     switch (code) {
-    case 0x02: return QStringLiteral("[STX]");
-    case 0x03: return QStringLiteral("[ETX]");
-    case 0x04: return QStringLiteral("[EOT]");
-    case 0x05: return QStringLiteral("[ENQ]");
-    case 0x06: return QStringLiteral("[ACK]");
-    case 0x0A: return QStringLiteral("[LF]");
-    case 0x0C: return QStringLiteral("[NP]");
-    case 0x0D: return QStringLiteral("[CR]");
-    case 0x15: return QStringLiteral("[NAK]");
-    case 0x17: return QStringLiteral("[ETB]");
-    case 0x1A: return QStringLiteral("[SUB]");
-    case 0x1B: return QStringLiteral("[ESC]");
+    case 0x02:
+        return QStringLiteral("[STX]");
+    case 0x03:
+        return QStringLiteral("[ETX]");
+    case 0x04:
+        return QStringLiteral("[EOT]");
+    case 0x05:
+        return QStringLiteral("[ENQ]");
+    case 0x06:
+        return QStringLiteral("[ACK]");
+    case 0x0A:
+        return QStringLiteral("[LF]");
+    case 0x0C:
+        return QStringLiteral("[NP]");
+    case 0x0D:
+        return QStringLiteral("[CR]");
+    case 0x15:
+        return QStringLiteral("[NAK]");
+    case 0x17:
+        return QStringLiteral("[ETB]");
+    case 0x1A:
+        return QStringLiteral("[SUB]");
+    case 0x1B:
+        return QStringLiteral("[ESC]");
     default:
         return QStringLiteral("[%1]").arg(code, 2, 16, QLatin1Char('0')).toUpper();
     }

@@ -20,7 +20,8 @@ QString JoinRow(const QStringList &fields, QChar separator)
             row += separator;
         const QString &f = fields.at(i);
         if (needsQuotes(f, separator))
-            row += QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            row += QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
         else
             row += f;
     }

@@ -26,7 +26,8 @@ bool fail(QString *error, const QString &message)
 
 QString errnoText(const QString &path)
 {
-    return QStringLiteral("%1 cannot be written to the disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1 cannot be written to the disk: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // fsync of a file or folder by path: the data and the metadata that finds it.
@@ -93,7 +94,8 @@ bool Batch::Sync(QString *error)
 bool Written(QFile &file, QString *error)
 {
     if (!file.flush())
-        return fail(error, QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        return fail(error,
+                    QStringLiteral("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
     const QString path = QFileInfo(file.fileName()).absoluteFilePath();
     if (t_current) {
 #ifdef __linux__

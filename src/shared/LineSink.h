@@ -10,7 +10,7 @@
 
 // What a line of the information box tells the operator.
 enum class Severity {
-    Progress,    // progress and success
+    Progress, // progress and success
     Failure,
     NoData,      // a log kind without data
     Connection,  // connection state

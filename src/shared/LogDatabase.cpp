@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <unordered_map>
 #include <cmath>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- values
 
@@ -380,7 +380,8 @@ int bindNative(sqlite3_stmt *st, int index, const QVariant &v)
             return sqlite3_bind_null(st, index);
         if (text->isEmpty())
             return sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
-        return sqlite3_bind_text16(st, index, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+        return sqlite3_bind_text16(st, index, text->utf16(), int(text->size() * sizeof(QChar)),
+                                   SQLITE_STATIC);
     }
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(v.constData());
@@ -633,7 +634,8 @@ QStringList LogDatabase::tables()
 bool LogDatabase::tableExists(const QString &table)
 {
     QVariant v;
-    if (!scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+    if (!scalar(QStringLiteral(
+                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                 {table}, v))
         return false;
     return v.toLongLong() > 0;

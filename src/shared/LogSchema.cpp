@@ -199,9 +199,10 @@ QList<Table> buildTables()
         for (const LaterColumn &l : laterColumns()) {
             if (l.table != table.name)
                 continue;
-            const bool present = std::any_of(table.columns.cbegin(), table.columns.cend(), [&](const Column &c) {
-                return c.name.compare(l.column.name, Qt::CaseInsensitive) == 0;
-            });
+            const bool present =
+                std::any_of(table.columns.cbegin(), table.columns.cend(), [&](const Column &c) {
+                    return c.name.compare(l.column.name, Qt::CaseInsensitive) == 0;
+                });
             if (!present)
                 table.columns.append(l.column);
         }
@@ -279,17 +280,21 @@ QStringList indexStatements(const Table &t)
 {
     QStringList out;
     auto has = [&t](const char *name) {
-        return std::any_of(t.columns.cbegin(), t.columns.cend(),
-                           [name](const Column &c) { return c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
+        return std::any_of(t.columns.cbegin(), t.columns.cend(), [name](const Column &c) {
+            return c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
     };
-    auto is = [&t](const char *name) { return t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    auto is = [&t](const char *name) {
+        return t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     if (has("RelNo"))
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNo ON %1 (RelNo)").arg(t.name);
     if (is("Log_head")) {
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_SerialNo ON %1 (SerialNo, Dates)").arg(t.name);
         // The event and history stores find their instrument's header row
         // by this identity for every item they store.
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Identity ON %1 (SerialNo, UserID, StationID, Model, Types)")
+        out << QStringLiteral(
+                   "CREATE INDEX IF NOT EXISTS %1_Identity ON %1 (SerialNo, UserID, StationID, Model, Types)")
                    .arg(t.name);
     }
     // Rows already stored are recognised by their log and their date; without
@@ -297,7 +302,8 @@ QStringList indexStatements(const Table &t)
     if (is("Alarm_Event") || is("Trouble_Event") || is("Power_Event") || is("cHistory") || is("Bump"))
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNoDates ON %1 (RelNo, Dates)").arg(t.name);
     if (is("Setting_Event"))
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNoDates ON %1 (RelNo, ChangeDate)").arg(t.name);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_RelNoDates ON %1 (RelNo, ChangeDate)")
+                   .arg(t.name);
     return out;
 }
 
@@ -323,7 +329,8 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     // would later pass for a complete one.
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        return failWith(QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+        return failWith(
+            QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
     temp.close();
 
     {
@@ -350,7 +357,8 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
         // Another program may have made the file in the meantime: theirs stays.
         if (QFileInfo::exists(path))
             return true;
-        return failWith(QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+        return failWith(
+            QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
     }
     temp.setAutoRemove(false);
     return true;

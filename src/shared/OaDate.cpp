@@ -5,7 +5,7 @@
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kSecondsPerDay = 86400;
-}
+} // namespace
 
 namespace {
 // A calendar day and time of day as days since the epoch, from the parts
@@ -145,7 +145,8 @@ QString OaDate::toIsoText() const
         return QString();
     const int year = d.year();
     if (year < 1 || year > 9999)
-        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("hh:mm:ss"));
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+               t.toString(QStringLiteral("hh:mm:ss"));
     // Written out digit by digit: every stored date goes through here, and
     // the calendar's general formatter costs more than the rest of a row.
     char16_t text[19];

@@ -35,10 +35,14 @@ QString PasswordSteps::continueCaption() const
 QString PasswordSteps::changeCaption() const
 {
     switch (m_state) {
-    case State::Start: return modMain::LoadResText(kChangePassword);
-    case State::CurrentPassword: return modMain::LoadResText(kCurrentPassword);
-    case State::NewPassword: return modMain::LoadResText(kNewPassword);
-    case State::ConfirmPassword: return modMain::LoadResText(kConfirmNewPassword);
+    case State::Start:
+        return modMain::LoadResText(kChangePassword);
+    case State::CurrentPassword:
+        return modMain::LoadResText(kCurrentPassword);
+    case State::NewPassword:
+        return modMain::LoadResText(kNewPassword);
+    case State::ConfirmPassword:
+        return modMain::LoadResText(kConfirmNewPassword);
     }
     return QString();
 }

@@ -18,10 +18,10 @@ public:
     };
     // What the window does after a button.
     struct Outcome {
-        bool close = false;       // close the window
-        bool clearBox = false;    // empty the entry box
-        bool focusBox = false;    // put the focus into the entry box
-        Message message;          // message.text 0: none
+        bool close = false;    // close the window
+        bool clearBox = false; // empty the entry box
+        bool focusBox = false; // put the focus into the entry box
+        Message message;       // message.text 0: none
     };
 
     // Every showing starts in the Start state with an empty box.

@@ -43,7 +43,9 @@ void ResTextTable::addText(const QString &text, const QString &origin)
         }
         if (m_texts.contains(number)) {
             m_problems << QStringLiteral("%1: text %2 already defined at %3")
-                              .arg(where).arg(number).arg(m_origin.value(number));
+                              .arg(where)
+                              .arg(number)
+                              .arg(m_origin.value(number));
             continue;
         }
         m_texts.insert(number, line.mid(tab + 1));

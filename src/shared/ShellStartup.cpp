@@ -10,8 +10,8 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -66,8 +66,7 @@ static QString withoutTrailingSlash(QString p)
     return p;
 }
 
-QString DataRoot(const QString &commandLinePath, const QString &dataLocation,
-                 const QString &programFolder)
+QString DataRoot(const QString &commandLinePath, const QString &dataLocation, const QString &programFolder)
 {
     if (!commandLinePath.isEmpty())
         return withoutTrailingSlash(commandLinePath);
@@ -139,8 +138,8 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
         readHolder(lockPath, holderComputer, holderUser);
         return Result::HeldElsewhere;
     }
-    const QByteArray text = (ComputerName() + QStringLiteral("\r\n") + UserName() +
-                             QStringLiteral("\r\n")).toUtf8();
+    const QByteArray text =
+        (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
     if (::ftruncate(fd, 0) != 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size()) {
         ::close(fd);
         return Result::Failed;
@@ -196,8 +195,7 @@ static void upgrade(LogDatabase &db, OpenOutcome &out)
         out.addedColumns << lc.table + QLatin1Char('.') + lc.column.name;
         // Only the new column is filled; every existing value stays as it was.
         if (const auto v = newColumnValue(lc.column.name, lc.column.type))
-            db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL")
-                        .arg(lc.table, lc.column.name),
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(lc.table, lc.column.name),
                     {*v});
     }
     // Files made before the lookup indexes get them once (a no-op afterwards).
@@ -283,8 +281,8 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
 // ---------------------------------------------------------------- serial logs
 static QString generation(const QString &folder, int n)
 {
-    return JoinPath(folder, n == 0 ? QStringLiteral("SerialLog.log")
-                                   : QStringLiteral("SerialLog%1.log").arg(n));
+    return JoinPath(folder,
+                    n == 0 ? QStringLiteral("SerialLog.log") : QStringLiteral("SerialLog%1.log").arg(n));
 }
 
 void RotateSerialLog(const QString &folder)

@@ -41,8 +41,7 @@ Switches ParseCommandLine(const QStringList &args);
 
 // The data root: the command-line path, else the settings file's data
 // location, else the program folder. Never ends with "/" unless it is "/".
-QString DataRoot(const QString &commandLinePath, const QString &dataLocation,
-                 const QString &programFolder);
+QString DataRoot(const QString &commandLinePath, const QString &dataLocation, const QString &programFolder);
 // root + "/" + name, without doubling a trailing "/".
 QString JoinPath(const QString &root, const QString &name);
 
@@ -64,8 +63,7 @@ public:
     // Takes the lock. HeldElsewhere: another running copy holds it; its
     // computer and user name are returned. Failed: the file can be neither
     // written nor read (the program runs on without a lock).
-    Result Acquire(const QString &lockPath, QString *holderComputer = nullptr,
-                   QString *holderUser = nullptr);
+    Result Acquire(const QString &lockPath, QString *holderComputer = nullptr, QString *holderUser = nullptr);
     // Closes and deletes the lock file (when this object holds it).
     void Release();
     bool Held() const { return m_fd >= 0; }

@@ -12,5 +12,6 @@ inline QString InsertSql(const QString &table, const QStringList &columns)
     marks.reserve(columns.size() * 2);
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QLatin1Char(',')), marks);
 }

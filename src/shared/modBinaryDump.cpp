@@ -16,7 +16,9 @@ bool ImageFile::setBytes(const QByteArray &bytes, QString *error)
     m_data.clear();
     if (bytes.size() < ImageSize) {
         if (error)
-            *error = QStringLiteral("The memory image is too short (%1 of %2 bytes).").arg(bytes.size()).arg(ImageSize);
+            *error = QStringLiteral("The memory image is too short (%1 of %2 bytes).")
+                         .arg(bytes.size())
+                         .arg(ImageSize);
         return false;
     }
     m_data = bytes.left(ImageSize);
@@ -161,7 +163,8 @@ void findRingSpan(const Ring &ring, const ImageFile &image, qint32 &start, qint3
 const Ring kBlockRing{AlarmTrend, AlarmTrend.lastUnit(), true};
 const Ring kPageRing{IntervalTrend, IntervalTrend.end() - 1, false};
 
-bool spanFromPath(const Ring &ring, const QString &path, qint32 &start, qint32 &end, int &state, QString *error)
+bool spanFromPath(const Ring &ring, const QString &path, qint32 &start, qint32 &end, int &state,
+                  QString *error)
 {
     start = -1;
     end = 0;

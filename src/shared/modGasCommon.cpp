@@ -22,8 +22,14 @@ const QString kOverMarkText = QStringLiteral("*****");
 const QString kNoDataText = QStringLiteral("-----");
 const QString kOverText = QStringLiteral("OVER");
 
-bool isNoDataMark(double v) { return v == kNoValue || v == kMarkNotUsed || v == kRawNoData; }
-bool isOverMark(double v) { return v == kMarkOver || v == kRawOver; }
+bool isNoDataMark(double v)
+{
+    return v == kNoValue || v == kMarkNotUsed || v == kRawNoData;
+}
+bool isOverMark(double v)
+{
+    return v == kMarkOver || v == kRawOver;
+}
 
 // A variant that holds a number, or a text that reads as one.
 bool numericValue(const QVariant &value, double *out)
@@ -48,7 +54,10 @@ bool numericValue(const QVariant &value, double *out)
 }
 
 // The decimals of the value formats "#0.0", "#0.00", "#0.000", else "#0".
-int displayDecimals(int decimals) { return decimals >= 1 && decimals <= 3 ? decimals : 0; }
+int displayDecimals(int decimals)
+{
+    return decimals >= 1 && decimals <= 3 ? decimals : 0;
+}
 
 enum class Unit { Vol, Lel, Ppm, Ppb, Other };
 
@@ -75,14 +84,24 @@ float convertKnown(double v, Unit from, double lel, Unit to, bool *ok)
     // Through ppm: every relation of the table is a scale to ppm and back.
     double ppm = 0;
     switch (from) {
-    case Unit::Vol: ppm = v * 10000.0; break;
-    case Unit::Lel: ppm = v / 100.0 * lel; break;
-    case Unit::Ppm: ppm = v; break;
-    case Unit::Ppb: ppm = v / 1000.0; break;
-    case Unit::Other: break;
+    case Unit::Vol:
+        ppm = v * 10000.0;
+        break;
+    case Unit::Lel:
+        ppm = v / 100.0 * lel;
+        break;
+    case Unit::Ppm:
+        ppm = v;
+        break;
+    case Unit::Ppb:
+        ppm = v / 1000.0;
+        break;
+    case Unit::Other:
+        break;
     }
     switch (to) {
-    case Unit::Vol: return float(ppm / 10000.0);
+    case Unit::Vol:
+        return float(ppm / 10000.0);
     case Unit::Lel:
         if (lel == 0) {
             if (ok)
@@ -90,9 +109,12 @@ float convertKnown(double v, Unit from, double lel, Unit to, bool *ok)
             return 0.0f;
         }
         return float(ppm / lel * 100.0);
-    case Unit::Ppm: return float(ppm);
-    case Unit::Ppb: return float(ppm * 1000.0);
-    case Unit::Other: break;
+    case Unit::Ppm:
+        return float(ppm);
+    case Unit::Ppb:
+        return float(ppm * 1000.0);
+    case Unit::Other:
+        break;
     }
     return 0.0f;
 }
@@ -102,15 +124,24 @@ float convertKnown(double v, Unit from, double lel, Unit to, bool *ok)
 int IntervalCode(int seconds)
 {
     switch (seconds) {
-    case 5: return 0;
-    case 10: return 1;
-    case 20: return 2;
-    case 30: return 3;
-    case 60: return 4;
-    case 180: return 5;
-    case 300: return 6;
-    case 600: return 7;
-    default: return 6;
+    case 5:
+        return 0;
+    case 10:
+        return 1;
+    case 20:
+        return 2;
+    case 30:
+        return 3;
+    case 60:
+        return 4;
+    case 180:
+        return 5;
+    case 300:
+        return 6;
+    case 600:
+        return 7;
+    default:
+        return 6;
     }
 }
 
@@ -163,8 +194,8 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut)
 {
-    return FormatGasValue(value, decimals, fullScale, overLimit, decimalsLo, overLimitLo, lowRange, unit, unitLo,
-                          unitOut, SuppressOver);
+    return FormatGasValue(value, decimals, fullScale, overLimit, decimalsLo, overLimitLo, lowRange, unit,
+                          unitLo, unitOut, SuppressOver);
 }
 
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
@@ -211,10 +242,14 @@ QString UnitSuffix(int unitCode, float lel100, float value, float threshold, con
 {
     if (lel100 > 0) {
         switch (unitCode) {
-        case kUnitCodeLel: return QStringLiteral(" %LEL");
-        case kUnitCodePpm: return QStringLiteral(" ppm");
-        case kUnitCodeVol: return QStringLiteral(" vol%");
-        default: return QString();
+        case kUnitCodeLel:
+            return QStringLiteral(" %LEL");
+        case kUnitCodePpm:
+            return QStringLiteral(" ppm");
+        case kUnitCodeVol:
+            return QStringLiteral(" vol%");
+        default:
+            return QString();
         }
     }
     const bool upper = !upperUnit.isEmpty() && value > threshold;

@@ -22,7 +22,8 @@ inline constexpr int kUnitCodePpm = -10132;
 inline constexpr int kUnitCodeVol = -10133;
 
 // The record of a slot without gas; the model's reset applies it to every slot.
-inline const QString kNoGasRecord = QStringLiteral("******************************************************00");
+inline const QString kNoGasRecord =
+    QStringLiteral("******************************************************00");
 inline constexpr int kGasInfoRecordLength = 56;
 
 // The name of a slot without gas.
@@ -85,8 +86,8 @@ QString LogGasHeader(const LogItem *item, int gas)
 {
     if (!item)
         return kEmptyGasHeader;
-    return LogGasHeaderFromInfo(item->GasListInfo(gas, 0), item->GasListInfo(gas, 1), item->GasListInfo(gas, 3),
-                                item->GasListInfo(gas, 4));
+    return LogGasHeaderFromInfo(item->GasListInfo(gas, 0), item->GasListInfo(gas, 1),
+                                item->GasListInfo(gas, 3), item->GasListInfo(gas, 4));
 }
 
 // The value in exactly 5 characters ("." as decimal point), its leading

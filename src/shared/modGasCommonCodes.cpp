@@ -11,21 +11,23 @@ struct CodeRun {
 // The named codes, run by run in code order (first code, then each next one).
 const CodeRun kRuns[] = {
     {-10001, {"WARNING", "ALARM", "ALARM H", "STEL", "TWA", "MINUS", "OVER", "RICH", "A-1H"}},
-    {-10016, {"NORMAL", "-WARNING", "-ALARM", "-ALARMH", "-STEL", "-TWA", "-MINUS", "-OVER", "-RICH",
-              "-A-1H"}},
-    {-10032, {"Fail(Air)", "Fail(Span)", "Fail(Sen.)", "Fail(Com.)", "Fail(Ram)", "Fail(Rom)",
-              "Fail(Ext.)", "Fail(Fol.)", "Fail(BUMP)", "Fail(iSens)", "Fail(N2C)", "Fail(Span2)"}},
-    {-10064, {"Fail(ALK.)", "Fail(Li-ion)", "Fail(FLOW)", "Fail(RAM)", "Fail(ROM)", "Fail(FRAM)",
-              "Fail(FLA.)", "Fail(CLO.)"}},
-    {-10073, {"Fail(BKB)", "Fail(SUB)", "Fail(GPS)", "Fail(Ther)", "Fail(Para.)", "Fail(BLE)",
-              "Fail(Main)"}},
+    {-10016,
+     {"NORMAL", "-WARNING", "-ALARM", "-ALARMH", "-STEL", "-TWA", "-MINUS", "-OVER", "-RICH", "-A-1H"}},
+    {-10032,
+     {"Fail(Air)", "Fail(Span)", "Fail(Sen.)", "Fail(Com.)", "Fail(Ram)", "Fail(Rom)", "Fail(Ext.)",
+      "Fail(Fol.)", "Fail(BUMP)", "Fail(iSens)", "Fail(N2C)", "Fail(Span2)"}},
+    {-10064,
+     {"Fail(ALK.)", "Fail(Li-ion)", "Fail(FLOW)", "Fail(RAM)", "Fail(ROM)", "Fail(FRAM)", "Fail(FLA.)",
+      "Fail(CLO.)"}},
+    {-10073, {"Fail(BKB)", "Fail(SUB)", "Fail(GPS)", "Fail(Ther)", "Fail(Para.)", "Fail(BLE)", "Fail(Main)"}},
     {-10082, {"OK(FLOW)"}},
     {-10091, {"OK(GPS)"}},
     {-10094, {"OK(BLE)"}},
     {-10096, {"DOWN", "PANIC", "TempWarn", "TempNG"}},
     {-10112, {"-DOWN", "-PANIC", "-TempWarn", "-TempNG"}},
-    {-10128, {"CAL ON", "CAL OFF", "CLEAR", "LEL", "ppm", "vol", "ELE ON", "ELE OFF", "CAT ON",
-              "CAT OFF", "AIR", "N2/Inert", "STATION", "Piping HI", "Piping LO"}},
+    {-10128,
+     {"CAL ON", "CAL OFF", "CLEAR", "LEL", "ppm", "vol", "ELE ON", "ELE OFF", "CAT ON", "CAT OFF", "AIR",
+      "N2/Inert", "STATION", "Piping HI", "Piping LO"}},
 };
 
 // Snapshot event bits in the order they win.
@@ -34,7 +36,7 @@ struct BitCode {
     qint16 code;
 };
 const BitCode kBitPriority[] = {
-    {0x08, -10004}, {0x20, -10009}, {0x10, -10005}, {0x80, -10007}, {0x04, -10003},
+    {0x08, -10004}, {0x20, -10009}, {0x10, -10005}, {0x80, -10007},  {0x04, -10003},
     {0x02, -10002}, {0x01, -10001}, {0x40, -10006}, {0x100, -10008},
 };
 } // namespace

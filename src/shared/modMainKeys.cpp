@@ -13,8 +13,8 @@ bool isPrintable(int code)
 // The class of one printable code when symbols are not allowed.
 bool isPlainNameChar(int code)
 {
-    return code == ' ' || code == '-' || code == '*' || code == '_' || (code >= '0' && code <= '9')
-           || (code >= 'A' && code <= 'Z');
+    return code == ' ' || code == '-' || code == '*' || code == '_' || (code >= '0' && code <= '9') ||
+           (code >= 'A' && code <= 'Z');
 }
 } // namespace
 
@@ -22,9 +22,9 @@ namespace modMain {
 
 bool IsIdKey(int keyCode)
 {
-    return keyCode == kBackspace || keyCode == ' ' || keyCode == '*' || keyCode == '-'
-           || keyCode == '_' || (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')
-           || (keyCode >= 'a' && keyCode <= 'z');
+    return keyCode == kBackspace || keyCode == ' ' || keyCode == '*' || keyCode == '-' || keyCode == '_' ||
+           (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z') ||
+           (keyCode >= 'a' && keyCode <= 'z');
 }
 
 bool FilterNameKey(int &keyCode, bool symbolsAllowed, bool apostropheAllowed)
@@ -68,10 +68,13 @@ QString BlankToDashes(const QString &text, int kind)
         return text.mid(first, last - first);
     switch (kind) {
     case 0:
-    case 1: return QString(16, QLatin1Char('-'));
+    case 1:
+        return QString(16, QLatin1Char('-'));
     case 2:
-    case 3: return QString(20, QLatin1Char('-'));
-    default: return QStringLiteral("*");
+    case 3:
+        return QString(20, QLatin1Char('-'));
+    default:
+        return QStringLiteral("*");
     }
 }
 

@@ -98,12 +98,18 @@ QString GetLocaleText(int item)
         ReadRegionalSeparators(decimal, list);
         return list;
     }
-    case kLocaleDecimal: return locale.decimalPoint();
-    case kLocaleThousand: return locale.groupSeparator();
-    case kLocaleShortDate: return locale.dateFormat(QLocale::ShortFormat);
-    case kLocaleLongDate: return locale.dateFormat(QLocale::LongFormat);
-    case kLocaleTimeFormat: return localeTimeFormat();
-    default: return QString();
+    case kLocaleDecimal:
+        return locale.decimalPoint();
+    case kLocaleThousand:
+        return locale.groupSeparator();
+    case kLocaleShortDate:
+        return locale.dateFormat(QLocale::ShortFormat);
+    case kLocaleLongDate:
+        return locale.dateFormat(QLocale::LongFormat);
+    case kLocaleTimeFormat:
+        return localeTimeFormat();
+    default:
+        return QString();
     }
 }
 
@@ -258,8 +264,7 @@ void SplitHeaderScale(const QString &header, QString &headerWithoutNumber, QStri
 {
     const qsizetype open = header.indexOf(QLatin1Char('('));
     const qsizetype start = open < 0 ? 0 : open + 1;
-    const QString allowed = IsDecimalComma() ? QStringLiteral("0123456789,")
-                                             : QStringLiteral("0123456789.");
+    const QString allowed = IsDecimalComma() ? QStringLiteral("0123456789,") : QStringLiteral("0123456789.");
     qsizetype end = start;
     while (end < header.size() && allowed.contains(header.at(end)))
         ++end;
@@ -269,7 +274,9 @@ void SplitHeaderScale(const QString &header, QString &headerWithoutNumber, QStri
 
 qint32 OsVersionCodeFor(int platformId, int major, int minor)
 {
-    struct Row { int platform, major, minor, code; };
+    struct Row {
+        int platform, major, minor, code;
+    };
     static const Row table[] = {
         {1, 4, 0, 1}, {1, 4, 10, 2}, {1, 4, 90, 4}, {2, 4, 0, 3}, {2, 5, 0, 5}, {2, 5, 1, 6},
     };

@@ -20,12 +20,12 @@ quint32 MakeLcid(quint16 langId);
 
 // Locale item numbers that GetLocaleText answers.
 enum LocaleItem : int {
-    kLocaleList = 12,           // list separator
-    kLocaleDecimal = 14,        // decimal separator
-    kLocaleThousand = 15,       // group separator
-    kLocaleShortDate = 31,      // short date format
-    kLocaleLongDate = 32,       // long date format
-    kLocaleTimeFormat = 4099,   // time format (with seconds)
+    kLocaleList = 12,         // list separator
+    kLocaleDecimal = 14,      // decimal separator
+    kLocaleThousand = 15,     // group separator
+    kLocaleShortDate = 31,    // short date format
+    kLocaleLongDate = 32,     // long date format
+    kLocaleTimeFormat = 4099, // time format (with seconds)
 };
 // The item of the user's locale; an empty text for items not listed above.
 QString GetLocaleText(int item);
@@ -38,7 +38,10 @@ QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &time
 // "-----" when value is -10254; else "*****" for the missing date; else the
 // date formatted with DateTimeFormatNoYear().
 QString FormatDateNoYear(float value, OaDate date);
-inline QString FormatDateNoYear2(float value, OaDate date) { return FormatDateNoYear(value, date); }
+inline QString FormatDateNoYear2(float value, OaDate date)
+{
+    return FormatDateNoYear(value, date);
+}
 // The date formatted with `format` ("General Date" or a Qt format); a date
 // exactly at midnight gets a blank and 00:00:00 in the locale's time format.
 QString FormatDateTimeText(OaDate date, const QString &format);

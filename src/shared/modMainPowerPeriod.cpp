@@ -13,8 +13,8 @@ constexpr int kSerialBlanks = 2;
 
 } // namespace
 
-bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo, OaDate moment,
-                       OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
+bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
+                       OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
 {
     LogDatabase db;
     auto failed = [&]() {
@@ -30,9 +30,9 @@ bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const 
     QString before, after, startColumn, endColumn;
     int types;
     if (usePowerEvents) {
-        const QString head = QStringLiteral(
-            "SELECT p.Dates FROM Log_head h, Power_Event p WHERE h.SeqNo = p.RelNo"
-            " AND h.SerialNo = ? AND h.Types = ? AND h.Model = ?");
+        const QString head =
+            QStringLiteral("SELECT p.Dates FROM Log_head h, Power_Event p WHERE h.SeqNo = p.RelNo"
+                           " AND h.SerialNo = ? AND h.Types = ? AND h.Model = ?");
         before = head + QStringLiteral(" AND p.Dates < ? AND p.Power_Type <> 0 ORDER BY p.Dates DESC");
         after = head + QStringLiteral(" AND p.Dates > ? AND p.Power_Type = 0 ORDER BY p.Dates");
         startColumn = endColumn = QStringLiteral("Dates");
@@ -67,7 +67,8 @@ bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const 
 bool FindPowerPeriod(const QString &model, const QString &serialNo, OaDate moment, OaDate &start, OaDate &end,
                      bool usePowerEvents, QString *error)
 {
-    return FindPowerPeriodIn(AppGlobals::DatabasePath, model, serialNo, moment, start, end, usePowerEvents, error);
+    return FindPowerPeriodIn(AppGlobals::DatabasePath, model, serialNo, moment, start, end, usePowerEvents,
+                             error);
 }
 
 } // namespace modMain

@@ -22,7 +22,8 @@ namespace modMain {
 bool FindPowerPeriod(const QString &model, const QString &serialNo, OaDate moment, OaDate &start, OaDate &end,
                      bool usePowerEvents, QString *error = nullptr);
 // The same on a named database file.
-bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo, OaDate moment,
-                       OaDate &start, OaDate &end, bool usePowerEvents, QString *error = nullptr);
+bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
+                       OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents,
+                       QString *error = nullptr);
 
 } // namespace modMain

@@ -34,8 +34,7 @@ TextLanguage CurrentTextLanguage()
     const TextLanguage forced = g_forced;
     if (forced != TextLanguage::System)
         return forced;
-    return QLocale::system().language() == QLocale::Japanese ? TextLanguage::Japanese
-                                                             : TextLanguage::English;
+    return QLocale::system().language() == QLocale::Japanese ? TextLanguage::Japanese : TextLanguage::English;
 }
 
 QString VariantText(const QVariant &value)

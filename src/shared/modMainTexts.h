@@ -16,7 +16,7 @@
 namespace modMain {
 
 enum class TextLanguage {
-    System,   // follow the user's language: Japanese -> JP table, else EN
+    System, // follow the user's language: Japanese -> JP table, else EN
     English,
     Japanese,
 };
@@ -50,10 +50,9 @@ QVariant toResTextArg(const T &value)
 
 // Convenience form: LoadResText(300, user, computer).
 template <typename... Args>
-    requires(sizeof...(Args) > 0
-             && !(sizeof...(Args) == 1
-                  && (std::is_same_v<std::remove_cvref_t<Args>, QVariantList> && ...)))
-QString LoadResText(int number, const Args &...args)
+requires(sizeof...(Args) > 0 &&
+         !(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, QVariantList> && ...))) QString
+    LoadResText(int number, const Args &...args)
 {
     return LoadResText(number, QVariantList{detail::toResTextArg(args)...});
 }
@@ -62,8 +61,7 @@ QString LoadResText(int number, const Args &...args)
 // index n - 1 when that index lies within [lowerBound, lowerBound + size - 1],
 // else nothing. `unused` never shows in the result; it stays for the callers
 // that pass it.
-QString LoadResTextArgs(int number, const QString &unused, const QVariantList &args,
-                        int lowerBound = 0);
+QString LoadResTextArgs(int number, const QString &unused, const QVariantList &args, int lowerBound = 0);
 
 // True when the table in force holds the number.
 bool HasResText(int number);

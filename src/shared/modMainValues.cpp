@@ -6,8 +6,7 @@
 
 namespace modMain {
 
-void DecodeWordValue(quint8 high, quint8 low, qint32 &value, qint16 &rangeFlag,
-                     qint16 &sentinelFlag)
+void DecodeWordValue(quint8 high, quint8 low, qint32 &value, qint16 &rangeFlag, qint16 &sentinelFlag)
 {
     rangeFlag = 0;
     if (high == 0xFD && low == 0xFD) {

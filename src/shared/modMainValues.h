@@ -8,15 +8,14 @@
 namespace modMain {
 
 // Sentinels of the value code (kept as whole numbers, never scaled).
-inline constexpr qint32 kValueNoData = -10000;   // FF FF, erased memory
-inline constexpr qint32 kValueOver = -10253;     // FD FD, over or invalid
-inline constexpr qint32 kValueNotUsed = -10254;  // FE FE, not used
+inline constexpr qint32 kValueNoData = -10000;  // FF FF, erased memory
+inline constexpr qint32 kValueOver = -10253;    // FD FD, over or invalid
+inline constexpr qint32 kValueNotUsed = -10254; // FE FE, not used
 
 // Decodes a big-endian value code. A pair of equal marker bytes FD, FE or FF
 // is a sentinel (sentinelFlag -1, rangeFlag 0); otherwise the value is the low
 // 15 bits and rangeFlag is 1 when bit 15 selects the gas's second range.
-void DecodeWordValue(quint8 high, quint8 low, qint32 &value, qint16 &rangeFlag,
-                     qint16 &sentinelFlag);
+void DecodeWordValue(quint8 high, quint8 low, qint32 &value, qint16 &rangeFlag, qint16 &sentinelFlag);
 // The low 15 bits of the word; rangeFlag 1 when bit 15 is set, else 0.
 qint32 SplitRangeBit(quint16 word, qint16 &rangeFlag);
 

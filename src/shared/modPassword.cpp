@@ -103,8 +103,8 @@ bool IsPasswordHash(const QString &stored)
         return false;
     bool ok = false;
     const qint64 iterations = parts[1].toLongLong(&ok);
-    return ok && iterations >= 1 && iterations <= MaxIterations && !parts[2].isEmpty()
-           && parts[3].size() == kHashBytes * 2;
+    return ok && iterations >= 1 && iterations <= MaxIterations && !parts[2].isEmpty() &&
+           parts[3].size() == kHashBytes * 2;
 }
 
 bool HasHashScheme(const QString &stored)
@@ -134,8 +134,7 @@ void SetProgramPassword(const QString &password)
 
 QString DefaultProgramPassword()
 {
-    return modMain::LoadResText(101) == QLatin1String("EN") ? QStringLiteral("zeb")
-                                                           : QStringLiteral("Dunoq");
+    return modMain::LoadResText(101) == QLatin1String("EN") ? QStringLiteral("zeb") : QStringLiteral("Dunoq");
 }
 
 void ApplyDefaultPassword()

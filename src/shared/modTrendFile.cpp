@@ -76,7 +76,8 @@ float readRule(float stored)
 
 } // namespace
 
-bool WriteTrendValue(QIODevice &file, qint64 record, int gas, float value, OaDate date, int flagBits, QString *error)
+bool WriteTrendValue(QIODevice &file, qint64 record, int gas, float value, OaDate date, int flagBits,
+                     QString *error)
 {
     if (!checkPlace(record, gas, error))
         return false;
@@ -95,7 +96,8 @@ bool WriteTrendValue(QIODevice &file, qint64 record, int gas, float value, OaDat
         char *at = bytes.data() + base;
         qToLittleEndian(date.days(), at);
         qToLittleEndian(value == 0.0f ? StoredZero : value, at + ValuesOffset + 4 * (gas - 1));
-        qToLittleEndian(quint16(qFromLittleEndian<quint16>(at + FlagsOffset) | quint16(flagBits)), at + FlagsOffset);
+        qToLittleEndian(quint16(qFromLittleEndian<quint16>(at + FlagsOffset) | quint16(flagBits)),
+                        at + FlagsOffset);
         return true;
     }
     char buf[8];
@@ -120,7 +122,8 @@ bool ReadTrendValue(QIODevice &file, qint64 record, int gas, float &value, bool 
     const qint64 base = recordBase(record);
     char v[4];
     char f[2];
-    if (!readAt(file, base + ValuesOffset + 4 * (gas - 1), v, 4, error) || !readAt(file, base + FlagsOffset, f, 2, error))
+    if (!readAt(file, base + ValuesOffset + 4 * (gas - 1), v, 4, error) ||
+        !readAt(file, base + FlagsOffset, f, 2, error))
         return false;
     value = readRule(qFromLittleEndian<float>(v));
     secondRange = (qFromLittleEndian<quint16>(f) >> (gas - 1)) & 1;
@@ -163,7 +166,8 @@ QString TrendFilePath(const QString &dataFolder, const QString &folderId, const 
     const auto m = key.match(folderId);
     if (!m.hasMatch() || dataFolder.isEmpty())
         return {};
-    return QStringLiteral("%1/%2/%3/%4.Das").arg(dataFolder, m.captured(2), m.captured(1), SafeFileName(logName));
+    return QStringLiteral("%1/%2/%3/%4.Das")
+        .arg(dataFolder, m.captured(2), m.captured(1), SafeFileName(logName));
 }
 
 QStringList DeleteFolder(const QString &path)

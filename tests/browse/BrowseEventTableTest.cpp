@@ -26,13 +26,29 @@ protected:
 TEST_F(EventTables, AlarmEventsNewestFirstWithChannelAndEventTexts)
 {
     head(5, 5);
-    insert("Alarm_Event", {{"SeqNo", 1}, {"RelNo", 5}, {"GasNo", 0}, {"GasName", "CO"}, {"Alarm_Type", -10002},
+    insert("Alarm_Event", {{"SeqNo", 1},
+                           {"RelNo", 5},
+                           {"GasNo", 0},
+                           {"GasName", "CO"},
+                           {"Alarm_Type", -10002},
                            {"Dates", at(2024, 1, 2, 3)}});
-    insert("Alarm_Event", {{"SeqNo", 2}, {"RelNo", 5}, {"GasNo", 15}, {"GasName", "Body"}, {"Alarm_Type", -10001},
+    insert("Alarm_Event", {{"SeqNo", 2},
+                           {"RelNo", 5},
+                           {"GasNo", 15},
+                           {"GasName", "Body"},
+                           {"Alarm_Type", -10001},
                            {"Dates", at(2024, 1, 9, 3)}});
-    insert("Alarm_Event", {{"SeqNo", 3}, {"RelNo", 5}, {"GasNo", 2}, {"GasName", "H2S"}, {"Alarm_Type", 0},
+    insert("Alarm_Event", {{"SeqNo", 3},
+                           {"RelNo", 5},
+                           {"GasNo", 2},
+                           {"GasName", "H2S"},
+                           {"Alarm_Type", 0},
                            {"Dates", at(2024, 1, 5, 3)}});
-    insert("Alarm_Event", {{"SeqNo", 4}, {"RelNo", 99}, {"GasNo", 1}, {"GasName", "O2"}, {"Alarm_Type", -10002},
+    insert("Alarm_Event", {{"SeqNo", 4},
+                           {"RelNo", 99},
+                           {"GasNo", 1},
+                           {"GasName", "O2"},
+                           {"Alarm_Type", -10002},
                            {"Dates", at(2024, 1, 6, 3)}});
 
     QString why;
@@ -58,7 +74,8 @@ TEST_F(EventTables, PowerOnCellsAloneAreGreen)
     head(7, 7);
     const int types[] = {-1, 0, -1, 0};
     for (int k = 0; k < 4; ++k)
-        insert("Power_Event", {{"SeqNo", k + 1}, {"RelNo", 7}, {"Dates", at(2024, 2, 1 + k, 8)}, {"Power_Type", types[k]}});
+        insert("Power_Event",
+               {{"SeqNo", k + 1}, {"RelNo", 7}, {"Dates", at(2024, 2, 1 + k, 8)}, {"Power_Type", types[k]}});
     ASSERT_TRUE(E::ShowEventTable(table, open(), 7, kModel, 7));
     ASSERT_EQ(table.Cols(), 3);
     ASSERT_EQ(table.Rows(), 5);
@@ -86,7 +103,11 @@ TEST_F(EventTables, PowerOnCellsAloneAreGreen)
 TEST_F(EventTables, MissingHeadRowOrDatabaseLeavesTheHeaderAlone)
 {
     head(5, 5);
-    insert("Alarm_Event", {{"SeqNo", 1}, {"RelNo", 5}, {"GasNo", 0}, {"GasName", "CO"}, {"Alarm_Type", -10002},
+    insert("Alarm_Event", {{"SeqNo", 1},
+                           {"RelNo", 5},
+                           {"GasNo", 0},
+                           {"GasName", "CO"},
+                           {"Alarm_Type", -10002},
                            {"Dates", at(2024, 1, 2, 3)}});
     // No row 404, and no row 5 of another model: relation number 0.
     QString why;
@@ -117,17 +138,19 @@ TEST_F(EventTables, BuilderImageEventLogs)
         const qint64 seq = heads[0].value(QStringLiteral("SeqNo")).toLongLong();
         const QString model = heads[0].value(QStringLiteral("Model")).toString();
         const char *eventTable = types == 5 ? "Alarm_Event" : types == 6 ? "Trouble_Event" : "Power_Event";
-        const auto stored =
-            rows(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(eventTable), {seq});
+        const auto stored = rows(
+            QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(eventTable), {seq});
         ASSERT_FALSE(stored.isEmpty());
         ASSERT_TRUE(E::ShowEventTable(table, open(), types, model, seq));
         ASSERT_EQ(table.Rows(), stored.size() + 1);
         for (int i = 0; i < stored.size(); ++i) {
-            EXPECT_EQ(table.TextMatrix(i + 1, 1), browsetest::dateText(DbValue::toDate(stored[i].value("Dates"))));
+            EXPECT_EQ(table.TextMatrix(i + 1, 1),
+                      browsetest::dateText(DbValue::toDate(stored[i].value("Dates"))));
             if (types == 7)
                 continue;
             const int gasNo = stored[i].value(QStringLiteral("GasNo")).toInt();
-            EXPECT_EQ(table.TextMatrix(i + 1, 2), gasNo == 15 ? QStringLiteral("-") : QString::number(gasNo + 1));
+            EXPECT_EQ(table.TextMatrix(i + 1, 2),
+                      gasNo == 15 ? QStringLiteral("-") : QString::number(gasNo + 1));
             EXPECT_EQ(table.TextMatrix(i + 1, 3), stored[i].value(QStringLiteral("GasName")).toString());
         }
         if (types == 6) { // every trouble block has an event of the instrument body
@@ -145,7 +168,7 @@ QByteArray zeros()
 {
     return QByteArray(SettingItems::kRecordSize - SettingItems::kImageOffset, '\0');
 }
-constexpr int kVolume = 12 - SettingItems::kImageOffset;   // "ブザーの音量", one byte
+constexpr int kVolume = 12 - SettingItems::kImageOffset;       // "ブザーの音量", one byte
 constexpr int kCalPassword = 438 - SettingItems::kImageOffset; // a password word
 
 TEST_F(EventTables, SettingChangesLatestFirstByStoredDateWithMergedDates)
@@ -157,11 +180,18 @@ TEST_F(EventTables, SettingChangesLatestFirstByStoredDateWithMergedDates)
     changed[kCalPassword + 1] = 0x12;
     // Stored out of order; February before October although "10/1/2024"
     // sorts before "2/1/2024" as text.
-    insert("Setting_Event", {{"SeqNo", 2}, {"RelNo", 14}, {"ChangeDate", at(2024, 10, 1, 9)}, {"SettingData", image(changed)}});
-    insert("Setting_Event", {{"SeqNo", 1}, {"RelNo", 14}, {"ChangeDate", at(2024, 2, 1, 8)}, {"SettingData", image(zeros())}});
+    insert(
+        "Setting_Event",
+        {{"SeqNo", 2}, {"RelNo", 14}, {"ChangeDate", at(2024, 10, 1, 9)}, {"SettingData", image(changed)}});
+    insert("Setting_Event",
+           {{"SeqNo", 1}, {"RelNo", 14}, {"ChangeDate", at(2024, 2, 1, 8)}, {"SettingData", image(zeros())}});
     // The same image again adds no row.
-    insert("Setting_Event", {{"SeqNo", 3}, {"RelNo", 14}, {"ChangeDate", at(2024, 11, 1, 7)}, {"SettingData", image(changed)}});
-    insert("Setting_Event", {{"SeqNo", 4}, {"RelNo", 15}, {"ChangeDate", at(2024, 12, 1, 7)}, {"SettingData", image(zeros())}});
+    insert(
+        "Setting_Event",
+        {{"SeqNo", 3}, {"RelNo", 14}, {"ChangeDate", at(2024, 11, 1, 7)}, {"SettingData", image(changed)}});
+    insert(
+        "Setting_Event",
+        {{"SeqNo", 4}, {"RelNo", 15}, {"ChangeDate", at(2024, 12, 1, 7)}, {"SettingData", image(zeros())}});
 
     QStringList first;
     qint16 firstCount = 0;
@@ -173,8 +203,10 @@ TEST_F(EventTables, SettingChangesLatestFirstByStoredDateWithMergedDates)
     ASSERT_EQ(table.Cols(), 4);
     ASSERT_EQ(table.Rows(), 1 + 2 + firstCount);
     EXPECT_EQ(rowTexts(table, 0), (QStringList{"No", "Date/Time", "Setting", "Value"}));
-    EXPECT_EQ(rowTexts(table, 1), (QStringList{"1", dateText(2024, 10, 1, 9), QString::fromUtf8("ブザーの音量"), "5"}));
-    EXPECT_EQ(rowTexts(table, 2), (QStringList{"2", dateText(2024, 10, 1, 9), QString::fromUtf8("CALパスワード"), "****"}));
+    EXPECT_EQ(rowTexts(table, 1),
+              (QStringList{"1", dateText(2024, 10, 1, 9), QString::fromUtf8("ブザーの音量"), "5"}));
+    EXPECT_EQ(rowTexts(table, 2),
+              (QStringList{"2", dateText(2024, 10, 1, 9), QString::fromUtf8("CALパスワード"), "****"}));
     for (int r = 1; r < table.Rows(); ++r)
         EXPECT_EQ(table.TextMatrix(r, 0), QString::number(r));
     bool secondTab = false;
@@ -224,14 +256,27 @@ TEST_F(EventTables, SensorHistoryWithoutItsTableIsEmpty)
 TEST_F(EventTables, SensorHistoryRowsNewestFirstAsStored)
 {
     head(8, 8, {{"Dates", at(2024, 6, 1, 12)}});
-    exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
-                        "gasName TEXT, FullScale REAL)"));
-    insert("SensorHistory", {{"SeqNo", 1}, {"RelNo", 8}, {"Dates", at(2023, 1, 1, 9)}, {"SensorNo", "S-0042"},
-                             {"gasName", "CO"}, {"FullScale", 500}});
-    insert("SensorHistory", {{"SeqNo", 2}, {"RelNo", 8}, {"Dates", at(2023, 7, 1, 9)}, {"SensorNo", "S-0043"},
-                             {"gasName", "H2S"}, {"FullScale", 30.5}});
-    insert("SensorHistory", {{"SeqNo", 3}, {"RelNo", 9}, {"Dates", at(2023, 8, 1, 9)}, {"SensorNo", "S-9"},
-                             {"gasName", "O2"}, {"FullScale", 25}});
+    exec(
+        QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
+                       "gasName TEXT, FullScale REAL)"));
+    insert("SensorHistory", {{"SeqNo", 1},
+                             {"RelNo", 8},
+                             {"Dates", at(2023, 1, 1, 9)},
+                             {"SensorNo", "S-0042"},
+                             {"gasName", "CO"},
+                             {"FullScale", 500}});
+    insert("SensorHistory", {{"SeqNo", 2},
+                             {"RelNo", 8},
+                             {"Dates", at(2023, 7, 1, 9)},
+                             {"SensorNo", "S-0043"},
+                             {"gasName", "H2S"},
+                             {"FullScale", 30.5}});
+    insert("SensorHistory", {{"SeqNo", 3},
+                             {"RelNo", 9},
+                             {"Dates", at(2023, 8, 1, 9)},
+                             {"SensorNo", "S-9"},
+                             {"gasName", "O2"},
+                             {"FullScale", 25}});
     insert("SensorHistory", {{"SeqNo", 4}, {"RelNo", 8}, {"Dates", at(2022, 8, 1, 9)}});
     ASSERT_TRUE(E::ShowSensorHistoryTable(table, summary, open(), kModel, 8));
     ASSERT_EQ(table.Rows(), 4);

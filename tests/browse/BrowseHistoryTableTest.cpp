@@ -32,29 +32,37 @@ TEST_F(HistoryTables, CalibrationGroupsOfThreeNewestFirst)
 {
     head(1, 3);
     // Gas 1 CO in ppm with a 50.0 ppm second range, gas 3 H2S.
-    insert("cHistory", {{"SeqNo", 11}, {"RelNo", 1}, {"Dates", at(2024, 3, 1, 10)},
-                        {"Gas1Name", "CO"}, {"Gas1Full", 500}, {"Gas1Point", 0}, {"Gas1Unit", "ppm"},
-                        {"Gas1Full_l", 50}, {"Gas1Point_l", 1}, {"Gas1Unit_l", "ppm"},
-                        {"Gas1Before", 40}, {"Gas1After", 50}, {"Gas1LoFlag", 0}, {"Gas1Range", 160},
-                        {"Gas1LifeWarning", 0},
-                        {"Gas3Name", "H2S"}, {"Gas3Full", 30.0}, {"Gas3Point", 1}, {"Gas3Unit", "ppm"},
-                        {"Gas3Full_l", 30.0}, {"Gas3Point_l", 1}, {"Gas3Unit_l", "ppm"},
-                        {"Gas3Before", 24.96}, {"Gas3After", 25}, {"Gas3LoFlag", 0}, {"Gas3Range", 166},
-                        {"Gas3LifeWarning", 1}});
+    insert("cHistory", {{"SeqNo", 11},         {"RelNo", 1},          {"Dates", at(2024, 3, 1, 10)},
+                        {"Gas1Name", "CO"},    {"Gas1Full", 500},     {"Gas1Point", 0},
+                        {"Gas1Unit", "ppm"},   {"Gas1Full_l", 50},    {"Gas1Point_l", 1},
+                        {"Gas1Unit_l", "ppm"}, {"Gas1Before", 40},    {"Gas1After", 50},
+                        {"Gas1LoFlag", 0},     {"Gas1Range", 160},    {"Gas1LifeWarning", 0},
+                        {"Gas3Name", "H2S"},   {"Gas3Full", 30.0},    {"Gas3Point", 1},
+                        {"Gas3Unit", "ppm"},   {"Gas3Full_l", 30.0},  {"Gas3Point_l", 1},
+                        {"Gas3Unit_l", "ppm"}, {"Gas3Before", 24.96}, {"Gas3After", 25},
+                        {"Gas3LoFlag", 0},     {"Gas3Range", 166},    {"Gas3LifeWarning", 1}});
     // The newest: a code of the second span kind, the after reading in the
     // second range and above it, the before reading below the lower limit.
-    insert("cHistory", {{"SeqNo", 12}, {"RelNo", 1}, {"Dates", at(2024, 3, 5, 9, 30)},
-                        {"Gas1Name", "CO"}, {"Gas1Full", 500}, {"Gas1Point", 0}, {"Gas1Unit", "ppm"},
-                        {"Gas1Full_l", 50}, {"Gas1Point_l", 1}, {"Gas1Unit_l", "ppm"},
-                        {"Gas1Before", 12.4}, {"Gas1After", 60}, {"Gas1LoFlag", 2}, {"Gas1Range", 192},
-                        {"Gas1LowerLimit", 5},
-                        {"Gas2Name", "O2"}, {"Gas2Full", 25}, {"Gas2Point", 1}, {"Gas2Unit", "vol%"},
-                        {"Gas2Full_l", 25}, {"Gas2Point_l", 1}, {"Gas2Unit_l", "vol%"},
-                        {"Gas2Before", -7}, {"Gas2After", 20.9}, {"Gas2LoFlag", 0}, {"Gas2Range", 161},
-                        {"Gas2LowerLimit", 5}});
-    insert("cHistory", {{"SeqNo", 13}, {"RelNo", 1}, {"Dates", at(2024, 2, 1, 8)}, {"Gas1Name", "CO"},
-                        {"Gas1Full", 500}, {"Gas1Point", 0}, {"Gas1Unit", "ppm"}, {"Gas1Before", 600},
-                        {"Gas1After", 50}, {"Gas1LoFlag", 0}, {"Gas1Range", 160}});
+    insert("cHistory", {{"SeqNo", 12},          {"RelNo", 1},         {"Dates", at(2024, 3, 5, 9, 30)},
+                        {"Gas1Name", "CO"},     {"Gas1Full", 500},    {"Gas1Point", 0},
+                        {"Gas1Unit", "ppm"},    {"Gas1Full_l", 50},   {"Gas1Point_l", 1},
+                        {"Gas1Unit_l", "ppm"},  {"Gas1Before", 12.4}, {"Gas1After", 60},
+                        {"Gas1LoFlag", 2},      {"Gas1Range", 192},   {"Gas1LowerLimit", 5},
+                        {"Gas2Name", "O2"},     {"Gas2Full", 25},     {"Gas2Point", 1},
+                        {"Gas2Unit", "vol%"},   {"Gas2Full_l", 25},   {"Gas2Point_l", 1},
+                        {"Gas2Unit_l", "vol%"}, {"Gas2Before", -7},   {"Gas2After", 20.9},
+                        {"Gas2LoFlag", 0},      {"Gas2Range", 161},   {"Gas2LowerLimit", 5}});
+    insert("cHistory", {{"SeqNo", 13},
+                        {"RelNo", 1},
+                        {"Dates", at(2024, 2, 1, 8)},
+                        {"Gas1Name", "CO"},
+                        {"Gas1Full", 500},
+                        {"Gas1Point", 0},
+                        {"Gas1Unit", "ppm"},
+                        {"Gas1Before", 600},
+                        {"Gas1After", 50},
+                        {"Gas1LoFlag", 0},
+                        {"Gas1Range", 160}});
 
     const clsHistory h = reload(1);
     ASSERT_EQ(h.DataCount(), 3);
@@ -65,19 +73,19 @@ TEST_F(HistoryTables, CalibrationGroupsOfThreeNewestFirst)
     EXPECT_TRUE(table.ColHidden(10));
     for (int c = 0; c < 10; ++c)
         EXPECT_FALSE(table.ColHidden(c)) << c;
-    EXPECT_EQ(rowTexts(table, 0), (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6", "Ch7",
-                                               ""}));
+    EXPECT_EQ(rowTexts(table, 0),
+              (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6", "Ch7", ""}));
     // Newest first: 5 March, 1 March, 1 February.
     EXPECT_EQ(rowTexts(table, 1),
               (QStringList{"1", dateText(2024, 3, 5, 9, 30), "Gas (Span Lo)", "CO(500ppm)", "O2(25.0vol%)",
                            "---(---)", "---(---)", "---(---)", "---(---)", "---(---)", ""}));
     EXPECT_EQ(rowTexts(table, 2), (QStringList{"", "", "Before", "12 ppm", "-OVER", "-----", "-----", "-----",
                                                "-----", "-----", "12"}));
-    EXPECT_EQ(rowTexts(table, 3), (QStringList{"", "", "After", "over", "20.9 vol%", "-----", "-----", "-----",
-                                               "-----", "-----", "12"}));
+    EXPECT_EQ(rowTexts(table, 3), (QStringList{"", "", "After", "over", "20.9 vol%", "-----", "-----",
+                                               "-----", "-----", "-----", "12"}));
     EXPECT_EQ(rowTexts(table, 4),
-              (QStringList{"2", dateText(2024, 3, 1, 10), "Gas (Span Hi)", "CO(500ppm)", "---(---)", "H2S(30.0ppm) !",
-                           "---(---)", "---(---)", "---(---)", "---(---)", ""}));
+              (QStringList{"2", dateText(2024, 3, 1, 10), "Gas (Span Hi)", "CO(500ppm)", "---(---)",
+                           "H2S(30.0ppm) !", "---(---)", "---(---)", "---(---)", "---(---)", ""}));
     EXPECT_EQ(table.TextMatrix(5, 5), "25.0 ppm"); // 24.96 with one decimal
     EXPECT_EQ(table.TextMatrix(5, 10), "11");
     EXPECT_EQ(table.TextMatrix(6, 10), "11");
@@ -125,36 +133,49 @@ TEST_F(HistoryTables, EmptyLogsShowTheHeaderAlone)
 TEST_F(HistoryTables, BumpGroupsOfFourWithEmphasisedVerdicts)
 {
     head(2, 10);
-    insert("Bump", {{"SeqNo", 21}, {"RelNo", 2}, {"Dates", at(2024, 4, 2, 8)},
-                    {"Gas1Name", "CO"}, {"Gas1Full", 500}, {"Gas1Point", 0}, {"Gas1Unit", "ppm"},
-                    {"Gas1Full_l", 50}, {"Gas1Point_l", 1}, {"Gas1Unit_l", "ppm"},
-                    {"Gas1Before", 48.26}, {"Gas1After", 50}, {"Gas1LoFlag", 1}, {"Gas1Judge", 0},
-                    {"Gas2Name", "H2S"}, {"Gas2Full", 30}, {"Gas2Point", 1}, {"Gas2Unit", "ppm"},
-                    {"Gas2Before", 3}, {"Gas2After", 25}, {"Gas2LoFlag", 0}, {"Gas2Judge", 1},
-                    {"Gas3Name", "O2"}, {"Gas3Full", 25}, {"Gas3Point", 1}, {"Gas3Unit", "vol%"},
-                    {"Gas3Before", 18}, {"Gas3After", 18}, {"Gas3LoFlag", 0}, {"Gas3Judge", 2},
-                    {"Gas7Name", "H2"}, {"Gas7Before", 5}, {"Gas7Judge", 0}});
-    insert("Bump", {{"SeqNo", 22}, {"RelNo", 2}, {"Dates", at(2024, 4, 9, 8)}, {"Gas1Name", "CO"},
-                    {"Gas1Full", 500}, {"Gas1Point", 0}, {"Gas1Unit", "ppm"}, {"Gas1Before", 49},
-                    {"Gas1After", 50}, {"Gas1LoFlag", 0}, {"Gas1Judge", 0}});
+    insert("Bump", {{"SeqNo", 21},         {"RelNo", 2},          {"Dates", at(2024, 4, 2, 8)},
+                    {"Gas1Name", "CO"},    {"Gas1Full", 500},     {"Gas1Point", 0},
+                    {"Gas1Unit", "ppm"},   {"Gas1Full_l", 50},    {"Gas1Point_l", 1},
+                    {"Gas1Unit_l", "ppm"}, {"Gas1Before", 48.26}, {"Gas1After", 50},
+                    {"Gas1LoFlag", 1},     {"Gas1Judge", 0},      {"Gas2Name", "H2S"},
+                    {"Gas2Full", 30},      {"Gas2Point", 1},      {"Gas2Unit", "ppm"},
+                    {"Gas2Before", 3},     {"Gas2After", 25},     {"Gas2LoFlag", 0},
+                    {"Gas2Judge", 1},      {"Gas3Name", "O2"},    {"Gas3Full", 25},
+                    {"Gas3Point", 1},      {"Gas3Unit", "vol%"},  {"Gas3Before", 18},
+                    {"Gas3After", 18},     {"Gas3LoFlag", 0},     {"Gas3Judge", 2},
+                    {"Gas7Name", "H2"},    {"Gas7Before", 5},     {"Gas7Judge", 0}});
+    insert("Bump", {{"SeqNo", 22},
+                    {"RelNo", 2},
+                    {"Dates", at(2024, 4, 9, 8)},
+                    {"Gas1Name", "CO"},
+                    {"Gas1Full", 500},
+                    {"Gas1Point", 0},
+                    {"Gas1Unit", "ppm"},
+                    {"Gas1Before", 49},
+                    {"Gas1After", 50},
+                    {"Gas1LoFlag", 0},
+                    {"Gas1Judge", 0}});
 
     const clsHistory h = reload(2);
     ASSERT_EQ(h.DataCount(), 2);
     H::ShowBumpTable(table, h);
     ASSERT_EQ(table.Cols(), 9);
     ASSERT_EQ(table.Rows(), 9);
-    EXPECT_EQ(rowTexts(table, 0), (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6"}));
+    EXPECT_EQ(rowTexts(table, 0),
+              (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6"}));
     EXPECT_EQ(rowTexts(table, 1), (QStringList{"1", dateText(2024, 4, 9, 8), "Gas", "CO(500ppm)", "---(---)",
                                                "---(---)", "---(---)", "---(---)", "---(---)"}));
     EXPECT_EQ(table.TextMatrix(4, 2), "Judge");
-    EXPECT_EQ(rowTexts(table, 5), (QStringList{"2", dateText(2024, 4, 2, 8), "Gas", "CO(500ppm)", "H2S(30.0ppm)",
-                                               "O2(25.0vol%)", "---(---)", "---(---)", "---(---)"}));
+    EXPECT_EQ(rowTexts(table, 5),
+              (QStringList{"2", dateText(2024, 4, 2, 8), "Gas", "CO(500ppm)", "H2S(30.0ppm)", "O2(25.0vol%)",
+                           "---(---)", "---(---)", "---(---)"}));
     // The test result of gas 1 in its second range, its concentration in the first.
-    EXPECT_EQ(rowTexts(table, 6), (QStringList{"", "", "Test Result", "48.3 ppm", "3.0 ppm", "18.0 vol%", "-----",
-                                               "-----", "-----"}));
-    EXPECT_EQ(rowTexts(table, 7), (QStringList{"", "", "Concentration", "50 ppm", "25.0 ppm", "18.0 vol%", "-----",
-                                               "-----", "-----"}));
-    EXPECT_EQ(rowTexts(table, 8), (QStringList{"", "", "Judge", "PASS", "FAIL", "-----", "-----", "-----", "-----"}));
+    EXPECT_EQ(rowTexts(table, 6), (QStringList{"", "", "Test Result", "48.3 ppm", "3.0 ppm", "18.0 vol%",
+                                               "-----", "-----", "-----"}));
+    EXPECT_EQ(rowTexts(table, 7), (QStringList{"", "", "Concentration", "50 ppm", "25.0 ppm", "18.0 vol%",
+                                               "-----", "-----", "-----"}));
+    EXPECT_EQ(rowTexts(table, 8),
+              (QStringList{"", "", "Judge", "PASS", "FAIL", "-----", "-----", "-----", "-----"}));
 
     for (int r = 1; r < table.Rows(); ++r)
         for (int c = 1; c < table.Cols(); ++c)
@@ -178,7 +199,8 @@ TEST_F(HistoryTables, BuilderImageHistoriesFillTheirTables)
         h.setSeqNo(heads[0].value(QStringLiteral("SeqNo")).toLongLong());
         h.setModelName(heads[0].value(QStringLiteral("Model")).toString());
         ASSERT_TRUE(h.ReLoad());
-        const int stored = int(rows(QStringLiteral("SELECT SeqNo FROM %1").arg(types == 3 ? "cHistory" : "Bump")).size());
+        const int stored =
+            int(rows(QStringLiteral("SELECT SeqNo FROM %1").arg(types == 3 ? "cHistory" : "Bump")).size());
         ASSERT_EQ(h.DataCount(), stored);
         if (types == 3) {
             H::ShowCalibrationTable(table, h);

@@ -41,12 +41,19 @@ TEST_F(KindLoad, NoMergedDateCellOutlivesTheSettingTable)
 {
     head(14, 14);
     const QString image(1002, QLatin1Char('0'));
-    insert("Setting_Event", {{"SeqNo", 1}, {"RelNo", 14}, {"ChangeDate", at(2024, 2, 1, 8)}, {"Pno", "P1"},
+    insert("Setting_Event", {{"SeqNo", 1},
+                             {"RelNo", 14},
+                             {"ChangeDate", at(2024, 2, 1, 8)},
+                             {"Pno", "P1"},
                              {"SettingData", image}});
     head(5, 5);
     for (int k = 0; k < 3; ++k)
-        insert("Alarm_Event", {{"SeqNo", k + 1}, {"RelNo", 5}, {"GasNo", 0}, {"GasName", "CO"},
-                               {"Alarm_Type", -10002}, {"Dates", at(2024, 2, 1, 8)}});
+        insert("Alarm_Event", {{"SeqNo", k + 1},
+                               {"RelNo", 5},
+                               {"GasNo", 0},
+                               {"GasName", "CO"},
+                               {"Alarm_Type", -10002},
+                               {"Dates", at(2024, 2, 1, 8)}});
 
     open(14, 14);
     VsGrid &table = *panel.c.vfgBrowse;

@@ -2,6 +2,7 @@
 // builder image stored: the caption, the commands, Table and Graph, Event
 // Only and Condensed; the message of a load without a selection; the
 // handlers that change the mode with a log loaded.
+#include "ui/panels/browse/BrowseLoad.h"
 #include "BrowseRecords.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
@@ -12,7 +13,6 @@
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/panels/browse/BrowseLoad.h"
 #include "ui/shell/ViewState.h"
 
 #include <QCheckBox>
@@ -62,8 +62,9 @@ protected:
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
         QList<DbRow> rows;
-        ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"),
-                              {types}, rows));
+        ASSERT_TRUE(
+            db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"),
+                      {types}, rows));
         if (!rows.isEmpty()) {
             log.SeqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
             log.setModelName(rows[0].value(QStringLiteral("Model")).toString());

@@ -1,6 +1,7 @@
 // The summary grids of the trend kinds, cell by cell: the Property/Value
 // block, the per-gas block with its value rules, hidden columns and rows, the
 // merged rows; and the short layouts of the other kinds.
+#include "ui/panels/browse/BrowseSummary.h"
 #include "BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -8,7 +9,6 @@
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/panels/browse/BrowseSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,9 @@ TEST_F(Summary, IntervalTrendCellByCell)
     const QString span = dateText(kStart) + QStringLiteral(" (After Lunch break)  to ");
     const QString maxAt = modMain::FormatDateNoYear(150, kMaxAt);
     const QString d = QStringLiteral("-----");
-    auto wide = [](const QString &label, const QString &value) { return QStringList{label} << QStringList(8, value); };
+    auto wide = [](const QString &label, const QString &value) {
+        return QStringList{label} << QStringList(8, value);
+    };
     const QList<QStringList> expected = {
         wide("Property", "Value"),
         wide("Name", "iv02030405_SN-1"),
@@ -110,7 +112,8 @@ TEST_F(Summary, IntervalTrendCellByCell)
         wide("User ID", "O'Neil"),
         wide("Data Count", "4"),
         wide("Interval Time (sec)", "60"),
-        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "CO(500ppm)", "----(---)", "----(---)", "", ""},
+        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "CO(500ppm)", "----(---)",
+         "----(---)", "", ""},
         {"Avg", "12 %LEL", "20.9 vol%", d, d, d, d, "", ""},
         {"Max", "OVER", "over", d, d, d, d, "", ""},
         {"Max Date/Time", maxAt, modMain::FormatDateNoYear(12.5f, kMaxAt), d, d, d, d, "", ""},
@@ -188,7 +191,9 @@ TEST_F(Summary, AlarmTrendCellByCell)
 
     BrowseSummary::ShowAlarmSummary(grid, log);
     const QString d = QStringLiteral("-----");
-    auto wide = [](const QString &label, const QString &value) { return QStringList{label} << QStringList(7, value); };
+    auto wide = [](const QString &label, const QString &value) {
+        return QStringList{label} << QStringList(7, value);
+    };
     expectGrid(grid, {
                          wide("Property", "Value"),
                          wide("Name", "al02030405_SN-1"),

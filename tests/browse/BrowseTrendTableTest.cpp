@@ -19,7 +19,10 @@ using BrowseTrendTables::IntervalTableOptions;
 namespace {
 
 const OaDate kStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
-OaDate at(int seconds) { return kStart.addSeconds(seconds); }
+OaDate at(int seconds)
+{
+    return kStart.addSeconds(seconds);
+}
 
 class TrendTable : public ::testing::Test {
 protected:
@@ -60,10 +63,10 @@ void intervalLog(clsInterval &log)
         log.AddValue(6, t, 21.5f);
         log.AddValue(7, t, 3);
     }
-    log.AddEvents(1, at(60), -10002, kStart, QString());              // ALARM, same second as sample 2
-    log.AddEvents(0, at(90), -10131, kStart, QString());              // CH4 to %LEL, nothing else
-    log.AddEvents(0, at(150), -10133, kStart, QString());             // CH4 to vol% ...
-    log.AddEvents(1, at(150), -10001, kStart, QString());             // ... with a warning on O2
+    log.AddEvents(1, at(60), -10002, kStart, QString());  // ALARM, same second as sample 2
+    log.AddEvents(0, at(90), -10131, kStart, QString());  // CH4 to %LEL, nothing else
+    log.AddEvents(0, at(150), -10133, kStart, QString()); // CH4 to vol% ...
+    log.AddEvents(1, at(150), -10001, kStart, QString()); // ... with a warning on O2
     log.AddEvents(0, at(170), -10140, kStart, QStringLiteral("  HALL 2        "));
 }
 
@@ -80,8 +83,8 @@ TEST_F(TrendTable, SamplesAndEventsMergedByTime)
 
     const QString d = QStringLiteral("-----");
     const QList<QStringList> expected = {
-        {"No", "Date/Time", "CH4(50000ppm)", "O2(25.0vol%)", "----(---)", "----(---)", "----(---)", "----(---)",
-         "Temperature", "H2(2000ppm)"},
+        {"No", "Date/Time", "CH4(50000ppm)", "O2(25.0vol%)", "----(---)", "----(---)", "----(---)",
+         "----(---)", "Temperature", "H2(2000ppm)"},
         {"1", dateText(at(0)), "12500 ppm", "20.9 vol%", d, d, d, d, "21.5 C", "3 ppm"},
         {"2", dateText(at(60)), "12500 ppm", "20.9 vol%", d, d, d, d, "21.5 C", "3 ppm"},
         {"3", dateText(at(60)), d, "ALARM", d, d, d, d, d, d},
@@ -209,7 +212,7 @@ TEST_F(TrendTable, AlarmTableMarksAndCentresTheAlarmRow)
         ASSERT_EQ(table.Cols(), 9);
         EXPECT_EQ(table.TextMatrix(361, 2), u.text);
         EXPECT_EQ(table.TextMatrix(361, 3), "20.9 vol%"); // not combustible: its own unit
-        EXPECT_EQ(table.TextMatrix(1, 2), "*****");        // a value code, whatever the unit
+        EXPECT_EQ(table.TextMatrix(1, 2), "*****");       // a value code, whatever the unit
     }
     EXPECT_EQ(table.TextMatrix(0, 8), "Temperature");
     EXPECT_EQ(table.TextMatrix(361, 0), "361");

@@ -77,9 +77,9 @@ TEST(GasValueFormat, TwoUnitChannelShowsMainRangeSamplesInTheMainUnit)
 {
     const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const Channel co2 = carbonDioxide();
-    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");         // logged in the low range
-    EXPECT_EQ(SampleText(co2, 15000, false), "1.50 vol%");    // held as ppm, shown in vol%
-    EXPECT_EQ(SampleText(co2, 2900, false), "0.29 vol%");     // no binary step off
+    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");      // logged in the low range
+    EXPECT_EQ(SampleText(co2, 15000, false), "1.50 vol%"); // held as ppm, shown in vol%
+    EXPECT_EQ(SampleText(co2, 2900, false), "0.29 vol%");  // no binary step off
     EXPECT_EQ(SampleText(co2, 60000, false), "OVER");
     EXPECT_EQ(SampleText(co2, 5001, true), "over");
     EXPECT_EQ(SampleText(co2, -10000, false), "-----");

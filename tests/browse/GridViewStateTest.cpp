@@ -78,7 +78,8 @@ TEST(GridViewState, TopAndBottomRowsInGridRows)
     g.setCols(2);
     g.setRows(1001);
     g.setFixedRows(1);
-    g.resize(300, 10 * g.verticalHeader()->defaultSectionSize() + g.horizontalHeader()->sizeHint().height() + 4);
+    g.resize(300,
+             10 * g.verticalHeader()->defaultSectionSize() + g.horizontalHeader()->sizeHint().height() + 4);
     g.show();
     g.setTopRow(1);
     EXPECT_EQ(g.TopRow(), 1);

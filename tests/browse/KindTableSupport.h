@@ -75,14 +75,20 @@ protected:
             values << value;
         }
         exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")),
+                      marks.join(QStringLiteral(", "))),
              values);
     }
     // A Log_head row of the model with the usual identity.
     void head(qint64 seqNo, int types, Columns more = {})
     {
-        insert("Log_head", {{"SeqNo", seqNo}, {"Types", types}, {"Model", kModel}, {"SerialNo", "SN-7"},
-                            {"UserID", "Ann"}, {"StationID", "Tank 3"}, {"Dates", at(2024, 5, 6, 7, 8, 9)}});
+        insert("Log_head", {{"SeqNo", seqNo},
+                            {"Types", types},
+                            {"Model", kModel},
+                            {"SerialNo", "SN-7"},
+                            {"UserID", "Ann"},
+                            {"StationID", "Tank 3"},
+                            {"Dates", at(2024, 5, 6, 7, 8, 9)}});
         if (more.size() == 0)
             return;
         QStringList sets;
@@ -92,7 +98,8 @@ protected:
             values << value;
         }
         values << seqNo;
-        exec(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(QStringLiteral(", "))), values);
+        exec(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(QStringLiteral(", "))),
+             values);
     }
 
     VsGrid table, summary;

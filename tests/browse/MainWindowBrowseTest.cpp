@@ -21,7 +21,6 @@ namespace {
 
 class MainWindowBrowse : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-
     mainwindowtest::WindowScope scope{GetParam()};
 };
 

@@ -1,13 +1,13 @@
 // In the running main window every log kind besides the trends opens from
 // the data panel's tree with the Detail command and shows its table, under
-// both text tables (in the service mode, which shows every kind's folder). With MORVEX_SHOTS set to a folder the window is saved
-// there as a picture per kind and language, for a look at the layout.
+// both text tables (in the service mode, which shows every kind's folder). With MORVEX_SHOTS set to a folder
+// the window is saved there as a picture per kind and language, for a look at the layout.
 #include "BrowseRecords.h"
 #include "SnapshotEncoder.h"
 #include "records/LogNodeKey.h"
-#include "shared/ShellStartup.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -54,8 +54,9 @@ bool storeImage(const QString &path)
 {
     imagebuilder::ImageBuilder image;
     image.bytes() = storeimage::image({});
-    const BlockDef defs[] = {snapshot(0, 9, 0x0010, 0x0A), snapshot(1, 10, 0x0020, 0x02), snapshot(2, 11, 0x0030, 0),
-                             snapshot(3, 12, 0x0005, 0), snapshot(4, 13, 0x0002, 0x40), snapshot(5, 14, 0x0003, 0)};
+    const BlockDef defs[] = {snapshot(0, 9, 0x0010, 0x0A),  snapshot(1, 10, 0x0020, 0x02),
+                             snapshot(2, 11, 0x0030, 0),    snapshot(3, 12, 0x0005, 0),
+                             snapshot(4, 13, 0x0002, 0x40), snapshot(5, 14, 0x0003, 0)};
     for (int k = 0; k < int(std::size(defs)); ++k)
         if (!SnapshotEncoder::putBlock(image, k, SnapshotEncoder::encodeBlock(defs[k])))
             return false;
@@ -74,19 +75,20 @@ bool addSensorHistory()
     QVariant model;
     return db.open(AppGlobals::DatabasePath) &&
            db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE Types = 5"), {}, model) &&
-           db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, "
-                                  "Dates) VALUES (9000, 8, ?, 'SN-STORE', 'O''Neil', 'Tank 3', '01/24', "
-                                  "'2024-01-20 10:00:00')"),
+           db.exec(QStringLiteral(
+                       "INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, "
+                       "Dates) VALUES (9000, 8, ?, 'SN-STORE', 'O''Neil', 'Tank 3', '01/24', "
+                       "'2024-01-20 10:00:00')"),
                    {model}) &&
            db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, "
                                   "SensorNo TEXT, gasName TEXT, FullScale REAL)")) &&
-           db.exec(QStringLiteral("INSERT INTO SensorHistory VALUES (1, 9000, '2024-01-02 08:00:00', 'S-0042', "
-                                  "'CO', 500), (2, 9000, '2024-01-09 08:00:00', 'S-0051', 'H2S', 30)"));
+           db.exec(
+               QStringLiteral("INSERT INTO SensorHistory VALUES (1, 9000, '2024-01-02 08:00:00', 'S-0042', "
+                              "'CO', 500), (2, 9000, '2024-01-09 08:00:00', 'S-0051', 'H2S', 30)"));
 }
 
 class MainWindowKindTables : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-
     mainwindowtest::WindowScope scope{GetParam()};
 };
 
@@ -118,14 +120,15 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
         QString lastHeader; // the table's last column heading
         const char *name;
     } kinds[] = {
-        {u'E', 5627, 5, "Event", "alarm-events"},  {u'B', 5628, 5, "Event", "trouble-events"},
-        {u'R', 5629, 3, "Power", "power-events"},  {u'Z', 5688, 4, "Value", "setting-changes"},
-        {u'D', 5673, 11, "", "calibration"},       {u'N', 5678, 9, "Ch6", "bump-test"},
+        {u'E', 5627, 5, "Event", "alarm-events"},    {u'B', 5628, 5, "Event", "trouble-events"},
+        {u'R', 5629, 3, "Power", "power-events"},    {u'Z', 5688, 4, "Value", "setting-changes"},
+        {u'D', 5673, 11, "", "calibration"},         {u'N', 5678, 9, "Ch6", "bump-test"},
         {u'O', 5679, 11, "Temperature", "snapshot"}, {u'f', 5689, 6, "CO(500ppm)", "benzene"},
-        {u'Y', 5720, 0, "", "leak-check"},         {u'X', 5630, 5, "FullScale", "sensor-history"},
+        {u'Y', 5720, 0, "", "leak-check"},           {u'X', 5630, 5, "FullScale", "sensor-history"},
     };
     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-    const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+    const QString lang =
+        GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.name);
         mainwindowtest::openFirstLogOf(m, k.letter);

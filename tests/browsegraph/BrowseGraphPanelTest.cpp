@@ -6,9 +6,9 @@
 // menu, Export writes the Data Sample file and the bitmap, Print hands the
 // browsed log to printing.
 #include "browse/BrowseRecords.h"
+#include "download/DownloadPanelState.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
@@ -75,7 +75,8 @@ public:
 
 void press(QWidget *w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), button, button, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), button, button,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
     QMouseEvent r(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), button, Qt::NoButton,
                   Qt::NoModifier);
@@ -107,7 +108,7 @@ protected:
             menus << menu.objectName();
             const QList<QAction *> actions = menu.actions();
             return actions.isEmpty() || menu.objectName() == QLatin1String("mnuCATalarms") ? nullptr
-                                                                                         : actions.first();
+                                                                                           : actions.first();
         };
     }
     void TearDown() override
@@ -123,8 +124,8 @@ protected:
     // Opens the first stored log of a kind as the Detail command does.
     void open(int types)
     {
-        const QList<DbRow> r = rows(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"),
-                                    {types});
+        const QList<DbRow> r =
+            rows(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = ? ORDER BY SeqNo"), {types});
         ASSERT_FALSE(r.isEmpty());
         host.state.SelectedLog.Types = types;
         host.state.SelectedLog.SeqNo = r.first().value(QStringLiteral("SeqNo")).toLongLong();

@@ -2,12 +2,12 @@
 // series in channel order with their classes, the thinning and the reduction
 // of a log too long for the graph, the plotted values, the event marks, the
 // zoom choices, the alarm mark, the plottable count and the opening units.
+#include "ui/panels/browse/BrowseGraphPlot.h"
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
-#include "ui/panels/browse/BrowseGraphPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ using TrendPlotValues::TrendKind;
 namespace {
 
 const OaDate kStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
-OaDate at(int seconds) { return kStart.addSeconds(seconds); }
+OaDate at(int seconds)
+{
+    return kStart.addSeconds(seconds);
+}
 constexpr qint16 kLel = -10131, kPpm = -10132, kVol = -10133;
 
 class GraphPlot : public ::testing::Test {

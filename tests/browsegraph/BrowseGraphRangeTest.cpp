@@ -145,7 +145,8 @@ TEST_P(GraphRanges, FramesOptionsAndBoxes)
     panel->chkBrowse[7]->click();
     panel->chkBrowse[8]->click();
     QApplication::processEvents();
-    const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
+    const QString lang =
+        GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
     saveShot(*panel, QStringLiteral("ranges-%1.png").arg(lang));
     EXPECT_TRUE(g.CursorVisible());
 
@@ -206,7 +207,8 @@ TEST_P(GraphRanges, AlarmTrendOpensInPpmWithItsAlarmMarkOnTheEventsBox)
     EXPECT_TRUE(g.EventVisible(1000));
     EXPECT_EQ(panel->cmbBrowse->count(), 7);
     QApplication::processEvents();
-    const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
+    const QString lang =
+        GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
     saveShot(*panel, QStringLiteral("alarm-%1.png").arg(lang));
 }
 

@@ -58,9 +58,10 @@ TEST(EventSearchTexts, GraphMarksWholeWordsTableCellsFirstFourCharacters)
         bool mark, cell;
     };
     const Case cases[] = {
-        {"WARNING", true, true}, {"ALARM", true, true},    {"OVER", true, true},     {"DOWN", true, true},
-        {"PANIC", true, true},   {"ALARM H", false, true}, {"-ALARM", false, false}, {"-WARNING", false, false},
-        {"Alarm", false, false}, {"STEL", false, false},   {"", false, false},       {"alarm", false, false},
+        {"WARNING", true, true},  {"ALARM", true, true},      {"OVER", true, true},
+        {"DOWN", true, true},     {"PANIC", true, true},      {"ALARM H", false, true},
+        {"-ALARM", false, false}, {"-WARNING", false, false}, {"Alarm", false, false},
+        {"STEL", false, false},   {"", false, false},         {"alarm", false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(S::IsSearchableMark(QString::fromLatin1(c.text)), c.mark) << c.text;
@@ -75,7 +76,8 @@ TEST_F(AlarmTrendSearch, DefaultWindowIs30SecondsBeforeTo45After)
         int seconds;
         bool found;
     };
-    for (const Case &c : {Case{-30, true}, Case{-31, false}, Case{45, true}, Case{46, false}, Case{0, true}}) {
+    for (const Case &c :
+         {Case{-30, true}, Case{-31, false}, Case{45, true}, Case{46, false}, Case{0, true}}) {
         exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo <> 1"));
         logHead(7, 2, QStringLiteral("SN-1"), c.seconds);
         EXPECT_EQ(find(), c.found ? 7 : -1) << c.seconds;
@@ -143,10 +145,10 @@ TEST(CalibrationPopup, OnlyCompleteGroupsFromAnyOfTheirRows)
         int before; // 0: no popup
     };
     const Case cases[] = {
-        {3, 1, 3, false, false, 2}, {3, 2, 1, false, false, 2}, {3, 3, 9, false, false, 2},
-        {3, 4, 3, false, false, 0}, {3, 5, 3, false, false, 0}, {3, 6, 3, false, false, 0},
-        {3, 0, 3, false, false, 0}, {3, 2, 0, false, false, 0}, {1, 2, 3, false, false, 0},
-        {10, 2, 3, false, false, 0}, {3, 2, 3, true, false, 0}, {3, 2, 3, true, true, 2},
+        {3, 1, 3, false, false, 2},  {3, 2, 1, false, false, 2}, {3, 3, 9, false, false, 2},
+        {3, 4, 3, false, false, 0},  {3, 5, 3, false, false, 0}, {3, 6, 3, false, false, 0},
+        {3, 0, 3, false, false, 0},  {3, 2, 0, false, false, 0}, {1, 2, 3, false, false, 0},
+        {10, 2, 3, false, false, 0}, {3, 2, 3, true, false, 0},  {3, 2, 3, true, true, 2},
     };
     for (const Case &c : cases) {
         int before = 0;

@@ -39,7 +39,6 @@ void saveShot(QWidget &w, const QString &name)
 
 class MainWindowGraph : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-
     mainwindowtest::WindowScope scope{GetParam()};
 };
 
@@ -70,7 +69,8 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
     g.Refresh();
     QApplication::processEvents();
 
-    const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
+    const QString lang =
+        GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
     saveShot(browse, QStringLiteral("graph-%1.png").arg(lang));
 
     int ch = 0, mark = -1;

@@ -126,7 +126,10 @@ protected:
         o.report = [this](const QString &t) { reports << t; };
         return LogDetail::ShowLogDetail(grid, key, model, o);
     }
-    static QString key(qint64 seqNo, char letter) { return QStringLiteral("%1 %2").arg(seqNo).arg(QChar(letter)); }
+    static QString key(qint64 seqNo, char letter)
+    {
+        return QStringLiteral("%1 %2").arg(seqNo).arg(QChar(letter));
+    }
 
     QStringList row(int r) const
     {
@@ -167,7 +170,8 @@ protected:
     }
     Qt::Alignment align(int r, int c) const
     {
-        return Qt::Alignment(grid.gridModel()->data(grid.gridModel()->index(r, c), Qt::TextAlignmentRole).toInt());
+        return Qt::Alignment(
+            grid.gridModel()->data(grid.gridModel()->index(r, c), Qt::TextAlignmentRole).toInt());
     }
     static bool centred(Qt::Alignment a) { return a & Qt::AlignHCenter; }
 

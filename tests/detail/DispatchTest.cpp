@@ -12,17 +12,18 @@ class Dispatch : public DetailTest {};
 TEST_F(Dispatch, EveryLetterSelectsItsKindCaseSensitively)
 {
     const qint64 seq = addHead(headRecord(LogTypes::Interval));
-    writeFile(trendPath(QStringLiteral("07/19"), QStringLiteral("iv01020304_SN1")), QByteArray(720 * 42, '\0'));
+    writeFile(trendPath(QStringLiteral("07/19"), QStringLiteral("iv01020304_SN1")),
+              QByteArray(720 * 42, '\0'));
     struct Case {
         char letter;
         Kind kind;
         int types;
     };
     const Case cases[] = {
-        {'G', Kind::Log, 1},  {'a', Kind::Log, 9},  {'K', Kind::Log, 2},      {'H', Kind::Log, 3},
-        {'b', Kind::Log, 10}, {'c', Kind::Log, 11}, {'d', Kind::Log, 13},     {'e', Kind::Log, 16},
-        {'V', Kind::Log, 5},  {'W', Kind::Log, 6},  {'P', Kind::Log, 7},      {'z', Kind::Log, 14},
-        {'Q', Kind::Log, 0},  {'#', Kind::Folder, 0}, {'S', Kind::Folder, 0}, {'T', Kind::Folder, 0},
+        {'G', Kind::Log, 1},    {'a', Kind::Log, 9},    {'K', Kind::Log, 2},    {'H', Kind::Log, 3},
+        {'b', Kind::Log, 10},   {'c', Kind::Log, 11},   {'d', Kind::Log, 13},   {'e', Kind::Log, 16},
+        {'V', Kind::Log, 5},    {'W', Kind::Log, 6},    {'P', Kind::Log, 7},    {'z', Kind::Log, 14},
+        {'Q', Kind::Log, 0},    {'#', Kind::Folder, 0}, {'S', Kind::Folder, 0}, {'T', Kind::Folder, 0},
         {'U', Kind::Folder, 0}, {'M', Kind::Folder, 0}, {'I', Kind::Folder, 0}, {'A', Kind::Folder, 0},
         {'D', Kind::Folder, 0}, {'E', Kind::Folder, 0}, {'B', Kind::Folder, 0}, {'R', Kind::Folder, 0},
         {'X', Kind::Folder, 0}, {'J', Kind::Folder, 0}, {'N', Kind::Folder, 0}, {'O', Kind::Folder, 0},
@@ -113,8 +114,9 @@ TEST_F(Dispatch, ShowingEveryKindLeavesTheDatabaseUnchanged)
     addRow(QStringLiteral("Bump"), b, {{QStringLiteral("Dates"), QStringLiteral("2019-07-01 10:00:00")}});
     db.close();
     const QByteArray before = databaseHash();
-    for (const QString &k2 : {key(g, 'G'), key(k, 'K'), key(b, 'b'), key(b, 'H'), key(g, 'c'), key(g, 'd'),
-                              key(g, 'e'), key(g, 'P'), key(g, 'z'), key(g, 'W'), key(g, 'V'), QStringLiteral("1 I")})
+    for (const QString &k2 :
+         {key(g, 'G'), key(k, 'K'), key(b, 'b'), key(b, 'H'), key(g, 'c'), key(g, 'd'), key(g, 'e'),
+          key(g, 'P'), key(g, 'z'), key(g, 'W'), key(g, 'V'), QStringLiteral("1 I")})
         show(k2);
     EXPECT_EQ(databaseHash(), before);
 }
@@ -138,7 +140,8 @@ TEST_F(Dispatch, JapaneseTablesLabelTheRows)
     const qint64 seq = addHead(headRecord(LogTypes::Interval));
     modMain::SetTextLanguage(modMain::TextLanguage::Japanese);
     show(key(seq, 'G'));
-    EXPECT_EQ(column(0).mid(0, 3), (QStringList{QStringLiteral("項目"), QStringLiteral("名前"), QStringLiteral("測定日時")}));
+    EXPECT_EQ(column(0).mid(0, 3),
+              (QStringList{QStringLiteral("項目"), QStringLiteral("名前"), QStringLiteral("測定日時")}));
     show(QStringLiteral("1 I"));
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("種類"), QStringLiteral("フォルダ")}));
 }

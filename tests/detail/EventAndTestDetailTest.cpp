@@ -14,13 +14,18 @@ protected:
         for (int k = 0; k < n; ++k) {
             const QString d = eventDate(k).toIsoText();
             if (table == QLatin1String("Power_Event"))
-                addRow(table, seq, {{QStringLiteral("Dates"), d}, {QStringLiteral("Power_Type"), k % 2 ? -1 : 0}});
+                addRow(table, seq,
+                       {{QStringLiteral("Dates"), d}, {QStringLiteral("Power_Type"), k % 2 ? -1 : 0}});
             else if (table == QLatin1String("Setting_Event"))
-                addRow(table, seq, {{QStringLiteral("Dates"), d}, {QStringLiteral("ChangeDate"), eventDate(k + 100).toIsoText()}});
+                addRow(table, seq,
+                       {{QStringLiteral("Dates"), d},
+                        {QStringLiteral("ChangeDate"), eventDate(k + 100).toIsoText()}});
             else
-                addRow(table, seq, {{QStringLiteral("Dates"), d}, {QStringLiteral("GasNo"), k % 16},
-                                    {QStringLiteral("GasName"), QStringLiteral("G%1").arg(k)},
-                                    {QStringLiteral("Alarm_Type"), -10002}});
+                addRow(table, seq,
+                       {{QStringLiteral("Dates"), d},
+                        {QStringLiteral("GasNo"), k % 16},
+                        {QStringLiteral("GasName"), QStringLiteral("G%1").arg(k)},
+                        {QStringLiteral("Alarm_Type"), -10002}});
         }
         return seq;
     }
@@ -57,7 +62,8 @@ TEST_F(EventDetail, RowCountsNewestFirstAndTheTotalRow)
                 EXPECT_EQ(grid.TextMatrix(8, 0), when(eventDate(3 + dateOffset)));
                 EXPECT_EQ(row(9).join(QString()), QString());
                 if (m.cols == 2)
-                    EXPECT_EQ(row(10), (QStringList{QStringLiteral("..."), QStringLiteral("Total 11 Datas")}));
+                    EXPECT_EQ(row(10),
+                              (QStringList{QStringLiteral("..."), QStringLiteral("Total 11 Datas")}));
                 else
                     EXPECT_EQ(row(10), (QStringList{QStringLiteral("..."), QStringLiteral("Total"),
                                                     QStringLiteral("11 Datas"), QString()}));
@@ -72,8 +78,12 @@ TEST_F(EventDetail, RowCountsNewestFirstAndTheTotalRow)
 TEST_F(EventDetail, CellTexts)
 {
     const qint64 p = addHead(headRecord(LogTypes::PowerEvents));
-    addRow(QStringLiteral("Power_Event"), p, {{QStringLiteral("Dates"), QStringLiteral("2024-05-01 00:00:00")}, {QStringLiteral("Power_Type"), -1}});
-    addRow(QStringLiteral("Power_Event"), p, {{QStringLiteral("Dates"), QStringLiteral("2024-04-30 10:00:00")}, {QStringLiteral("Power_Type"), 0}});
+    addRow(QStringLiteral("Power_Event"), p,
+           {{QStringLiteral("Dates"), QStringLiteral("2024-05-01 00:00:00")},
+            {QStringLiteral("Power_Type"), -1}});
+    addRow(QStringLiteral("Power_Event"), p,
+           {{QStringLiteral("Dates"), QStringLiteral("2024-04-30 10:00:00")},
+            {QStringLiteral("Power_Type"), 0}});
     show(key(p, 'P'));
     EXPECT_EQ(row(1), (QStringList{when(OaDate::fromParts(2024, 5, 1)), QStringLiteral("ON")}));
     EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("OFF"));
@@ -89,17 +99,20 @@ TEST_F(EventDetail, CellTexts)
                       {0, -10253, QStringLiteral("1"), QStringLiteral("NODATA")},
                       {5, -12345, QStringLiteral("6"), QString()}};
     for (int i = 0; i < 3; ++i)
-        addRow(QStringLiteral("Alarm_Event"), v, {{QStringLiteral("Dates"), eventDate(10 - i).toIsoText()},
-                                                   {QStringLiteral("GasNo"), evs[i].gasNo},
-                                                   {QStringLiteral("GasName"), QStringLiteral("Body's")},
-                                                   {QStringLiteral("Alarm_Type"), evs[i].code}});
+        addRow(QStringLiteral("Alarm_Event"), v,
+               {{QStringLiteral("Dates"), eventDate(10 - i).toIsoText()},
+                {QStringLiteral("GasNo"), evs[i].gasNo},
+                {QStringLiteral("GasName"), QStringLiteral("Body's")},
+                {QStringLiteral("Alarm_Type"), evs[i].code}});
     show(key(v, 'V'));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(row(i + 1), (QStringList{when(eventDate(10 - i)), evs[i].ch, QStringLiteral("Body's"), evs[i].event}));
+        EXPECT_EQ(row(i + 1),
+                  (QStringList{when(eventDate(10 - i)), evs[i].ch, QStringLiteral("Body's"), evs[i].event}));
 
     const qint64 z = addHead(headRecord(LogTypes::SettingEvents));
-    addRow(QStringLiteral("Setting_Event"), z, {{QStringLiteral("Dates"), eventDate(1).toIsoText()},
-                                                 {QStringLiteral("ChangeDate"), eventDate(50).toIsoText()}});
+    addRow(QStringLiteral("Setting_Event"), z,
+           {{QStringLiteral("Dates"), eventDate(1).toIsoText()},
+            {QStringLiteral("ChangeDate"), eventDate(50).toIsoText()}});
     show(key(z, 'z'));
     EXPECT_EQ(row(1), (QStringList{when(eventDate(50)), QStringLiteral("Change")}));
 }
@@ -108,13 +121,15 @@ TEST_F(EventDetail, EqualDatesHaveOneOrderAndNullsShowEmpty)
 {
     const qint64 w = addHead(headRecord(LogTypes::TroubleEvents));
     for (int i = 0; i < 3; ++i)
-        addRow(QStringLiteral("Trouble_Event"), w, {{QStringLiteral("Dates"), eventDate(0).toIsoText()},
-                                                     {QStringLiteral("GasNo"), i},
-                                                     {QStringLiteral("GasName"), QStringLiteral("G%1").arg(i)}});
+        addRow(QStringLiteral("Trouble_Event"), w,
+               {{QStringLiteral("Dates"), eventDate(0).toIsoText()},
+                {QStringLiteral("GasNo"), i},
+                {QStringLiteral("GasName"), QStringLiteral("G%1").arg(i)}});
     addRow(QStringLiteral("Trouble_Event"), w, {{QStringLiteral("Dates"), QVariant()}});
     show(key(w, 'W'));
     EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(column(2).mid(1), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G0"), QString()}));
+    EXPECT_EQ(column(2).mid(1),
+              (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G0"), QString()}));
     EXPECT_EQ(row(4), (QStringList{QString(), QString(), QString(), QString()}));
 }
 
@@ -170,7 +185,8 @@ TEST_F(TestBlocks, BlocksOfTheTwoNewestAndTheTotalRow)
     for (const Kind &k : {Kind{'b', "Bump", 6, 5}, Kind{'H', "cHistory", 7, 4}}) {
         for (int n : {0, 1, 2, 3, 12, 16}) {
             SCOPED_TRACE(std::string(1, k.letter) + " " + std::to_string(n));
-            const qint64 seq = addHead(headRecord(k.letter == 'b' ? LogTypes::BumpTest : LogTypes::Calibration));
+            const qint64 seq =
+                addHead(headRecord(k.letter == 'b' ? LogTypes::BumpTest : LogTypes::Calibration));
             for (int t = 0; t < n; ++t)
                 addRow(QString::fromLatin1(k.table), seq, testRow(testDate(t)));
             show(key(seq, k.letter));
@@ -184,7 +200,8 @@ TEST_F(TestBlocks, BlocksOfTheTwoNewestAndTheTotalRow)
             if (n >= 2)
                 EXPECT_EQ(grid.TextMatrix(k.gases + 1, 0), when(testDate(n - 2)));
             if (n >= 3) {
-                QStringList total{QStringLiteral("..."), QStringLiteral("Total"), QString::number(n), QStringLiteral("Datas")};
+                QStringList total{QStringLiteral("..."), QStringLiteral("Total"), QString::number(n),
+                                  QStringLiteral("Datas")};
                 if (k.cols == 5)
                     total << QString();
                 EXPECT_EQ(row(expected - 1), total);
@@ -207,7 +224,7 @@ TEST_F(TestBlocks, GasRowsValuesJudgementAndAbsentGases)
     older.insert(QStringLiteral("Gas1Before"), -6.0f); // no lower limit for gas 1: a number
     older.insert(QStringLiteral("Gas2Before"), -6.0f); // below minus 5
     older.insert(QStringLiteral("Gas4Before"), 101.0f);
-    older.insert(QStringLiteral("Gas4LoFlag"), 1);      // second range: 2 decimals, vol%
+    older.insert(QStringLiteral("Gas4LoFlag"), 1); // second range: 2 decimals, vol%
     addRow(QStringLiteral("Bump"), seq, older);
     QVariantMap newer = testRow(testDate(1), -10000.0f, 0);
     newer.insert(QStringLiteral("Gas1Judge"), 2);
@@ -217,14 +234,20 @@ TEST_F(TestBlocks, GasRowsValuesJudgementAndAbsentGases)
     addRow(QStringLiteral("Bump"), seq, newer);
     show(key(seq, 'b'));
     const QString d1 = when(testDate(1)), d0 = when(testDate(0));
-    EXPECT_EQ(row(1), (QStringList{d1, QStringLiteral("O2(25.0%)"), QStringLiteral("10.0 %"), QStringLiteral("20.0 %"), QStringLiteral("-----")}));
-    EXPECT_EQ(row(2), (QStringList{d1, QStringLiteral("CO(500ppm)"), QStringLiteral("10 ppm"), QStringLiteral("OVER"), QStringLiteral("-----")}));
-    EXPECT_EQ(row(3), (QStringList{d1, QStringLiteral("H2S(30.0ppm)"), QStringLiteral("-----"), QStringLiteral("20.0 ppm"), QStringLiteral("-----")}));
-    EXPECT_EQ(row(4), (QStringList{QString(), QStringLiteral("----(---)"), QStringLiteral("-----"), QStringLiteral("-----"), QString()}));
-    EXPECT_EQ(row(7), (QStringList{d0, QStringLiteral("O2(25.0%)"), QStringLiteral("-6.0 %"), QStringLiteral("20.0 %"), QStringLiteral("FAIL")}));
+    EXPECT_EQ(row(1), (QStringList{d1, QStringLiteral("O2(25.0%)"), QStringLiteral("10.0 %"),
+                                   QStringLiteral("20.0 %"), QStringLiteral("-----")}));
+    EXPECT_EQ(row(2), (QStringList{d1, QStringLiteral("CO(500ppm)"), QStringLiteral("10 ppm"),
+                                   QStringLiteral("OVER"), QStringLiteral("-----")}));
+    EXPECT_EQ(row(3), (QStringList{d1, QStringLiteral("H2S(30.0ppm)"), QStringLiteral("-----"),
+                                   QStringLiteral("20.0 ppm"), QStringLiteral("-----")}));
+    EXPECT_EQ(row(4), (QStringList{QString(), QStringLiteral("----(---)"), QStringLiteral("-----"),
+                                   QStringLiteral("-----"), QString()}));
+    EXPECT_EQ(row(7), (QStringList{d0, QStringLiteral("O2(25.0%)"), QStringLiteral("-6.0 %"),
+                                   QStringLiteral("20.0 %"), QStringLiteral("FAIL")}));
     EXPECT_EQ(grid.TextMatrix(8, 2), QStringLiteral("-OVER"));
     EXPECT_EQ(grid.TextMatrix(9, 2), QStringLiteral("12.5 ppm"));
-    EXPECT_EQ(row(10), (QStringList{QString(), QStringLiteral("----(---)"), QStringLiteral("-----"), QStringLiteral("-----"), QString()}));
+    EXPECT_EQ(row(10), (QStringList{QString(), QStringLiteral("----(---)"), QStringLiteral("-----"),
+                                    QStringLiteral("-----"), QString()}));
 }
 
 TEST_F(TestBlocks, CalibrationRangesAndLifeWarningMarks)
@@ -242,22 +265,30 @@ TEST_F(TestBlocks, CalibrationRangesAndLifeWarningMarks)
     addRow(QStringLiteral("cHistory"), seq, r);
     show(key(seq, 'H'));
     ASSERT_EQ(grid.Rows(), 8);
-    EXPECT_EQ(row(1), (QStringList{when(testDate(0)), QStringLiteral("O2(25.0%) !"), QStringLiteral("1.50 vol%"), QStringLiteral("20.0 %")}));
-    EXPECT_EQ(row(2), (QStringList{when(testDate(0)), QStringLiteral("CO(500ppm)"), QStringLiteral("over"), QStringLiteral("20.00 vol%")}));
+    EXPECT_EQ(row(1), (QStringList{when(testDate(0)), QStringLiteral("O2(25.0%) !"),
+                                   QStringLiteral("1.50 vol%"), QStringLiteral("20.0 %")}));
+    EXPECT_EQ(row(2), (QStringList{when(testDate(0)), QStringLiteral("CO(500ppm)"), QStringLiteral("over"),
+                                   QStringLiteral("20.00 vol%")}));
     EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("*****"));
-    EXPECT_EQ(row(6), (QStringList{QString(), QStringLiteral("----(---) !"), QStringLiteral("-----"), QStringLiteral("-----")}));
+    EXPECT_EQ(row(6), (QStringList{QString(), QStringLiteral("----(---) !"), QStringLiteral("-----"),
+                                   QStringLiteral("-----")}));
     EXPECT_EQ(grid.TextMatrix(7, 1), QStringLiteral("----(---)"));
 }
 
 TEST_F(TestBlocks, NullColumnsNeverStopTheFill)
 {
     const qint64 seq = addHead(headRecord(LogTypes::Calibration));
-    exec(QStringLiteral("UPDATE Log_head SET Gas1LowerLimit = NULL, Gas1Point = NULL WHERE SeqNo = ?"), {seq});
-    addRow(QStringLiteral("cHistory"), seq, {{QStringLiteral("Dates"), QVariant()}, {QStringLiteral("Gas1Name"), QStringLiteral("O2")}, {QStringLiteral("Gas1Full"), 25}});
+    exec(QStringLiteral("UPDATE Log_head SET Gas1LowerLimit = NULL, Gas1Point = NULL WHERE SeqNo = ?"),
+         {seq});
+    addRow(QStringLiteral("cHistory"), seq,
+           {{QStringLiteral("Dates"), QVariant()},
+            {QStringLiteral("Gas1Name"), QStringLiteral("O2")},
+            {QStringLiteral("Gas1Full"), 25}});
     show(key(seq, 'H'));
     EXPECT_TRUE(reports.isEmpty());
     ASSERT_EQ(grid.Rows(), 8);
-    EXPECT_EQ(row(1), (QStringList{QString(), QStringLiteral("O2(25)"), QStringLiteral("-----"), QStringLiteral("-----")}));
+    EXPECT_EQ(row(1), (QStringList{QString(), QStringLiteral("O2(25)"), QStringLiteral("-----"),
+                                   QStringLiteral("-----")}));
 }
 
 } // namespace

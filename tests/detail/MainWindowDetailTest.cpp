@@ -69,8 +69,8 @@ TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)
     QByteArray records(720 * 42, '\0');
     const float reading = 20.9f;
     memcpy(records.data() + 360 * 42 + 8, &reading, 4);
-    const QString trend =
-        modTrendFile::TrendFilePath(AppGlobals::DataLocation + QStringLiteral("/Data"), QStringLiteral("07/19"), QStringLiteral("al-moment"));
+    const QString trend = modTrendFile::TrendFilePath(AppGlobals::DataLocation + QStringLiteral("/Data"),
+                                                      QStringLiteral("07/19"), QStringLiteral("al-moment"));
     QDir().mkpath(QFileInfo(trend).path());
     QFile f(trend);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -99,7 +99,8 @@ TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)
     EXPECT_EQ(grid.Rows(), 18);
 
     // A click on the other list item shows that log.
-    const QString otherKey = LogNodeKey::ItemKey(shownFirst == QStringLiteral("iv-first") ? second : first, u'G');
+    const QString otherKey =
+        LogNodeKey::ItemKey(shownFirst == QStringLiteral("iv-first") ? second : first, u'G');
     QTreeWidgetItem *item = nav.listItem(otherKey);
     ASSERT_NE(item, nullptr);
     click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());

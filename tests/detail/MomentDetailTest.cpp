@@ -79,8 +79,9 @@ TEST_F(MomentDetail, SnapshotFlagsSentinelsAndDisabledGases)
     r.insert(QStringLiteral("Gas6val"), 150.0);
     addRow(QStringLiteral("SnapShot"), seq, r);
     show(key(seq, 'c'));
-    EXPECT_EQ(row(9).mid(1), (QStringList{QStringLiteral("1.50 vol%"), QStringLiteral("-----"), QStringLiteral("over"),
-                                          QStringLiteral("-OVER"), QStringLiteral("*****"), QStringLiteral("OVER")}));
+    EXPECT_EQ(row(9).mid(1),
+              (QStringList{QStringLiteral("1.50 vol%"), QStringLiteral("-----"), QStringLiteral("over"),
+                           QStringLiteral("-OVER"), QStringLiteral("*****"), QStringLiteral("OVER")}));
     EXPECT_EQ(grid.TextMatrix(3, 4), QString(20, u'-'));
     EXPECT_EQ(span(3, 1), 6);
     EXPECT_EQ(span(9, 1), 1);
@@ -167,8 +168,10 @@ TEST_F(MomentDetail, BenzeneShowsTheFirstNamedGasLabelledByMode)
 TEST_F(MomentDetail, NullColumnsNeverStopAFill)
 {
     const qint64 seq = addHead(momentHead(LogTypes::Snapshot));
-    exec(QStringLiteral("UPDATE Log_head SET Names = NULL, Dates = NULL, Gas1Enable = NULL WHERE SeqNo = ?"), {seq});
-    addRow(QStringLiteral("SnapShot"), seq, {{QStringLiteral("Gas2Name"), QStringLiteral("CO")}, {QStringLiteral("Gas2Full"), 50}});
+    exec(QStringLiteral("UPDATE Log_head SET Names = NULL, Dates = NULL, Gas1Enable = NULL WHERE SeqNo = ?"),
+         {seq});
+    addRow(QStringLiteral("SnapShot"), seq,
+           {{QStringLiteral("Gas2Name"), QStringLiteral("CO")}, {QStringLiteral("Gas2Full"), 50}});
     addRow(QStringLiteral("Leak"), seq, {{QStringLiteral("Gas2Enable"), -1}});
     for (char letter : {'c', 'd', 'e'}) {
         show(key(seq, letter));

@@ -24,7 +24,8 @@ TEST_F(StoredLogs, EveryStoredLogShowsWithoutAFailure)
     ASSERT_TRUE(LogStore::Run(image, nullptr, o).ok());
 
     QList<DbRow> heads;
-    ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Types, Names FROM Log_head ORDER BY SeqNo"), {}, heads));
+    ASSERT_TRUE(
+        db.select(QStringLiteral("SELECT SeqNo, Types, Names FROM Log_head ORDER BY SeqNo"), {}, heads));
     QSet<int> kinds;
     for (const DbRow &h : heads) {
         const int types = h.value(QStringLiteral("Types")).toInt();
@@ -56,9 +57,9 @@ TEST_F(StoredLogs, EveryStoredLogShowsWithoutAFailure)
             EXPECT_FALSE(grid.TextMatrix(1, 0).isEmpty());
         }
     }
-    EXPECT_EQ(kinds, (QSet<int>{LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::Calibration, LogTypes::BumpTest,
-                                LogTypes::AlarmEvents, LogTypes::TroubleEvents, LogTypes::PowerEvents,
-                                LogTypes::SettingEvents}));
+    EXPECT_EQ(kinds, (QSet<int>{LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::Calibration,
+                                LogTypes::BumpTest, LogTypes::AlarmEvents, LogTypes::TroubleEvents,
+                                LogTypes::PowerEvents, LogTypes::SettingEvents}));
 }
 
 } // namespace

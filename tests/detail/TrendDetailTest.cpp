@@ -15,15 +15,15 @@ protected:
     LogHeadRecord alarmHead()
     {
         LogHeadRecord h = headRecord(LogTypes::AlarmTrend, kAlarmName);
-        h.Gas[0].Warning = 30;        // above the full scale of 25: still a number
-        h.Gas[0].Alarm = -10000;      // not set
+        h.Gas[0].Warning = 30;   // above the full scale of 25: still a number
+        h.Gas[0].Alarm = -10000; // not set
         h.Gas[0].STEL = -10253;
         h.Gas[1].Warning = 25;
         h.Gas[1].STEL = 200;
         h.Gas[1].TWA = 20;
-        h.Gas[1].LoFlag = 8;          // STEL in the second range
+        h.Gas[1].LoFlag = 8; // STEL in the second range
         h.Gas[2].LowerLimit = 5;
-        h.Gas[3].Enable = false;      // fitted but off
+        h.Gas[3].Enable = false; // fitted but off
         return h;
     }
     // A trend file of `records` records whose record 361 holds values.
@@ -31,7 +31,8 @@ protected:
     {
         QByteArray bytes(records * 42, '\0');
         if (records >= 361)
-            bytes.replace(360 * 42, 42, trendRecord(OaDate::fromParts(2019, 7, 1, 10, 20, 30), values, flags));
+            bytes.replace(360 * 42, 42,
+                          trendRecord(OaDate::fromParts(2019, 7, 1, 10, 20, 30), values, flags));
         return bytes;
     }
 };
@@ -54,14 +55,15 @@ TEST_F(TrendDetail, AlarmMomentReadingsAndSetPoints)
     EXPECT_EQ(grid.TextMatrix(2, 3), when(OaDate::fromParts(2019, 7, 1, 10, 20, 30)));
     EXPECT_EQ(grid.TextMatrix(4, 1), QStringLiteral("ST 1"));
     EXPECT_EQ(grid.TextMatrix(6, 1), QStringLiteral("720"));
-    EXPECT_EQ(row(8).mid(1, 4), (QStringList{QStringLiteral("O2(25.0%)"), QStringLiteral("CO(500ppm)"),
-                                             QStringLiteral("H2S(30.0ppm)"), QStringLiteral("CH4(100%LEL)")}));
-    EXPECT_EQ(row(9).mid(1, 4), (QStringList{QStringLiteral("20.9 %"), QStringLiteral("OVER"), QStringLiteral("-OVER"),
-                                             QStringLiteral("-----")}));
-    EXPECT_EQ(column(1).mid(10), (QStringList{QStringLiteral("30.0 %"), QStringLiteral("-----"), QStringLiteral("*****"),
-                                              QStringLiteral("-----")}));
-    EXPECT_EQ(column(2).mid(10), (QStringList{QStringLiteral("25 ppm"), QStringLiteral("-----"), QStringLiteral("200 vol%"),
-                                              QStringLiteral("20 ppm")}));
+    EXPECT_EQ(row(8).mid(1, 4),
+              (QStringList{QStringLiteral("O2(25.0%)"), QStringLiteral("CO(500ppm)"),
+                           QStringLiteral("H2S(30.0ppm)"), QStringLiteral("CH4(100%LEL)")}));
+    EXPECT_EQ(row(9).mid(1, 4), (QStringList{QStringLiteral("20.9 %"), QStringLiteral("OVER"),
+                                             QStringLiteral("-OVER"), QStringLiteral("-----")}));
+    EXPECT_EQ(column(1).mid(10), (QStringList{QStringLiteral("30.0 %"), QStringLiteral("-----"),
+                                              QStringLiteral("*****"), QStringLiteral("-----")}));
+    EXPECT_EQ(column(2).mid(10), (QStringList{QStringLiteral("25 ppm"), QStringLiteral("-----"),
+                                              QStringLiteral("200 vol%"), QStringLiteral("20 ppm")}));
     EXPECT_EQ(column(4).mid(9), QStringList(5, QStringLiteral("-----")));
     EXPECT_EQ(hiddenCols(), (QList<int>{5, 6}));
     for (int c = 0; c < 7; ++c)
@@ -91,7 +93,7 @@ TEST_F(TrendDetail, ShortMissingAndOutsideTrendFilesShowNoReadings)
 {
     struct Case {
         const char *name;
-        int bytes;          // -1: no file
+        int bytes; // -1: no file
         QString folderId;
         bool reported;
     };
@@ -140,13 +142,13 @@ TEST_F(TrendDetail, IntervalRowsFlagsAndTimes)
 {
     LogHeadRecord h = headRecord(LogTypes::Interval);
     h.LunchBreak = 1;
-    h.Gas[0].Avr = 2.4f;       // second range by bit 32: 0 decimals, vol%
+    h.Gas[0].Avr = 2.4f; // second range by bit 32: 0 decimals, vol%
     h.Gas[0].LoFlag = 32 | 128;
-    h.Gas[0].Max = 30;         // over 25 in the first range
+    h.Gas[0].Max = 30; // over 25 in the first range
     h.Gas[0].MaxDate = OaDate::fromParts(2019, 7, 1, 11, 0, 0);
-    h.Gas[0].Min = 300;        // over 250 in the second range
+    h.Gas[0].Min = 300; // over 250 in the second range
     h.Gas[0].MinDate = OaDate::missing();
-    h.Gas[0].Warning = 99;     // set points never OVER
+    h.Gas[0].Warning = 99; // set points never OVER
     h.Gas[1].Max = -10254;
     h.Gas[1].Min = -10000;
     h.Gas[1].MinDate = OaDate::missing();
@@ -159,12 +161,13 @@ TEST_F(TrendDetail, IntervalRowsFlagsAndTimes)
     const QString period = when(h.Dates) + QStringLiteral(" (After Lunch break)  to ") + when(h.Last);
     EXPECT_EQ(grid.TextMatrix(2, 6), period);
     EXPECT_EQ(row(6), (QStringList{text(5611)} + QStringList(6, QStringLiteral("720"))));
-    EXPECT_EQ(column(1).mid(9), (QStringList{QStringLiteral("2 vol%"), QStringLiteral("OVER"),
-                                             modMain::FormatDateNoYear(30, h.Gas[0].MaxDate), QStringLiteral("over"),
-                                             QStringLiteral("*****"), QStringLiteral("99.0 %"), QStringLiteral("-----"),
-                                             QStringLiteral("-----"), QStringLiteral("-----")}));
-    EXPECT_EQ(column(2).mid(10, 4), (QStringList{QStringLiteral("-----"), QStringLiteral("-----"), QStringLiteral("-----"),
-                                                 QStringLiteral("*****")}));
+    EXPECT_EQ(column(1).mid(9),
+              (QStringList{QStringLiteral("2 vol%"), QStringLiteral("OVER"),
+                           modMain::FormatDateNoYear(30, h.Gas[0].MaxDate), QStringLiteral("over"),
+                           QStringLiteral("*****"), QStringLiteral("99.0 %"), QStringLiteral("-----"),
+                           QStringLiteral("-----"), QStringLiteral("-----")}));
+    EXPECT_EQ(column(2).mid(10, 4), (QStringList{QStringLiteral("-----"), QStringLiteral("-----"),
+                                                 QStringLiteral("-----"), QStringLiteral("*****")}));
     EXPECT_EQ(grid.TextMatrix(9, 3), QStringLiteral("-OVER"));
     EXPECT_EQ(grid.TextMatrix(14, 3), QStringLiteral("-6.0 ppm"));
     EXPECT_EQ(hiddenRows(), QList<int>{});

@@ -27,14 +27,15 @@ TEST(DetailSettings, RowsShowAndReadBackTheirCodes)
     std::vector<int> numbers;
     for (const SettingRow &r : Rows())
         numbers.push_back(r.row);
-    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}));
+    EXPECT_EQ(numbers,
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}));
 
     const struct {
         int row;
         qint32 code;
         const char *text;
     } cases[] = {
-        {1, 0, "Reset"}, {1, 1, "Latch"}, {2, 1, "On"},   {5, 2, "None"}, {6, 2, "vol"}, {7, 0, "H-L"},
+        {1, 0, "Reset"}, {1, 1, "Latch"}, {2, 1, "On"},   {5, 2, "None"}, {6, 2, "vol"},   {7, 0, "H-L"},
         {12, 3, "90"},   {13, 4, "50"},   {14, 1, "120"}, {17, 2, "60"},  {3, 365, "365"}, {23, -5, "-5"},
     };
     for (const auto &c : cases) {

@@ -15,14 +15,9 @@ TEST(NameLists, OneRulePerList)
         const char *name;
         bool station, user;
     } cases[] = {
-        {"", true, true},
-        {"PLANT-A 7_*", true, true},
-        {"Plant #3's", true, false},
-        {"abc", true, false},
-        {"1234567890123456", true, true},
-        {"12345678901234567", false, false},
-        {"TAB\tX", false, false},
-        {"\xC3\xA9T\xC3\xA9", false, false},
+        {"", true, true},         {"PLANT-A 7_*", true, true},         {"Plant #3's", true, false},
+        {"abc", true, false},     {"1234567890123456", true, true},    {"12345678901234567", false, false},
+        {"TAB\tX", false, false}, {"\xC3\xA9T\xC3\xA9", false, false},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -42,11 +37,11 @@ TEST(NameLists, TypedKeys)
         bool accepted;
         int after;
     } cases[] = {
-        {List::User, 'a', 0, true, 'A'},      {List::Station, 'a', 0, true, 'a'},
-        {List::User, '\'', 0, false, 0},      {List::Station, '\'', 0, true, '\''},
-        {List::User, '#', 0, false, 0},       {List::Station, '#', 0, true, '#'},
-        {List::Station, 'X', 16, false, 0},   {List::User, 8, 16, true, 8},
-        {List::Station, 9, 0, false, 0},      {List::User, ' ', 15, true, ' '},
+        {List::User, 'a', 0, true, 'A'},    {List::Station, 'a', 0, true, 'a'},
+        {List::User, '\'', 0, false, 0},    {List::Station, '\'', 0, true, '\''},
+        {List::User, '#', 0, false, 0},     {List::Station, '#', 0, true, '#'},
+        {List::Station, 'X', 16, false, 0}, {List::User, 8, 16, true, 8},
+        {List::Station, 9, 0, false, 0},    {List::User, ' ', 15, true, ' '},
     };
     for (const auto &c : cases) {
         int key = c.key;
@@ -102,10 +97,11 @@ TEST(NameLists, ImportSplitsOnceAndReadsWhatItCan)
                             "X;Y,DELTA\n";
     const Import r = ParseImport(List::Station, file, QLatin1Char(','));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.names, (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA,GAMMA"), QString(), QString(),
-                                    QStringLiteral("DELTA")}));
+    EXPECT_EQ(r.names, (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA,GAMMA"), QString(),
+                                    QString(), QStringLiteral("DELTA")}));
     // User names come in as capitals, as typing enters them.
-    EXPECT_EQ(ParseImport(List::User, "1,smith\r\n", QLatin1Char(',')).names, QStringList{QStringLiteral("SMITH")});
+    EXPECT_EQ(ParseImport(List::User, "1,smith\r\n", QLatin1Char(',')).names,
+              QStringList{QStringLiteral("SMITH")});
 
     QByteArray many;
     for (int k = 0; k < 130; ++k)

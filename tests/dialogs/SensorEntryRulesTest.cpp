@@ -97,10 +97,10 @@ TEST_F(SensorRules, CombustibleRangeSteps)
         qint32 ratio;
         double step;
     } cases[] = {
-        {200, 0, false, 0, 5},         {201, 0, false, 0, 10},      {1000, 0, false, 0, 10},
-        {10000, 0, false, 0, 50},      {50000, 0, false, 0, 250},   {50001, 0, false, 0, 1000},
-        {0, 0, false, 0, 5},           {37, 1, false, 0, 1},        {3, 2, true, 50000, 0.01},
-        {3, 2, false, 24999, 0.01},    {3, 2, false, 25000, 0.05},  {3, 3, false, 0, 0},
+        {200, 0, false, 0, 5},      {201, 0, false, 0, 10},     {1000, 0, false, 0, 10},
+        {10000, 0, false, 0, 50},   {50000, 0, false, 0, 250},  {50001, 0, false, 0, 1000},
+        {0, 0, false, 0, 5},        {37, 1, false, 0, 1},       {3, 2, true, 50000, 0.01},
+        {3, 2, false, 24999, 0.01}, {3, 2, false, 25000, 0.05}, {3, 3, false, 0, 0},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(RangeStep(c.value, c.range, c.low, c.ratio), c.step)
@@ -111,10 +111,10 @@ TEST_F(SensorRules, EntriesRoundedToTheStepWithinTheFullScale)
 {
     const clsInstrument in = oneRangeGas();
     const Case cases[] = {
-        {"12.34", true, "12.5"},  {"12.25", true, "12.0"}, // an exact half step goes to the even count
-        {"12.75", true, "13.0"},  {"100", true, "100.0"},  {"100.1", false, ""},
-        {"-1", false, ""},        {"", false, ""},         {"abc", false, ""},
-        {" 7 ", true, "7.0"},     {"0", true, "0.0"},      {"1e3", false, ""},
+        {"12.34", true, "12.5"}, {"12.25", true, "12.0"}, // an exact half step goes to the even count
+        {"12.75", true, "13.0"}, {"100", true, "100.0"},  {"100.1", false, ""},
+        {"-1", false, ""},       {"", false, ""},         {"abc", false, ""},
+        {" 7 ", true, "7.0"},    {"0", true, "0.0"},      {"1e3", false, ""},
     };
     for (const Case &c : cases) {
         const Entry e = Validate(in, point(Family::Second, 0), QString::fromLatin1(c.entry));
@@ -124,7 +124,8 @@ TEST_F(SensorRules, EntriesRoundedToTheStepWithinTheFullScale)
     }
     // The second range has its own full scale and step.
     EXPECT_FALSE(Validate(in, point(Family::First, 0, false), QStringLiteral("10.5")).accepted);
-    EXPECT_EQ(Validate(in, point(Family::First, 0, false), QStringLiteral("9.87")).text, QStringLiteral("9.9"));
+    EXPECT_EQ(Validate(in, point(Family::First, 0, false), QStringLiteral("9.87")).text,
+              QStringLiteral("9.9"));
 }
 
 TEST_F(SensorRules, BlankStelAndTwaAreNotSetOtherPointsAreRefused)
@@ -177,12 +178,13 @@ TEST_F(SensorRules, CombustibleChannelOverThreeRanges)
         const char *entry;
         const char *text;
     } cases[] = {
-        {6, 0, "197", "195"},    {6, 0, "207", "210"},      {6, 0, "1004", "1000"}, {6, 0, "10020", "10000"},
-        {6, 0, "10130", "10250"}, {6, 0, "50000", "50000"}, {7, 1, "12.6", "13"},   {8, 2, "2.53", "2.55"},
-        {8, 2, "2.52", "2.50"},
+        {6, 0, "197", "195"},     {6, 0, "207", "210"},     {6, 0, "1004", "1000"},
+        {6, 0, "10020", "10000"}, {6, 0, "10130", "10250"}, {6, 0, "50000", "50000"},
+        {7, 1, "12.6", "13"},     {8, 2, "2.53", "2.55"},   {8, 2, "2.52", "2.50"},
     };
     for (const auto &c : cases) {
-        const Entry e = Validate(in, point(Family::Second, c.slot, true, c.range, r), QString::fromLatin1(c.entry));
+        const Entry e =
+            Validate(in, point(Family::Second, c.slot, true, c.range, r), QString::fromLatin1(c.entry));
         EXPECT_TRUE(e.accepted) << c.entry;
         EXPECT_EQ(e.text, QString::fromLatin1(c.text)) << c.entry;
     }
@@ -191,7 +193,8 @@ TEST_F(SensorRules, CombustibleChannelOverThreeRanges)
     EXPECT_EQ(Validate(light, point(Family::Second, 8, true, 2, 20000), QStringLiteral("2.53")).text,
               QStringLiteral("2.53"));
     // Span concentrations keep the slot's own step.
-    EXPECT_EQ(Validate(in, point(Family::SpanHi, 6, true, 0, r), QStringLiteral("203")).text, QStringLiteral("203"));
+    EXPECT_EQ(Validate(in, point(Family::SpanHi, 6, true, 0, r), QStringLiteral("203")).text,
+              QStringLiteral("203"));
 }
 
 // Low range 0 to 5000 ppm, high range in %LEL with 100 %LEL = 50000 ppm; the
@@ -227,9 +230,9 @@ TEST_F(SensorRules, LimitsAcrossBothRanges)
         {false, 6000, false, 5000}, // above the low full scale
         {false, 50, false, 100},    // below the lower limit
         {false, 4000, true, 4000},
-        {true, 5, false, 11},       // 2500 ppm lies below 5000 ppm plus one high step (500 ppm)
+        {true, 5, false, 11}, // 2500 ppm lies below 5000 ppm plus one high step (500 ppm)
         {true, 11, true, 11},
-        {true, 61, false, 60},      // above the upper limit
+        {true, 61, false, 60}, // above the upper limit
     };
     for (const auto &c : cases) {
         double out = -1;
@@ -267,14 +270,21 @@ TEST_F(SensorRules, WarningAndAlarmOrder)
         int type;
         bool inOrder;
     } cases[] = {
-        {50, true, 25, true, 0, false}, {25, true, 25, true, 0, true},   {25, true, 50, true, 0, true},
-        {19.5, true, 18, true, 1, true}, {18, true, 18, true, 1, true},   {18, true, 19.5, true, 1, false},
-        {10, true, 20, true, 2, true},  {20, true, 10, true, 2, false},
+        {50, true, 25, true, 0, false},
+        {25, true, 25, true, 0, true},
+        {25, true, 50, true, 0, true},
+        {19.5, true, 18, true, 1, true},
+        {18, true, 18, true, 1, true},
+        {18, true, 19.5, true, 1, false},
+        {10, true, 20, true, 2, true},
+        {20, true, 10, true, 2, false},
         // 10 %LEL is 5000 ppm: an alarm of 4000 ppm stands below it.
-        {10, true, 4000, false, 0, false}, {4000, false, 10, true, 0, true},
+        {10, true, 4000, false, 0, false},
+        {4000, false, 10, true, 0, true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PointsInOrder(in, 3, c.first, c.firstHigh, c.second, c.secondHigh, c.type, 50000), c.inOrder)
+        EXPECT_EQ(PointsInOrder(in, 3, c.first, c.firstHigh, c.second, c.secondHigh, c.type, 50000),
+                  c.inOrder)
             << c.first << " " << c.second << " type " << c.type;
 }
 
@@ -285,9 +295,10 @@ TEST_F(SensorRules, ScaledTextFitsEightCharacters)
         int decimals;
         const char *text; // nullptr: refused
     } cases[] = {
-        {50000, 0, "   50000"},     {12.5, 1, "     125"},   {0.125, 2, "      12"}, {0.135, 2, "      14"},
-        {99999999, 0, "99999999"},  {100000000, 0, nullptr}, {9999.9999, 4, "99999999"},
-        {-9999999, 0, "-9999999"},  {-10000000, 0, nullptr}, {65536, 0, "   65536"},
+        {50000, 0, "   50000"},     {12.5, 1, "     125"},     {0.125, 2, "      12"},
+        {0.135, 2, "      14"},     {99999999, 0, "99999999"}, {100000000, 0, nullptr},
+        {9999.9999, 4, "99999999"}, {-9999999, 0, "-9999999"}, {-10000000, 0, nullptr},
+        {65536, 0, "   65536"},
     };
     for (const auto &c : cases) {
         const auto t = ScaledText(c.v, c.decimals);

@@ -1,7 +1,7 @@
+#include "ui/dialogs/frmPassword.h"
 #include "shared/modMainTexts.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
-#include "ui/dialogs/frmPassword.h"
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/shell/MsgBox.h"
 

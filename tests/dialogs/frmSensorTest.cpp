@@ -107,7 +107,7 @@ struct SensorDialog : ::testing::Test {
 TEST_F(SensorDialog, CombustibleChannelShowsSixTabsAndLoadsItsThreeSlots)
 {
     QTabWidget *tabs = dialog.tabControl1;
-    const char *captions[6] = {"Alarm ppm", "Alarm %LEL", "Alarm vol%",
+    const char *captions[6] = {"Alarm ppm",       "Alarm %LEL",       "Alarm vol%",
                                "Calibration ppm", "Calibration %LEL", "Calibration vol%"};
     for (int t = 0; t < 6; ++t) {
         EXPECT_TRUE(tabs->isTabVisible(t)) << t;
@@ -122,7 +122,8 @@ TEST_F(SensorDialog, CombustibleChannelShowsSixTabsAndLoadsItsThreeSlots)
     EXPECT_FALSE(box(0, frmSensor::Twa)->isEnabled()) << "not available on the instrument";
     EXPECT_EQ(dialog.points[1][0].unit->text(), QStringLiteral("%LEL"));
     // The header and the gas list show slot 6, loaded last.
-    EXPECT_TRUE(dialog.fraGas->title().startsWith(QStringLiteral("CH4(METHANE)  5000ppm"))) << dialog.fraGas->title().toStdString();
+    EXPECT_TRUE(dialog.fraGas->title().startsWith(QStringLiteral("CH4(METHANE)  5000ppm")))
+        << dialog.fraGas->title().toStdString();
     EXPECT_EQ(dialog.cmbLK->currentIndex(), 1);
     EXPECT_EQ(dialog.Update(), 0);
 }

@@ -2,15 +2,15 @@
 // sequence on a good image, a corrupted log that keeps the instrument's logs
 // where they are, the failures that stop the run early, the hidden mode's
 // time-stamped copies.
+#include "download/AutoDownload.h"
 #include "InstrumentSimulator.h"
 #include "SimMemory.h"
 #include "SimOperations.h"
 #include "SimPty.h"
-#include "download/AutoDownload.h"
+#include "download/DownloadPanelState.h"
 #include "link/OperationSettings.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/AutoRunSupport.h"
@@ -119,7 +119,8 @@ TEST_F(AutoRun, GoodImageIsStoredClearedSwitchedOffAndEndsTheProgram)
     for (const LogStore::KindReport &k : r.logs.store.kinds)
         EXPECT_EQ(k.stored, k.found) << LogStore::KindName(k.kind).toStdString();
     for (int types : {1, 2, 3, 5, 6, 7, 10, 14})
-        EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = %1").arg(types)), 1) << types;
+        EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = %1").arg(types)), 1)
+            << types;
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
 
     // Cleared after the download, then switched off, each after its pause.
@@ -177,7 +178,8 @@ TEST_F(AutoRun, CorruptedLogStoresTheRestAndClearsNothing)
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(finished, QList<bool>{false});
 
-    EXPECT_TRUE(rec.texts().contains(text(5493, {LogStore::KindName(LogStore::Kind::Historys), QStringLiteral("1")})));
+    EXPECT_TRUE(rec.texts().contains(
+        text(5493, {LogStore::KindName(LogStore::Kind::Historys), QStringLiteral("1")})));
     EXPECT_EQ(rec.info.last().text, text(5411));
     EXPECT_EQ(rec.info.last().severity, Severity::Failure);
     EXPECT_FALSE(rec.texts().contains(text(5410)));
@@ -195,15 +197,16 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         bool powerOffSent;
     };
     const QList<Case> cases{
-        {"cancel in the information step", [](AutoRun &t) { t.rec.cancelFlag = true; }, false, Removal::NotReached, false},
+        {"cancel in the information step", [](AutoRun &t) { t.rec.cancelFlag = true; }, false,
+         Removal::NotReached, false},
         {"information refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "XP,R,"); }, false,
          Removal::NotReached, false},
         {"image block refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "EP,R,"); }, true,
          Removal::NotReached, false},
-        {"removal refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "XC,W,"); }, true, Removal::Failed,
-         false},
-        {"switch-off refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "RO,W,"); }, true, Removal::Done,
-         true},
+        {"removal refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "XC,W,"); }, true,
+         Removal::Failed, false},
+        {"switch-off refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "RO,W,"); }, true,
+         Removal::Done, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,7 +259,8 @@ TEST_F(AutoRun, HiddenModeKeepsStampedCopiesThenSwitchesOff)
     EXPECT_TRUE(r.ok) << r.renameFailures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.stamp, QStringLiteral("20190531235958"));
     EXPECT_EQ(dumps, 1);
-    const QStringList files = QDir(scope.path()).entryList({QStringLiteral("*.DAT"), QStringLiteral("*.dat")});
+    const QStringList files =
+        QDir(scope.path()).entryList({QStringLiteral("*.DAT"), QStringLiteral("*.dat")});
     EXPECT_TRUE(files.contains(QStringLiteral("MORVEX20190531235958.DAT"))) << files.join(' ').toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("DumpEF20190531235958.DAT"))) << files.join(' ').toStdString();
     EXPECT_FALSE(files.contains(QStringLiteral("MORVEX.DAT")));
@@ -272,14 +276,16 @@ TEST(AutoDownloadNames, StampReplacesEveryDatOfTheNameOnly)
 {
     EXPECT_EQ(AutoDownload::TimeStamp(QDateTime(QDate(2019, 5, 31), QTime(23, 59, 58))),
               QStringLiteral("20190531235958"));
-    EXPECT_EQ(AutoDownload::TimeStamp(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))), QStringLiteral("20200102030405"));
+    EXPECT_EQ(AutoDownload::TimeStamp(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))),
+              QStringLiteral("20200102030405"));
     struct Case {
         const char *name, *stamped;
     };
-    for (const Case &c : {Case{"MORVEX.DAT", "MORVEX1.DAT"}, Case{"DumpEF.DAT", "DumpEF1.DAT"},
-                          Case{"A.DAT.DAT", "A1.DAT1.DAT"}, Case{"MORVEX.dat", "MORVEX.dat"},
-                          Case{"NODATA", "NODATA"}})
-        EXPECT_EQ(AutoDownload::StampedName(QLatin1String(c.name), QStringLiteral("1")), QLatin1String(c.stamped))
+    for (const Case &c :
+         {Case{"MORVEX.DAT", "MORVEX1.DAT"}, Case{"DumpEF.DAT", "DumpEF1.DAT"},
+          Case{"A.DAT.DAT", "A1.DAT1.DAT"}, Case{"MORVEX.dat", "MORVEX.dat"}, Case{"NODATA", "NODATA"}})
+        EXPECT_EQ(AutoDownload::StampedName(QLatin1String(c.name), QStringLiteral("1")),
+                  QLatin1String(c.stamped))
             << c.name;
 }
 
@@ -296,14 +302,16 @@ TEST(AutoDownloadNames, RenameChangesOnlyTheNameAndNeverReplaces)
     };
     write(QStringLiteral("MORVEX.DAT"), "new");
     QString to, why;
-    ASSERT_TRUE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/MORVEX.DAT"), QStringLiteral("7"), &to, &why))
+    ASSERT_TRUE(
+        AutoDownload::RenameWithStamp(folder + QStringLiteral("/MORVEX.DAT"), QStringLiteral("7"), &to, &why))
         << why.toStdString();
     EXPECT_EQ(to, folder + QStringLiteral("/MORVEX7.DAT"));
     EXPECT_TRUE(QFile::exists(to));
 
     // An existing target is never replaced: both files stay as they were.
     write(QStringLiteral("MORVEX.DAT"), "newer");
-    EXPECT_FALSE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/MORVEX.DAT"), QStringLiteral("7"), &to, &why));
+    EXPECT_FALSE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/MORVEX.DAT"), QStringLiteral("7"),
+                                               &to, &why));
     EXPECT_TRUE(why.contains(QLatin1String("exists"))) << why.toStdString();
     QFile kept(folder + QStringLiteral("/MORVEX7.DAT"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -311,9 +319,11 @@ TEST(AutoDownloadNames, RenameChangesOnlyTheNameAndNeverReplaces)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MORVEX.DAT")));
 
     // Missing file, name without ".DAT".
-    EXPECT_FALSE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/DumpEF.DAT"), QStringLiteral("7"), &to, &why));
+    EXPECT_FALSE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/DumpEF.DAT"), QStringLiteral("7"),
+                                               &to, &why));
     EXPECT_TRUE(why.contains(QLatin1String("not found"))) << why.toStdString();
     write(QStringLiteral("plain"), "x");
-    EXPECT_FALSE(AutoDownload::RenameWithStamp(folder + QStringLiteral("/plain"), QStringLiteral("7"), &to, &why));
+    EXPECT_FALSE(
+        AutoDownload::RenameWithStamp(folder + QStringLiteral("/plain"), QStringLiteral("7"), &to, &why));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/plain")));
 }

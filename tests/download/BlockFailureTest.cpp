@@ -81,7 +81,7 @@ struct Case {
     // The instrument's image as far as this download can read it: the
     // unread parts erased, a log lying on them erased whole.
     std::function<void(QByteArray &, const storeimage::Counts &)> readable;
-    LogStore::Kind kind;     // the kind that loses logs
+    LogStore::Kind kind;      // the kind that loses logs
     qsizetype namedNotStored; // logs found on the unread parts and left out
 };
 
@@ -170,7 +170,8 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         sim.injectFault(c.fault, -1, "EP,R," + blockName(failing));
         const QString imagePath = scope.file(QStringLiteral("MORVEX.DAT"));
 
-        const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
+        const DownloadRoad::LogsResult r =
+            DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
 
         EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
         EXPECT_FALSE(r.ok());
@@ -190,18 +191,22 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         // Red, with the failed block named in both places, and each log left out.
         EXPECT_TRUE(rec.hasLine(text(5466), Severity::Failure));
         EXPECT_TRUE(rec.hasLine(text(5481, {QString::fromLatin1(blockName(failing))}), Severity::Failure));
-        EXPECT_TRUE(rec.log.contains(QStringLiteral("<<< Blocks not read >>> ") + QString::fromLatin1(blockName(failing))));
+        EXPECT_TRUE(rec.log.contains(QStringLiteral("<<< Blocks not read >>> ") +
+                                     QString::fromLatin1(blockName(failing))));
         for (const QString &name : kind->notStoredNames) {
             EXPECT_TRUE(rec.hasLine(text(5482, {name}), Severity::Failure)) << name.toStdString();
-            EXPECT_TRUE(rec.log.contains(QStringLiteral("<<< Not stored, part of it was not read >>> ") + name));
+            EXPECT_TRUE(
+                rec.log.contains(QStringLiteral("<<< Not stored, part of it was not read >>> ") + name));
         }
 
         // The scanned image never holds bytes the download did not read.
         const QByteArray image = readFile(imagePath);
         ASSERT_EQ(image.size(), clean.size());
         for (const uclZnif::BlockSpan &span : link.UnreadBlocks()) {
-            const QByteArray part = image.mid(qint64(span.first) * kBlock, qint64(span.last - span.first + 1) * kBlock);
-            EXPECT_EQ(part.count(char(MemoryMap::ErasedByte)), part.size()) << span.first << ".." << span.last;
+            const QByteArray part =
+                image.mid(qint64(span.first) * kBlock, qint64(span.last - span.first + 1) * kBlock);
+            EXPECT_EQ(part.count(char(MemoryMap::ErasedByte)), part.size())
+                << span.first << ".." << span.last;
         }
         EXPECT_FALSE(QFile::exists(imagePath + QStringLiteral(".download")));
 
@@ -224,8 +229,8 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
     const QString source = other.file(QStringLiteral("readable.bin"));
     ASSERT_TRUE(writeFile(source, readable));
     Recorder quiet;
-    const DownloadRoad::ImportResult ir =
-        DownloadRoad::ImportImage(source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
+    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
+        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
     EXPECT_TRUE(ir.ok());
     const QStringList imported = logRows(since);
     EXPECT_GT(imported.size(), 10);
@@ -257,12 +262,14 @@ TEST(BlockFailureThenGoodDownload, StoresTheLogsLeftOut)
     const QString imagePath = scope.file(QStringLiteral("MORVEX.DAT"));
 
     sim.injectFault(Fault::BadChecksum, -1, "EP,R," + blockName(intervalBlock(counts)));
-    const DownloadRoad::LogsResult first = DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
+    const DownloadRoad::LogsResult first =
+        DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
     EXPECT_FALSE(first.ok());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 1);
 
     sim.clearFaults();
-    const DownloadRoad::LogsResult second = DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
+    const DownloadRoad::LogsResult second =
+        DownloadRoad::DownloadLogs(link, instrument, imagePath, false, rec.hooks());
     EXPECT_TRUE(second.ok());
     EXPECT_TRUE(second.failedBlocks.isEmpty());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), counts.intervals);

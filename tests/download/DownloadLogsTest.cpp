@@ -4,10 +4,10 @@
 // they were; a failed block stays a failure that stores the logs off it.
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
+#include "download/DownloadPanelState.h"
 #include "download/DownloadRoad.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -19,9 +19,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
@@ -148,15 +148,16 @@ TEST(DownloadLogs, NoInstrumentConnectedTouchesNothing)
     clsInstrument instrument;
     Recorder rec;
     DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
-    const DownloadRoad::LogsResult r =
-        DownloadRoad::DownloadLogs(link, instrument, scope.file(QStringLiteral("MORVEX.DAT")), false, rec.hooks());
+    const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(
+        link, instrument, scope.file(QStringLiteral("MORVEX.DAT")), false, rec.hooks());
     EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::NotConnected);
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(rec.info.size(), 1);
     EXPECT_EQ(rec.info[0].text, text(5422));
     EXPECT_EQ(rec.info[0].severity, Severity::Failure);
     ASSERT_EQ(rec.log.size(), 1);
-    EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("---Interval Trend Download Failed. MORVEX No response---. Date = ")));
+    EXPECT_TRUE(rec.log[0].startsWith(
+        QLatin1String("---Interval Trend Download Failed. MORVEX No response---. Date = ")));
     // Neither the progress window nor the run state is touched.
     EXPECT_TRUE(rec.captions.isEmpty());
     EXPECT_EQ(rec.closed, 0);
@@ -231,8 +232,8 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
     const QString source = other.file(QStringLiteral("copy.bin"));
     ASSERT_TRUE(writeFile(source, image));
     Recorder quiet;
-    const DownloadRoad::ImportResult ir =
-        DownloadRoad::ImportImage(source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
+    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
+        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
     EXPECT_TRUE(ir.ok());
     const QStringList imported = logRows(since);
     EXPECT_GT(downloaded.size(), kBuilderLogs);
@@ -343,7 +344,8 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     const QList<QByteArray> &c = rig.sim.commands();
     ASSERT_EQ(c.size(), 20 + 1) << QList<QByteArray>(c).join(" ").toStdString();
     for (int block = 0; block < 20; ++block)
-        EXPECT_EQ(c[block], "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0')) << block;
+        EXPECT_EQ(c[block], "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0'))
+            << block;
     // Then the instrument-number read, answered first time: the rest of the
     // cancelled block never reaches it.
     EXPECT_EQ(c.mid(20), QList<QByteArray>{"IN,R,"});
@@ -415,11 +417,14 @@ const FaultCase kFaultCases[] = {
     {"GarbageAfterABlock", [](Rig &r) { r.faultAtBlock(Fault::ExtraBytes, 5); }, Expect::Either},
     {"UnpluggedMidDownload", [](Rig &r) { r.faultAtBlock(Fault::Disconnect, 5); }, Expect::Failed},
     {"RefusedInstrumentRead", [](Rig &r) { r.sim.injectFault(Fault::Nak, -1, "XP,R,"); }, Expect::Failed},
-    {"SilentInstrumentReadOnce", [](Rig &r) { r.sim.injectFault(Fault::Silence, 1, "XP,R,"); }, Expect::Stored},
-    {"InstrumentReadWithBadChecksum", [](Rig &r) { r.sim.injectFault(Fault::BadChecksum, 1, "XP,R,"); }, Expect::Either},
+    {"SilentInstrumentReadOnce", [](Rig &r) { r.sim.injectFault(Fault::Silence, 1, "XP,R,"); },
+     Expect::Stored},
+    {"InstrumentReadWithBadChecksum", [](Rig &r) { r.sim.injectFault(Fault::BadChecksum, 1, "XP,R,"); },
+     Expect::Either},
     {"FirstRepliesInTwoParts", [](Rig &r) { splitReplies(r, 40, {}); }, Expect::Stored},
     {"GarbageAfterEveryReply", [](Rig &r) { r.sim.injectFault(Fault::ExtraBytes, -1); }, Expect::Either},
-    {"UnpluggedDuringTheInstrumentRead", [](Rig &r) { r.sim.injectFault(Fault::Disconnect, 1, "XP,R,"); }, Expect::Failed},
+    {"UnpluggedDuringTheInstrumentRead", [](Rig &r) { r.sim.injectFault(Fault::Disconnect, 1, "XP,R,"); },
+     Expect::Failed},
 };
 
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {};
@@ -445,7 +450,8 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
         ASSERT_TRUE(r.has_value());
         EXPECT_FALSE(r->retried);
         ASSERT_EQ(r->failedBlocks.size(), 1);
-        EXPECT_EQ(rig.countCommands("EP,R," + QByteArray::number(r->failedBlocks[0], 16).toUpper().rightJustified(4, '0')),
+        EXPECT_EQ(rig.countCommands(
+                      "EP,R," + QByteArray::number(r->failedBlocks[0], 16).toUpper().rightJustified(4, '0')),
                   1);
         EXPECT_TRUE(rig.rec.labels.isEmpty()) << "no \"One more time !\"";
     }
@@ -488,4 +494,6 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulatorFaults, FaultMatrix, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase> &i) {
+                             return std::string(i.param.name);
+                         });

@@ -1,12 +1,12 @@
 // The download road against the simulator on a pseudo-terminal: the
 // instrument information read, and the import of an image file from disk.
+#include "download/DownloadRoad.h"
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
-#include "download/DownloadRoad.h"
+#include "download/DownloadPanelState.h"
 #include "link/LinkClock.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
@@ -46,7 +46,8 @@ TEST(DownloadInstrumentInfo, NoInstrumentConnectedReadsNothing)
     EXPECT_EQ(rec.info[0].text, text(5417));
     EXPECT_EQ(rec.info[0].severity, Severity::Failure);
     ASSERT_EQ(rec.log.size(), 1);
-    EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("----Instrument Download Failed--- MORVEX No response. Date = ")));
+    EXPECT_TRUE(rec.log[0].startsWith(
+        QLatin1String("----Instrument Download Failed--- MORVEX No response. Date = ")));
     EXPECT_GT(rec.log[0].size(), text(5522).size()) << "the date follows \"Date = \"";
     EXPECT_EQ(rec.shown, 0);
 }
@@ -68,9 +69,12 @@ TEST_F(LinkedInstrument, ReadFillsTheInstrumentAndTheHistoryBoard)
     EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")), 1);
     ASSERT_EQ(rec.log.size(), 2);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("---Instrument Download Start Sequence---. Date = ")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^---Instrument Download Finished---\\. Date = .+\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\r\n$"))
-                    .match(rec.log[1])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(
+                "^---Instrument Download Finished---\\. Date = .+\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\r\n$"))
+            .match(rec.log[1])
+            .hasMatch())
         << rec.log[1].toStdString();
 }
 

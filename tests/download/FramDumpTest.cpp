@@ -29,7 +29,8 @@ QByteArray readAll(const QString &path)
 // The bytes of a listing, read back from its address lines.
 QByteArray listedBytes(const QString &listing, QList<int> *addresses = nullptr)
 {
-    static const QRegularExpression line(QStringLiteral("^([0-9A-F]{6}) ((?:[0-9A-F]{2} {1,2}){16}) (.{16})$"));
+    static const QRegularExpression line(
+        QStringLiteral("^([0-9A-F]{6}) ((?:[0-9A-F]{2} {1,2}){16}) (.{16})$"));
     QByteArray bytes;
     for (const QString &l : QString::fromUtf8(readAll(listing)).split(QStringLiteral("\r\n"))) {
         const auto m = line.match(l);
@@ -116,9 +117,10 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
     const QString whole = QString::fromUtf8(readAll(listing));
     EXPECT_TRUE(whole.startsWith(QLatin1String(";\tMORVEX Data Logger Program\r\n;\tFRAM Dump (EF) List ")));
     EXPECT_EQ(whole.count(QStringLiteral("Adrs   +0 +1")), 128) << "one listing page per 16 lines";
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\n\r\n;\tTotal Download Time = \\d\\d:\\d\\d:\\d\\d\r\n$"))
-                    .match(whole)
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\r\n\r\n;\tTotal Download Time = \\d\\d:\\d\\d:\\d\\d\r\n$"))
+            .match(whole)
+            .hasMatch());
     EXPECT_EQ(folderFiles(), QStringList{FramDump::ListingName}) << "no temporary listing is left";
 
     // The panel's lines: empty parentheses, both in the dump's colour.
@@ -132,15 +134,18 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     ASSERT_EQ(rec.log.size(), 2);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("--- Dump List Download Started. ---(")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^--- Dump List Download Finished\\. ---\\(.+\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\\)\r\n$"))
-                    .match(rec.log[1])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(
+                "^--- Dump List Download Finished\\. ---\\(.+\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\\)\r\n$"))
+            .match(rec.log[1])
+            .hasMatch())
         << rec.log[1].toStdString();
 
     // A second dump replaces the first.
     sim.instrument().fram.fill(char(0x5A));
     rec = roadtest::Recorder();
-        runStateAtShow.clear();
+    runStateAtShow.clear();
     ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), hooks()).ok());
     EXPECT_TRUE(listedBytes(listing) == sim.instrument().fram);
 }
@@ -158,12 +163,13 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
     const QList<Case> cases{
         {"cancel after five pages",
          [](FramDumpRun &t) {
-             QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, &t.link, [&t](const QByteArray &c) {
-                 if (c == "EF,R,0004") { // as the progress window's Cancel does
-                     t.rec.cancelFlag = true;
-                     t.link.setCancel(true);
-                 }
-             });
+             QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, &t.link,
+                              [&t](const QByteArray &c) {
+                                  if (c == "EF,R,0004") { // as the progress window's Cancel does
+                                      t.rec.cancelFlag = true;
+                                      t.link.setCancel(true);
+                                  }
+                              });
          },
          FramDump::Result::Cancelled, 5462, Severity::Cancelled},
         {"refused page", [](FramDumpRun &t) { t.sim.injectFault(Fault::Nak, -1, "EF,R,0007"); },
@@ -171,16 +177,14 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         {"disk full while the listing is written",
          [](FramDumpRun &t) {
              // The limit holds from the first page to the end of the dump.
-             QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, &t.link, [&t](const QByteArray &c) {
-                 if (c == "EF,R,0000")
-                     t.diskFull = std::make_unique<FileSizeLimit>(20000);
-             });
+             QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, &t.link,
+                              [&t](const QByteArray &c) {
+                                  if (c == "EF,R,0000")
+                                      t.diskFull = std::make_unique<FileSizeLimit>(20000);
+                              });
          },
          FramDump::Result::Failed, 5466, Severity::Failure, false},
-        {"page never answered",
-         [](FramDumpRun &t) {
-             t.sim.injectFault(Fault::Silence, -1, "EF,R,0009");
-         },
+        {"page never answered", [](FramDumpRun &t) { t.sim.injectFault(Fault::Silence, -1, "EF,R,0009"); },
          FramDump::Result::Failed, 5466, Severity::Failure},
     };
     const QByteArray earlier = "earlier listing\r\n";
@@ -208,7 +212,8 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         EXPECT_EQ(rec.info.last().severity, c.severity);
         EXPECT_EQ(rec.closed, 1);
         EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
-        EXPECT_TRUE(rec.log.size() >= 2 && rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));
+        EXPECT_TRUE(rec.log.size() >= 2 &&
+                    rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));
 
         // The link is usable again for the next dump.
         QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &link, nullptr);
@@ -217,7 +222,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         sim.clearLog();
     }
     rec = roadtest::Recorder();
-        runStateAtShow.clear();
+    runStateAtShow.clear();
     ASSERT_TRUE(FramDump::DumpFram(link, scope.path(), hooks()).ok());
     EXPECT_TRUE(listedBytes(listing) == sim.instrument().fram);
 }

@@ -1,8 +1,8 @@
 // The store sequence on builder images: the rows it stores are the rows the
 // kinds store on their own, a second run adds nothing, failures are reported.
-#include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "download/LogStoreSequence.h"
+#include "download/DownloadPanelState.h"
+#include "model/clsInstrument.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -112,9 +112,10 @@ TEST_F(StoreSequence, StoresTheRowsEveryKindStoresOnItsOwn)
         int types;
         qint64 rows;
     };
-    for (const Expect &e : {Expect{1, 3}, Expect{2, 2}, Expect{3, 1}, Expect{5, 1}, Expect{6, 1}, Expect{7, 1},
-                            Expect{10, 1}, Expect{14, 1}})
-        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = %1").arg(e.types)), e.rows)
+    for (const Expect &e : {Expect{1, 3}, Expect{2, 2}, Expect{3, 1}, Expect{5, 1}, Expect{6, 1},
+                            Expect{7, 1}, Expect{10, 1}, Expect{14, 1}})
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = %1").arg(e.types)),
+                  e.rows)
             << "Types " << e.types;
     // Alarm trends keep their samples in their trend files only.
     for (const char *table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event",
@@ -171,8 +172,9 @@ TEST_F(StoreSequence, LinesOfEveryKindInSequenceOrder)
     QList<std::pair<int, Severity>> expected{{5418, green}, {5419, green}, {5420, green}};
     if (result.report(Kind::SnapShots)->available)
         expected << std::pair{5467, green} << std::pair{5471, noData};
-    expected << std::pair{5423, green} << std::pair{5444, noData} << std::pair{5447, green} << std::pair{5448, green}
-             << std::pair{5449, green} << std::pair{5452, green} << std::pair{5453, green} << std::pair{5454, green};
+    expected << std::pair{5423, green} << std::pair{5444, noData} << std::pair{5447, green}
+             << std::pair{5448, green} << std::pair{5449, green} << std::pair{5452, green}
+             << std::pair{5453, green} << std::pair{5454, green};
     // Histories write no line; power and setting events only in hidden mode.
     ASSERT_EQ(info.size(), expected.size()) << infoTexts().join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < expected.size(); ++i) {
@@ -184,15 +186,18 @@ TEST_F(StoreSequence, LinesOfEveryKindInSequenceOrder)
     // Communication log: every kind's start and finished lines around the
     // hand-over's two lines; the alarm trend's "Started" wording.
     const QString log = commLog.join(QLatin1Char('\n'));
-    for (const char *wanted : {"---Interval Trend Download Start Sequence---. Date = ",
-                               "---Interval Trend Download Finished---. Date = ", "---Alarm Trend Download Started---",
-                               "---Alarm Events Download Finished---", "---Trouble Events Download Start Sequence---",
-                               "---Power Events Download Finished---", "---Setting Events Download Finished---",
-                               "--- Dump List Download Started. ---("})
+    for (const char *wanted :
+         {"---Interval Trend Download Start Sequence---. Date = ",
+          "---Interval Trend Download Finished---. Date = ", "---Alarm Trend Download Started---",
+          "---Alarm Events Download Finished---", "---Trouble Events Download Start Sequence---",
+          "---Power Events Download Finished---", "---Setting Events Download Finished---",
+          "--- Dump List Download Started. ---("})
         EXPECT_TRUE(log.contains(QLatin1String(wanted))) << wanted;
     EXPECT_TRUE(commLog.first().startsWith(QLatin1String("---Interval Trend Download Start Sequence---")));
     EXPECT_TRUE(commLog.last().startsWith(QLatin1String("---Setting Events Download Finished---")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[Time = \\d\\d:\\d\\d:\\d\\d\\]")).match(commLog.last()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[Time = \\d\\d:\\d\\d:\\d\\d\\]"))
+                    .match(commLog.last())
+                    .hasMatch());
     // Seven numbered kinds, snapshot's fixed lines when present, eight hand-overs each side.
     const int kinds = result.report(Kind::SnapShots)->available ? 8 : 7;
     EXPECT_EQ(commLog.size(), 2 * kinds + 2 * (kinds - 1) /* histories have no lines of their own */);
@@ -219,7 +224,8 @@ TEST_F(StoreSequence, EmptyImageShowsNoDataAndStoresNothing)
     EXPECT_EQ(result.found(), 0);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
     for (int n : {5443, 5444, 5451, 5456, 5461, 5491}) {
-        const auto it = std::find_if(info.begin(), info.end(), [&](const Line &l) { return l.text == modMain::LoadResText(n); });
+        const auto it = std::find_if(info.begin(), info.end(),
+                                     [&](const Line &l) { return l.text == modMain::LoadResText(n); });
         ASSERT_NE(it, info.end()) << n;
         EXPECT_EQ(it->severity, Severity::NoData) << n;
     }
@@ -254,7 +260,8 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 14")), 1);
 
     // Complete text, then the failure in red, right after the kind.
-    const QString failure = modMain::LoadResText(5493, {QStringLiteral("Interval Trend"), QStringLiteral("3")});
+    const QString failure =
+        modMain::LoadResText(5493, {QStringLiteral("Interval Trend"), QStringLiteral("3")});
     EXPECT_EQ(failure, QStringLiteral("Interval Trend: 3 Log(s) Could Not Be Stored.\r\n"));
     const QStringList texts = infoTexts();
     const int at = int(texts.indexOf(failure));
@@ -265,7 +272,8 @@ TEST_F(StoreSequence, FailedLogIsRolledBackAloneAndTheKindReportsIt)
     // The communication log up to the failed kind went to ErrorLogs, with the
     // reasons; the next kind starts a new log.
     EXPECT_TRUE(result.archived);
-    const QStringList archives = QDir(scope.file(QStringLiteral("ErrorLogs"))).entryList({QStringLiteral("SerialLog_*.log")});
+    const QStringList archives =
+        QDir(scope.file(QStringLiteral("ErrorLogs"))).entryList({QStringLiteral("SerialLog_*.log")});
     ASSERT_EQ(archives.size(), 1);
     QFile archived(scope.file(QStringLiteral("ErrorLogs/") + archives.first()));
     ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
@@ -305,7 +313,7 @@ TEST_F(StoreSequence, KindThatFailsMakesTheResultAFailureEvenWhenItsLinesAreHidd
     // Outside hidden mode the power kind shows no line, but its failure shows.
     EXPECT_FALSE(texts.contains(modMain::LoadResText(5459)));
     EXPECT_TRUE(texts.contains(QStringLiteral("Power Events: 1 Log(s) Could Not Be Stored.\r\n")));
-    EXPECT_TRUE(texts.contains(modMain::LoadResText(5472, {QStringLiteral("Calibration/Bump Test History")})));
+    EXPECT_TRUE(
+        texts.contains(modMain::LoadResText(5472, {QStringLiteral("Calibration/Bump Test History")})));
     EXPECT_TRUE(commLog.contains(QStringLiteral("The block at offset 524288 cannot be taken")));
 }
-

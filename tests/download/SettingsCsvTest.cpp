@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 namespace {
 
 const QDateTime kNow(QDate(2026, 1, 2), QTime(3, 4, 5));
@@ -177,11 +176,18 @@ TEST(SettingsCsv, RowFollowsTheColumnTable)
     const QStringList row = SettingsCsv::RowFields(in, kNow);
     ASSERT_EQ(header.size(), SettingsCsv::ColumnCount);
     ASSERT_EQ(row.size(), SettingsCsv::ColumnCount);
-    EXPECT_EQ(header.mid(0, 6), (QStringList{"PC Date/Time", "MORVEX Date/Time", "Serial No.", "Manufacture number",
-                                              "ROM", "SUM"}));
+    EXPECT_EQ(header.mid(0, 6), (QStringList{"PC Date/Time", "MORVEX Date/Time", "Serial No.",
+                                             "Manufacture number", "ROM", "SUM"}));
     EXPECT_EQ(header.at(29), QStringLiteral("Leak Check Buzzer"));
-    const QStringList group{"Gas", "Warning", "Alarm", "STEL", "TWA", "Auto Cal.", "Last Calibration Date",
-                            "Before Last Calibration", "After Last Calibration"};
+    const QStringList group{"Gas",
+                            "Warning",
+                            "Alarm",
+                            "STEL",
+                            "TWA",
+                            "Auto Cal.",
+                            "Last Calibration Date",
+                            "Before Last Calibration",
+                            "After Last Calibration"};
     for (int g = 0; g < SettingsCsv::ExportedGasSlots; ++g)
         EXPECT_EQ(gasGroup(header, g), group) << "slot " << g;
 
@@ -190,9 +196,12 @@ TEST(SettingsCsv, RowFollowsTheColumnTable)
     EXPECT_EQ(row.at(1), QStringLiteral("2026/01/02 03:04:05")) << "no clock offset";
     EXPECT_EQ(row.mid(2, 6), (QStringList{"SN-42", QString(20, QLatin1Char('-')), "00123", "",
                                           QString(16, QLatin1Char('-')), QString(16, QLatin1Char('-'))}));
-    EXPECT_EQ(row.mid(8, 22),
-              (QStringList{"Reset", "1", "OFF", "Confirm to use", "0", "OFF", "Domestic", "L-LL", "0", "OFF", "OFF",
-                           "ON", "0", "ON", "ON", "60", "20", "90", "ON", "OFF", "30", "OFF"}));
+    EXPECT_EQ(row.mid(8, 22), (QStringList{"Reset", "1",   "OFF",      "Confirm to use",
+                                           "0",     "OFF", "Domestic", "L-LL",
+                                           "0",     "OFF", "OFF",      "ON",
+                                           "0",     "ON",  "ON",       "60",
+                                           "20",    "90",  "ON",       "OFF",
+                                           "30",    "OFF"}));
     // Slot 0: values in five characters with the gas's decimals; a value too
     // long keeps its last five characters; no calibration yet.
     EXPECT_EQ(gasGroup(row, 0),
@@ -233,11 +242,17 @@ TEST(SettingsCsv, CodedAndOnOffColumns)
         {"rom 0", [](clsInstrument &i) { i.setRomNumber(0); }, 5, "00000"},
         {"clock 1.5 days behind", [](clsInstrument &i) { i.setSysDateOffset(OaDate(1.5)); }, 2,
          "2025/12/31 15:04:05"},
-        {"calibrated", [](clsInstrument &i) { i.setGasEnabled(2, kFlagTrue);
-                                              i.setCalibDate(2, OaDate::fromParts(2025, 3, 4, 5, 6, 7)); },
+        {"calibrated",
+         [](clsInstrument &i) {
+             i.setGasEnabled(2, kFlagTrue);
+             i.setCalibDate(2, OaDate::fromParts(2025, 3, 4, 5, 6, 7));
+         },
          31 + 18 + 6, "2025/03/04 05:06:07"},
-        {"date of 1900 is unset", [](clsInstrument &i) { i.setGasEnabled(2, kFlagTrue);
-                                                         i.setCalibDate(2, OaDate::missing()); },
+        {"date of 1900 is unset",
+         [](clsInstrument &i) {
+             i.setGasEnabled(2, kFlagTrue);
+             i.setCalibDate(2, OaDate::missing());
+         },
          31 + 18 + 6, "-----"},
     };
     for (const Case &c : cases) {
@@ -316,7 +331,8 @@ TEST(SettingsCsv, FailedWriteIsReportedAndKeepsTheOldTable)
     QString error;
 
     // A folder that does not exist: nothing to write into.
-    EXPECT_FALSE(SettingsCsv::Export(twoGasInstrument(), dir.filePath(QStringLiteral("gone")), QString(), kNow, &error));
+    EXPECT_FALSE(SettingsCsv::Export(twoGasInstrument(), dir.filePath(QStringLiteral("gone")), QString(),
+                                     kNow, &error));
     EXPECT_TRUE(error.contains(QLatin1String("gone/MORVEX_Setting.csv"))) << error.toStdString();
 
     // A disk that fills up halfway through the new contents (files may not
@@ -348,10 +364,12 @@ TEST(SettingsCsv, ExportUsesTheSettingsFilesSuffixAndLogsWhyItFailed)
     modSettings::FactoryRecordSuffix = QStringLiteral("Line/7");
     const bool ok = ExportSettingsCsv(twoGasInstrument(), dir.path());
     QString error;
-    const bool missingFolder = ExportSettingsCsv(twoGasInstrument(), dir.filePath(QStringLiteral("gone")), &error);
+    const bool missingFolder =
+        ExportSettingsCsv(twoGasInstrument(), dir.filePath(QStringLiteral("gone")), &error);
     modSettings::FactoryRecordSuffix = saved;
     EXPECT_TRUE(ok);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MORVEX_SettingLine_7.csv")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("MORVEX_SettingLine_7.csv")});
     EXPECT_FALSE(missingFolder);
     EXPECT_TRUE(programFolder.contains(QStringLiteral("<<< Settings table not written >>> ") + error));
 }
@@ -380,13 +398,15 @@ TEST_F(SimulatorSettingsCsv, TableOfTheReadInstrumentMatchesTheGoldenFile)
         QStringList fields = parseRow(rows[r]);
         ASSERT_EQ(fields.size(), SettingsCsv::ColumnCount);
         EXPECT_EQ(fields[0], SettingsCsv::DateText(readAt));
-        const QDateTime instrumentClock = QDateTime::fromString(fields[1], QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        const QDateTime instrumentClock =
+            QDateTime::fromString(fields[1], QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         EXPECT_LE(qAbs(instrumentClock.secsTo(simClock)), 5) << fields[1].toStdString();
         const int firstComma = rows[r].indexOf(QLatin1Char(','));
         const int secondComma = rows[r].indexOf(QLatin1Char(','), firstComma + 1);
         rows[r] = QStringLiteral("<PC clock>,<instrument clock>") + rows[r].mid(secondComma);
     }
-    const QString golden = QString::fromUtf8(readAll(QStringLiteral(MORVEX_SOURCE_DIR "/tests/download/golden/MORVEX_Setting.csv")));
+    const QString golden = QString::fromUtf8(
+        readAll(QStringLiteral(MORVEX_SOURCE_DIR "/tests/download/golden/MORVEX_Setting.csv")));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), golden);
 }

@@ -1,7 +1,7 @@
+#include "download/modMainSettings.h"
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
-#include "download/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
@@ -116,8 +116,13 @@ void fillSettings()
     for (int g = 0; g < 7; ++g)
         for (int n = 0; n < 8; ++n) {
             GasListEntry &e = ChangedGasLists[size_t(g)][size_t(n)];
-            e = {n % 2 == 0, QStringLiteral("G%1 %2").arg(g).arg(n), n == 3, QStringLiteral("ppm"),
-                 100.0f + n, 0.1f, qint16(n), 1.5f, 2.5f, -10000, 7.25f, 0, 50.5f, 0};
+            e = {n % 2 == 0, QStringLiteral("G%1 %2").arg(g).arg(n),
+                 n == 3,     QStringLiteral("ppm"),
+                 100.0f + n, 0.1f,
+                 qint16(n),  1.5f,
+                 2.5f,       -10000,
+                 7.25f,      0,
+                 50.5f,      0};
         }
     PrintLineWidth = {2, 1.5f};
     modPassword::SetProgramPassword(QStringLiteral("Secret"));
@@ -286,18 +291,19 @@ TEST_F(SettingsFileTest, WrittenFileKeepsKeyWordsAndHeader)
 TEST_F(SettingsFileTest, OneBadLineIsSkippedAndTheRestApplied)
 {
     modSettings::LinkTimeout = 9;
-    writeFile(QStringLiteral("; comment\r\n"
-                             "Timeout\t40000\r\n"                  // does not fit: skipped, old value stays
-                             "Gas Inst\t8\t'X'\tTRUE\r\n"          // no gas 8: skipped
-                             "GAS INST\tx\t'Y'\r\n"                // not a number: skipped
-                             "ChgGas\t1\t10\t'Z'\r\n"              // no entry 10: skipped
-                             "MORVEX\t#!\r\n"                      // not a password value: skipped
-                             "retry\t5\r\n"
-                             "Delay\tabc\r\n"                      // not a number: the default
-                             "Trend Search\t-30\t45\r\n"
-                             "Unknown Key\t1\r\n"
-                             "Execute  Count\t5\r\n"               // not the key: ignored
-                             "Gas Inst\t3\t'CO'\tTRUE\tFalse\t1\t'ppm'\t25\t50\t-1\t-1\t1\t500\t100\t0\t255\r\n"));
+    writeFile(
+        QStringLiteral("; comment\r\n"
+                       "Timeout\t40000\r\n"         // does not fit: skipped, old value stays
+                       "Gas Inst\t8\t'X'\tTRUE\r\n" // no gas 8: skipped
+                       "GAS INST\tx\t'Y'\r\n"       // not a number: skipped
+                       "ChgGas\t1\t10\t'Z'\r\n"     // no entry 10: skipped
+                       "MORVEX\t#!\r\n"             // not a password value: skipped
+                       "retry\t5\r\n"
+                       "Delay\tabc\r\n" // not a number: the default
+                       "Trend Search\t-30\t45\r\n"
+                       "Unknown Key\t1\r\n"
+                       "Execute  Count\t5\r\n" // not the key: ignored
+                       "Gas Inst\t3\t'CO'\tTRUE\tFalse\t1\t'ppm'\t25\t50\t-1\t-1\t1\t500\t100\t0\t255\r\n"));
     modSettings::ProgramPassword = modPassword::HashPassword(QStringLiteral("old"));
     const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
     EXPECT_EQ(report.skipped.size(), 5) << report.skipped.join(QLatin1Char('\n')).toStdString();
@@ -349,11 +355,11 @@ TEST_F(SettingsFileTest, ReaderEdgeCases)
     EXPECT_EQ(modSettings::CalibRange[0], 2.0f); // whole numbers, halves to even
     EXPECT_EQ(modSettings::CalibRange[1], 4.0f);
     EXPECT_EQ(modSettings::CalibRange[2], 1.0f); // the locale's separator is read too
-    EXPECT_EQ(modSettings::CalibRange[3], 0.0f);  // a missing value takes the default
+    EXPECT_EQ(modSettings::CalibRange[3], 0.0f); // a missing value takes the default
     EXPECT_EQ(modSettings::DataSelect, (std::array<int, 3>{1, 0, 1}));
     EXPECT_EQ(modSettings::WindowState, 0);
     EXPECT_EQ(modSettings::WindowWidth, 9000.0f);
-    EXPECT_EQ(modSettings::DueLimitDays, 4); // the later line wins
+    EXPECT_EQ(modSettings::DueLimitDays, 4);                   // the later line wins
     EXPECT_EQ(InstrumentDefaults().DispCalLimit(), kFlagTrue); // older files write TRUE
     EXPECT_TRUE(modSettings::SerialLogOn);
 }
@@ -398,8 +404,8 @@ TEST_F(SettingsFileTest, CalibRangeIsReadAsWholeNumbers)
         float range;
     };
     const Case cases[] = {
-        {"2.5", 2}, {"3.5", 4}, {"0.5", 0}, {"1.5", 2}, {"12.25", 12}, {"12.75", 13},
-        {"-2.5", -2}, {"50", 50}, {"abc", 0}, // not a number: the default
+        {"2.5", 2},    {"3.5", 4},   {"0.5", 0}, {"1.5", 2}, {"12.25", 12},
+        {"12.75", 13}, {"-2.5", -2}, {"50", 50}, {"abc", 0}, // not a number: the default
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -421,7 +427,8 @@ TEST_F(SettingsFileTest, PasswordHashWithAHugeIterationCountCountsAsNoPassword)
     writeFile(QStringLiteral("MORVEX\t") + parts.join(QLatin1Char('$')) + QStringLiteral("\r\n"));
     const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
     ASSERT_EQ(report.skipped.size(), 1);
-    EXPECT_TRUE(report.skipped[0].contains(QStringLiteral("no password set"))) << report.skipped[0].toStdString();
+    EXPECT_TRUE(report.skipped[0].contains(QStringLiteral("no password set")))
+        << report.skipped[0].toStdString();
     // The password in force before the read (the default) stays.
     EXPECT_EQ(modSettings::ProgramPassword, earlier);
     EXPECT_TRUE(modPassword::IsProgramPassword(QStringLiteral("ZEB")));

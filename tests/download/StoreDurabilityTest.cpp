@@ -19,7 +19,7 @@ namespace {
 struct SyncEvent {
     QString path;
     bool folder = false;
-    qint64 size = -1;  // the file's size when it was synced
+    qint64 size = -1;   // the file's size when it was synced
     int openLevels = 0; // database transactions still open at that moment
 };
 
@@ -161,7 +161,8 @@ TEST(DurableFiles, OutsideABatchAFileIsSyncedAtOnceAndABatchWaitsForItsFiles)
         EXPECT_TRUE(batch.Sync());
         EXPECT_EQ(batch.Pending(), 0u);
     }
-    EXPECT_EQ(synced, (QStringList{QStringLiteral("a.Das"), QStringLiteral("b.Das"), QFileInfo(dir.path()).fileName()}));
+    EXPECT_EQ(synced, (QStringList{QStringLiteral("a.Das"), QStringLiteral("b.Das"),
+                                   QFileInfo(dir.path()).fileName()}));
     DurableFiles::SetSyncForTest({});
 
     // The real sync on a real file.

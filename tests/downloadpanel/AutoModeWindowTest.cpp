@@ -5,11 +5,11 @@
 #include "SimMemory.h"
 #include "SimOperations.h"
 #include "SimPty.h"
+#include "download/DownloadPanelState.h"
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
@@ -21,9 +21,9 @@
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/shell/frmMain.h"
 
 #include <QCheckBox>
@@ -113,7 +113,8 @@ Flags flags()
 }
 Flags ticks(frmMain &m)
 {
-    return {m.downloadPanel()->chkAutoLoad[0]->isChecked(), m.downloadPanel()->chkAutoLoad[1]->isChecked(), m.downloadPanel()->chkAutoLoad[2]->isChecked()};
+    return {m.downloadPanel()->chkAutoLoad[0]->isChecked(), m.downloadPanel()->chkAutoLoad[1]->isChecked(),
+            m.downloadPanel()->chkAutoLoad[2]->isChecked()};
 }
 std::ostream &operator<<(std::ostream &os, const Flags &f)
 {
@@ -247,7 +248,8 @@ TEST_F(StartedProgram, DownloadsStoresClearsSwitchesOffAndEnds)
     start(image);
     // Termination set by the settings file acts with its box hidden.
     EXPECT_FALSE(window->downloadPanel()->chkAutoLoad[2]->isVisibleTo(window.get()));
-    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000)) << window->rtbLog->Lines().join('\n').toStdString();
+    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000))
+        << window->rtbLog->Lines().join('\n').toStdString();
     EXPECT_EQ(ends, 1);
 
     // Cleared and switched off after the download.
@@ -261,13 +263,15 @@ TEST_F(StartedProgram, DownloadsStoresClearsSwitchesOffAndEnds)
     // The orderly end: store finished and database closed, link closed,
     // lock released, settings written with the mode kept.
     for (const QString &name : QSqlDatabase::connectionNames())
-        EXPECT_NE(QSqlDatabase::database(name, false).databaseName(), AppGlobals::DatabasePath) << "still open";
+        EXPECT_NE(QSqlDatabase::database(name, false).databaseName(), AppGlobals::DatabasePath)
+            << "still open";
     EXPECT_FALSE(window->uclZN5840->PortOpen());
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
     QFile ini(file(QStringLiteral("MORVEX.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString settings = QString::fromUtf8(ini.readAll());
-    EXPECT_TRUE(settings.contains(QLatin1String("Auto Load Mode\tTrue\tTrue\tTrue"))) << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QLatin1String("Auto Load Mode\tTrue\tTrue\tTrue")))
+        << settings.toStdString();
     EXPECT_TRUE(settings.contains(QLatin1String("Execute Count\t"))) << "written by the program";
 
     // Every log stored, row by row as the kinds store them on their own (the
@@ -276,7 +280,8 @@ TEST_F(StartedProgram, DownloadsStoresClearsSwitchesOffAndEnds)
     QStringList stored = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
     qsizetype boardRows = 0;
     stored.removeIf([&](const QString &row) {
-        const bool board = row.startsWith(QLatin1String("cLatestHist|")) || row.startsWith(QLatin1String("cLatestBumpHist|"));
+        const bool board = row.startsWith(QLatin1String("cLatestHist|")) ||
+                           row.startsWith(QLatin1String("cLatestBumpHist|"));
         boardRows += board;
         return board || row.startsWith(QLatin1String("M_RIGHTUSE|"));
     });
@@ -305,7 +310,8 @@ TEST_F(StartedProgram, CorruptedLogKeepsTheInstrumentAndTheProgramUntilTheLinkIs
     writeSettings(true, true, true);
     const QByteArray image = autorun::imageWithCorruptedHistory();
     start(image);
-    ASSERT_TRUE(linktest::waitUntil([&] { return shown(5411); }, 20000)) << window->rtbLog->Lines().join('\n').toStdString();
+    ASSERT_TRUE(linktest::waitUntil([&] { return shown(5411); }, 20000))
+        << window->rtbLog->Lines().join('\n').toStdString();
     linktest::pump(300);
 
     EXPECT_EQ(ends, 0);
@@ -347,7 +353,8 @@ TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
         runReported = shown(5411);
         runState = DownloadPanel::RunState;
     };
-    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000)) << window->rtbLog->Lines().join('\n').toStdString();
+    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000))
+        << window->rtbLog->Lines().join('\n').toStdString();
     linktest::pump(200);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(runReported) << "the run ends before the program";

@@ -16,11 +16,11 @@
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
-#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QDir>
@@ -34,10 +34,10 @@
 #include <gtest/gtest.h>
 
 using Fault = InstrumentSimulator::Fault;
+using paneltest::countOf;
 using panelwindow::colourOf;
 using panelwindow::line;
 using panelwindow::timesShown;
-using paneltest::countOf;
 
 namespace {
 
@@ -111,7 +111,8 @@ struct SimWindow : ::testing::Test {
         ASSERT_EQ(m->Load(), frmMain::LoadResult::Ready);
         m->ShowStartPanel();
         if (plugged) {
-            ASSERT_TRUE(linktest::waitUntil([&] { return m->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
+            ASSERT_TRUE(
+                linktest::waitUntil([&] { return m->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
         }
         sim.clearLog();
     }
@@ -230,8 +231,8 @@ TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
     EXPECT_EQ(colourOf(*m->rtbLog, line(5420)), Green) << "interval trends stored";
     EXPECT_FALSE(lineColours().contains(Red)) << m->rtbLog->toPlainText().toStdString();
     EXPECT_FALSE(m->rtbLog->Lines().contains(line(5591)));
-    for (const char *table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event",
-                              "cHistory", "Bump"})
+    for (const char *table : {"Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event",
+                              "Setting_Event", "cHistory", "Bump"})
         EXPECT_GT(countOf(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2")), 2);
@@ -264,7 +265,8 @@ TEST_F(SimWindow, CancelDuringTheImageDownloadStoresNothingAndRestoresTheCommand
 {
     memory.setImage(storeimage::image({}));
     start();
-    onCommand("EP,R,", [&] { m->UploadWindow().cmdUpload->click(); }, 3);
+    onCommand(
+        "EP,R,", [&] { m->UploadWindow().cmdUpload->click(); }, 3);
     m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
     EXPECT_EQ(logLines(DownloadFinished), 1);
@@ -311,7 +313,8 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
 {
     memory.setImage(storeimage::image({}));
     start();
-    onCommand("EP,R,", [&] { pty->unplug(); }, 2);
+    onCommand(
+        "EP,R,", [&] { pty->unplug(); }, 2);
     m->downloadPanel()->cmdDown[0]->click();
     EXPECT_EQ(logLines(DownloadFinished), 0);
     EXPECT_EQ(colourOf(*m->rtbLog, line(5466)), Red);
@@ -319,7 +322,8 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
     EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     // The lost converter greys the lamp.
-    EXPECT_TRUE(linktest::waitUntil([&] { return m->downloadPanel()->shpStatus[1]->BackColor() == QColor(160, 160, 160); }, 4000));
+    EXPECT_TRUE(linktest::waitUntil(
+        [&] { return m->downloadPanel()->shpStatus[1]->BackColor() == QColor(160, 160, 160); }, 4000));
     EXPECT_TRUE(m->rtbLog->Lines().contains(line(20016)));
 }
 
@@ -347,7 +351,8 @@ TEST_F(SimWindow, DataClearReportsSuccessOrFailureAndNeverFailureAsSuccess)
         const char *name;
         bool fail, debug;
     };
-    const Case cases[] = {{"cleared", false, false}, {"refused", true, false}, {"refused in debug", true, true}};
+    const Case cases[] = {
+        {"cleared", false, false}, {"refused", true, false}, {"refused in debug", true, true}};
     start();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +432,8 @@ TEST_F(SimWindow, PowerOffLeavesTheSixLockedAndTheWindowInItsStartState)
     EXPECT_EQ(colourOf(*m->rtbLog, line(5407)), Green);
     EXPECT_TRUE(lines.contains(line(5591))) << "the clock check follows the reset";
     EXPECT_EQ(m->optionPanel()->cmdOptionDisp[0]->text(), QStringLiteral("Arial(9)"));
-    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini")))) << "settings saved";
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("MORVEX.ini"))))
+        << "settings saved";
     EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
     EXPECT_TRUE(m->downloadPanel()->lblStatus[5]->text().isEmpty());
     EXPECT_EQ(logLines(Standby), 2) << "standby line at start and after the reset";

@@ -3,20 +3,20 @@
 // events are raised directly.
 #include "PanelWindowSupport.h"
 
+#include "download/DownloadPanelState.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "support/LinkTestSupport.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
-#include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QCheckBox>
@@ -290,7 +290,8 @@ TEST_F(WindowEvents, PortLampFollowsThePort)
         bool open;
         QColor lamp;
     };
-    const Case cases[] = {{"no converter", false, Grey}, {"port open", true, Green}, {"gone again", false, Grey}};
+    const Case cases[] = {
+        {"no converter", false, Grey}, {"port open", true, Green}, {"gone again", false, Grey}};
     auto *transport = new linktest::LoopbackLine;
     m->uclZN5840->setSerialTransport(transport);
     m->uclZN5840->setSerialComm(true);

@@ -3,14 +3,14 @@
 // their colours, and the process-wide values the window changes, put back
 // after each test.
 
+#include "download/DownloadPanelState.h"
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
-#include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/InfoColours.h"
 
 #include <QColor>
 #include <QTextBlock>

@@ -1,17 +1,17 @@
 // The progress window: its texts and size by the transfer state, Cancel (by
 // click and by Esc, once only), the Canceled flag outliving the window.
-#include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
+#include "link/uclZnif.h"
 #include "shared/modMain.h"
 #include "support/LinkTestSupport.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/shell/InfoColours.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
         int text;
         bool cancel;
     };
-    const Case cases[] = {{0, 6004, false}, {1, 6001, true},  {3, 6002, false}, {4, 6003, false},
-                          {5, 6004, true},  {6, 6004, true},  {8, 6058, false}};
+    const Case cases[] = {{0, 6004, false}, {1, 6001, true}, {3, 6002, false}, {4, 6003, false},
+                          {5, 6004, true},  {6, 6004, true}, {8, 6058, false}};
     const double tpp = modMain::PixelsToTwips(1, &window);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.runState);

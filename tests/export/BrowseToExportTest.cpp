@@ -78,8 +78,10 @@ TEST_F(BrowseToExport, LeakChecksAsTheTableShowsThem)
 {
     // A base and a peak reading in one period of use (08:00 to 12:00).
     storeSnapshots({leakBlock(3, day(9), 0x0000), leakBlock(2, day(9, 10), 0x000C)});
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (900, 7, 'LEAK-1', ?)"), {kModel});
-    const QString power = QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, 900, ?, ?)");
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (900, 7, 'LEAK-1', ?)"),
+         {kModel});
+    const QString power =
+        QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, 900, ?, ?)");
     exec(power, {1, DbValue::date(OaDate::fromDateTime(day(8))), DbValue::yesNo(true)});
     exec(power, {2, DbValue::date(OaDate::fromDateTime(day(12))), DbValue::yesNo(false)});
 
@@ -87,10 +89,11 @@ TEST_F(BrowseToExport, LeakChecksAsTheTableShowsThem)
     const VsGrid &table = *panel.c.vfgBrowse;
     ASSERT_EQ(table.Rows(), 3);
     // Every row of the table, its cells as shown, each followed by the separator.
-    QStringList expected{QStringLiteral("MORVEX Data Sample (Leak Check Snap Log)"), QStringLiteral("Property\tValue"),
-                         QStringLiteral("Sampling Date/Time\t") + browsetest::dateText(OaDate::fromDateTime(day(8))) +
-                             QStringLiteral(" - ") + browsetest::dateText(OaDate::fromDateTime(day(12))),
-                         QStringLiteral("Serial No.\tLEAK-1"), QString()};
+    QStringList expected{
+        QStringLiteral("MORVEX Data Sample (Leak Check Snap Log)"), QStringLiteral("Property\tValue"),
+        QStringLiteral("Sampling Date/Time\t") + browsetest::dateText(OaDate::fromDateTime(day(8))) +
+            QStringLiteral(" - ") + browsetest::dateText(OaDate::fromDateTime(day(12))),
+        QStringLiteral("Serial No.\tLEAK-1"), QString()};
     QStringList head{QStringLiteral("No"), QStringLiteral("User ID"), QStringLiteral("Station ID"), QString(),
                      QStringLiteral("Date/Time")};
     for (int c = 5; c < table.Cols(); ++c)

@@ -76,7 +76,8 @@ TEST_F(DataSampleFailure, AFolderThatCannotBeWrittenIsReported)
 
 TEST_F(DataSampleFailure, ALogThatIsNotThereGivesNoTextAndNoFile)
 {
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates) VALUES (70000, 5, 'SN', ?, ?)"),
+    exec(QStringLiteral(
+             "INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates) VALUES (70000, 5, 'SN', ?, ?)"),
          {kModel, DbValue::date(kStart)});
     struct Case {
         const char *what;
@@ -117,7 +118,8 @@ TEST_F(DataSampleFailure, ALogThatIsNotThereGivesNoTextAndNoFile)
     Source s;
     s.log = &log;
     QString why;
-    EXPECT_TRUE(DataSampleExport::MakeText(s, Options{}, &why).startsWith(QStringLiteral("MORVEX Data Sample (Alarm Events)\r\n")))
+    EXPECT_TRUE(DataSampleExport::MakeText(s, Options{}, &why)
+                    .startsWith(QStringLiteral("MORVEX Data Sample (Alarm Events)\r\n")))
         << why.toStdString();
 }
 
@@ -142,7 +144,8 @@ TEST_F(DataSampleFailure, ARefusedLineStopsTheExport)
     s.log = &log;
     int lines = 0;
     QString why;
-    EXPECT_FALSE(DataSampleExport::Write(s, Options{}, [&lines](const QString &) { return ++lines < 3; }, &why));
+    EXPECT_FALSE(DataSampleExport::Write(
+        s, Options{}, [&lines](const QString &) { return ++lines < 3; }, &why));
     EXPECT_EQ(lines, 3);
     EXPECT_FALSE(why.isEmpty());
 }
@@ -155,22 +158,25 @@ TEST_F(DataSampleFailure, SensorHistoryWithoutItsTableHasNoRows)
     BrowseDatasType log = selected(8, 40008);
     Source s;
     s.log = &log;
-    const QString head = QStringLiteral("MORVEX Data Sample (Sensor History)\r\nSerial No.\tSN-8\r\nStation ID\tST\r\n"
-                                        "User ID\tUS\r\nLast Download\t3/4/24 9:00:00 AM\r\n\r\n"
-                                        "No\tDate/Time\tSensorNO\tGas\tFullScale\r\n");
+    const QString head =
+        QStringLiteral("MORVEX Data Sample (Sensor History)\r\nSerial No.\tSN-8\r\nStation ID\tST\r\n"
+                       "User ID\tUS\r\nLast Download\t3/4/24 9:00:00 AM\r\n\r\n"
+                       "No\tDate/Time\tSensorNO\tGas\tFullScale\r\n");
     QString why;
     EXPECT_EQ(DataSampleExport::MakeText(s, Options{}, &why), head) << why.toStdString();
 
     // A database that has the table (made elsewhere): its rows, newest first.
-    exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
-                        "gasName TEXT, FullScale REAL)"));
+    exec(
+        QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
+                       "gasName TEXT, FullScale REAL)"));
     const QString row = QStringLiteral("INSERT INTO SensorHistory VALUES (?, 40008, ?, ?, ?, ?)");
     exec(row, {1, DbValue::date(at(60)), QStringLiteral("S-1"), QStringLiteral("CO"), 500.0});
     exec(row, {2, DbValue::date(at(120)), QStringLiteral("S-2"), QStringLiteral("H2S"), QVariant()});
     exec(row, {3, DbValue::date(at(30)), QStringLiteral("S-9"), QStringLiteral("CO"), 500.0});
     exec(QStringLiteral("UPDATE SensorHistory SET RelNo = 99 WHERE SeqNo = 3")); // another log's row
-    EXPECT_EQ(DataSampleExport::MakeText(s, Options{}, &why),
-              head + QStringLiteral("1\t3/4/24 9:02:00 AM\tS-2\tH2S\t\r\n2\t3/4/24 9:01:00 AM\tS-1\tCO\t500\r\n"))
+    EXPECT_EQ(
+        DataSampleExport::MakeText(s, Options{}, &why),
+        head + QStringLiteral("1\t3/4/24 9:02:00 AM\tS-2\tH2S\t\r\n2\t3/4/24 9:01:00 AM\tS-1\tCO\t500\r\n"))
         << why.toStdString();
 }
 

@@ -30,7 +30,8 @@ const QList<Variant> kPlainVariants{kTab, kComma, kSemicolon};
 
 QLocale localeOf(const Variant &v)
 {
-    return v.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates);
+    return v.german ? QLocale(QLocale::German, QLocale::Germany)
+                    : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 // Saves the log in each variant and compares the file with its golden file;
@@ -43,7 +44,8 @@ void checkGolden(const QString &base, const Source &source, const QList<Variant>
         const Options o = v.filter == 0 ? Options{} : DataSampleExport::OptionsForFilter(v.filter);
         const QString path = dir.filePath(QStringLiteral("Sample.csv"));
         QString why;
-        ASSERT_TRUE(DataSampleExport::SaveFile(path, source, o, &why)) << base.toStdString() << ": " << why.toStdString();
+        ASSERT_TRUE(DataSampleExport::SaveFile(path, source, o, &why))
+            << base.toStdString() << ": " << why.toStdString();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -255,12 +257,15 @@ TEST_F(DataSampleGolden, CalibrationHistoryAndBumpTest)
 
 TEST_F(DataSampleGolden, EventKinds)
 {
-    const QString head = QStringLiteral(
-        "INSERT INTO Log_head (SeqNo, Types, SerialNo, StationID, UserID, Model, Dates) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString head = QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, StationID, UserID, "
+                                        "Model, Dates) VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QVariant stored = DbValue::date(at(3600));
-    exec(head, {50001, 5, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
-    exec(head, {50002, 6, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
-    exec(head, {50003, 7, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
+    exec(head,
+         {50001, 5, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
+    exec(head,
+         {50002, 6, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
+    exec(head,
+         {50003, 7, QStringLiteral("SN-E"), QStringLiteral("ST"), QStringLiteral("O'NEIL"), kModel, stored});
     const QString event = QStringLiteral(
         "INSERT INTO %1 (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) VALUES (?, ?, ?, ?, ?, ?)");
     const QString alarm = event.arg(QStringLiteral("Alarm_Event"));
@@ -276,8 +281,8 @@ TEST_F(DataSampleGolden, EventKinds)
     exec(power, {1, 50003, 1, DbValue::date(at(0)), DbValue::yesNo(true)});
     exec(power, {2, 50003, 2, DbValue::date(at(600)), DbValue::yesNo(false)});
 
-    for (const auto &[types, name] : {std::pair{5, "alarm_events"}, std::pair{6, "trouble_events"},
-                                      std::pair{7, "power_events"}}) {
+    for (const auto &[types, name] :
+         {std::pair{5, "alarm_events"}, std::pair{6, "trouble_events"}, std::pair{7, "power_events"}}) {
         const BrowseDatasType log = selected(types, 50000 + types - 4);
         Source s;
         s.log = &log;
@@ -357,7 +362,8 @@ TEST_F(DataSampleGolden, SnapshotsAndBenzeneMode)
         snapBlock(5, day(9, 45), {DataDef{0x8012, 0x40}, DataDef{0x0020, 0}, DataDef{0x0005, 0}}),
     });
     // The period of use: an interval trend of the instrument from 08:00 to 12:00.
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (900, 1, 'SNAP-1', ?, ?, ?)"),
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (900, 1, "
+                        "'SNAP-1', ?, ?, ?)"),
          {kModel, DbValue::date(OaDate::fromDateTime(day(8))), DbValue::date(OaDate::fromDateTime(day(12)))});
 
     BrowseDatasType snap = selected(11, headOf(11));
@@ -397,7 +403,8 @@ TEST_F(DataSampleGolden, LeakCheckCopiesTheTableAsShown)
     leak.setGasBaseInfo(8, QStringLiteral("SN-L"));
     leak.setLeakCount(2);
     VsGridModel table;
-    fill(table, {{"No", "User ID", "Station ID", "  ", "Date/Time", "CH4(100%LEL)", "CO(500ppm)", "Temperature(70.0\u00B0C)"},
+    fill(table, {{"No", "User ID", "Station ID", "  ", "Date/Time", "CH4(100%LEL)", "CO(500ppm)",
+                  "Temperature(70.0\u00B0C)"},
                  {"1", "O'NEIL", "ST", "BASE", "3/4/2024 9:10:00 AM", "0 %LEL", "3 ppm", "21.5 \u00B0C"},
                  {"2", "O'NEIL", "ST", "PEAK", "3/4/2024 9:20:00 AM", "12 %LEL", "-----", "21.6 \u00B0C"}});
     table.setColHidden(6, true); // a hidden column is left out

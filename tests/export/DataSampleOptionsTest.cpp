@@ -43,14 +43,16 @@ TEST(DataSampleOptions, TrendRowDatesAreTheGeneralDate)
     a.setDataCount(clsAlarm::kSamples);
     const OaDate start = OaDate::fromParts(2024, 12, 31, 23, 58, 0);
     for (int i = 0; i < clsAlarm::kSamples; ++i)
-        a.setDateTimes(i, start.addSeconds(i * 97)); // 19 hours, through midnight and noon
+        a.setDateTimes(i, start.addSeconds(i * 97));  // 19 hours, through midnight and noon
     a.setDateTimes(5, OaDate::fromParts(2025, 1, 1)); // exactly midnight
     DataSampleExport::Source s;
     s.log = &log;
-    for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
-                             QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    for (const QLocale &l :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+          QLocale(QLocale::Japanese, QLocale::Japan)}) {
         const LocaleScope locale(l);
-        const QStringList lines = DataSampleExport::MakeText(s, DataSampleExport::Options{}).split(QStringLiteral("\r\n"));
+        const QStringList lines =
+            DataSampleExport::MakeText(s, DataSampleExport::Options{}).split(QStringLiteral("\r\n"));
         const qsizetype first = lines.indexOf(QStringLiteral("No\tDate/Time\tCO(500ppm)\tTemperature")) + 1;
         ASSERT_GT(first, 0);
         for (int i = 0; i < clsAlarm::kSamples; ++i)

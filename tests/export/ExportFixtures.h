@@ -46,7 +46,10 @@ inline constexpr qint64 kIntervalSeqNo = 40000;
 inline constexpr qint64 kBarHoleSeqNo = 40001;
 
 inline const OaDate kStart = OaDate::fromParts(2024, 3, 4, 9, 0, 0);
-inline OaDate at(int seconds) { return kStart.addSeconds(seconds); }
+inline OaDate at(int seconds)
+{
+    return kStart.addSeconds(seconds);
+}
 
 // The golden file's bytes, or a note in the failure when it is missing. With
 // MORVEX_UPDATE_GOLDEN set the file is written from the actual bytes instead.
@@ -204,8 +207,9 @@ protected:
     // One event entry: the codes of CO and CH4 (0: none).
     void insertEvent(qint64 seqNo, qint64 relNo, int seconds, int co, int ch4)
     {
-        exec(QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event) "
-                            "VALUES (?, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event) "
+                 "VALUES (?, ?, ?, ?, ?, ?)"),
              {seqNo, relNo, DbValue::date(at(seconds)), DbValue::date(kStart), co ? QVariant(co) : QVariant(),
               ch4 ? QVariant(ch4) : QVariant()});
     }
@@ -261,7 +265,10 @@ protected:
 
     // ---- histories and snapshots through the download road ----
 
-    QString imagePath() const { return QFileInfo(AppGlobals::DatabasePath).dir().filePath(QStringLiteral("MORVEX.DAT")); }
+    QString imagePath() const
+    {
+        return QFileInfo(AppGlobals::DatabasePath).dir().filePath(QStringLiteral("MORVEX.DAT"));
+    }
 
     void storeHistories(const QList<HistoryEncoder::BlockDef> &blocks)
     {
@@ -277,7 +284,8 @@ protected:
             ASSERT_TRUE(item->HistoryUpdate(db)) << item->Key().toStdString();
         }
         // The store dates the header by the clock; the files need a fixed one.
-        exec(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE Types IN (3, 10)"), {DbValue::date(at(7200))});
+        exec(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE Types IN (3, 10)"),
+             {DbValue::date(at(7200))});
     }
 
     void storeSnapshots(const QList<SnapshotEncoder::BlockDef> &blocks)

@@ -24,7 +24,7 @@ void Fill(Graph &g)
     static const char *const units[kSeries] = {"vol%", "ppm", "ppm", "%LEL", "ppm", "ppm", "C"};
     static const char *const texts[] = {"WARNING", "ALARM", "OVER", "DOWN", "PANIC", "MODE"};
     static const qtzgraph::GraphColor colors[kSeries] = {0x0000FF, 0x008000, 0xFF0000, 0x008080,
-                                                          0x800080, 0x808000, 0x404040};
+                                                         0x800080, 0x808000, 0x404040};
     g.Clear();
     for (int s = 0; s < kSeries; ++s)
         g.AddSample(QString::fromLatin1(names[s]), colors[s], QString::fromLatin1(units[s]), 0.1f,

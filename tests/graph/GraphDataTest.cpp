@@ -27,8 +27,9 @@ QString fingerprint(const GraphData &d)
               << d.events(s).texts[0] << d.events(s).texts[kMaxEvents]
               << QString::number(d.events(s).markTime[kMaxEvents]);
     }
-    parts << QString::number(d.controlRow().visible) << d.controlRow().texts[360] << d.controlRow().texts[kMaxEvents]
-          << QString::number(d.SampleCount()) << QString::number(d.valueX(kMaxSamples).days());
+    parts << QString::number(d.controlRow().visible) << d.controlRow().texts[360]
+          << d.controlRow().texts[kMaxEvents] << QString::number(d.SampleCount())
+          << QString::number(d.valueX(kMaxSamples).days());
     return parts.join(QLatin1Char('|'));
 }
 
@@ -158,8 +159,8 @@ TEST(GraphData, IndexRulesCaseByCase)
         {"MinY(5) = 10", [](GraphData &d) { d.setMinY(5, 10); }, Ignored, {}},
         {"MaxY(3) = 10", [](GraphData &d) { d.setMaxY(3, 10); }, Ignored, {}},
         {"MinY(-1) = 10", [](GraphData &d) { d.setMinY(-1, 10); }, Error, {}},
-        {"FormatY(3) = #0 (the spare record)", [](GraphData &d) { d.setFormatY(3, QStringLiteral("#0")); }, Ok,
-         [](const GraphData &d) { return d.FormatY(3) == QLatin1String("#0"); }},
+        {"FormatY(3) = #0 (the spare record)", [](GraphData &d) { d.setFormatY(3, QStringLiteral("#0")); },
+         Ok, [](const GraphData &d) { return d.FormatY(3) == QLatin1String("#0"); }},
         {"FormatY(4) = #0", [](GraphData &d) { d.setFormatY(4, QStringLiteral("#0")); }, Error, {}},
         {"EventCount(3) = 2", [](GraphData &d) { d.setEventCount(3, 2); }, Ok,
          [](const GraphData &d) { return d.EventCount(3) == 2; }},

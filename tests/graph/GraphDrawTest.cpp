@@ -22,7 +22,8 @@ GraphData trend(int series, int count)
     GraphData d;
     static const GraphColor colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808000, 0x800080, 0x008080, 0x404040};
     for (int s = 0; s < series; ++s)
-        d.AddSample(QStringLiteral("S%1").arg(s), colors[s % 7], QStringLiteral("ppm"), 0, QStringLiteral("#0.0"), 100);
+        d.AddSample(QStringLiteral("S%1").arg(s), colors[s % 7], QStringLiteral("ppm"), 0,
+                    QStringLiteral("#0.0"), 100);
     for (int i = 0; i < count; ++i) {
         d.setValueX(i, kStart.addSeconds(60.0 * i));
         for (int s = 0; s < series; ++s)
@@ -122,7 +123,8 @@ TEST(GraphScales, LabelColumnsSplitLeftAndRight)
         for (int s = 0; s < k.series; ++s) {
             const RecordedText *name = c.findText(QStringLiteral("S%1").arg(s));
             ASSERT_TRUE(name) << s;
-            const double right = s < k.left ? 250 + 560.0 * (s + 1) : d.plot.right() + 760.0 * (s - k.left + 1);
+            const double right =
+                s < k.left ? 250 + 560.0 * (s + 1) : d.plot.right() + 760.0 * (s - k.left + 1);
             EXPECT_NEAR(name->topLeft.x() + c.TextWidth(name->text), right, 0.01) << k.series << " " << s;
             // Names of neighbouring series alternate between two rows.
             EXPECT_NEAR(name->topLeft.y(), 2 * 15 + (s % 2 ? 200 : 0), 0.01);
@@ -281,7 +283,8 @@ TEST(GraphSeriesLines, GapsEndWithADotAndResumeWithAFlatStep)
     const struct {
         const char *what;
         std::vector<float> values;
-        std::vector<std::pair<int, int>> lines; // from sample (at the next value's height when a gap) to sample
+        std::vector<std::pair<int, int>>
+            lines; // from sample (at the next value's height when a gap) to sample
         std::vector<int> dots;
     } cases[] = {
         {"data, gap, data", {10, kNoData, 30}, {{1, 2}}, {0}},
@@ -423,8 +426,8 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
 
 TEST(GraphCursor, LineAndReadoutPlacement)
 {
-    GraphData d = trend(2, 11); // 0..600 s, values 0..50
-    d.setValueY(1, 3, 2);       // series 1 lower at sample 3
+    GraphData d = trend(2, 11);   // 0..600 s, values 0..50
+    d.setValueY(1, 3, 2);         // series 1 lower at sample 3
     d.setSampleVisible(1, false); // hidden, still counts for the lowest curve
     RecordingCanvas c(30000, 15000);
     DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{});
@@ -452,7 +455,8 @@ TEST(GraphCursor, LineAndReadoutPlacement)
         EXPECT_FLOAT_EQ(p.top, d.plot.top + 15);
         EXPECT_FLOAT_EQ(p.bottom, d.plot.bottom() - 15);
         EXPECT_FLOAT_EQ(p.labelLeft, k.right ? x + 30 : x - 900 - 30) << k.cursor;
-        const float lowest = std::clamp(yPos(d, k.lowestValue, k.lowestValue == 2 ? 1 : 0), d.plot.top, d.plot.bottom());
+        const float lowest =
+            std::clamp(yPos(d, k.lowestValue, k.lowestValue == 2 ? 1 : 0), d.plot.top, d.plot.bottom());
         EXPECT_NEAR(p.labelTop, lowest - 600 + k.offset * 15, 0.01) << k.cursor;
         EXPECT_TRUE(p.caption.startsWith(QLatin1Char('[')));
     }

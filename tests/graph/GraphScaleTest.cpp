@@ -1,8 +1,8 @@
 // The graph's arithmetic without a window: automatic Y ranges, zoom and
 // scroll windows, conversions, the sample at a time, the event search, the
 // cursor's sample and readout and the arrow keys.
-#include "support/LocaleScope.h"
 #include "ui/graph/GraphScale.h"
+#include "support/LocaleScope.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -78,9 +78,9 @@ TEST(GraphAutoScale, UnwrittenSamplesCountAsZeroAndOwnerRangesStay)
     const struct {
         float minY, maxY, wantMin, wantMax, wantStep;
     } owner[] = {
-        {-20, 0, -20, 10, 3},  // MaxY 0: the minimum is searched again
-        {0, 100, 0, 100, 10},  // both set: kept
-        {50, 20, 50, 10, -4},  // MinY above MaxY: automatic MaxY, MinY kept
+        {-20, 0, -20, 10, 3}, // MaxY 0: the minimum is searched again
+        {0, 100, 0, 100, 10}, // both set: kept
+        {50, 20, 50, 10, -4}, // MinY above MaxY: automatic MaxY, MinY kept
     };
     for (const auto &o : owner) {
         d.setMinY(0, o.minY);
@@ -274,12 +274,12 @@ TEST(GraphCursor, IntoTheShownWindow)
         float minX, maxX;
         int cursor, want;
     } cases[] = {
-        {600, 1800, 2, 10},   // before a scrolled window: its first sample
-        {630, 1800, 2, 10},   // MinX between samples 10 and 11: the one left of the frame
-        {600, 1800, 95, 30},  // beyond MaxX: the sample at MaxX
-        {600, 1830, 95, 30},  // MaxX between samples: the one before it
-        {600, 1800, 20, 20},  // inside: stays
-        {0, 5940, 200, 99},   // beyond the samples: the last one
+        {600, 1800, 2, 10},  // before a scrolled window: its first sample
+        {630, 1800, 2, 10},  // MinX between samples 10 and 11: the one left of the frame
+        {600, 1800, 95, 30}, // beyond MaxX: the sample at MaxX
+        {600, 1830, 95, 30}, // MaxX between samples: the one before it
+        {600, 1800, 20, 20}, // inside: stays
+        {0, 5940, 200, 99},  // beyond the samples: the last one
     };
     for (const auto &c : cases) {
         d.minX = c.minX;
@@ -299,7 +299,8 @@ TEST(GraphCursor, ReadoutLines)
     d.setValueY(1, 1, 5); // below the low-range full scale of 10
     d.setValueY(2, 1, kNoData);
     d.setValueY(1, 2, 10);
-    EXPECT_EQ(CursorReadout(d, 1), QStringLiteral("[05/04 10:01:00]\r\nA : 12.3\r\nCO : 5.00\r\nH2S : -----\r\n"));
+    EXPECT_EQ(CursorReadout(d, 1),
+              QStringLiteral("[05/04 10:01:00]\r\nA : 12.3\r\nCO : 5.00\r\nH2S : -----\r\n"));
     EXPECT_EQ(d.FormatY(2), QStringLiteral("##0.0")); // stored for good
     EXPECT_EQ(d.FormatY(3), QString());               // hidden series untouched
     EXPECT_TRUE(CursorReadout(d, 2).contains(QStringLiteral("CO : 10.0\r\n")));
@@ -315,12 +316,8 @@ TEST(GraphCursor, ArrowKeysAndTheirLimits)
         bool moved;
     } cases[] = {
         {95, kKeyRight, 1, 95, false}, // 95 is not below 89
-        {95, kKeyRight, 0, 96, true},
-        {99, kKeyRight, 0, 99, false},
-        {88, kKeyRight, 1, 98, true},
-        {9, kKeyLeft, 1, 9, false},
-        {10, kKeyLeft, 1, 0, true},
-        {0, kKeyLeft, 0, 0, false},
+        {95, kKeyRight, 0, 96, true},  {99, kKeyRight, 0, 99, false}, {88, kKeyRight, 1, 98, true},
+        {9, kKeyLeft, 1, 9, false},    {10, kKeyLeft, 1, 0, true},    {0, kKeyLeft, 0, 0, false},
         {5, kKeyLeft, 2, 4, true}, // Ctrl is not Shift
         {5, 65, 0, 5, false},      // any other key
     };
@@ -349,8 +346,8 @@ TEST(GraphFormat, DigitPatterns)
         const char *format;
         const char *text;
     } cases[] = {
-        {12.25f, "##0.0", "12.3"}, {0.5f, "#0", "1"},      {0.04f, "#0.00", "0.04"}, {3, "#0.000", "3.000"},
-        {-2.5f, "#0.0", "-2.5"},   {7, "00.0", "07.0"},    {12.5f, "", "12.5"},      {100, "#0", "100"},
+        {12.25f, "##0.0", "12.3"}, {0.5f, "#0", "1"},   {0.04f, "#0.00", "0.04"}, {3, "#0.000", "3.000"},
+        {-2.5f, "#0.0", "-2.5"},   {7, "00.0", "07.0"}, {12.5f, "", "12.5"},      {100, "#0", "100"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatValue(c.v, QString::fromLatin1(c.format)), QString::fromLatin1(c.text)) << c.format;

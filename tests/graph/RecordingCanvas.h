@@ -65,7 +65,8 @@ public:
     }
     double TextWidth(const QString &text) override { return m_metrics->horizontalAdvance(text) * 15; }
     double TextHeight(const QString &) override { return m_metrics->height() * 15; }
-    void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width, qtzgraph::LineStyle style) override
+    void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width,
+              qtzgraph::LineStyle style) override
     {
         lines.push_back({from, to, color, width, style});
     }
@@ -74,7 +75,8 @@ public:
     {
         texts.push_back({topLeft, text, color});
     }
-    void DeviceLines(const QList<QLine> &l, const QList<QPoint> &dots, qtzgraph::GraphColor color, int) override
+    void DeviceLines(const QList<QLine> &l, const QList<QPoint> &dots, qtzgraph::GraphColor color,
+                     int) override
     {
         series.push_back({l, dots, color});
     }

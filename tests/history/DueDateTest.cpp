@@ -10,7 +10,10 @@
 namespace {
 
 const OaDate kNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
-OaDate daysAgo(double d) { return kNow.addDays(-d); }
+OaDate daysAgo(double d)
+{
+    return kNow.addDays(-d);
+}
 
 struct DueCase {
     const char *what;
@@ -36,7 +39,8 @@ TEST(DueDate, StateColourAndTextFollowTheDueMoment)
         {"1.5 days left rounds to 2", daysAgo(28.5), 30, true, 2, kNoColour, "Remaining 2 Day", NotYetDue},
         {"6.5 days left rounds to 6", daysAgo(23.5), 30, true, 7, kOrange, "Remaining 6 Day", DueSoon},
         {"7.5 days left rounds to 8", daysAgo(22.5), 30, true, 8, kNoColour, "Remaining 8 Day", NotYetDue},
-        {"warning days equal to days left", daysAgo(25), 30, true, 5, kNoColour, "Remaining 5 Day", NotYetDue},
+        {"warning days equal to days left", daysAgo(25), 30, true, 5, kNoColour, "Remaining 5 Day",
+         NotYetDue},
         {"dated in the future", kNow.addDays(1), 30, true, 0, kRed, "Now", NotYetDue},
         {"gas not enabled", daysAgo(31), 30, false, 0, kNoColour, "Now", Overdue},
         {"1999 is no date", OaDate::fromParts(1999, 12, 31, 23, 0, 0), 30, true, 7, kNoColour, "", Overdue},
@@ -61,8 +65,10 @@ TEST(DueDate, DateTextAlwaysCarriesATimeAndIsEmptyForNoDate)
     EXPECT_TRUE(noon.contains(u':')) << noon.toStdString();
     EXPECT_NE(midnight, noon);
     // The same text as the program's general date format, the time added at midnight.
-    EXPECT_EQ(noon, modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1, 12, 30, 15), QStringLiteral("General Date")));
-    EXPECT_EQ(midnight, modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1), QStringLiteral("General Date")));
+    EXPECT_EQ(noon, modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1, 12, 30, 15),
+                                                QStringLiteral("General Date")));
+    EXPECT_EQ(midnight,
+              modMain::FormatDateTimeText(OaDate::fromParts(2026, 6, 1), QStringLiteral("General Date")));
     EXPECT_EQ(GetDateText(OaDate::missing()), QString());
     EXPECT_EQ(GetDateText(OaDate::fromParts(1999, 6, 1)), QString());
 }

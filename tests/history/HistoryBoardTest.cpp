@@ -13,7 +13,10 @@ using namespace HistoryBoard;
 namespace {
 
 const OaDate kNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
-OaDate daysAgo(double d) { return kNow.addDays(-d); }
+OaDate daysAgo(double d)
+{
+    return kNow.addDays(-d);
+}
 const QString kDash = QStringLiteral("-----");
 
 // An instrument read `readDaysAgo` days ago, limit 30, every slot empty.
@@ -66,7 +69,10 @@ QStringList labels(const Table &t)
         l << (r.isEmpty() ? QString() : r[0]);
     return l;
 }
-int colouredCount(const Table &t) { return int(t.colours.size()); }
+int colouredCount(const Table &t)
+{
+    return int(t.colours.size());
+}
 
 class HistoryBoardTest : public ::testing::Test {
 protected:
@@ -83,9 +89,9 @@ TEST_F(HistoryBoardTest, EmptyTablesInEveryLayout)
         bool message;
     };
     const Case cases[] = {
-        {Kind::Calibration, NeedLayout, 12, "", true},  {Kind::Calibration, DateLayout, 12, "", true},
+        {Kind::Calibration, NeedLayout, 12, "", true},     {Kind::Calibration, DateLayout, 12, "", true},
         {Kind::Calibration, RecordLayout, 9, "No.", true}, {Kind::Bump, NeedLayout, 11, "", false},
-        {Kind::Bump, DateLayout, 11, "", false},        {Kind::Bump, RecordLayout, 8, "No.", false},
+        {Kind::Bump, DateLayout, 11, "", false},           {Kind::Bump, RecordLayout, 8, "No.", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.layout) + (c.kind == Kind::Bump ? 10 : 0));
@@ -96,8 +102,10 @@ TEST_F(HistoryBoardTest, EmptyTablesInEveryLayout)
         EXPECT_EQ(t.message, c.message ? QStringLiteral("Calibration data not found.") : QString());
         EXPECT_EQ(t.messageTitle, c.message ? QStringLiteral("Data not found") : QString());
     }
-    EXPECT_EQ(Build(Kind::Calibration, RecordLayout, {}, kNow, 0).captions.last(), QStringLiteral("Cal.Due(Days)"));
-    EXPECT_EQ(Build(Kind::Bump, RecordLayout, {}, kNow, 0).captions.last(), QStringLiteral("Bump Test Due(Days)"));
+    EXPECT_EQ(Build(Kind::Calibration, RecordLayout, {}, kNow, 0).captions.last(),
+              QStringLiteral("Cal.Due(Days)"));
+    EXPECT_EQ(Build(Kind::Bump, RecordLayout, {}, kNow, 0).captions.last(),
+              QStringLiteral("Bump Test Due(Days)"));
 }
 
 // Need layout: A overdue on gas 1 without low ranges, B nothing due without
@@ -139,8 +147,8 @@ TEST_F(HistoryBoardTest, NeedLayoutListsOnlyWhatIsDue)
 TEST_F(HistoryBoardTest, NeedLayoutWarningDaysAndFutureDates)
 {
     Instrument in = instrument(QStringLiteral("A"), 1, 1);
-    use(in, 1, QStringLiteral("O2"), 25); // 5 days left
-    use(in, 2, QStringLiteral("CO"), 20); // 10 days left
+    use(in, 1, QStringLiteral("O2"), 25);  // 5 days left
+    use(in, 2, QStringLiteral("CO"), 20);  // 10 days left
     use(in, 3, QStringLiteral("H2S"), -1); // dated tomorrow
     EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7), 1, 4), DueDate::kOrange);
     EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7), 1, 5), 0u);
@@ -159,11 +167,11 @@ TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
     Instrument a = instrument(QStringLiteral("A"), 92, 1); // not read for a quarter
     use(a, 1, QStringLiteral("O2"), 5);
     use(a, 2, QStringLiteral("CO"), 31);
-    a.gas[2].hiDate = daysAgo(40); // out of use: dashes, never coloured
+    a.gas[2].hiDate = daysAgo(40);               // out of use: dashes, never coloured
     Instrument b = instrument(QString(), 90, 2); // blank serial
     use(b, 1, QStringLiteral("O2"), 5);
     use(b, 2, QStringLiteral("CO"), 5);
-    low(b, 2, 40);  // gas 2 low overdue
+    low(b, 2, 40); // gas 2 low overdue
     // gas 1 in use without a low range of its own shows its stored low date (absent: empty)
     Instrument c = instrument(QStringLiteral("C"), -1, 3); // read "tomorrow"
     for (Kind kind : {Kind::Calibration, Kind::Bump}) {
@@ -184,7 +192,8 @@ TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
         EXPECT_EQ(colouredCount(t), 4);
         EXPECT_EQ(t.rowKeys, (QVector<qint64>{1, 0, 2, 0, 3, 0}));
     }
-    EXPECT_EQ(colourAt(Build(Kind::Calibration, DateLayout, {b}, kNow, 7), 1, 11), DueDate::kPink); // 85+ days with 7 warning
+    EXPECT_EQ(colourAt(Build(Kind::Calibration, DateLayout, {b}, kNow, 7), 1, 11),
+              DueDate::kPink); // 85+ days with 7 warning
 }
 
 TEST_F(HistoryBoardTest, CalibrationRecordLayoutTakesFourteenRowsPerRecord)
@@ -202,7 +211,7 @@ TEST_F(HistoryBoardTest, CalibrationRecordLayoutTakesFourteenRowsPerRecord)
     a.gas[0].loText1 = QStringLiteral("L0250");
     a.gas[0].loText2 = QStringLiteral("H********");
     a.gas[1].name = QStringLiteral("CO");
-    a.gas[1].lifeWarning = true; // out of use, still marked
+    a.gas[1].lifeWarning = true;                          // out of use, still marked
     Instrument b = instrument(QStringLiteral("B"), 2, 2); // every gas out of use, no low range
     Instrument c = instrument(QStringLiteral("C"), 3, 3);
     low(c, 1, 5); // gas 1 out of use with a low range
@@ -212,7 +221,8 @@ TEST_F(HistoryBoardTest, CalibrationRecordLayoutTakesFourteenRowsPerRecord)
         EXPECT_EQ(cell(t, 14 * i + 1, 0), QStringLiteral("%1 (Hi)").arg(i + 1));
         EXPECT_EQ(cell(t, 14 * i + 8, 0), QStringLiteral("%1 (Lo)").arg(i + 1));
     }
-    EXPECT_EQ(t.rows[0], (QStringList{"1 (Hi)", "A", "U", "S", "O2 !", "20.9 vol%", "21.0 vol%", "21.0 vol%", "Now"}));
+    EXPECT_EQ(t.rows[0],
+              (QStringList{"1 (Hi)", "A", "U", "S", "O2 !", "20.9 vol%", "21.0 vol%", "21.0 vol%", "Now"}));
     EXPECT_EQ(colourAt(t, 1, 8), DueDate::kRed);
     EXPECT_EQ(t.rows[1], (QStringList{"", "", "", "", "CO !", kDash, kDash, kDash, kDash}));
     EXPECT_EQ(t.rows[7], (QStringList{"1 (Lo)", "", "", "", "O2 !", "2.50 %LEL", "********", "********",
@@ -233,8 +243,15 @@ TEST_F(HistoryBoardTest, ReadingTextFollowsTheStoredRangeLetter)
     g.pointLow = 2;
     g.unitLow = QStringLiteral("%LEL");
     const std::pair<const char *, const char *> cases[] = {
-        {"H00500", "50.0 ppm"}, {"L0250", "2.50 %LEL"}, {"h0250", "2.50 %LEL"}, {"H125", "12.5 ppm"},
-        {"H********", "********"}, {"********", "*******"}, {"H", ""}, {"", ""}, {"H 0050 ", "5.0 ppm"},
+        {"H00500", "50.0 ppm"},
+        {"L0250", "2.50 %LEL"},
+        {"h0250", "2.50 %LEL"},
+        {"H125", "12.5 ppm"},
+        {"H********", "********"},
+        {"********", "*******"},
+        {"H", ""},
+        {"", ""},
+        {"H 0050 ", "5.0 ppm"},
     };
     for (const auto &[stored, shown] : cases)
         EXPECT_EQ(ReadingText(QString::fromLatin1(stored), g), QString::fromLatin1(shown)) << stored;
@@ -258,7 +275,8 @@ TEST_F(HistoryBoardTest, BumpRecordLayoutWithEveryChannelAndLowRange)
     Instrument b = instrument(QStringLiteral("B"), 2, 2);
     const Table t = Build(Kind::Bump, RecordLayout, {a, b}, kNow, 0);
     ASSERT_EQ(t.gridRows(), 29);
-    EXPECT_EQ(t.rows[0], (QStringList{"1 (Hi)", QString(20, u'-'), "U", "S", "G1", "12.5 ppm", "", "Remaining 20 Day"}));
+    EXPECT_EQ(t.rows[0],
+              (QStringList{"1 (Hi)", QString(20, u'-'), "U", "S", "G1", "12.5 ppm", "", "Remaining 20 Day"}));
     EXPECT_EQ(t.rows[7], (QStringList{"1 (Lo)", QString(20, u'-'), "U", "S", "G1", "", "", "Now"}));
     EXPECT_EQ(t.rows[2], (QStringList{"", "", "", "", "", kDash, kDash, kDash}));
     EXPECT_EQ(t.rows[9], (QStringList{"", "", "", "", "", kDash, kDash, kDash}));

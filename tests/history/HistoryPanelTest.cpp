@@ -68,27 +68,30 @@ protected:
     }
     // An instrument row of a latest-result table with gas 1 (O2) in use and
     // its high range last done `daysAgo` days ago (limit 30).
-    void insert(const char *table, qint64 seq, const QString &serial, const QString &user, const QString &station,
-                double daysAgo)
+    void insert(const char *table, qint64 seq, const QString &serial, const QString &user,
+                const QString &station, double daysAgo)
     {
         const bool cal = QLatin1String(table) == QLatin1String("cLatestHist");
         LogDatabase db;
         ASSERT_TRUE(db.open(path));
         const OaDate now = OaDate::now();
-        const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
-                                           "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
-                                .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
-                                     cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
-        ASSERT_TRUE(db.exec(sql, {seq, serial, user, station, DbValue::date(now.addDays(-1.0 / 24 * double(seq))), 30,
-                                  QStringLiteral("O2"), DbValue::yesNo(true), DbValue::yesNo(false),
-                                  DbValue::date(now.addDays(-daysAgo))}))
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
+                           "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
+                .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
+                     cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
+        ASSERT_TRUE(
+            db.exec(sql, {seq, serial, user, station, DbValue::date(now.addDays(-1.0 / 24 * double(seq))), 30,
+                          QStringLiteral("O2"), DbValue::yesNo(true), DbValue::yesNo(false),
+                          DbValue::date(now.addDays(-daysAgo))}))
             << db.lastError().toStdString();
     }
     qint64 count(const char *table)
     {
         LogDatabase db;
         QVariant v;
-        EXPECT_TRUE(db.open(path) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, v));
+        EXPECT_TRUE(db.open(path) &&
+                    db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {}, v));
         return v.toLongLong();
     }
     // A right-click on a grid row; true when the Delete menu came up.
@@ -141,9 +144,10 @@ TEST_F(HistoryPanelTest, RecordLayoutDisablesPrintAndOffersNoDelete)
         QMenu *menu;
         int reportKind;
     };
-    for (const Board &b : {Board{panel->optHistory, panel->cmdLastCal, panel->vfgHistory, panel->mnuHistDels, 4},
-                           Board{panel->optBumpHistory, panel->cmdLastBump, panel->vfgBumpHistory,
-                                 panel->mnuBumpHistDels, 12}}) {
+    for (const Board &b :
+         {Board{panel->optHistory, panel->cmdLastCal, panel->vfgHistory, panel->mnuHistDels, 4},
+          Board{panel->optBumpHistory, panel->cmdLastBump, panel->vfgBumpHistory, panel->mnuBumpHistDels,
+                12}}) {
         b.options[2]->click();
         EXPECT_FALSE(b.print->isEnabled());
         EXPECT_EQ(b.grid->Rows(), 15);
@@ -183,7 +187,8 @@ TEST_F(HistoryPanelTest, DeleteRemovesExactlyThePointedInstrumentAfterPasswordAn
         insert("cLatestHist", 1, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S1"), 40);
         insert("cLatestHist", 2, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S2"), 40);
         insert("cLatestHist", 3, QStringLiteral("Y"), QStringLiteral("U"), QStringLiteral("S"), 40);
-        insert("cLatestBumpHist", 1, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S1"), 40);
+        insert("cLatestBumpHist", 1, QStringLiteral("X"), QStringLiteral("O'Brien"), QStringLiteral("S1"),
+               40);
         panel->optHistory[1]->click();
         ASSERT_EQ(panel->vfgHistory->TextMatrix(3, 3), QStringLiteral("S2"));
         host.password = c.password;

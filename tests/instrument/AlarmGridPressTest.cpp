@@ -33,11 +33,12 @@ struct Host : OptionPanelHost {
 void press(VsGrid *grid, int row, int col, Qt::MouseButton button)
 {
     const QRect cell = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), col));
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(cell.center()), grid->viewport()->mapToGlobal(QPointF(cell.center())),
-                      button, button, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(cell.center()),
+                      grid->viewport()->mapToGlobal(QPointF(cell.center())), button, button, Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &event);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell.center()),
-                        grid->viewport()->mapToGlobal(QPointF(cell.center())), button, Qt::NoButton, Qt::NoModifier);
+                        grid->viewport()->mapToGlobal(QPointF(cell.center())), button, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &release);
 }
 

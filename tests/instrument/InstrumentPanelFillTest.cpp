@@ -1,11 +1,11 @@
 // The instrument information panel's two layouts, its value texts and its
 // due cells at a fixed "now".
 
+#include "ui/panels/instrument/InstrumentPanelFill.h"
 #include "model/clsInstrument.h"
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
-#include "ui/panels/instrument/InstrumentPanelFill.h"
 #include "ui/panels/instrument/InstrumentPanelHost.h"
 
 #include <QLabel>
@@ -27,7 +27,8 @@ struct Host : InstrumentPanelHost {
     uclZnif &Link() override { std::abort(); }
 };
 
-void gas(clsInstrument &in, int slot, const QString &name, const QString &unit, float fullScale, qint16 decimals)
+void gas(clsInstrument &in, int slot, const QString &name, const QString &unit, float fullScale,
+         qint16 decimals)
 {
     in.setgasName(slot, name);
     in.setGasUnit(slot, unit);
@@ -135,7 +136,8 @@ TEST_F(InstrumentFill, ValueTextsByRangeLetter)
               QStringLiteral("19.5 vol%"));
     EXPECT_EQ(InstrumentPanelFill::AlarmPointText(in, QStringLiteral("L"), QStringLiteral("     195"), 0),
               QStringLiteral("1.95 %LEL"));
-    EXPECT_EQ(InstrumentPanelFill::AlarmPointText(in, QStringLiteral("H"), QStringLiteral("********"), 0), QString());
+    EXPECT_EQ(InstrumentPanelFill::AlarmPointText(in, QStringLiteral("H"), QStringLiteral("********"), 0),
+              QString());
     EXPECT_EQ(InstrumentPanelFill::AlarmPointText(in, QStringLiteral("H"), QStringLiteral("--------"), 0),
               QStringLiteral("--------"));
 }
@@ -194,7 +196,8 @@ TEST_F(InstrumentFill, DueCellsAtAFixedNow)
         QString text;
         QColor back;
     } cases[] = {
-        {"within the warning days", now.addDays(-5), 30, QStringLiteral("Remaining 25 Day"), QColor(255, 128, 0)},
+        {"within the warning days", now.addDays(-5), 30, QStringLiteral("Remaining 25 Day"),
+         QColor(255, 128, 0)},
         {"no warning days", now.addDays(-5), 0, QStringLiteral("25"), QColor()},
         {"overdue", now.addDays(-40), 30, QStringLiteral("Now"), QColor(255, 0, 0)},
         {"half a day left goes to the even day", now.addDays(-29.5), 1, QStringLiteral("Remaining 0 Day"),

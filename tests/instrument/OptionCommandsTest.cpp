@@ -55,7 +55,8 @@ struct OptionCommands : roadtest::LinkedInstrument {
             g.a7Second = "H" + QByteArray::number(90) + ".0";
         QList<SimLibraryEntry> &library = sim.instrument().libraries[6];
         while (library.size() <= 10)
-            library.append(SimLibraryEntry{"G" + QByteArray::number(library.size()), "GAS", 50000, 50000, 50000});
+            library.append(
+                SimLibraryEntry{"G" + QByteArray::number(library.size()), "GAS", 50000, 50000, 50000});
         ASSERT_TRUE(link.GetInstrument(&instrument));
         instrument.setCommFlags(kFlagTrue);
         instrument.setAlarmO2(0);

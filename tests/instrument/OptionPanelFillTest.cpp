@@ -10,11 +10,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -128,11 +128,9 @@ TEST_F(OptionFill, EmptyLayoutAndCommands)
         qint16 commFlags;
         bool boxesFilled, commands;
     } cases[] = {
-        {0, false, -1, false, false},
-        {1, true, -1, false, false},
+        {0, false, -1, false, false}, {1, true, -1, false, false},
         {2, true, 0, false, false}, // connected, settings not read
-        {2, true, -1, true, true},
-        {2, false, -1, true, false},
+        {2, true, -1, true, true},    {2, false, -1, true, false},
     };
     for (const Case &k : cases) {
         host.instrument.setCommFlags(k.commFlags);

@@ -100,7 +100,8 @@ TEST_F(SettingsDialogs, StationNameAndAlarmPointEditedUploadedAndReadBack)
         ++shown;
         if (auto *detail = qobject_cast<frmFsDialog *>(&d)) {
             VsGrid *grid = detail->vfgStation;
-            grid->gridModel()->setData(grid->gridModel()->index(3, 1), QStringLiteral("DOCK 9"), Qt::EditRole);
+            grid->gridModel()->setData(grid->gridModel()->index(3, 1), QStringLiteral("DOCK 9"),
+                                       Qt::EditRole);
             detail->PressOK();
         } else if (auto *sensor = qobject_cast<frmSensor *>(&d)) {
             EXPECT_EQ(sensor->GasIndex(), 1);
@@ -133,7 +134,8 @@ TEST_F(SettingsDialogs, StationNameAndAlarmPointEditedUploadedAndReadBack)
     panel->controls->Update();
     EXPECT_EQ(boxes.value(1), roadtest::text(5311)) << boxes.join(QLatin1Char('|')).toStdString();
     const QStringList sent = writes();
-    EXPECT_TRUE(sent.contains(QStringLiteral("XS,W,03,DOCK 9          "))) << sent.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("XS,W,03,DOCK 9          ")))
+        << sent.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(sent.filter(QStringLiteral("XS,W,")).size(), 1);
     EXPECT_EQ(sent.filter(QStringLiteral("A7,W,")).size(), 1);
     EXPECT_TRUE(sent.filter(QStringLiteral("A7,W,")).value(0).startsWith(QStringLiteral("A7,W,01,00,")));

@@ -31,7 +31,6 @@ using imagebuilder::Area;
 using imagebuilder::ImageBuilder;
 using simlink::readFile;
 using simlink::writeFile;
-using simlink::writeFile;
 
 namespace {
 QByteArray pattern(int size, int seed)
@@ -47,8 +46,8 @@ QByteArray pattern(int size, int seed)
 QByteArray usedImage(int units)
 {
     ImageBuilder b;
-    const Area areas[] = {Area::PowerEvent, Area::SettingEvent, Area::Snapshot, Area::AlarmEvent,
-                          Area::TroubleEvent, Area::History, Area::IntervalTrend};
+    const Area areas[] = {Area::PowerEvent,   Area::SettingEvent, Area::Snapshot,     Area::AlarmEvent,
+                          Area::TroubleEvent, Area::History,      Area::IntervalTrend};
     int seed = 1;
     for (Area a : areas) {
         const auto &l = imagebuilder::layout(a);
@@ -61,8 +60,7 @@ QByteArray usedImage(int units)
     return b.bytes();
 }
 
-struct Download : ::testing::Test
-{
+struct Download : ::testing::Test {
     linktest::LogFolder log;
     QTemporaryDir dir;
     InstrumentSimulator sim;
@@ -143,15 +141,15 @@ TEST_F(Download, FastDownloadOfAnEmptyInstrumentSendsTheMinimalSequence)
     ASSERT_TRUE(writeFile(image, QByteArray(100, 'x')));
     ASSERT_TRUE(link.GetFastBinDump(image));
     QList<int> expected;
-    expected << 127 << 0 << 1 << 2;                         // power events
+    expected << 127 << 0 << 1 << 2; // power events
     for (int k = 0; k < 10; ++k)
-        expected << 256 + 32 * k;                           // alarm trend units
-    expected << 767 << 632 << 633 << 634;                   // snapshots
-    expected << 8191 << 2048 << 2049 << 2050;               // interval trend
-    expected << 895 << 768 << 769 << 770;                   // alarm events
-    expected << 1023 << 896 << 897 << 898;                  // trouble events
-    expected << 1279 << 1024 << 1025 << 1026;               // history
-    expected << 255 << 128 << 129 << 130;                   // setting events
+        expected << 256 + 32 * k;             // alarm trend units
+    expected << 767 << 632 << 633 << 634;     // snapshots
+    expected << 8191 << 2048 << 2049 << 2050; // interval trend
+    expected << 895 << 768 << 769 << 770;     // alarm events
+    expected << 1023 << 896 << 897 << 898;    // trouble events
+    expected << 1279 << 1024 << 1025 << 1026; // history
+    expected << 255 << 128 << 129 << 130;     // setting events
     EXPECT_EQ(requested(), expected);
     EXPECT_EQ(readFile(image), QByteArray(SimMemory::ImageSize, char(0xFF)));
     EXPECT_EQ(link.BlocksRequested(), expected.size());
@@ -235,7 +233,8 @@ TEST_F(Download, AnyBadBlockFailsTheDownload)
         EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [&](int b) { return b > bad && b < 767; }), 0);
         EXPECT_EQ(blocks.last(), 255) << "the setting events, read last";
         const QByteArray got = readFile(image);
-        EXPECT_EQ(got.mid(0x280 * 512, 767 * 512 - 0x280 * 512), QByteArray(767 * 512 - 0x280 * 512, char(0xFF)));
+        EXPECT_EQ(got.mid(0x280 * 512, 767 * 512 - 0x280 * 512),
+                  QByteArray(767 * 512 - 0x280 * 512, char(0xFF)));
     }
 }
 
@@ -288,7 +287,8 @@ TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
         if (p == "0003")
             return InstrumentSimulator::Answer::WithStatus(status);
         InstrumentSimulator::Answer a;
-        a.raw = SimFrame::BlockReply(p.toInt(nullptr, 16), memory.image().mid(p.toInt(nullptr, 16) * 512, 512));
+        a.raw =
+            SimFrame::BlockReply(p.toInt(nullptr, 16), memory.image().mid(p.toInt(nullptr, 16) * 512, 512));
         return a;
     });
     sim.setSplit(6, 20);
@@ -324,9 +324,9 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
     clsInstrument model;
     struct Case {
         const char *name;
-        QByteArray command;                      // the answer given up on
-        std::optional<Fault> fault;              // played on that answer
-        bool cancel;                             // the operator cancels (else a time-out)
+        QByteArray command;         // the answer given up on
+        std::optional<Fault> fault; // played on that answer
+        bool cancel;                // the operator cancels (else a time-out)
         std::function<bool(TestLink &)> operation;
     };
     auto blocks = [this](TestLink &l) { return l.GetBinDump(image, 0, 10); };
@@ -373,9 +373,12 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
         EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
         EXPECT_TRUE(sim.acks().isEmpty());
         EXPECT_FALSE(link.Draining());
-        const QStringList lines = log.lines().mid(linesBefore).filter(QStringLiteral("abandoned reply discarded"));
+        const QStringList lines =
+            log.lines().mid(linesBefore).filter(QStringLiteral("abandoned reply discarded"));
         if (late > 0) {
-            EXPECT_EQ(lines, QStringList{QStringLiteral("<<< %1 bytes of an abandoned reply discarded >>>").arg(late)});
+            EXPECT_EQ(
+                lines,
+                QStringList{QStringLiteral("<<< %1 bytes of an abandoned reply discarded >>>").arg(late)});
         } else {
             EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
         }
@@ -406,7 +409,8 @@ TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
             QTimer::singleShot(30, &scope, [&] { link.setCancel(true); });
         } else {
             noise.setInterval(5);
-            QObject::connect(&noise, &QTimer::timeout, &scope, [&] { line->deliver(QByteArray(1, char(0xFF))); });
+            QObject::connect(&noise, &QTimer::timeout, &scope,
+                             [&] { line->deliver(QByteArray(1, char(0xFF))); });
             QObject::connect(&sim, &InstrumentSimulator::commandReceived, &noise, &QTimer::stop);
             noise.start();
         }
@@ -432,10 +436,10 @@ TEST_F(Download, RecordProbe)
 {
     link.setBinDumpPath(image);
     QByteArray img(SimMemory::ImageSize, char(0xFF));
-    img.replace(0, 256, pattern(256, 1));            // block 0: used, erased
-    img.replace(512 + 256, 256, pattern(256, 2));    // block 1: erased, used
-    img.replace(1024, 512, pattern(512, 3));         // block 2: used
-    img[3 * 512 + 300] = 0x00;                       // block 3: one byte in record 1 of 16-byte records
+    img.replace(0, 256, pattern(256, 1));         // block 0: used, erased
+    img.replace(512 + 256, 256, pattern(256, 2)); // block 1: erased, used
+    img.replace(1024, 512, pattern(512, 3));      // block 2: used
+    img[3 * 512 + 300] = 0x00;                    // block 3: one byte in record 1 of 16-byte records
     ASSERT_TRUE(writeFile(image, img));
     struct Case {
         int block, size;
@@ -443,9 +447,9 @@ TEST_F(Download, RecordProbe)
         int expected;
     };
     const Case cases[] = {
-        {0, 256, true, 3},  {0, 256, false, 3}, {1, 256, true, 1},  {1, 256, false, 3},
-        {2, 256, true, 2},  {2, 512, false, 2}, {4, 256, false, 1}, {4, 512, true, 1},
-        {3, 16, false, 3},  {3, 512, false, 2}, {3, 0, false, 2},
+        {0, 256, true, 3}, {0, 256, false, 3}, {1, 256, true, 1},  {1, 256, false, 3},
+        {2, 256, true, 2}, {2, 512, false, 2}, {4, 256, false, 1}, {4, 512, true, 1},
+        {3, 16, false, 3}, {3, 512, false, 2}, {3, 0, false, 2},
     };
     for (const Case &c : cases)
         EXPECT_EQ(link.inRecord(qint64(c.block) * 512, c.size, c.stop), c.expected)
@@ -471,7 +475,8 @@ TEST_F(Download, FramListingOfAllPages)
     sim.setHandler("EF,R,", [this, inner = InstrumentSimulator::Handler()](const QByteArray &p) {
         if (p == "0002")
             return InstrumentSimulator::Answer::Ack("0002,00112233445566778899AABBCCDDEEFF01234567");
-        return InstrumentSimulator::Answer::Ack(p + ',' + memory.fram().mid(p.toInt(nullptr, 16) * 128, 128).toHex().toUpper());
+        return InstrumentSimulator::Answer::Ack(
+            p + ',' + memory.fram().mid(p.toInt(nullptr, 16) * 128, 128).toHex().toUpper());
     });
     ASSERT_TRUE(link.GetRomDump2(path));
     const QStringList lines = QString::fromUtf8(readFile(path)).split(QStringLiteral("\r\n"));
@@ -480,11 +485,17 @@ TEST_F(Download, FramListingOfAllPages)
     EXPECT_TRUE(lines.last().isEmpty());
     EXPECT_TRUE(lines.value(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = 00:00:")));
     // 255 pages of 8 lines and page 2 of 2 lines: 2042 lines, 128 listing pages.
-    EXPECT_EQ(lines.count(QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")), 128);
-    EXPECT_TRUE(lines.contains(QStringLiteral("000100 00 11 22 33 44 55 66 77  88 99 AA BB CC DD EE FF   ..\"3DUfw........")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("000110 01 23 45 67 FF FF FF FF  FF FF FF FF FF FF FF FF   .#Eg............")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("002080 4D 4F 52 56 45 58 20 46  52 41 4D 20 54 45 58 54   MORVEX FRAM TEXT")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("007FF0 F0 F1 F2 F3 F4 F5 F6 F7  F8 F9 FA FB FC FD FE FF   ................")));
+    EXPECT_EQ(lines.count(QStringLiteral(
+                  "Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")),
+              128);
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("000100 00 11 22 33 44 55 66 77  88 99 AA BB CC DD EE FF   ..\"3DUfw........")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("000110 01 23 45 67 FF FF FF FF  FF FF FF FF FF FF FF FF   .#Eg............")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("002080 4D 4F 52 56 45 58 20 46  52 41 4D 20 54 45 58 54   MORVEX FRAM TEXT")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("007FF0 F0 F1 F2 F3 F4 F5 F6 F7  F8 F9 FA FB FC FD FE FF   ................")));
     // The last listing page is filled up with erased lines.
     EXPECT_EQ(lines.value(lines.size() - 5),
               QStringLiteral("008050 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................"));
@@ -500,8 +511,11 @@ TEST_F(Download, FramListingStopsAtARefusedPage)
     EXPECT_FALSE(link.GetRomDump2(path));
     const QStringList lines = QString::fromUtf8(readFile(path)).split(QStringLiteral("\r\n"));
     // Pages 0 to 2 (24 lines) and the filled-up rest of the second listing page.
-    EXPECT_EQ(lines.count(QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")), 2);
-    EXPECT_TRUE(lines.contains(QStringLiteral("0001F0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................")));
+    EXPECT_EQ(lines.count(QStringLiteral(
+                  "Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ")),
+              2);
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("0001F0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................")));
     EXPECT_TRUE(lines.value(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = ")));
     EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
 }
@@ -509,8 +523,7 @@ TEST_F(Download, FramListingStopsAtARefusedPage)
 // ------------------------------------------------- the real serial code path
 
 namespace {
-struct PtyDownload : ::testing::Test
-{
+struct PtyDownload : ::testing::Test {
     linktest::LogFolder log;
     QTemporaryDir dir;
     InstrumentSimulator sim;

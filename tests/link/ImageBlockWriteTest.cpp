@@ -13,8 +13,7 @@
 
 namespace {
 
-struct ImageBlockWrite : ::testing::Test
-{
+struct ImageBlockWrite : ::testing::Test {
     linktest::LogFolder log;
     TestLink link;
     linktest::LoopbackLine *line = new linktest::LoopbackLine();

@@ -17,8 +17,7 @@
 using Fault = InstrumentSimulator::Fault;
 
 namespace {
-struct PtyLink : ::testing::Test
-{
+struct PtyLink : ::testing::Test {
     linktest::LogFolder log;
     InstrumentSimulator sim;
     SimPty pty{&sim};
@@ -50,10 +49,7 @@ struct PtyLink : ::testing::Test
         ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
         sim.clearLog();
     }
-    int received(const QByteArray &command) const
-    {
-        return int(sim.commands().count(command));
-    }
+    int received(const QByteArray &command) const { return int(sim.commands().count(command)); }
     int logCount(const QString &prefix) const
     {
         int n = 0;
@@ -71,11 +67,12 @@ TEST_F(PtyLink, ConnectsAndLogsFrames)
     EXPECT_EQ(link.ConnectStatus(), uclZnif::LinkConnected);
     EXPECT_EQ(link.KeepAlivePeriod(), 5);
     const QStringList lines = log.lines();
-    EXPECT_TRUE(lines.contains(QStringLiteral(" > [STX]0000RC,R,[ETX]FC[EOT]"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" > [STX]0000RC,R,[ETX]FC[EOT]")))
+        << lines.join('\n').toStdString();
     bool received = false;
     for (const QString &l : lines)
-        received |= l.startsWith(QStringLiteral(" < [STX]0000RC,R,[ACK]MORVEX[CR]SIM0000001[ETX]"))
-                    && l.endsWith(QStringLiteral("[EOT]"));
+        received |= l.startsWith(QStringLiteral(" < [STX]0000RC,R,[ACK]MORVEX[CR]SIM0000001[ETX]")) &&
+                    l.endsWith(QStringLiteral("[EOT]"));
     EXPECT_TRUE(received) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("---StartUp Connect Sequence Finished---")));
 }
@@ -120,7 +117,8 @@ TEST_F(PtyLink, SplitReplyIsTakenOnceAndNothingResent)
         sim.injectFault(Fault::Split, 1);
         const QByteArray text = QByteArray(command) + (command[3] == 'W' ? "01,STATION" : "");
         const int awaited = command[3] == 'W' ? uclZnif::StatusAwaitWrite : uclZnif::StatusAwaitRead;
-        EXPECT_EQ(link.SendAndAwait(text, awaited), uclZnif::StatusAccepted) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(link.SendAndAwait(text, awaited), uclZnif::StatusAccepted)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
         linktest::pump(100);
         EXPECT_EQ(sim.commands().size(), 1) << "resent";
         EXPECT_EQ(logCount(QStringLiteral(" < ")) - before, 1);
@@ -131,7 +129,10 @@ TEST_F(PtyLink, SplitReplyIsTakenOnceAndNothingResent)
 TEST_F(PtyLink, NakAndBadChecksumEndInFailure)
 {
     connectLink();
-    struct Case { Fault fault; const char *logged; };
+    struct Case {
+        Fault fault;
+        const char *logged;
+    };
     for (const Case &c : {Case{Fault::Nak, nullptr}, Case{Fault::BadChecksum, "<<< Checksum error >>>"}}) {
         sim.clearLog();
         sim.clearFaults();
@@ -205,7 +206,9 @@ TEST_F(PtyLink, ImageBlocksFromTheSimulator)
     auto block = [&](int n) {
         link.BeginBlock(qint64(n) * 512);
         link.setStatus(uclZnif::StatusAwaitBlock);
-        link.DataSend(WireFrame::BuildFrame("EP,R," + QByteArray::number(n, 16).toUpper().rightJustified(4, '0')), true);
+        link.DataSend(
+            WireFrame::BuildFrame("EP,R," + QByteArray::number(n, 16).toUpper().rightJustified(4, '0')),
+            true);
         return link.WaitWhileStatus(uclZnif::StatusAwaitBlock);
     };
     EXPECT_EQ(block(2), uclZnif::StatusAccepted);

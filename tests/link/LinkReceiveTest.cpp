@@ -20,8 +20,7 @@ QByteArray reply(const QByteArray &head, char status, const QByteArray &fields, 
     return SimFrame::Reply(head, status, fields, end);
 }
 
-struct Receive : ::testing::Test
-{
+struct Receive : ::testing::Test {
     linktest::LogFolder log;
     TestLink link;
     LoopbackLine *line = new LoopbackLine();
@@ -98,11 +97,17 @@ TEST_F(Receive, RejectedRepliesAreAnswered)
     line->written.clear();
     line->deliver(reply("ZZ,R", SimFrame::ACK, "1"));
     ASSERT_EQ(line->written.size(), 1);
-    EXPECT_EQ(line->written.first(), QByteArray("\x02" "0000RC,R,\x15\x03") + WireFrame::Checksum(QByteArray("\x02" "0000RC,R,\x15\x03")) + WireFrame::EOT);
+    EXPECT_EQ(line->written.first(), QByteArray("\x02"
+                                                "0000RC,R,\x15\x03") +
+                                         WireFrame::Checksum(QByteArray("\x02"
+                                                                        "0000RC,R,\x15\x03")) +
+                                         WireFrame::EOT);
 
     // Too short, and a damaged checksum: refused and logged.
     link.setStatus(uclZnif::StatusAwaitRead);
-    line->deliver(QByteArray("\x02" "0000RC,R\x03" "00\x04"));
+    line->deliver(QByteArray("\x02"
+                             "0000RC,R\x03"
+                             "00\x04"));
     EXPECT_TRUE(log.contains(QStringLiteral("<<< Format error >>>")));
     EXPECT_TRUE(link.ReplyStatusChar().isEmpty());
     QByteArray damaged = reply("RC,R", SimFrame::ACK, "MORVEX");
@@ -117,7 +122,12 @@ TEST_F(Receive, RejectedRepliesAreAnswered)
 
 TEST_F(Receive, LineEvents)
 {
-    struct Case { int code; int connectStatus; int status; const char *logged; };
+    struct Case {
+        int code;
+        int connectStatus;
+        int status;
+        const char *logged;
+    };
     const Case cases[] = {
         {1004, 3, uclZnif::StatusFailed, "Flame Error. Date = "},
         {1006, 3, uclZnif::StatusFailed, "Port Over Run. Date = "},
@@ -234,8 +244,7 @@ TEST_F(Receive, ImageBlockTimeoutCancelsTheDownload)
 }
 
 namespace {
-struct Infrared : ::testing::Test
-{
+struct Infrared : ::testing::Test {
     linktest::LogFolder log;
     TestLink link;
     FakeInfrared *ir = new FakeInfrared();

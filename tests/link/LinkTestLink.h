@@ -2,12 +2,11 @@
 // The link with its waiting steps reachable from tests.
 #include "link/uclZnif.h"
 
-class TestLink : public uclZnif
-{
+class TestLink : public uclZnif {
 public:
-    using uclZnif::SendAndAwait;
-    using uclZnif::WaitWhileStatus;
-    using uclZnif::WaitTicks;
     using uclZnif::ParseReply;
+    using uclZnif::SendAndAwait;
     using uclZnif::SendAndWait;
+    using uclZnif::WaitTicks;
+    using uclZnif::WaitWhileStatus;
 };

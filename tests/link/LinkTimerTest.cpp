@@ -14,8 +14,7 @@
 using linktest::LoopbackLine;
 
 namespace {
-struct SilentLink : ::testing::Test
-{
+struct SilentLink : ::testing::Test {
     linktest::LogFolder log;
     TestLink link;
     LoopbackLine *line = new LoopbackLine();
@@ -126,7 +125,8 @@ TEST_F(SilentLink, WriteWithPartOfAReplyIsNotResent)
     link.setConnectStatus(uclZnif::LinkConnected);
     link.setStatus(uclZnif::StatusAwaitWrite);
     ASSERT_TRUE(link.DataSend(WireFrame::BuildFrame("XS,W,00,STATION"), true));
-    line->deliver(QByteArray("\x02" "0000XS,W,\x06\r"));
+    line->deliver(QByteArray("\x02"
+                             "0000XS,W,\x06\r"));
     EXPECT_TRUE(run(20).isEmpty());
     EXPECT_EQ(link.Status(), uclZnif::StatusFailed);
     EXPECT_EQ(line->written.size(), 1);
@@ -199,9 +199,13 @@ TEST_F(SilentLink, LiveReadingPoll)
     QObject::connect(&link, &uclZnif::Densty, [&](float a, float b, float c, float d, float e) {
         values = {a, b, c, d, e};
     });
-    line->deliver(QByteArray("\x02" "0000DN,R,\x06" "20.9,0,1.5,-3,********\x03")
-                  + WireFrame::Checksum(QByteArray("\x02" "0000DN,R,\x06" "20.9,0,1.5,-3,********\x03"))
-                  + WireFrame::EOT);
+    line->deliver(QByteArray("\x02"
+                             "0000DN,R,\x06"
+                             "20.9,0,1.5,-3,********\x03") +
+                  WireFrame::Checksum(QByteArray("\x02"
+                                                 "0000DN,R,\x06"
+                                                 "20.9,0,1.5,-3,********\x03")) +
+                  WireFrame::EOT);
     EXPECT_EQ(link.Status(), uclZnif::StatusAccepted);
     EXPECT_EQ(values, (QList<float>{20.9f, 0.0f, 1.5f, -3.0f, -10000.0f}));
     link.setRunDensty(false);

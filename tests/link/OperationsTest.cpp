@@ -17,8 +17,7 @@
 using Fault = InstrumentSimulator::Fault;
 
 namespace {
-struct Operations : ::testing::Test
-{
+struct Operations : ::testing::Test {
     linktest::LogFolder log;
     InstrumentSimulator sim;
     SimMemory memory{sim};
@@ -51,7 +50,7 @@ TEST_F(Operations, DataClearPollsUntilDoneAndEmptiesTheLogAreas)
     EXPECT_TRUE(link.BodyDataClear());
     EXPECT_EQ(sent(), (QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}));
     const QByteArray &img = memory.image();
-    EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));  // power .. alarm trend
+    EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));         // power .. alarm trend
     EXPECT_EQ(img.mid(0x4F000, 0x51000), QByteArray(0x51000, char(0xFF))); // snapshots .. history
     EXPECT_EQ(img.mid(0x100000, 0x100000), QByteArray(0x100000, char(0xFF)));
     // Memory between the log areas is not the logs'.
@@ -194,8 +193,8 @@ TEST(OperationResults, PerGasStatus)
         bool expected;
     };
     const Case cases[] = {
-        {"01000", 0, true}, {"01000", 1, false}, {"01000", 4, true}, {"01000", 5, false},
-        {"01000", -1, false}, {"0100", 0, false}, {"010000", 0, false}, {"", 0, false},
+        {"01000", 0, true},   {"01000", 1, false}, {"01000", 4, true},   {"01000", 5, false},
+        {"01000", -1, false}, {"0100", 0, false},  {"010000", 0, false}, {"", 0, false},
     };
     for (const Case &c : cases) {
         link.setZeroResult(c.results);
@@ -208,8 +207,7 @@ TEST(OperationResults, PerGasStatus)
 // ------------------------------------------------------------- the upload
 
 namespace {
-struct Upload : Operations
-{
+struct Upload : Operations {
     clsInstrument model;
 
     void SetUp() override

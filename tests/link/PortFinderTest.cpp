@@ -13,8 +13,7 @@ SerialDevice converter(const QString &path)
     return SerialDevice{path, true, 0x10C4, 0xEA60};
 }
 
-struct FinderFixture : ::testing::Test
-{
+struct FinderFixture : ::testing::Test {
     QList<SerialDevice> devices;
     QStringList messages;
 
@@ -34,7 +33,10 @@ struct FinderFixture : ::testing::Test
         qunsetenv(modAddLib::ExtraPortsVariable);
         LinkGlobals::CommPortNo.clear();
     }
-    void find(bool quiet) { modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), quiet); }
+    void find(bool quiet)
+    {
+        modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), quiet);
+    }
 };
 } // namespace
 
@@ -43,17 +45,27 @@ TEST_F(FinderFixture, NoneOneAndTwoConverters)
     const SerialDevice other{QStringLiteral("/dev/ttyUSB9"), true, 0x0403, 0x6001};
     const SerialDevice noIds{QStringLiteral("/dev/ttyS0"), false, 0, 0};
 
-    struct Case { QList<SerialDevice> list; bool quiet; QString port; int messages; };
+    struct Case {
+        QList<SerialDevice> list;
+        bool quiet;
+        QString port;
+        int messages;
+    };
     const Case cases[] = {
         {{}, false, QString(), 0},
         {{other, noIds}, true, QString(), 0},
         {{noIds, converter(QStringLiteral("/dev/ttyUSB0"))}, false, QStringLiteral("/dev/ttyUSB0"), 0},
         {{converter(QStringLiteral("/dev/ttyUSB1"))}, true, QStringLiteral("/dev/ttyUSB1"), 0},
         // Two converters: the operator is told once, and no port is chosen...
-        {{converter(QStringLiteral("/dev/ttyUSB0")), converter(QStringLiteral("/dev/ttyUSB1"))}, false, QString(), 1},
+        {{converter(QStringLiteral("/dev/ttyUSB0")), converter(QStringLiteral("/dev/ttyUSB1"))},
+         false,
+         QString(),
+         1},
         // ...while a quiet search keeps the port it had.
-        {{converter(QStringLiteral("/dev/ttyUSB0")), converter(QStringLiteral("/dev/ttyUSB1"))}, true,
-         QStringLiteral("/dev/previous"), 0},
+        {{converter(QStringLiteral("/dev/ttyUSB0")), converter(QStringLiteral("/dev/ttyUSB1"))},
+         true,
+         QStringLiteral("/dev/previous"),
+         0},
     };
     int i = 0;
     for (const Case &c : cases) {

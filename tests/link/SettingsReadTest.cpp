@@ -112,8 +112,7 @@ void expectSameInstrument(const clsInstrument &m, const SimInstrument &in)
     }
 }
 
-struct SettingsRead : ::testing::Test
-{
+struct SettingsRead : ::testing::Test {
     linktest::LogFolder log;
     InstrumentSimulator sim;
     SimPty pty{&sim};
@@ -135,10 +134,11 @@ struct SettingsRead : ::testing::Test
     void silence(const QByteArray &command)
     {
         sim.injectFault(Fault::Silence, -1, command);
-        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &fastClock, [this, command](const QByteArray &t) {
-            if (t.startsWith(command))
-                fastClock.start();
-        });
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &fastClock,
+                         [this, command](const QByteArray &t) {
+                             if (t.startsWith(command))
+                                 fastClock.start();
+                         });
     }
     // The commands the full read must send, in order.
     QList<QByteArray> expectedCommands() const
@@ -153,8 +153,8 @@ struct SettingsRead : ::testing::Test
             }
             for (int c = 0; c < 7; ++c)
                 for (int r = 0; r <= sim.instrument().libraries[c].size(); ++r)
-                    out << entry.Command + QByteArray::number(c).rightJustified(2, '0') + ','
-                               + QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
+                    out << entry.Command + QByteArray::number(c).rightJustified(2, '0') + ',' +
+                               QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
         }
         return out;
     }
@@ -250,7 +250,8 @@ TEST_F(SettingsRead, PartialReads)
     }
     EXPECT_EQ(model.BO_CAT(), in.bumpCat);
     EXPECT_TRUE(link.ClearFlag(&model));
-    ASSERT_TRUE(link.GetGasInfo(&model)) << log.lines().mid(log.lines().size() - 4).join(QLatin1Char(10)).toStdString();
+    ASSERT_TRUE(link.GetGasInfo(&model))
+        << log.lines().mid(log.lines().size() - 4).join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(model.gasName(3), QStringLiteral("METHANE"));
     ASSERT_TRUE(link.GetAutoCalDensty(&model));
     EXPECT_EQ(model.SA_HI_Data(0), QStringLiteral("10.0"));

@@ -11,8 +11,7 @@ QByteArray command(const QByteArray &text)
     return f + SimFrame::Checksum(f) + SimFrame::EOT;
 }
 
-struct Sim : ::testing::Test
-{
+struct Sim : ::testing::Test {
     InstrumentSimulator sim;
     QList<QByteArray> out;
     void SetUp() override
@@ -42,7 +41,8 @@ TEST_F(Sim, AnswersAndKeepsWrites)
 
     const QByteArray block = ask("EP,R,1FFF");
     EXPECT_EQ(block.size(), 531);
-    EXPECT_EQ(block.mid(5, 10), QByteArray("EP,R,\x06" "1FFF"));
+    EXPECT_EQ(block.mid(5, 10), QByteArray("EP,R,\x06"
+                                           "1FFF"));
     EXPECT_EQ(ask("EP,R,2000"), SimFrame::Reply("EP,R", SimFrame::NAK, ""));
 
     // A damaged command is refused and never run.

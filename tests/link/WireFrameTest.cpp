@@ -1,5 +1,5 @@
-#include "link/SerialSettings.h"
 #include "link/WireFrame.h"
+#include "link/SerialSettings.h"
 
 #include "SimFrame.h"
 
@@ -9,7 +9,10 @@ using namespace WireFrame;
 
 TEST(WireFrame, ChecksumsOfKnownCommands)
 {
-    struct Case { QByteArray command; const char *digits; };
+    struct Case {
+        QByteArray command;
+        const char *digits;
+    };
     const Case cases[] = {
         {"RC,R,", "FC"},     // sum 516
         {"DN,R,", "FF"},     // sum 513
@@ -20,7 +23,9 @@ TEST(WireFrame, ChecksumsOfKnownCommands)
     for (const Case &c : cases) {
         const QByteArray frame = BuildFrame(c.command);
         SCOPED_TRACE(c.command.constData());
-        EXPECT_EQ(frame, QByteArray("\x02" "0000") + c.command + ETX + c.digits + EOT);
+        EXPECT_EQ(frame, QByteArray("\x02"
+                                    "0000") +
+                             c.command + ETX + c.digits + EOT);
         EXPECT_TRUE(CheckTextChecksum(frame));
     }
     EXPECT_EQ(BuildFrame("RC,R,", ETB).back(), ETB);
@@ -30,7 +35,9 @@ TEST(WireFrame, AcknowledgementFrames)
 {
     // The negative acknowledgement after "GJ,R,0" on the serial line.
     const QByteArray nak = AckFrame(BuildFrame("GJ,R,0"), false, false);
-    EXPECT_EQ(nak, QByteArray("\x02" "0000GJ,R,\x15\x03" "EB\x04"));
+    EXPECT_EQ(nak, QByteArray("\x02"
+                              "0000GJ,R,\x15\x03"
+                              "EB\x04"));
     // Only the item code, letter and commas are echoed.
     EXPECT_EQ(AckFrame(BuildFrame("XS,R,**"), false, false).mid(5, 6), QByteArray("XS,R,\x15"));
     // Infrared: ETB ends it; a last frame holding "IH" echoes seven characters.
@@ -79,9 +86,13 @@ TEST(WireFrame, BlockChecksumLowerCaseDigits)
 
 TEST(WireFrame, StripControlChars)
 {
-    const QByteArray reply = QByteArray("\x02" "0000XS,R,\x06" "00,ABC\x03" "8E\x04");
+    const QByteArray reply = QByteArray("\x02"
+                                        "0000XS,R,\x06"
+                                        "00,ABC\x03"
+                                        "8E\x04");
     EXPECT_EQ(StripControlChars(reply), QByteArray("0000XS,R,00,ABC8E"));
-    EXPECT_EQ(StripControlChars(QByteArray("a\x7F\x80\xFF\rb\n")), QByteArray("a\x7F" "b"));
+    EXPECT_EQ(StripControlChars(QByteArray("a\x7F\x80\xFF\rb\n")), QByteArray("a\x7F"
+                                                                              "b"));
 }
 
 TEST(WireFrame, TextChecksumAndFrameEnd)
@@ -91,7 +102,8 @@ TEST(WireFrame, TextChecksumAndFrameEnd)
     QByteArray bad = reply;
     bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';
     EXPECT_FALSE(CheckTextChecksum(bad));
-    EXPECT_FALSE(CheckTextChecksum(QByteArray("\x02" "0000RC,R,\x06MORVEX\x04")));
+    EXPECT_FALSE(CheckTextChecksum(QByteArray("\x02"
+                                              "0000RC,R,\x06MORVEX\x04")));
 
     EXPECT_EQ(FindFrameEnd(0, 0, 0), 0);
     EXPECT_EQ(FindFrameEnd(30, 12, 0), 12);
@@ -109,7 +121,14 @@ TEST(WireFrame, NeverResentCommands)
 
 TEST(SerialSettings, ParseTable)
 {
-    struct Case { const char *text; bool ok; qint32 baud; QSerialPort::Parity parity; int data; QSerialPort::StopBits stop; };
+    struct Case {
+        const char *text;
+        bool ok;
+        qint32 baud;
+        QSerialPort::Parity parity;
+        int data;
+        QSerialPort::StopBits stop;
+    };
     const Case cases[] = {
         {"921600,e,8,1", true, 921600, QSerialPort::EvenParity, 8, QSerialPort::OneStop},
         {"921600,n,8,1", true, 921600, QSerialPort::NoParity, 8, QSerialPort::OneStop},

@@ -1,5 +1,5 @@
-#include "model/clsInstrument.h"
 #include "model/InstrumentGas.h"
+#include "model/clsInstrument.h"
 #include "shared/modGasCommon.h"
 #include "support/LocaleScope.h"
 
@@ -17,8 +17,8 @@ struct SuppressScope {
 QString format(float value, int decimals, float over, bool lowRange = false, QString unitOut = QString(),
                QString *unitBack = nullptr, float fullScale = 100.0f)
 {
-    const QString text = FormatGasValue(value, decimals, fullScale, over, 2, 10.0f, lowRange, QStringLiteral("ppm"),
-                                        QStringLiteral("vol%"), unitOut);
+    const QString text = FormatGasValue(value, decimals, fullScale, over, 2, 10.0f, lowRange,
+                                        QStringLiteral("ppm"), QStringLiteral("vol%"), unitOut);
     if (unitBack)
         *unitBack = unitOut;
     return text;
@@ -38,11 +38,11 @@ TEST(GasDisplay, FormatGasValue)
     const Case cases[] = {
         {12.34f, 1, 100, false, "12.3 ppm"},
         {150, 0, 100, false, "OVER"},
-        {15, 0, 100, true, "over"},        // low range: its own limit (10) and decimals (2)
+        {15, 0, 100, true, "over"}, // low range: its own limit (10) and decimals (2)
         {5, 0, 100, true, "5.00 vol%"},
         {100.04f, 1, 100, false, "100.0 ppm"}, // the shown number is compared
         {100.06f, 1, 100, false, "OVER"},
-        {-160, 0, 100, false, "-OVER"},     // below minus the full scale (100 here)
+        {-160, 0, 100, false, "-OVER"}, // below minus the full scale (100 here)
         {-60, 0, 100, false, "-60 ppm"},
         {12, 0, -10000, false, ""},         // no over limit known
         {1.23456f, 7, 100, false, "1 ppm"}, // more than 3 decimals: whole number
@@ -109,7 +109,7 @@ TEST(GasDisplay, CombustibleDisplayValue)
         {kUnitCodePpm, 123.7, 50000, false, 123.0},
         {0, 123.7, 50000, true, 123.0},
         {kUnitCodeVol, 60000.0, 50000, true, QStringLiteral("OVER")},
-        {kUnitCodeVol, 60000.0, 0, true, 60000.0},   // no LEL: unchanged
+        {kUnitCodeVol, 60000.0, 0, true, 60000.0}, // no LEL: unchanged
         {kUnitCodeLel, 600.0, -5, true, 600.0},
         {kUnitCodeLel, QStringLiteral("abc"), 50000, true, QStringLiteral("abc")},
         {kUnitCodeLel, QStringLiteral("25000"), 50000, true, QStringLiteral("50 %LEL")},
@@ -130,8 +130,10 @@ TEST(GasDisplay, CombustibleDisplayValue)
 
 TEST(GasDisplay, HeadersAndFormats)
 {
-    EXPECT_EQ(GasHeaderText(QStringLiteral("CH4"), QStringLiteral("%LEL"), 100, 0), QStringLiteral("CH4(100%LEL)"));
-    EXPECT_EQ(GasHeaderText(QStringLiteral("CO"), QStringLiteral("ppm"), 500, 1), QStringLiteral("CO(500.0ppm)"));
+    EXPECT_EQ(GasHeaderText(QStringLiteral("CH4"), QStringLiteral("%LEL"), 100, 0),
+              QStringLiteral("CH4(100%LEL)"));
+    EXPECT_EQ(GasHeaderText(QStringLiteral("CO"), QStringLiteral("ppm"), 500, 1),
+              QStringLiteral("CO(500.0ppm)"));
     EXPECT_EQ(GasHeaderText(QStringLiteral("CH4"), QStringLiteral("%LEL"), 0, 0), kEmptyGasHeader);
     EXPECT_EQ(GasHeaderText(QStringLiteral("   "), QStringLiteral("%LEL"), 100, 0), kEmptyGasHeader);
     EXPECT_EQ(kEmptyGasHeader, QStringLiteral("----(---)"));
@@ -153,11 +155,16 @@ TEST(GasDisplay, HeadersAndFormats)
             if (gas != 2)
                 return QString();
             switch (kind) {
-            case 0: return QStringLiteral("O2");
-            case 1: return 25.0f;
-            case 3: return 1;
-            case 4: return QStringLiteral("vol%");
-            default: return QVariant();
+            case 0:
+                return QStringLiteral("O2");
+            case 1:
+                return 25.0f;
+            case 3:
+                return 1;
+            case 4:
+                return QStringLiteral("vol%");
+            default:
+                return QVariant();
             }
         }
     };
@@ -170,8 +177,8 @@ TEST(GasDisplay, HeadersAndFormats)
         int decimals;
         const char *format;
     };
-    for (const Nf &c : {Nf{0, "#0"}, Nf{1, "#0.0"}, Nf{3, "#0.000"}, Nf{9, "#0.000000000"}, Nf{10, ""},
-                        Nf{-1, ""}})
+    for (const Nf &c :
+         {Nf{0, "#0"}, Nf{1, "#0.0"}, Nf{3, "#0.000"}, Nf{9, "#0.000000000"}, Nf{10, ""}, Nf{-1, ""}})
         EXPECT_EQ(NumberFormat(c.decimals), QString::fromLatin1(c.format)) << c.decimals;
 
     struct Fw {
@@ -189,15 +196,15 @@ TEST(GasDisplay, SmallConversions)
     struct Ic {
         int seconds, code;
     };
-    for (const Ic &c : {Ic{5, 0}, Ic{10, 1}, Ic{20, 2}, Ic{30, 3}, Ic{60, 4}, Ic{180, 5}, Ic{300, 6}, Ic{600, 7},
-                        Ic{45, 6}, Ic{0, 6}})
+    for (const Ic &c : {Ic{5, 0}, Ic{10, 1}, Ic{20, 2}, Ic{30, 3}, Ic{60, 4}, Ic{180, 5}, Ic{300, 6},
+                        Ic{600, 7}, Ic{45, 6}, Ic{0, 6}})
         EXPECT_EQ(IntervalCode(c.seconds), c.code) << c.seconds;
 
     struct Rr {
         float value, resolution, result;
     };
-    for (const Rr &c : {Rr{12.3f, 0.5f, 12.5f}, Rr{-1, 0.5f, 0}, Rr{5, 0, 0}, Rr{0.25f, 0.5f, 0}, Rr{0.75f, 0.5f, 1.0f},
-                        Rr{0.123f, 0.01f, 0.12f}, Rr{100000, 0.1f, 100000}})
+    for (const Rr &c : {Rr{12.3f, 0.5f, 12.5f}, Rr{-1, 0.5f, 0}, Rr{5, 0, 0}, Rr{0.25f, 0.5f, 0},
+                        Rr{0.75f, 0.5f, 1.0f}, Rr{0.123f, 0.01f, 0.12f}, Rr{100000, 0.1f, 100000}})
         EXPECT_FLOAT_EQ(RoundToResolution(c.value, c.resolution), c.result) << c.value << " " << c.resolution;
 
     EXPECT_EQ(DecodeExtendedValue(50000), 50000.0f);
@@ -211,7 +218,8 @@ TEST(GasDisplay, SmallConversions)
               QStringLiteral(" vol%"));
     EXPECT_EQ(UnitSuffix(kUnitCodeLel, 0, 100, 100, QStringLiteral("vol%"), QStringLiteral("%LEL")),
               QStringLiteral(" %LEL"));
-    EXPECT_EQ(UnitSuffix(kUnitCodeLel, 0, 120, 100, QString(), QStringLiteral("ppm")), QStringLiteral(" ppm"));
+    EXPECT_EQ(UnitSuffix(kUnitCodeLel, 0, 120, 100, QString(), QStringLiteral("ppm")),
+              QStringLiteral(" ppm"));
 
     EXPECT_EQ(ValueOrOver(QStringLiteral("12.5"), -10000), QStringLiteral("-----"));
     EXPECT_EQ(ValueOrOver(QStringLiteral("abc"), 100), QStringLiteral("abc"));
@@ -227,7 +235,7 @@ TEST(GasDisplay, UnitConversions)
         const char *from;
         float lel;
         const char *to;
-        float unitValue;   // ConvertUnitValue
+        float unitValue;    // ConvertUnitValue
         float displayValue; // ConvertDisplayUnit
     };
     const Case cases[] = {
@@ -243,9 +251,9 @@ TEST(GasDisplay, UnitConversions)
         {25000000, "ppb", 50000, "%LEL", 50, 50},
         {1, "vol%", 50000, "ppb", 10000000, 10000000},
         {7, "ppm", 50000, "ppm", 7, 7},
-        {7, "ppm", 50000, "mg/m3", 0, 7},  // unknown target
-        {7, "mg/m3", 50000, "ppm", 7, 0},  // unknown source
-        {7, "PPM", 50000, "ppm", 7, 0},    // units compare exactly
+        {7, "ppm", 50000, "mg/m3", 0, 7}, // unknown target
+        {7, "mg/m3", 50000, "ppm", 7, 0}, // unknown source
+        {7, "PPM", 50000, "ppm", 7, 0},   // units compare exactly
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);

@@ -1,5 +1,5 @@
-#include "model/clsInstrument.h"
 #include "model/InstrumentGas.h"
+#include "model/clsInstrument.h"
 #include "shared/modGasCommon.h"
 
 #include <gtest/gtest.h>

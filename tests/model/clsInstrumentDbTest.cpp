@@ -109,7 +109,7 @@ TEST_F(InstrumentDbTest, LoadNullColumnsGiveTheirDefaults)
         EXPECT_EQ(inst.LogMinDate(slot).days(), -10000.0);
     }
     EXPECT_EQ(inst.gasName(7), QStringLiteral("Gas'7")); // slots 7 and 8 untouched
-    EXPECT_EQ(inst.Warning(0), 42.0f);                  // members outside the header untouched
+    EXPECT_EQ(inst.Warning(0), 42.0f);                   // members outside the header untouched
     EXPECT_EQ(inst.Change_GasPoint(0), kFlagFalse);
     EXPECT_EQ(inst.Change_GasEnable(0), kFlagFalse);
     EXPECT_EQ(inst.Change_UserID(), kFlagFalse);
@@ -169,16 +169,19 @@ TEST_F(InstrumentDbTest, HistoryUpdateWritesOneRowPerInstrument)
 {
     // Another instrument already holds SeqNo 5 in both tables.
     for (const char *table : {"cLatestHist", "cLatestBumpHist"})
-        insertHeader(db, QStringLiteral("INSERT INTO %1 (SeqNo, StationID, UserID, SerialNo) VALUES (5, 'A', 'B', 'C')")
-                             .arg(QLatin1String(table)),
-                     {});
+        insertHeader(
+            db,
+            QStringLiteral("INSERT INTO %1 (SeqNo, StationID, UserID, SerialNo) VALUES (5, 'A', 'B', 'C')")
+                .arg(QLatin1String(table)),
+            {});
     clsInstrument inst = sampleInstrument();
     inst.setSO_CAT(2);
     inst.setBumpFunction(0);
     ASSERT_TRUE(inst.HistoryUpdate());
     EXPECT_EQ(inst.GasUnit(6), QStringLiteral("u6")); // the model keeps its own unit
 
-    QList<DbRow> cal = rows(QStringLiteral("SELECT * FROM cLatestHist WHERE SerialNo = ?"), {QStringLiteral("SN100")});
+    QList<DbRow> cal =
+        rows(QStringLiteral("SELECT * FROM cLatestHist WHERE SerialNo = ?"), {QStringLiteral("SN100")});
     ASSERT_EQ(cal.size(), 1);
     const DbRow &r = cal[0];
     EXPECT_EQ(r.value(QStringLiteral("SeqNo")).toLongLong(), 6);
@@ -198,7 +201,8 @@ TEST_F(InstrumentDbTest, HistoryUpdateWritesOneRowPerInstrument)
     EXPECT_EQ(r.value(QStringLiteral("Gas1HiCalDate")).toString(), QStringLiteral("2011-07-04 09:05:03"));
     EXPECT_EQ(r.value(QStringLiteral("Gas1HiBefore")).toString(), QStringLiteral("12'3"));
     EXPECT_EQ(r.value(QStringLiteral("Gas1LoCalDate")).toString(), QStringLiteral("1899-12-30 00:00:00"));
-    EXPECT_EQ(r.value(QStringLiteral("Gas7Unit")).toString(), QStringLiteral("u8")); // SO_CAT 2: slot 8's unit
+    EXPECT_EQ(r.value(QStringLiteral("Gas7Unit")).toString(),
+              QStringLiteral("u8")); // SO_CAT 2: slot 8's unit
     EXPECT_EQ(r.value(QStringLiteral("Gas7LoEnable")).toInt(), -1);
     EXPECT_EQ(r.value(QStringLiteral("Gas1LoEnable")).toInt(), 0);
     EXPECT_TRUE(r.isNull(QStringLiteral("Gas8Name")));

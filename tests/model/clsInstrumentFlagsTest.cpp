@@ -14,26 +14,37 @@ struct ObjectFlag {
     bool covered; // by SetChangeFlags / ClearChangeFlags
 };
 
-#define FLAG(name, covered) {#name, &clsInstrument::name, &clsInstrument::set##name, covered}
+#define FLAG(name, covered)                                                                                  \
+    {                                                                                                        \
+#name, &clsInstrument::name, &clsInstrument::set##name, covered                                      \
+    }
 
 // Every object-wide upload flag, with whether the bulk operations cover it.
 const ObjectFlag kObjectFlags[] = {
-    FLAG(Change_DummySerial, true),     FLAG(Change_UserID, true),         FLAG(Change_StationID, true),
-    FLAG(Change_SerialNo, true),        FLAG(Change_SpecNo, true),         FLAG(Change_HCMode, true),
-    FLAG(Change_AlarmMode, true),       FLAG(Change_Interval, true),       FLAG(Change_DispID, true),
-    FLAG(Change_DispCalLimit, true),    FLAG(Change_CalCheck, true),       FLAG(Change_CalLimit, true),
-    FLAG(Change_LunchBreak, true),      FLAG(Change_AlarmSilence, true),   FLAG(Change_Confermation, true),
-    FLAG(Change_LogOverWrite, true),    FLAG(Change_LcdBackLight, true),   FLAG(Change_autoBackLight, true),
-    FLAG(Change_AlarmOnOff, true),      FLAG(Change_StelTwaOnOff, true),   FLAG(Change_BumpTime, true),
-    FLAG(Change_BumpThreshold, true),   FLAG(Change_BumpFailAfter, true),  FLAG(Change_BumpFailCalTime, true),
-    FLAG(Change_LcBhMode, true),        FLAG(Change_BhTime, true),         FLAG(Change_LcBuzzer, true),
-    FLAG(Change_BLEsuspendON, true),    FLAG(Change_DateDispType, true),   FLAG(Change_CalInitialGo, true),
-    FLAG(Change_BumpInitialGo, true),   FLAG(Change_OJ, true),             FLAG(Change_AlarmO2, true),
-    FLAG(Change_SpecType, true),        FLAG(Change_PeakBar, true),        FLAG(Change_Lc_PpmAuto, true),
-    FLAG(Change_AutoZero, true),        FLAG(Change_DemandZero, true),     FLAG(Change_UseUserPassword, true),
-    FLAG(Change_UserPassword2, true),   FLAG(Change_ChPort, true),         FLAG(Change_I2, true),
-    FLAG(Change_BumpFunction, false),   FLAG(Change_DispBumpLimit, false), FLAG(Change_BumpLimit, false),
-    FLAG(Change_BumpCheck, false),      FLAG(Change_FlowLevel, false),     FLAG(Change_pressOffset, false),
+    FLAG(Change_DummySerial, true),     FLAG(Change_UserID, true),
+    FLAG(Change_StationID, true),       FLAG(Change_SerialNo, true),
+    FLAG(Change_SpecNo, true),          FLAG(Change_HCMode, true),
+    FLAG(Change_AlarmMode, true),       FLAG(Change_Interval, true),
+    FLAG(Change_DispID, true),          FLAG(Change_DispCalLimit, true),
+    FLAG(Change_CalCheck, true),        FLAG(Change_CalLimit, true),
+    FLAG(Change_LunchBreak, true),      FLAG(Change_AlarmSilence, true),
+    FLAG(Change_Confermation, true),    FLAG(Change_LogOverWrite, true),
+    FLAG(Change_LcdBackLight, true),    FLAG(Change_autoBackLight, true),
+    FLAG(Change_AlarmOnOff, true),      FLAG(Change_StelTwaOnOff, true),
+    FLAG(Change_BumpTime, true),        FLAG(Change_BumpThreshold, true),
+    FLAG(Change_BumpFailAfter, true),   FLAG(Change_BumpFailCalTime, true),
+    FLAG(Change_LcBhMode, true),        FLAG(Change_BhTime, true),
+    FLAG(Change_LcBuzzer, true),        FLAG(Change_BLEsuspendON, true),
+    FLAG(Change_DateDispType, true),    FLAG(Change_CalInitialGo, true),
+    FLAG(Change_BumpInitialGo, true),   FLAG(Change_OJ, true),
+    FLAG(Change_AlarmO2, true),         FLAG(Change_SpecType, true),
+    FLAG(Change_PeakBar, true),         FLAG(Change_Lc_PpmAuto, true),
+    FLAG(Change_AutoZero, true),        FLAG(Change_DemandZero, true),
+    FLAG(Change_UseUserPassword, true), FLAG(Change_UserPassword2, true),
+    FLAG(Change_ChPort, true),          FLAG(Change_I2, true),
+    FLAG(Change_BumpFunction, false),   FLAG(Change_DispBumpLimit, false),
+    FLAG(Change_BumpLimit, false),      FLAG(Change_BumpCheck, false),
+    FLAG(Change_FlowLevel, false),      FLAG(Change_pressOffset, false),
     FLAG(Change_IsCustom, false),
 };
 #undef FLAG
@@ -44,11 +55,15 @@ struct SlotFlag {
     SlotGetter get;
     bool (clsInstrument::*set)(int, qint16);
 };
-#define FLAG(name) {#name, &clsInstrument::name, &clsInstrument::set##name}
+#define FLAG(name)                                                                                           \
+    {                                                                                                        \
+#name, &clsInstrument::name, &clsInstrument::set##name                                               \
+    }
 const SlotFlag kSlotFlags[] = {
-    FLAG(Change_GasEnable), FLAG(Change_GasPoint), FLAG(Change_AutoCal),   FLAG(Change_Ratio), FLAG(Change_Warn),
-    FLAG(Change_Alarm),     FLAG(Change_Stel),     FLAG(Change_Twa),       FLAG(Change_Zero),  FLAG(Change_OverScale),
-    FLAG(Change_GasLifeWarning), FLAG(Change_SA),  FLAG(Change_A7),
+    FLAG(Change_GasEnable), FLAG(Change_GasPoint),  FLAG(Change_AutoCal),        FLAG(Change_Ratio),
+    FLAG(Change_Warn),      FLAG(Change_Alarm),     FLAG(Change_Stel),           FLAG(Change_Twa),
+    FLAG(Change_Zero),      FLAG(Change_OverScale), FLAG(Change_GasLifeWarning), FLAG(Change_SA),
+    FLAG(Change_A7),
 };
 #undef FLAG
 

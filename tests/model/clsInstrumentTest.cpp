@@ -146,9 +146,10 @@ TEST(InstrumentShapes, IdentifiersAreTrimmedAndDashed)
         QString dashes;
     };
     const Case cases[] = {
-        {"UserID", &clsInstrument::setUserID, &clsInstrument::UserID, &clsInstrument::Change_UserID, kDashes16},
-        {"StationID", &clsInstrument::setStationID, &clsInstrument::StationID, &clsInstrument::Change_StationID,
+        {"UserID", &clsInstrument::setUserID, &clsInstrument::UserID, &clsInstrument::Change_UserID,
          kDashes16},
+        {"StationID", &clsInstrument::setStationID, &clsInstrument::StationID,
+         &clsInstrument::Change_StationID, kDashes16},
         {"SerialNo", &clsInstrument::setSerialNo, &clsInstrument::SerialNo, &clsInstrument::Change_SerialNo,
          kDashes20},
         {"DummySerial", &clsInstrument::setDummySerial, &clsInstrument::DummySerial,
@@ -230,7 +231,7 @@ TEST(InstrumentShapes, AlarmLoFlagRoundsHalfToEvenAndRefusesOverflow)
         float out;
     };
     const Case cases[] = {
-        {2.5f, true, 2.0f}, {3.5f, true, 4.0f}, {-2.5f, true, -2.0f}, {32767.0f, true, 32767.0f},
+        {2.5f, true, 2.0f},           {3.5f, true, 4.0f},   {-2.5f, true, -2.0f},  {32767.0f, true, 32767.0f},
         {-32768.0f, true, -32768.0f}, {40000.0f, false, 0}, {-32769.0f, false, 0}, {32767.5f, false, 0},
     };
     for (const Case &c : cases) {

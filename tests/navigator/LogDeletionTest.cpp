@@ -141,7 +141,8 @@ TEST_F(LogDeletionTest, AnEntryDeletesOnlyItsOwnKindAndModel)
     const qint64 f = fx.add(foreign);
 
     LogDeletion::Result r;
-    ASSERT_TRUE(LogDeletion::DeleteLogs(fx.db, QStringLiteral("MORVEX"), LogTypes::Snapshot, {s1, s2, b, f}, r));
+    ASSERT_TRUE(
+        LogDeletion::DeleteLogs(fx.db, QStringLiteral("MORVEX"), LogTypes::Snapshot, {s1, s2, b, f}, r));
     EXPECT_EQ(r.logs, 2);
     EXPECT_EQ(fx.count(QStringLiteral("SnapShot")), 1);
     EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo IN (?, ?)"), {b, f}), 2);

@@ -41,8 +41,10 @@ TEST(LogNodeKey, LettersAreCaseSensitiveAndServeOneMeaning)
 
 TEST(LogNodeKey, JoinedTextsNeverCollide)
 {
-    const QString a = LogNodeKey::ChildPayload(LogNodeKey::FirstLevelPayload(1, QStringLiteral("A1")), QStringLiteral("23"));
-    const QString b = LogNodeKey::ChildPayload(LogNodeKey::FirstLevelPayload(1, QStringLiteral("A12")), QStringLiteral("3"));
+    const QString a = LogNodeKey::ChildPayload(LogNodeKey::FirstLevelPayload(1, QStringLiteral("A1")),
+                                               QStringLiteral("23"));
+    const QString b = LogNodeKey::ChildPayload(LogNodeKey::FirstLevelPayload(1, QStringLiteral("A12")),
+                                               QStringLiteral("3"));
     EXPECT_NE(a, b);
 }
 
@@ -61,9 +63,13 @@ TEST(LogHeadQuery, StatementsBindEveryValue)
                              "COALESCE(NULLIF(TRIM(FolderID), ''), ?) = ? ) ORDER BY Dates"));
     EXPECT_EQ(f.params(), (QVariantList{1, QStringLiteral("*"), QStringLiteral("03/24")}));
     // Names from outside never reach the statement.
-    EXPECT_TRUE(LogHeadQuery::BuildStatement(QStringLiteral("SeqNo; DROP TABLE Log_head"), none, {}).isEmpty());
-    EXPECT_TRUE(LogHeadQuery::BuildStatement(QStringLiteral("*"), none, QStringLiteral("Dates desc")).isEmpty());
-    EXPECT_FALSE(LogHeadQuery::BuildStatement(QStringLiteral("SeqNo, names"), none, QStringLiteral("serialno,Dates")).isEmpty());
+    EXPECT_TRUE(
+        LogHeadQuery::BuildStatement(QStringLiteral("SeqNo; DROP TABLE Log_head"), none, {}).isEmpty());
+    EXPECT_TRUE(
+        LogHeadQuery::BuildStatement(QStringLiteral("*"), none, QStringLiteral("Dates desc")).isEmpty());
+    EXPECT_FALSE(
+        LogHeadQuery::BuildStatement(QStringLiteral("SeqNo, names"), none, QStringLiteral("serialno,Dates"))
+            .isEmpty());
 }
 
 TEST(LogHeadQuery, ConditionsMatchTheNodeTextsIncludingPlaceholdersAndApostrophes)
@@ -73,8 +79,8 @@ TEST(LogHeadQuery, ConditionsMatchTheNodeTextsIncludingPlaceholdersAndApostrophe
     a.station = QStringLiteral("O'Neil");
     const qint64 oneil = fx.add(a);
     Log b;
-    b.serial = QString();       // stored as blanks, shown as 20 dashes
-    b.folder = QString();       // stored as one blank, shown as "*"
+    b.serial = QString(); // stored as blanks, shown as 20 dashes
+    b.folder = QString(); // stored as one blank, shown as "*"
     const qint64 blank = fx.add(b);
     Log c;
     c.serial = QStringLiteral("A1234 "); // trailing blank: the same node as A1234
@@ -83,7 +89,8 @@ TEST(LogHeadQuery, ConditionsMatchTheNodeTextsIncludingPlaceholdersAndApostrophe
 
     auto seqs = [&](const LogFilter &f, const QString &model = QStringLiteral("MORVEX")) {
         QList<DbRow> rows;
-        EXPECT_TRUE(LogHeadQuery::OpenLogHead(fx.db, QStringLiteral("SeqNo"), model, f, QStringLiteral("SeqNo"), rows));
+        EXPECT_TRUE(LogHeadQuery::OpenLogHead(fx.db, QStringLiteral("SeqNo"), model, f,
+                                              QStringLiteral("SeqNo"), rows));
         QList<qint64> out;
         for (const DbRow &r : rows)
             out << r.value(0).toLongLong();

@@ -89,12 +89,12 @@ TEST_F(LogListTest, FolderEntriesCarryKeysColumnsAndIconsByKind)
         const char *icon; // nullptr: not listed
     };
     const Case cases[] = {
-        {LogTypes::Interval, 0, "Interval0"}, {LogTypes::Interval, 1, "Interval1"},
-        {LogTypes::Interval, 2, "Interval2"}, {LogTypes::Interval, 3, nullptr},
-        {LogTypes::AlarmTrend, 0, "Alarm0"},  {LogTypes::AlarmTrend, 2, nullptr},
-        {LogTypes::BarHole, 0, "Barhole"},    {LogTypes::Calibration, 0, "History"},
-        {LogTypes::AlarmEvents, 0, "AEvent"}, {LogTypes::TroubleEvents, 0, "TEvent"},
-        {LogTypes::PowerEvents, 0, "PEvent"}, {LogTypes::SettingEvents, 0, "SEvent"},
+        {LogTypes::Interval, 0, "Interval0"},  {LogTypes::Interval, 1, "Interval1"},
+        {LogTypes::Interval, 2, "Interval2"},  {LogTypes::Interval, 3, nullptr},
+        {LogTypes::AlarmTrend, 0, "Alarm0"},   {LogTypes::AlarmTrend, 2, nullptr},
+        {LogTypes::BarHole, 0, "Barhole"},     {LogTypes::Calibration, 0, "History"},
+        {LogTypes::AlarmEvents, 0, "AEvent"},  {LogTypes::TroubleEvents, 0, "TEvent"},
+        {LogTypes::PowerEvents, 0, "PEvent"},  {LogTypes::SettingEvents, 0, "SEvent"},
         {LogTypes::SensorChange, 0, "Change"}, {LogTypes::BumpTest, 0, "BumpTest"},
     };
     for (const Case &c : cases) {

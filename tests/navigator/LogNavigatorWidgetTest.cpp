@@ -1,20 +1,20 @@
 #include "records/BrowseDatasType.h"
-#include "records/TrendViewFlags.h"
 #include "records/LogNodeKey.h"
+#include "records/TrendViewFlags.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
-#include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/panels/navigator/DataPanel.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/navigator/LogNavigatorHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -27,10 +27,14 @@ void mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint pos)
 {
     const QPointF local(pos);
     QMouseEvent e(type, local, w->mapToGlobal(local), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void mousePress(QWidget *w, Qt::MouseButton b, QPoint p) { mouse(w, QEvent::MouseButtonPress, b, p); }
+void mousePress(QWidget *w, Qt::MouseButton b, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonPress, b, p);
+}
 void mouseClick(QWidget *w, Qt::MouseButton b, QPoint p)
 {
     mouse(w, QEvent::MouseButtonPress, b, p);
@@ -42,7 +46,10 @@ void mouseDClick(QWidget *w, Qt::MouseButton b, QPoint p)
     mouse(w, QEvent::MouseButtonDblClick, b, p);
     mouse(w, QEvent::MouseButtonRelease, b, p);
 }
-void mouseClick(QWidget *w) { mouseClick(w, Qt::LeftButton, w->rect().center()); }
+void mouseClick(QWidget *w)
+{
+    mouseClick(w, Qt::LeftButton, w->rect().center());
+}
 
 // Answers the panel's questions and records what it asked of the window.
 class FakeHost : public LogNavigatorHost {
@@ -58,7 +65,10 @@ public:
         asked << title + u'|' + text;
         return answer;
     }
-    void ShowDetailPreview(const QString &key, const QString &model) override { previews << key + u'@' + model; }
+    void ShowDetailPreview(const QString &key, const QString &model) override
+    {
+        previews << key + u'@' + model;
+    }
     void ShowFolderPlaceholder() override
     {
         ++placeholders;
@@ -228,7 +238,8 @@ TEST_F(NavigatorWidget, DoubleClicksOpenFoldersAndLogs)
     const QString month = list()->topLevelItem(0)->data(0, LogNavigator::KeyRole).toString();
     mouseDClick(list()->viewport(), Qt::LeftButton, list()->visualItemRect(list()->topLevelItem(0)).center());
     EXPECT_EQ(nav().pressedKey(), month);
-    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("Interval Trend"), QStringLiteral("Calibration History")}));
+    EXPECT_EQ(listTexts(),
+              (QStringList{QStringLiteral("Interval Trend"), QStringLiteral("Calibration History")}));
     EXPECT_TRUE(nav().treeItem(month)->parent()->isExpanded());
 
     mouseDClick(list()->viewport(), Qt::LeftButton, list()->visualItemRect(list()->topLevelItem(0)).center());
@@ -313,7 +324,8 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     nav().DeleteLogs();
     EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), 0);
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("TREND-B")});
-    EXPECT_FALSE(QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"))));
+    EXPECT_FALSE(
+        QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"))));
     EXPECT_TRUE(QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-B"))));
     EXPECT_TRUE(panel->isEnabled());
 }

@@ -1,5 +1,5 @@
-#include "records/LogNodeKey.h"
 #include "records/LogTree.h"
+#include "records/LogNodeKey.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
 
@@ -77,7 +77,8 @@ TEST_F(LogTreeTest, EveryGroupingCombinationGivesItsLevels)
         {true, true, false, "MORVEX/#\n  A1234/S\n    ST01/T\n      03/24/M\n        Interval Trend/I\n"},
         {true, false, true, "MORVEX/#\n  A1234/S\n    U7/U\n      03/24/M\n        Interval Trend/I\n"},
         {false, true, true, "MORVEX/#\n  ST01/T\n    U7/U\n      03/24/M\n        Interval Trend/I\n"},
-        {true, true, true, "MORVEX/#\n  A1234/S\n    ST01/T\n      U7/U\n        03/24/M\n          Interval Trend/I\n"},
+        {true, true, true,
+         "MORVEX/#\n  A1234/S\n    ST01/T\n      U7/U\n        03/24/M\n          Interval Trend/I\n"},
     };
     for (const Case &c : cases) {
         const LogTree t = build(fx, {c.s, c.t, c.u});
@@ -103,13 +104,15 @@ TEST_F(LogTreeTest, KindFoldersOnlyWhereLogsAreAndInTheFixedOrder)
     fx.add(other);
 
     const LogTree t = build(fx, {});
-    EXPECT_EQ(shape(t), QStringLiteral("MORVEX/#\n  03/24/M\n    Interval Trend/I\n    BarHole/J\n    BumpTest/N\n"
-                                       "    Normal Op Snap Log/O\n    Benzene Select/f\n    Leak Check Snap Log/Y\n"
-                                       "    Alarm Trend/A\n    Calibration History/D\n    Alarm Events/E\n"
-                                       "    Trouble Events/B\n    Sensor Change History/X\n  04/24/M\n"));
+    EXPECT_EQ(shape(t),
+              QStringLiteral("MORVEX/#\n  03/24/M\n    Interval Trend/I\n    BarHole/J\n    BumpTest/N\n"
+                             "    Normal Op Snap Log/O\n    Benzene Select/f\n    Leak Check Snap Log/Y\n"
+                             "    Alarm Trend/A\n    Calibration History/D\n    Alarm Events/E\n"
+                             "    Trouble Events/B\n    Sensor Change History/X\n  04/24/M\n"));
     const LogTree hidden = build(fx, {}, true);
-    EXPECT_TRUE(shape(hidden).contains(QStringLiteral("    Trouble Events/B\n    Power Events/R\n    Change Settings/Z\n"
-                                                      "    Sensor Change History/X\n  04/24/M\n    Power Events/R\n")));
+    EXPECT_TRUE(shape(hidden).contains(
+        QStringLiteral("    Trouble Events/B\n    Power Events/R\n    Change Settings/Z\n"
+                       "    Sensor Change History/X\n  04/24/M\n    Power Events/R\n")));
     for (int i = 0; i < t.count(); ++i) {
         if (t.node(i).parent >= 0) {
             EXPECT_EQ(t.node(i).image, QStringLiteral("CloseFolder"));

@@ -2,8 +2,8 @@
 // boards' print buttons print to a PDF file chosen in the printer choice,
 // under both text tables.
 
-#include "browse/BrowseRecords.h"
 #include "PrintSupport.h"
+#include "browse/BrowseRecords.h"
 
 #include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
@@ -50,7 +50,6 @@ protected:
         PrinterList::SetInstalledForTest(std::nullopt);
     }
 
-
     // Presses the button with a fresh target file; the text of every page.
     QStringList printWith(QPushButton *button, const QString &name)
     {
@@ -61,7 +60,8 @@ protected:
         // MORVEX_PRINT_KEEP names a folder that keeps a copy of every PDF, to look at.
         const QString keep = qEnvironmentVariable("MORVEX_PRINT_KEEP");
         if (!keep.isEmpty())
-            QFile::copy(pdfPath, QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(int(GetParam()))));
+            QFile::copy(pdfPath,
+                        QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(int(GetParam()))));
         QStringList pages = printtest::pdfPages(pdfPath);
         // The CJK font's glyphs read back as compatibility characters: compare in NFKC.
         for (QString &p : pages)
@@ -90,8 +90,8 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
     const struct {
         QChar letter;
         const char *suffix;
-    } kinds[] = {{u'I', "(Interval Trend)"}, {u'A', "(Alarm Trend)"}, {u'D', "(Calibration History)"},
-                 {u'N', "(Bump Test)"},      {u'E', "(Alarm Event)"}, {u'B', "(Trouble Event)"},
+    } kinds[] = {{u'I', "(Interval Trend)"}, {u'A', "(Alarm Trend)"},  {u'D', "(Calibration History)"},
+                 {u'N', "(Bump Test)"},      {u'E', "(Alarm Event)"},  {u'B', "(Trouble Event)"},
                  {u'R', "(Power Event)"},    {u'Z', "(Setting Event)"}};
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.suffix);
@@ -124,14 +124,16 @@ TEST_P(MainWindowPrint, HistoryBoardsPrintTheirSheets)
         const OaDate now = OaDate::now();
         for (const char *table : {"cLatestHist", "cLatestBumpHist"}) {
             const bool cal = QLatin1String(table) == QLatin1String("cLatestHist");
-            const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
-                                               "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
-                                    .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
-                                         cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
+            const QString sql =
+                QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates, %2, "
+                               "Gas1Name, Gas1Enable, Gas1LoEnable, Gas1%3) VALUES (?,?,?,?,?,?,?,?,?,?)")
+                    .arg(QLatin1String(table), cal ? QStringLiteral("CalLimit") : QStringLiteral("BumpLimit"),
+                         cal ? QStringLiteral("HiCalDate") : QStringLiteral("HiBumpDate"));
             for (int i = 1; i <= 40; ++i)
-                ASSERT_TRUE(db.exec(sql, {i, QStringLiteral("SN-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("U"),
-                                          QStringLiteral("S"), DbValue::date(now.addDays(-1.0 / 24 * i)), 30,
-                                          QStringLiteral("O2"), DbValue::yesNo(true), DbValue::yesNo(false),
+                ASSERT_TRUE(db.exec(sql, {i, QStringLiteral("SN-%1").arg(i, 3, 10, QLatin1Char('0')),
+                                          QStringLiteral("U"), QStringLiteral("S"),
+                                          DbValue::date(now.addDays(-1.0 / 24 * i)), 30, QStringLiteral("O2"),
+                                          DbValue::yesNo(true), DbValue::yesNo(false),
                                           DbValue::date(now.addDays(-i))}))
                     << db.lastError().toStdString();
         }

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString dateText(OaDate d) { return modMain::FormatDateTimeText(d, QStringLiteral("General Date")); }
+QString dateText(OaDate d)
+{
+    return modMain::FormatDateTimeText(d, QStringLiteral("General Date"));
+}
 
 class EventDb {
 public:
@@ -30,11 +33,12 @@ public:
     }
     void head(qint64 seqNo, int types, const QString &model)
     {
-        db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, UserID, StationID, SerialNo, Types, Dates, "
-                               "FolderID, Model) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {seqNo, QStringLiteral("Alarm Events"), QStringLiteral("O'Neil"), QStringLiteral("Tank 3"),
-                 QStringLiteral("SN-7"), types, DbValue::date(OaDate::fromParts(2026, 6, 1, 9, 0, 0)),
-                 QStringLiteral("-----"), model});
+        db.exec(
+            QStringLiteral("INSERT INTO Log_head (SeqNo, Names, UserID, StationID, SerialNo, Types, Dates, "
+                           "FolderID, Model) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {seqNo, QStringLiteral("Alarm Events"), QStringLiteral("O'Neil"), QStringLiteral("Tank 3"),
+             QStringLiteral("SN-7"), types, DbValue::date(OaDate::fromParts(2026, 6, 1, 9, 0, 0)),
+             QStringLiteral("-----"), model});
     }
     void event(const char *table, qint64 seqNo, qint64 relNo, const QVariant &gasNo, const QVariant &gasName,
                const QVariant &code, OaDate date)
@@ -69,8 +73,10 @@ TEST(ReportEventLists, AlarmEventsNewestFirstWithBodyChannelAndUnknownCode)
     ASSERT_TRUE(db.ok);
     const QString model = QStringLiteral("MORVEX'S");
     db.head(70000, 5, model); // a record number beyond 16 bits, a quote in the model
-    db.event("Alarm_Event", 1, 70000, 0, QStringLiteral("CH4"), -10002, OaDate::fromParts(2026, 5, 1, 10, 0, 0));
-    db.event("Alarm_Event", 2, 70000, 15, QStringLiteral("Body"), -10001, OaDate::fromParts(2026, 5, 2, 0, 0, 0));
+    db.event("Alarm_Event", 1, 70000, 0, QStringLiteral("CH4"), -10002,
+             OaDate::fromParts(2026, 5, 1, 10, 0, 0));
+    db.event("Alarm_Event", 2, 70000, 15, QStringLiteral("Body"), -10001,
+             OaDate::fromParts(2026, 5, 2, 0, 0, 0));
     db.event("Alarm_Event", 3, 70000, 2, QVariant(), 12345, OaDate::fromParts(2026, 4, 30, 8, 0, 0));
     frmPrint report(eventRequest(5, 70000, model, db.path));
     RecordingSurface s(11000, 15000, 1);
@@ -92,7 +98,8 @@ TEST(ReportEventLists, AlarmEventsNewestFirstWithBodyChannelAndUnknownCode)
     EXPECT_EQ(first, (QStringList{"1", dateText(OaDate::fromParts(2026, 5, 2)), "-", "Body", "WARNING"}));
     EXPECT_TRUE(first[1].contains(QLatin1String("12:00:00 AM"))); // midnight keeps its time
     const QStringList second = s.rowAt(1, header->y + 2 * 220 + 30);
-    EXPECT_EQ(second, (QStringList{"2", dateText(OaDate::fromParts(2026, 5, 1, 10, 0, 0)), "1", "CH4", "ALARM"}));
+    EXPECT_EQ(second,
+              (QStringList{"2", dateText(OaDate::fromParts(2026, 5, 1, 10, 0, 0)), "1", "CH4", "ALARM"}));
     // Null gas name and a code outside the set print empty.
     const QStringList third = s.rowAt(1, header->y + 3 * 220 + 30);
     EXPECT_EQ(third, (QStringList{"3", dateText(OaDate::fromParts(2026, 4, 30, 8, 0, 0)), "3"}));
@@ -126,11 +133,15 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
     const int n = 130;
     db.db.transaction();
     for (int i = 0; i < n; ++i)
-        db.db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, ?)"),
-                   {i + 1, 9, i, DbValue::date(OaDate(OaDate::fromParts(2026, 1, 1).days() + i / 24.0)),
-                    DbValue::yesNo(i % 2 == 1)});
-    db.db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, ?)"),
-               {n + 1, 9, n, QVariant(), QVariant()});
+        db.db.exec(
+            QStringLiteral(
+                "INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, ?)"),
+            {i + 1, 9, i, DbValue::date(OaDate(OaDate::fromParts(2026, 1, 1).days() + i / 24.0)),
+             DbValue::yesNo(i % 2 == 1)});
+    db.db.exec(
+        QStringLiteral(
+            "INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) VALUES (?, ?, ?, ?, ?)"),
+        {n + 1, 9, n, QVariant(), QVariant()});
     db.db.commit();
     frmPrint report(eventRequest(7, 9, QStringLiteral("MORVEX"), db.path));
     RecordingSurface s(11000, 15000, 1);
@@ -141,7 +152,7 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
         EXPECT_EQ(texts.value(0), QStringLiteral("MORVEX Data Logger"));
         EXPECT_EQ(texts.value(1), QStringLiteral("  (Power Event)"));
         EXPECT_EQ(texts.value(3), QStringLiteral("No"));
-        EXPECT_EQ(s.find(QStringLiteral("Serial No.")) ->page, 1);
+        EXPECT_EQ(s.find(QStringLiteral("Serial No."))->page, 1);
     }
     // Numbers 1 to n + 1 in order across the pages; the newest is "ON" or "OFF".
     int expected = 1;
@@ -152,7 +163,8 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
             EXPECT_EQ(v, expected++);
     }
     EXPECT_EQ(expected, n + 2);
-    EXPECT_EQ(s.pageTexts(1).contains(QStringLiteral("OFF")) || s.pageTexts(1).contains(QStringLiteral("ON")), true);
+    EXPECT_EQ(s.pageTexts(1).contains(QStringLiteral("OFF")) || s.pageTexts(1).contains(QStringLiteral("ON")),
+              true);
 }
 
 TEST(ReportEventLists, SensorHistoryOfAnOlderDatabase)
@@ -161,10 +173,12 @@ TEST(ReportEventLists, SensorHistoryOfAnOlderDatabase)
     EventDb db;
     ASSERT_TRUE(db.ok);
     db.head(12, 8, QStringLiteral("MORVEX"));
-    ASSERT_TRUE(db.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, "
-                                          "SensorNo TEXT, gasName TEXT, FullScale REAL)")));
-    ASSERT_TRUE(db.db.exec(QStringLiteral("INSERT INTO SensorHistory VALUES (1, 12, '2024-01-02 08:00:00', 'S-0042', "
-                                          "'CO', 500), (2, 12, '2024-01-09 08:00:00', 'S-0051', NULL, 30)")));
+    ASSERT_TRUE(
+        db.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, "
+                                  "SensorNo TEXT, gasName TEXT, FullScale REAL)")));
+    ASSERT_TRUE(
+        db.db.exec(QStringLiteral("INSERT INTO SensorHistory VALUES (1, 12, '2024-01-02 08:00:00', 'S-0042', "
+                                  "'CO', 500), (2, 12, '2024-01-09 08:00:00', 'S-0051', NULL, 30)")));
     frmPrint report(eventRequest(8, 12, QStringLiteral("MORVEX"), db.path));
     RecordingSurface s(11000, 15000, 1);
     report.PrintEventLists(s);
@@ -173,7 +187,8 @@ TEST(ReportEventLists, SensorHistoryOfAnOlderDatabase)
     const QStringList first = s.rowAt(1, header->y + 220 + 30);
     EXPECT_EQ(first, (QStringList{"1", dateText(OaDate::fromParts(2024, 1, 9, 8, 0, 0)), "S-0051", "30"}));
     const QStringList second = s.rowAt(1, header->y + 2 * 220 + 30);
-    EXPECT_EQ(second, (QStringList{"2", dateText(OaDate::fromParts(2024, 1, 2, 8, 0, 0)), "S-0042", "CO", "500"}));
+    EXPECT_EQ(second,
+              (QStringList{"2", dateText(OaDate::fromParts(2024, 1, 2, 8, 0, 0)), "S-0042", "CO", "500"}));
     // Number and full scale centred, the rest left.
     EXPECT_DOUBLE_EQ(s.find(QStringLiteral("S-0042"))->x, 0.25 * 11000);
     EXPECT_DOUBLE_EQ(s.find(QStringLiteral("500"))->x, 0.70 * 11000 + (0.15 * 11000 - 300) / 2);
@@ -196,7 +211,8 @@ TEST(ReportEventLists, FailuresCarryTheirCause)
         EXPECT_THROW(report.PrintEventLists(s), ReportError);
     }
     {
-        frmPrint report(eventRequest(5, 3, QStringLiteral("MORVEX"), db.dir.filePath(QStringLiteral("none.db"))));
+        frmPrint report(
+            eventRequest(5, 3, QStringLiteral("MORVEX"), db.dir.filePath(QStringLiteral("none.db"))));
         EXPECT_THROW(report.PrintEventLists(s), ReportError);
     }
     // A kind outside the event lists prints two blank rows and opens nothing.
@@ -226,11 +242,12 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
         int cols;
         int instruments;
     };
-    const Case cases[] = {{4, 12, 1}, {4, 12, 60}, {4, 9, 1}, {4, 9, 60}, {12, 12, 1}, {12, 12, 60},
-                          {12, 8, 1}, {12, 8, 60}};
+    const Case cases[] = {{4, 12, 1},  {4, 12, 60},  {4, 9, 1},  {4, 9, 60},
+                          {12, 12, 1}, {12, 12, 60}, {12, 8, 1}, {12, 8, 60}};
     for (const Case &c : cases) {
         printtest::GridSource main;
-        VsGridModel &board = main.grid(c.kind == 4 ? ReportSource::Grid::CalHistory : ReportSource::Grid::BumpHistory);
+        VsGridModel &board =
+            main.grid(c.kind == 4 ? ReportSource::Grid::CalHistory : ReportSource::Grid::BumpHistory);
         QStringList rows{boardRow(c.cols, 0).replace(QStringLiteral("0 (Hi)"), QStringLiteral("No."))};
         for (int i = 1; i <= 2 * c.instruments; ++i)
             rows << boardRow(c.cols, i);
@@ -241,11 +258,14 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
         frmPrint report(r);
         RecordingSurface s(15000, 11000, 2);
         report.PrintBody(s);
-        const QString what = QStringLiteral("kind %1, %2 columns, %3 instruments").arg(c.kind).arg(c.cols).arg(c.instruments);
-        EXPECT_EQ(s.texts[1].text, c.kind == 4 ? QStringLiteral("  (Last Calibration)") : QStringLiteral("  (Last Bump Test)"));
+        const QString what =
+            QStringLiteral("kind %1, %2 columns, %3 instruments").arg(c.kind).arg(c.cols).arg(c.instruments);
+        EXPECT_EQ(s.texts[1].text, c.kind == 4 ? QStringLiteral("  (Last Calibration)")
+                                               : QStringLiteral("  (Last Bump Test)"));
         // Every cell of every row, the last column too.
         for (int i = 1; i <= 2 * c.instruments; ++i)
-            ASSERT_NE(s.find(QStringLiteral("r%1c%2").arg(i).arg(c.cols - 1)), nullptr) << what.toStdString() << i;
+            ASSERT_NE(s.find(QStringLiteral("r%1c%2").arg(i).arg(c.cols - 1)), nullptr)
+                << what.toStdString() << i;
         // The sheet's size, 7 points, on every page.
         for (const RecordedText &t : s.texts)
             if (t.text.startsWith(QLatin1Char('r')))
@@ -254,7 +274,8 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
         const RecordedText *cell = s.find(QStringLiteral("r1c2"));
         EXPECT_DOUBLE_EQ(cell->x, double(float(0.13 * 15000)));
         const RecordedText *no = s.find(QStringLiteral("1 (Hi)"));
-        EXPECT_DOUBLE_EQ(no->x, double(float(0.01 * 15000)) + (double(float(0.03 * 15000)) - double(float(0.01 * 15000)) - 600) / 2);
+        EXPECT_DOUBLE_EQ(no->x, double(float(0.01 * 15000)) +
+                                    (double(float(0.03 * 15000)) - double(float(0.01 * 15000)) - 600) / 2);
         // Thick closing rule after the last row only.
         int thick = 0;
         for (const RecordedLine &l : s.lines)

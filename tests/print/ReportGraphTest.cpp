@@ -16,9 +16,13 @@
 
 namespace {
 
-OaDate at(int minutes) { return OaDate(OaDate::fromParts(2026, 2, 1).days() + minutes / 1440.0); }
+OaDate at(int minutes)
+{
+    return OaDate(OaDate::fromParts(2026, 2, 1).days() + minutes / 1440.0);
+}
 
-void gasSlot(clsInterval &log, int slot, const QString &name, float full, const QString &unit, float lel100 = 0)
+void gasSlot(clsInterval &log, int slot, const QString &name, float full, const QString &unit,
+             float lel100 = 0)
 {
     log.setGasListInfo(slot, 0, name);
     log.setGasListInfo(slot, 1, full);
@@ -68,7 +72,8 @@ TEST(ReportGraph, CondensedWalkKeepsFirstLastAndTheSampleBeforeEachChange)
         EXPECT_FLOAT_EQ(d.valueY(0, n), n < 2 ? 5.0f : 7.0f);
     }
     EXPECT_EQ(d.SeriesBound(), 7); // six gases and the temperature
-    EXPECT_EQ(d.titleTop, modMain::LoadResText(5602, QVariantList{QStringLiteral("Walk")}) + " - Interval Trend");
+    EXPECT_EQ(d.titleTop,
+              modMain::LoadResText(5602, QVariantList{QStringLiteral("Walk")}) + " - Interval Trend");
 }
 
 TEST(ReportGraph, EmptyIntervalTrendGivesSevenEmptySeries)
@@ -91,7 +96,7 @@ TEST(ReportGraph, LongWalkStopsAtTheGraphsCapacityWhileMarksCoverTheWholeLog)
         values[i] = float(i % 2);
     auto log = intervalOf(values);
     log->AddEvents(0, at(19990), -10002, at(0), QString()); // an alarm near the end
-    log->AddEvents(0, at(10), -10131, at(0), QString());     // a range change: no mark
+    log->AddEvents(0, at(10), -10131, at(0), QString());    // a range change: no mark
     frmPrint report(graphRequest(log));
     report.LoadPrintGraph(true, true);
     const qtzgraph::GraphData &d = report.qtzPrint().data();

@@ -153,17 +153,18 @@ TEST(ReportGridTable, HistoryTablesPrintBuiltCaptionsAndLeftAlignedDateAndLabel)
 {
     LanguageScope language(modMain::TextLanguage::English);
     Table t;
-    printtest::fill(t.g, {QStringLiteral("No|Date/Time||Ch1|Ch2|Ch3|Ch4|Ch5|Ch6|Ch7|key"),
-                          QStringLiteral("1|05/01/07 10:00|Gas (Span Hi)|CH4 !|O2|----|----|----|----|----|k1"),
-                          QStringLiteral("|      |Before|50|20.9|||||||k2"),
-                          QStringLiteral("|      |After|50|20.9|||||||k3")});
+    printtest::fill(t.g,
+                    {QStringLiteral("No|Date/Time||Ch1|Ch2|Ch3|Ch4|Ch5|Ch6|Ch7|key"),
+                     QStringLiteral("1|05/01/07 10:00|Gas (Span Hi)|CH4 !|O2|----|----|----|----|----|k1"),
+                     QStringLiteral("|      |Before|50|20.9|||||||k2"),
+                     QStringLiteral("|      |After|50|20.9|||||||k3")});
     t.g.setColHidden(10, true);
     frmPrint report(t.request(3));
     RecordingSurface s;
     report.PrintGridTable(s);
     const RecordedText *date = s.find(QStringLiteral("05/01/07 10:00"));
     ASSERT_NE(date, nullptr);
-    EXPECT_DOUBLE_EQ(date->x, 750);  // stop 1: 0.05 of the width, left
+    EXPECT_DOUBLE_EQ(date->x, 750); // stop 1: 0.05 of the width, left
     const RecordedText *label = s.find(QStringLiteral("Before"));
     EXPECT_DOUBLE_EQ(label->x, 2700); // stop 2: 0.18, left
     const RecordedText *value = s.find(QStringLiteral("CH4 !"));
@@ -212,7 +213,8 @@ TEST(ReportGridTable, BenzeneCaptionNamesTheFirstGasThatHasOne)
 {
     LanguageScope language(modMain::TextLanguage::English);
     Table t;
-    printtest::fill(t.g, {QStringLiteral("No|User ID|Station ID|Date/Time|Data|x"), QStringLiteral("1|u|s|d|C6H6|0.5")});
+    printtest::fill(
+        t.g, {QStringLiteral("No|User ID|Station ID|Date/Time|Data|x"), QStringLiteral("1|u|s|d|C6H6|0.5")});
     ReportRequest r = t.request(16);
     r.SnapData->setGasListInfo(2, 0, QStringLiteral("C6H6"));
     r.SnapData->setGasListInfo(2, 1, 50.0f);

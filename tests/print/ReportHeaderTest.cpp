@@ -21,7 +21,10 @@ namespace {
 
 using printtest::GridSource;
 
-QString dateText(OaDate d) { return modMain::FormatDateTimeText(d, QStringLiteral("General Date")); }
+QString dateText(OaDate d)
+{
+    return modMain::FormatDateTimeText(d, QStringLiteral("General Date"));
+}
 
 // A summary grid of nine columns and eighteen rows with three gases in
 // columns 1 to 3 and the other three hidden.
@@ -30,12 +33,15 @@ void fillIntervalSummary(VsGridModel &g)
     g.setRows(18);
     g.setCols(9);
     g.setFixedRows(1);
-    g.setRowTexts(8, 0, {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "----(---)", "----(---)",
-                         "----(---)", "----(---)", "----(---)"});
-    const char *labels[] = {"Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "STEL", "TWA"};
+    g.setRowTexts(8, 0,
+                  {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "----(---)", "----(---)",
+                   "----(---)", "----(---)", "----(---)"});
+    const char *labels[] = {"Avg",     "Max",   "Max Date/Time", "Min", "Min Date/Time",
+                            "Warning", "Alarm", "STEL",          "TWA"};
     for (int r = 9; r <= 17; ++r)
-        g.setRowTexts(r, 0, {labels[r - 9], QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r),
-                             QStringLiteral("-----")});
+        g.setRowTexts(r, 0,
+                      {labels[r - 9], QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r),
+                       QStringLiteral("-----")});
     for (int c = 4; c <= 8; ++c)
         g.setColHidden(c, true);
 }
@@ -53,7 +59,8 @@ std::shared_ptr<clsInterval> intervalLog(bool withEnd)
     log->setGasBaseInfo(10, 60);
     for (int i = 0; i < 5; ++i)
         log->AddValue(0, OaDate::fromParts(2026, 3, 4, 0, i, 0), float(i));
-    log->AddEvents(0, OaDate::fromParts(2026, 3, 4, 0, 2, 30), -10002, OaDate::fromParts(2026, 3, 4), QString());
+    log->AddEvents(0, OaDate::fromParts(2026, 3, 4, 0, 2, 30), -10002, OaDate::fromParts(2026, 3, 4),
+                   QString());
     return log;
 }
 
@@ -78,10 +85,10 @@ TEST(ReportHeader, IntervalTrendWithoutEndDatePrintsItsPeriodEndingInTo)
 
     ASSERT_GE(s.texts.size(), 2);
     EXPECT_EQ(s.texts[0].text, QStringLiteral("Property"));
-    EXPECT_DOUBLE_EQ(s.texts[0].y, 550);          // one twentieth of the height
-    EXPECT_DOUBLE_EQ(s.texts[0].x, 300);          // 0.02 of the width
+    EXPECT_DOUBLE_EQ(s.texts[0].y, 550); // one twentieth of the height
+    EXPECT_DOUBLE_EQ(s.texts[0].x, 300); // 0.02 of the width
     EXPECT_EQ(s.texts[1].text, QStringLiteral("Value"));
-    EXPECT_DOUBLE_EQ(s.texts[1].x, 3000);         // 0.2 of the width
+    EXPECT_DOUBLE_EQ(s.texts[1].x, 3000); // 0.2 of the width
 
     const RecordedText *period = s.find(QStringLiteral("Sampling Date/Time"));
     ASSERT_NE(period, nullptr);
@@ -111,8 +118,8 @@ TEST(ReportHeader, IntervalTrendWithoutEndDatePrintsItsPeriodEndingInTo)
     EXPECT_DOUBLE_EQ(s.texts[at + 2].x, 4500 + (1500 - 300) / 2.0);
     EXPECT_EQ(s.texts[at + 3].text, QStringLiteral("-----"));
     EXPECT_DOUBLE_EQ(s.texts[at + 3].x, 6000 + (1500 - 500) / 2.0);
-    for (const char *label : {"Gas(FullScale)", "Avg", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm",
-                              "STEL", "TWA"})
+    for (const char *label : {"Gas(FullScale)", "Avg", "Max Date/Time", "Min", "Min Date/Time", "Warning",
+                              "Alarm", "STEL", "TWA"})
         EXPECT_NE(s.find(QString::fromUtf8(label)), nullptr) << label;
     EXPECT_EQ(s.find(QStringLiteral("----(---)")), nullptr);
 
@@ -250,8 +257,9 @@ TEST(ReportHeader, HistorySnapshotAndLeakBlocksEndAsTheirKindSays)
     report.PrintReportHeader(s);
     const RecordedText *period = s.find(QStringLiteral("Sampling Date/Time"));
     ASSERT_NE(period, nullptr);
-    EXPECT_EQ(s.rowAt(1, period->y).value(1), dateText(OaDate::fromParts(2026, 5, 1, 8, 0, 0)) + QStringLiteral(" - ")
-                                                   + dateText(OaDate::fromParts(2026, 5, 1, 17, 0, 0)));
+    EXPECT_EQ(s.rowAt(1, period->y).value(1), dateText(OaDate::fromParts(2026, 5, 1, 8, 0, 0)) +
+                                                  QStringLiteral(" - ") +
+                                                  dateText(OaDate::fromParts(2026, 5, 1, 17, 0, 0)));
 }
 
 TEST(ReportHeader, MissingLogOrSummaryIsAnErrorWithItsCause)

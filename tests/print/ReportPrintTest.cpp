@@ -4,11 +4,11 @@
 
 #include "PrintSupport.h"
 
+#include "records/BrowseDatasType.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "records/clsLeak.h"
-#include "records/BrowseDatasType.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/LanguageScope.h"
@@ -19,10 +19,10 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,9 @@ struct PrintScope {
         MsgBox::SetHandler({});
         PrinterList::SetInstalledForTest(std::nullopt);
     }
-    std::function<int(const QStringList &)> choice = [](const QStringList &names) { return int(names.size()) - 1; };
+    std::function<int(const QStringList &)> choice = [](const QStringList &names) {
+        return int(names.size()) - 1;
+    };
     QStringList offered;
     int preselected = -2;
     int fileAsked = 0;
@@ -71,9 +73,13 @@ struct PrintScope {
 struct AlarmWindow : GridSource {
     AlarmWindow()
     {
-        QStringList rows{QStringLiteral("No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
+        QStringList rows{QStringLiteral(
+            "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
         for (int i = 1; i <= 720; ++i)
-            rows << QStringLiteral("%1|2026/01/01 %2|%3||||||21").arg(i).arg(i, 4, 10, QLatin1Char('0')).arg(i % 50);
+            rows << QStringLiteral("%1|2026/01/01 %2|%3||||||21")
+                        .arg(i)
+                        .arg(i, 4, 10, QLatin1Char('0'))
+                        .arg(i % 50);
         printtest::fill(grid(Grid::Browse), rows);
         for (int c = 3; c <= 7; ++c)
             grid(Grid::Browse).setColHidden(c, true);
@@ -141,7 +147,8 @@ TEST(ReportPrint, PdfChoiceHoldsForOneReportOnly)
         EXPECT_TRUE(pages[p].simplified().contains(QLatin1String("MORVEX Data Logger (Alarm Trend)"))) << p;
         EXPECT_TRUE(pages[p].contains(QLatin1String("Temperature"))) << p; // the caption row on every page
         for (int i = 1; i <= 720; ++i)
-            found += pages[p].contains(QStringLiteral("2026/01/01 %1").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
+            found +=
+                pages[p].contains(QStringLiteral("2026/01/01 %1").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
     }
     EXPECT_EQ(found, 720);
     // Nothing but the target is left in the folder.
@@ -246,9 +253,11 @@ struct PdfFile {
         // MORVEX_PRINT_KEEP names a folder that keeps a copy of every PDF, to look at.
         const QString keep = qEnvironmentVariable("MORVEX_PRINT_KEEP");
         if (!keep.isEmpty())
-            QFile::copy(path, QDir(keep).filePath(QStringLiteral("%1-%2.pdf")
-                                                     .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                                                     .arg(++kept)));
+            QFile::copy(path, QDir(keep).filePath(
+                                  QStringLiteral("%1-%2.pdf")
+                                      .arg(QString::fromUtf8(
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                      .arg(++kept)));
         return result;
     }
     static inline int kept = 0;
@@ -261,7 +270,10 @@ std::shared_ptr<clsInterval> intervalLog(int samples)
     log->setGasBaseInfo(2, RecordVariant::fromDate(OaDate::fromParts(2026, 3, 1, 8, 0, 0)));
     log->setGasBaseInfo(10, 60);
     for (int g = 0; g < 7; ++g) {
-        log->setGasListInfo(g, 0, g == 0 ? QStringLiteral("CO") : g == 6 ? QStringLiteral("Temp") : QStringLiteral("----------"));
+        log->setGasListInfo(g, 0,
+                            g == 0   ? QStringLiteral("CO")
+                            : g == 6 ? QStringLiteral("Temp")
+                                     : QStringLiteral("----------"));
         log->setGasListInfo(g, 1, 500.0f);
         log->setGasListInfo(g, 2, 1.0f);
         log->setGasListInfo(g, 4, QStringLiteral("ppm"));
@@ -281,7 +293,8 @@ std::shared_ptr<clsInterval> intervalLog(int samples)
 
 void fillIntervalWindow(GridSource &w, int rows)
 {
-    QStringList table{QStringLiteral("No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
+    QStringList table{QStringLiteral(
+        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
     for (int i = 1; i <= rows; ++i)
         table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
     printtest::fill(w.grid(Grid::Browse), table);
@@ -292,7 +305,8 @@ void fillIntervalWindow(GridSource &w, int rows)
     sum.setRows(18);
     sum.setCols(9);
     sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)"});
-    const char *labels[] = {"Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "STEL", "TWA"};
+    const char *labels[] = {"Avg",     "Max",   "Max Date/Time", "Min", "Min Date/Time",
+                            "Warning", "Alarm", "STEL",          "TWA"};
     for (int r = 9; r <= 17; ++r)
         sum.setRowTexts(r, 0, {labels[r - 9], QStringLiteral("%1").arg(r)});
 }
@@ -366,7 +380,8 @@ TEST(ReportPdf, TrendGraphsPrintOnePageBelowTheHeader)
         const QStringList pages = printtest::pdfPages(pdf.path);
         ASSERT_EQ(pages.size(), 1);
         EXPECT_TRUE(pages[0].contains(QLatin1String("Property")));
-        EXPECT_TRUE(pages[0].simplified().contains(QLatin1String("Data Browse (Interval 9) - Interval Trend")));
+        EXPECT_TRUE(
+            pages[0].simplified().contains(QLatin1String("Data Browse (Interval 9) - Interval Trend")));
         EXPECT_TRUE(pages[0].contains(QLatin1String("ALARM"))); // the event mark's text
         EXPECT_TRUE(pages[0].contains(QLatin1String("Sampling Date/Time:")));
     }
@@ -382,7 +397,8 @@ TEST(ReportPdf, TrendGraphsPrintOnePageBelowTheHeader)
         ASSERT_EQ(pdf.print(r).outcome, ReportPrint::Outcome::Printed);
         const QStringList pages = printtest::pdfPages(pdf.path);
         ASSERT_EQ(pages.size(), 1);
-        EXPECT_TRUE(pages[0].simplified().contains(QLatin1String("Data Browse (Alarm Trend 1) - Alarm Trend")));
+        EXPECT_TRUE(
+            pages[0].simplified().contains(QLatin1String("Data Browse (Alarm Trend 1) - Alarm Trend")));
         EXPECT_TRUE(pages[0].contains(QLatin1String("TWA")));
         // "Alarm" twice on its own: the summary's row label and the mark at the alarm moment.
         const QRegularExpression alone(QStringLiteral("\\bAlarm\\b(?!\\s+(Date|Trend))"));
@@ -399,12 +415,14 @@ TEST(ReportPdf, EventListOfThreePagesAndAnEmptyOne)
     LogDatabase db;
     ASSERT_TRUE(db.open(dbPath));
     for (int kind : {5, 6})
-        db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, SerialNo, StationID, UserID, Types, Dates, Model) "
-                               "VALUES (?, 'SN-5', 'ST', 'US', ?, ?, 'MORVEX')"),
-                {kind, kind, DbValue::date(OaDate::fromParts(2026, 7, 1, 12, 0, 0))});
+        db.exec(
+            QStringLiteral("INSERT INTO Log_head (SeqNo, SerialNo, StationID, UserID, Types, Dates, Model) "
+                           "VALUES (?, 'SN-5', 'ST', 'US', ?, ?, 'MORVEX')"),
+            {kind, kind, DbValue::date(OaDate::fromParts(2026, 7, 1, 12, 0, 0))});
     db.transaction();
     for (int i = 0; i < 130; ++i)
-        db.exec(QStringLiteral("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) VALUES (?, 5, 0, 'CO', -10002, ?)"),
+        db.exec(QStringLiteral("INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                               "VALUES (?, 5, 0, 'CO', -10002, ?)"),
                 {i + 1, DbValue::date(OaDate(OaDate::fromParts(2026, 6, 1).days() + i / 24.0))});
     db.commit();
     db.close();

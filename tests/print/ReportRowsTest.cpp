@@ -1,8 +1,8 @@
 // The page title and the row printers: alignment codes, packing of visible
 // grid cells, the title's place, the kind suffixes and the orientation.
 
-#include "RecordingSurface.h"
 #include "PrintSupport.h"
+#include "RecordingSurface.h"
 
 #include "records/clsAlarm.h"
 #include "support/LanguageScope.h"
@@ -28,11 +28,11 @@ TEST(ReportRows, AlignmentCodesPlaceTheCellTextBetweenItsStops)
     const AlignCase cases[] = {
         {0, QStringLiteral("abc"), 1000},
         {1, QStringLiteral("abc"), 1350},
-        {2, QStringLiteral("abc"), 1500},                   // ends at 1800, four fifths of the cell
-        {1, QStringLiteral("abcdefghijkl"), 900},            // wider than the cell: starts left of it
-        {3, QStringLiteral(" 12.5 "), 1000 + 400 - 200},     // numeric: right at four fifths
-        {3, QStringLiteral("word"), 1300},                   // a word is centred
-        {3, QStringLiteral("05/01/07"), 1100},               // so is a date
+        {2, QStringLiteral("abc"), 1500},                // ends at 1800, four fifths of the cell
+        {1, QStringLiteral("abcdefghijkl"), 900},        // wider than the cell: starts left of it
+        {3, QStringLiteral(" 12.5 "), 1000 + 400 - 200}, // numeric: right at four fifths
+        {3, QStringLiteral("word"), 1300},               // a word is centred
+        {3, QStringLiteral("05/01/07"), 1100},           // so is a date
         {4, QStringLiteral("---"), 1350},
         {4, QStringLiteral("-----"), 1250},
         {4, QStringLiteral("7"), 1450},
@@ -153,15 +153,24 @@ TEST(ReportRows, TitleSuffixAndOrientationOfEveryKind)
         int orientation;
     };
     const Case cases[] = {
-        {1, "  (Interval Trend)", 2},     {2, "  (Alarm Trend)", 2},
-        {3, "  (Calibration History)", 2}, {4, "  (Last Calibration)", 2},
-        {5, "  (Alarm Event)", 1},         {6, "  (Trouble Event)", 1},
-        {7, "  (Power Event)", 1},         {8, "  (Sensor History)", 1},
-        {9, "  (Bar Hole)", 2},            {10, "  (Bump Test)", 2},
-        {11, "  (Normal Op Snap Log)", 2}, {12, "  (Last Bump Test)", 2},
-        {13, "  (Leak Check Snap Log)", 2}, {14, "  (Setting Event)", 1},
-        {15, "", 1},                       {16, "  (Benzene Select)", 2},
-        {17, "", 2},                       {0, "", 2},
+        {1, "  (Interval Trend)", 2},
+        {2, "  (Alarm Trend)", 2},
+        {3, "  (Calibration History)", 2},
+        {4, "  (Last Calibration)", 2},
+        {5, "  (Alarm Event)", 1},
+        {6, "  (Trouble Event)", 1},
+        {7, "  (Power Event)", 1},
+        {8, "  (Sensor History)", 1},
+        {9, "  (Bar Hole)", 2},
+        {10, "  (Bump Test)", 2},
+        {11, "  (Normal Op Snap Log)", 2},
+        {12, "  (Last Bump Test)", 2},
+        {13, "  (Leak Check Snap Log)", 2},
+        {14, "  (Setting Event)", 1},
+        {15, "", 1},
+        {16, "  (Benzene Select)", 2},
+        {17, "", 2},
+        {0, "", 2},
     };
     for (const Case &c : cases) {
         ReportRequest r;
@@ -184,7 +193,8 @@ TEST(ReportRows, JapaneseSuffixesFollowTheLanguage)
     LanguageScope language(modMain::TextLanguage::Japanese);
     ReportRequest r;
     r.DataType = 13;
-    EXPECT_EQ(frmPrint(r).TitleSuffix(), QStringLiteral("  (") + modMain::LoadResText(5720) + QLatin1Char(')'));
+    EXPECT_EQ(frmPrint(r).TitleSuffix(),
+              QStringLiteral("  (") + modMain::LoadResText(5720) + QLatin1Char(')'));
     EXPECT_NE(modMain::LoadResText(5720), QStringLiteral("Leak Check Snap Log"));
     r.DataType = 1; // the fixed suffixes stay English
     EXPECT_EQ(frmPrint(r).TitleSuffix(), QStringLiteral("  (Interval Trend)"));

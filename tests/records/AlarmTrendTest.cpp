@@ -10,8 +10,8 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
-#include "support/TrendTestSupport.h"
 #include "support/StoreDatabase.h"
+#include "support/TrendTestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -67,8 +67,8 @@ QByteArray alarmBlock(quint16 logNo, quint8 day)
 {
     Sample s;
     s.mask = 0x03;
-    s.values[0] = 0x00D1;  // 20.9
-    s.values[1] = 0x0190;  // 400 ppm, first range
+    s.values[0] = 0x00D1;   // 20.9
+    s.values[1] = 0x0190;   // 400 ppm, first range
     s.temperature = 0xFF38; // -20.0
     Sample high = s;
     high.values[1] = 0x8032; // 0.50 vol%, second range
@@ -105,7 +105,10 @@ struct AlarmFixture {
     }
 };
 
-QString blockKey(int k) { return QStringLiteral(" L") + QString::number(0x20000 + k * 0x4000); }
+QString blockKey(int k)
+{
+    return QStringLiteral(" L") + QString::number(0x20000 + k * 0x4000);
+}
 
 } // namespace
 
@@ -118,7 +121,8 @@ TEST(AlarmParse, HeaderRulesOfTheAlarmTrend)
         bool debug;
         bool ok;
     };
-    for (const Case &c : {Case{45, true, false, false}, Case{0, false, true, false}, Case{600, false, false, true}}) {
+    for (const Case &c :
+         {Case{45, true, false, false}, Case{0, false, true, false}, Case{600, false, false, true}}) {
         SCOPED_TRACE(c.interval);
         AppGlobals::DebugMode = c.debug;
         QByteArray a = alarmHeaderA(1, 1, c.interval);
@@ -172,13 +176,34 @@ TEST(AlarmParse, SamplesIntoTheTrendFile)
         return s;
     };
     const Case cases[] = {
-        {"two channels, second range on CO", make(0x03, 0x00D1, 0x012C), {20.9f, 0.5f, -10000, -10000, -10000, -10000, 30.0f, N}, 0x02},
-        {"negative count, sign bit", make(0x01, 0x0078, 0xFF38, 0x01), {-12.0f, -10000, -10000, -10000, -10000, -10000, -20.0f, N}, 0},
-        {"sentinel never negated", make(0x01, 0xFDFD, 0x0000, 0x01), {-10253, -10000, -10000, -10000, -10000, -10000, -20000.0f, N}, 0},
-        {"mask FF, temperature FF FF", make(0xFF, 0x00D1, 0xFFFF), {-10000, -10000, -10000, -10000, -10000, -10000, -10000, N}, 0},
-        {"mask FF with a temperature", make(0xFF, 0x00D1, 0x00C8), {-10000, -10000, -10000, -10000, -10000, -10000, 20.0f, N}, 0},
-        {"mask 0: all seven no data", make(0x00, 0x00D1, 0x00C8), {-10000, -10000, -10000, -10000, -10000, -10000, -10000, N}, 0},
-        {"channel not in the header", make(0x04, 0x00D1, 0x00C8), {-10000, -10000, -10000, -10000, -10000, -10000, 20.0f, N}, 0},
+        {"two channels, second range on CO",
+         make(0x03, 0x00D1, 0x012C),
+         {20.9f, 0.5f, -10000, -10000, -10000, -10000, 30.0f, N},
+         0x02},
+        {"negative count, sign bit",
+         make(0x01, 0x0078, 0xFF38, 0x01),
+         {-12.0f, -10000, -10000, -10000, -10000, -10000, -20.0f, N},
+         0},
+        {"sentinel never negated",
+         make(0x01, 0xFDFD, 0x0000, 0x01),
+         {-10253, -10000, -10000, -10000, -10000, -10000, -20000.0f, N},
+         0},
+        {"mask FF, temperature FF FF",
+         make(0xFF, 0x00D1, 0xFFFF),
+         {-10000, -10000, -10000, -10000, -10000, -10000, -10000, N},
+         0},
+        {"mask FF with a temperature",
+         make(0xFF, 0x00D1, 0x00C8),
+         {-10000, -10000, -10000, -10000, -10000, -10000, 20.0f, N},
+         0},
+        {"mask 0: all seven no data",
+         make(0x00, 0x00D1, 0x00C8),
+         {-10000, -10000, -10000, -10000, -10000, -10000, -10000, N},
+         0},
+        {"channel not in the header",
+         make(0x04, 0x00D1, 0x00C8),
+         {-10000, -10000, -10000, -10000, -10000, -10000, 20.0f, N},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,7 +281,10 @@ TEST(AlarmScan, RingCases)
     const Case cases[] = {
         {"blocks 0-3 used", {0, 1, 2, 3}, {0, 1, 2, 3}, true},
         {"wrapped: 0,1 then 3-9", {0, 1, 3, 4, 5, 6, 7, 8, 9}, {3, 4, 5, 6, 7, 8, 9, 0, 1}, true},
-        {"full ring, oldest (block 0) first", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+        {"full ring, oldest (block 0) first",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         true},
         {"nothing used", {}, {}, false},
     };
     for (const Case &c : cases) {
@@ -274,7 +302,8 @@ TEST(AlarmScan, RingCases)
         SCOPED_TRACE("a full ring whose oldest recording is in block 6");
         AlarmFixture f;
         for (int k = 0; k < 10; ++k)
-            AlarmEncoder::putBlock(f.image.bytes(), k, alarmBlock(quint16(k + 1), quint8(k < 6 ? 20 + k : 1 + k)));
+            AlarmEncoder::putBlock(f.image.bytes(), k,
+                                   alarmBlock(quint16(k + 1), quint8(k < 6 ? 20 + k : 1 + k)));
         f.scan();
         EXPECT_EQ(f.keys().first(), blockKey(6));
         EXPECT_EQ(f.keys().last(), blockKey(5));

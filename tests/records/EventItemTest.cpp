@@ -14,8 +14,7 @@
 
 using RecordVariant::isNull;
 
-namespace
-{
+namespace {
 
 const QString k16Dashes(16, QLatin1Char('-'));
 const QString k20Dashes(20, QLatin1Char('-'));

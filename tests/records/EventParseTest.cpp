@@ -11,8 +11,7 @@
 
 using namespace EventEncoders;
 
-namespace
-{
+namespace {
 
 QByteArray bytes(std::initializer_list<int> list)
 {

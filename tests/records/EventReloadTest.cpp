@@ -12,16 +12,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 const QString k16Dashes(16, QLatin1Char('-'));
 const QString k20Dashes(20, QLatin1Char('-'));
 const OaDate kNoDataDate(-10000.0); // 13 August 1872
 
-class EventReload : public ::testing::Test
-{
-  protected:
+class EventReload : public ::testing::Test {
+protected:
     void SetUp() override
     {
         dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
@@ -66,7 +64,8 @@ class EventReload : public ::testing::Test
     LogDatabase db;
 };
 
-template <class Item> void select(Item &item, qint64 seqNo, const QString &model)
+template <class Item>
+void select(Item &item, qint64 seqNo, const QString &model)
 {
     item.setSeqNo(seqNo);
     item.setModelName(model);

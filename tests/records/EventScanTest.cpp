@@ -13,8 +13,7 @@
 
 using namespace EventEncoders;
 
-namespace
-{
+namespace {
 
 HeaderA instrumentHeader(const QByteArray &serial, const QByteArray &station = "ST1",
                          const QByteArray &user = "U1")
@@ -44,9 +43,8 @@ struct DebugModeScope {
     ~DebugModeScope() { AppGlobals::DebugMode = saved; }
 };
 
-class EventScan : public ::testing::Test
-{
-  protected:
+class EventScan : public ::testing::Test {
+protected:
     QTemporaryDir dir;
     imagebuilder::ImageBuilder image;
     QString path() const { return dir.filePath(QStringLiteral("MORVEX.DAT")); }

@@ -17,8 +17,7 @@
 
 using namespace EventEncoders;
 
-namespace
-{
+namespace {
 
 HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", const QByteArray &user = "")
 {
@@ -43,9 +42,8 @@ HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", con
     return h;
 }
 
-class EventStore : public ::testing::Test
-{
-  protected:
+class EventStore : public ::testing::Test {
+protected:
     void SetUp() override
     {
         dbPath = dir.filePath(QStringLiteral("MORVEX.db"));
@@ -69,7 +67,8 @@ class EventStore : public ::testing::Test
         return out;
     }
 
-    template <class Collection> void storeAll(Collection &c)
+    template <class Collection>
+    void storeAll(Collection &c)
     {
         for (qsizetype i = 1; i <= c.Count(); ++i) {
             c.Item(i)->setInstrument(&instrument);

@@ -273,15 +273,10 @@ TEST(HistoryParser, GasCodeGroupsSetTheKindFlag)
 {
     struct Case {
         QList<int> codes;
-        int slot;      // slot of the last code
+        int slot; // slot of the last code
         int kindFlag;
     } cases[] = {
-        {{66}, 0, 1},
-        {{66, 3}, 1, 0},
-        {{2, 67}, 1, 1},
-        {{66, 36}, 2, 1},
-        {{2, 53}, 3, 0},
-        {{71}, 5, 1},
+        {{66}, 0, 1}, {{66, 3}, 1, 0}, {{2, 67}, 1, 1}, {{66, 36}, 2, 1}, {{2, 53}, 3, 0}, {{71}, 5, 1},
     };
     for (const Case &c : cases) {
         QList<GasDef> gases;
@@ -356,10 +351,10 @@ TEST(HistoryParser, H2ChannelAndText)
 
 TEST(HistoryParser, HistoryEntries)
 {
-    GasDef co = gas(2, "CO", 500, 5, 0x21);   // Desit 0.5
+    GasDef co = gas(2, "CO", 500, 5, 0x21); // Desit 0.5
     co.desitL = 2;
-    co.pointUnitL = 0x01;                      // Desit_l 0.2
-    GasDef o2 = gas(4, "O2", 250, 1, 0x01);   // slot 2, Desit 0.1
+    co.pointUnitL = 0x01;                   // Desit_l 0.2
+    GasDef o2 = gas(4, "O2", 250, 1, 0x01); // slot 2, Desit 0.1
     struct Case {
         const char *what;
         QList<EntryDef> entries;
@@ -372,12 +367,57 @@ TEST(HistoryParser, HistoryEntries)
         {"negative first reading", {{0xC0, 0x0004, 0x0006, 0, 1, 1}}, 1, 0, -2.0f, 3.0f, 0, 0, 1, 0xC0},
         {"second range both", {{0xA0, 0x8005, 0x8001, 0, 0, 0}}, 1, 0, 1.0f, 0.2f, 0, 3, 0, 0xA0},
         {"second range after", {{0xA0, 0x0005, 0x8001, 0, 0, 0}}, 1, 0, 2.5f, 0.2f, 0, 2, 0, 0xA0},
-        {"sentinels, sign kept off", {{0xA0, 0xFFFF, 0xFDFD, 2, 1, 0}}, 1, 0, -10000.0f, -10253.0f, 2, 0, 0, 0xA0},
+        {"sentinels, sign kept off",
+         {{0xA0, 0xFFFF, 0xFDFD, 2, 1, 0}},
+         1,
+         0,
+         -10000.0f,
+         -10253.0f,
+         2,
+         0,
+         0,
+         0xA0},
         {"life warning 2 ignored", {{0xA0, 0x0004, 0x0006, 1, 0, 2}}, 1, 0, 2.0f, 3.0f, 1, 0, -10000, 0xA0},
-        {"bump test never sets life", {{0xB2, 0x000A, 0x0014, 1, 0, 1}}, 1, 2, 1.0f, 2.0f, 1, 0, -10000, 0xB2},
-        {"same slot twice keeps the second", {{0xA0, 0x0002, 0x0002, 0, 0, 0}, {0xA0, 0x0008, 0x000A, 1, 0, 1}}, 1, 0, 4.0f, 5.0f, 1, 0, 1, 0xA0},
-        {"gas not defined is passed over", {{0xA1, 0x0002, 0x0002, 0, 0, 0}}, 0, 1, -10000.0f, -10000.0f, -10000, 0, -10000, -10000},
-        {"unknown code leaves gas 0", {{0x90, 0x0002, 0x0002, 0, 0, 0}}, 0, 0, -10000.0f, -10000.0f, -10000, 0, -10000, -10000},
+        {"bump test never sets life",
+         {{0xB2, 0x000A, 0x0014, 1, 0, 1}},
+         1,
+         2,
+         1.0f,
+         2.0f,
+         1,
+         0,
+         -10000,
+         0xB2},
+        {"same slot twice keeps the second",
+         {{0xA0, 0x0002, 0x0002, 0, 0, 0}, {0xA0, 0x0008, 0x000A, 1, 0, 1}},
+         1,
+         0,
+         4.0f,
+         5.0f,
+         1,
+         0,
+         1,
+         0xA0},
+        {"gas not defined is passed over",
+         {{0xA1, 0x0002, 0x0002, 0, 0, 0}},
+         0,
+         1,
+         -10000.0f,
+         -10000.0f,
+         -10000,
+         0,
+         -10000,
+         -10000},
+        {"unknown code leaves gas 0",
+         {{0x90, 0x0002, 0x0002, 0, 0, 0}},
+         0,
+         0,
+         -10000.0f,
+         -10000.0f,
+         -10000,
+         0,
+         -10000,
+         -10000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,7 +452,8 @@ TEST(HistoryParser, TwoGasesOfOneBlockFillOneEntry)
 TEST(HistoryParser, A6WithoutH2ChannelReadsZero)
 {
     Parsed r;
-    parse(r, HistoryEncoder::encodeBlock(block({gas(2, "CO", 500, 1, 0x20)}, {{0xA6, 0x0010, 0x0020, 1, 0, 0}})));
+    parse(r, HistoryEncoder::encodeBlock(
+                 block({gas(2, "CO", 500, 1, 0x20)}, {{0xA6, 0x0010, 0x0020, 1, 0, 0}})));
     EXPECT_EQ(r.h.Dcount(), 1);
     EXPECT_EQ(r.h.Before(6, 0), 0.0f);
     EXPECT_EQ(r.h.After(6, 0), 0.0f);

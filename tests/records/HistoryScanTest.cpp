@@ -35,8 +35,7 @@ BlockDef calibration(quint16 logNo, QList<EntryDef> entries = {{0xA0, 4, 6, 1, 0
     return d;
 }
 
-class HistoryScan : public ::testing::Test
-{
+class HistoryScan : public ::testing::Test {
 protected:
     QString writeImage(const QList<QPair<int, QByteArray>> &blocks, int size = kImageSize)
     {

@@ -67,8 +67,7 @@ const QDateTime kD1(QDate(2024, 3, 1), QTime(9, 0, 0));
 const QDateTime kD2(QDate(2024, 3, 8), QTime(9, 30, 0));
 const QDateTime kD3(QDate(2024, 3, 9), QTime(10, 0, 0));
 
-class HistoryStore : public LogStoreFixture
-{
+class HistoryStore : public LogStoreFixture {
 protected:
     HistoryStore() : LogStoreFixture(4321) {}
 
@@ -99,9 +98,11 @@ protected:
     QList<BlockDef> twoInstruments()
     {
         return {
-            test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}, {0xC1, 0x8003, 0x0032, 2, 0, 1}}),
+            test("ALICE", "SN-A", false, kD1, 1,
+                 {{0xA0, 0x0004, 0x0019, 1, 1, 0}, {0xC1, 0x8003, 0x0032, 2, 0, 1}}),
             test("ALICE", "SN-A", false, kD2, 2, {{0xA0, 0x0005, 0x0019, 1, 0, 1}}),
-            test("ALICE", "SN-A", true, kD3, 3, {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}, {0xB1, 0x0028, 0xFFFF, 0, 0, 0}}),
+            test("ALICE", "SN-A", true, kD3, 3,
+                 {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}, {0xB1, 0x0028, 0xFFFF, 0, 0, 0}}),
             test("O'NEIL", "SN-'B'", false, kD1, 4, {{0xA1, 0x0007, 0x0032, 1, 0, 0}}),
             // The first test again (the instrument kept it): nothing new.
             test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
@@ -215,7 +216,8 @@ TEST_F(HistoryStore, OtherModelOrNewIdsGetTheirOwnHeader)
     scanAndStore({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})});
     clsHistorys c;
     c.setModelName(QStringLiteral("OTHER"));
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})})));
+    ASSERT_TRUE(
+        c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})})));
     ASSERT_TRUE(c.Item(1)->HistoryUpdate(StoreDatabase()));
     const auto heads = rows(QStringLiteral("SELECT Model FROM Log_head ORDER BY SeqNo"));
     ASSERT_EQ(heads.size(), 2);
@@ -237,7 +239,8 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     // A detail insert that fails rolls back the header rewrite too.
     AppGlobals::DatabasePath = dbPath;
     scanAndStore({test("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})});
-    const QString firstDates = rows(QStringLiteral("SELECT Dates FROM Log_head"))[0].value("Dates").toString();
+    const QString firstDates =
+        rows(QStringLiteral("SELECT Dates FROM Log_head"))[0].value("Dates").toString();
     {
         LogDatabase db;
         ASSERT_TRUE(db.open(dbPath));
@@ -245,7 +248,8 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     }
     clsHistorys again;
     again.setModelName(kModel);
-    ASSERT_TRUE(again.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD2, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
+    ASSERT_TRUE(
+        again.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD2, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
     EXPECT_FALSE(again.Item(1)->HistoryUpdate(StoreDatabase()));
     EXPECT_TRUE(again.Item(1)->Error());
     const auto heads = rows(QStringLiteral("SELECT SeqNo, Dates FROM Log_head"));
@@ -274,7 +278,7 @@ TEST_F(HistoryStore, ReloadGivesTheTestsNewestFirst)
     EXPECT_EQ(h.gasName(1, 1), "H2S(100.0ppm)");
     EXPECT_EQ(h.gasName(2, 1), "---(---)");
     EXPECT_EQ(h.Before(0, 1), -4.0f);
-    EXPECT_EQ(h.Judge(0, 1), 1.0f);  // read back for calibrations as well
+    EXPECT_EQ(h.Judge(0, 1), 1.0f); // read back for calibrations as well
     EXPECT_EQ(h.GasCode(1, 1), float(0xC1));
     EXPECT_EQ(h.LifeWarning(1, 1), 1);
     EXPECT_EQ(h.LoFlag(1, 1), 1.0f);
@@ -306,9 +310,11 @@ TEST_F(HistoryStore, ReloadNullDefaultsAndMissingRows)
     {
         LogDatabase db;
         ASSERT_TRUE(db.open(dbPath));
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, UserID) VALUES (7, 3, ?, '  ')"),
-                            {kModel}));
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Gas1Name, Gas1Full) VALUES (1, 7, '', 50)")));
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, UserID) VALUES (7, 3, ?, '  ')"),
+            {kModel}));
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Gas1Name, Gas1Full) VALUES (1, 7, '', 50)")));
     }
     clsHistory h;
     h.setSeqNo(7);
@@ -351,12 +357,14 @@ TEST_F(HistoryStore, ReloadHoldsMoreTestsThanTheFixedTable)
 {
     LogDatabase db;
     ASSERT_TRUE(db.open(dbPath));
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model) VALUES (1, 10, ?)"), {kModel}));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model) VALUES (1, 10, ?)"), {kModel}));
     ASSERT_TRUE(db.transaction());
     const OaDate start = OaDate::fromParts(2020, 1, 1);
     for (int i = 0; i < 600; ++i)
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Bump (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, 1, ?, ?)"),
-                            {i + 1, DbValue::date(start.addDays(i)), i}));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("INSERT INTO Bump (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, 1, ?, ?)"),
+                    {i + 1, DbValue::date(start.addDays(i)), i}));
     ASSERT_TRUE(db.commit());
     db.close();
 

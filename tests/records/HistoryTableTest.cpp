@@ -19,8 +19,8 @@ TEST(HistoryTable, UnwrittenEntriesReadLikeClearedOnes)
     };
     // Entries 0..511 are parsed entries (cleared), 512 the spare one as built,
     // 513 lies outside the table.
-    const Probe probes[] = {{1, none, -1}, {399, none, -1}, {401, none, -1}, {511, none, -1},
-                            {512, 0.0f, 0},  {513, none, -1}};
+    const Probe probes[] = {{1, none, -1},   {399, none, -1}, {401, none, -1},
+                            {511, none, -1}, {512, 0.0f, 0},  {513, none, -1}};
     for (const Probe &p : probes) {
         EXPECT_EQ(h.Before(2, p.entry), p.before) << p.entry;
         EXPECT_EQ(h.Judge(2, p.entry), p.entry == 512 ? 0.0f : none) << p.entry;

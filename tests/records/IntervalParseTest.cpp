@@ -65,7 +65,7 @@ TEST(IntervalHeaderA, ParsesIdentityGasTableNamesAndFolders)
     TrendDataScope scope;
     HeaderA h = baseHeader();
     GasEntry ch4 = gas(3, "CH4", 0x0064, 1, 0x10); // slot 1, 100 %LEL
-    ch4.fullL = 0x8064; // bit 15 is not a range choice here
+    ch4.fullL = 0x8064;                            // bit 15 is not a range choice here
     ch4.desitL = 5;
     ch4.pointUnitL = 0x21; // 1 decimal, ppm
     ch4.ratio = 0xC350;    // 50000
@@ -118,20 +118,42 @@ TEST(IntervalHeaderA, EntryFieldTable)
         std::function<void(const LogGasSlot &)> check;
     };
     const Case cases[] = {
-        {"full FF FF is no data whatever the resolution", [](GasEntry &e) { e.full = 0xFFFF; e.desit = 7; },
+        {"full FF FF is no data whatever the resolution",
+         [](GasEntry &e) {
+             e.full = 0xFFFF;
+             e.desit = 7;
+         },
          [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Full, -10000); }},
-        {"full 80 64, 1 count, 1 decimal", [](GasEntry &e) { e.full = 0x8064; e.desit = 1; e.pointUnit = 0x01; },
+        {"full 80 64, 1 count, 1 decimal",
+         [](GasEntry &e) {
+             e.full = 0x8064;
+             e.desit = 1;
+             e.pointUnit = 0x01;
+         },
          [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Full, 10.0f); }},
-        {"full FE FE", [](GasEntry &e) { e.full = 0xFEFE; }, [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Full, -10254); }},
+        {"full FE FE", [](GasEntry &e) { e.full = 0xFEFE; },
+         [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Full, -10254); }},
         {"point/unit 0x21", [](GasEntry &e) { e.pointUnit = 0x21; },
-         [](const LogGasSlot &g) { EXPECT_EQ(g.Point, 1); EXPECT_EQ(g.Unit, "ppm"); }},
+         [](const LogGasSlot &g) {
+             EXPECT_EQ(g.Point, 1);
+             EXPECT_EQ(g.Unit, "ppm");
+         }},
         {"point/unit 0x50", [](GasEntry &e) { e.pointUnit = 0x50; },
-         [](const LogGasSlot &g) { EXPECT_EQ(g.Point, 0); EXPECT_EQ(g.Unit, " "); }},
+         [](const LogGasSlot &g) {
+             EXPECT_EQ(g.Point, 0);
+             EXPECT_EQ(g.Unit, " ");
+         }},
         {"point/unit 0x43", [](GasEntry &e) { e.pointUnit = 0x43; },
-         [](const LogGasSlot &g) { EXPECT_EQ(g.Point, 3); EXPECT_EQ(g.Unit, "%"); }},
-        {"ratio FE FE", [](GasEntry &e) { e.ratio = 0xFEFE; }, [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, -10254); }},
-        {"ratio 50000", [](GasEntry &e) { e.ratio = 0xC350; }, [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, 50000); }},
-        {"ratio 50001", [](GasEntry &e) { e.ratio = 0xC351; }, [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, 100); }},
+         [](const LogGasSlot &g) {
+             EXPECT_EQ(g.Point, 3);
+             EXPECT_EQ(g.Unit, "%");
+         }},
+        {"ratio FE FE", [](GasEntry &e) { e.ratio = 0xFEFE; },
+         [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, -10254); }},
+        {"ratio 50000", [](GasEntry &e) { e.ratio = 0xC350; },
+         [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, 50000); }},
+        {"ratio 50001", [](GasEntry &e) { e.ratio = 0xC351; },
+         [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, 100); }},
         {"ratio FF FF is no sentinel", [](GasEntry &e) { e.ratio = 0xFFFF; },
          [](const LogGasSlot &g) { EXPECT_FLOAT_EQ(g.Ratio, 1553500); }},
     };
@@ -158,15 +180,9 @@ TEST(IntervalHeaderA, BarHoleAndIntervalRules)
         int barHole;
     };
     const Case cases[] = {
-        {{66, 2}, 60, false, true, 0},
-        {{2, 66}, 60, false, true, 1},
-        {{34, 50, 35}, 60, false, true, 0},
-        {{66}, 45, false, true, 1},
-        {{2}, 45, false, false, 0},
-        {{2}, 15, false, false, 0},
-        {{2}, 120, false, false, 0},
-        {{2}, 600, false, true, 0},
-        {{2}, 0, true, true, 0},
+        {{66, 2}, 60, false, true, 0}, {{2, 66}, 60, false, true, 1}, {{34, 50, 35}, 60, false, true, 0},
+        {{66}, 45, false, true, 1},    {{2}, 45, false, false, 0},    {{2}, 15, false, false, 0},
+        {{2}, 120, false, false, 0},   {{2}, 600, false, true, 0},    {{2}, 0, true, true, 0},
         {{2}, 15, true, true, 0},
     };
     for (const Case &c : cases) {
@@ -233,7 +249,7 @@ TEST(IntervalHeaderB, LevelsFlagsTagsAndFailures)
     TrendDataScope scope;
     HeaderA ha = baseHeader();
     GasEntry g0 = gas(2, "O2", 0x00FA, 1, 0x01); // Desit 0.1
-    g0.desitL = 5;                              // Desit_l 0.5
+    g0.desitL = 5;                               // Desit_l 0.5
     g0.pointUnitL = 0x01;
     ha.gases = {g0, gas(3, "CO"), gas(4, "H2S"), gas(5, "CH4")};
     const QByteArray a = headerA(ha);
@@ -407,18 +423,23 @@ TEST(IntervalData, RunWordsWriteTheTrendFileByteForByte)
          {hexBytes("FF 38 CA 01"), hexBytes("FF 38 C6 01")},
          {trendRecord(probe.at(60), {N, N, N, N, N, N, -20.0f, N}, 0x40),
           trendRecord(probe.at(120), {N, N, N, N, N, N, -20.0f, N}, 0x40)}},
-        {"temperature 00 C8: 20.0, bit clear", {hexBytes("00 C8 CA 01")},
+        {"temperature 00 C8: 20.0, bit clear",
+         {hexBytes("00 C8 CA 01")},
          {trendRecord(probe.at(60), {N, N, N, N, N, N, 20.0f, N}, 0)}},
-        {"FF FF on channel 1: -10000, no flag", {hexBytes("FF FF C1 01")},
+        {"FF FF on channel 1: -10000, no flag",
+         {hexBytes("FF FF C1 01")},
          {trendRecord(probe.at(60), {N, -10000.0f, N, N, N, N, N, N}, 0)}},
-        {"second range on channel 0 and a real zero", {hexBytes("80 05 C0 01"), hexBytes("00 00 C0 01")},
+        {"second range on channel 0 and a real zero",
+         {hexBytes("80 05 C0 01"), hexBytes("00 00 C0 01")},
          {trendRecord(probe.at(60), {5.0f, N, N, N, N, N, N, N}, 0x01),
           trendRecord(probe.at(120), {-20000.0f, N, N, N, N, N, N, N}, 0)}},
-        {"two channels share records", {hexBytes("00 01 C0 03"), hexBytes("00 02 C1 03")},
+        {"two channels share records",
+         {hexBytes("00 01 C0 03"), hexBytes("00 02 C1 03")},
          {trendRecord(probe.at(60), {0.1f, 0.2f, N, N, N, N, N, N}, 0),
           trendRecord(probe.at(120), {0.1f, 0.2f, N, N, N, N, N, N}, 0),
           trendRecord(probe.at(180), {0.1f, 0.2f, N, N, N, N, N, N}, 0)}},
-        {"hydrogen on nibble 9 scales by its range", {hexBytes("80 0A C9 01")},
+        {"hydrogen on nibble 9 scales by its range",
+         {hexBytes("80 0A C9 01")},
          {trendRecord(probe.at(60), {N, N, N, N, N, N, N, 0.5f}, 0x80)}},
         {"repeat count 0 writes nothing", {hexBytes("00 0A C2 00")}, {}},
     };
@@ -535,10 +556,10 @@ TEST(IntervalTrailer, EntriesSignsAndEndDate)
     ASSERT_TRUE(f.rec.SetTrailer(bytes, st));
     EXPECT_EQ(st, bytes.size());
     const LogGasSlot &g = f.rec.gas(0);
-    EXPECT_FLOAT_EQ(g.Avr, 5.0f);          // second range, no sign
-    EXPECT_FLOAT_EQ(g.Max, -10.0f);        // first range, sign bit 0
+    EXPECT_FLOAT_EQ(g.Avr, 5.0f);   // second range, no sign
+    EXPECT_FLOAT_EQ(g.Max, -10.0f); // first range, sign bit 0
     EXPECT_EQ(g.MaxDate, OaDate::fromParts(2018, 3, 5, 15, 0, 0));
-    EXPECT_FLOAT_EQ(g.Min, -10000.0f);     // sentinel: no sign, no date
+    EXPECT_FLOAT_EQ(g.Min, -10000.0f); // sentinel: no sign, no date
     EXPECT_EQ(g.MinDate, OaDate::missing());
     EXPECT_EQ(g.LoFlag, 32);
     const LogGasSlot &h = f.rec.gas(1);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-OaDate t(int h, int m, int s) { return OaDate::fromParts(2020, 6, 1, h, m, s); }
+OaDate t(int h, int m, int s)
+{
+    return OaDate::fromParts(2020, 6, 1, h, m, s);
+}
 
 std::vector<qint64> walk(clsInterval &r)
 {
@@ -77,7 +80,7 @@ TEST(IntervalRecord, Searches)
     EXPECT_EQ(r.SerchDatas(t(10, 1, 0), 0), -1);
     EXPECT_EQ(r.SerchEvent(t(9, 0, 0), 0), 0);
     EXPECT_EQ(r.SerchValue(t(10, 0, 30)), -1); // sample and event at one second: the event
-    EXPECT_EQ(r.SerchValue(t(9, 0, 0)), 1);     // the sample at 10:00 comes first
+    EXPECT_EQ(r.SerchValue(t(9, 0, 0)), 1);    // the sample at 10:00 comes first
     EXPECT_EQ(r.SerchValue(OaDate::fromParts(1998, 1, 1)), 0);
     EXPECT_EQ(r.SerchValue(OaDate::fromParts(2199, 1, 1)), 0);
 }

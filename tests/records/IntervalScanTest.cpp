@@ -2,8 +2,8 @@
 #include "ImageBuilder.h"
 #include "IntervalEncoder.h"
 #include "records/clsIntervals.h"
-#include "support/TrendTestSupport.h"
 #include "support/StoreDatabase.h"
+#include "support/TrendTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +13,15 @@ using namespace IntervalEncoder;
 
 namespace {
 
-QString key(quint32 page) { return QStringLiteral(" L") + QString::number(page); }
+QString key(quint32 page)
+{
+    return QStringLiteral(" L") + QString::number(page);
+}
 
 // One interval log of channel 0 (O2, 0.1 steps) started at day/hh:mm, with
 // `samples` run words of one sample each and an optional trailer.
-Log makeLog(quint16 logNo, quint8 day, quint8 hour, int samples, bool withTrailer = true, quint16 interval = 60)
+Log makeLog(quint16 logNo, quint8 day, quint8 hour, int samples, bool withTrailer = true,
+            quint16 interval = 60)
 {
     HeaderA a;
     a.logNo = logNo;

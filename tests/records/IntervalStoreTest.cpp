@@ -10,8 +10,8 @@
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
 #include "support/LocaleScope.h"
-#include "support/TrendTestSupport.h"
 #include "support/StoreDatabase.h"
+#include "support/TrendTestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ HeaderA header(quint16 logNo, quint8 day, bool barHole)
     ch4.code = barHole ? 67 : 3;
     ch4.name = "CH4";
     ch4.full = 0x0064;
-    ch4.pointUnit = 0x10;  // %LEL, 0 decimals
+    ch4.pointUnit = 0x10; // %LEL, 0 decimals
     ch4.fullL = 0x2710;
     ch4.desitL = 1;
     ch4.pointUnitL = 0x20; // ppm
@@ -318,6 +318,7 @@ TEST(IntervalReload, CondensingAndTheRawDataFile)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 6 + 0 + 1); // six samples, no events, the tail after the last CR LF
-    EXPECT_EQ(lines[0], QByteArray("2021/04/03 13:06:07,1.1,-10000,-10000,-10000,-10000,-10000,-10000,-10000\r"));
+    EXPECT_EQ(lines[0],
+              QByteArray("2021/04/03 13:06:07,1.1,-10000,-10000,-10000,-10000,-10000,-10000,-10000\r"));
     EXPECT_EQ(lines[3].split(',')[1], QByteArray("2"));
 }

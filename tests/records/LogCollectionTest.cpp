@@ -17,7 +17,10 @@ struct FakeItem {
     void setError(bool e) { error = e; }
     void setInstrument(clsInstrument *i) { instrument = i; }
 };
-clsInstrument *fakeInstrument() { return reinterpret_cast<clsInstrument *>(0x1000); }
+clsInstrument *fakeInstrument()
+{
+    return reinterpret_cast<clsInstrument *>(0x1000);
+}
 } // namespace
 
 TEST(LogCollection, AddCopiesCollectionStateAndRefusesDuplicateKeys)

@@ -23,7 +23,7 @@ GasDef gas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
     g.full = full;
     g.desit = desit;
     g.pointUnit = pu;
-    g.fullL = 0x0064;   // 100 steps
+    g.fullL = 0x0064; // 100 steps
     g.desitL = 1;
     g.pointUnitL = 0x02; // 2 decimals, vol%: Desit_l 0.01, Full_l 1.00
     return g;
@@ -144,8 +144,8 @@ TEST(SnapshotParser, SixGasesFillTheBlockTo254)
         data.append(DataDef{quint16(10 * (s + 1)), quint8(s)});
     }
     BlockDef d = block(gases, data);
-    d.signMask = 0x02;       // entry 1 negative
-    d.temperature = -100;    // FF 9C
+    d.signMask = 0x02;    // entry 1 negative
+    d.temperature = -100; // FF 9C
     d.flags = 0x01;
     Parsed r;
     const QByteArray b = SnapshotEncoder::encodeBlock(d);
@@ -241,7 +241,8 @@ TEST(SnapshotParser, SlotsCodesAndSampling)
     EXPECT_EQ(r.s.GasValue(1, 0), 6.0f);
     EXPECT_EQ(r.afterData, 70 + 72 + 12 + 5);
 
-    BlockDef bar = block({gas(2, "A", 10, 1, 0x20), gas(67, "B", 10, 1, 0x20), gas(52, "C", 10, 1, 0x20)}, {{}, {}, {}});
+    BlockDef bar =
+        block({gas(2, "A", 10, 1, 0x20), gas(67, "B", 10, 1, 0x20), gas(52, "C", 10, 1, 0x20)}, {{}, {}, {}});
     parse(r, SnapshotEncoder::encodeBlock(bar));
     EXPECT_EQ(r.s.GasBaseInfo(11).toInt(), 1);
 }
@@ -290,9 +291,9 @@ TEST(SnapshotParser, EnabledSlotsWithAGapTakeTheSignByEntryAndTheFlagBySlot)
         float value, mvalue, event;
     };
     const Slot expected[] = {
-        {0, 1.0f, 100.0f, 0.0f},         // 10 x 0.1, positive; full scale 1000 x 0.1
+        {0, 1.0f, 100.0f, 0.0f},             // 10 x 0.1, positive; full scale 1000 x 0.1
         {1, -10000.0f, -10000.0f, -9744.0f}, // no gas; its flag bit adds 256
-        {2, -2.0f, 1.0f, 3.0f},          // 200 x 0.01 in the second range, negated; Full_l 100 x 0.01
+        {2, -2.0f, 1.0f, 3.0f},              // 200 x 0.01 in the second range, negated; Full_l 100 x 0.01
     };
     for (const Slot &s : expected) {
         SCOPED_TRACE(s.slot);

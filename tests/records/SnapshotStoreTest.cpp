@@ -60,8 +60,7 @@ BlockDef snap(const QByteArray &serial, int mode, const QDateTime &when, quint16
     return d;
 }
 
-class SnapshotStore : public LogStoreFixture
-{
+class SnapshotStore : public LogStoreFixture {
 protected:
     SnapshotStore() : LogStoreFixture(77) {}
     void TearDown() override
@@ -103,8 +102,9 @@ protected:
         LogDatabase db;
         EXPECT_TRUE(db.open(dbPath));
         QVariant v;
-        EXPECT_TRUE(db.scalar(QStringLiteral("SELECT SeqNo FROM Log_head WHERE SerialNo = ? AND Dates = ? AND Types = ?"),
-                              {serial, DbValue::date(OaDate::fromDateTime(when)), types}, v));
+        EXPECT_TRUE(db.scalar(
+            QStringLiteral("SELECT SeqNo FROM Log_head WHERE SerialNo = ? AND Dates = ? AND Types = ?"),
+            {serial, DbValue::date(OaDate::fromDateTime(when)), types}, v));
         return v.toLongLong();
     }
 };
@@ -126,8 +126,9 @@ TEST_F(SnapshotStore, ScanKeysAndKnownInstruments)
     EXPECT_FALSE(c.KnownKeys()[0].isEmpty());
     EXPECT_FALSE(c.KnownKeys()[1].isEmpty());
     EXPECT_TRUE(c.KnownKeys()[2].isEmpty());
-    EXPECT_EQ(clsSnapShots::MakeDataKey(QStringLiteral("1234567890123X"), QStringLiteral("S"), QStringLiteral("U")),
-              QStringLiteral("123456789012S         U         "));
+    EXPECT_EQ(
+        clsSnapShots::MakeDataKey(QStringLiteral("1234567890123X"), QStringLiteral("S"), QStringLiteral("U")),
+        QStringLiteral("123456789012S         U         "));
     EXPECT_EQ(c.Item(QStringLiteral("0 L")), nullptr);
     EXPECT_EQ(c.Item(0), nullptr);
     EXPECT_EQ(c.Item(4), nullptr);
@@ -160,8 +161,9 @@ TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
 
 TEST_F(SnapshotStore, StoresEachKindByItsMode)
 {
-    const QList<BlockDef> defs = {snap("A", 0, at(1, 9)),  snap("A", 4, at(1, 9)),   snap("A", 2, at(1, 9)),
-                                  snap("A", 3, at(1, 10)), snap("O'B", 1, at(1, 11)), snap("A", 6, at(1, 12))};
+    const QList<BlockDef> defs = {snap("A", 0, at(1, 9)),    snap("A", 4, at(1, 9)),
+                                  snap("A", 2, at(1, 9)),    snap("A", 3, at(1, 10)),
+                                  snap("O'B", 1, at(1, 11)), snap("A", 6, at(1, 12))};
     store(defs);
 
     const auto heads = rows(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
@@ -257,8 +259,10 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
            snap("A", 4, at(1, 10), 4), snap("B", 0, at(1, 10), 5), snap("A", 0, at(1, 7), 7)});
     store({snap("A", 0, at(1, 10), 6)}, QStringLiteral("OTHER"));
     // An interval trend of A ran from day 1 08:00 to 12:00.
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (100, 1, 'A', ?, ?, ?)"),
-         {kModel, DbValue::date(OaDate::fromDateTime(at(1, 8))), DbValue::date(OaDate::fromDateTime(at(1, 12)))});
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (100, 1, "
+                        "'A', ?, ?, ?)"),
+         {kModel, DbValue::date(OaDate::fromDateTime(at(1, 8))),
+          DbValue::date(OaDate::fromDateTime(at(1, 12)))});
 
     clsSnapShot s;
     s.ClearDatas();
@@ -322,15 +326,17 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
            snap("A", 2, at(6, 9), 4), snap("A", 2, at(6, 11), 5), snap("A", 2, at(6, 15), 6)});
     // Power events of A: on 5th 08:00, off 5th 12:00; on 6th 08:00 without an
     // off; on again 6th 14:00.
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (200, 7, 'A', ?)"), {kModel});
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (200, 7, 'A', ?)"),
+         {kModel});
     const struct {
         QDateTime when;
         int type;
     } events[] = {{at(5, 8), -1}, {at(5, 12), 0}, {at(6, 8), -1}, {at(6, 14), -1}};
     int seq = 1;
     for (const auto &e : events)
-        exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, 200, ?, ?)"),
-             {seq++, DbValue::date(OaDate::fromDateTime(e.when)), e.type});
+        exec(
+            QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, 200, ?, ?)"),
+            {seq++, DbValue::date(OaDate::fromDateTime(e.when)), e.type});
 
     clsLeak l;
     l.ClearDatas();
@@ -375,13 +381,16 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
 
 TEST_F(SnapshotStore, ReloadNullDefaults)
 {
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, LunchBreak) VALUES (9, 13, ?, 2)"), {kModel});
-    exec(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, Mode, LoFlag) VALUES (1, 9, ?, ?, 'PEAK', 0)"),
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, LunchBreak) VALUES (9, 13, ?, 2)"),
+         {kModel});
+    exec(QStringLiteral(
+             "INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, Mode, LoFlag) VALUES (1, 9, ?, ?, 'PEAK', 0)"),
          {QString(20, '-'), DbValue::date(OaDate::fromDateTime(at(7, 9)))});
     // A Null Dates reads as the moment of the reload; the instrument was
     // switched on before the check and not off since, so the period runs from
     // that power-on up to now, whatever second the reload runs in.
-    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (300, 7, ?, ?)"), {QString(20, '-'), kModel});
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (300, 7, ?, ?)"),
+         {QString(20, '-'), kModel});
     exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (1, 300, ?, -1)"),
          {DbValue::date(OaDate::fromDateTime(at(7, 8)))});
     clsLeak l;
@@ -432,15 +441,33 @@ TEST_F(SnapshotStore, NewRecordStoresZeroValuesWhereItsResetLeavesTheFields)
     const QString dayZero = QStringLiteral("1899-12-30 00:00:00");
     const Column cases[] = {
         // A slot the block leaves unused: its main fields are cleared ...
-        {"Gas2Full", -10000.0}, {"Gas2Point", -10000}, {"Gas2Max", -10000.0}, {"Gas2Warning", -10000.0},
+        {"Gas2Full", -10000.0},
+        {"Gas2Point", -10000},
+        {"Gas2Max", -10000.0},
+        {"Gas2Warning", -10000.0},
         // ... its second-range fields are not.
-        {"Gas2Full_l", 0.0}, {"Gas2Desit_l", 0.0}, {"Gas2Point_l", 0}, {"Gas2Unit_l", QStringLiteral(" ")},
-        {"Gas2LoFlag", 0}, {"Gas2LowerLimit", 0.0}, {"Gas2AlarmH", -10000.0},
-        {"Gas6Full_l", 0.0}, {"Gas6LowerLimit", 0.0},
+        {"Gas2Full_l", 0.0},
+        {"Gas2Desit_l", 0.0},
+        {"Gas2Point_l", 0},
+        {"Gas2Unit_l", QStringLiteral(" ")},
+        {"Gas2LoFlag", 0},
+        {"Gas2LowerLimit", 0.0},
+        {"Gas2AlarmH", -10000.0},
+        {"Gas6Full_l", 0.0},
+        {"Gas6LowerLimit", 0.0},
         // The temperature slot: what the block does not fill stays zero.
-        {"Gas7Max", 0.0}, {"Gas7Avr", 0.0}, {"Gas7Min", 0.0}, {"Gas7Warning", 0.0}, {"Gas7Alarm", 0.0},
-        {"Gas7STEL", 0.0}, {"Gas7TWA", 0.0}, {"Gas7Ratio", 0.0}, {"Gas7AlarmH", 0.0}, {"Gas7MaxDate", dayZero},
-        {"Gas7MinDate", dayZero}, {"Gas7LowerLimit", 0.0},
+        {"Gas7Max", 0.0},
+        {"Gas7Avr", 0.0},
+        {"Gas7Min", 0.0},
+        {"Gas7Warning", 0.0},
+        {"Gas7Alarm", 0.0},
+        {"Gas7STEL", 0.0},
+        {"Gas7TWA", 0.0},
+        {"Gas7Ratio", 0.0},
+        {"Gas7AlarmH", 0.0},
+        {"Gas7MaxDate", dayZero},
+        {"Gas7MinDate", dayZero},
+        {"Gas7LowerLimit", 0.0},
     };
     for (const Column &c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,7 +15,10 @@ namespace {
 using CertificatePage::Segments;
 using CertificatePage::Split;
 
-QString chars(int n, char c = 'x') { return QString(n, QLatin1Char(c)); }
+QString chars(int n, char c = 'x')
+{
+    return QString(n, QLatin1Char(c));
+}
 
 struct SplitCase {
     const char *what;
@@ -36,20 +39,36 @@ TEST(CertificateSplit, BoxesPrintTheirLines)
         {"60 characters in a three-line box", chars(60), 3, false, {chars(59), "x"}, ""},
         {"two-line box holding three lines", "a" + crlf + "b" + crlf + "c", 2, false, {"a", "b"}, "c"},
         {"long first line whole in a two-line box", chars(100) + crlf + "y", 2, false, {chars(100), "y"}, ""},
-        {"long first line cut in a three-line box", chars(100) + crlf + "y", 3, false,
-         {chars(59), chars(41), "y"}, ""},
+        {"long first line cut in a three-line box",
+         chars(100) + crlf + "y",
+         3,
+         false,
+         {chars(59), chars(41), "y"},
+         ""},
         {"60-character line whole", chars(60) + crlf + "y", 3, false, {chars(60), "y"}, ""},
         {"61-character line cut after 59", chars(61) + crlf + "y", 3, false, {chars(59), "xx", "y"}, ""},
         {"text beginning with a line break", crlf + "abc", 3, false, {"", "abc"}, ""},
         {"a line and its break", "abc" + crlf, 3, false, {"abc", ""}, ""},
         {"a line and its break in a two-line box", "abc" + crlf, 2, false, {"abc", ""}, ""},
-        {"six lines in the five-line box", "1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6", 5,
-         false, {"1", "2", "3", "4", "5"}, "6"},
+        {"six lines in the five-line box",
+         "1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6",
+         5,
+         false,
+         {"1", "2", "3", "4", "5"},
+         "6"},
         {"174 characters fill a three-line box", chars(174), 3, false, {chars(59), chars(59), chars(56)}, ""},
-        {"291 characters in the five-line box", chars(291), 5, false,
-         {chars(59), chars(59), chars(59), chars(59), chars(55)}, ""},
-        {"a cut line ends the three-line box", chars(59) + chars(59) + chars(59) + "zz", 3, false,
-         {chars(59), chars(59), chars(59)}, "zz"},
+        {"291 characters in the five-line box",
+         chars(291),
+         5,
+         false,
+         {chars(59), chars(59), chars(59), chars(59), chars(55)},
+         ""},
+        {"a cut line ends the three-line box",
+         chars(59) + chars(59) + chars(59) + "zz",
+         3,
+         false,
+         {chars(59), chars(59), chars(59)},
+         "zz"},
     };
     for (const SplitCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,8 +95,7 @@ TEST(CertificateSplit, TextsThatDoNotPrintWholeAreNamed)
     f.txtSTD = "a" + crlf + "b" + crlf + "c";
     f.txtOBSERV = "1\r\n2\r\n3\r\n4\r\n5\r\n6";
     f.txtEXEC = chars(26);
-    EXPECT_EQ(CertificatePage::Overflowing(f),
-              (QStringList{"STANDARD OR REGULATION USED", "OBSERVATIONS"}));
+    EXPECT_EQ(CertificatePage::Overflowing(f), (QStringList{"STANDARD OR REGULATION USED", "OBSERVATIONS"}));
 }
 
 // ---------------------------------------------------------------- page geometry

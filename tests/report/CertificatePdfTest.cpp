@@ -40,11 +40,11 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     f.lblGasBefore = {"98ppm", "24.1ppm", "", "48%LEL", "", ""};
     f.lblGasAfter = f.lblGasCons;
     f.lblResult = {"PASS", "FAIL", "", "PASS", "", ""};
-    f.txtLABO_NAME = "Lab-Name";                           // one line
-    f.txtLABO_ADR = run(62, 'E') + "\r\nF-line";           // a long line whole in a two-line box
-    f.txtSTD = "Std-1\r\nStd-2\r\nStd-3";                  // the third line is not printed
-    f.txtTRACE = run(59, 'A') + "B";                       // 60 characters: 59 and 1
-    f.txtENV = run(59, 'C') + "XY\r\ntail";               // 61 characters before the break: 59, 2
+    f.txtLABO_NAME = "Lab-Name";                                   // one line
+    f.txtLABO_ADR = run(62, 'E') + "\r\nF-line";                   // a long line whole in a two-line box
+    f.txtSTD = "Std-1\r\nStd-2\r\nStd-3";                          // the third line is not printed
+    f.txtTRACE = run(59, 'A') + "B";                               // 60 characters: 59 and 1
+    f.txtENV = run(59, 'C') + "XY\r\ntail";                        // 61 characters before the break: 59, 2
     f.txtOBSERV = run(60, 'D') + "\r\nO2\r\nO3\r\nO4\r\nO5\r\nO6"; // 60 whole; five lines
     f.txtEXEC = "Exec-Name";
     w.SetFields(f);
@@ -69,11 +69,13 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     const double W = area.width() * 20 - 2400;
     auto xOf = [&area](double twips) { return area.left() + twips / 20; };
 
-    for (const char *word : {"CALIBRATION", "REPORT", "2024/03/01", "0A1B-17", "SN-0042", "SOVAR", "MELTO",
-                                "MORVEX", "STATION-A", "USER-B", "CO(ppm)", "0-500ppm", "98ppm", "100ppm", "FAIL",
-                                "CH4(%LEL)", "0-100%LEL", "Lab-Name", "F-line", "Std-1", "Std-2", "Exec-Name",
-                                "1/1", "ISSUE", "LABORATORY", "NUMBER", "TRACEABILITY", "OBSERVATIONS", "EXECUTOR",
-                                "USED", "Manufacturer", "Reading", "Result"})
+    for (const char *word :
+         {"CALIBRATION",  "REPORT",  "2024/03/01",   "0A1B-17",      "SN-0042",   "SOVAR",
+          "MELTO",        "MORVEX",  "STATION-A",    "USER-B",       "CO(ppm)",   "0-500ppm",
+          "98ppm",        "100ppm",  "FAIL",         "CH4(%LEL)",    "0-100%LEL", "Lab-Name",
+          "F-line",       "Std-1",   "Std-2",        "Exec-Name",    "1/1",       "ISSUE",
+          "LABORATORY",   "NUMBER",  "TRACEABILITY", "OBSERVATIONS", "EXECUTOR",  "USED",
+          "Manufacturer", "Reading", "Result"})
         EXPECT_TRUE(page.find(QString::fromUtf8(word))) << word;
     EXPECT_FALSE(page.find("Std-3"));
     EXPECT_FALSE(page.find("O6"));

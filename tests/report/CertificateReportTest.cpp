@@ -66,8 +66,7 @@ void typeTexts(frmCertificate &w, const CertificateStore::Texts &t)
     w.txtEXEC->setText(t.executor);
 }
 
-class CertificateReportTest : public ReportFixture
-{
+class CertificateReportTest : public ReportFixture {
 protected:
     void SetUp() override
     {
@@ -81,9 +80,9 @@ protected:
         const Gas h2s{"H2S", 100, 1, "ppm", 24.1, 25, 1};
         const Gas o2{"O2", 25, 1, "vol%", 20.5, -10000, 0}; // not calibrated
         const Gas ch4{"CH4", 100, 0, "%LEL", 48, 50, 0};
-        relNo = storeHistory("SN-0042", "STATION A", "USER B",
-                             {{"2024-03-01 09:15:00", {co, h2s, o2}}, {"2024-03-08 10:00:00", {co, o2, o2, ch4}}},
-                             &records);
+        relNo = storeHistory(
+            "SN-0042", "STATION A", "USER B",
+            {{"2024-03-01 09:15:00", {co, h2s, o2}}, {"2024-03-08 10:00:00", {co, o2, o2, ch4}}}, &records);
         clsHistory h;
         h.ClearDatas();
         h.setModelName("MORVEX");
@@ -128,8 +127,9 @@ protected:
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
 
-const CertificateStore::Texts kTyped{"O'Neil & Sons' Lab", "12 Queen's Road\r\nSt. John's", "EN 60079-29-1",
-                                     "Cylinder 'A' lot 7", "23 'C, 45 %RH", "Sensor's fine",
+const CertificateStore::Texts kTyped{"O'Neil & Sons' Lab", "12 Queen's Road\r\nSt. John's",
+                                     "EN 60079-29-1",      "Cylinder 'A' lot 7",
+                                     "23 'C, 45 %RH",      "Sensor's fine",
                                      "J. O'Hara"};
 
 TEST_F(CertificateReportTest, GroupWithSomeGasesCalibratedShowsTheirColumnsOnly)
@@ -159,8 +159,8 @@ TEST_F(CertificateReportTest, GroupWithSomeGasesCalibratedShowsTheirColumnsOnly)
     // The gas that was not calibrated and the slots without gas stay blank.
     for (int g = 2; g < 6; ++g) {
         SCOPED_TRACE(g);
-        for (const auto *row : {&f.lblGas, &f.lblGasRange, &f.lblGasCons, &f.lblGasBefore, &f.lblGasAfter,
-                                &f.lblResult})
+        for (const auto *row :
+             {&f.lblGas, &f.lblGasRange, &f.lblGasCons, &f.lblGasBefore, &f.lblGasAfter, &f.lblResult})
             EXPECT_EQ((*row)[size_t(g)], "");
     }
 
@@ -225,9 +225,10 @@ TEST_F(CertificateReportTest, PrintStoresTheTextsAsTypedAndPrintsThePage)
     const QList<PdfPage> pages = ReadPdfPages(command.pdfPath);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].texts().join(' ');
-    for (const QString &expected : {QString("CALIBRATION REPORT"), number(1), QString("SN-0042"),
-                                    QString("SOVAR MELTO"), QString("O'Neil & Sons' Lab"), QString("St. John's"),
-                                    QString("J. O'Hara"), QString("FAIL"), QString("PASS"), QString("1/1")})
+    for (const QString &expected :
+         {QString("CALIBRATION REPORT"), number(1), QString("SN-0042"), QString("SOVAR MELTO"),
+          QString("O'Neil & Sons' Lab"), QString("St. John's"), QString("J. O'Hara"), QString("FAIL"),
+          QString("PASS"), QString("1/1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
 }
 
@@ -305,7 +306,8 @@ TEST_F(CertificateReportTest, TextsThatWouldNotPrintAreAskedAboutBeforePrinting)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains("STANDARD OR REGULATION USED")) << messages[0].toStdString();
     // Stored whole even though the page shows two lines of it.
-    EXPECT_EQ(rows("SELECT STANDARD FROM T_CERTIFICATE")[0].value(0).toString(), "line 1\r\nline 2\r\nline 3");
+    EXPECT_EQ(rows("SELECT STANDARD FROM T_CERTIFICATE")[0].value(0).toString(),
+              "line 1\r\nline 2\r\nline 3");
 }
 
 TEST_F(CertificateReportTest, PrintFailureKeepsTheStoredReportAndItsNumber)
@@ -330,7 +332,8 @@ TEST_F(CertificateReportTest, PrintFailureKeepsTheStoredReportAndItsNumber)
 
 TEST_F(CertificateReportTest, StoreFailureIsReportedAndLeavesTheNumberFree)
 {
-    exec("CREATE TRIGGER no_report BEFORE INSERT ON T_CERTIFICATE BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    exec("CREATE TRIGGER no_report BEFORE INSERT ON T_CERTIFICATE BEGIN SELECT RAISE(ABORT, 'disk full'); "
+         "END");
     command.onShow = [](frmCertificate &w) { w.cmdPrint->click(); };
     EXPECT_EQ(command.Run(context(kOlder)), CertificateCommand::Outcome::Failed);
     ASSERT_EQ(messages.size(), 1);

@@ -13,12 +13,11 @@ namespace {
 
 Texts texts(const QString &tag)
 {
-    return Texts{tag + " lab", tag + " address", tag + " standard", tag + " trace", tag + " env", tag + " obs",
-                 tag + " exec"};
+    return Texts{tag + " lab", tag + " address", tag + " standard", tag + " trace",
+                 tag + " env", tag + " obs",     tag + " exec"};
 }
 
-class CertificateStoreTest : public ReportFixture
-{
+class CertificateStoreTest : public ReportFixture {
 protected:
     Prepared prepare(qint64 relNo, qint64 seqNo)
     {
@@ -31,7 +30,8 @@ protected:
     {
         Stored s;
         QString error;
-        EXPECT_TRUE(CertificateStore::Store(db, relNo, seqNo, certificateId, t, s, &error)) << error.toStdString();
+        EXPECT_TRUE(CertificateStore::Store(db, relNo, seqNo, certificateId, t, s, &error))
+            << error.toStdString();
         return s;
     }
 };
@@ -114,8 +114,9 @@ TEST_F(CertificateStoreTest, NewReportTakesTheTextsOfTheHighestNumber)
 
 TEST_F(CertificateStoreTest, ApostrophesAndLineBreaksAreStoredAsTyped)
 {
-    const Texts t{"O'Brien's lab", "1 King's Road\r\nL'Aquila", "EN 60079-29-1 'gas'", "'", "''", "it's\r\n'x'",
-                  "D'Arcy"};
+    const Texts t{
+        "O'Brien's lab", "1 King's Road\r\nL'Aquila", "EN 60079-29-1 'gas'", "'", "''", "it's\r\n'x'",
+        "D'Arcy"};
     store(4, 4, t);
     EXPECT_EQ(prepare(4, 4).texts, t);
     EXPECT_EQ(prepare(4, 5).texts, t); // and as the next report's defaults
@@ -126,7 +127,8 @@ TEST_F(CertificateStoreTest, ApostrophesAndLineBreaksAreStoredAsTyped)
 
 TEST_F(CertificateStoreTest, NullTextsReadAsEmpty)
 {
-    exec("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RelNo, SeqNo) VALUES (1, ?, 2, 3)", {certificateId});
+    exec("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RelNo, SeqNo) VALUES (1, ?, 2, 3)",
+         {certificateId});
     exec("UPDATE M_RIGHTUSE SET ADMIN = '1' WHERE OBJECT = 'CERTIFICATE_COUNT'");
     EXPECT_EQ(prepare(2, 3).texts, Texts());
     EXPECT_EQ(prepare(2, 4).texts, Texts());
@@ -199,7 +201,8 @@ TEST_F(CertificateStoreTest, FailedStoreRollsBackAndKeepsTheNumberFree)
 TEST_F(CertificateStoreTest, FailedCounterUpdateUndoesTheInsertedReport)
 {
     // The counter cannot be written: the report row goes with it.
-    exec("CREATE TRIGGER no_count BEFORE UPDATE ON M_RIGHTUSE BEGIN SELECT RAISE(ABORT, 'counter locked'); END");
+    exec("CREATE TRIGGER no_count BEFORE UPDATE ON M_RIGHTUSE BEGIN SELECT RAISE(ABORT, 'counter locked'); "
+         "END");
     Stored s;
     QString error;
     EXPECT_FALSE(CertificateStore::Store(db, 1, 1, certificateId, texts("A"), s, &error));

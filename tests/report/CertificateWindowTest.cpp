@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTextCursor>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {

@@ -99,7 +99,8 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     const QString pdf = scope.dir.filePath(QStringLiteral("certificate.pdf"));
     FileDialog::SetSaveHandler([&pdf](const FileDialog::SaveRequest &) { return pdf; });
 
-    const QModelIndex cell = browse.vfgBrowse->gridModel()->index(browse.vfgBrowse->gridModel()->toViewRow(2), 3);
+    const QModelIndex cell =
+        browse.vfgBrowse->gridModel()->index(browse.vfgBrowse->gridModel()->toViewRow(2), 3);
     rightClick(browse.vfgBrowse->viewport(), browse.vfgBrowse->visualRect(cell).center());
 
     EXPECT_EQ(menus, QStringList{"mnuCertificate"});
@@ -124,7 +125,8 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     const QList<PdfPage> pages = ReadPdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0].texts().join(' ');
-    for (const char *expected : {"CALIBRATION REPORT", "SN-STORE", "O'Neil", "Gas Lab Ltd", "A. Tester", "1/1"})
+    for (const char *expected :
+         {"CALIBRATION REPORT", "SN-STORE", "O'Neil", "Gas Lab Ltd", "A. Tester", "1/1"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " in " << text.toStdString();
     m.Unload();
 }

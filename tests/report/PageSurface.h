@@ -55,7 +55,8 @@ public:
     bool hasLine(double x1, double y1, double x2, double y2, int width) const
     {
         for (const PageLine &l : lines)
-            if (!l.box && near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2) && l.width == width)
+            if (!l.box && near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2) &&
+                l.width == width)
                 return true;
         return false;
     }

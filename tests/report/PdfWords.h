@@ -36,7 +36,11 @@ struct PdfPage {
 
 inline QString unescapeXml(QString s)
 {
-    s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&#39;", "'");
+    s.replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .replace("&#39;", "'");
     return s.replace("&amp;", "&");
 }
 
@@ -62,8 +66,8 @@ inline QList<PdfPage> ReadPdfPages(const QString &path)
         auto it = word.globalMatch(chunk);
         while (it.hasNext()) {
             const auto m = it.next();
-            pg.words.append({foldLigatures(unescapeXml(m.captured(5))), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble(), m.captured(4).toDouble()});
+            pg.words.append({foldLigatures(unescapeXml(m.captured(5))), m.captured(1).toDouble(),
+                             m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
         }
         pages.append(pg);
     }

@@ -13,7 +13,10 @@ namespace {
 
 constexpr auto kBlocks = clsSettingChange::Layout::ChannelBlocks;
 
-QString t(const char *utf8) { return QString::fromUtf8(utf8); }
+QString t(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QStringList blockEntries(const Patches &both, const Patches &oldOnly, const Patches &newOnly,
                          PasswordView view = PasswordView::Masked)
@@ -55,14 +58,21 @@ TEST(SettingChannelBlocks, ChannelItems)
         {"scaled step", {{17, {1}}}, {}, {{19, {5, 0}}}, {t("デジットHI0\t0.5")}},
         {"alarm with decimals", ch0Steps, {}, {{33, {0x14, 0x00}}}, {t("1st警報点/digit0\t10.0")}},
         {"alarm second range unset", ch0Steps, {}, {{33, {0x14, 0x80}}}, {t("1st警報点/digit0\t0")}},
-        {"alarm second range", {{18, {2}}, {21, {25, 0}}}, {}, {{45, {0x04, 0x80}}}, {t("CAL濃度LO/digit0\t1.00")}},
+        {"alarm second range",
+         {{18, {2}}, {21, {25, 0}}},
+         {},
+         {{45, {0x04, 0x80}}},
+         {t("CAL濃度LO/digit0\t1.00")}},
         {"alarm off", ch0Steps, {}, {{33, {0xFD, 0xFD}}}, {t("1st警報点/digit0\tOff")}},
         {"alarm invalid", ch0Steps, {}, {{33, {0xFE, 0xFE}}}, {t("1st警報点/digit0\tInvalid")}},
         {"alarm erased", ch0Steps, {}, {{33, {0xFF, 0xFF}}}, {t("1st警報点/digit0\tFFFF")}},
         // New decimals: only the decimals are listed, but a changed alarm
         // of the channel is shown with them.
         {"decimals alone", {{19, {5, 0}}, {33, {0x14, 0}}}, {{17, {1}}}, {{17, {2}}}, {t("小数桁HI0\t2")}},
-        {"decimals and alarm", {{19, {5, 0}}}, {{17, {1}}}, {{17, {2}}, {35, {0x14, 0}}},
+        {"decimals and alarm",
+         {{19, {5, 0}}},
+         {{17, {1}}},
+         {{17, {2}}, {35, {0x14, 0}}},
          {t("小数桁HI0\t2"), t("2nd警報点/digit0\t1.00")}},
         {"block offset 39 of channel 0", {}, {}, {{51, {1}}}, {t("代替調整ONOFF0\t1")}},
         {"channel 4 ends at 216", {}, {}, {{216, {1}}}, {t("AIR調整ONOFF4\t1")}},
@@ -87,13 +97,19 @@ TEST(SettingChannelBlocks, InstrumentWideItems)
         {"signed word", {}, {{284, {0xFF, 0xFF}}}, {t("点灯時間設定\t-1")}},
         {"signed word positive", {}, {{413, {0x2C, 0x01}}}, {t("メンテ期限日数\t300")}},
         // Runs that join to the same digits still differ in their bytes.
-        {"digit runs alike", {{307, {0x01, 0x17, 4, 5, 6, 7}}}, {{307, {0x0C, 0x03, 4, 5, 6, 7}}},
+        {"digit runs alike",
+         {{307, {0x01, 0x17, 4, 5, 6, 7}}},
+         {{307, {0x0C, 0x03, 4, 5, 6, 7}}},
          {t("濃度表示位置\t1234567")}},
         {"language 1", {}, {{353, {1}}}, {t("言語設定\t日本語")}},
         {"language 9", {}, {{353, {9}}}, {t("言語設定\t")}},
         {"PID index 1", {}, {{428, {3, 0}}}, {t("PIDガス番号#1\t3")}},
-        {"PID loop order", {}, {{432, {1}}, {425, {1, 0}}}, {t("換算係数(100倍)#0\t1"), t("PIDセンサタイプ#2\t1")}},
-        {"two invalid dates", {{381, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}},
+        {"PID loop order",
+         {},
+         {{432, {1}}, {425, {1, 0}}},
+         {t("換算係数(100倍)#0\t1"), t("PIDセンサタイプ#2\t1")}},
+        {"two invalid dates",
+         {{381, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}},
          {{381, {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE}}},
          {t("メンテお知らせ用日時1\t") + modMain::GeneralDateText(OaDate::missing())}},
     };
@@ -111,7 +127,8 @@ TEST(SettingChannelBlocks, PasswordNumbers)
         std::vector<int> word;
         const char *clear;
     };
-    const Case cases[] = {{{7, 0}, "0007"}, {{0xE7, 0x03}, "0999"}, {{0x39, 0x30}, "2345"}, {{0x0F, 0x27}, "9999"}};
+    const Case cases[] = {
+        {{7, 0}, "0007"}, {{0xE7, 0x03}, "0999"}, {{0x39, 0x30}, "2345"}, {{0x0F, 0x27}, "9999"}};
     for (const Case &c : cases) {
         EXPECT_EQ(blockEntries({}, {}, {{439, c.word}}, PasswordView::Clear),
                   QStringList{t("ユーザーパスワード番号\t") + QString::fromLatin1(c.clear)});

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString t(const char *utf8) { return QString::fromUtf8(utf8); }
+QString t(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 QString unreadableFrom(int offset)
 {
     return t("設定データ読み取り不可\tオフセット") + QString::number(offset) + t("以降");
@@ -36,7 +39,8 @@ TEST(SettingChangeTexts, CaseAndIndependentCalls)
 TEST(SettingChangeTexts, PasswordsShownOnlyInHiddenMode)
 {
     const QString oldText = SettingImage(0x00).text();
-    const QString newText = SettingImage(0x00).set(438, {0x39, 0x30}).set(440, {0x07, 0x00}).set(442, {1}).text();
+    const QString newText =
+        SettingImage(0x00).set(438, {0x39, 0x30}).set(440, {0x07, 0x00}).set(442, {1}).text();
     EXPECT_EQ(Entries(oldText, newText), (QStringList{t("CALパスワード\t****"), t("SETUPパスワード\t****"),
                                                       t("CALパスワードONOFF\tON")}));
     EXPECT_EQ(Entries(oldText, newText, clsSettingChange::Layout::Items, PasswordView::Clear),
@@ -72,15 +76,24 @@ TEST(SettingChangeTexts, UnreadableRestEndsTheList)
         {"non-hexadecimal in the old text", badPair, zeros, {t("ブザーの音量\t0"), unreadableFrom(99)}},
         {"bad byte outside every setting", zeros, badLate, {}},
         // A shorter old text: its end ends the comparison, whatever the new text holds beyond.
-        {"short old text", AllF(100), SettingImage(0x00).set(200, {1}).text(),
-         {t("ブザーの音量\t0"), t("ステルス設定\t0"), t("バックライト時間\t0"), t("キー操作音\t0"),
-          t("ﾕｰｻﾞID選択位置\t0"), t("ｽﾃｰｼｮﾝID選択位置\t0"), t("ガス有効フラグ\t0"), t("ガス有効フラグ\t0"),
-          t("ガス有効フラグ\t0"), t("ガス有効フラグ\t0"), t("ガス有効フラグ\t0"), t("ガス有効フラグ\t0"),
-          t("ガス有効フラグ\t0"), t("R1ガス番号\t0"), t("R1追尾ONOFF\tOFF"), t("R1ガス名\t   "),
-          t("R1digit濃度\t0"), t("R1サプレスONOFF\tOFF"), t("R1調整濃度(LOG濃度)\t0"), t("R2ガス番号\t0"),
-          t("R2追尾ONOFF\tOFF"), t("R2ガス名\t   "), t("R2digit濃度\t0"), t("R2サプレスONOFF\tOFF"),
-          t("R2調整濃度(LOG濃度)\t0"), t("R2調整濃度CP(LOG濃度)\t0"), t("R3ガス番号\t0"),
-          t("R3追尾ONOFF\tOFF"), unreadableFrom(53)}},
+        {"short old text",
+         AllF(100),
+         SettingImage(0x00).set(200, {1}).text(),
+         {t("ブザーの音量\t0"),        t("ステルス設定\t0"),
+          t("バックライト時間\t0"),    t("キー操作音\t0"),
+          t("ﾕｰｻﾞID選択位置\t0"),      t("ｽﾃｰｼｮﾝID選択位置\t0"),
+          t("ガス有効フラグ\t0"),      t("ガス有効フラグ\t0"),
+          t("ガス有効フラグ\t0"),      t("ガス有効フラグ\t0"),
+          t("ガス有効フラグ\t0"),      t("ガス有効フラグ\t0"),
+          t("ガス有効フラグ\t0"),      t("R1ガス番号\t0"),
+          t("R1追尾ONOFF\tOFF"),       t("R1ガス名\t   "),
+          t("R1digit濃度\t0"),         t("R1サプレスONOFF\tOFF"),
+          t("R1調整濃度(LOG濃度)\t0"), t("R2ガス番号\t0"),
+          t("R2追尾ONOFF\tOFF"),       t("R2ガス名\t   "),
+          t("R2digit濃度\t0"),         t("R2サプレスONOFF\tOFF"),
+          t("R2調整濃度(LOG濃度)\t0"), t("R2調整濃度CP(LOG濃度)\t0"),
+          t("R3ガス番号\t0"),          t("R3追尾ONOFF\tOFF"),
+          unreadableFrom(53)}},
         {"short new text", zeros, zeros.left(40), {unreadableFrom(29)}}, // bytes 11 to 30
         // A lone last digit is half a byte: the lunch break cannot be read.
         {"odd length", zeros.left(2 * (505 - 11) - 1), zeros.left(2 * (505 - 11) - 1), {unreadableFrom(504)}},

@@ -7,9 +7,8 @@
 
 #include <vector>
 
-class SettingImage
-{
-  public:
+class SettingImage {
+public:
     static constexpr int kFirst = 11;
     static constexpr int kRecord = 512;
 
@@ -24,7 +23,7 @@ class SettingImage
     // 1002 upper-case hexadecimal digits (offsets 11 to 511).
     QString text() const { return QString::fromLatin1(m_bytes.mid(kFirst).toHex().toUpper()); }
 
-  private:
+private:
     QByteArray m_bytes;
 };
 

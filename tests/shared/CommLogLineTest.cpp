@@ -20,7 +20,8 @@ TEST(CommLogLine, TextsAsWritten)
         {QStringLiteral("a\nb"), "a\r\nb"},
         {QStringLiteral("a\r\nb"), "a\r\nb"},
         {QStringLiteral("a\rb"), "a\rb"},
-        {QStringLiteral("\u00B0C \u30AC\u30B9"), "\xC2\xB0" "C \xE3\x82\xAC\xE3\x82\xB9"},
+        {QStringLiteral("\u00B0C \u30AC\u30B9"), "\xC2\xB0"
+                                                 "C \xE3\x82\xAC\xE3\x82\xB9"},
     };
     QByteArray expected;
     for (const Case &c : cases) {

@@ -1,5 +1,5 @@
-#include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/AppGlobals.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,10 +8,20 @@
 
 TEST(CommLog, ShowControlCharsTable)
 {
-    struct Case { QByteArray in; const char *out; };
+    struct Case {
+        QByteArray in;
+        const char *out;
+    };
     const Case cases[] = {
-        {QByteArray("\x02" "0000RC,R,\x03" "FC\x04", 14), "[STX]0000RC,R,[ETX]FC[EOT]"},
-        {QByteArray("a\x00" "b", 3), "a[00]b"},
+        {QByteArray("\x02"
+                    "0000RC,R,\x03"
+                    "FC\x04",
+                    14),
+         "[STX]0000RC,R,[ETX]FC[EOT]"},
+        {QByteArray("a\x00"
+                    "b",
+                    3),
+         "a[00]b"},
         {QByteArray("\x0C\x07\x1F\x15\x06\x05", 6), "[NP][07][1F][NAK][ACK][ENQ]"},
         {QByteArray("\x0A\x0D\x17\x1A\x1B", 5), "[LF][CR][ETB][SUB][ESC]"},
     };
@@ -31,9 +41,11 @@ TEST(CommLog, LinesAndTrailingBreak)
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_EQ(lines.size(), 5); // three lines, the empty line after "done", and the tail
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  > frame\\r$"))
-                    .match(QString::fromUtf8(lines[0])).hasMatch());
+                    .match(QString::fromUtf8(lines[0]))
+                    .hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\r$"))
-                    .match(QString::fromUtf8(lines[1])).hasMatch());
+                    .match(QString::fromUtf8(lines[1]))
+                    .hasMatch());
     EXPECT_EQ(lines[3], QByteArray("\r"));
     AppGlobals::AppFolder.clear();
 }

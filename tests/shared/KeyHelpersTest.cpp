@@ -11,12 +11,18 @@ TEST(KeyHelpers, IdKeysAndNameFilter)
     EXPECT_TRUE(modMain::IsIdKey('_'));
     EXPECT_FALSE(modMain::IsIdKey(0xE9));
 
-    struct Case { int key; bool symbols; bool apostrophe; bool accepted; int after; };
+    struct Case {
+        int key;
+        bool symbols;
+        bool apostrophe;
+        bool accepted;
+        int after;
+    };
     const Case cases[] = {
-        {'a', false, false, true, 'A'}, {'/', false, false, false, '/'}, {'Z', false, false, true, 'Z'},
-        {' ', false, false, true, ' '}, {'*', false, true, true, '*'},   {'\'', false, true, false, '\''},
-        {'/', true, false, true, '/'},  {'~', true, false, true, '~'},   {'\'', true, false, false, '\''},
-        {'\'', true, true, true, '\''}, {'a', true, false, true, 'a'},   {8, false, false, true, 8},
+        {'a', false, false, true, 'A'}, {'/', false, false, false, '/'},     {'Z', false, false, true, 'Z'},
+        {' ', false, false, true, ' '}, {'*', false, true, true, '*'},       {'\'', false, true, false, '\''},
+        {'/', true, false, true, '/'},  {'~', true, false, true, '~'},       {'\'', true, false, false, '\''},
+        {'\'', true, true, true, '\''}, {'a', true, false, true, 'a'},       {8, false, false, true, 8},
         {13, true, true, false, 13},    {0x3042, true, true, false, 0x3042},
     };
     for (const auto &c : cases) {

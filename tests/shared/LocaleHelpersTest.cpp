@@ -6,14 +6,15 @@
 
 TEST(LocaleHelpers, DateFormatWithoutYear)
 {
-    struct Case { const char *date; const char *time; const char *expected; };
+    struct Case {
+        const char *date;
+        const char *time;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"yyyy/MM/dd", "HH:mm:ss", "MM/dd HH:mm:ss"},
-        {"dd/MM/yyyy", "HH:mm:ss", "dd/MM HH:mm:ss"},
-        {"dd.MM.yyyy", "HH:mm:ss", "dd.MM HH:mm:ss"},
-        {"yyyy-MM-dd", "H:mm:ss", "MM-dd H:mm:ss"},
-        {"M/d/yy", "h:mm:ss tt", "M/d/yy h:mm:ss AP"},
-        {"MM-dd-yyyy", "h:mm:ss", "MM-dd h:mm:ss"},
+        {"yyyy/MM/dd", "HH:mm:ss", "MM/dd HH:mm:ss"},  {"dd/MM/yyyy", "HH:mm:ss", "dd/MM HH:mm:ss"},
+        {"dd.MM.yyyy", "HH:mm:ss", "dd.MM HH:mm:ss"},  {"yyyy-MM-dd", "H:mm:ss", "MM-dd H:mm:ss"},
+        {"M/d/yy", "h:mm:ss tt", "M/d/yy h:mm:ss AP"}, {"MM-dd-yyyy", "h:mm:ss", "MM-dd h:mm:ss"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(modMain::DateTimeFormatNoYear(QLatin1String(c.date), QLatin1String(c.time)),
@@ -31,7 +32,8 @@ TEST(LocaleHelpers, FormatDateNoYearMarks)
     const QString text = modMain::FormatDateNoYear2(3.0f, d);
     EXPECT_TRUE(text.startsWith(QStringLiteral("07/04 "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("2011")));
-    EXPECT_TRUE(text.contains(QStringLiteral("05:03")) || text.contains(QStringLiteral("5:03"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("05:03")) || text.contains(QStringLiteral("5:03")))
+        << text.toStdString();
 }
 
 TEST(LocaleHelpers, FormatDateTimeTextShowsMidnight)
@@ -84,7 +86,11 @@ TEST(LocaleHelpers, DotDecimalLocale)
     EXPECT_EQ(modMain::CsvSeparator(), QStringLiteral(","));
     EXPECT_FLOAT_EQ(modMain::ParseDotDecimal(QStringLiteral("12.5")), 12.5f);
     EXPECT_EQ(modMain::FormatByDecimals(3.14159f, 2), QStringLiteral("3.14"));
-    struct Case { const char *in; const char *header; const char *number; };
+    struct Case {
+        const char *in;
+        const char *header;
+        const char *number;
+    };
     const Case cases[] = {
         {"CH4(100%LEL)", "CH4(%LEL)", "100"},
         {"O2(25.0vol%)", "O2(vol%)", "25.0"},
@@ -103,8 +109,10 @@ TEST(LocaleHelpers, DotDecimalLocale)
 TEST(LocaleHelpers, SystemProbes)
 {
     const QString guid = modMain::MakeGuidText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
-                    .match(guid).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+            .match(guid)
+            .hasMatch())
         << guid.toStdString();
     EXPECT_NE(guid, modMain::MakeGuidText());
     EXPECT_EQ(modMain::MakeLangId(0, 1), 1024);

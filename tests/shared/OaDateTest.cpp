@@ -4,7 +4,10 @@
 
 TEST(OaDate, KnownValuesRoundTrip)
 {
-    struct Case { int y, mo, d, h, mi, s; double days; };
+    struct Case {
+        int y, mo, d, h, mi, s;
+        double days;
+    };
     const Case cases[] = {
         {1899, 12, 30, 0, 0, 0, 0.0},
         {1900, 1, 1, 0, 0, 0, 2.0},

@@ -107,7 +107,14 @@ TEST_F(PasswordStepsTest, ContinueChecksTheEntry)
 TEST_F(PasswordStepsTest, ChangeSequences)
 {
     using S = PasswordSteps::State;
-    struct Step { bool change; const char *entry; S after; int message; bool cleared; const char *prompt; };
+    struct Step {
+        bool change;
+        const char *entry;
+        S after;
+        int message;
+        bool cleared;
+        const char *prompt;
+    };
     // A wrong current password and an empty new one do nothing; a mismatch
     // says so and starts over; then a change whose confirmation differs only
     // in case succeeds.
@@ -167,9 +174,10 @@ TEST(Password, IterationCountOfAStoredHashIsBounded)
         bool usable;
     };
     const Case cases[] = {
-        {"1", true},           {"10000", true}, {"100000", true}, {"100001", false},
-        {"2000000000", false}, {"99999999999999999999", false},    {"0", false},
-        {"-5", false},         {"", false},     {"1e3", false},
+        {"1", true},       {"10000", true},       {"100000", true},
+        {"100001", false}, {"2000000000", false}, {"99999999999999999999", false},
+        {"0", false},      {"-5", false},         {"", false},
+        {"1e3", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);

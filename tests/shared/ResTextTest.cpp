@@ -31,8 +31,8 @@ TEST(ResTextTables, ResourcesMatchSourceFolders)
 {
     for (const char *lang : {"EN", "JP"}) {
         const ResTextTable res = ResTextTable::fromFolder(QStringLiteral(":/texts/") + QLatin1String(lang));
-        const ResTextTable src = ResTextTable::fromFolder(
-            QStringLiteral(MORVEX_SOURCE_DIR "/res/texts/") + QLatin1String(lang));
+        const ResTextTable src =
+            ResTextTable::fromFolder(QStringLiteral(MORVEX_SOURCE_DIR "/res/texts/") + QLatin1String(lang));
         EXPECT_EQ(res.numbers(), src.numbers()) << lang;
     }
 }
@@ -54,7 +54,11 @@ TEST(ResTextTables, DuplicateAndMalformedLinesAreReported)
 TEST(ResText, ExpansionCases)
 {
     const QVariantList two{QStringLiteral("X"), QStringLiteral("Y")};
-    struct Case { const char *text; QVariantList args; const char *expected; };
+    struct Case {
+        const char *text;
+        QVariantList args;
+        const char *expected;
+    };
     const Case cases[] = {
         {"plain text", two, "plain text"},
         {"ends~c", {}, "ends\r\n"},
@@ -70,8 +74,7 @@ TEST(ResText, ExpansionCases)
         {"<~1~2>", {QStringLiteral("~1"), QStringLiteral("~")}, "<~1~>"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(modMain::ExpandResText(QString::fromUtf8(c.text), c.args),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(modMain::ExpandResText(QString::fromUtf8(c.text), c.args), QString::fromUtf8(c.expected))
             << c.text;
 }
 

@@ -42,5 +42,6 @@ TEST(ScaledText, PlainCountsReadAsTheLocaleReadsThem)
     EXPECT_TRUE(modMain::PlainIntegerText(u"-0250", v));
     EXPECT_EQ(v, -250);
     for (const char16_t *refused : {u"", u"-", u"-0", u"+5", u"1.5", u"12a", u"1234567890123456"})
-        EXPECT_FALSE(modMain::PlainIntegerText(QStringView(refused), v)) << QString::fromUtf16(refused).toStdString();
+        EXPECT_FALSE(modMain::PlainIntegerText(QStringView(refused), v))
+            << QString::fromUtf16(refused).toStdString();
 }

@@ -24,8 +24,14 @@ clsToken settingsTokenizer()
 
 TEST(Token, SplittingCases)
 {
-    struct Case { const char *delims; const char *quotes; const char *comments; const char *line;
-                  QStringList tokens; const char *atCount; };
+    struct Case {
+        const char *delims;
+        const char *quotes;
+        const char *comments;
+        const char *line;
+        QStringList tokens;
+        const char *atCount;
+    };
     const Case cases[] = {
         {",", "", "", "a,,b", {"a", "b"}, nullptr},
         {",", "", "", ",a,", {"a"}, nullptr},

@@ -9,11 +9,16 @@
 
 TEST(ValueCode, DecodeWordValueTable)
 {
-    struct Case { quint8 hi, lo; qint32 value; qint16 range; qint16 sentinel; };
+    struct Case {
+        quint8 hi, lo;
+        qint32 value;
+        qint16 range;
+        qint16 sentinel;
+    };
     const Case cases[] = {
         {0xFD, 0xFD, -10253, 0, -1}, {0xFE, 0xFE, -10254, 0, -1}, {0xFF, 0xFF, -10000, 0, -1},
-        {0xFD, 0xFE, 0x7DFE, 1, 0},  {0xFD, 0x00, 32000, 1, 0},    {0x00, 0x00, 0, 0, 0},
-        {0x80, 0x00, 0, 1, 0},       {0x7F, 0xFF, 32767, 0, 0},    {0xFF, 0xFE, 0x7FFE, 1, 0},
+        {0xFD, 0xFE, 0x7DFE, 1, 0},  {0xFD, 0x00, 32000, 1, 0},   {0x00, 0x00, 0, 0, 0},
+        {0x80, 0x00, 0, 1, 0},       {0x7F, 0xFF, 32767, 0, 0},   {0xFF, 0xFE, 0x7FFE, 1, 0},
         {0x01, 0x02, 258, 0, 0},
     };
     for (const auto &c : cases) {
@@ -41,11 +46,15 @@ TEST(ValueCode, ScaledTextToValue)
 
 TEST(ValueCode, ValueToScaledTextBothWays)
 {
-    struct Case { float value; int decimals; const char *text; };
+    struct Case {
+        float value;
+        int decimals;
+        const char *text;
+    };
     const Case cases[] = {
-        {12.34f, 2, "    1234"}, {-5.0f, 0, "      -5"}, {-10254.0f, 3, "--------"},
+        {12.34f, 2, "    1234"},    {-5.0f, 0, "      -5"},   {-10254.0f, 3, "--------"},
         {-10253.0f, 0, "********"}, {327.67f, 2, "   32767"}, {-327.68f, 2, "  -32768"},
-        {2.5f, 0, "       2"},  {3.5f, 0, "       4"},   {0.0f, 1, "       0"},
+        {2.5f, 0, "       2"},      {3.5f, 0, "       4"},    {0.0f, 1, "       0"},
     };
     for (const auto &c : cases) {
         bool ok = false;
@@ -79,10 +88,15 @@ TEST(ValueCode, SensorTypeNames)
 
 TEST(ValueCode, PpmAndUnitsRoundTrip)
 {
-    struct Case { float ppm; const char *unit; qint32 lel; float inUnit; };
+    struct Case {
+        float ppm;
+        const char *unit;
+        qint32 lel;
+        float inUnit;
+    };
     const Case cases[] = {
-        {2500, "%LEL", 50000, 5.0f}, {2500, "VOL%", 123, 0.25f}, {2500, "vol%", 0, 0.25f},
-        {2500, "ppm", 50000, 2500}, {2500, "%lel", 50000, 2500}, // only "%LEL" exactly is LEL
+        {2500, "%LEL", 50000, 5.0f}, {2500, "VOL%", 123, 0.25f},  {2500, "vol%", 0, 0.25f},
+        {2500, "ppm", 50000, 2500},  {2500, "%lel", 50000, 2500}, // only "%LEL" exactly is LEL
     };
     for (const auto &c : cases) {
         bool ok = false;
@@ -112,10 +126,15 @@ TEST(ValueCode, HexToSingle)
 
 TEST(NumberFormat, FixedDecimalsRoundHalfAwayAndUseTheLocale)
 {
-    struct Case { double value; int decimals; const char *en; const char *de; };
+    struct Case {
+        double value;
+        int decimals;
+        const char *en;
+        const char *de;
+    };
     const Case cases[] = {
-        {3.14159, 2, "3.14", "3,14"}, {3.14159, 0, "3", "3"},   {0.125, 2, "0.13", "0,13"},
-        {-0.125, 2, "-0.13", "-0,13"}, {9.995, 2, "10.00", "10,00"}, {-0.001, 2, "0.00", "0,00"},
+        {3.14159, 2, "3.14", "3,14"},       {3.14159, 0, "3", "3"},       {0.125, 2, "0.13", "0,13"},
+        {-0.125, 2, "-0.13", "-0,13"},      {9.995, 2, "10.00", "10,00"}, {-0.001, 2, "0.00", "0,00"},
         {12345.5, 1, "12345.5", "12345,5"}, {99.5, 0, "100", "100"},
     };
     for (const auto &c : cases) {

@@ -25,8 +25,10 @@ std::vector<int> cols(const ColumnWidths &w)
 
 TEST(Layout, MinimumWindowSize)
 {
-    struct Case { double w, h, ew, eh; } cases[] = {
-        {9000, 6000, 11640, 8250}, {9000, 9000, 11640, 9000}, {12000, 7000, 12000, 8250},
+    struct Case {
+        double w, h, ew, eh;
+    } cases[] = {
+        {9000, 6000, 11640, 8250},  {9000, 9000, 11640, 9000},    {12000, 7000, 12000, 8250},
         {11640, 8250, 11640, 8250}, {20000, 15000, 20000, 15000},
     };
     for (const auto &c : cases) {
@@ -188,8 +190,7 @@ TEST(Layout, LogColumnWidths)
         {7, "EN", {{0, 2000}, {1, 2000}, {2, 2000}, {3, 2000}, {4, 2000}, {5, 2000}}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LogColumnWidths(c.n, QString::fromLatin1(c.lang), g), c.expect)
-            << c.n << c.lang;
+        EXPECT_EQ(LogColumnWidths(c.n, QString::fromLatin1(c.lang), g), c.expect) << c.n << c.lang;
 }
 
 // The figures the browse layout gives with the form's sizes.
@@ -233,7 +234,7 @@ TEST(Layout, BrowsePanelFigures)
     EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * in.H);
     EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 0.3 * in.H + 732);
     EXPECT_DOUBLE_EQ(l.vfgBrowse.height, 0.7 * in.H - 1437);
-    EXPECT_FALSE(l.qtzGraph); // hidden graph under a summary is not moved
+    EXPECT_FALSE(l.qtzGraph);                          // hidden graph under a summary is not moved
     EXPECT_DOUBLE_EQ(l.chkBrowse[0].top, 4 + 2 + 120); // rows follow its old place
 
     in.view = BrowseView::Graph;
@@ -373,8 +374,7 @@ TEST(Layout, HistoryPanel)
     EXPECT_DOUBLE_EQ(l.cmdLastCal.right(), l.vfgHistory.right()); // flush with the grid
     EXPECT_DOUBLE_EQ(l.cmdLastBump.width, 0.142 * 9880);
     // Columns: 0.06, then 0.94 / (n - 1) up to the second-last; the last keeps its width.
-    EXPECT_EQ(HistoryColumnWidths(5, 10000),
-              (ColumnWidths{{0, 600}, {1, 2350}, {2, 2350}, {3, 2350}}));
+    EXPECT_EQ(HistoryColumnWidths(5, 10000), (ColumnWidths{{0, 600}, {1, 2350}, {2, 2350}, {3, 2350}}));
     EXPECT_EQ(HistoryColumnWidths(2, 10000), (ColumnWidths{{0, 600}}));
 }
 
@@ -395,10 +395,8 @@ TEST(Layout, OptionPanel)
     EXPECT_DOUBLE_EQ(c.cmdCal[2].left, 6280 - 0.333 * 6280 - 120);
     EXPECT_DOUBLE_EQ(c.cmdCal[0].height, 5600 - 240 - 3920 - 240);
 
-    EXPECT_EQ(OptionColumnWidths(4, "EN", 10000),
-              (ColumnWidths{{0, 1500}, {1, 2833}, {2, 2833}, {3, 100}}));
-    EXPECT_EQ(OptionColumnWidths(4, "JP", 10000),
-              (ColumnWidths{{0, 1300}, {1, 2900}, {2, 2900}, {3, 100}}));
+    EXPECT_EQ(OptionColumnWidths(4, "EN", 10000), (ColumnWidths{{0, 1500}, {1, 2833}, {2, 2833}, {3, 100}}));
+    EXPECT_EQ(OptionColumnWidths(4, "JP", 10000), (ColumnWidths{{0, 1300}, {1, 2900}, {2, 2900}, {3, 100}}));
     EXPECT_TRUE(OptionColumnWidths(4, "DE", 10000).empty());
     EXPECT_EQ(CalColumnWidths(1000), (ColumnWidths{{0, 300}, {1, 100}, {2, 300}}));
 }
@@ -420,15 +418,16 @@ TEST(Layout, PositiveAtMinimumSize)
     const double W = f.panel.width, H = f.panel.height;
     std::vector<std::pair<const char *, TwipRect>> rects;
     const DownloadLayout d = LayoutDownload(W, H);
-    rects.insert(rects.end(), {{"rtbLog", d.rtbLog}, {"fraDown3", d.fraDown3},
-                               {"fraDown2", d.fraDown2}, {"cmdDown0", d.cmdDown[0]},
+    rects.insert(rects.end(), {{"rtbLog", d.rtbLog},
+                               {"fraDown3", d.fraDown3},
+                               {"fraDown2", d.fraDown2},
+                               {"cmdDown0", d.cmdDown[0]},
                                {"chkAutoLoad0", d.chkAutoLoad0}});
     const InstrumentsLayout i = LayoutInstruments(W, H, 1);
-    rects.insert(rects.end(), {{"vfgInst", i.vfgInst}, {"vfgBump", *i.vfgBump},
-                               {"vfgInstSensor", i.vfgInstSensor}});
+    rects.insert(rects.end(),
+                 {{"vfgInst", i.vfgInst}, {"vfgBump", *i.vfgBump}, {"vfgInstSensor", i.vfgInstSensor}});
     const LogLayout l = LayoutLog(W, H);
-    rects.insert(rects.end(), {{"fraLog", l.fraLog}, {"cmdDetail", l.cmdDetail},
-                               {"vfgLog", l.vfgLog}});
+    rects.insert(rects.end(), {{"fraLog", l.fraLog}, {"cmdDetail", l.cmdDetail}, {"vfgLog", l.vfgLog}});
     BrowseInputs bi;
     bi.W = W;
     bi.H = H;

@@ -20,14 +20,14 @@ TEST(StartupCommandLine, Switches)
         QString path;
     } cases[] = {
         {{}, false, false, ""},
-        {{"-d:c:/data"}, false, false, "c:/data"},           // lower case, path keeps its case
+        {{"-d:c:/data"}, false, false, "c:/data"}, // lower case, path keeps its case
         {{"-D:\"/My Data/x\"", "-DEBUG"}, true, false, "/My Data/x"},
-        {{"-D:/My Data"}, false, false, "/My Data"},          // one argument holds the blank
-        {{"-D:/My", "Data"}, false, false, "/My"},            // unquoted path ends with its argument
-        {{"-D:", "/srv/data"}, false, false, "/srv/data"},    // blanks after "-D:"
+        {{"-D:/My Data"}, false, false, "/My Data"},       // one argument holds the blank
+        {{"-D:/My", "Data"}, false, false, "/My"},         // unquoted path ends with its argument
+        {{"-D:", "/srv/data"}, false, false, "/srv/data"}, // blanks after "-D:"
         {{"-D:   /srv/data"}, false, false, "/srv/data"},
         {{"-D:\"/a b\"tail"}, false, false, "/a b"},
-        {{"-D:\"/open"}, false, false, ""},                   // no closing quote
+        {{"-D:\"/open"}, false, false, ""}, // no closing quote
         {{"-D:/first", "-D:/second"}, false, false, "/first"},
         // Switches are found anywhere in the upper-cased line, inside words too.
         {{"-D:/data-debug/x"}, true, false, "/data-debug/x"},
@@ -167,8 +167,7 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
         old << t;
     }
     QString error;
-    ASSERT_TRUE(LogSchema::createDatabaseFile(root + "/MORVEX.db", old, &error))
-        << error.toStdString();
+    ASSERT_TRUE(LogSchema::createDatabaseFile(root + "/MORVEX.db", old, &error)) << error.toStdString();
     {
         LogDatabase db;
         ASSERT_TRUE(db.open(root + "/MORVEX.db"));
@@ -177,7 +176,8 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
                             {7, "it's a log", "SN1"}));
         // Nor had older files the lookup indexes.
         QList<DbRow> indexes;
-        ASSERT_TRUE(db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", {}, indexes));
+        ASSERT_TRUE(db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", {},
+                              indexes));
         ASSERT_FALSE(indexes.isEmpty());
         for (const DbRow &index : indexes)
             ASSERT_TRUE(db.exec("DROP INDEX " + index.value("name").toString()));
@@ -203,7 +203,8 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
         for (const QString &statement : LogSchema::indexStatements(t)) {
             const QString name = statement.section(' ', 5, 5);
             QVariant n;
-            ASSERT_TRUE(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}, n));
+            ASSERT_TRUE(
+                db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {name}, n));
             EXPECT_EQ(n.toInt(), 1) << name.toStdString();
         }
     }

@@ -47,8 +47,8 @@ TEST(Watchdog, ConnectsNoticesUnplugAndReconnects)
     // The converter goes away; the line has been quiet for more than 3 s.
     pty->unplug();
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
-    ASSERT_TRUE(linktest::waitUntil(
-        [&] { return m.rtbLog->Lines().contains(modMain::LoadResText(20016)); }, 10000));
+    ASSERT_TRUE(
+        linktest::waitUntil([&] { return m.rtbLog->Lines().contains(modMain::LoadResText(20016)); }, 10000));
     EXPECT_FALSE(m.uclZN5840->PortOpen());
     EXPECT_FALSE(m.uclZN5840->Connected());
 

@@ -5,7 +5,6 @@
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
-#include "ui/shell/MsgBox.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/panels/history/HistoryPanel.h"
@@ -13,6 +12,7 @@
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/time/TimePanel.h"
+#include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>

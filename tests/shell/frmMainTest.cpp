@@ -1,35 +1,35 @@
 // The main window shell: menu switching, language captions, the information
 // box, grid rows and the layout pass applied to the controls.
-#include "shared/modMain.h"
+#include "ui/shell/frmMain.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
-#include <QTemporaryDir>
+#include "shared/modMain.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/shell/InfoBox.h"
-#include "ui/shell/MsgBox.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/option/OptionPanel.h"
-#include "ui/shell/frmMain.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include <QTemporaryDir>
 
+#include "link/uclZnif.h"
+#include "support/LinkTestSupport.h"
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTextBlock>
-#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include "link/uclZnif.h"
-#include "support/LinkTestSupport.h"
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,33 +59,92 @@ QString captionOf(QWidget *w)
 std::vector<std::pair<QWidget *, int>> textControls(frmMain &m)
 {
     std::vector<std::pair<QWidget *, int>> v = {
-        {m.cmdInst[0], 5002}, {m.cmdInst[1], 5003}, {m.cmdInst[2], 5004}, {m.cmdInst[3], 5009},
-        {m.cmdInst[4], 5006}, {m.cmdInst[5], 5007}, {m.fraMenu[0], 5002}, {m.downloadPanel()->fraDown[0], 5021},
-        {m.downloadPanel()->lblStatus[0], 5022}, {m.downloadPanel()->lblStatus[1], 5023}, {m.downloadPanel()->lblTitle, 5012},
-        {m.downloadPanel()->fraDown[3], 5025}, {m.downloadPanel()->lblStatus[2], 5026}, {m.downloadPanel()->lblStatus[3], 5027},
-        {m.downloadPanel()->lblStatus[4], 5028}, {m.downloadPanel()->lblStatus[11], 5048}, {m.downloadPanel()->fraDown[1], 5032},
-        {m.downloadPanel()->chkAutoLoad[0], 5033}, {m.downloadPanel()->chkAutoLoad[1], 5034}, {m.downloadPanel()->chkAutoLoad[2], 5063},
-        {m.downloadPanel()->fraDown[2], 5035}, {m.downloadPanel()->cmdDown[0], 5036}, {m.downloadPanel()->cmdDown[1], 5037}, {m.downloadPanel()->cmdDown[2], 5038},
-        {m.downloadPanel()->cmdDown[3], 5040}, {m.downloadPanel()->cmdDown[4], 5041}, {m.downloadPanel()->cmdDown[5], 5047},
-        {m.fraMenu[1], 5051}, {m.instrumentPanel()->fraInst, 5052}, {m.instrumentPanel()->lblInst[0], 5053}, {m.instrumentPanel()->lblInst[1], 5054},
-        {m.instrumentPanel()->lblInst[2], 5055}, {m.instrumentPanel()->lblInst[6], 5056}, {m.instrumentPanel()->lblInst[8], 5060},
-        {m.fraMenu[2], 5101}, {m.dataPanel()->chkLog[0], 5102}, {m.dataPanel()->chkLog[1], 5104}, {m.dataPanel()->chkLog[2], 5103},
-        {m.dataPanel()->cmdDetail, 5005}, {m.dataPanel()->cmdLogInst, 5025},
-        {m.fraMenu[3], 5151}, {m.browsePanel()->optBrowse[0], 5152}, {m.browsePanel()->optBrowse[1], 5153},
-        {m.browsePanel()->chkBrowse[7], 5154}, {m.browsePanel()->chkBrowse[8], 5155}, {m.browsePanel()->lblTitle, 5156},
-        {m.browsePanel()->cmdBrowse[0], 5161}, {m.browsePanel()->cmdBrowse[1], 5157}, {m.browsePanel()->cmdBrowse[2], 5158},
-        {m.browsePanel()->cmdBrowse[3], 5159}, {m.browsePanel()->cmdBrowse[4], 9101}, {m.browsePanel()->chkEvent, 5160}, {m.browsePanel()->chkOutline, 5164},
-        {m.fraMenu[4], 5254}, {m.historyPanel()->fraMenu41, 5254}, {m.historyPanel()->optHistory[0], 5251},
-        {m.historyPanel()->optHistory[1], 5252}, {m.historyPanel()->optHistory[2], 5253}, {m.historyPanel()->cmdLastCal, 5161},
-        {m.historyPanel()->fraMenu42, 5258}, {m.historyPanel()->optBumpHistory[0], 5255}, {m.historyPanel()->optBumpHistory[1], 5256},
-        {m.historyPanel()->optBumpHistory[2], 5257}, {m.historyPanel()->cmdLastBump, 5161},
-        {m.fraMenu[5], 5201}, {m.optionPanel()->fraOption[0], 5202}, {m.optionPanel()->cmdOptionDisp[7], 5226},
-        {m.optionPanel()->fraOption[1], 5208}, {m.optionPanel()->lblOption[0], 5209}, {m.optionPanel()->lblOption[1], 5210},
-        {m.optionPanel()->lblOption[2], 5211}, {m.optionPanel()->lblOption[3], 5212}, {m.optionPanel()->lblOption[4], 5213},
-        {m.optionPanel()->lblOption[7], 5223}, {m.optionPanel()->lblOption[8], 5224}, {m.optionPanel()->cmdOption[0], 5214},
-        {m.optionPanel()->cmdOption[1], 5215}, {m.optionPanel()->cmdOption[2], 5216}, {m.optionPanel()->cmdOption[3], 5221},
-        {m.optionPanel()->fraOption[2], 5216}, {m.optionPanel()->cmdCal[0], 5218}, {m.optionPanel()->cmdCal[1], 5219}, {m.optionPanel()->cmdCal[2], 5220},
-        {m.optionPanel()->lblOption[10], 8071}, {m.optionPanel()->lblO4, 5237}, {m.optionPanel()->lblOption[13], 8139},
+        {m.cmdInst[0], 5002},
+        {m.cmdInst[1], 5003},
+        {m.cmdInst[2], 5004},
+        {m.cmdInst[3], 5009},
+        {m.cmdInst[4], 5006},
+        {m.cmdInst[5], 5007},
+        {m.fraMenu[0], 5002},
+        {m.downloadPanel()->fraDown[0], 5021},
+        {m.downloadPanel()->lblStatus[0], 5022},
+        {m.downloadPanel()->lblStatus[1], 5023},
+        {m.downloadPanel()->lblTitle, 5012},
+        {m.downloadPanel()->fraDown[3], 5025},
+        {m.downloadPanel()->lblStatus[2], 5026},
+        {m.downloadPanel()->lblStatus[3], 5027},
+        {m.downloadPanel()->lblStatus[4], 5028},
+        {m.downloadPanel()->lblStatus[11], 5048},
+        {m.downloadPanel()->fraDown[1], 5032},
+        {m.downloadPanel()->chkAutoLoad[0], 5033},
+        {m.downloadPanel()->chkAutoLoad[1], 5034},
+        {m.downloadPanel()->chkAutoLoad[2], 5063},
+        {m.downloadPanel()->fraDown[2], 5035},
+        {m.downloadPanel()->cmdDown[0], 5036},
+        {m.downloadPanel()->cmdDown[1], 5037},
+        {m.downloadPanel()->cmdDown[2], 5038},
+        {m.downloadPanel()->cmdDown[3], 5040},
+        {m.downloadPanel()->cmdDown[4], 5041},
+        {m.downloadPanel()->cmdDown[5], 5047},
+        {m.fraMenu[1], 5051},
+        {m.instrumentPanel()->fraInst, 5052},
+        {m.instrumentPanel()->lblInst[0], 5053},
+        {m.instrumentPanel()->lblInst[1], 5054},
+        {m.instrumentPanel()->lblInst[2], 5055},
+        {m.instrumentPanel()->lblInst[6], 5056},
+        {m.instrumentPanel()->lblInst[8], 5060},
+        {m.fraMenu[2], 5101},
+        {m.dataPanel()->chkLog[0], 5102},
+        {m.dataPanel()->chkLog[1], 5104},
+        {m.dataPanel()->chkLog[2], 5103},
+        {m.dataPanel()->cmdDetail, 5005},
+        {m.dataPanel()->cmdLogInst, 5025},
+        {m.fraMenu[3], 5151},
+        {m.browsePanel()->optBrowse[0], 5152},
+        {m.browsePanel()->optBrowse[1], 5153},
+        {m.browsePanel()->chkBrowse[7], 5154},
+        {m.browsePanel()->chkBrowse[8], 5155},
+        {m.browsePanel()->lblTitle, 5156},
+        {m.browsePanel()->cmdBrowse[0], 5161},
+        {m.browsePanel()->cmdBrowse[1], 5157},
+        {m.browsePanel()->cmdBrowse[2], 5158},
+        {m.browsePanel()->cmdBrowse[3], 5159},
+        {m.browsePanel()->cmdBrowse[4], 9101},
+        {m.browsePanel()->chkEvent, 5160},
+        {m.browsePanel()->chkOutline, 5164},
+        {m.fraMenu[4], 5254},
+        {m.historyPanel()->fraMenu41, 5254},
+        {m.historyPanel()->optHistory[0], 5251},
+        {m.historyPanel()->optHistory[1], 5252},
+        {m.historyPanel()->optHistory[2], 5253},
+        {m.historyPanel()->cmdLastCal, 5161},
+        {m.historyPanel()->fraMenu42, 5258},
+        {m.historyPanel()->optBumpHistory[0], 5255},
+        {m.historyPanel()->optBumpHistory[1], 5256},
+        {m.historyPanel()->optBumpHistory[2], 5257},
+        {m.historyPanel()->cmdLastBump, 5161},
+        {m.fraMenu[5], 5201},
+        {m.optionPanel()->fraOption[0], 5202},
+        {m.optionPanel()->cmdOptionDisp[7], 5226},
+        {m.optionPanel()->fraOption[1], 5208},
+        {m.optionPanel()->lblOption[0], 5209},
+        {m.optionPanel()->lblOption[1], 5210},
+        {m.optionPanel()->lblOption[2], 5211},
+        {m.optionPanel()->lblOption[3], 5212},
+        {m.optionPanel()->lblOption[4], 5213},
+        {m.optionPanel()->lblOption[7], 5223},
+        {m.optionPanel()->lblOption[8], 5224},
+        {m.optionPanel()->cmdOption[0], 5214},
+        {m.optionPanel()->cmdOption[1], 5215},
+        {m.optionPanel()->cmdOption[2], 5216},
+        {m.optionPanel()->cmdOption[3], 5221},
+        {m.optionPanel()->fraOption[2], 5216},
+        {m.optionPanel()->cmdCal[0], 5218},
+        {m.optionPanel()->cmdCal[1], 5219},
+        {m.optionPanel()->cmdCal[2], 5220},
+        {m.optionPanel()->lblOption[10], 8071},
+        {m.optionPanel()->lblO4, 5237},
+        {m.optionPanel()->lblOption[13], 8139},
         {m.optionPanel()->lblOption[14], 8140},
     };
     for (int i = 1; i <= 6; ++i)
@@ -175,7 +234,8 @@ TEST(frmMain, CaptionsInEnglishAndJapanese)
             if (jp && number != 5060 && number != 5204 + 100000)
                 EXPECT_TRUE(hasJapanese(caption)) << w->objectName().toStdString();
         }
-        EXPECT_EQ(m.optionPanel()->vfgCal->TextMatrix(0, 0) + "|" + m.optionPanel()->vfgCal->TextMatrix(0, 1) + "|" +
+        EXPECT_EQ(m.optionPanel()->vfgCal->TextMatrix(0, 0) + "|" +
+                      m.optionPanel()->vfgCal->TextMatrix(0, 1) + "|" +
                       m.optionPanel()->vfgCal->TextMatrix(0, 2),
                   modMain::LoadResText(5217));
         // No caption anywhere on the window is a bare number.
@@ -274,9 +334,9 @@ TEST(frmMain, LayoutPassPlacesTheVisiblePanelOnly)
     EXPECT_EQ(m.fraMenu[0]->geometry(), geometryOf(f.panel));
     EXPECT_EQ(m.cmdInst[3]->geometry(), geometryOf(modLayout::MenuButtons(sw, sh)[3]));
     modLayout::DownloadSizes ds;
-    ds.lblTitle0Height = m.twips(m.downloadPanel()->lblTitle->sizeHint().height()); // sizes itself to its text
-    const modLayout::DownloadLayout d =
-        modLayout::LayoutDownload(f.panel.width, f.panel.height, ds);
+    ds.lblTitle0Height =
+        m.twips(m.downloadPanel()->lblTitle->sizeHint().height()); // sizes itself to its text
+    const modLayout::DownloadLayout d = modLayout::LayoutDownload(f.panel.width, f.panel.height, ds);
     EXPECT_EQ(m.rtbLog->geometry(), geometryOf(d.rtbLog));
     EXPECT_EQ(m.downloadPanel()->cmdDown[4]->geometry(), geometryOf(d.cmdDown[4]));
     EXPECT_TRUE(m.downloadPanel()->cmdDown[5]->isHidden());
@@ -289,8 +349,8 @@ TEST(frmMain, LayoutPassPlacesTheVisiblePanelOnly)
     EXPECT_EQ(m.dataPanel()->tvwLog->geometry(), tree);
     // Shown through the menu it is laid out at the current size.
     m.SelectMenuPanel(2);
-    const modLayout::Frame f2 = modLayout::PanelFrame(m.twips(m.centralWidget()->width()),
-                                                      m.twips(m.centralWidget()->height()));
+    const modLayout::Frame f2 =
+        modLayout::PanelFrame(m.twips(m.centralWidget()->width()), m.twips(m.centralWidget()->height()));
     EXPECT_EQ(m.dataPanel()->tvwLog->geometry(),
               geometryOf(modLayout::LayoutLog(f2.panel.width, f2.panel.height).tvwLog));
 
@@ -319,8 +379,8 @@ TEST(frmMain, BrowsePanelColumnWidthsFollowTheTable)
     const double g = m.twips(m.browsePanel()->vfgBrowse->width());
     const double tol = 1440.0 / m.logicalDpiX();
     EXPECT_NEAR(m.browsePanel()->vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
-    EXPECT_NEAR(m.browsePanel()->vfgSummary->ColWidth(0), m.browsePanel()->vfgBrowse->ColWidth(0) + m.browsePanel()->vfgBrowse->ColWidth(1),
-                3 * tol);
+    EXPECT_NEAR(m.browsePanel()->vfgSummary->ColWidth(0),
+                m.browsePanel()->vfgBrowse->ColWidth(0) + m.browsePanel()->vfgBrowse->ColWidth(1), 3 * tol);
 }
 
 TEST(frmMain, CtrlShiftLAndNSwitchTheLinkLog)

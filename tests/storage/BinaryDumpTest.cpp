@@ -240,13 +240,13 @@ TEST(RecordSearch, StartsAndMarks)
         {"EEEE000000", 0},
         {"EEEE000040", 0},
         {"11EEEE111140", 1},
-        {"EEEE000012", -1},                 // type 0x12 is not a start
-        {"EEEEEE111200", -1},               // the pair of the 2nd and 3rd EE is never tried
-        {"EEEEEEEE12FF40", 2},              // ...but the 3rd and 4th are
-        {"EE11EE000000", -1},               // a broken pair
-        {"FFFFFFFFFFEE11EEEE000000", 7},    // a lone EE, then a pair after a gap
-        {"EEEEEEEEEE00000000", 2},          // 1st pair typed EE; the 3rd and 4th start
-        {"FFFFEE", -1},                     // a lone EE on the range's last byte
+        {"EEEE000012", -1},              // type 0x12 is not a start
+        {"EEEEEE111200", -1},            // the pair of the 2nd and 3rd EE is never tried
+        {"EEEEEEEE12FF40", 2},           // ...but the 3rd and 4th are
+        {"EE11EE000000", -1},            // a broken pair
+        {"FFFFFFFFFFEE11EEEE000000", 7}, // a lone EE, then a pair after a gap
+        {"EEEEEEEEEE00000000", 2},       // 1st pair typed EE; the 3rd and 4th start
+        {"FFFFEE", -1},                  // a lone EE on the range's last byte
     };
     for (const Case &c : cases) {
         ImageBuilder b;
@@ -327,10 +327,8 @@ TEST(PackedFields, Dates)
         const char *expected;
     };
     const Case cases[] = {
-        {"17051E0A141E", "2023-05-30 10:20:30"},
-        {"7B051E0A141E", "2023-05-30 10:20:30"}, // year byte 123
-        {"000101000000", "2000-01-01 00:00:00"},
-        {"FFFFFFFFFFFF", "1900-01-01 00:00:00"},
+        {"17051E0A141E", "2023-05-30 10:20:30"}, {"7B051E0A141E", "2023-05-30 10:20:30"}, // year byte 123
+        {"000101000000", "2000-01-01 00:00:00"}, {"FFFFFFFFFFFF", "1900-01-01 00:00:00"},
         {"17021E000000", "1900-01-01 00:00:00"}, // 30 February
         {"170101180000", "1900-01-01 00:00:00"}, // hour 24
         {"1701013C0000", "1900-01-01 00:00:00"}, // minute 60
@@ -339,7 +337,8 @@ TEST(PackedFields, Dates)
     for (const Case &c : cases) {
         const QByteArray bytes = QByteArray::fromHex("AA") + QByteArray::fromHex(c.hex);
         bool inRange = false;
-        EXPECT_EQ(modBinaryDump::BytesToDate(bytes, 1, &inRange).toIsoText(), QString::fromLatin1(c.expected)) << c.hex;
+        EXPECT_EQ(modBinaryDump::BytesToDate(bytes, 1, &inRange).toIsoText(), QString::fromLatin1(c.expected))
+            << c.hex;
         EXPECT_TRUE(inRange);
     }
     bool inRange = true;
@@ -355,9 +354,11 @@ TEST(PackedFields, Dates)
 TEST(PackedFields, Texts)
 {
     bool inRange = false;
-    EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("41420043"), 0, 4, &inRange), QStringLiteral("AB C"));
+    EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("41420043"), 0, 4, &inRange),
+              QStringLiteral("AB C"));
     EXPECT_TRUE(inRange);
-    EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("41422020"), 0, 4), QStringLiteral("AB  ")) << "not trimmed";
+    EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("41422020"), 0, 4), QStringLiteral("AB  "))
+        << "not trimmed";
     EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("80"), 0, 1), QString(QChar(0x20AC)));
     EXPECT_EQ(modBinaryDump::BytesToText(QByteArray::fromHex("4142"), 1, 2, &inRange), QString());
     EXPECT_FALSE(inRange);
@@ -397,7 +398,8 @@ TEST(ImageFiles, OpenIsReadOnlyAndChecksTheLength)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(5 * 1024 * 1024, '\0'));
     f.close();
-    ASSERT_TRUE(modBinaryDump::CreateBlankImage(shortFile, MemoryMap::ImageSize, &error)) << error.toStdString();
+    ASSERT_TRUE(modBinaryDump::CreateBlankImage(shortFile, MemoryMap::ImageSize, &error))
+        << error.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(MemoryMap::ImageSize, char(0xFF)));
     f.close();

@@ -13,8 +13,8 @@ TEST(BrowseDatasType, NewRecordIsEmpty)
     EXPECT_TRUE(b.Keys.isEmpty());
     EXPECT_TRUE(b.Sql.isEmpty());
     EXPECT_TRUE(b.ModelName().isEmpty());
-    EXPECT_FALSE(b.Interval || b.Alarm || b.History || b.AlarmEvent || b.Trouble || b.Power || b.Snap || b.Leak
-                 || b.Setting || b.Benzene);
+    EXPECT_FALSE(b.Interval || b.Alarm || b.History || b.AlarmEvent || b.Trouble || b.Power || b.Snap ||
+                 b.Leak || b.Setting || b.Benzene);
 }
 
 TEST(BrowseDatasType, ModelNameReachesOneAlarmRecord)

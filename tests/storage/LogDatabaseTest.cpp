@@ -14,7 +14,8 @@ protected:
         path = dir.filePath(QStringLiteral("t.db"));
         LogDatabase db;
         ASSERT_TRUE(db.create(path)) << db.lastError().toStdString();
-        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT, V REAL, D TEXT)")));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT, V REAL, D TEXT)")));
     }
     QTemporaryDir dir;
     QString path;
@@ -50,8 +51,9 @@ TEST_F(LogDatabaseTest, BoundValuesRoundTripAndColumnsMatchWithoutCase)
     LogDatabase db;
     ASSERT_TRUE(db.open(path));
     const QString evil = QStringLiteral("O'Neil'); DROP TABLE T; --");
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T (SeqNo, Name, V, D) VALUES (?, ?, ?, ?)"),
-                        {1, evil, DbValue::single(0.1f), DbValue::date(OaDate::fromParts(2023, 5, 30, 10, 20, 30))}));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO T (SeqNo, Name, V, D) VALUES (?, ?, ?, ?)"),
+                {1, evil, DbValue::single(0.1f), DbValue::date(OaDate::fromParts(2023, 5, 30, 10, 20, 30))}));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {2}));
     EXPECT_EQ(db.rowsAffected(), 1);
 
@@ -60,7 +62,8 @@ TEST_F(LogDatabaseTest, BoundValuesRoundTripAndColumnsMatchWithoutCase)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("name")).toString(), evil);
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("v")).toDouble(), 0.1);
-    EXPECT_EQ(DbValue::toDate(rows[0].value(QStringLiteral("D"))).toIsoText(), QStringLiteral("2023-05-30 10:20:30"));
+    EXPECT_EQ(DbValue::toDate(rows[0].value(QStringLiteral("D"))).toIsoText(),
+              QStringLiteral("2023-05-30 10:20:30"));
 
     DbRow row;
     bool found = false;
@@ -159,7 +162,8 @@ TEST_F(LogDatabaseTest, CursorReadsRowByRow)
     LogDatabase db;
     ASSERT_TRUE(db.open(path));
     for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (?, ?)"), {i, QString::number(i * 10)}));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (?, ?)"),
+                            {i, QString::number(i * 10)}));
     DbCursor c = db.cursor(QStringLiteral("SELECT SeqNo, Name FROM T WHERE SeqNo >= ? ORDER BY SeqNo"), {2});
     ASSERT_TRUE(c.ok());
     QStringList names;
@@ -181,9 +185,9 @@ TEST_F(LogDatabaseTest, IntrospectionIgnoresCase)
     EXPECT_FALSE(db.columnExists(QStringLiteral("T"), QStringLiteral("Extra")));
     EXPECT_TRUE(db.addColumn(QStringLiteral("T"), QStringLiteral("Extra"), QStringLiteral("INTEGER")));
     EXPECT_TRUE(db.columnExists(QStringLiteral("T"), QStringLiteral("EXTRA")));
-    EXPECT_FALSE(db.addColumn(QStringLiteral("T"), QStringLiteral("X; DROP TABLE T"), QStringLiteral("INTEGER")));
-    EXPECT_EQ(db.columns(QStringLiteral("T")),
-              (QStringList{"SeqNo", "Name", "V", "D", "Extra"}));
+    EXPECT_FALSE(
+        db.addColumn(QStringLiteral("T"), QStringLiteral("X; DROP TABLE T"), QStringLiteral("INTEGER")));
+    EXPECT_EQ(db.columns(QStringLiteral("T")), (QStringList{"SeqNo", "Name", "V", "D", "Extra"}));
     EXPECT_EQ(db.tables(), QStringList{QStringLiteral("T")});
 }
 

@@ -18,7 +18,8 @@ protected:
     {
         DbRow row;
         bool found = false;
-        EXPECT_TRUE(db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seq}, row, found));
+        EXPECT_TRUE(
+            db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seq}, row, found));
         EXPECT_TRUE(found);
         return row;
     }
@@ -89,7 +90,8 @@ TEST_F(LogHeadTest, FullRowRoundTripsWithTheStoredForms)
     EXPECT_EQ(row.value(QStringLiteral("Gas1A1H")).toInt(), -1);
     EXPECT_EQ(row.value(QStringLiteral("Gas2Enable")).toInt(), 0);
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Gas1Desit")).toDouble(), 0.1);
-    EXPECT_EQ(row.value(QStringLiteral("Gas2Name")).toString(), QStringLiteral(" ")) << "empty gas name as one blank";
+    EXPECT_EQ(row.value(QStringLiteral("Gas2Name")).toString(), QStringLiteral(" "))
+        << "empty gas name as one blank";
     EXPECT_EQ(row.value(QStringLiteral("Gas2Unit_l")).toString(), QStringLiteral(" "));
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Gas8Avr")).toDouble(), -10000.0);
     EXPECT_EQ(row.value(QStringLiteral("Gas8MinDate")).toString(), QStringLiteral("1900-01-01 00:00:00"));
@@ -120,8 +122,8 @@ TEST_F(LogHeadTest, OnlyTheNamedColumnsAreWritten)
     r.SeqNo = 1;
     r.Names.clear();
     r.Types = LogTypes::PowerEvents;
-    const LogHeadColumns cols{LogHeadColumns::commonHeader(), 6,
-                              {LogGasColumn::Name, LogGasColumn::Enable, LogGasColumn::LoFlag}};
+    const LogHeadColumns cols{
+        LogHeadColumns::commonHeader(), 6, {LogGasColumn::Name, LogGasColumn::Enable, LogGasColumn::LoFlag}};
     ASSERT_TRUE(LogHead::Insert(db, r, cols));
     const DbRow row = rowOf(1);
     EXPECT_EQ(row.value(QStringLiteral("Names")).toString(), QStringLiteral(" "));

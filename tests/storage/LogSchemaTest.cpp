@@ -1,5 +1,5 @@
-#include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/LogDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,22 +25,31 @@ TEST(LogSchema, NewDatabaseHoldsTheSixteenEmptyTables)
 
     LogDatabase db;
     ASSERT_TRUE(db.open(path));
-    const QStringList expected{"Log_head",       "Interval_Data",   "Interval_Event", "Alarm_Data",
-                               "SnapShot",       "Leak",            "Bump",           "cHistory",
-                               "cLatestHist",    "cLatestBumpHist", "Alarm_Event",    "Trouble_Event",
-                               "Power_Event",    "Setting_Event",   "T_CERTIFICATE",  "M_RIGHTUSE"};
+    const QStringList expected{
+        "Log_head",    "Interval_Data", "Interval_Event", "Alarm_Data",      "SnapShot",    "Leak",
+        "Bump",        "cHistory",      "cLatestHist",    "cLatestBumpHist", "Alarm_Event", "Trouble_Event",
+        "Power_Event", "Setting_Event", "T_CERTIFICATE",  "M_RIGHTUSE"};
     EXPECT_EQ(db.tables(), expected);
     EXPECT_FALSE(db.tableExists(QStringLiteral("SensorHistory")));
 
     // Column counts of the tables as created, plus the columns that later
     // releases add to older files (new files get them at once).
-    const QList<QPair<QString, int>> counts{
-        {"Log_head", 240},       {"Interval_Data", 20},         {"Interval_Event", 13},
-        {"Alarm_Data", 11},      {"SnapShot", 88},              {"Leak", 89},
-        {"Bump", 153},           {"cHistory", 153 + 7},         {"cLatestHist", 142 + 6 + 7},
-        {"cLatestBumpHist", 142 + 4}, {"Alarm_Event", 7},       {"Trouble_Event", 7},
-        {"Power_Event", 5},      {"Setting_Event", 6},          {"T_CERTIFICATE", 11},
-        {"M_RIGHTUSE", 2}};
+    const QList<QPair<QString, int>> counts{{"Log_head", 240},
+                                            {"Interval_Data", 20},
+                                            {"Interval_Event", 13},
+                                            {"Alarm_Data", 11},
+                                            {"SnapShot", 88},
+                                            {"Leak", 89},
+                                            {"Bump", 153},
+                                            {"cHistory", 153 + 7},
+                                            {"cLatestHist", 142 + 6 + 7},
+                                            {"cLatestBumpHist", 142 + 4},
+                                            {"Alarm_Event", 7},
+                                            {"Trouble_Event", 7},
+                                            {"Power_Event", 5},
+                                            {"Setting_Event", 6},
+                                            {"T_CERTIFICATE", 11},
+                                            {"M_RIGHTUSE", 2}};
     for (const auto &[table, n] : counts) {
         EXPECT_EQ(db.columns(table).size(), n) << table.toStdString();
         QVariant rows;
@@ -49,14 +58,24 @@ TEST(LogSchema, NewDatabaseHoldsTheSixteenEmptyTables)
     }
 
     // Spot checks of names the readers and writers rely on.
-    const QList<QPair<QString, QString>> columns{
-        {"Log_head", "Gas8Name10"},       {"Log_head", "Gas6LoFlag"},        {"Log_head", "Model"},
-        {"Interval_Data", "Gas8cnt"},     {"Interval_Event", "CommonData"},  {"SnapShot", "Gas8Mval"},
-        {"Leak", "Mode"},                 {"Bump", "Gas8LowerLimit"},        {"cHistory", "Gas7LifeWarning"},
-        {"cLatestHist", "Gas6AfterLoFlag"}, {"cLatestHist", "Gas5Unit_l"},   {"cLatestHist", "Gas8LoEnable"},
-        {"cLatestBumpHist", "Gas6ResultLoFlag"}, {"cLatestBumpHist", "Gas1HiConc"},
-        {"Power_Event", "Power_Type"},    {"Setting_Event", "SettingData"},  {"T_CERTIFICATE", "EXECUTOR"},
-        {"M_RIGHTUSE", "OBJECT"}};
+    const QList<QPair<QString, QString>> columns{{"Log_head", "Gas8Name10"},
+                                                 {"Log_head", "Gas6LoFlag"},
+                                                 {"Log_head", "Model"},
+                                                 {"Interval_Data", "Gas8cnt"},
+                                                 {"Interval_Event", "CommonData"},
+                                                 {"SnapShot", "Gas8Mval"},
+                                                 {"Leak", "Mode"},
+                                                 {"Bump", "Gas8LowerLimit"},
+                                                 {"cHistory", "Gas7LifeWarning"},
+                                                 {"cLatestHist", "Gas6AfterLoFlag"},
+                                                 {"cLatestHist", "Gas5Unit_l"},
+                                                 {"cLatestHist", "Gas8LoEnable"},
+                                                 {"cLatestBumpHist", "Gas6ResultLoFlag"},
+                                                 {"cLatestBumpHist", "Gas1HiConc"},
+                                                 {"Power_Event", "Power_Type"},
+                                                 {"Setting_Event", "SettingData"},
+                                                 {"T_CERTIFICATE", "EXECUTOR"},
+                                                 {"M_RIGHTUSE", "OBJECT"}};
     for (const auto &[table, column] : columns)
         EXPECT_TRUE(db.columnExists(table, column)) << table.toStdString() << "." << column.toStdString();
     EXPECT_EQ(db.columns(QStringLiteral("Log_head")).first(), QStringLiteral("SeqNo"));

@@ -33,7 +33,8 @@ protected:
         const qint64 otherSerial = addHead(LogTypes::PowerEvents, QStringLiteral("S2"), kModel);
         addPower(otherSerial, at(9), true);
         addPower(otherSerial, at(11), false);
-        const qint64 otherModel = addHead(LogTypes::PowerEvents, QStringLiteral("S1"), QStringLiteral("Other"));
+        const qint64 otherModel =
+            addHead(LogTypes::PowerEvents, QStringLiteral("S1"), QStringLiteral("Other"));
         addPower(otherModel, at(9, 30), true);
         addPower(otherModel, at(10, 30), false);
         const qint64 blank = addHead(LogTypes::PowerEvents, QString(), kModel);
@@ -63,10 +64,10 @@ protected:
     }
     void addPower(qint64 rel, OaDate when, bool on)
     {
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) "
-                                           "VALUES (?, ?, ?, ?, ?)"),
-                            {db.nextSeqNo(QStringLiteral("Power_Event")), rel, 0, DbValue::date(when),
-                             DbValue::yesNo(on)}));
+        ASSERT_TRUE(db.exec(
+            QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, LogCnt, Dates, Power_Type) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {db.nextSeqNo(QStringLiteral("Power_Event")), rel, 0, DbValue::date(when), DbValue::yesNo(on)}));
     }
     std::pair<OaDate, OaDate> period(const QString &serial, OaDate moment, bool power)
     {
@@ -132,8 +133,8 @@ TEST_F(PowerPeriodTest, UnreadableDatabaseIsAnErrorAndLeavesTheOutputs)
 {
     OaDate start(1.0), end(1.0);
     QString error;
-    EXPECT_FALSE(modMain::FindPowerPeriodIn(dir.filePath(QStringLiteral("none.db")), kModel, QStringLiteral("S1"),
-                                            at(10), start, end, true, &error));
+    EXPECT_FALSE(modMain::FindPowerPeriodIn(dir.filePath(QStringLiteral("none.db")), kModel,
+                                            QStringLiteral("S1"), at(10), start, end, true, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(start, OaDate(1.0));
     EXPECT_EQ(end, OaDate(1.0));

@@ -96,7 +96,8 @@ TEST_F(StatementReuse, NoStatementIsLeftRunningAndSchemaChangesAreSeen)
     }
     // A column added by another connection to the file is seen as well.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reuse-other"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reuse-other"));
         other.setDatabaseName(path);
         ASSERT_TRUE(other.open());
         QSqlQuery alter(other);

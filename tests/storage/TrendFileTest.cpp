@@ -48,8 +48,8 @@ TEST_F(TrendFileTest, ZeroIsStoredApartFromNeverWritten)
 TEST_F(TrendFileTest, RecordsAreLittleEndianByteForByte)
 {
     ASSERT_TRUE(WriteTrendValue(file, 1, 1, 1.5f, when, 1));
-    QByteArray expected = QByteArray::fromHex("0000000010f9e540") + QByteArray::fromHex("0000c03f")
-                          + QByteArray(28, '\0') + QByteArray::fromHex("0100");
+    QByteArray expected = QByteArray::fromHex("0000000010f9e540") + QByteArray::fromHex("0000c03f") +
+                          QByteArray(28, '\0') + QByteArray::fromHex("0100");
     file.seek(0);
     EXPECT_EQ(file.readAll(), expected);
 
@@ -120,7 +120,8 @@ TEST(TrendFileNames, PathRefusesFolderKeysThatAreNotMonthAndYear)
     EXPECT_EQ(TrendFilePath(QStringLiteral("/data/Data"), QStringLiteral("05/23"), QStringLiteral("../../x")),
               QStringLiteral("/data/Data/23/05/.._.._x.Das"));
     for (const char *bad : {"../..", "5/23", " ", "", "05/2x", "05\\23", "05/23/", "0/../"})
-        EXPECT_EQ(TrendFilePath(QStringLiteral("/data/Data"), QString::fromLatin1(bad), QStringLiteral("n")), QString())
+        EXPECT_EQ(TrendFilePath(QStringLiteral("/data/Data"), QString::fromLatin1(bad), QStringLiteral("n")),
+                  QString())
             << bad;
     EXPECT_EQ(TrendFilePath(QString(), QStringLiteral("05/23"), QStringLiteral("n")), QString());
 }

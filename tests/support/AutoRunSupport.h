@@ -65,7 +65,8 @@ inline void storeEveryKind(const QString &image, clsInstrument &instrument)
     storeDirectly<clsAlarms>(image, instrument, update);
     storeDirectly<clsAlarmEvents>(image, instrument, update);
     storeDirectly<clsTroubleEvents>(image, instrument, update);
-    storeDirectly<clsHistorys>(image, instrument, [](clsHistory &h) { return h.HistoryUpdate(StoreDatabase()); });
+    storeDirectly<clsHistorys>(image, instrument,
+                               [](clsHistory &h) { return h.HistoryUpdate(StoreDatabase()); });
     storeDirectly<clsPowerEvents>(image, instrument, update);
     storeDirectly<clsSettingEvents>(image, instrument, update);
 }

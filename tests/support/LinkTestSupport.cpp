@@ -76,8 +76,9 @@ LoopbackLine::LoopbackLine(InstrumentSimulator *simulator, QObject *parent)
     : LinkTransport(parent), simulator_(simulator)
 {
     if (simulator_)
-        connect(simulator_, &InstrumentSimulator::transmit, this,
-                [this](const QByteArray &bytes) { deliver(bytes); }, Qt::QueuedConnection);
+        connect(
+            simulator_, &InstrumentSimulator::transmit, this,
+            [this](const QByteArray &bytes) { deliver(bytes); }, Qt::QueuedConnection);
 }
 
 QByteArray LoopbackLine::readAll()

@@ -23,8 +23,7 @@ bool waitUntil(const std::function<bool()> &pred, int ms = 3000);
 void pump(int ms);
 
 // A program folder of its own for one test; the log lines on demand.
-class LogFolder
-{
+class LogFolder {
 public:
     LogFolder();
     ~LogFolder();
@@ -41,8 +40,7 @@ private:
 // A serial line in the same process: what the link writes goes to `written`
 // and, when a simulator is attached, to it; its answers come back as receive
 // events from the event loop, like bytes from a port.
-class LoopbackLine : public LinkTransport
-{
+class LoopbackLine : public LinkTransport {
     Q_OBJECT
 public:
     explicit LoopbackLine(InstrumentSimulator *simulator = nullptr, QObject *parent = nullptr);
@@ -50,8 +48,16 @@ public:
     QString port() const override { return port_; }
     void setPort(const QString &port) override { port_ = port; }
     QString settings() const override { return settings_; }
-    bool setSettings(const QString &text) override { settings_ = text; return true; }
-    bool open() override { open_ = true; return true; }
+    bool setSettings(const QString &text) override
+    {
+        settings_ = text;
+        return true;
+    }
+    bool open() override
+    {
+        open_ = true;
+        return true;
+    }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     bool dtr() const override { return dtr_; }
@@ -84,14 +90,17 @@ private:
 
 // An infrared line that is present: tests hand it reply parts, peers and
 // errors, and read what the link wrote and how often it was kept alive.
-class FakeInfrared : public InfraredTransport
-{
+class FakeInfrared : public InfraredTransport {
     Q_OBJECT
 public:
     using InfraredTransport::InfraredTransport;
 
     bool available() const override { return true; }
-    bool open() override { open_ = true; return true; }
+    bool open() override
+    {
+        open_ = true;
+        return true;
+    }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     qint64 bytesWaiting() const override { return pending_.size(); }

@@ -11,8 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class LogStoreFixture : public ::testing::Test
-{
+class LogStoreFixture : public ::testing::Test {
 protected:
     explicit LogStoreFixture(qint32 romNumber) : m_romNumber(romNumber) {}
 

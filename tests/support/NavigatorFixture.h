@@ -62,15 +62,17 @@ public:
     }
 
     // One detail row of a table pointing to the log; own SeqNo from the table.
-    qint64 detail(const QString &table, qint64 relNo, const QString &serial = {}, OaDate dates = OaDate::missing(),
-                  int powerType = 0)
+    qint64 detail(const QString &table, qint64 relNo, const QString &serial = {},
+                  OaDate dates = OaDate::missing(), int powerType = 0)
     {
         const qint64 seq = db.nextSeqNo(table);
         if (table == QLatin1String("SnapShot") || table == QLatin1String("Leak"))
-            db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)").arg(table),
+            db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)")
+                        .arg(table),
                     {seq, relNo, serial, DbValue::date(dates)});
         else if (table == QLatin1String("Power_Event"))
-            db.exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
+            db.exec(QStringLiteral(
+                        "INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
                     {seq, relNo, DbValue::date(dates), powerType ? -1 : 0});
         else
             db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo) VALUES (?, ?)").arg(table), {seq, relNo});
@@ -91,7 +93,8 @@ public:
     qint64 count(const QString &table, const QString &where = {}, const QVariantList &params = {})
     {
         QVariant v;
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                      .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                   params, v);
         return v.toLongLong();
     }

@@ -81,8 +81,7 @@ struct Recorder {
 // after an answer the link could not use (a refused block). A reply time-out
 // then comes at once, and a slow machine never makes one up while an answer
 // is on its way.
-class StallClock
-{
+class StallClock {
 public:
     static constexpr int QuietMs = 50;
 
@@ -149,7 +148,8 @@ inline QStringList dumpDatabase(const QString &path, const QDateTime &since)
     QStringList out;
     for (const LogSchema::Table &t : LogSchema::tables()) {
         QList<DbRow> rows;
-        EXPECT_TRUE(db.select(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY 1"), {}, rows));
+        EXPECT_TRUE(
+            db.select(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY 1"), {}, rows));
         for (const DbRow &r : rows) {
             QStringList cells{t.name};
             for (int i = 0; i < r.count(); ++i) {

@@ -14,8 +14,7 @@ struct Expected {
     const char *text;
 };
 
-class ChronologyTest : public TimeFixture
-{
+class ChronologyTest : public TimeFixture {
 protected:
     std::vector<Row> build(const QString &serial = QStringLiteral("SN1"))
     {
@@ -50,40 +49,41 @@ TEST_F(ChronologyTest, EveryKindInTimeOrderWithTiesBrokenAsShown)
     const qint64 iv = head("SN1", 1, "2024-05-01 08:00:00", "2024-05-01 11:00:00", {{"HC", "%LEL"}});
     intervalEvent(iv, "2024-05-01 10:00:00", {-10002});
     head("SN1", 1, "2024-05-02 08:00:00", "1900-01-01 00:00:00"); // no end recorded
-    head("SN1", 1, "2024-05-03 08:00:00");                          // no end at all
+    head("SN1", 1, "2024-05-03 08:00:00");                        // no end at all
     const qint64 al = head("SN1", 5, "2024-01-01 00:00:00");
     event("Alarm_Event", al, "2024-05-01 10:30:00", 1, "H2S", -10001);
     head("SN1", 2, "2024-05-01 10:31:00");
     const qint64 ca = head("SN1", 3, "2024-01-01 00:00:00");
-    history("cHistory", ca, "2024-05-01 13:00:00", {{"CO", "ppm", 0.0}, {"O2", "vol%", -10000}, {"H2S", "ppm", 1.5}});
+    history("cHistory", ca, "2024-05-01 13:00:00",
+            {{"CO", "ppm", 0.0}, {"O2", "vol%", -10000}, {"H2S", "ppm", 1.5}});
     const qint64 bu = head("SN1", 10, "2024-01-01 00:00:00");
     history("Bump", bu, "2024-05-01 14:00:00", {{"CO", "ppm", 50}});
     head("SN1", 11, "2024-05-01 15:00:00");
     head("SN1", 13, "2024-05-01 15:01:00");
     head("SN1", 16, "2024-05-01 15:02:00");
-    head("SN1", 9, "2024-05-01 15:03:00"); // bar hole: not part of the chronology
+    head("SN1", 9, "2024-05-01 15:03:00");  // bar hole: not part of the chronology
     head("SN2", 11, "2024-05-01 15:04:00"); // another instrument
 
     expectRows(build(), {
-        {"2024-05-01 08:00:00", ColInterval, "Start"},
-        {"2024-05-01 08:00:00", ColPower, "ON"},
-        {"2024-05-01 09:00:00", ColSetting, "Change"},
-        {"2024-05-01 09:30:00", ColTrouble, "Body TempNG"},
-        {"2024-05-01 09:40:00", ColTrouble, "CO Fail(Sen.)"},
-        {"2024-05-01 10:00:00", ColInterval, "HC(%LEL) ALARM"},
-        {"2024-05-01 10:30:00", ColAlarmEvent, "H2S WARNING"},
-        {"2024-05-01 10:31:00", ColAlarmTrend, "Trend"},
-        {"2024-05-01 11:00:00", ColInterval, "End"},
-        {"2024-05-01 12:00:00", ColPower, "OFF"},
-        {"2024-05-01 12:00:00", ColPower, "ON"},
-        {"2024-05-01 13:00:00", ColCalibration, "CO(ppm);H2S(ppm)"},
-        {"2024-05-01 14:00:00", ColBump, "CO(ppm)"},
-        {"2024-05-01 15:00:00", ColSnapshot, "Snap"},
-        {"2024-05-01 15:01:00", ColSnapshot, "Snap"},
-        {"2024-05-01 15:02:00", ColSnapshot, "Snap"},
-        {"2024-05-02 08:00:00", ColInterval, "Start"},
-        {"2024-05-03 08:00:00", ColInterval, "Start"},
-    });
+                            {"2024-05-01 08:00:00", ColInterval, "Start"},
+                            {"2024-05-01 08:00:00", ColPower, "ON"},
+                            {"2024-05-01 09:00:00", ColSetting, "Change"},
+                            {"2024-05-01 09:30:00", ColTrouble, "Body TempNG"},
+                            {"2024-05-01 09:40:00", ColTrouble, "CO Fail(Sen.)"},
+                            {"2024-05-01 10:00:00", ColInterval, "HC(%LEL) ALARM"},
+                            {"2024-05-01 10:30:00", ColAlarmEvent, "H2S WARNING"},
+                            {"2024-05-01 10:31:00", ColAlarmTrend, "Trend"},
+                            {"2024-05-01 11:00:00", ColInterval, "End"},
+                            {"2024-05-01 12:00:00", ColPower, "OFF"},
+                            {"2024-05-01 12:00:00", ColPower, "ON"},
+                            {"2024-05-01 13:00:00", ColCalibration, "CO(ppm);H2S(ppm)"},
+                            {"2024-05-01 14:00:00", ColBump, "CO(ppm)"},
+                            {"2024-05-01 15:00:00", ColSnapshot, "Snap"},
+                            {"2024-05-01 15:01:00", ColSnapshot, "Snap"},
+                            {"2024-05-01 15:02:00", ColSnapshot, "Snap"},
+                            {"2024-05-02 08:00:00", ColInterval, "Start"},
+                            {"2024-05-03 08:00:00", ColInterval, "Start"},
+                        });
 }
 
 TEST_F(ChronologyTest, RowsCarryTheirColoursCode)
@@ -106,8 +106,13 @@ TEST_F(ChronologyTest, IntervalEventTexts)
 {
     // Gas 4 has a blank name and gas 7 lies beyond the first five gases.
     const qint64 iv = head("SN1", 1, "2024-05-01 08:00:00", {},
-                           {{"HC", "%LEL"}, {"O2", "vol%"}, {"CO", "ppm"}, {"  ", "ppm"}, {"H2S", "ppm"},
-                            {"SO2", "ppm"}, {"NH3", "ppm"}});
+                           {{"HC", "%LEL"},
+                            {"O2", "vol%"},
+                            {"CO", "ppm"},
+                            {"  ", "ppm"},
+                            {"H2S", "ppm"},
+                            {"SO2", "ppm"},
+                            {"NH3", "ppm"}});
     intervalEvent(iv, "2024-05-01 09:00:00", {-10002, -10001});
     intervalEvent(iv, "2024-05-01 09:01:00", {-10002, -10097, -10003});
     intervalEvent(iv, "2024-05-01 09:02:00", {});
@@ -191,11 +196,11 @@ TEST(TroubleCodes, ExactlyTheFailureAndStateCodes)
         if (IsTroubleCode(code))
             trouble.push_back(code);
     EXPECT_EQ(trouble.size(), 34u);
-    for (qint32 code : {-10142, -10138, -10130, -10128, -10115, -10112, -10099, -10096, -10094, -10091, -10082,
-                        -10079, -10073, -10071, -10064})
+    for (qint32 code : {-10142, -10138, -10130, -10128, -10115, -10112, -10099, -10096, -10094, -10091,
+                        -10082, -10079, -10073, -10071, -10064})
         EXPECT_TRUE(IsTroubleCode(code)) << code;
-    for (qint32 code : {-10137, -10131, -10127, -10116, -10111, -10100, -10095, -10093, -10092, -10083, -10081,
-                        -10080, -10072, -10063, -10000, -10002, -10043})
+    for (qint32 code : {-10137, -10131, -10127, -10116, -10111, -10100, -10095, -10093, -10092, -10083,
+                        -10081, -10080, -10072, -10063, -10000, -10002, -10043})
         EXPECT_FALSE(IsTroubleCode(code)) << code;
     // Every trouble code has a text of its own.
     for (qint32 code : trouble)

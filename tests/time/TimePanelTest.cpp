@@ -1,11 +1,11 @@
 // The time panel in the window's place: the list, the grid, the kind boxes and
 // the export.
 
+#include "ui/panels/time/TimePanel.h"
 #include "records/TimeChronology.h"
 #include "support/LocaleScope.h"
 #include "time/TimeFixture.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/panels/time/TimePanel.h"
 #include "ui/panels/time/TimePanelFill.h"
 #include "ui/panels/time/TimePanelHost.h"
 #include "ui/shell/EventColours.h"
@@ -27,8 +27,7 @@ public:
     ViewState state;
 };
 
-class TimePanelTest : public TimeFixture
-{
+class TimePanelTest : public TimeFixture {
 protected:
     void SetUp() override
     {
@@ -179,7 +178,8 @@ TEST_F(TimePanelTest, CancelWritesNothingAndAFailureKeepsTheOldFile)
 
 TEST(TimeExport, ProposedFileInTheProgramFolder)
 {
-    EXPECT_EQ(TimePanelFill::DefaultCsvPath(QStringLiteral("/opt/morvex")), QStringLiteral("/opt/morvex/Time.csv"));
+    EXPECT_EQ(TimePanelFill::DefaultCsvPath(QStringLiteral("/opt/morvex")),
+              QStringLiteral("/opt/morvex/Time.csv"));
     EXPECT_EQ(TimePanelFill::DefaultCsvPath(QStringLiteral("/")), QStringLiteral("/Time.csv"));
 }
 

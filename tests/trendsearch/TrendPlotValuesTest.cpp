@@ -1,11 +1,11 @@
 // What a trend graph plots: the slot classes, the series each slot becomes in
 // the chosen ranges, the plot value of a sample, and the IR range an alarm
 // trend opens in.
+#include "ui/graph/TrendPlotValues.h"
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "support/LocaleScope.h"
 #include "ui/graph/GraphData.h"
-#include "ui/graph/TrendPlotValues.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ TEST(TrendPlotValues, PlotValuesInTheChosenRanges)
         {"ordinary status code", ordinary(), -10002, -10132, -10131, qtzgraph::kNoData},
     };
     for (const auto &c : cases)
-        EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.v, TrendKind::Alarm, c.unitCat, c.unitIr), c.expected) << c.what;
+        EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.v, TrendKind::Alarm, c.unitCat, c.unitIr), c.expected)
+            << c.what;
 
     // An interval trend's disabled slot has no data; an alarm trend ignores the flag.
     TPV::Slot off = ordinary();

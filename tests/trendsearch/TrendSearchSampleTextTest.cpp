@@ -1,13 +1,13 @@
 // The trend search window's Data Sample text: whole files compared with
 // golden files for the four file types, and the rules around them (no trend
 // loaded, no samples, quoting, the field count of the data lines).
+#include "ui/trendsearch/TrendSearchSampleText.h"
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseTrendTables.h"
-#include "ui/trendsearch/TrendSearchSampleText.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ void fixture(clsAlarm &log)
     setGas(log, 5, gas("CO", -10000, 0, "ppm"));
     setGas(log, 6, gas("Temperature", 70, 1, "C"));
     const float levels[6][4] = {{5000, 10000, 0, 0}, {19.5f, 18, 0, 0}, {0, 0, 0, 0},
-                                {10, 20, 0, 0},      {10, 30, 5, 1},   {25, 50, 0, 0}};
+                                {10, 20, 0, 0},      {10, 30, 5, 1},    {25, 50, 0, 0}};
     for (int g = 0; g < 6; ++g) {
         log.setGasListInfo(g, 11, levels[g][0]);
         log.setGasListInfo(g, 12, levels[g][1]);
@@ -139,10 +139,13 @@ TEST_F(SampleText, SeparatorsAndQuoting)
     for (int type : {TS::kTypeComma, TS::kTypeText, TS::kTypeUnitFields})
         EXPECT_EQ(TS::SeparatorOf(type), QLatin1Char(','));
     // A name holding the separator is quoted with a comma and plain with a tab.
-    EXPECT_TRUE(TS::Text(&log, 2, TS::kTypeComma, -10132).contains(QStringLiteral("Name,\"al04,000000_SN-1\"\r\n")));
-    EXPECT_TRUE(TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\tal04,000000_SN-1\r\n")));
+    EXPECT_TRUE(
+        TS::Text(&log, 2, TS::kTypeComma, -10132).contains(QStringLiteral("Name,\"al04,000000_SN-1\"\r\n")));
+    EXPECT_TRUE(
+        TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\tal04,000000_SN-1\r\n")));
     log.setGasBaseInfo(0, QStringLiteral("say \"hi\""));
-    EXPECT_TRUE(TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\t\"say \"\"hi\"\"\"\r\n")));
+    EXPECT_TRUE(
+        TS::Text(&log, 2, TS::kTypeTab, -10132).contains(QStringLiteral("Name\t\"say \"\"hi\"\"\"\r\n")));
 }
 
 // The window's table of the same trend: the value rules cell by cell.

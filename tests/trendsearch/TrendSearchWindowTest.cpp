@@ -51,8 +51,8 @@ protected:
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
         QList<DbRow> rows;
-        ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {},
-                              rows));
+        ASSERT_TRUE(db.select(
+            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
         ASSERT_FALSE(rows.isEmpty());
         request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
         request.modelName = rows[0].value(QStringLiteral("Model")).toString();
@@ -130,7 +130,8 @@ TEST_F(TrendSearchWindow, SummaryAndTableOfAStoredAlarmTrend)
     for (int r = 0; r < mine.Rows(); ++r) {
         EXPECT_EQ(rowTexts(mine, r), rowTexts(main, r)) << r;
         for (int c = 0; c < mine.Cols(); ++c)
-            EXPECT_EQ(mine.gridModel()->Style(r, c).back, main.gridModel()->Style(r, c).back) << r << "," << c;
+            EXPECT_EQ(mine.gridModel()->Style(r, c).back, main.gridModel()->Style(r, c).back)
+                << r << "," << c;
     }
     for (int c = 0; c < mine.Cols(); ++c)
         EXPECT_EQ(mine.ColHidden(c), main.ColHidden(c)) << c;
@@ -279,7 +280,8 @@ TEST_F(TrendSearchWindow, ExportWritesTextAndBitmapAndNoKeepsTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     f.close();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "MORVEX Data Sample (Alarm Trend)\r\nProperty\tValue\r\n"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "MORVEX Data Sample (Alarm Trend)\r\nProperty\tValue\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 18 + 720 + 1);
     EXPECT_EQ(keep.lastFileName, csv);
@@ -371,8 +373,8 @@ TEST_P(MainWindowTrendSearch, OpensModallyAndReturns)
     LogDatabase db;
     ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
     QList<DbRow> rows;
-    ASSERT_TRUE(
-        db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
+    ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"),
+                          {}, rows));
     ASSERT_FALSE(rows.isEmpty());
     TrendSearchRequest r;
     r.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();

@@ -20,10 +20,10 @@ inline constexpr int kSamplesAt = 2432;
 inline constexpr int kSampleCount = 720;
 
 struct Sample {
-    quint8 mask = 0;                       // bit i: channel i has a value; FF none
+    quint8 mask = 0; // bit i: channel i has a value; FF none
     std::array<quint16, 6> values{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    quint16 temperature = 0x00C8;          // signed tenths of a degree
-    quint8 signs = 0;                      // bit i: channel i negative
+    quint16 temperature = 0x00C8; // signed tenths of a degree
+    quint8 signs = 0;             // bit i: channel i negative
 };
 QByteArray sample(const Sample &s);
 

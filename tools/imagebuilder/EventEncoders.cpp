@@ -2,11 +2,9 @@
 
 #include "ImageBuilder.h"
 
-namespace EventEncoders
-{
+namespace EventEncoders {
 
-namespace
-{
+namespace {
 
 using imagebuilder::ImageBuilder;
 

@@ -11,8 +11,7 @@
 
 #include <vector>
 
-namespace EventEncoders
-{
+namespace EventEncoders {
 
 using IntervalEncoder::GasEntry;
 using IntervalEncoder::HeaderA;

@@ -34,7 +34,10 @@ void putDate(QByteArray &b, int p, const QDateTime &date)
 }
 
 namespace {
-int headerALength(const BlockDef &d) { return 58 + 24 * int(d.gases.size()) + 1 + 6 + 1 + 2; }
+int headerALength(const BlockDef &d)
+{
+    return 58 + 24 * int(d.gases.size()) + 1 + 6 + 1 + 2;
+}
 int headerBLength(const BlockDef &d)
 {
     if (!d.headerB)

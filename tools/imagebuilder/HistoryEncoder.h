@@ -26,12 +26,12 @@ constexpr int kBlockCount = 256;
 // Gas entry codes: 2..7 (sets calibration), 34..39, 50..55, 66..71 (sets bump).
 struct GasDef {
     int code = 2;
-    QByteArray name;             // up to 10 bytes, padded with blanks
-    quint16 full = 0;            // value code
-    quint16 fullL = 0;           // value code, second range
-    quint16 desit = 1;           // step count
+    QByteArray name;   // up to 10 bytes, padded with blanks
+    quint16 full = 0;  // value code
+    quint16 fullL = 0; // value code, second range
+    quint16 desit = 1; // step count
     quint16 desitL = 1;
-    quint8 pointUnit = 0x20;     // low nibble decimals, high nibble unit
+    quint8 pointUnit = 0x20; // low nibble decimals, high nibble unit
     quint8 pointUnitL = 0x20;
     quint16 ratio = 0xFEFE;
     quint8 pos = 0;
@@ -45,29 +45,29 @@ struct LevelDef {
 };
 
 struct H2Def {
-    quint16 full = 0;            // step count
-    quint16 desit = 1;           // step count
+    quint16 full = 0;  // step count
+    quint16 desit = 1; // step count
     quint8 pointUnit = 0x20;
 };
 
 // History entry: code 0xA0..A6 / 0xC0..C6 calibration, 0xB0..B5 / 0xD0..D5 bump.
 struct EntryDef {
     quint8 code = 0xA0;
-    quint16 before = 0;          // value code
-    quint16 after = 0;           // value code
+    quint16 before = 0; // value code
+    quint16 after = 0;  // value code
     quint8 judge = 0;
-    quint8 sign = 0;             // non-zero: the first reading is negative
+    quint8 sign = 0; // non-zero: the first reading is negative
     quint8 lifeWarning = 0xFF;
 };
 
 struct BlockDef {
     quint16 logNo = 1;
-    QByteArray userId;           // 16 bytes, padded with blanks
-    QByteArray stationId;        // 16 bytes
-    QByteArray serialNo;         // 20 bytes
+    QByteArray userId;    // 16 bytes, padded with blanks
+    QByteArray stationId; // 16 bytes
+    QByteArray serialNo;  // 20 bytes
     QList<GasDef> gases;
     quint8 endByte = 9;
-    QDateTime date;              // written as year-2000, month, day, h, m, s
+    QDateTime date;                               // written as year-2000, month, day, h, m, s
     std::optional<std::array<quint8, 6>> rawDate; // overrides date when set
     quint8 lunchBreak = 0;
     quint16 interval = 0;
@@ -77,7 +77,7 @@ struct BlockDef {
     std::optional<H2Def> h2;
     std::optional<QByteArray> text; // 20 bytes, padded with blanks
     QList<EntryDef> entries;
-    bool endMark = true;         // 0xFF after the last entry (if room)
+    bool endMark = true; // 0xFF after the last entry (if room)
 };
 
 // The 512-byte block.
@@ -93,6 +93,9 @@ bool putBlock(imagebuilder::ImageBuilder &image, int k, const QByteArray &block)
 // Offset of the first history entry in an encoded block.
 int firstEntryOffset(const BlockDef &def);
 // The image offset of block k of the history area.
-constexpr qint64 blockOffset(int k) { return kAreaStart + qint64(k) * kBlockSize; }
+constexpr qint64 blockOffset(int k)
+{
+    return kAreaStart + qint64(k) * kBlockSize;
+}
 
 } // namespace HistoryEncoder

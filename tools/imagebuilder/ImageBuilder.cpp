@@ -15,14 +15,10 @@ constexpr AreaLayout areaLayout(const char *name, MemoryMap::Area a)
     return {name, a.base, a.unitSize, a.unitCount};
 }
 const AreaLayout kAreas[] = {
-    areaLayout("power", MemoryMap::PowerEvent),
-    areaLayout("setting", MemoryMap::SettingEvent),
-    areaLayout("alarmtrend", MemoryMap::AlarmTrend),
-    areaLayout("snapshot", MemoryMap::Snapshot),
-    areaLayout("alarmevent", MemoryMap::AlarmEvent),
-    areaLayout("trouble", MemoryMap::TroubleEvent),
-    areaLayout("history", MemoryMap::History),
-    areaLayout("interval", MemoryMap::IntervalTrend),
+    areaLayout("power", MemoryMap::PowerEvent),      areaLayout("setting", MemoryMap::SettingEvent),
+    areaLayout("alarmtrend", MemoryMap::AlarmTrend), areaLayout("snapshot", MemoryMap::Snapshot),
+    areaLayout("alarmevent", MemoryMap::AlarmEvent), areaLayout("trouble", MemoryMap::TroubleEvent),
+    areaLayout("history", MemoryMap::History),       areaLayout("interval", MemoryMap::IntervalTrend),
 };
 
 bool parseNumber(const QString &token, qint64 *value)
@@ -75,7 +71,8 @@ bool ImageBuilder::put(Area area, int unit, int offset, const QByteArray &data)
 {
     const AreaLayout &a = layout(area);
     const qint32 at = unitOffset(area, unit);
-    if (at < 0 || offset < 0 || qint64(at) + offset + data.size() > qint64(a.base) + qint64(a.unitCount) * a.unitSize)
+    if (at < 0 || offset < 0 ||
+        qint64(at) + offset + data.size() > qint64(a.base) + qint64(a.unitCount) * a.unitSize)
         return false;
     return put(at + offset, data);
 }
@@ -85,7 +82,8 @@ bool ImageBuilder::putMark(Area area, int unit, int offset, quint8 type)
     const qint32 at = unitOffset(area, unit);
     if (at < 0 || offset < 0 || offset + 5 > layout(area).unitSize * (layout(area).unitCount - unit))
         return false;
-    return put(area, unit, offset, QByteArray(2, char(Mark))) && put(area, unit, offset + 4, QByteArray(1, char(type)));
+    return put(area, unit, offset, QByteArray(2, char(Mark))) &&
+           put(area, unit, offset + 4, QByteArray(1, char(type)));
 }
 
 bool ImageBuilder::fillUnit(Area area, int unit, quint8 byte)
@@ -132,14 +130,14 @@ bool ImageBuilder::apply(const QString &description, QString *error)
             if (!put(qint32(a), data))
                 return bad(QStringLiteral("bytes outside the image"));
         } else if (tok[0].compare(QLatin1String("mark"), Qt::CaseInsensitive) == 0) {
-            if (tok.size() != 5 || !areaFromName(tok[1], &area) || !parseNumber(tok[2], &a) || !parseNumber(tok[3], &b)
-                || !parseNumber(tok[4], &c) || c < 0 || c > 255)
+            if (tok.size() != 5 || !areaFromName(tok[1], &area) || !parseNumber(tok[2], &a) ||
+                !parseNumber(tok[3], &b) || !parseNumber(tok[4], &c) || c < 0 || c > 255)
                 return bad(QStringLiteral("expected: mark <area> <unit> <offset> <type>"));
             if (!putMark(area, int(a), int(b), quint8(c)))
                 return bad(QStringLiteral("mark outside the area"));
         } else if (areaFromName(tok[0], &area)) {
-            if (tok.size() < 4 || !parseNumber(tok[1], &a) || !parseNumber(tok[2], &b)
-                || !parseHex(tok.mid(3).join(' '), &data))
+            if (tok.size() < 4 || !parseNumber(tok[1], &a) || !parseNumber(tok[2], &b) ||
+                !parseHex(tok.mid(3).join(' '), &data))
                 return bad(QStringLiteral("expected: <area> <unit> <offset> <bytes>"));
             if (!put(area, int(a), int(b), data))
                 return bad(QStringLiteral("bytes outside the area"));

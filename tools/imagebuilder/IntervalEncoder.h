@@ -17,13 +17,13 @@ namespace IntervalEncoder {
 using PackedDate = std::array<quint8, 6>;
 
 struct GasEntry {
-    quint8 code = 2;           // 2-7, 34-39, 50-55 or 66-71
-    QByteArray name;           // up to 10 bytes, padded with blanks
-    quint16 full = 0;          // value code of the first range's full scale
-    quint16 fullL = 0;         // value code of the second range's full scale
-    quint16 desit = 1;         // resolution count, first range
-    quint16 desitL = 1;        // resolution count, second range
-    quint8 pointUnit = 0;      // decimals | unit code << 4
+    quint8 code = 2;      // 2-7, 34-39, 50-55 or 66-71
+    QByteArray name;      // up to 10 bytes, padded with blanks
+    quint16 full = 0;     // value code of the first range's full scale
+    quint16 fullL = 0;    // value code of the second range's full scale
+    quint16 desit = 1;    // resolution count, first range
+    quint16 desitL = 1;   // resolution count, second range
+    quint8 pointUnit = 0; // decimals | unit code << 4
     quint8 pointUnitL = 0;
     quint16 ratio = 0xFEFE;
     quint8 pos = 0;
@@ -31,10 +31,10 @@ struct GasEntry {
 
 struct HeaderA {
     quint16 logNo = 1;
-    quint8 type = 0x00;        // 0x00 or 0x40
-    QByteArray userId;         // 16 bytes, 0-padded
-    QByteArray stationId;      // 16 bytes
-    QByteArray serialNo;       // 20 bytes
+    quint8 type = 0x00;   // 0x00 or 0x40
+    QByteArray userId;    // 16 bytes, 0-padded
+    QByteArray stationId; // 16 bytes
+    QByteArray serialNo;  // 20 bytes
     QList<GasEntry> gases;
     quint8 endCode = 9;
     PackedDate start{};
@@ -44,7 +44,7 @@ struct HeaderA {
 QByteArray headerA(const HeaderA &h);
 
 struct LevelEntry {
-    quint8 code = 18;          // 18-23 or 82-87
+    quint8 code = 18; // 18-23 or 82-87
     std::array<quint16, 6> levels{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     quint8 a1h = 0;
 };
@@ -58,9 +58,9 @@ struct HydrogenRange {
 struct HeaderB {
     quint16 logNo = 1;
     QList<LevelEntry> entries;
-    std::optional<HydrogenRange> hydrogen;   // tag 25
-    std::optional<QByteArray> pRange;        // tag 26 bytes, one per entry
-    std::optional<QByteArray> combi;         // tag 27 bytes
+    std::optional<HydrogenRange> hydrogen; // tag 25
+    std::optional<QByteArray> pRange;      // tag 26 bytes, one per entry
+    std::optional<QByteArray> combi;       // tag 27 bytes
 };
 QByteArray headerB(const HeaderB &h);
 
@@ -71,13 +71,13 @@ QByteArray eventWord(quint8 ch, quint16 seconds, quint8 eventByte);
 QByteArray commonDataEvent(quint8 ch, quint16 seconds, const QByteArray &text);
 
 struct TrailerEntry {
-    quint8 code = 34;          // 34-39
+    quint8 code = 34; // 34-39
     quint16 avr = 0xFFFF;
     quint16 max = 0xFFFF;
     PackedDate maxDate{};
     quint16 min = 0xFFFF;
     PackedDate minDate{};
-    quint8 signs = 0;          // bit 0 maximum negative, bit 1 minimum negative
+    quint8 signs = 0; // bit 0 maximum negative, bit 1 minimum negative
 };
 
 struct Trailer {
@@ -91,9 +91,9 @@ QByteArray trailer(const Trailer &t);
 // One log as it lies in the ring.
 struct Log {
     QByteArray headerA;
-    QByteArray headerB;          // empty: none
-    QList<QByteArray> words;     // data words; empty: no data block
-    QByteArray trailer;          // empty: none
+    QByteArray headerB;      // empty: none
+    QList<QByteArray> words; // data words; empty: no data block
+    QByteArray trailer;      // empty: none
 };
 
 // The interval page ring of the image.

@@ -175,14 +175,16 @@ inline QByteArray image(const Counts &c)
                   alarmEventBlock(h, {{0, 1, quint16(0x0010 + k % 50)}, {1, 2, quint16(0x0020)}}));
     }
     for (int k = 0; k < c.troubleEvents; ++k)
-        image.put(kTroubleEventArea + k * kEventBlockSize, troubleEventBlock(header(k), {{1, 0x20}, {15, 0x21}}));
+        image.put(kTroubleEventArea + k * kEventBlockSize,
+                  troubleEventBlock(header(k), {{1, 0x20}, {15, 0x21}}));
     for (int k = 0; k < c.powerEvents; ++k) {
         const PackedDate d{24, quint8(1 + (k / 28) % 12), quint8(1 + k % 28), quint8(k % 24), 10, 0};
         image.put(kPowerArea + k * kEventBlockSize, powerEventBlock(quint16(k), d, quint8(k % 2)));
     }
     for (int k = 0; k < c.settingEvents; ++k) {
         const PackedDate d{24, quint8(1 + (k / 28) % 12), quint8(1 + k % 28), 12, quint8(k % 60), 0};
-        image.put(kSettingArea + k * kSettingBlockSize, settingEventBlock(d, "P1", QByteArray(501, char(0x11 + k % 3))));
+        image.put(kSettingArea + k * kSettingBlockSize,
+                  settingEventBlock(d, "P1", QByteArray(501, char(0x11 + k % 3))));
     }
     for (int k = 0; k < c.historys; ++k)
         HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(historyBlock(k)));

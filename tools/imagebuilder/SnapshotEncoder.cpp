@@ -2,7 +2,10 @@
 
 namespace SnapshotEncoder {
 
-int dataOffset(const BlockDef &d) { return 70 + 24 * int(d.gases.size()); }
+int dataOffset(const BlockDef &d)
+{
+    return 70 + 24 * int(d.gases.size());
+}
 
 QByteArray encodeBlock(const BlockDef &d)
 {

@@ -24,21 +24,21 @@ constexpr qint64 kAreaEnd = 0x5FFFF;
 using GasDef = HistoryEncoder::GasDef;
 
 struct DataDef {
-    quint16 reading = 0;   // value code
+    quint16 reading = 0; // value code
     quint8 status = 0;
 };
 
 struct BlockDef {
     quint16 logNo = 1;
-    QByteArray userId;     // 16 bytes
-    QByteArray stationId;  // 16 bytes
-    QByteArray serialNo;   // 20 bytes
+    QByteArray userId;    // 16 bytes
+    QByteArray stationId; // 16 bytes
+    QByteArray serialNo;  // 20 bytes
     QList<GasDef> gases;
     quint8 endByte = 9;
     QDateTime date;
     quint8 mode = 0;
     quint16 interval = 0;
-    QList<DataDef> data;   // one per enabled slot, ascending slot order
+    QList<DataDef> data; // one per enabled slot, ascending slot order
     quint8 signMask = 0;
     qint16 temperature = 250; // tenths of a degree
     quint8 flags = 0;
@@ -47,7 +47,10 @@ struct BlockDef {
 QByteArray encodeBlock(const BlockDef &def);
 // Offset of the first data entry (70 + 24 n).
 int dataOffset(const BlockDef &def);
-constexpr qint64 blockOffset(int k) { return kAreaStart + qint64(k) * kBlockSize; }
+constexpr qint64 blockOffset(int k)
+{
+    return kAreaStart + qint64(k) * kBlockSize;
+}
 // Places a block at unit k of the snapshot area.
 bool putBlock(imagebuilder::ImageBuilder &image, int k, const QByteArray &block);
 

@@ -45,8 +45,8 @@ QByteArray resultFields(int cat, const std::array<SimResult, SimInstrument::Chan
 {
     QByteArray out = dec(cat);
     for (const SimResult &r : results)
-        out += ',' + r.hiDate + ',' + r.hiFirst + ',' + r.hiSecond + ',' + r.loDate + ',' + r.loFirst + ','
-               + r.loSecond;
+        out += ',' + r.hiDate + ',' + r.hiFirst + ',' + r.hiSecond + ',' + r.loDate + ',' + r.loFirst + ',' +
+               r.loSecond;
     return out;
 }
 } // namespace
@@ -68,7 +68,8 @@ void InstrumentSimulator::installDefaultHandlers()
     fixed("BS,R,", [&in] { return in.specNo; });
     fixed("IN,R,", [&in] { return in.serialNo; });
     fixed("HC,R,", [&in] {
-        return in.clockText.isEmpty() ? in.clock.toString(QStringLiteral("yyMMddHHmmss")).toLatin1() : in.clockText;
+        return in.clockText.isEmpty() ? in.clock.toString(QStringLiteral("yyMMddHHmmss")).toLatin1()
+                                      : in.clockText;
     });
     fixed("XP,R,", [&in] { return hex(in.intervals); });
     fixed("AP,R,", [&in] { return dec(in.alarmMode); });
@@ -84,7 +85,8 @@ void InstrumentSimulator::installDefaultHandlers()
             return A::WithStatus(SimFrame::NAK);
         return A::Ack(params + ',' + list[n]);
     };
-    setHandler("XS,R,", [&in, listRead](const QByteArray &p) { return listRead(in.stationId, in.stations, p); });
+    setHandler("XS,R,",
+               [&in, listRead](const QByteArray &p) { return listRead(in.stationId, in.stations, p); });
     setHandler("XZ,R,", [&in, listRead](const QByteArray &p) { return listRead(in.userId, in.users, p); });
     auto slotRead = [this](const char *head, std::function<QByteArray(const SimGasSlot &)> fields) {
         setHandler(head, [this, fields](const QByteArray &params) {
@@ -97,7 +99,8 @@ void InstrumentSimulator::installDefaultHandlers()
         });
     };
     slotRead("S4,R,", [](const SimGasSlot &g) {
-        return dec(g.s4WRange) + ',' + g.s4HiLower + ',' + g.s4HiUpper + ',' + g.s4LoLower + ',' + g.s4LoUpper;
+        return dec(g.s4WRange) + ',' + g.s4HiLower + ',' + g.s4HiUpper + ',' + g.s4LoLower + ',' +
+               g.s4LoUpper;
     });
     slotRead("SA,R,", [](const SimGasSlot &g) { return g.saHi + ',' + g.saLo; });
     slotRead("B9,R,", [](const SimGasSlot &g) { return g.b9Lower + ',' + g.b9Upper; });
@@ -108,8 +111,8 @@ void InstrumentSimulator::installDefaultHandlers()
         const SimGasSlot &g = instrument_.gasSlots[s];
         // This answer carries the sub-range as a decimal number.
         const QByteArray sub = dec(p.mid(3, 2).toInt(nullptr, 16));
-        return A::Ack(p.left(2) + ',' + sub + ',' + hex(g.a7Type) + ',' + g.a7First + ',' + g.a7Second + ','
-                      + g.a7Stel + ',' + g.a7Twa);
+        return A::Ack(p.left(2) + ',' + sub + ',' + hex(g.a7Type) + ',' + g.a7First + ',' + g.a7Second + ',' +
+                      g.a7Stel + ',' + g.a7Twa);
     });
     fixed("OI,R,", [&in] { return hex(in.bumpInitialGo) + ',' + hex(in.calInitialGo); });
     fixed("GM,R,", [&in] { return in.gasEnabled; });
@@ -131,8 +134,8 @@ void InstrumentSimulator::installDefaultHandlers()
         if (!ok1 || !ok2 || c < 0 || c >= SimInstrument::Channels || r < 0 || r >= in.libraries[c].size())
             return A::WithStatus(SimFrame::NAK); // the end of the list
         const SimLibraryEntry &e = in.libraries[c][r];
-        return A::Ack(parts[0] + ',' + parts[1] + ',' + e.shortName + ',' + e.name + ",0,0,0,0," + hex(e.ratioIso)
-                      + ',' + hex(e.ratioIec) + ',' + hex(e.ratioStn));
+        return A::Ack(parts[0] + ',' + parts[1] + ',' + e.shortName + ',' + e.name + ",0,0,0,0," +
+                      hex(e.ratioIso) + ',' + hex(e.ratioIec) + ',' + hex(e.ratioStn));
     });
     fixed("UW,R,", [&in] { return dec(in.dateDispType); });
     fixed("LJ,R,", [&in] { return hex(in.lelType); });
@@ -184,7 +187,8 @@ void InstrumentSimulator::installDefaultHandlers()
         if (!ok || p.size() != 4 || block < 0 || block >= SimInstrument::ImageSize / SimInstrument::BlockSize)
             return A::WithStatus(SimFrame::NAK);
         A a;
-        a.raw = SimFrame::BlockReply(block, in.image.mid(block * SimInstrument::BlockSize, SimInstrument::BlockSize));
+        a.raw = SimFrame::BlockReply(
+            block, in.image.mid(block * SimInstrument::BlockSize, SimInstrument::BlockSize));
         return a;
     });
     setHandler("EF,R,", [&in](const QByteArray &p) {
@@ -192,7 +196,8 @@ void InstrumentSimulator::installDefaultHandlers()
         const int page = p.toInt(&ok, 16);
         if (!ok || page < 0 || page >= SimInstrument::FramSize / SimInstrument::FramPage)
             return A::WithStatus(SimFrame::NAK);
-        return A::Ack(hex(page, 4) + ',' + in.fram.mid(page * SimInstrument::FramPage, SimInstrument::FramPage).toHex().toUpper());
+        return A::Ack(hex(page, 4) + ',' +
+                      in.fram.mid(page * SimInstrument::FramPage, SimInstrument::FramPage).toHex().toUpper());
     });
     setHandler("LK,W,", [&in](const QByteArray &p) {
         in.writes << "LK,W," + p;
@@ -343,7 +348,9 @@ void InstrumentSimulator::answer(const QByteArray &text)
         break;
     }
     case Fault::ExtraBytes:
-        send(reply + QByteArray("\x00\xFF" "ZZ", 4));
+        send(reply + QByteArray("\x00\xFF"
+                                "ZZ",
+                                4));
         break;
     case Fault::Split: {
         int cut = splitBytes_;

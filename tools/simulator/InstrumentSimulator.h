@@ -15,22 +15,20 @@
 
 #include <functional>
 
-class InstrumentSimulator : public QObject
-{
+class InstrumentSimulator : public QObject {
     Q_OBJECT
 public:
     enum class Fault {
-        Nak,          // answer with status NAK and no fields
-        Silence,      // no answer at all
-        BadChecksum,  // answer with wrong checksum digits
-        Split,        // answer in two writes, the second one later
-        ExtraBytes,   // answer followed by bytes that belong to no frame
-        Disconnect,   // the line goes away instead of answering
+        Nak,         // answer with status NAK and no fields
+        Silence,     // no answer at all
+        BadChecksum, // answer with wrong checksum digits
+        Split,       // answer in two writes, the second one later
+        ExtraBytes,  // answer followed by bytes that belong to no frame
+        Disconnect,  // the line goes away instead of answering
     };
 
     // One answer: status character and fields (after the status character).
-    struct Answer
-    {
+    struct Answer {
         char status = 0x06;
         QByteArray fields;
         bool silent = false;
@@ -91,8 +89,7 @@ signals:
     void commandReceived(const QByteArray &text);
 
 private:
-    struct PendingFault
-    {
+    struct PendingFault {
         Fault fault;
         int count;
         QByteArray command;
@@ -115,8 +112,7 @@ private:
     QElapsedTimer lineClock_;
     qint64 lineFreeAtUs_ = 0;
     // Paced bytes waiting for their time on the line, oldest first.
-    struct Paced
-    {
+    struct Paced {
         qint64 dueUs;
         QByteArray bytes;
     };

@@ -10,8 +10,7 @@ QByteArray SimFrame::Checksum(const QByteArray &covered)
     return QByteArray() + digits[v >> 4] + digits[v & 15];
 }
 
-QByteArray SimFrame::Reply(const QByteArray &head, char status, const QByteArray &fields,
-                           char terminator)
+QByteArray SimFrame::Reply(const QByteArray &head, char status, const QByteArray &fields, char terminator)
 {
     QByteArray f;
     f += STX;

@@ -17,17 +17,15 @@ inline constexpr char SUB = 0x1A;
 // Two upper-case hex digits: the two's complement of the low byte of the sum.
 QByteArray Checksum(const QByteArray &covered);
 // STX "0000" head "," status fields ETX checksum terminator.
-QByteArray Reply(const QByteArray &head, char status, const QByteArray &fields,
-                 char terminator = EOT);
+QByteArray Reply(const QByteArray &head, char status, const QByteArray &fields, char terminator = EOT);
 // A memory-block answer: STX "0000" "EP,R" "," ACK, the block number as four
 // hex digits, the data, ETX, checksum and EOT.
 QByteArray BlockReply(int blockNumber, const QByteArray &data);
 
-struct Command
-{
-    bool valid = false;       // STX, "0000", text, ETX, two digits, terminator
-    bool checksumOk = false;  // the digits match
-    QByteArray text;          // the command text, e.g. "XS,R,1F"
+struct Command {
+    bool valid = false;      // STX, "0000", text, ETX, two digits, terminator
+    bool checksumOk = false; // the digits match
+    QByteArray text;         // the command text, e.g. "XS,R,1F"
     char terminator = EOT;
 };
 // Takes apart one frame (from STX through its terminator).

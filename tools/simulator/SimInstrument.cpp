@@ -10,8 +10,8 @@ SimInstrument::SimInstrument()
     gasInfo[3] = GasRecord("CH4", "METHANE", "100", "1", "%LEL", 0, 4);
     for (int s = 4; s < Slots; ++s)
         gasInfo[s] = NoGasRecord();
-    static const char *names[][2] = {{"CH4", "METHANE"}, {"C3H", "PROPANE"}, {"H2", "HYDROGEN"},
-                                     {"IBU", "ISOBUTANE"}, {"C5H", "PENTANE"}};
+    static const char *names[][2] = {
+        {"CH4", "METHANE"}, {"C3H", "PROPANE"}, {"H2", "HYDROGEN"}, {"IBU", "ISOBUTANE"}, {"C5H", "PENTANE"}};
     for (int c = 0; c < Channels; ++c) {
         // Channels 0..3 get libraries of 1..5 gases; the rest none.
         const int count = c < 4 ? (c == 3 ? 5 : c + 1) : 0;
@@ -41,12 +41,12 @@ QByteArray SimInstrument::GasRecord(const QByteArray &shortName, const QByteArra
                                     const QByteArray &fullScale, const QByteArray &resolution,
                                     const QByteArray &unit, int rangeCode, int sensorType)
 {
-    QByteArray r = shortName.leftJustified(3, ' ', true) + name.leftJustified(10, ' ', true)
-                   + fullScale.leftJustified(8, ' ', true) + fullScale.leftJustified(8, ' ', true)
-                   + resolution.leftJustified(8, ' ', true) + resolution.leftJustified(8, ' ', true)
-                   + unit.leftJustified(4, ' ', true) + unit.leftJustified(4, ' ', true)
-                   + QByteArray::number(rangeCode & 15, 16).toUpper()
-                   + QByteArray::number(sensorType).rightJustified(2, '0');
+    QByteArray r = shortName.leftJustified(3, ' ', true) + name.leftJustified(10, ' ', true) +
+                   fullScale.leftJustified(8, ' ', true) + fullScale.leftJustified(8, ' ', true) +
+                   resolution.leftJustified(8, ' ', true) + resolution.leftJustified(8, ' ', true) +
+                   unit.leftJustified(4, ' ', true) + unit.leftJustified(4, ' ', true) +
+                   QByteArray::number(rangeCode & 15, 16).toUpper() +
+                   QByteArray::number(sensorType).rightJustified(2, '0');
     return r;
 }
 

@@ -14,8 +14,7 @@
 
 #include <array>
 
-struct SimGasSlot
-{
+struct SimGasSlot {
     int s4WRange = 1;
     QByteArray s4HiLower = "H0.0", s4HiUpper = "H100.0", s4LoLower = "L0.0", s4LoUpper = "L10.0";
     QByteArray saHi = "H50.0", saLo = "L5.0";
@@ -24,8 +23,7 @@ struct SimGasSlot
     QByteArray a7First = "H10.0", a7Second = "H20.0", a7Stel = "H5.0", a7Twa = "H2.0";
 };
 
-struct SimLibraryEntry
-{
+struct SimLibraryEntry {
     QByteArray shortName;
     QByteArray name;
     qint32 ratioIso = 100;
@@ -34,14 +32,12 @@ struct SimLibraryEntry
 };
 
 // One gas's latest calibration (or bump) result: dates as YYMMDDhhnnss.
-struct SimResult
-{
+struct SimResult {
     QByteArray hiDate = "250101090000", hiFirst = "0.0", hiSecond = "50.0";
     QByteArray loDate = "250101091500", loFirst = "0.0", loSecond = "5.0";
 };
 
-struct SimInstrument
-{
+struct SimInstrument {
     static constexpr int Channels = 7;
     static constexpr int Slots = 9;
     static constexpr int ListSize = 128;
@@ -49,8 +45,9 @@ struct SimInstrument
     SimInstrument();
 
     // A 56-character gas information record.
-    static QByteArray GasRecord(const QByteArray &shortName, const QByteArray &name, const QByteArray &fullScale,
-                                const QByteArray &resolution, const QByteArray &unit, int rangeCode, int sensorType);
+    static QByteArray GasRecord(const QByteArray &shortName, const QByteArray &name,
+                                const QByteArray &fullScale, const QByteArray &resolution,
+                                const QByteArray &unit, int rangeCode, int sensorType);
     static QByteArray NoGasRecord();
 
     // Answer to the connection poll; must hold "MORVEX" for the program to connect.

@@ -11,18 +11,19 @@ struct Span {
     int from;
     int to;
 };
-constexpr Span span(MemoryMap::Area a) { return {a.base, a.end()}; }
+constexpr Span span(MemoryMap::Area a)
+{
+    return {a.base, a.end()};
+}
 constexpr Span LogAreas[] = {
-    span(MemoryMap::PowerEvent),   span(MemoryMap::SettingEvent), span(MemoryMap::AlarmTrend),
-    span(MemoryMap::Snapshot),     span(MemoryMap::AlarmEvent),   span(MemoryMap::TroubleEvent),
-    span(MemoryMap::History),      span(MemoryMap::IntervalTrend),
+    span(MemoryMap::PowerEvent), span(MemoryMap::SettingEvent),  span(MemoryMap::AlarmTrend),
+    span(MemoryMap::Snapshot),   span(MemoryMap::AlarmEvent),    span(MemoryMap::TroubleEvent),
+    span(MemoryMap::History),    span(MemoryMap::IntervalTrend),
 };
 
 } // namespace
 
-SimMemory::SimMemory(InstrumentSimulator &sim) : in_(sim.instrument())
-{
-}
+SimMemory::SimMemory(InstrumentSimulator &sim) : in_(sim.instrument()) {}
 
 QByteArray &SimMemory::image()
 {

@@ -12,8 +12,7 @@
 class InstrumentSimulator;
 struct SimInstrument;
 
-class SimMemory
-{
+class SimMemory {
 public:
     static constexpr int ImageSize = MemoryMap::ImageSize;
 

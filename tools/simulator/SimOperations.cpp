@@ -125,8 +125,7 @@ bool echoes(const QByteArray &item)
 }
 
 // "LK,W," is played by the simulator itself.
-const char *const SettingItems[] = {"XZ", "XS", "IN", "OJ", "UG", "A7", "SA",
-                                    "XP", "UW", "OI", "O4", "I2"};
+const char *const SettingItems[] = {"XZ", "XS", "IN", "OJ", "UG", "A7", "SA", "XP", "UW", "OI", "O4", "I2"};
 } // namespace
 
 void SimOperations::attach(InstrumentSimulator &sim)
@@ -163,35 +162,36 @@ void SimOperations::attach(InstrumentSimulator &sim)
     };
 
     sim.setHandler("XC,W,", start("XC", [this](const QByteArray &) {
-        ++dataClears_;
-        if (memory_)
-            memory_->eraseLogAreas();
-    }));
+                       ++dataClears_;
+                       if (memory_)
+                           memory_->eraseLogAreas();
+                   }));
     sim.setHandler("XC,C,", poll("XC", SimFrame::NAK));
     sim.setHandler("XY,W,", start("XY", [this](const QByteArray &) {
-        ++powerDataClears_;
-        if (memory_)
-            memory_->erasePowerData();
-    }));
+                       ++powerDataClears_;
+                       if (memory_)
+                           memory_->erasePowerData();
+                   }));
     sim.setHandler("XY,C,", poll("XY", SimFrame::NAK));
     sim.setHandler("UX,W,", start("UX", [this, &in](const QByteArray &) {
-        ++defaults_;
-        const QByteArray connectText = in.connectText;
-        const QByteArray serialNo = in.serialNo;
-        const QList<QByteArray> writes = in.writes;
-        in = SimInstrument();
-        in.connectText = connectText;
-        in.serialNo = serialNo;
-        in.writes = writes;
-    }));
+                       ++defaults_;
+                       const QByteArray connectText = in.connectText;
+                       const QByteArray serialNo = in.serialNo;
+                       const QList<QByteArray> writes = in.writes;
+                       in = SimInstrument();
+                       in.connectText = connectText;
+                       in.serialNo = serialNo;
+                       in.writes = writes;
+                   }));
     sim.setHandler("UX,C,", poll("UX", SimFrame::NAK));
     sim.setHandler("DW,W,", start("DW", [](const QByteArray &) {}));
     sim.setHandler("DW,C,", poll("DW", SimFrame::SUB, [this] {
-        committed_ = true;
-        return QByteArray();
-    }));
+                       committed_ = true;
+                       return QByteArray();
+                   }));
     sim.setHandler("HC,W,", [this, &in](const QByteArray &params) {
-        const QDateTime clock = QDateTime::fromString(QString::fromLatin1(params), QStringLiteral("yyMMddHHmmss"));
+        const QDateTime clock =
+            QDateTime::fromString(QString::fromLatin1(params), QStringLiteral("yyMMddHHmmss"));
         if (params.size() != 12 || !clock.isValid())
             return Answer::WithStatus(SimFrame::NAK);
         // Two-digit years are of this century.

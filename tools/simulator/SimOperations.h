@@ -14,8 +14,7 @@
 class InstrumentSimulator;
 class SimMemory;
 
-class SimOperations
-{
+class SimOperations {
 public:
     // Acts on `memory` for the data clears; may be null.
     explicit SimOperations(SimMemory *memory = nullptr) : memory_(memory) {}

@@ -10,8 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent)
-    : QObject(parent), simulator_(simulator)
+SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent) : QObject(parent), simulator_(simulator)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0)

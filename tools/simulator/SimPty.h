@@ -9,8 +9,7 @@
 class InstrumentSimulator;
 class QSocketNotifier;
 
-class SimPty : public QObject
-{
+class SimPty : public QObject {
     Q_OBJECT
 public:
     explicit SimPty(InstrumentSimulator *simulator, QObject *parent = nullptr);

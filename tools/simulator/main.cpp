@@ -27,9 +27,12 @@ bool faultByName(const QString &name, InstrumentSimulator::Fault *fault)
 {
     using F = InstrumentSimulator::Fault;
     static const QHash<QString, F> names = {
-        {QStringLiteral("nak"), F::Nak},           {QStringLiteral("silence"), F::Silence},
-        {QStringLiteral("checksum"), F::BadChecksum}, {QStringLiteral("split"), F::Split},
-        {QStringLiteral("extra"), F::ExtraBytes},  {QStringLiteral("disconnect"), F::Disconnect},
+        {QStringLiteral("nak"), F::Nak},
+        {QStringLiteral("silence"), F::Silence},
+        {QStringLiteral("checksum"), F::BadChecksum},
+        {QStringLiteral("split"), F::Split},
+        {QStringLiteral("extra"), F::ExtraBytes},
+        {QStringLiteral("disconnect"), F::Disconnect},
     };
     const auto it = names.constFind(name.toLower());
     if (it == names.constEnd())
@@ -46,12 +49,14 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("MORVEX instrument simulator on a pseudo-terminal"));
     parser.addHelpOption();
-    QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Symbolic link to create for the terminal."),
+    QCommandLineOption linkOpt(QStringLiteral("link"),
+                               QStringLiteral("Symbolic link to create for the terminal."),
                                QStringLiteral("path"));
     QCommandLineOption paceOpt(QStringLiteral("pace"), QStringLiteral("Send at the real line rate."));
-    QCommandLineOption faultOpt(QStringLiteral("fault"),
-                                QStringLiteral("Fault on every answer: nak, silence, checksum, split, extra, disconnect[:COMMAND]."),
-                                QStringLiteral("kind"));
+    QCommandLineOption faultOpt(
+        QStringLiteral("fault"),
+        QStringLiteral("Fault on every answer: nak, silence, checksum, split, extra, disconnect[:COMMAND]."),
+        QStringLiteral("kind"));
     QCommandLineOption imageOpt(QStringLiteral("image"), QStringLiteral("Memory image (4 MiB) to serve."),
                                 QStringLiteral("file"));
     parser.addOptions({linkOpt, paceOpt, faultOpt, imageOpt});

@@ -12,7 +12,10 @@ namespace {
     [](const clsInstrument &in) { return qint32(in.name()); },                                               \
         [](clsInstrument &in, qint32 v) { in.set##name(qint16(v)); }
 
-QStringList offOn() { return {QStringLiteral("Off"), QStringLiteral("On")}; }
+QStringList offOn()
+{
+    return {QStringLiteral("Off"), QStringLiteral("On")};
+}
 
 std::vector<SettingRow> makeRows()
 {
@@ -29,9 +32,12 @@ std::vector<SettingRow> makeRows()
         {9, 8023, {}, ROW16(LcdBackLight)},
         {10, 8037, offOn(), ROW16(AlarmOnOff)},
         {11, 8028, offOn(), ROW16(StelTwaOnOff)},
-        {12, 8029, {QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("90")},
+        {12,
+         8029,
+         {QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("90")},
          ROW16(BumpTime)},
-        {13, 8030,
+        {13,
+         8030,
          {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
           QStringLiteral("50")},
          ROW16(BumpThreshold)},
@@ -42,7 +48,10 @@ std::vector<SettingRow> makeRows()
         {18, 8035, offOn(), ROW16(LcBuzzer)},
         {21, 8019, offOn(), ROW16(AutoZero)},
         {22, 8020, offOn(), ROW16(DemandZero)},
-        {23, 8026, {}, [](const clsInstrument &in) { return in.FlowLevel(); },
+        {23,
+         8026,
+         {},
+         [](const clsInstrument &in) { return in.FlowLevel(); },
          [](clsInstrument &in, qint32 v) { in.setFlowLevel(v); }},
     };
 }

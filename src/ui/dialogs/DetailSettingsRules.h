@@ -17,8 +17,8 @@ namespace DetailSettingsRules {
 
 struct SettingRow {
     int row = 0;
-    int captionText = 0;   // numbered text
-    QStringList choices;   // empty for a free-text row
+    int captionText = 0; // numbered text
+    QStringList choices; // empty for a free-text row
     qint32 (*get)(const clsInstrument &) = nullptr;
     void (*set)(clsInstrument &, qint32) = nullptr;
 };

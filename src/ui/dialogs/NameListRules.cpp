@@ -10,7 +10,10 @@ namespace NameListRules {
 namespace {
 constexpr int kBackspace = 8;
 
-bool symbolsAllowed(List list) { return list == List::Station; }
+bool symbolsAllowed(List list)
+{
+    return list == List::Station;
+}
 
 // One field that may be quoted, quotes doubled inside; false for a quote that
 // is never closed or text after the closing quote.

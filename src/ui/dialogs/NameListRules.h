@@ -35,9 +35,9 @@ QByteArray ExportBytes(const QStringList &names, QChar separator);
 
 struct Import {
     bool ok = false;
-    QStringList names;  // the names of the first lines, in file order
-    int badLine = 0;    // 1-based line of the refusal
-    int reason = 0;     // kReason...
+    QStringList names; // the names of the first lines, in file order
+    int badLine = 0;   // 1-based line of the refusal
+    int reason = 0;    // kReason...
 };
 inline constexpr int kReasonTooLong = 1;
 inline constexpr int kReasonCharacter = 2;

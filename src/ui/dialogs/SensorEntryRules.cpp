@@ -43,9 +43,11 @@ LimitPair limitsOf(const clsInstrument &in, int slot, int kind)
 {
     switch (kind) {
     case 1:
-        return {in.S4_HILower_Rng(slot), in.S4_HILower_Data(slot), in.S4_HIUpper_Rng(slot), in.S4_HIUpper_Data(slot)};
+        return {in.S4_HILower_Rng(slot), in.S4_HILower_Data(slot), in.S4_HIUpper_Rng(slot),
+                in.S4_HIUpper_Data(slot)};
     case 2:
-        return {in.S4_LOLower_Rng(slot), in.S4_LOLower_Data(slot), in.S4_LOUpper_Rng(slot), in.S4_LOUpper_Data(slot)};
+        return {in.S4_LOLower_Rng(slot), in.S4_LOLower_Data(slot), in.S4_LOUpper_Rng(slot),
+                in.S4_LOUpper_Data(slot)};
     default:
         return {in.B9_Lower_Rng(slot), in.B9_Lower_Data(slot), in.B9_Upper_Rng(slot), in.B9_Upper_Data(slot)};
     }
@@ -54,10 +56,14 @@ LimitPair limitsOf(const clsInstrument &in, int slot, int kind)
 LimitPair familyLimits(const clsInstrument &in, int slot, Family family)
 {
     switch (family) {
-    case Family::SpanHi: return limitsOf(in, slot, 1);
-    case Family::SpanLo: return limitsOf(in, slot, 2);
-    case Family::Cp: return {in.OJ_Lower_Rng(), in.OJ_Lower_Data(), in.OJ_Upper_Rng(), in.OJ_Upper_Data()};
-    default: return limitsOf(in, slot, 0);
+    case Family::SpanHi:
+        return limitsOf(in, slot, 1);
+    case Family::SpanLo:
+        return limitsOf(in, slot, 2);
+    case Family::Cp:
+        return {in.OJ_Lower_Rng(), in.OJ_Lower_Data(), in.OJ_Upper_Rng(), in.OJ_Upper_Data()};
+    default:
+        return limitsOf(in, slot, 0);
     }
 }
 
@@ -65,9 +71,12 @@ int crossKind(Family family)
 {
     switch (family) {
     case Family::SpanHi:
-    case Family::Cp: return 1;
-    case Family::SpanLo: return 2;
-    default: return 0;
+    case Family::Cp:
+        return 1;
+    case Family::SpanLo:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -103,10 +112,14 @@ qint32 LelRatio(const clsInstrument &in, int channel, bool byLK)
         }
     }
     switch (in.lelType()) {
-    case 0: return in.L9GasRatioISO(channel, entry);
-    case 1: return in.L9GasRatioIEC(channel, entry);
-    case 2: return in.L9GasRatioSTN(channel, entry);
-    default: return 0;
+    case 0:
+        return in.L9GasRatioISO(channel, entry);
+    case 1:
+        return in.L9GasRatioIEC(channel, entry);
+    case 2:
+        return in.L9GasRatioSTN(channel, entry);
+    default:
+        return 0;
     }
 }
 
@@ -123,9 +136,12 @@ double RangeStep(qint64 value, int rangeIndex, bool lowRange, qint32 ratio)
         if (value <= 50000)
             return 250;
         return 1000;
-    case 1: return 1;
-    case 2: return lowRange || ratio < 25000 ? 0.01 : 0.05;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return lowRange || ratio < 25000 ? 0.01 : 0.05;
+    default:
+        return 0;
     }
 }
 
@@ -247,7 +263,8 @@ Entry Validate(const clsInstrument &in, const EntryContext &cx, const QString &t
     bool ok = true;
     if (p.lowerRng != p.upperRng) {
         double out = 0;
-        ok = CheckCrossRange(in, cx.slot, q, cx.highSelected, crossKind(cx.family), cx.ratio, cx.channel6Range, &out);
+        ok = CheckCrossRange(in, cx.slot, q, cx.highSelected, crossKind(cx.family), cx.ratio,
+                             cx.channel6Range, &out);
     } else if (p.lowerRng == kLow) {
         ok = !cx.highSelected && !outside;
     } else if (p.lowerRng == kHigh) {
@@ -261,8 +278,8 @@ Entry Validate(const clsInstrument &in, const EntryContext &cx, const QString &t
     return e;
 }
 
-bool PointsInOrder(const clsInstrument &in, int slot, double first, bool firstHigh, double second, bool secondHigh,
-                   int type, qint32 ratio)
+bool PointsInOrder(const clsInstrument &in, int slot, double first, bool firstHigh, double second,
+                   bool secondHigh, int type, qint32 ratio)
 {
     double w = first, a = second;
     if (firstHigh != secondHigh) {

@@ -28,17 +28,20 @@ using NameListRules::List;
 using PanelKit::Indexed;
 
 namespace {
-constexpr int kTitle = 5001;        // "MORVEX  - Data Logger Management Program"
-constexpr int kImproperData = 8056; // "Improper data found  ( ~1 )"
-constexpr int kStationList = 8038;  // "Station List"
-constexpr int kUserList = 8045;     // "User List"
-constexpr int kLineRefused = 8090;  // "Line ~1: ~2"
-constexpr int kFileUnread = 8094;   // "The file could not be read.~c~1"
+constexpr int kTitle = 5001;         // "MORVEX  - Data Logger Management Program"
+constexpr int kImproperData = 8056;  // "Improper data found  ( ~1 )"
+constexpr int kStationList = 8038;   // "Station List"
+constexpr int kUserList = 8045;      // "User List"
+constexpr int kLineRefused = 8090;   // "Line ~1: ~2"
+constexpr int kFileUnread = 8094;    // "The file could not be read.~c~1"
 constexpr int kFileUnwritten = 8095; // "The file could not be written.~c~1"
 const QColor kValid(255, 255, 255), kInvalid(255, 0, 0);
 const QString kListFilter = QStringLiteral("All files (*.*);;Comma separated (*.csv)");
 
-QString text(int n) { return modMain::LoadResText(n); }
+QString text(int n)
+{
+    return modMain::LoadResText(n);
+}
 
 QChar listSeparator()
 {
@@ -145,8 +148,10 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
 void frmFsDialog::buildMapping(QWidget *tab)
 {
     const TwipScale s(this);
-    static const char *const optNames[kPorts] = {"optR1", "optR2", "optR3", "optF1", "optF2", "optF3", "optCAT"};
-    static const char *const lblNames[kPorts] = {"lblR1", "lblR2", "lblR3", "lblF1", "lblF2", "lblF3", "lblCAT"};
+    static const char *const optNames[kPorts] = {"optR1", "optR2", "optR3", "optF1",
+                                                 "optF2", "optF3", "optCAT"};
+    static const char *const lblNames[kPorts] = {"lblR1", "lblR2", "lblR3", "lblF1",
+                                                 "lblF2", "lblF3", "lblCAT"};
     const double xs[6] = {1065, 1065, 1065, 5190, 5190, 5190};
     const double ys[6] = {1260, 2580, 3900, 1260, 2610, 3960};
     for (int ch = 0; ch < 6; ++ch) {
@@ -282,14 +287,15 @@ void frmFsDialog::showLeftSpace(const QString &name, int col)
 void frmFsDialog::ExportList(List list)
 {
     if (!checkList(gridOf(list))) {
-        MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}), text(kTitle), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}), text(kTitle),
+                     QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     FileDialog::SaveRequest request;
     request.filter = kListFilter;
     request.filterIndex = 2;
-    const QString fileName = list == List::Station ? QStringLiteral("Station.csv") : QStringLiteral("User.csv");
+    const QString fileName =
+        list == List::Station ? QStringLiteral("Station.csv") : QStringLiteral("User.csv");
     request.proposedPath =
         m_lastFile.isEmpty() ? fileName : QFileInfo(m_lastFile).absolutePath() + QLatin1Char('/') + fileName;
     const QString path = FileDialog::GetSaveFileName(this, request);
@@ -320,15 +326,16 @@ void frmFsDialog::ImportList(List list)
     m_lastFile = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {file.errorString()}), text(kTitle), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {file.errorString()}), text(kTitle),
+                     QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     const NameListRules::Import result = NameListRules::ParseImport(list, file.readAll(), listSeparator());
     if (!result.ok) {
         const QString why =
             modMain::LoadResText(kLineRefused, {QString::number(result.badLine), text(8090 + result.reason)});
-        MsgBox::Show(this, modMain::LoadResText(kImproperData, {listCaption(list)}) + QStringLiteral("\n") + why,
+        MsgBox::Show(this,
+                     modMain::LoadResText(kImproperData, {listCaption(list)}) + QStringLiteral("\n") + why,
                      text(kTitle), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }

@@ -14,8 +14,8 @@
 frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Password"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     lblPass = new QLabel(this);
     txtPass = new QLineEdit(this);
     txtPass->setEchoMode(QLineEdit::Password);
@@ -95,8 +95,9 @@ void frmPassword::pressChange()
 void frmPassword::apply(const PasswordSteps::Outcome &outcome)
 {
     if (outcome.message.text != 0)
-        MsgBox::Show(this, modMain::LoadResText(outcome.message.text), modMain::LoadResText(outcome.message.title),
-                     QMessageBox::Ok, outcome.message.error ? QMessageBox::Critical : QMessageBox::Information);
+        MsgBox::Show(this, modMain::LoadResText(outcome.message.text),
+                     modMain::LoadResText(outcome.message.title), QMessageBox::Ok,
+                     outcome.message.error ? QMessageBox::Critical : QMessageBox::Information);
     if (outcome.clearBox)
         txtPass->clear();
     showTexts();

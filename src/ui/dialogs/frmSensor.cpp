@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -33,7 +33,10 @@ const QString kNotAvailable = QString::fromLatin1(modMain::kScaledNotUsedText);
 const QString kNotSet = QString::fromLatin1(modMain::kScaledOverText);
 const char *const kRangeSuffix[3] = {" ppm", " %LEL", " vol%"};
 
-QString text(int n) { return modMain::LoadResText(n); }
+QString text(int n)
+{
+    return modMain::LoadResText(n);
+}
 
 QRadioButton *radio(const QString &caption, QWidget *parent, const TwipScale &s, const modLayout::TwipRect &r)
 {
@@ -141,7 +144,8 @@ void frmSensor::buildAlarmPage(int i)
     }
 }
 
-frmSensor::SpanFrame frmSensor::makeSpanFrame(QWidget *page, int top, const QString &title, const char *boxName)
+frmSensor::SpanFrame frmSensor::makeSpanFrame(QWidget *page, int top, const QString &title,
+                                              const char *boxName)
 {
     const TwipScale s(this);
     SpanFrame f;
@@ -272,7 +276,8 @@ void frmSensor::Load()
     m_loading = false;
 }
 
-void frmSensor::loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data, int slot)
+void frmSensor::loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data,
+                          int slot)
 {
     const clsInstrument &in = Instrument();
     const bool high = rng == kHigh;
@@ -298,8 +303,8 @@ void frmSensor::loadChannel(int slot)
     const QString name = in.gasName(slot).trimmed() != in.gasName3(slot).trimmed()
                              ? in.gasName3(slot) + QLatin1Char('(') + in.gasName(slot) + QLatin1Char(')')
                              : in.gasName(slot);
-    const QString high = modMain::FormatByDecimals(in.GasFullScale(slot), in.GasPoint(slot)) + in.GasUnit(slot) +
-                         QLatin1Char(' ');
+    const QString high = modMain::FormatByDecimals(in.GasFullScale(slot), in.GasPoint(slot)) +
+                         in.GasUnit(slot) + QLatin1Char(' ');
     const QString low = modMain::FormatByDecimals(in.GasFullScale_l(slot), in.GasPoint_l(slot)) +
                         in.GasUnit_l(slot) + QLatin1Char(' ');
     QString caption = in.Wrange(slot) != 0 ? name + QStringLiteral("  ") + low + QStringLiteral(" / ") + high
@@ -315,7 +320,8 @@ void frmSensor::loadChannel(int slot)
     txtType->setText(modMain::SensorTypeName(in.SensorType(slot)));
     chkCh->setChecked(in.GasEnabled(slot) != 0);
 
-    const QString rngs[4] = {in.A7_1st_Rng(slot), in.A7_2nd_Rng(slot), in.A7_Stel_Rng(slot), in.A7_Twa_Rng(slot)};
+    const QString rngs[4] = {in.A7_1st_Rng(slot), in.A7_2nd_Rng(slot), in.A7_Stel_Rng(slot),
+                             in.A7_Twa_Rng(slot)};
     const QString datas[4] = {in.A7_1st_Data(slot), in.A7_2nd_Data(slot), in.A7_Stel_Data(slot),
                               in.A7_Twa_Data(slot)};
     for (int r = 0; r < 4; ++r) {
@@ -352,8 +358,8 @@ void frmSensor::loadChannel(int slot)
     loadValue(m_boxes.value(hi.box), hi.box, in.SA_HI_Rng(slot), in.SA_HI_Data(slot), slot);
     loadValue(m_boxes.value(lo.box), lo.box, in.SA_LO_Rng(slot), in.SA_LO_Data(slot), slot);
     SpanFrame &cp = grpHi[3];
-    cp.box->setText(SensorEntryRules::DisplayText(
-        in.OJ_Data(), in.OJ_Rng() == kHigh ? in.GasPoint(slot) : in.GasPoint_l(slot)));
+    cp.box->setText(SensorEntryRules::DisplayText(in.OJ_Data(), in.OJ_Rng() == kHigh ? in.GasPoint(slot)
+                                                                                     : in.GasPoint_l(slot)));
     (in.OJ_Rng() == kHigh ? cp.hi : cp.lo)->setChecked(true);
 
     const bool alter = in.I2C(slot) == 1;
@@ -436,7 +442,8 @@ void frmSensor::rangeClicked(QLineEdit *box, bool isPoint)
         double out = v;
         SensorEntryRules::CheckCrossRange(in, slot, v, high, kind, getRatio(m_gasIndex, false),
                                           isPoint ? channel6Range(info) : -1, &out);
-        const QString t = modGasCommon::StatusText(float(out), high ? in.GasPoint(slot) : in.GasPoint_l(slot));
+        const QString t =
+            modGasCommon::StatusText(float(out), high ? in.GasPoint(slot) : in.GasPoint_l(slot));
         box->setText(t);
         m_settled.insert(box, t);
     }
@@ -448,7 +455,8 @@ void frmSensor::checkPointOrder(int i)
 {
     const PointRow &first = points[size_t(i)][First], &second = points[size_t(i)][Second];
     double w = 0, a = 0;
-    if (!SensorEntryRules::IsNumber(first.box->text(), &w) || !SensorEntryRules::IsNumber(second.box->text(), &a))
+    if (!SensorEntryRules::IsNumber(first.box->text(), &w) ||
+        !SensorEntryRules::IsNumber(second.box->text(), &a))
         return;
     int type = -1;
     if (optH_HH[size_t(i)]->isChecked())
@@ -459,8 +467,9 @@ void frmSensor::checkPointOrder(int i)
         type = 2;
     if (type < 0)
         return;
-    const bool inOrder = SensorEntryRules::PointsInOrder(Instrument(), slotOf(i), w, first.hi->isChecked(), a,
-                                                         second.hi->isChecked(), type, getRatio(m_gasIndex, false));
+    const bool inOrder =
+        SensorEntryRules::PointsInOrder(Instrument(), slotOf(i), w, first.hi->isChecked(), a,
+                                        second.hi->isChecked(), type, getRatio(m_gasIndex, false));
     setOrderError(first.box, !inOrder);
     setOrderError(second.box, !inOrder);
     if (!inOrder)
@@ -540,11 +549,14 @@ void frmSensor::saveChannel()
     for (int i = 0; i < ranges; ++i) {
         const int s = slotOf(i);
         const auto &row = points[size_t(i)];
-        const auto rng = [](const QRadioButton *hi) { return hi->isChecked() ? QStringLiteral("H") : QStringLiteral("L"); };
+        const auto rng = [](const QRadioButton *hi) {
+            return hi->isChecked() ? QStringLiteral("H") : QStringLiteral("L");
+        };
         in.setA7_1st_Rng(s, rng(row[First].hi));
         in.setA7_1st_Data(s, stored(row[First].box, row[First].hi->isChecked(), s, in.A7_1st_Data(s), true));
         in.setA7_2nd_Rng(s, rng(row[Second].hi));
-        in.setA7_2nd_Data(s, stored(row[Second].box, row[Second].hi->isChecked(), s, in.A7_2nd_Data(s), true));
+        in.setA7_2nd_Data(s,
+                          stored(row[Second].box, row[Second].hi->isChecked(), s, in.A7_2nd_Data(s), true));
         in.setA7_Stel_Rng(s, rng(row[Stel].hi));
         in.setA7_Stel_Data(s, stored(row[Stel].box, row[Stel].hi->isChecked(), s, in.A7_Stel_Data(s), true));
         in.setA7_Twa_Rng(s, rng(row[Twa].hi));

@@ -1,10 +1,10 @@
 #include "ui/dialogs/frmUpload.h"
 
-#include "link/uclZnif.h"
 #include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
+#include "link/uclZnif.h"
 #include "shared/modMain.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/shell/InfoColours.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -54,8 +54,7 @@ LoadTexts textsFor(qint32 runState)
 
 // A sheet travelling from one folder to the other, over and over: the
 // program draws its own animation, so no clip file has to lie beside it.
-class UploadAnimation : public QWidget
-{
+class UploadAnimation : public QWidget {
 public:
     using QWidget::QWidget;
     void step()

@@ -33,8 +33,7 @@ struct UploadLayout {
 };
 UploadLayout ComputeUploadLayout(double twipsPerPixelX, double twipsPerPixelY, bool cancelVisible);
 
-class frmUpload : public QDialog
-{
+class frmUpload : public QDialog {
     Q_OBJECT
 public:
     // Design height of the label, in twips.

@@ -36,8 +36,18 @@ using GasValueFormat::Channel;
 
 // Log kinds (Log_head Types).
 enum Kind {
-    kInterval = 1, kAlarm = 2, kCalibration = 3, kAlarmEvents = 5, kTroubleEvents = 6, kPowerEvents = 7,
-    kSensorHistory = 8, kBarHole = 9, kBumpTest = 10, kSnapshot = 11, kLeakCheck = 13, kSettingChanges = 14,
+    kInterval = 1,
+    kAlarm = 2,
+    kCalibration = 3,
+    kAlarmEvents = 5,
+    kTroubleEvents = 6,
+    kPowerEvents = 7,
+    kSensorHistory = 8,
+    kBarHole = 9,
+    kBumpTest = 10,
+    kSnapshot = 11,
+    kLeakCheck = 13,
+    kSettingChanges = 14,
     kBenzene = 16,
 };
 
@@ -45,7 +55,7 @@ constexpr float kNoValue = -10000.0f;
 constexpr int kNoEvent = -10000;
 constexpr int kTemperatureSlot = 6;
 constexpr int kServiceSlot = 7;
-constexpr int kGasSlots = 6;        // the gas channels of a trend, 0 to 5
+constexpr int kGasSlots = 6; // the gas channels of a trend, 0 to 5
 constexpr qint64 kProgressStep = 2048;
 const QString kDashes = QStringLiteral("-----");
 const QString kTemperature = QStringLiteral("Temperature");
@@ -238,17 +248,19 @@ bool writeInterval(clsInterval &log, bool barHole, const Source &source, Out &ou
         const int mask = RV::toInt32(log.GasListInfo(s, 17)).value_or(0);
         const QVariant max = log.GasListInfo(s, 6), min = log.GasListInfo(s, 7);
         const bool hasMax = max.toFloat() != kNoValue;
-        const QString maxTime = hasMax ? modMain::FormatDateNoYear(max.toFloat(), dateOf(log.GasListInfo(s, 8)))
-                                       : kDashes;
-        const QString minTime = hasMax ? modMain::FormatDateNoYear2(min.toFloat(), dateOf(log.GasListInfo(s, 9)))
-                                       : kDashes;
+        const QString maxTime =
+            hasMax ? modMain::FormatDateNoYear(max.toFloat(), dateOf(log.GasListInfo(s, 8))) : kDashes;
+        const QString minTime =
+            hasMax ? modMain::FormatDateNoYear2(min.toFloat(), dateOf(log.GasListInfo(s, 9))) : kDashes;
         QStringList cells{header[size_t(s)]};
         if (!barHole)
             cells << levelText(c, log.GasListInfo(s, 5), mask, 32);
         cells << levelText(c, max, mask, 64) << maxTime << levelText(c, min, mask, 128) << minTime;
         if (!barHole)
-            cells << levelText(c, log.GasListInfo(s, 11), mask, 1) << levelText(c, log.GasListInfo(s, 12), mask, 2)
-                  << levelText(c, log.GasListInfo(s, 14), mask, 8) << levelText(c, log.GasListInfo(s, 15), mask, 16);
+            cells << levelText(c, log.GasListInfo(s, 11), mask, 1)
+                  << levelText(c, log.GasListInfo(s, 12), mask, 2)
+                  << levelText(c, log.GasListInfo(s, 14), mask, 8)
+                  << levelText(c, log.GasListInfo(s, 15), mask, 16);
         out.line(cells);
     }
     out.empty();
@@ -348,7 +360,8 @@ bool writeAlarm(const clsAlarm &log, const Source &source, Out &out)
         const Channel &c = channel[size_t(s)];
         const int mask = RV::toInt32(log.GasListInfo(s, 17)).value_or(0);
         out.line({header[size_t(s)], levelText(c, log.GasListInfo(s, 11), mask, 1),
-                  levelText(c, log.GasListInfo(s, 12), mask, 2), levelText(c, log.GasListInfo(s, 14), mask, 8),
+                  levelText(c, log.GasListInfo(s, 12), mask, 2),
+                  levelText(c, log.GasListInfo(s, 14), mask, 8),
                   levelText(c, log.GasListInfo(s, 15), mask, 16)});
     }
     out.empty();
@@ -365,8 +378,8 @@ bool writeAlarm(const clsAlarm &log, const Source &source, Out &out)
                 continue;
             lastShown = s;
             appendValue(cells,
-                        GasValueFormat::SampleParts(channel[size_t(s)], log.Value(s, i), ((flags >> s) & 1) != 0,
-                                                    source.tableCatUnit),
+                        GasValueFormat::SampleParts(channel[size_t(s)], log.Value(s, i),
+                                                    ((flags >> s) & 1) != 0, source.tableCatUnit),
                         out.unitColumns());
         }
         if (lastShown < kTemperatureSlot)
@@ -428,10 +441,13 @@ bool writeHistory(const clsHistory &h, bool bump, Out &out)
                 bool numeric = false;
                 modMain::ParseNumberText(test, &numeric);
                 if (numeric)
-                    test += modGasCommon::UnitSuffix(modGasCommon::kUnitCodeLel, h.ratio(s, e), h.Before(s, e),
-                                                     h.FullScale(s, e), QString(), h.unit(s, e));
+                    test +=
+                        modGasCommon::UnitSuffix(modGasCommon::kUnitCodeLel, h.ratio(s, e), h.Before(s, e),
+                                                 h.FullScale(s, e), QString(), h.unit(s, e));
                 const float verdict = h.Judge(s, e);
-                judge << (verdict == 0 ? QStringLiteral("PASS") : verdict == 1 ? QStringLiteral("FAIL") : kDashes);
+                judge << (verdict == 0   ? QStringLiteral("PASS")
+                          : verdict == 1 ? QStringLiteral("FAIL")
+                                         : kDashes);
             }
             before << test;
             after << GasValueFormat::RangeText(c, h.After(s, e), (flags & 2) != 0);
@@ -488,14 +504,16 @@ bool writeEvents(int types, const Source &source, Out &out)
     if (power)
         head << QStringLiteral("Power");
     else
-        head << QStringLiteral("Ch") << (types == kAlarmEvents ? QStringLiteral("Gas") : QStringLiteral("Gas/Body"))
+        head << QStringLiteral("Ch")
+             << (types == kAlarmEvents ? QStringLiteral("Gas") : QStringLiteral("Gas/Body"))
              << QStringLiteral("Event");
     if (!out.line(head))
         return false;
 
     // Newest first; events of one moment in the order they were stored.
     const QString sql =
-        power ? QStringLiteral("SELECT Dates, Power_Type FROM Power_Event WHERE RelNo = ? ORDER BY Dates DESC, SeqNo")
+        power ? QStringLiteral(
+                    "SELECT Dates, Power_Type FROM Power_Event WHERE RelNo = ? ORDER BY Dates DESC, SeqNo")
         : types == kAlarmEvents
             ? QStringLiteral("SELECT Dates, GasNo, GasName, Alarm_Type FROM Alarm_Event WHERE RelNo = ? "
                              "ORDER BY Dates DESC, SeqNo")
@@ -511,8 +529,8 @@ bool writeEvents(int types, const Source &source, Out &out)
             cells << (DbValue::toYesNo(rows.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF"));
         } else {
             const qint64 gasNo = rows.value(1).toLongLong();
-            cells << (gasNo == kBody ? QStringLiteral("-") : QString::number(gasNo + 1)) << rows.value(2).toString()
-                  << modGasCommon::EventCodeText(rows.value(3).toInt());
+            cells << (gasNo == kBody ? QStringLiteral("-") : QString::number(gasNo + 1))
+                  << rows.value(2).toString() << modGasCommon::EventCodeText(rows.value(3).toInt());
         }
         if (!out.line(cells))
             return false;
@@ -572,7 +590,8 @@ void periodLines(const Record &r, int types, Out &out)
 {
     out.line({TitleLine(types)});
     out.pair(5604, LoadResText(5605));
-    out.pair(5607, dateText(dateOf(r.GasBaseInfo(4))) + QStringLiteral(" - ") + dateText(dateOf(r.GasBaseInfo(5))));
+    out.pair(5607,
+             dateText(dateOf(r.GasBaseInfo(4))) + QStringLiteral(" - ") + dateText(dateOf(r.GasBaseInfo(5))));
     out.pair(5608, RV::toText(r.GasBaseInfo(8)));
     out.empty();
 }
@@ -604,13 +623,15 @@ bool writeSnapshot(const clsSnapShot &snap, Out &out)
         return false;
 
     for (int r = 0; r < snap.SnapCount(); ++r) {
-        QStringList values{QString::number(r + 1), snap.UserID(r), snap.StationID(r), dateText(snap.GasDate(r))};
+        QStringList values{QString::number(r + 1), snap.UserID(r), snap.StationID(r),
+                           dateText(snap.GasDate(r))};
         QStringList status{QString(), QString(), QString(), QString()};
         const qint16 flags = snap.LoFlag(r);
         for (int s = 0; s < 7; ++s) {
             if (!inList[size_t(s)])
                 continue;
-            values << GasValueFormat::RangeText(channel[size_t(s)], snap.GasValue(s, r), ((flags >> s) & 1) != 0);
+            values << GasValueFormat::RangeText(channel[size_t(s)], snap.GasValue(s, r),
+                                                ((flags >> s) & 1) != 0);
             status << snapStatus(snap.GasEvent(s, r), channel[size_t(s)].decimals);
         }
         if (!out.line(values) || !out.line(status))
@@ -630,15 +651,16 @@ bool writeBenzene(const clsSnapShot &snap, Out &out)
         }
     const Channel c = GasValueFormat::channelOf(snap, slot);
     constexpr int kLowRangeBit = 0x40;
-    if (!out.line({LoadResText(5620), LoadResText(5610), LoadResText(5609), LoadResText(5621), LoadResText(5690),
-                   modGasCommon::LogGasHeader(&snap, slot)}))
+    if (!out.line({LoadResText(5620), LoadResText(5610), LoadResText(5609), LoadResText(5621),
+                   LoadResText(5690), modGasCommon::LogGasHeader(&snap, slot)}))
         return false;
     for (int r = 0; r < snap.SnapCount(); ++r) {
         const int bits = qRound(snap.GasEvent(slot, r).toFloat());
         constexpr int kConcentrationMode = 4;
-        if (!out.line({QString::number(r + 1), snap.UserID(r), snap.StationID(r), dateText(snap.GasDate(r)),
-                       LoadResText(snap.LunchBreak(r) == kConcentrationMode ? 5691 : 5692),
-                       GasValueFormat::RangeText(c, snap.GasValue(slot, r), bits > 0 && (bits & kLowRangeBit))}))
+        if (!out.line(
+                {QString::number(r + 1), snap.UserID(r), snap.StationID(r), dateText(snap.GasDate(r)),
+                 LoadResText(snap.LunchBreak(r) == kConcentrationMode ? 5691 : 5692),
+                 GasValueFormat::RangeText(c, snap.GasValue(slot, r), bits > 0 && (bits & kLowRangeBit))}))
             return false;
     }
     return true;
@@ -699,20 +721,34 @@ Options OptionsForFilter(int filterIndex)
 QString TitleLine(int types)
 {
     switch (types) {
-    case kInterval: return kTitlePrefix + QStringLiteral("Interval Trend)");
-    case kBarHole: return kTitlePrefix + QStringLiteral("Bar Hole)");
-    case kAlarm: return kTitlePrefix + QStringLiteral("Alarm Trend)");
-    case kCalibration: return kTitlePrefix + QStringLiteral("Cal. History)");
-    case kBumpTest: return kTitlePrefix + QStringLiteral("Bump Test)");
-    case kAlarmEvents: return kTitlePrefix + QStringLiteral("Alarm Events)");
-    case kTroubleEvents: return kTitlePrefix + QStringLiteral("Trouble Events)");
-    case kPowerEvents: return kTitlePrefix + QStringLiteral("Power Events)");
-    case kSettingChanges: return kTitlePrefix + QStringLiteral("Change Setting Events)");
-    case kSnapshot: return kTitlePrefix + LoadResText(5679) + QLatin1Char(')');
-    case kBenzene: return kTitlePrefix + LoadResText(5689) + QLatin1Char(')');
-    case kSensorHistory: return kTitlePrefix + QStringLiteral("Sensor History)");
-    case kLeakCheck: return kTitlePrefix + LoadResText(5720) + QLatin1Char(')');
-    default: return QString();
+    case kInterval:
+        return kTitlePrefix + QStringLiteral("Interval Trend)");
+    case kBarHole:
+        return kTitlePrefix + QStringLiteral("Bar Hole)");
+    case kAlarm:
+        return kTitlePrefix + QStringLiteral("Alarm Trend)");
+    case kCalibration:
+        return kTitlePrefix + QStringLiteral("Cal. History)");
+    case kBumpTest:
+        return kTitlePrefix + QStringLiteral("Bump Test)");
+    case kAlarmEvents:
+        return kTitlePrefix + QStringLiteral("Alarm Events)");
+    case kTroubleEvents:
+        return kTitlePrefix + QStringLiteral("Trouble Events)");
+    case kPowerEvents:
+        return kTitlePrefix + QStringLiteral("Power Events)");
+    case kSettingChanges:
+        return kTitlePrefix + QStringLiteral("Change Setting Events)");
+    case kSnapshot:
+        return kTitlePrefix + LoadResText(5679) + QLatin1Char(')');
+    case kBenzene:
+        return kTitlePrefix + LoadResText(5689) + QLatin1Char(')');
+    case kSensorHistory:
+        return kTitlePrefix + QStringLiteral("Sensor History)");
+    case kLeakCheck:
+        return kTitlePrefix + LoadResText(5720) + QLatin1Char(')');
+    default:
+        return QString();
     }
 }
 
@@ -727,19 +763,38 @@ bool Write(const Source &source, const Options &options, const std::function<boo
         const BrowseDatasType &log = *source.log;
         switch (log.Types) {
         case kInterval:
-        case kBarHole: ok = need(log.Interval, out) && writeInterval(*log.Interval, log.Types == kBarHole, source, out); break;
-        case kAlarm: ok = need(log.Alarm, out) && writeAlarm(*log.Alarm, source, out); break;
+        case kBarHole:
+            ok = need(log.Interval, out) && writeInterval(*log.Interval, log.Types == kBarHole, source, out);
+            break;
+        case kAlarm:
+            ok = need(log.Alarm, out) && writeAlarm(*log.Alarm, source, out);
+            break;
         case kCalibration:
-        case kBumpTest: ok = need(log.History, out) && writeHistory(*log.History, log.Types == kBumpTest, out); break;
+        case kBumpTest:
+            ok = need(log.History, out) && writeHistory(*log.History, log.Types == kBumpTest, out);
+            break;
         case kAlarmEvents:
         case kTroubleEvents:
-        case kPowerEvents: ok = writeEvents(log.Types, source, out); break;
-        case kSettingChanges: ok = writeSettingChanges(source, out); break;
-        case kSnapshot: ok = need(log.Snap, out) && writeSnapshot(*log.Snap, out); break;
-        case kBenzene: ok = need(log.Benzene, out) && writeBenzene(*log.Benzene, out); break;
-        case kLeakCheck: ok = need(log.Leak, out) && writeLeak(*log.Leak, source, out); break;
-        case kSensorHistory: ok = writeSensorHistory(source, out); break;
-        default: break; // a kind without a Data Sample: nothing at all
+        case kPowerEvents:
+            ok = writeEvents(log.Types, source, out);
+            break;
+        case kSettingChanges:
+            ok = writeSettingChanges(source, out);
+            break;
+        case kSnapshot:
+            ok = need(log.Snap, out) && writeSnapshot(*log.Snap, out);
+            break;
+        case kBenzene:
+            ok = need(log.Benzene, out) && writeBenzene(*log.Benzene, out);
+            break;
+        case kLeakCheck:
+            ok = need(log.Leak, out) && writeLeak(*log.Leak, source, out);
+            break;
+        case kSensorHistory:
+            ok = writeSensorHistory(source, out);
+            break;
+        default:
+            break; // a kind without a Data Sample: nothing at all
         }
     }
     // A line refused on the way counts even where the section went on.
@@ -752,20 +807,26 @@ bool Write(const Source &source, const Options &options, const std::function<boo
 QString MakeText(const Source &source, const Options &options, QString *error)
 {
     QString text;
-    const bool ok = Write(source, options, [&text](const QString &line) {
-        text += line;
-        return true;
-    }, error);
+    const bool ok = Write(
+        source, options,
+        [&text](const QString &line) {
+            text += line;
+            return true;
+        },
+        error);
     return ok ? text : QString();
 }
 
 bool SaveFile(const QString &path, const Source &source, const Options &options, QString *error)
 {
     QString text;
-    const bool ok = Write(source, options, [&text](const QString &line) {
-        text += line;
-        return true;
-    }, error);
+    const bool ok = Write(
+        source, options,
+        [&text](const QString &line) {
+            text += line;
+            return true;
+        },
+        error);
     // Nothing reaches the disk unless the whole text was made.
     return ok && AtomicFile::Write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
 }

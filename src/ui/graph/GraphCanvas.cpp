@@ -9,7 +9,10 @@
 
 namespace qtzgraph {
 
-QColor ToQColor(GraphColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor ToQColor(GraphColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 GraphColor FromQColor(const QColor &color)
 {
@@ -18,8 +21,8 @@ GraphColor FromQColor(const QColor &color)
 
 size_t qHash(const MarkSpriteCache::Key &key, size_t seed)
 {
-    return qHashMulti(seed, key.text, key.color, key.width, key.textOffset.x(), key.textOffset.y(), key.corner1.x(),
-                      key.corner1.y(), key.corner2.x(), key.corner2.y());
+    return qHashMulti(seed, key.text, key.color, key.width, key.textOffset.x(), key.textOffset.y(),
+                      key.corner1.x(), key.corner1.y(), key.corner2.x(), key.corner2.y());
 }
 
 namespace {
@@ -43,8 +46,8 @@ QString MarkSpriteCache::FontKey(const QFont &font, const QPaintDevice *device)
            QString::number(device->logicalDpiY());
 }
 
-const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont &font, const QPaintDevice *device,
-                                                    const QString &fontKey)
+const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont &font,
+                                                    const QPaintDevice *device, const QString &fontKey)
 {
     if (fontKey != m_fontKey || m_sprites.size() > kMaxSprites) {
         m_sprites.clear();
@@ -176,7 +179,8 @@ QImage *directImage(QPainter &painter)
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor, MarkSpriteCache *sprites)
+PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor,
+                             MarkSpriteCache *sprites)
     : m_painter(painter), m_printer(isPrinter), m_back(backColor), m_sprites(sprites),
       m_metrics(painter.font(), painter.device())
 {
@@ -194,7 +198,10 @@ PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backC
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-QFont PainterCanvas::Font() const { return m_painter.font(); }
+QFont PainterCanvas::Font() const
+{
+    return m_painter.font();
+}
 
 void PainterCanvas::SetFont(const QFont &font)
 {
@@ -215,7 +222,10 @@ double PainterCanvas::TextWidth(const QString &text)
     return w;
 }
 
-double PainterCanvas::TextHeight(const QString &) { return m_metrics.height() * m_unitY; }
+double PainterCanvas::TextHeight(const QString &)
+{
+    return m_metrics.height() * m_unitY;
+}
 
 void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)
 {
@@ -242,7 +252,8 @@ void PainterCanvas::Print(QPointF topLeft, const QString &text, GraphColor color
     m_currentY = topLeft.y() + m_metrics.height() * m_unitY;
 }
 
-void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color, int width)
+void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
+                                int width)
 {
     if (width <= 1) {
         if (QImage *image = directImage(m_painter)) {
@@ -276,9 +287,10 @@ void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopL
     const QPoint textAt = device(textTopLeft).toPoint();
     if (m_sprites) {
         const QPoint apex = triangle[0];
-        const MarkSpriteCache::Key key{text,           ToQColor(color).rgb(),  width, textAt - apex,
-                                       triangle[1] - apex, triangle[2] - apex};
-        const MarkSpriteCache::Sprite &sprite = m_sprites->get(key, m_painter.font(), m_painter.device(), m_fontKey);
+        const MarkSpriteCache::Key key{text,          ToQColor(color).rgb(), width,
+                                       textAt - apex, triangle[1] - apex,    triangle[2] - apex};
+        const MarkSpriteCache::Sprite &sprite =
+            m_sprites->get(key, m_painter.font(), m_painter.device(), m_fontKey);
         const QPoint spot = apex + sprite.origin;
         if (sprite.image.cacheKey() == m_lastSprite && spot == m_lastSpot)
             return;

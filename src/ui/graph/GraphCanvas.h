@@ -88,7 +88,8 @@ class PainterCanvas : public GraphCanvas {
 public:
     // The painter must be active; its font is the surface's current font.
     // With a sprite cache, marks on a raster surface are drawn from it.
-    PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor, MarkSpriteCache *sprites = nullptr);
+    PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backColor,
+                  MarkSpriteCache *sprites = nullptr);
 
     double UnitX() const override { return m_unitX; }
     double UnitY() const override { return m_unitY; }
@@ -105,9 +106,10 @@ public:
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
     void Print(QPointF topLeft, const QString &text, GraphColor color) override;
-    void DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color, int width) override;
-    void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text, GraphColor color,
-              int width) override;
+    void DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
+                     int width) override;
+    void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
+              GraphColor color, int width) override;
 
     // The print position after the last text: the start of the next line.
     double CurrentX() const { return 0; }

@@ -12,8 +12,7 @@ double RoundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-GraphData::GraphData()
-    : m_axisTime(kSamplePlaces, 0.0), m_axisSeconds(kSamplePlaces, 0)
+GraphData::GraphData() : m_axisTime(kSamplePlaces, 0.0), m_axisSeconds(kSamplePlaces, 0)
 {
     resetTables();
 }
@@ -111,7 +110,10 @@ void GraphData::setValueColor(int s, GraphColor color)
     m_series[checkSeries(s)].color = color;
 }
 
-bool GraphData::SampleVisible(int s) const { return m_series[checkSeries(s)].visible; }
+bool GraphData::SampleVisible(int s) const
+{
+    return m_series[checkSeries(s)].visible;
+}
 
 void GraphData::setSampleVisible(int s, bool visible)
 {
@@ -120,7 +122,10 @@ void GraphData::setSampleVisible(int s, bool visible)
     m_series[checkSeries(s)].visible = visible;
 }
 
-float GraphData::MinY(int s) const { return m_series[checkSeries(s)].minY; }
+float GraphData::MinY(int s) const
+{
+    return m_series[checkSeries(s)].minY;
+}
 
 void GraphData::setMinY(int s, float v)
 {
@@ -129,7 +134,10 @@ void GraphData::setMinY(int s, float v)
     m_series[checkSeries(s)].minY = v;
 }
 
-float GraphData::MaxY(int s) const { return m_series[checkSeries(s)].maxY; }
+float GraphData::MaxY(int s) const
+{
+    return m_series[checkSeries(s)].maxY;
+}
 
 void GraphData::setMaxY(int s, float v)
 {
@@ -138,11 +146,20 @@ void GraphData::setMaxY(int s, float v)
     m_series[checkSeries(s)].maxY = v;
 }
 
-QString GraphData::FormatY(int s) const { return m_series[checkSeries(s)].valueFormat; }
+QString GraphData::FormatY(int s) const
+{
+    return m_series[checkSeries(s)].valueFormat;
+}
 
-void GraphData::setFormatY(int s, const QString &format) { m_series[checkSeries(s)].valueFormat = format; }
+void GraphData::setFormatY(int s, const QString &format)
+{
+    m_series[checkSeries(s)].valueFormat = format;
+}
 
-float GraphData::PosYStp(int s) const { return m_series[checkSeries(s)].stepY; }
+float GraphData::PosYStp(int s) const
+{
+    return m_series[checkSeries(s)].stepY;
+}
 
 float GraphData::valueY(int s, int sample) const
 {
@@ -169,7 +186,10 @@ qint32 GraphData::SecondsFrom0(OaDate t) const
     return qint32(std::clamp(seconds, kLow, kHigh));
 }
 
-OaDate GraphData::valueX(int sample) const { return OaDate(m_axisTime[checkSample(sample)]); }
+OaDate GraphData::valueX(int sample) const
+{
+    return OaDate(m_axisTime[checkSample(sample)]);
+}
 
 void GraphData::setValueX(int sample, OaDate t)
 {
@@ -186,7 +206,10 @@ void GraphData::setDataX(int sample, OaDate t)
     m_sampleCount = qint16(std::max<int>(m_sampleCount, sample));
 }
 
-int GraphData::UsedSamples() const { return std::clamp<int>(m_sampleCount, 0, kSamplePlaces); }
+int GraphData::UsedSamples() const
+{
+    return std::clamp<int>(m_sampleCount, 0, kSamplePlaces);
+}
 
 QString GraphData::EventFlag(int s, int mark) const
 {
@@ -252,8 +275,14 @@ void GraphData::setEventX(int s, int mark, OaDate t)
     m_eventCounts[s] = qint16(std::max<int>(m_eventCounts[s], mark));
 }
 
-qint16 GraphData::EventCount(int s) const { return m_eventCounts[checkSeries(s)]; }
+qint16 GraphData::EventCount(int s) const
+{
+    return m_eventCounts[checkSeries(s)];
+}
 
-void GraphData::setEventCount(int s, qint16 n) { m_eventCounts[checkSeries(s)] = n; }
+void GraphData::setEventCount(int s, qint16 n)
+{
+    m_eventCounts[checkSeries(s)] = n;
+}
 
 } // namespace qtzgraph

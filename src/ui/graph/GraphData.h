@@ -89,8 +89,8 @@ public:
     // ---- series table ----
     // Upper bound of the series tables: the number of series, 1 without any.
     int SeriesBound() const { return int(m_series.size()) - 1; }
-    qint32 AddSample(const QString &name, GraphColor color = 0, const QString &unit = QString(), float digits = 0,
-                     const QString &valueFormat = QString(), float fullScale = 10,
+    qint32 AddSample(const QString &name, GraphColor color = 0, const QString &unit = QString(),
+                     float digits = 0, const QString &valueFormat = QString(), float fullScale = 10,
                      const QString &lowValueFormat = QString(), float lowFullScale = 0);
     void Clear();
 
@@ -155,9 +155,9 @@ public:
     qint32 SecondsFrom0(OaDate t) const;
 
 private:
-    int checkSeries(int s) const;      // 0..n, else throws
-    static int checkSample(int k);     // 0..16360, else throws
-    static int checkMark(int mark);    // 0..2048, else throws
+    int checkSeries(int s) const;   // 0..n, else throws
+    static int checkSample(int k);  // 0..16360, else throws
+    static int checkMark(int mark); // 0..2048, else throws
     void resetTables();
 
     std::vector<double> m_axisTime;

@@ -142,8 +142,9 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
         canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleTop)) / 2, plot.top - 1.5 * lineHeight},
                      d.titleTop, fore);
     if (!d.titleBottom.isEmpty())
-        canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + 1.5 * lineHeight},
-                     d.titleBottom, fore);
+        canvas.Print(
+            {(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + 1.5 * lineHeight},
+            d.titleBottom, fore);
 
     // Time labels at sample times, every step-th sample, skipping any label
     // that would run into the one before it.
@@ -187,7 +188,8 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
         const GraphSeries &r = d.series(s);
         if (!r.visible)
             continue;
-        const int m = r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
+        const int m =
+            r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
         const double right = s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth;
         auto printRight = [&](double top, const QString &text) {
             canvas.Print({right - canvas.TextWidth(text), top}, text, r.color);
@@ -286,7 +288,8 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
         // Left-hand series hang their rows from the plot top with the text
         // above the triangle; the others stand on rows above the plot bottom
         // with the text below.
-        const double y = i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
+        const double y =
+            i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
         const double textTop = i < h ? y - 240 : y + 120;
         const int count = std::clamp<int>(d.EventCount(i), 0, kEventPlaces);
         for (int j = 0; j < count; ++j) {
@@ -296,8 +299,8 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
             const double x = xPos(d, t);
             list.rowPosition = float(y);
             const QString &text = list.texts[j];
-            canvas.Mark(MarkTriangle(x, y, false, kMarkSize, ux, uy), {x - canvas.TextWidth(text) / 2, textTop}, text,
-                        color, style.drawLineWidth);
+            canvas.Mark(MarkTriangle(x, y, false, kMarkSize, ux, uy),
+                        {x - canvas.TextWidth(text) / 2, textTop}, text, color, style.drawLineWidth);
         }
     }
     GraphControlRow &row = d.controlRow();
@@ -319,7 +322,8 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     canvas.SetFont(surfaceFont);
 }
 
-bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px, const GraphStyle &style)
+bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
+               const GraphStyle &style)
 {
     LayoutPlotArea(d, frame, canvas);
     if (!(d.scaleX > 0))
@@ -330,7 +334,8 @@ bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, Scree
     return true;
 }
 
-CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px, const std::function<QSizeF(const QString &)> &labelSize)
+CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px,
+                            const std::function<QSizeF(const QString &)> &labelSize)
 {
     CursorPlacement c;
     c.index = CursorIntoWindow(d, int(d.cursorIndex));
@@ -350,7 +355,8 @@ CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px, const std::function<QS
     lowest = std::clamp(lowest, d.plot.top, d.plot.bottom());
     const QSizeF size = labelSize(c.caption);
     c.labelTop = float(lowest - size.height() + d.readoutOffset * px.y);
-    c.labelLeft = t <= d.minX + (d.maxX - d.minX) / 2 ? float(c.x + 2 * px.x) : float(c.x - size.width() - 2 * px.x);
+    c.labelLeft =
+        t <= d.minX + (d.maxX - d.minX) / 2 ? float(c.x + 2 * px.x) : float(c.x - size.width() - 2 * px.x);
     return c;
 }
 

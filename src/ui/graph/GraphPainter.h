@@ -29,8 +29,8 @@ struct GraphStyle {
 };
 
 // Layout constants, twips.
-inline constexpr double kTopGap = 360;       // frame top to plot top without titles
-inline constexpr double kColumnGap = 300;    // added to every label column's format width
+inline constexpr double kTopGap = 360;    // frame top to plot top without titles
+inline constexpr double kColumnGap = 300; // added to every label column's format width
 inline constexpr double kLeftMarginBase = 300;
 inline constexpr double kMarginExtra = 500;
 inline constexpr double kLeftColumnStart = 250;
@@ -53,7 +53,8 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
 void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
 // Layout and drawing in their order; false when the X range is empty and
 // nothing was drawn.
-bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px, const GraphStyle &style);
+bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
+               const GraphStyle &style);
 
 // A mark's triangle in device units: apex one unit from (x, y), pointing down
 // (standing above y) or up (hanging below y).
@@ -68,6 +69,7 @@ struct CursorPlacement {
 };
 // Brings the cursor into the shown window and places line and readout;
 // labelSize gives the readout's size in twips for a caption.
-CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px, const std::function<QSizeF(const QString &)> &labelSize);
+CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px,
+                            const std::function<QSizeF(const QString &)> &labelSize);
 
 } // namespace qtzgraph

@@ -11,7 +11,10 @@ namespace qtzgraph {
 
 namespace {
 
-int clampSample(double k) { return int(std::clamp(k, 0.0, double(kMaxSamples))); }
+int clampSample(double k)
+{
+    return int(std::clamp(k, 0.0, double(kMaxSamples)));
+}
 
 // The next multiple of the step beyond 1.2 x the extreme, rounded; a rounded
 // value that is already a multiple still gets one step more.
@@ -78,7 +81,10 @@ void ScrollWindow(GraphData &d, int position)
     d.maxX = float(d.Seconds(clampSample(RoundHalfEven(c / z + position))));
 }
 
-float xPos(const GraphData &d, float seconds) { return (seconds - d.minX) * d.scaleX + d.plot.left; }
+float xPos(const GraphData &d, float seconds)
+{
+    return (seconds - d.minX) * d.scaleX + d.plot.left;
+}
 
 float yPos(const GraphData &d, float value, int s)
 {
@@ -156,7 +162,10 @@ GraphColor BlendColor(GraphColor first, GraphColor second, double weight)
     return result;
 }
 
-int SplitIndex(int seriesBound) { return int(RoundHalfEven(seriesBound / 2.0)); }
+int SplitIndex(int seriesBound)
+{
+    return int(RoundHalfEven(seriesBound / 2.0));
+}
 
 int CursorIntoWindow(const GraphData &d, int cursor)
 {
@@ -220,8 +229,9 @@ QString CursorReadout(GraphData &d, int cursor)
         if (r.valueFormat.isEmpty())
             r.valueFormat = QStringLiteral("##0.0");
         const float v = r.samples[cursor];
-        const QString value = IsNoData(v) ? QStringLiteral("-----")
-                                          : FormatValue(v, v < r.lowFullScale ? r.lowValueFormat : r.valueFormat);
+        const QString value = IsNoData(v)
+                                  ? QStringLiteral("-----")
+                                  : FormatValue(v, v < r.lowFullScale ? r.lowValueFormat : r.valueFormat);
         text += r.name + QStringLiteral(" : ") + value + crlf;
     }
     return text;

@@ -46,7 +46,9 @@ float fullScaleOf(const Slot &s, SlotClass k, float v, qint16 unitCat, qint16 un
     case SlotClass::DualRange:
         return unitIr == kRangeLel ? s.fullScaleLo : s.fullScale;
     case SlotClass::Cat:
-        return unitCat == kRangeLel ? 100.0f : unitCat == kRangeVol ? float(double(s.lel100) / 10000.0) : s.lel100;
+        return unitCat == kRangeLel   ? 100.0f
+               : unitCat == kRangeVol ? float(double(s.lel100) / 10000.0)
+                                      : s.lel100;
     case SlotClass::Ordinary:
         break;
     }
@@ -114,7 +116,8 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
 void AddSeries(uclQtzGraph &graph, const Series &s)
 {
     if (s.eightArguments)
-        graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale, s.lowFormat, s.lowFullScale);
+        graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale, s.lowFormat,
+                        s.lowFullScale);
     else
         graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale);
 }
@@ -133,7 +136,8 @@ float PlotValue(const Slot &slot, float raw, TrendKind kind, qint16 unitCat, qin
             if (slot.resolution > 0)
                 v = std::nearbyint(v / double(slot.resolution)) * double(slot.resolution);
         } else if (k == SlotClass::Cat) {
-            const QVariant t = modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
+            const QVariant t =
+                modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
             if (isNumber(t))
                 v = t.toDouble();
         }
@@ -153,7 +157,8 @@ float PlotValue(const Slot &slot, float raw, TrendKind kind, qint16 unitCat, qin
 
     if (kind == TrendKind::Interval) {
         if (rangeGas) {
-            const QVariant t = modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
+            const QVariant t =
+                modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
             if (!isNumber(t))
                 return fs;
             return numberOf(modGasCommon::StatusText(t.toFloat(), d));
@@ -182,7 +187,8 @@ qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr)
 
 QString TitleTop(const QString &logName, int kindText)
 {
-    return modMain::LoadResText(kTextTitleTop, QVariantList{logName}) + QStringLiteral(" - ") + modMain::LoadResText(kindText);
+    return modMain::LoadResText(kTextTitleTop, QVariantList{logName}) + QStringLiteral(" - ") +
+           modMain::LoadResText(kindText);
 }
 
 QString TitleBottom(OaDate first, OaDate last)
@@ -190,7 +196,8 @@ QString TitleBottom(OaDate first, OaDate last)
     // The locale's medium date: day, abbreviated month and year.
     auto text = [](OaDate d) {
         const QDateTime t = d.toDateTime();
-        return QLocale().toString(t.date(), QStringLiteral("dd-MMM-yy")) + t.toString(QStringLiteral(" hh:mm:ss"));
+        return QLocale().toString(t.date(), QStringLiteral("dd-MMM-yy")) +
+               t.toString(QStringLiteral(" hh:mm:ss"));
     };
     return modMain::LoadResText(kTextTitleBottom, QVariantList{text(first), text(last)});
 }
@@ -201,7 +208,8 @@ void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qin
     std::array<Slot, kSeries> slotInfo;
     for (int c = 0; c < kSeries; ++c) {
         slotInfo[size_t(c)] = slotOf(log, c);
-        AddSeries(graph, SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
+        AddSeries(graph,
+                  SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
     }
     graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kTextAlarmTrend));
     const qint64 n = std::min<qint64>(log.DataCount(), qtzgraph::kSamplePlaces);
@@ -210,8 +218,8 @@ void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qin
     for (int i = 0; i < int(n); ++i) {
         graph.setValueX(i, log.DateTimes(i));
         for (int c = 0; c < kSeries; ++c)
-            graph.setValueY(c, i,
-                            PlotValue(slotInfo[size_t(c)], log.Value(c, i), TrendKind::Alarm, unitCat, unitIr));
+            graph.setValueY(
+                c, i, PlotValue(slotInfo[size_t(c)], log.Value(c, i), TrendKind::Alarm, unitCat, unitIr));
     }
     graph.setSampleCount(qint16(n));
 }

@@ -93,7 +93,8 @@ enum class TrendKind { Interval, Alarm };
 // full scale for a reading at or above it, otherwise the reading in the
 // chosen range with the range's decimals. rangeGas: an interval trend's slot
 // that the latest range change named.
-float PlotValue(const Slot &slot, float v, TrendKind kind, qint16 unitCat, qint16 unitIr, bool rangeGas = false);
+float PlotValue(const Slot &slot, float v, TrendKind kind, qint16 unitCat, qint16 unitIr,
+                bool rangeGas = false);
 
 // The IR range an alarm trend opens in: vol% when the first enabled
 // dual-range gas reads above its first full scale one interval after the

@@ -62,33 +62,53 @@ int keyCodeOf(const QKeyEvent *e)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return 112 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return kKeyLeft;
+    case Qt::Key_Up:
+        return kKeyUp;
+    case Qt::Key_Right:
+        return kKeyRight;
+    case Qt::Key_Down:
+        return kKeyDown;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
     }
 }
 
 // Bit 0 Shift, bit 1 Ctrl, bit 2 Alt.
 int shiftOf(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
 }
 
 // Bit 0 left, bit 1 right, bit 2 middle.
@@ -137,8 +157,14 @@ uclQtzGraph::uclQtzGraph(QWidget *parent) : QFrame(parent)
 
 uclQtzGraph::~uclQtzGraph() = default;
 
-double uclQtzGraph::twipsX() const { return 1440.0 / logicalDpiX(); }
-double uclQtzGraph::twipsY() const { return 1440.0 / logicalDpiY(); }
+double uclQtzGraph::twipsX() const
+{
+    return 1440.0 / logicalDpiX();
+}
+double uclQtzGraph::twipsY() const
+{
+    return 1440.0 / logicalDpiY();
+}
 
 void uclQtzGraph::applyFrameStyle()
 {
@@ -200,7 +226,10 @@ void uclQtzGraph::setCursorColor(GraphColor v)
     linCursor->update();
 }
 
-bool uclQtzGraph::CursorVisible() const { return !linCursor->isHidden(); }
+bool uclQtzGraph::CursorVisible() const
+{
+    return !linCursor->isHidden();
+}
 
 void uclQtzGraph::setCursorVisible(bool v)
 {
@@ -214,9 +243,13 @@ void uclQtzGraph::setDrawObj(QPainter *painter, bool isPrinter)
     m_drawIsPrinter = painter && isPrinter;
 }
 
-QImage uclQtzGraph::Picture() const { return picGraph->picture; }
+QImage uclQtzGraph::Picture() const
+{
+    return picGraph->picture;
+}
 
-void uclQtzGraph::PopupMenu(QMenu *menu, int flags, const QVariant &x, const QVariant &y, QAction *defaultMenu)
+void uclQtzGraph::PopupMenu(QMenu *menu, int flags, const QVariant &x, const QVariant &y,
+                            QAction *defaultMenu)
 {
     Q_UNUSED(flags);
     if (!menu)
@@ -225,8 +258,8 @@ void uclQtzGraph::PopupMenu(QMenu *menu, int flags, const QVariant &x, const QVa
         menu->setDefaultAction(defaultMenu);
     QPoint at = QCursor::pos();
     if (x.isValid() && y.isValid())
-        at = picGraph->mapToGlobal(QPoint(int(std::lround(x.toDouble() / twipsX())),
-                                          int(std::lround(y.toDouble() / twipsY()))));
+        at = picGraph->mapToGlobal(
+            QPoint(int(std::lround(x.toDouble() / twipsX())), int(std::lround(y.toDouble() / twipsY()))));
     menu->exec(at);
 }
 
@@ -296,19 +329,31 @@ float uclQtzGraph::TextHeight(const QString &) const
     return float(QFontMetricsF(picGraph->font(), picGraph).height() * twipsY());
 }
 
-float uclQtzGraph::xPos(float seconds) const { return qtzgraph::xPos(m_data, seconds); }
-float uclQtzGraph::yPos(float value, int s) const { return qtzgraph::yPos(m_data, value, s); }
-float uclQtzGraph::xData(float x) const { return qtzgraph::xData(m_data, x); }
-float uclQtzGraph::yData(float y, int s) const { return qtzgraph::yData(m_data, y, s); }
+float uclQtzGraph::xPos(float seconds) const
+{
+    return qtzgraph::xPos(m_data, seconds);
+}
+float uclQtzGraph::yPos(float value, int s) const
+{
+    return qtzgraph::yPos(m_data, value, s);
+}
+float uclQtzGraph::xData(float x) const
+{
+    return qtzgraph::xData(m_data, x);
+}
+float uclQtzGraph::yData(float y, int s) const
+{
+    return qtzgraph::yData(m_data, y, s);
+}
 
 void uclQtzGraph::setMousePointer(qint16 v)
 {
     m_mousePointer = v;
     static const Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,    Qt::CrossCursor,     Qt::IBeamCursor,   Qt::ArrowCursor,
-        Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,  Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-        Qt::UpArrowCursor,   Qt::WaitCursor,     Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor,
-        Qt::SizeAllCursor};
+        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor};
     if (v == 99 && !m_mouseIcon.isNull())
         picGraph->setCursor(QCursor(m_mouseIcon));
     else if (v > 0 && v < int(std::size(shapes)))
@@ -370,7 +415,8 @@ void uclQtzGraph::drawingSequence()
         sizePicture();
     Cls();
 
-    const GraphStyle style{m_scaleColor, int(std::lround(m_scaleLineWidth)), int(std::lround(m_drawLineWidth))};
+    const GraphStyle style{m_scaleColor, int(std::lround(m_scaleLineWidth)),
+                           int(std::lround(m_drawLineWidth))};
     const ScreenPixel px{tx, ty};
     bool drawn = false;
     if (!m_drawObj) {
@@ -460,7 +506,8 @@ bool uclQtzGraph::eventFilter(QObject *watched, QEvent *event)
         bool handled = false;
         if (code >= kKeyLeft && code <= kKeyDown) {
             handled = true; // arrows move the cursor, never the focus
-            if (m_data.SampleCount() > 0 && ArrowKey(m_data, code, shift, int(std::lround(picGraph->height()))))
+            if (m_data.SampleCount() > 0 &&
+                ArrowKey(m_data, code, shift, int(std::lround(picGraph->height()))))
                 drawCursor();
         }
         const QString text = e->text();

@@ -29,8 +29,7 @@ class GraphPicture;
 class CursorLine;
 } // namespace qtzgraph
 
-class uclQtzGraph : public QFrame
-{
+class uclQtzGraph : public QFrame {
     Q_OBJECT
 public:
     explicit uclQtzGraph(QWidget *parent = nullptr);
@@ -38,11 +37,12 @@ public:
 
     using GraphColor = qtzgraph::GraphColor;
 
-    qint32 AddSample(const QString &name, GraphColor color = 0, const QString &unit = QString(), float digits = 0,
-                     const QString &valueFormat = QString(), float fullScale = 10,
+    qint32 AddSample(const QString &name, GraphColor color = 0, const QString &unit = QString(),
+                     float digits = 0, const QString &valueFormat = QString(), float fullScale = 10,
                      const QString &lowValueFormat = QString(), float lowFullScale = 0)
     {
-        return m_data.AddSample(name, color, unit, digits, valueFormat, fullScale, lowValueFormat, lowFullScale);
+        return m_data.AddSample(name, color, unit, digits, valueFormat, fullScale, lowValueFormat,
+                                lowFullScale);
     }
     qint32 Appearance() const { return m_appearance; }
     void setAppearance(qint32 v);

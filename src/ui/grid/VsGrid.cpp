@@ -69,17 +69,15 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
     updateHeader();
 
     connect(m_model, &VsGridModel::cellEdited, this, &VsGrid::AfterEdit);
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        emit CellClicked(m_model->toGridRow(i.row()), i.column());
-    });
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { emit CellClicked(m_model->toGridRow(i.row()), i.column()); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         emit CellDoubleClicked(m_model->toGridRow(i.row()), i.column());
     });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &i) {
-                if (i.isValid())
-                    emit RowColChange(m_model->toGridRow(i.row()), i.column());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            emit RowColChange(m_model->toGridRow(i.row()), i.column());
+    });
 }
 
 void VsGrid::updateHeader()

@@ -9,8 +9,7 @@
 
 #include <QTableView>
 
-class VsGrid : public QTableView
-{
+class VsGrid : public QTableView {
     Q_OBJECT
 public:
     explicit VsGrid(QWidget *parent = nullptr);
@@ -35,9 +34,9 @@ public:
     // "A|B|C": one fixed row with these captions, the column count taken from it.
     void setFormatString(const QString &format);
 
-    int ColWidth(int col) const;             // twips
+    int ColWidth(int col) const; // twips
     void setColWidth(int col, int twips);
-    int RowHeight() const;                   // twips, the same for every row
+    int RowHeight() const; // twips, the same for every row
 
     void setCellBackColor(int row, int col, const QColor &c);
     void setCellForeColor(int row, int col, const QColor &c);

@@ -245,9 +245,8 @@ void VsGridModel::Sort(int col, bool ascending)
             return na; // numbers first
         return collator.compare(ta, tb) < 0;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return ascending ? less(a, b) : less(b, a);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
     emit layoutAboutToBeChanged();
     std::vector<QString> cells(m_cells.begin(), m_cells.begin() + size_t(first) * m_cols);
     cells.reserve(m_cells.size());

@@ -9,13 +9,12 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
-class VsGridModel : public QAbstractTableModel
-{
+class VsGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit VsGridModel(QObject *parent = nullptr);

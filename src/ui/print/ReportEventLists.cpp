@@ -13,10 +13,16 @@
 
 namespace {
 
-QString text(int number) { return modMain::LoadResText(number); }
+QString text(int number)
+{
+    return modMain::LoadResText(number);
+}
 
 // A stored value as printed: Null prints empty.
-QString valueText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString valueText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 QString dateText(const QVariant &v)
 {
@@ -88,15 +94,16 @@ void frmPrint::PrintEventLists(ReportSurface &s)
          {2}},
         {"Power_Event", {text(5620), text(5621), QStringLiteral("Power")}, {1, 1, 1}, {1, 0, 1}},
         {"SensorHistory",
-         {text(5620), text(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
+         {text(5620), text(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
+          QStringLiteral("FullScale")},
          {-1},
          {4}},
     };
     const ListKind &list = lists[kind - 5];
 
-    DbCursor rows = db.cursor(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC")
-                                  .arg(QLatin1String(list.table)),
-                              {relNo});
+    DbCursor rows = db.cursor(
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(QLatin1String(list.table)),
+        {relNo});
     if (!rows.ok())
         throw ReportError(rows.lastError());
     if (!rows.next())
@@ -140,9 +147,12 @@ void frmPrint::PrintEventLists(ReportSurface &s)
                   << (code.isNull() ? QString() : modGasCommon::EventCodeText(qint32(code.toLongLong())));
         } else if (kind == 7) {
             const QVariant on = row.value(QStringLiteral("Power_Type"));
-            cells << (on.isNull() ? QString() : DbValue::toYesNo(on) ? QStringLiteral("ON") : QStringLiteral("OFF"));
+            cells << (on.isNull()            ? QString()
+                      : DbValue::toYesNo(on) ? QStringLiteral("ON")
+                                             : QStringLiteral("OFF"));
         } else {
-            cells << valueText(row.value(QStringLiteral("SensorNo"))) << valueText(row.value(QStringLiteral("GasName")))
+            cells << valueText(row.value(QStringLiteral("SensorNo")))
+                  << valueText(row.value(QStringLiteral("GasName")))
                   << valueText(row.value(QStringLiteral("FullScale")));
         }
         PrintRow(s, cells);

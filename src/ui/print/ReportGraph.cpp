@@ -25,18 +25,28 @@ constexpr int kSeries = 7;               // gas slots 0 to 5 and the temperature
 constexpr int kChannels = 8;             // channels compared by the condensed walk
 constexpr int kControlRow = 1000;        // beyond every series: the graph's own row of marks
 
-bool isRangeCode(int code) { return code == kRangeLel || code == kRangePpm || code == kRangeVol; }
+bool isRangeCode(int code)
+{
+    return code == kRangeLel || code == kRangePpm || code == kRangeVol;
+}
 
-int codeOf(const QVariant &v) { return RecordVariant::toInt32(v).value_or(0); }
+int codeOf(const QVariant &v)
+{
+    return RecordVariant::toInt32(v).value_or(0);
+}
 
-float valueOf(const clsInterval &log, int channel, qint64 i) { return log.GasValue(channel, i).toFloat(); }
+float valueOf(const clsInterval &log, int channel, qint64 i)
+{
+    return log.GasValue(channel, i).toFloat();
+}
 
 void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 unitIr)
 {
     std::array<Slot, kSeries> slotInfo;
     for (int c = 0; c < kSeries; ++c) {
         slotInfo[size_t(c)] = slotOf(log, c);
-        AddSeries(graph, SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
+        AddSeries(graph,
+                  SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
     }
     // The control takes a series without a name as no series: only the
     // series it really holds are written.
@@ -72,8 +82,9 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
                 // Only a combustible gas is shown in the CAT unit; a range gas
                 // of another class keeps its own.
                 const bool catRangeGas = c == rangeGas && slot.kind() == SlotClass::Cat;
-                graph.setValueY(c, n,
-                                PlotValue(slot, valueOf(log, c, i), TrendKind::Interval, unitCat, unitIr, catRangeGas));
+                graph.setValueY(
+                    c, n,
+                    PlotValue(slot, valueOf(log, c, i), TrendKind::Interval, unitCat, unitIr, catRangeGas));
             }
             ++n;
             for (int c = 0; c < kChannels; ++c)

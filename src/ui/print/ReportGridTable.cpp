@@ -15,7 +15,10 @@
 
 namespace {
 
-QString text(int number) { return modMain::LoadResText(number); }
+QString text(int number)
+{
+    return modMain::LoadResText(number);
+}
 
 // A cell the browse table coloured (an event cell); an unset colour counts as 0.
 bool coloured(const VsGridModel &g, int row, int col)
@@ -55,8 +58,8 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     BlankRow(s);
     BlankRow(s);
 
-    const bool trend = kind == 1 || kind == 2 || !(kind == 3 || kind == 10 || kind == 11 || kind == 13
-                                                    || kind == 14 || kind == 16);
+    const bool trend = kind == 1 || kind == 2 ||
+                       !(kind == 3 || kind == 10 || kind == 11 || kind == 13 || kind == 14 || kind == 16);
     // An interval or alarm trend comes from the calling window's table (the
     // main window's or the trend search window's); the rest from the main window's.
     const VsGridModel &g = grid(!trend, int(ReportSource::Grid::Browse), "table");
@@ -87,12 +90,25 @@ void frmPrint::PrintGridTable(ReportSurface &s)
         // The history stops on a whole number of twips.
         SetStops(s, {0.02, 0.05, 0.18, 0.28, 0.38, 0.48, 0.58, 0.68, 0.78, 0.88, 1.0}, double(qint64(w)));
         const int lastCol = kind == 3 ? 9 : 8;
-        const QStringList built = kind == 3
-            ? QStringList{text(5620), text(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
-                          QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5"), QStringLiteral("Ch6"),
-                          QStringLiteral("Ch7")}
-            : QStringList{text(5620), text(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
-                          QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5"), QStringLiteral("Ch6")};
+        const QStringList built = kind == 3 ? QStringList{text(5620),
+                                                          text(5621),
+                                                          QString(),
+                                                          QStringLiteral("Ch1"),
+                                                          QStringLiteral("Ch2"),
+                                                          QStringLiteral("Ch3"),
+                                                          QStringLiteral("Ch4"),
+                                                          QStringLiteral("Ch5"),
+                                                          QStringLiteral("Ch6"),
+                                                          QStringLiteral("Ch7")}
+                                            : QStringList{text(5620),
+                                                          text(5621),
+                                                          QString(),
+                                                          QStringLiteral("Ch1"),
+                                                          QStringLiteral("Ch2"),
+                                                          QStringLiteral("Ch3"),
+                                                          QStringLiteral("Ch4"),
+                                                          QStringLiteral("Ch5"),
+                                                          QStringLiteral("Ch6")};
         caption = [&, built] { PrintRow(s, built); };
         dataAlign = [this] {
             SetAlign(1);
@@ -155,8 +171,8 @@ void frmPrint::PrintGridTable(ReportSurface &s)
                 gas = k;
                 break;
             }
-        const QStringList built{text(5620), text(5610), text(5609), text(5621), text(5690),
-                                modGasCommon::LogGasHeader(snap, gas)};
+        const QStringList built{text(5620), text(5610), text(5609),
+                                text(5621), text(5690), modGasCommon::LogGasHeader(snap, gas)};
         caption = [&, built] { PrintRow(s, built); };
         dataAlign = [this] {
             SetAlign(1);
@@ -181,8 +197,8 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     captionBlock();
 
     const int n = rows - 1;
-    const bool alarm = !(kind == 1 || kind == 3 || kind == 10 || kind == 11 || kind == 13 || kind == 14
-                         || kind == 16);
+    const bool alarm =
+        !(kind == 1 || kind == 3 || kind == 10 || kind == 11 || kind == 13 || kind == 14 || kind == 16);
     for (int r = 1; r <= n; ++r) {
         dataRow(r);
         if (alarm && r == kAlarmRow) {

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString text(int number) { return modMain::LoadResText(number); }
+QString text(int number)
+{
+    return modMain::LoadResText(number);
+}
 
 QString dateText(const QVariant &v)
 {

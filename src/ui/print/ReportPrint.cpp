@@ -66,7 +66,12 @@ namespace ReportPrint {
 int OrientationOf(int dataType)
 {
     switch (dataType) {
-    case 5: case 6: case 7: case 8: case 14: case 15:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 14:
+    case 15:
         return 1;
     default:
         return 2;
@@ -99,7 +104,7 @@ Result PrintOn(const ReportRequest &request, QPrinter &printer)
     Result result;
     // A printer that refuses the orientation prints in its own.
     printer.setPageOrientation(OrientationOf(request.DataType) == 1 ? QPageLayout::Portrait
-                                                                   : QPageLayout::Landscape);
+                                                                    : QPageLayout::Landscape);
     PainterSurface surface(printer);
     if (!surface.Active()) {
         result.outcome = Outcome::Failed;

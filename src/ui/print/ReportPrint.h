@@ -24,10 +24,10 @@ class clsSnapShot;
 
 // Report kinds (DataType); the log kinds keep their Log_head Types codes.
 namespace ReportKind {
-inline constexpr int IntervalTrend = 1, AlarmTrend = 2, CalHistory = 3, LastCalibration = 4,
-                     AlarmEvents = 5, TroubleEvents = 6, PowerEvents = 7, SensorHistory = 8,
-                     BarHole = 9, BumpTest = 10, SnapShot = 11, LastBumpTest = 12, LeakCheck = 13,
-                     SettingEvents = 14, Certificate = 15, BenzeneSnap = 16;
+inline constexpr int IntervalTrend = 1, AlarmTrend = 2, CalHistory = 3, LastCalibration = 4, AlarmEvents = 5,
+                     TroubleEvents = 6, PowerEvents = 7, SensorHistory = 8, BarHole = 9, BumpTest = 10,
+                     SnapShot = 11, LastBumpTest = 12, LeakCheck = 13, SettingEvents = 14, Certificate = 15,
+                     BenzeneSnap = 16;
 }
 
 struct ReportRequest {

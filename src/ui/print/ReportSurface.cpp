@@ -92,7 +92,10 @@ int PainterSurface::Orientation() const
     return m_device.pageLayout().orientation() == QPageLayout::Portrait ? 1 : 2;
 }
 
-bool PainterSurface::Active() const { return m_painter && m_painter->isActive(); }
+bool PainterSurface::Active() const
+{
+    return m_painter && m_painter->isActive();
+}
 
 bool PainterSurface::EndDoc()
 {
@@ -126,7 +129,10 @@ double PainterSurface::TextHeight(const QString &text) const
     return fm.height() * m_dotY * (text.count(QLatin1Char('\n')) + 1);
 }
 
-QPainter *PainterSurface::Painter() { return Active() ? m_painter.get() : nullptr; }
+QPainter *PainterSurface::Painter()
+{
+    return Active() ? m_painter.get() : nullptr;
+}
 
 void PainterSurface::DrawText(double x, double y, const QString &text)
 {
@@ -157,7 +163,8 @@ void PainterSurface::DrawBox(double x1, double y1, double x2, double y2, const Q
     pen.setWidth(std::max(width, 1));
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawRect(QRectF(QPointF(x1 / m_dotX, y1 / m_dotY), QPointF(x2 / m_dotX, y2 / m_dotY)).normalized());
+    m_painter->drawRect(
+        QRectF(QPointF(x1 / m_dotX, y1 / m_dotY), QPointF(x2 / m_dotX, y2 / m_dotY)).normalized());
 }
 
 bool PainterSurface::StartPage()

@@ -41,7 +41,10 @@ frmPrint::frmPrint(const ReportRequest &request) : Request(request)
     FontSize = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
 }
 
-frmPrint::~frmPrint() { delete m_graph; }
+frmPrint::~frmPrint()
+{
+    delete m_graph;
+}
 
 uclQtzGraph &frmPrint::qtzPrint()
 {
@@ -64,7 +67,10 @@ void frmPrint::SetStops(ReportSurface &s, std::initializer_list<double> fraction
     }
 }
 
-void frmPrint::SetAlign(int code) { std::fill(ColAlign.begin(), ColAlign.end(), code); }
+void frmPrint::SetAlign(int code)
+{
+    std::fill(ColAlign.begin(), ColAlign.end(), code);
+}
 
 double frmPrint::CellX(int i, double t, const QString &text) const
 {
@@ -89,13 +95,15 @@ double frmPrint::CellX(int i, double t, const QString &text) const
 
 QString frmPrint::TitleSuffix() const
 {
-    auto inParens = [](int number) { return QStringLiteral("  (") + modMain::LoadResText(number) + QLatin1Char(')'); };
+    auto inParens = [](int number) {
+        return QStringLiteral("  (") + modMain::LoadResText(number) + QLatin1Char(')');
+    };
     switch (Request.DataType) {
     case 1:
         return QStringLiteral("  (Interval Trend)");
     case 2: {
-        const bool sampling = Request.AlarmData
-            && RecordVariant::toInt32(Request.AlarmData->GasBaseInfo(11)).value_or(0) == 2;
+        const bool sampling =
+            Request.AlarmData && RecordVariant::toInt32(Request.AlarmData->GasBaseInfo(11)).value_or(0) == 2;
         return sampling ? QStringLiteral("  (Interval Trend)") : QStringLiteral("  (Alarm Trend)");
     }
     case 3:
@@ -213,7 +221,8 @@ const VsGridModel &frmPrint::grid(bool mainWindow, int which, const char *name) 
     ReportSource *source = mainWindow && Request.MainWindow ? Request.MainWindow : Request.frmObj;
     const VsGridModel *g = source ? source->ReportGrid(ReportSource::Grid(which)) : nullptr;
     if (!g)
-        throw ReportError(QStringLiteral("The window to print from has no %1 grid.").arg(QLatin1String(name)));
+        throw ReportError(
+            QStringLiteral("The window to print from has no %1 grid.").arg(QLatin1String(name)));
     return *g;
 }
 
@@ -230,7 +239,14 @@ void frmPrint::PrintBody(ReportSurface &s)
         return;
     }
     switch (kind) {
-    case 1: case 2: case 3: case 10: case 11: case 13: case 14: case 16:
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 16:
         PrintReportHeader(s);
         PrintGridTable(s);
         break;

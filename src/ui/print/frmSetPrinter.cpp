@@ -20,7 +20,10 @@ QStringList installedPrinters()
 
 namespace PrinterList {
 
-QString PdfEntry() { return QStringLiteral("PDF file"); }
+QString PdfEntry()
+{
+    return QStringLiteral("PDF file");
+}
 
 QStringList Names()
 {
@@ -45,7 +48,10 @@ QString Current()
     return *g_current;
 }
 
-void SetCurrent(const QString &deviceName) { g_current = deviceName; }
+void SetCurrent(const QString &deviceName)
+{
+    g_current = deviceName;
+}
 
 int FindCurrentIndex()
 {
@@ -63,7 +69,8 @@ int FindCurrentIndex()
 frmSetPrinter::frmSetPrinter(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Printer List"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     lblTitle = new QLabel(QStringLiteral("Printer"), this);
     cmbList = new QComboBox(this);
@@ -116,4 +123,7 @@ int frmSetPrinter::Choose(QWidget *parent)
     return dialog.SelNo;
 }
 
-void frmSetPrinter::SetHandler(Handler handler) { g_handler = std::move(handler); }
+void frmSetPrinter::SetHandler(Handler handler)
+{
+    g_handler = std::move(handler);
+}

@@ -31,8 +31,7 @@ void SetCurrent(const QString &deviceName);
 int FindCurrentIndex();
 } // namespace PrinterList
 
-class frmSetPrinter : public QDialog
-{
+class frmSetPrinter : public QDialog {
     Q_OBJECT
 public:
     explicit frmSetPrinter(QWidget *parent = nullptr);

@@ -8,8 +8,8 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 #include <memory>
@@ -134,7 +134,7 @@ void CertificateCommand::ShowModal(frmCertificate &window)
         return;
     }
     window.Form_Load(int(window.twips(window.screen() ? window.screen()->availableGeometry().height()
-                                                     : frmCertificate::kWindowHeight)));
+                                                      : frmCertificate::kWindowHeight)));
     window.exec();
 }
 

@@ -30,17 +30,17 @@ public:
         qint64 beforeRow = 0;                 // the group's before row (CertificateRow)
         qint64 relNo = 0;                     // Log_head SeqNo of the browsed history
         QString databasePath;
-        QString certificateId;                // the database's report identity
+        QString certificateId; // the database's report identity
         QWidget *parent = nullptr;
     };
 
     enum class Outcome {
-        NoRecord,     // the calibration has no record number: no report
-        Failed,       // the database could not be read or the report stored
-        Closed,       // closed without printing: nothing stored
-        Stored,       // closed by Print and stored (not printed yet)
-        Printed,      // stored and printed
-        NotPrinted,   // stored; the printer choice was cancelled or printing failed
+        NoRecord,   // the calibration has no record number: no report
+        Failed,     // the database could not be read or the report stored
+        Closed,     // closed without printing: nothing stored
+        Stored,     // closed by Print and stored (not printed yet)
+        Printed,    // stored and printed
+        NotPrinted, // stored; the printer choice was cancelled or printing failed
     };
 
     // The whole command: MakeCertificate, then the print.

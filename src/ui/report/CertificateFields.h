@@ -14,13 +14,17 @@ struct CertificateFields {
     using GasRow = std::array<QString, kGasColumns>;
 
     // Row captions of the table, Label2(0..10).
-    std::array<QString, 11> Label2{
-        QStringLiteral("ISSUE DATE"),         QStringLiteral("LABORATORY NAME"),
-        QStringLiteral("LABORATORY ADDRESS"), QStringLiteral("REPORT NUMBER"),
-        QStringLiteral("GAS DETECTOR DATA"),  QStringLiteral("STANDARD OR REGULATION USED"),
-        QStringLiteral("TRACEABILITY"),       QStringLiteral("CALIBRATION RESULT"),
-        QStringLiteral("ENVIRONMENTAL CONDITIONS"), QStringLiteral("OBSERVATIONS"),
-        QStringLiteral("EXECUTOR")};
+    std::array<QString, 11> Label2{QStringLiteral("ISSUE DATE"),
+                                   QStringLiteral("LABORATORY NAME"),
+                                   QStringLiteral("LABORATORY ADDRESS"),
+                                   QStringLiteral("REPORT NUMBER"),
+                                   QStringLiteral("GAS DETECTOR DATA"),
+                                   QStringLiteral("STANDARD OR REGULATION USED"),
+                                   QStringLiteral("TRACEABILITY"),
+                                   QStringLiteral("CALIBRATION RESULT"),
+                                   QStringLiteral("ENVIRONMENTAL CONDITIONS"),
+                                   QStringLiteral("OBSERVATIONS"),
+                                   QStringLiteral("EXECUTOR")};
     // Sub-row captions of the gas detector data, Label3(0..4).
     std::array<QString, 5> Label3{QStringLiteral("Serial"), QStringLiteral("Manufacturer"),
                                   QStringLiteral("Model"), QStringLiteral("Station ID"),
@@ -33,8 +37,7 @@ struct CertificateFields {
                                   QStringLiteral("Reading after calibration"),
                                   QStringLiteral("Result")};
 
-    QString lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val,
-        lblUser_val;
+    QString lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val;
     GasRow lblGas, lblGasRange, lblGasCons, lblGasBefore, lblGasAfter, lblResult;
 
     // The operator's texts, lines separated by CR LF.

@@ -54,8 +54,8 @@ void FromGrids(CertificateFields &f, const VsGridModel &browse, const VsGridMode
         const int c = kFirstGasColumn + g;
         const QString after = browse.TextMatrix(afterRow, c);
         if (after == kNoReading) {
-            for (CertificateFields::GasRow *row : {&f.lblGas, &f.lblGasRange, &f.lblGasCons, &f.lblGasBefore,
-                                                   &f.lblGasAfter, &f.lblResult})
+            for (CertificateFields::GasRow *row :
+                 {&f.lblGas, &f.lblGasRange, &f.lblGasCons, &f.lblGasBefore, &f.lblGasAfter, &f.lblResult})
                 (*row)[i].clear();
             continue;
         }

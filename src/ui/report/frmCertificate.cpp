@@ -136,8 +136,14 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
     LayoutPage();
 }
 
-int frmCertificate::px(double twips) const { return TwipScale(this).px(twips); }
-double frmCertificate::twips(int pixels) const { return TwipScale(this).twips(pixels); }
+int frmCertificate::px(double twips) const
+{
+    return TwipScale(this).px(twips);
+}
+double frmCertificate::twips(int pixels) const
+{
+    return TwipScale(this).twips(pixels);
+}
 
 void frmCertificate::BuildControls()
 {
@@ -194,8 +200,9 @@ void frmCertificate::BuildControls()
          {lblDate_val, lblNumber_val, lblSerial_val, lblManu_val, lblModel_val, lblStation_val, lblUser_val})
         l->setWordWrap(false);
     const std::pair<std::array<QLabel *, 6> *, const char *> gasRows[] = {
-        {&lblGas, "lblGas"},           {&lblGasRange, "lblGasRange"}, {&lblGasCons, "lblGasCons"},
-        {&lblGasBefore, "lblGasBefore"}, {&lblGasAfter, "lblGasAfter"}, {&lblResult, "lblResult"}};
+        {&lblGas, "lblGas"},           {&lblGasRange, "lblGasRange"},
+        {&lblGasCons, "lblGasCons"},   {&lblGasBefore, "lblGasBefore"},
+        {&lblGasAfter, "lblGasAfter"}, {&lblResult, "lblResult"}};
     // The gas cells are narrow: one line each, a size smaller, as printed.
     QFont small = lblDate_val->font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
@@ -266,7 +273,7 @@ void frmCertificate::LayoutPage()
     valueAt(txtSTD, row(Label2[5], 2), 2);
     valueAt(txtTRACE, row(Label2[6], 3), 3);
     t = row(Label2[7], 6);
-    const std::array<QLabel *, 6> *items[6] = {&lblGas, &lblGasRange, &lblGasCons,
+    const std::array<QLabel *, 6> *items[6] = {&lblGas,       &lblGasRange, &lblGasCons,
                                                &lblGasBefore, &lblGasAfter, &lblResult};
     for (int i = 0; i < 6; ++i) {
         scale.place(Label4[size_t(i)], R{kValueLeft, t + i * kRow, kItemWidth, kRow});
@@ -393,10 +400,9 @@ void frmCertificate::cmdPrint_Click()
 {
     // Nothing typed may go missing from the page without the operator knowing.
     const QStringList cut = CertificatePage::Overflowing(Fields());
-    if (!cut.isEmpty() &&
-        MsgBox::Show(this, modMain::LoadResText(kTextsCut, cut.join(QStringLiteral(", "))),
-                     modMain::LoadResText(kTitle), QMessageBox::Yes | QMessageBox::No,
-                     QMessageBox::Question) != QMessageBox::Yes)
+    if (!cut.isEmpty() && MsgBox::Show(this, modMain::LoadResText(kTextsCut, cut.join(QStringLiteral(", "))),
+                                       modMain::LoadResText(kTitle), QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::Question) != QMessageBox::Yes)
         return;
     CertificatePrintFlag = true;
     hide(); // ends the modal display; the window stays for the printer
@@ -408,8 +414,14 @@ void frmCertificate::cmdClose_Click()
     QDialog::reject();
 }
 
-void frmCertificate::optLeft_Click() { SetAlignment(Qt::AlignLeft); }
-void frmCertificate::optCenter_Click() { SetAlignment(Qt::AlignHCenter); }
+void frmCertificate::optLeft_Click()
+{
+    SetAlignment(Qt::AlignLeft);
+}
+void frmCertificate::optCenter_Click()
+{
+    SetAlignment(Qt::AlignHCenter);
+}
 
 void frmCertificate::VScroll1_Change(int value)
 {

@@ -57,9 +57,8 @@ public:
     // Space the window keeps below the scroll bar.
     static constexpr int kScrollMargin = 650;
     // The maximum lengths the report sets on its text boxes.
-    static constexpr int kNameLength = 116, kAddressLength = 116, kStandardLength = 116,
-                         kTraceLength = 174, kEnvironmentLength = 174, kObservationsLength = 291,
-                         kExecutorLength = 26;
+    static constexpr int kNameLength = 116, kAddressLength = 116, kStandardLength = 116, kTraceLength = 174,
+                         kEnvironmentLength = 174, kObservationsLength = 291, kExecutorLength = 26;
 
     // Shows the fields in the controls (captions, values, texts, alignment).
     void SetFields(const CertificateFields &fields);

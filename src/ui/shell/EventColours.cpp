@@ -22,21 +22,19 @@ struct Run {
     qint32 colour;
 };
 constexpr Run kRuns[] = {
-    {-10001, -10001, kWarning},   // WARNING
-    {-10002, -10002, kAlarm},     // ALARM
-    {-10003, -10003, kSevere},    // ALARM H
-    {-10004, -10004, kStel},      // STEL
-    {-10005, -10005, kAverage},   // TWA
-    {-10006, -10008, kSevere},    // MINUS, OVER, RICH
-    {-10009, -10009, kAverage},   // A-1H
-    {-10016, -10016, kNormal},    // NORMAL
-    {-10017, -10025, kStateEnd},  // the end of each alarm state
-    {-10032, -10041, kFailure},   // sensor and unit failures (not -10042, N2C)
-    {-10043, -10043, kFailure},
-    {-10064, -10071, kFailure},   // power, memory and clock failures (not -10072)
-    {-10073, -10079, kFailure},
-    {-10096, -10099, kSevere},    // DOWN, PANIC, TempWarn, TempNG
-    {-10112, -10115, kStateEnd},  // their ends
+    {-10001, -10001, kWarning},                              // WARNING
+    {-10002, -10002, kAlarm},                                // ALARM
+    {-10003, -10003, kSevere},                               // ALARM H
+    {-10004, -10004, kStel},                                 // STEL
+    {-10005, -10005, kAverage},                              // TWA
+    {-10006, -10008, kSevere},                               // MINUS, OVER, RICH
+    {-10009, -10009, kAverage},                              // A-1H
+    {-10016, -10016, kNormal},                               // NORMAL
+    {-10017, -10025, kStateEnd},                             // the end of each alarm state
+    {-10032, -10041, kFailure},                              // sensor and unit failures (not -10042, N2C)
+    {-10043, -10043, kFailure},  {-10064, -10071, kFailure}, // power, memory and clock failures (not -10072)
+    {-10073, -10079, kFailure},  {-10096, -10099, kSevere},  // DOWN, PANIC, TempWarn, TempNG
+    {-10112, -10115, kStateEnd},                             // their ends
 };
 } // namespace
 

@@ -4,8 +4,7 @@
 
 #include <QTextEdit>
 
-class InfoBox : public QTextEdit
-{
+class InfoBox : public QTextEdit {
     Q_OBJECT
 public:
     explicit InfoBox(QWidget *parent = nullptr);

@@ -14,14 +14,14 @@ constexpr qint32 Rgb(int r, int g, int b)
     return qint32((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
-inline constexpr qint32 ColourProgress = Rgb(0, 192, 0);     // progress and success
-inline constexpr qint32 ColourFailure = Rgb(255, 0, 0);      // failure
-inline constexpr qint32 ColourNoData = Rgb(192, 64, 64);     // a log kind without data
-inline constexpr qint32 ColourConnection = Rgb(0, 0, 255);   // connection state
-inline constexpr qint32 ColourLinkMessage = Rgb(0, 0, 192);  // messages passed on from the link
-inline constexpr qint32 ColourAutoStart = Rgb(128, 32, 0);   // automatic run start, FRAM dump
-inline constexpr qint32 ColourAutoResult = Rgb(32, 128, 0);  // automatic run result
-inline constexpr qint32 ColourCancelled = Rgb(220, 0, 0);    // operator's cancel
+inline constexpr qint32 ColourProgress = Rgb(0, 192, 0);    // progress and success
+inline constexpr qint32 ColourFailure = Rgb(255, 0, 0);     // failure
+inline constexpr qint32 ColourNoData = Rgb(192, 64, 64);    // a log kind without data
+inline constexpr qint32 ColourConnection = Rgb(0, 0, 255);  // connection state
+inline constexpr qint32 ColourLinkMessage = Rgb(0, 0, 192); // messages passed on from the link
+inline constexpr qint32 ColourAutoStart = Rgb(128, 32, 0);  // automatic run start, FRAM dump
+inline constexpr qint32 ColourAutoResult = Rgb(32, 128, 0); // automatic run result
+inline constexpr qint32 ColourCancelled = Rgb(220, 0, 0);   // operator's cancel
 
 constexpr qint32 InfoColour(Severity severity)
 {

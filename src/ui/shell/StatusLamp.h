@@ -4,8 +4,7 @@
 #include <QColor>
 #include <QWidget>
 
-class StatusLamp : public QWidget
-{
+class StatusLamp : public QWidget {
     Q_OBJECT
 public:
     explicit StatusLamp(QWidget *parent = nullptr) : QWidget(parent) {}

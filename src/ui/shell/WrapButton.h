@@ -4,8 +4,7 @@
 
 #include <QPushButton>
 
-class WrapButton : public QPushButton
-{
+class WrapButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;

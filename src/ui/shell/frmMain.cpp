@@ -42,14 +42,14 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_state(std::make_uniqu
     setFont(f);
     // Frames with their caption set into the top border line, so that content
     // placed 240 twips below the frame's top lies inside it.
-    setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 2px; }"
-        // The history panel holds two captioned boards at its own top; its own
-        // frame and caption would lie under the first board's.
-        "QGroupBox[boardHolder=\"true\"] { border: none; }"
-        "QGroupBox[boardHolder=\"true\"]::title { color: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
+                       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                       " left: 6px; padding: 0 2px; }"
+                       // The history panel holds two captioned boards at its own top; its own
+                       // frame and caption would lie under the first board's.
+                       "QGroupBox[boardHolder=\"true\"] { border: none; }"
+                       "QGroupBox[boardHolder=\"true\"]::title { color: transparent; }"));
     BuildControls();
     m_lock = std::make_unique<ShellStartup::DatabaseLock>();
     uclZN5840 = new uclZnif(this);
@@ -233,8 +233,8 @@ void frmMain::ShowStartPanel()
             f->hide();
         }
         fraMenu[PanelDownload]->show();
-        uclZN5840->AddLog(modMain::LoadResText(5541, QLocale().toString(QDateTime::currentDateTime(),
-                                                                        QLocale::ShortFormat)));
+        uclZN5840->AddLog(modMain::LoadResText(
+            5541, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)));
         FirstActivation = false;
     }
     LayoutWindow();
@@ -246,8 +246,7 @@ void frmMain::AddInfo(const QString &text, qint32 colour)
     rtbLog->AddInfo(text, colour);
 }
 
-bool frmMain::PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill,
-                         const QVariantList &values)
+bool frmMain::PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill, const QVariantList &values)
 {
     if (row < 0 || row >= grid.Rows())
         return false;
@@ -332,4 +331,3 @@ void frmMain::closeEvent(QCloseEvent *e)
     Unload();
     e->accept();
 }
-

@@ -52,16 +52,22 @@ class frmMain : public QMainWindow,
                 private BrowsePanelHost,
                 private HistoryPanelHost,
                 private OptionPanelHost,
-                private TimePanelHost
-{
+                private TimePanelHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Panel numbers of fraMenu.
-    enum Panel { PanelDownload = 0, PanelInstrument, PanelData, PanelBrowse, PanelHistory,
-                 PanelOption, PanelTime };
+    enum Panel {
+        PanelDownload = 0,
+        PanelInstrument,
+        PanelData,
+        PanelBrowse,
+        PanelHistory,
+        PanelOption,
+        PanelTime
+    };
 
     // ---- life of the window
     enum class LoadResult { Ready, EndProgram };
@@ -96,8 +102,7 @@ public:
     // fill, the rest of the row gets the last value's text. False when the row
     // lies outside the grid or a value has no text form (cells before it are
     // written, as they were).
-    static bool PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill,
-                           const QVariantList &values);
+    static bool PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill, const QVariantList &values);
 
     // Menu click: fills the chosen panel, shows it alone, lays the window out.
     void SelectMenuPanel(int index);
@@ -143,7 +148,7 @@ public:
     void LayoutBrowse() override;
     void ShowDataPanel() override;
     frmUpload *WritingWindow() override { return &UploadWindow(); }
-    void OpenCalibrationReport(qint64 beforeRow) override; // frmMainReport.cpp
+    void OpenCalibrationReport(qint64 beforeRow) override;            // frmMainReport.cpp
     void OpenTrendSearch(const TrendSearchRequest &request) override; // frmMainTrendSearch.cpp
     // ---- what the history panel asks of the window
     void PrintBoard(int reportKind, VsGrid &grid) override; // frmMainPrint.cpp

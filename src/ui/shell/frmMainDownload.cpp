@@ -5,10 +5,9 @@
 #include "ui/shell/frmMain.h"
 
 #include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
+#include "download/modMainSettings.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
-#include "download/modMainSettings.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
@@ -18,6 +17,7 @@
 #include "ui/panels/download/DownloadPanelWidget.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/option/OptionPanel.h"
+#include "ui/shell/InfoColours.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -37,7 +37,8 @@ constexpr int PauseGuardMs = 2000;
 frmUpload &frmMain::UploadWindow()
 {
     if (!m_upload)
-        m_upload = new frmUpload(this, uclZN5840, [this](const QString &text, qint32 colour) { AddInfo(text, colour); });
+        m_upload = new frmUpload(this, uclZN5840,
+                                 [this](const QString &text, qint32 colour) { AddInfo(text, colour); });
     return *m_upload;
 }
 

@@ -12,8 +12,8 @@
 #include "model/clsInstrument.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
-#include "ui/shell/InfoBox.h"
 #include "ui/panels/option/OptionPanel.h"
+#include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QDateTime>

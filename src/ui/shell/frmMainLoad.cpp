@@ -2,13 +2,13 @@
 // saving the settings and letting go of the database at the end.
 #include "ui/shell/frmMain.h"
 
+#include "download/modMainSettings.h"
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
-#include "download/modMainSettings.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
@@ -65,8 +65,8 @@ clsInstrument &frmMain::CurrentInstrument()
 void frmMain::SetDefaults()
 {
     AppGlobals::DataLocation = AppGlobals::AppFolder;
-    const qint32 colours[6] = {VbRgb(0, 0, 255),   VbRgb(255, 128, 0), VbRgb(255, 0, 0),
-                               VbRgb(0, 255, 0),   VbRgb(255, 0, 255), VbRgb(247, 247, 0)};
+    const qint32 colours[6] = {VbRgb(0, 0, 255), VbRgb(255, 128, 0), VbRgb(255, 0, 0),
+                               VbRgb(0, 255, 0), VbRgb(255, 0, 255), VbRgb(247, 247, 0)};
     for (int i = 0; i < 6; ++i)
         modSettings::GraphColors[i] = colours[i];
     if (modSettings::AppFont.Name.isEmpty())
@@ -191,8 +191,9 @@ frmMain::LoadResult frmMain::Load()
 
     OpenLinkAtLoad();
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1024, 768);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
     double w = modSettings::WindowWidth, h = modSettings::WindowHeight;
     if (modSettings::ExecuteCount == 1) {
         const double sw = twips(screen.width()), sh = twips(screen.height());
@@ -221,8 +222,8 @@ frmMain::LoadResult frmMain::Load()
 
 frmMain::LoadResult frmMain::OpenLogDatabase()
 {
-    const QString root = ShellStartup::DataRoot(ShellGlobals::CommandLineDataPath,
-                                                AppGlobals::DataLocation, AppGlobals::AppFolder);
+    const QString root = ShellStartup::DataRoot(ShellGlobals::CommandLineDataPath, AppGlobals::DataLocation,
+                                                AppGlobals::AppFolder);
     const ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, *m_lock);
     using State = ShellStartup::OpenOutcome::State;
     switch (out.state) {
@@ -235,8 +236,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
                      modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
         return LoadResult::Ready; // runs on without a database
     case State::CreateFailed:
-        MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         break;
     case State::NoLock:
     case State::Ready:

@@ -72,9 +72,9 @@ frmOpen::frmOpen(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     lblPCs = label(fraOpen, QStringLiteral("for Linux"), 13.5, true);
     lblVersion = label(fraOpen, QStringLiteral("P.No.03217"), 13.5, true);
     const bool english = modMain::LoadResText(101) == QLatin1String("EN");
-    lblCompany = label(fraOpen, english ? QStringLiteral("QTX Instruments, Inc.")
-                                        : QStringLiteral("SOVAR MELTO CO.,LTD."),
-                       13.5, true);
+    lblCompany = label(
+        fraOpen, english ? QStringLiteral("QTX Instruments, Inc.") : QStringLiteral("SOVAR MELTO CO.,LTD."),
+        13.5, true);
     lblCopyright = label(fraOpen, QStringLiteral("Gas detector data logger management"), 9, true);
     tmrTimer = new QTimer(this);
     connect(tmrTimer, &QTimer::timeout, this, [this] { ++m_ticks; });
@@ -102,8 +102,7 @@ void frmOpen::LayoutCard()
     lblPCs->move(fw - px(120) - lblPCs->width(), lblBorder[0]->y());
     lblVersion->move(fw - px(120) - lblVersion->width(), lblPCs->y() + lblPCs->height() + px(120));
     lblCopyright->move(fw - px(120) - lblCopyright->width(), fh - px(120) - lblCopyright->height());
-    lblCompany->move(fw - px(120) - lblCompany->width(),
-                     lblCopyright->y() - px(120) - lblCompany->height());
+    lblCompany->move(fw - px(120) - lblCompany->width(), lblCopyright->y() - px(120) - lblCompany->height());
     if (QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect g = s->geometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);

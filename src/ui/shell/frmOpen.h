@@ -7,8 +7,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 
-class frmOpen : public QWidget
-{
+class frmOpen : public QWidget {
     Q_OBJECT
 public:
     explicit frmOpen(QWidget *parent = nullptr);

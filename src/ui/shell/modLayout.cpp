@@ -48,8 +48,7 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
 {
     DownloadLayout d;
     d.fraDown0 = {120, 240, 0.6 * W, s.fraDown0Height};
-    const double lampLefts[4] = {120, d.fraDown0.width / 4, d.fraDown0.width / 2,
-                                 3 * d.fraDown0.width / 4};
+    const double lampLefts[4] = {120, d.fraDown0.width / 4, d.fraDown0.width / 2, 3 * d.fraDown0.width / 4};
     for (int i = 0; i < 4; ++i) {
         d.lamps[i] = {lampLefts[i], 240, s.lampSize, s.lampSize};
         d.lampLabels[i] = {d.lamps[i].right() + 60, 240, s.lampLabelWidth[i], s.lampLabelHeight};
@@ -59,26 +58,23 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
     d.fraDown3 = {120, d.rtbLog.bottom() + 120, 0.6 * W, H - d.rtbLog.bottom() - 240};
     d.fraDown1 = {d.rtbLog.right() + 60, 240, W - d.rtbLog.width - 240, s.fraDown1Height};
     d.chkAutoLoad0 = {120, 240, d.fraDown1.width - 240, d.fraDown1.height / 5};
-    d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240,
-                      d.fraDown1.height / 5};
+    d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, d.fraDown1.height / 5};
     d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
                   H - d.fraDown1.bottom() - 120};
     // Nine button heights and 900 twips fill the command frame.
     d.cmdDown[0] = {120, 240, d.fraDown2.width - 240, (d.fraDown2.height - 900) / 9};
     for (int k = 1; k < 6; ++k)
-        d.cmdDown[k] = {120, d.cmdDown[k - 1].bottom() + 120, d.cmdDown[0].width,
-                        d.cmdDown[0].height};
+        d.cmdDown[k] = {120, d.cmdDown[k - 1].bottom() + 120, d.cmdDown[0].width, d.cmdDown[0].height};
     d.fraDown3Center = {(d.fraDown3.width - s.fraDown3CenterWidth) / 2,
-                        (d.fraDown3.height - s.fraDown3CenterHeight) / 2 - 240,
-                        s.fraDown3CenterWidth, s.fraDown3CenterHeight};
+                        (d.fraDown3.height - s.fraDown3CenterHeight) / 2 - 240, s.fraDown3CenterWidth,
+                        s.fraDown3CenterHeight};
     d.cmdInportDat = {120, d.cmdDown[5].top + 2 * (d.cmdDown[5].height + 120), d.cmdDown[0].width,
                       d.cmdDown[0].height};
     return d;
 }
 
 // ---------------------------------------------------------------- instruments
-InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction,
-                                    const InstrumentsSizes &s)
+InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction, const InstrumentsSizes &s)
 {
     InstrumentsLayout l;
     l.fraInst = {120, 240, 0.25 * W, 0.7 * H};
@@ -89,8 +85,7 @@ InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction,
     const double gridWidth = W - l.fraInst.right() - 240;
     if (bumpFunction == 1) {
         l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height / 2 - 120};
-        l.vfgBump = TwipRect{gridLeft, l.vfgInst.height + 480, gridWidth,
-                             l.fraInst.height / 2 - 120};
+        l.vfgBump = TwipRect{gridLeft, l.vfgInst.height + 480, gridWidth, l.fraInst.height / 2 - 120};
         l.bumpShown = true;
     } else {
         l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height - 120};
@@ -109,8 +104,7 @@ static ColumnWidths Fractions(std::initializer_list<double> fractions, double wi
     return w;
 }
 
-InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth,
-                             double bumpWidth)
+InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth, double bumpWidth)
 {
     InstColumns r;
     const bool en = lang == QLatin1String("EN"), jp = lang == QLatin1String("JP");
@@ -164,8 +158,7 @@ LogLayout LayoutLog(double W, double H, const LogSizes &s)
     l.vfgLog = {l.tvwLog.right() + 120, l.lvwLog.bottom() + 120, l.lvwLog.width, 0.42 * H};
     l.cmdDetail = {l.tvwLog.right() + 180 + 0.48 * l.vfgLog.width / 2, l.vfgLog.bottom() + 240,
                    0.48 * l.vfgLog.width, H - l.vfgLog.bottom() - 480};
-    l.chkRawData = {l.cmdDetail.right() + 100, l.cmdDetail.top, s.chkRawDataWidth,
-                    s.chkRawDataHeight};
+    l.chkRawData = {l.cmdDetail.right() + 100, l.cmdDetail.top, s.chkRawDataWidth, s.chkRawDataHeight};
     return l;
 }
 
@@ -207,16 +200,26 @@ std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double g)
             add(c++, f);
     };
     switch (cols) {
-    case 2: list({0.29}); break;
-    case 3: list({0.29, 0.71 / 2}); break;
-    case 4: list({0.07, 0.22, 0.71 / 2}); break;
-    case 5: list({0.10, 0.30, 0.20, 0.20}); break;
+    case 2:
+        list({0.29});
+        break;
+    case 3:
+        list({0.29, 0.71 / 2});
+        break;
+    case 4:
+        list({0.07, 0.22, 0.71 / 2});
+        break;
+    case 5:
+        list({0.10, 0.30, 0.20, 0.20});
+        break;
     case 6:
         list({0.07, 0.19});
         for (int c = 2; c <= 4; ++c)
             add(c, 0.74 / 4);
         break;
-    case 7: list({0.05, 0.18, 0.18, 0.05, 0.22, 0.14}); break;
+    case 7:
+        list({0.05, 0.18, 0.18, 0.05, 0.22, 0.14});
+        break;
     case 8:
         list({0.05, 0.18, 0.18, 0.05, 0.22});
         for (int c = 5; c <= 7; ++c)
@@ -239,7 +242,8 @@ std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double g)
         for (int c = 2; c <= 10; ++c)
             add(c, 0.79 / 6);
         break;
-    default: break;
+    default:
+        break;
     }
     return {w, divisor};
 }
@@ -352,8 +356,7 @@ HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHe
         opts[0] = {60, 240, W / 4, optHeight};
         opts[1] = {opts[0].right() + 120, 240, W / 4, optHeight};
         opts[2] = {opts[1].right() + 120, 240, W / 4, optHeight};
-        grid = {60, opts[0].bottom() + 60, W - 120,
-                frame.height - opts[0].top - opts[0].height - 120};
+        grid = {60, opts[0].bottom() + 60, W - 120, frame.height - opts[0].top - opts[0].height - 120};
         print = {grid.right() - 0.142 * grid.width, 240, 0.142 * grid.width, opts[0].height};
     };
     l.fraMenu41 = {L, T, W, H / 2};
@@ -381,8 +384,8 @@ OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSize
     l.statusShown = statusShown;
     l.fraOption0 = {120, 240, 0.3 * W, 0.7 * H};
     l.fraOptionCenter0 = {l.fraOption0.width / 2 - s.fraOptionCenter0Width / 2,
-                          l.fraOption0.height / 2 - s.fraOptionCenter0Height / 2,
-                          s.fraOptionCenter0Width, s.fraOptionCenter0Height};
+                          l.fraOption0.height / 2 - s.fraOptionCenter0Height / 2, s.fraOptionCenter0Width,
+                          s.fraOptionCenter0Height};
     const double sideWidth = W - l.fraOption0.left - l.fraOption0.width - 360;
     if (statusShown) {
         l.fraOption1 = {l.fraOption0.right() + 120, 240, sideWidth,
@@ -393,8 +396,8 @@ OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSize
             l.cmdOption[k] = {l.cmdOption[k - 1].right() + 120, l.fraOption1.bottom() + 120,
                               l.fraOption1.width / 4.2, s.cmdOptionHeight};
         l.fraOptionCenter1 = {l.fraOption1.width / 2 - s.fraOptionCenter1Width / 2,
-                              l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2,
-                              s.fraOptionCenter1Width, s.fraOptionCenter1Height};
+                              l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2, s.fraOptionCenter1Width,
+                              s.fraOptionCenter1Height};
     } else {
         l.fraOption2 = {l.fraOption0.right() + 120, 240, sideWidth, l.fraOption0.height};
         l.vfgCal = {120, 240, l.fraOption2.width - 240, 0.7 * l.fraOption2.height};

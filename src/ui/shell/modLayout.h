@@ -75,14 +75,12 @@ struct InstrumentsLayout {
     bool bumpShown = false;
     std::optional<TwipRect> vfgBump; // not moved when the bump grid is hidden
 };
-InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction,
-                                    const InstrumentsSizes &s = {});
+InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction, const InstrumentsSizes &s = {});
 // Widths of vfgInst and vfgBump by vfgInst's column count and the language code.
 struct InstColumns {
     ColumnWidths inst, bump;
 };
-InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth,
-                             double bumpWidth);
+InstColumns InstColumnWidths(int instCols, const QString &lang, double instWidth, double bumpWidth);
 ColumnWidths SensorColumnWidths(int cols, double width);
 
 // ---- Log In/Out panel, fraMenu(2) ----
@@ -102,11 +100,11 @@ struct BrowseInputs {
     double W = 0, H = 0;
     BrowseView view = BrowseView::Table;
     bool summaryShown = false;
-    int types = 0;            // SelectedLog.Types; 2 = alarm trend
+    int types = 0; // SelectedLog.Types; 2 = alarm trend
     QString fraUnitTag, fraIrTag;
     int browseCols = 0, summaryCols = 0;
     std::vector<int> browseWidths; // the table's current column widths (twips)
-    TwipRect graph;           // qtzGraph's current place (kept while hidden under a summary)
+    TwipRect graph;                // qtzGraph's current place (kept while hidden under a summary)
     // sizes kept
     double optWidth = 855, optHeight = 252;
     double chkEventWidth = 1215, chkEventHeight = 252;

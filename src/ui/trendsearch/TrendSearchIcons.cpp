@@ -41,9 +41,8 @@ QPixmap chart(bool peak)
             g.drawPolyline(QPolygon({QPoint(4, base), QPoint(16, 5 + 3 * k), QPoint(29, base)}));
         } else {
             const int y = 8 + 7 * k;
-            g.drawPolyline(
-                QPolygon({QPoint(4, y), QPoint(12, y), QPoint(12, y - 3), QPoint(21, y - 3), QPoint(21, y),
-                          QPoint(29, y)}));
+            g.drawPolyline(QPolygon({QPoint(4, y), QPoint(12, y), QPoint(12, y - 3), QPoint(21, y - 3),
+                                     QPoint(21, y), QPoint(29, y)}));
         }
     }
     return p;

@@ -110,14 +110,15 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
     fraMenu->setFont(menuFont);
 
     for (int i = 0; i < 2; ++i)
-        optBrowse[size_t(i)] =
-            Make<QRadioButton>(fraMenu, Indexed("optBrowse", i), s, z.optBrowseWidth[size_t(i)], z.optBrowseHeight);
+        optBrowse[size_t(i)] = Make<QRadioButton>(fraMenu, Indexed("optBrowse", i), s,
+                                                  z.optBrowseWidth[size_t(i)], z.optBrowseHeight);
     vfgSummary = Make<VsGrid>(fraMenu, QStringLiteral("vfgSummary"), s);
     vfgSummary->hide();
     vfgBrowse = Make<VsGrid>(fraMenu, QStringLiteral("vfgBrowse"), s);
     qtzGraph = Make<uclQtzGraph>(fraMenu, QStringLiteral("qtzGraph"), s);
     for (int i = 0; i < 9; ++i)
-        chkBrowse[size_t(i)] = Make<QCheckBox>(fraMenu, Indexed("chkBrowse", i), s, z.chkWidth[size_t(i)], z.chkHeight);
+        chkBrowse[size_t(i)] =
+            Make<QCheckBox>(fraMenu, Indexed("chkBrowse", i), s, z.chkWidth[size_t(i)], z.chkHeight);
     lblTitle = Make<QLabel>(fraMenu, Indexed("lblTitle", 1), s, z.lblTitleWidth, z.lblTitleHeight);
     cmbBrowse = Make<QComboBox>(fraMenu, QStringLiteral("cmbBrowse"), s, z.cmbWidth, z.cmbHeight);
     for (int i = 0; i < 5; ++i)
@@ -138,7 +139,8 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
         lblCatCh[size_t(i)]->setFrameShape(QFrame::Box);
         s.place(lblCatCh[size_t(i)], {2640 + 120.0 * i, 240, 135, 255});
     }
-    fraAlarmCAT = Make<QGroupBox>(fraMenu, QStringLiteral("fraAlarmCAT"), s, z.fraAlarmCatWidth, z.fraAlarmCatHeight);
+    fraAlarmCAT =
+        Make<QGroupBox>(fraMenu, QStringLiteral("fraAlarmCAT"), s, z.fraAlarmCatWidth, z.fraAlarmCatHeight);
     fraAlarmCAT->setTitle(QStringLiteral("CAT Range Select"));
     for (int i = 0; i < 3; ++i) {
         optHCGrid[size_t(i)] = Make<QRadioButton>(fraAlarmCAT, Indexed("optHCGrid", i), s);
@@ -282,9 +284,10 @@ void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
     if (!alarm.ReLoad(&why))
         m_loadFailure = why;
 
-    fraMenu->setTitle(LoadResText(kTextDataView) + QLatin1Char('(') +
-                      LoadResText(alarmSampling() == kSamplingInterval ? kTextIntervalTrend : kTextAlarmTrend) +
-                      QLatin1Char(')'));
+    fraMenu->setTitle(
+        LoadResText(kTextDataView) + QLatin1Char('(') +
+        LoadResText(alarmSampling() == kSamplingInterval ? kTextIntervalTrend : kTextAlarmTrend) +
+        QLatin1Char(')'));
     if (alarm.DataCount() < kMinGraphSamples) {
         setChecked(optBrowse[0], true);
         optBrowse[1]->setEnabled(false);
@@ -695,9 +698,12 @@ void frmIntermittence::showEvent(QShowEvent *event)
 const VsGridModel *frmIntermittence::ReportGrid(Grid which) const
 {
     switch (which) {
-    case Grid::Summary: return vfgSummary->gridModel();
-    case Grid::Browse: return vfgBrowse->gridModel();
-    default: return nullptr;
+    case Grid::Summary:
+        return vfgSummary->gridModel();
+    case Grid::Browse:
+        return vfgBrowse->gridModel();
+    default:
+        return nullptr;
     }
 }
 

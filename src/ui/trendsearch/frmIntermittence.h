@@ -35,8 +35,7 @@ struct TrendSearchKeep {
     QString lastFileName;      // the last file the Export command wrote
 };
 
-class frmIntermittence : public QDialog, public ReportSource
-{
+class frmIntermittence : public QDialog, public ReportSource {
     Q_OBJECT
 public:
     explicit frmIntermittence(TrendSearchKeep &keep, QWidget *parent = nullptr);

@@ -30,8 +30,9 @@ bool hasValue(const QVariant &v, double *out, bool notUsedIsValue)
 
 Captions InitialCaptions()
 {
-    return {QStringLiteral("CAT"),    QStringLiteral("Ratio"),  QStringLiteral("lel1st"), QStringLiteral("lel2nd"),
-            QStringLiteral("ppm1st"), QStringLiteral("ppm2nd"), QStringLiteral("vol1st"), QStringLiteral("vol2nd")};
+    return {QStringLiteral("CAT"),    QStringLiteral("Ratio"),  QStringLiteral("lel1st"),
+            QStringLiteral("lel2nd"), QStringLiteral("ppm1st"), QStringLiteral("ppm2nd"),
+            QStringLiteral("vol1st"), QStringLiteral("vol2nd")};
 }
 
 QString RightJustified10(const QString &text)
@@ -69,8 +70,9 @@ bool Fill(LogDatabase &db, const QString &logName, Captions &captions, QString *
     static const struct {
         const char *column, *label;
         bool vol;
-    } kPoints[] = {{"LEL_lo", "LEL 1st ", false}, {"LEL_hi", "LEL 2nd ", false}, {"ppm_lo", "ppm 1st ", false},
-                   {"ppm_hi", "ppm 2nd ", false}, {"vol_lo", "vol 1st ", true},  {"vol_hi", "vol 2nd ", true}};
+    } kPoints[] = {{"LEL_lo", "LEL 1st ", false}, {"LEL_hi", "LEL 2nd ", false},
+                   {"ppm_lo", "ppm 1st ", false}, {"ppm_hi", "ppm 2nd ", false},
+                   {"vol_lo", "vol 1st ", true},  {"vol_hi", "vol 2nd ", true}};
     for (int i = 0; i < 6; ++i) {
         const auto &p = kPoints[i];
         double v = 0;

@@ -1,8 +1,8 @@
 #include "ui/panels/browse/BrowseCommands.h"
 
+#include "download/DownloadPanelState.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
-#include "download/DownloadPanelState.h"
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/export/DataSampleExport.h"
@@ -66,7 +66,9 @@ BrowseCommands::BrowseCommands(const BrowseCommandControls &controls, ViewState 
                                QObject *parent)
     : QObject(parent), m_c(controls), m_state(state), m_host(host)
 {
-    Printer = [](const ReportRequest &request, QWidget *parent) { return ReportPrint::GoPrinter(request, parent); };
+    Printer = [](const ReportRequest &request, QWidget *parent) {
+        return ReportPrint::GoPrinter(request, parent);
+    };
 }
 
 bool BrowseCommands::tableMode() const
@@ -77,7 +79,9 @@ bool BrowseCommands::tableMode() const
 void BrowseCommands::cmdBrowse_Click(int index)
 {
     switch (index) {
-    case Print: print(); break;
+    case Print:
+        print();
+        break;
     case Export:
         if (tableMode())
             exportTable();
@@ -89,8 +93,11 @@ void BrowseCommands::cmdBrowse_Click(int index)
             m_c.vfgSummary->setVisible(m_c.vfgSummary->isHidden());
         m_host.LayoutBrowse();
         break;
-    case Return: m_host.ShowDataPanel(); return; // the panel is left
-    default: break;
+    case Return:
+        m_host.ShowDataPanel();
+        return; // the panel is left
+    default:
+        break;
     }
     if (m_c.graph && m_c.graph->isVisible()) {
         m_c.graph->Refresh();
@@ -112,15 +119,30 @@ ReportRequest BrowseCommands::PrintRequest()
     r.ModelName = log.ModelName();
     switch (log.Types) {
     case 1:
-    case 9: r.IntervalData = log.Interval; break;
-    case 2: r.AlarmData = log.Alarm; break;
-    case 11: r.SnapData = log.Snap; break;
-    case 16: r.SnapData = log.Benzene; break;
-    case 13: r.LeakData = log.Leak; break;
-    case 14: r.SettingData = log.Setting; break;
+    case 9:
+        r.IntervalData = log.Interval;
+        break;
+    case 2:
+        r.AlarmData = log.Alarm;
+        break;
+    case 11:
+        r.SnapData = log.Snap;
+        break;
+    case 16:
+        r.SnapData = log.Benzene;
+        break;
+    case 13:
+        r.LeakData = log.Leak;
+        break;
+    case 14:
+        r.SettingData = log.Setting;
+        break;
     case 3:
-    case 10: r.HistData = log.History; break;
-    default: break; // the event lists read the database by record number
+    case 10:
+        r.HistData = log.History;
+        break;
+    default:
+        break; // the event lists read the database by record number
     }
     r.frmObj = this;
     r.DatabasePath = AppGlobals::DatabasePath;
@@ -164,8 +186,8 @@ void BrowseCommands::exportTable()
 {
     const int types = m_state.SelectedLog.Types;
     int filterIndex = 1;
-    const QString path =
-        askPath(false, LoadResText(types == 1 || types == 2 ? kTextFilterTrend : kTextFilterOther), &filterIndex);
+    const QString path = askPath(
+        false, LoadResText(types == 1 || types == 2 ? kTextFilterTrend : kTextFilterOther), &filterIndex);
     if (path.isEmpty())
         return;
     DataSampleExport::Source source;
@@ -232,9 +254,12 @@ void BrowseCommands::exportGraph()
 const VsGridModel *BrowseCommands::ReportGrid(Grid which) const
 {
     switch (which) {
-    case Grid::Summary: return m_c.vfgSummary ? m_c.vfgSummary->gridModel() : nullptr;
-    case Grid::Browse: return m_c.vfgBrowse ? m_c.vfgBrowse->gridModel() : nullptr;
-    default: return nullptr; // the history boards are not this panel's
+    case Grid::Summary:
+        return m_c.vfgSummary ? m_c.vfgSummary->gridModel() : nullptr;
+    case Grid::Browse:
+        return m_c.vfgBrowse ? m_c.vfgBrowse->gridModel() : nullptr;
+    default:
+        return nullptr; // the history boards are not this panel's
     }
 }
 

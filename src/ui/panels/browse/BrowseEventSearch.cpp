@@ -25,8 +25,9 @@ qint64 wholeSeconds(OaDate t)
 
 bool IsSearchableMark(const QString &text)
 {
-    static const QStringList kWords = {QStringLiteral("WARNING"), QStringLiteral("ALARM"), QStringLiteral("OVER"),
-                                       QStringLiteral("DOWN"), QStringLiteral("PANIC")};
+    static const QStringList kWords = {QStringLiteral("WARNING"), QStringLiteral("ALARM"),
+                                       QStringLiteral("OVER"), QStringLiteral("DOWN"),
+                                       QStringLiteral("PANIC")};
     return kWords.contains(text);
 }
 
@@ -46,8 +47,8 @@ bool FindAlarmTrend(LogDatabase &db, const Query &q, qint64 &found, QString *err
     static const QString kSql = QStringLiteral(
         "SELECT SeqNo, Dates FROM Log_head WHERE Model = ? AND Types = ? AND SerialNo = ? AND SeqNo <> ? "
         "AND Dates >= ? AND Dates <= ? ORDER BY Dates, SeqNo");
-    DbCursor rows = db.cursor(kSql, {q.model, kAlarmTrendKind, q.serialNo, q.seqNo, DbValue::date(from),
-                                     DbValue::date(to)});
+    DbCursor rows = db.cursor(
+        kSql, {q.model, kAlarmTrendKind, q.serialNo, q.seqNo, DbValue::date(from), DbValue::date(to)});
     if (!rows.ok()) {
         if (error)
             *error = rows.lastError();
@@ -68,9 +69,12 @@ bool FindAlarmTrend(LogDatabase &db, const Query &q, qint64 &found, QString *err
 int CalibrationBeforeRow(int row)
 {
     switch (row % 3) {
-    case 0: return row - 1; // an after row
-    case 1: return row + 1; // a gas row
-    default: return row;
+    case 0:
+        return row - 1; // an after row
+    case 1:
+        return row + 1; // a gas row
+    default:
+        return row;
     }
 }
 

@@ -23,11 +23,11 @@ bool IsSearchableCell(const QString &text);
 
 // The search for the alarm trend recorded around an event.
 struct Query {
-    qint64 seqNo = 0;     // the browsed log itself, never found
-    QString serialNo;     // the instrument's serial number
+    qint64 seqNo = 0; // the browsed log itself, never found
+    QString serialNo; // the instrument's serial number
     OaDate eventTime;
     QString model;
-    int before = -30;     // the window, in seconds from the event
+    int before = -30; // the window, in seconds from the event
     int after = 45;
 };
 // Seconds from the event beyond which no alarm trend is taken, whatever the window.

@@ -61,7 +61,8 @@ bool RelationNumber(LogDatabase &db, const QString &model, qint64 seqNo, qint64 
     return headRow(db, model, seqNo, relNo, nullptr, error);
 }
 
-bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &model, qint64 seqNo, QString *error)
+bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &model, qint64 seqNo,
+                    QString *error)
 {
     const bool power = types == kPowerEvents;
     QStringList header{LoadResText(5620), LoadResText(5621)};
@@ -92,8 +93,8 @@ bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &mo
     qint64 relNo = 0;
     QList<DbRow> rows;
     if (!RelationNumber(db, model, seqNo, relNo, error) ||
-        !db.select(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(eventTable), {relNo},
-                   rows)) {
+        !db.select(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(eventTable),
+                   {relNo}, rows)) {
         if (error && error->isEmpty())
             *error = db.lastError();
         finish();
@@ -105,7 +106,8 @@ bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &mo
     const QColor green = P::rgb(0, 255, 0);
     for (int i = 0; i < rows.size(); ++i) {
         const DbRow &row = rows[i];
-        QStringList texts{QString::number(i + 1), DateText(DbValue::toDate(row.value(QStringLiteral("Dates"))))};
+        QStringList texts{QString::number(i + 1),
+                          DateText(DbValue::toDate(row.value(QStringLiteral("Dates"))))};
         if (power) {
             const bool on = DbValue::toYesNo(row.value(QStringLiteral("Power_Type")));
             texts << (on ? QStringLiteral("ON") : QStringLiteral("OFF"));
@@ -201,15 +203,13 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
     return true;
 }
 
-bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, const QString &model, qint64 seqNo,
-                            QString *error)
+bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, const QString &model,
+                            qint64 seqNo, QString *error)
 {
     P::startTable(table, 5, 1,
                   {LoadResText(5620), LoadResText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
                    QStringLiteral("FullScale")});
-    auto finish = [&] {
-        P::alignColumns(table, P::kLeft, {0, 4}, P::kCentre);
-    };
+    auto finish = [&] { P::alignColumns(table, P::kLeft, {0, 4}, P::kCentre); };
 
     qint64 relNo = 0;
     DbRow head;
@@ -228,8 +228,10 @@ bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, con
     const bool haveHead = headRead && relNo != 0;
     VsGridModel &sum = *summary.gridModel();
     sum.setRowTexts(0, 0, {LoadResText(5604), LoadResText(5605)});
-    sum.setRowTexts(1, 0, {LoadResText(5608), haveHead ? cellText(head, QStringLiteral("SerialNo")) : QString()});
-    sum.setRowTexts(2, 0, {LoadResText(5610), haveHead ? cellText(head, QStringLiteral("UserID")) : QString()});
+    sum.setRowTexts(1, 0,
+                    {LoadResText(5608), haveHead ? cellText(head, QStringLiteral("SerialNo")) : QString()});
+    sum.setRowTexts(2, 0,
+                    {LoadResText(5610), haveHead ? cellText(head, QStringLiteral("UserID")) : QString()});
     sum.setRowTexts(3, 0,
                     {LoadResText(5668),
                      haveHead ? DateText(DbValue::toDate(head.value(QStringLiteral("Dates")))) : QString()});
@@ -247,9 +249,10 @@ bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, con
     // entries to show.
     QList<DbRow> rows;
     if (db.tableExists(kSensorHistory) &&
-        !db.select(QStringLiteral("SELECT Dates, SensorNo, gasName, FullScale FROM SensorHistory WHERE RelNo = ? "
-                                  "ORDER BY Dates DESC"),
-                   {relNo}, rows)) {
+        !db.select(
+            QStringLiteral("SELECT Dates, SensorNo, gasName, FullScale FROM SensorHistory WHERE RelNo = ? "
+                           "ORDER BY Dates DESC"),
+            {relNo}, rows)) {
         finish();
         return fail(error, db);
     }

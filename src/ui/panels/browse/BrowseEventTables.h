@@ -42,7 +42,7 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
 // Sensor change history: its summary (serial number, user ID, last
 // download) and its entries, newest first. A database without the
 // SensorHistory table shows the header row alone.
-bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, const QString &model, qint64 seqNo,
-                            QString *error = nullptr);
+bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, const QString &model,
+                            qint64 seqNo, QString *error = nullptr);
 
 } // namespace BrowseEventTables

@@ -140,7 +140,8 @@ BrowseGraph::BrowseGraph(const BrowseGraphControls &controls, ViewState &state, 
     mnuCertificate->setObjectName(QStringLiteral("mnuCertificate"));
     QAction *report = mnuCertificate->addAction(QStringLiteral("Report"));
     report->setObjectName(QStringLiteral("btnCertificate"));
-    connect(report, &QAction::triggered, this, [this] { m_host.OpenCalibrationReport(m_state.CertificateRow); });
+    connect(report, &QAction::triggered, this,
+            [this] { m_host.OpenCalibrationReport(m_state.CertificateRow); });
 
     mnuCATalarms = new QMenu(owner);
     mnuCATalarms->setObjectName(QStringLiteral("mnuCATalarms"));
@@ -249,8 +250,8 @@ void BrowseGraph::DrawTrendGraph(bool keepCat, bool keepIr)
         }
         for (int ch = 0; ch < P::kSeries; ++ch) {
             const QString caption = ch == P::kTemperature ? QStringLiteral("Temp.")
-                                    : interval ? modGasCommon::LogGasHeader(log.Interval.get(), ch)
-                                               : modGasCommon::LogGasHeader(log.Alarm.get(), ch);
+                                    : interval            ? modGasCommon::LogGasHeader(log.Interval.get(), ch)
+                                                          : modGasCommon::LogGasHeader(log.Alarm.get(), ch);
             applySeries(ch, caption);
         }
         applyPlot();
@@ -387,7 +388,8 @@ void BrowseGraph::searchAt(OaDate eventTime, bool fromGraph)
     qint64 found = -1;
     QString why;
     LogDatabase db;
-    const bool read = db.open(AppGlobals::DatabasePath) && BrowseEventSearch::FindAlarmTrend(db, q, found, &why);
+    const bool read =
+        db.open(AppGlobals::DatabasePath) && BrowseEventSearch::FindAlarmTrend(db, q, found, &why);
     if (!read && why.isEmpty())
         why = db.lastError();
     db.close();
@@ -464,7 +466,8 @@ void BrowseGraph::TableMouseDown(int row, int col, bool rightAlone)
     if (rightAlone) {
         int before = 0;
         const bool japanese = LoadResText(101) == QLatin1String("JP");
-        if (BrowseEventSearch::ReportPopupRow(model, types, row, col, japanese, AppGlobals::DebugMode, &before)) {
+        if (BrowseEventSearch::ReportPopupRow(model, types, row, col, japanese, AppGlobals::DebugMode,
+                                              &before)) {
             m_state.CertificateRow = before;
             if (QAction *a = popup(*mnuCertificate))
                 a->trigger();

@@ -31,19 +31,19 @@ struct BrowseGraphControls {
     std::array<QCheckBox *, 9> chkBrowse{}; // six gases, temperature, events, cursor
     QComboBox *cmbBrowse = nullptr;         // zoom factors
     QGroupBox *fraUnit = nullptr, *fraIr = nullptr;
-    std::array<QRadioButton *, 3> optHC{};  // CAT range: %LEL, ppm, vol%
-    std::array<QRadioButton *, 2> optIr{};  // IR range: %LEL, vol%
+    std::array<QRadioButton *, 3> optHC{}; // CAT range: %LEL, ppm, vol%
+    std::array<QRadioButton *, 2> optIr{}; // IR range: %LEL, vol%
     std::array<QLabel *, 6> lblCatCh{}, lblIrCh{};
     std::array<QRadioButton *, 2> optBrowse{}; // Table, Graph
-    VsGrid *vfgBrowse = nullptr;            // the table the pointer is read on
+    VsGrid *vfgBrowse = nullptr;               // the table the pointer is read on
     VsGrid *vfgSummary = nullptr;
 };
 
 class BrowseGraph : public QObject {
     Q_OBJECT
 public:
-    BrowseGraph(const BrowseGraphControls &controls, ViewState &state, BrowsePanelHost &host, bool &rangeOptionsBusy,
-                QObject *parent = nullptr);
+    BrowseGraph(const BrowseGraphControls &controls, ViewState &state, BrowsePanelHost &host,
+                bool &rangeOptionsBusy, QObject *parent = nullptr);
 
     // Draws the selected log from scratch; with keepCat / keepIr False the
     // CAT / IR unit is chosen afresh (and with keepIr False the series boxes

@@ -39,8 +39,8 @@ void setUp(TrendPlot &p, const Log &log, qint16 catUnit, qint16 irUnit, std::arr
 {
     for (int ch = 0; ch < kSeries; ++ch) {
         gasSlots[size_t(ch)] = TrendPlotValues::slotOf(log, ch);
-        p.series[size_t(ch)] =
-            TrendPlotValues::SeriesOf(gasSlots[size_t(ch)], ch, catUnit, irUnit, modSettings::GraphColors[size_t(ch)]);
+        p.series[size_t(ch)] = TrendPlotValues::SeriesOf(gasSlots[size_t(ch)], ch, catUnit, irUnit,
+                                                         modSettings::GraphColors[size_t(ch)]);
         p.classes[size_t(ch)] = gasSlots[size_t(ch)].kind();
         p.enabled[size_t(ch)] = gasSlots[size_t(ch)].enabled;
     }
@@ -52,7 +52,6 @@ void titles(TrendPlot &p, const Log &log, int kindText)
     p.titleTop = TrendPlotValues::TitleTop(RV::toText(log.GasBaseInfo(0)), kindText);
     p.titleBottom = TrendPlotValues::TitleBottom(log.DateTimes(0), log.DateTimes(log.DataCount() - 1));
 }
-
 
 // The samples kept of `drawn` in `steps` equal steps: each step's first and
 // last sample and each channel's lowest and highest, in time order.
@@ -91,7 +90,8 @@ std::vector<qint64> reduceBySteps(const clsInterval &log, const std::vector<qint
 
 } // namespace
 
-float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit)
+float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit,
+                qint16 irUnit)
 {
     return TrendPlotValues::PlotValue(slot, stored, kind, catUnit, irUnit, false);
 }
@@ -211,7 +211,7 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
         y.reserve(drawn.size());
         for (qint64 i : drawn)
             y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.sample(i).Values[size_t(ch)],
-                                  TrendPlotValues::TrendKind::Interval, catUnit, irUnit));
+                                                   TrendPlotValues::TrendKind::Interval, catUnit, irUnit));
     }
     if (reduced)
         p.reducedFrom = log.DataCount();
@@ -241,8 +241,8 @@ TrendPlot PlotAlarm(const clsAlarm &log, qint16 catUnit, qint16 irUnit)
         std::vector<float> &y = p.y[size_t(ch)];
         y.reserve(p.x.size());
         for (qint64 i = 0; i < n; ++i)
-            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.Value(ch, i), TrendPlotValues::TrendKind::Alarm, catUnit,
-                                  irUnit));
+            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.Value(ch, i),
+                                                   TrendPlotValues::TrendKind::Alarm, catUnit, irUnit));
     }
     p.alarmMark = log.DataCount() > kAlarmPoint + 1;
     return p;

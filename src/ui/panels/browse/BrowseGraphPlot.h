@@ -21,7 +21,7 @@ class clsInterval;
 
 namespace BrowseGraphPlot {
 
-inline constexpr int kSeries = 7;      // six gases and the temperature
+inline constexpr int kSeries = 7; // six gases and the temperature
 inline constexpr int kGasChannels = 6;
 inline constexpr int kTemperature = 6;
 // Points the graph holds: sample places 0..16360.
@@ -38,7 +38,8 @@ using SlotClass = TrendPlotValues::SlotClass;
 
 // The value a stored sample of a channel is drawn at (the rules every trend
 // graph shares, the range-event channel taking no rule of its own here).
-float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit);
+float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit,
+                qint16 irUnit);
 
 // The zoom factors offered for a number of drawn points.
 QStringList ZoomEntries(int points);
@@ -69,8 +70,8 @@ struct Mark {
 struct TrendPlot {
     std::array<TrendPlotValues::Series, kSeries> series;
     std::array<SlotClass, kSeries> classes{};
-    std::array<bool, kSeries> enabled{};  // the log's channel switches
-    std::vector<OaDate> x;                 // the drawn points' times
+    std::array<bool, kSeries> enabled{}; // the log's channel switches
+    std::vector<OaDate> x;               // the drawn points' times
     // Plotted values per series and point; a series without values (a
     // switched-off channel of an interval trend) is left empty.
     std::array<std::vector<float>, kSeries> y;

@@ -83,7 +83,8 @@ void ShowCalibrationTable(VsGrid &table, const clsHistory &log)
                 lowSpan = true;
         const QString record = QString::number(log.RealSeqNo(e));
         QStringList gasRow{QString::number(e + 1), DateText(log.Dates(e)),
-                           LoadResText(5631) + (lowSpan ? QStringLiteral(" (Span Lo)") : QStringLiteral(" (Span Hi)"))};
+                           LoadResText(5631) +
+                               (lowSpan ? QStringLiteral(" (Span Lo)") : QStringLiteral(" (Span Hi)"))};
         QStringList before{QString(), QString(), LoadResText(5633)};
         QStringList after{QString(), QString(), LoadResText(5634)};
         for (int g = 0; g < kCalibrationGases; ++g) {
@@ -117,7 +118,9 @@ void ShowBumpTable(VsGrid &table, const clsHistory &log)
             result << reading(log, g, e, log.Before(g, e), 1);
             concentration << reading(log, g, e, log.After(g, e), 2);
             const float verdict = log.Judge(g, e);
-            judge << (verdict == kJudgePass ? kPass : verdict == kJudgeFail ? kFail : QStringLiteral("-----"));
+            judge << (verdict == kJudgePass   ? kPass
+                      : verdict == kJudgeFail ? kFail
+                                              : QStringLiteral("-----"));
         }
         const int r = kBumpRows * e + 1;
         cells.setRowTexts(r, 0, std::move(gasRow));

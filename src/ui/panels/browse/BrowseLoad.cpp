@@ -93,37 +93,81 @@ BrowseKindPlan PlanFor(int types)
     BrowseKindPlan p;
     p.known = true;
     switch (types) {
-    case K::Interval: p.kindText = 5624; p.clearFirst = true; p.eventCondensed = true; p.options = O::ByCount; break;
-    case K::BarHole: p.kindText = 5677; p.clearFirst = true; p.options = O::Neither; p.summaryCommand = false; break;
-    case K::Alarm: p.kindText = kTextAlarmTrend; p.clearFirst = true; p.options = O::ByCount; break;
-    case K::Calibration: p.kindText = 5673; p.clearFirst = true; break;
-    case K::BumpTest: p.kindText = 5678; p.clearFirst = true; break;
-    case K::AlarmEvents: p.kindText = 5627; break;
-    case K::TroubleEvents: p.kindText = 5628; break;
-    case K::PowerEvents: p.kindText = 5629; break;
-    case K::SettingChanges: p.kindText = 5688; break;
-    case K::Snapshot: p.kindText = 5679; p.clearFirst = true; break;
-    case K::Benzene: p.kindText = 5689; p.clearFirst = true; break;
-    case K::LeakCheck: p.kindText = 5720; p.clearFirst = true; break;
-    case K::SensorHistory: p.kindText = 5630; break;
-    default: p = BrowseKindPlan{}; break;
+    case K::Interval:
+        p.kindText = 5624;
+        p.clearFirst = true;
+        p.eventCondensed = true;
+        p.options = O::ByCount;
+        break;
+    case K::BarHole:
+        p.kindText = 5677;
+        p.clearFirst = true;
+        p.options = O::Neither;
+        p.summaryCommand = false;
+        break;
+    case K::Alarm:
+        p.kindText = kTextAlarmTrend;
+        p.clearFirst = true;
+        p.options = O::ByCount;
+        break;
+    case K::Calibration:
+        p.kindText = 5673;
+        p.clearFirst = true;
+        break;
+    case K::BumpTest:
+        p.kindText = 5678;
+        p.clearFirst = true;
+        break;
+    case K::AlarmEvents:
+        p.kindText = 5627;
+        break;
+    case K::TroubleEvents:
+        p.kindText = 5628;
+        break;
+    case K::PowerEvents:
+        p.kindText = 5629;
+        break;
+    case K::SettingChanges:
+        p.kindText = 5688;
+        break;
+    case K::Snapshot:
+        p.kindText = 5679;
+        p.clearFirst = true;
+        break;
+    case K::Benzene:
+        p.kindText = 5689;
+        p.clearFirst = true;
+        break;
+    case K::LeakCheck:
+        p.kindText = 5720;
+        p.clearFirst = true;
+        break;
+    case K::SensorHistory:
+        p.kindText = 5630;
+        break;
+    default:
+        p = BrowseKindPlan{};
+        break;
     }
     return p;
 }
 
-BrowseLoader::BrowseLoader(const BrowseControls &controls, ViewState &state, BrowseLoadHost &host, QObject *parent)
+BrowseLoader::BrowseLoader(const BrowseControls &controls, ViewState &state, BrowseLoadHost &host,
+                           QObject *parent)
     : QObject(parent), m_c(controls), m_state(state), m_host(host)
 {
     for (int i = 0; i < 2; ++i)
         if (m_c.optBrowse[size_t(i)])
-            connect(m_c.optBrowse[size_t(i)], &QRadioButton::clicked, this, [this, i] { optBrowse_Click(i); });
+            connect(m_c.optBrowse[size_t(i)], &QRadioButton::clicked, this,
+                    [this, i] { optBrowse_Click(i); });
     if (m_c.chkOutline)
         connect(m_c.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
     if (m_c.chkEvent)
         connect(m_c.chkEvent, &QCheckBox::clicked, this, [this] { chkEvent_Click(); });
     for (int i = 0; i < 3; ++i)
         if (m_c.optHCGrid[size_t(i)])
-            connect(m_c.optHCGrid[size_t(i)], &QRadioButton::clicked, this, [this, i] { optHCGrid_Click(i); });
+            connect(m_c.optHCGrid[size_t(i)], &QRadioButton::clicked, this,
+                    [this, i] { optHCGrid_Click(i); });
 }
 
 bool BrowseLoader::reload(int types, QString *why)
@@ -155,14 +199,29 @@ bool BrowseLoader::reload(int types, QString *why)
         common(r);
         return r.ReLoad();
     }
-    case K::AlarmEvents: common(objectOf(log.AlarmEvent)); return log.AlarmEvent->ReLoad(why);
-    case K::TroubleEvents: common(objectOf(log.Trouble)); return log.Trouble->ReLoad(why);
-    case K::PowerEvents: common(objectOf(log.Power)); return log.Power->ReLoad(why);
-    case K::SettingChanges: common(objectOf(log.Setting)); return log.Setting->ReLoad(why);
-    case K::Snapshot: common(objectOf(log.Snap)); return log.Snap->ReLoad();
-    case K::Benzene: common(objectOf(log.Benzene)); return log.Benzene->ReLoad();
-    case K::LeakCheck: common(objectOf(log.Leak)); return log.Leak->ReLoad();
-    default: return true; // the sensor history's table reads the database itself
+    case K::AlarmEvents:
+        common(objectOf(log.AlarmEvent));
+        return log.AlarmEvent->ReLoad(why);
+    case K::TroubleEvents:
+        common(objectOf(log.Trouble));
+        return log.Trouble->ReLoad(why);
+    case K::PowerEvents:
+        common(objectOf(log.Power));
+        return log.Power->ReLoad(why);
+    case K::SettingChanges:
+        common(objectOf(log.Setting));
+        return log.Setting->ReLoad(why);
+    case K::Snapshot:
+        common(objectOf(log.Snap));
+        return log.Snap->ReLoad();
+    case K::Benzene:
+        common(objectOf(log.Benzene));
+        return log.Benzene->ReLoad();
+    case K::LeakCheck:
+        common(objectOf(log.Leak));
+        return log.Leak->ReLoad();
+    default:
+        return true; // the sensor history's table reads the database itself
     }
 }
 
@@ -301,14 +360,30 @@ void BrowseLoader::ShowBrowseTable()
             BrowseSummary::ShowAlarmSummary(summary, *log.Alarm);
         break;
     case K::Calibration:
-    case K::BumpTest: identity(log.History); break;
-    case K::AlarmEvents: identity(log.AlarmEvent); break;
-    case K::TroubleEvents: identity(log.Trouble); break;
-    case K::PowerEvents: identity(log.Power); break;
-    case K::SettingChanges: identity(log.Setting); break;
-    case K::Snapshot: period(log.Snap); break;
-    case K::Benzene: period(log.Benzene); break;
-    case K::LeakCheck: period(log.Leak); break;
+    case K::BumpTest:
+        identity(log.History);
+        break;
+    case K::AlarmEvents:
+        identity(log.AlarmEvent);
+        break;
+    case K::TroubleEvents:
+        identity(log.Trouble);
+        break;
+    case K::PowerEvents:
+        identity(log.Power);
+        break;
+    case K::SettingChanges:
+        identity(log.Setting);
+        break;
+    case K::Snapshot:
+        period(log.Snap);
+        break;
+    case K::Benzene:
+        period(log.Benzene);
+        break;
+    case K::LeakCheck:
+        period(log.Leak);
+        break;
     case K::SensorHistory:
         break; // its table builds its summary
     default:
@@ -364,8 +439,10 @@ void BrowseLoader::showKindTable(int types, VsGrid &table, VsGrid &summary)
     case K::TroubleEvents:
     case K::PowerEvents:
     case K::SettingChanges:
-    case K::SensorHistory: break;
-    default: return;
+    case K::SensorHistory:
+        break;
+    default:
+        return;
     }
     // These kinds read their rows from the database. A database that does
     // not open still leaves the table with its header row.
@@ -394,7 +471,8 @@ void BrowseLoader::DetailCommand()
         m_host.ShowMessage(LoadResText(5301), LoadResText(5302));
         return;
     }
-    if (m_c.optBrowse[0] && m_c.optBrowse[1] && !m_c.optBrowse[0]->isChecked() && !m_c.optBrowse[1]->isChecked())
+    if (m_c.optBrowse[0] && m_c.optBrowse[1] && !m_c.optBrowse[0]->isChecked() &&
+        !m_c.optBrowse[1]->isChecked())
         setChecked(m_c.optBrowse[0], true);
     LoadSelectedLog();
 }
@@ -429,7 +507,7 @@ void BrowseLoader::optBrowse_Click(int index)
             if (ViewSwitched) {
                 for (int i = 0; i < kSeriesBoxes; ++i) {
                     const QVariant enabled = log.Types == K::Interval ? log.Interval->GasListInfo(i, 10)
-                                                                       : log.Alarm->GasListInfo(i, 10);
+                                                                      : log.Alarm->GasListInfo(i, 10);
                     const bool on = RecordVariant::toYesNo(enabled).value_or(false);
                     if (QCheckBox *box = m_c.chkBrowse[size_t(i)]) {
                         setChecked(box, on);

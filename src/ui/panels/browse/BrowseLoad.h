@@ -24,7 +24,7 @@ struct ViewState;
 
 // The panel's controls that loading and the table read and set.
 struct BrowseControls {
-    QGroupBox *frame = nullptr;  // the panel frame, titled with the log's kind
+    QGroupBox *frame = nullptr;                // the panel frame, titled with the log's kind
     std::array<QRadioButton *, 2> optBrowse{}; // Table, Graph
     QCheckBox *chkEvent = nullptr;             // Event Only
     QCheckBox *chkOutline = nullptr;           // Condensed
@@ -44,13 +44,21 @@ public:
     // A failed reload or fill, for the operator (the panel shows what it has).
     virtual void ReportFailure(const QString &text) = 0;
     // Whether the current instrument's gas slot is enabled.
-    virtual bool GasEnabled(int slot) const { (void)slot; return false; }
+    virtual bool GasEnabled(int slot) const
+    {
+        (void)slot;
+        return false;
+    }
     // The number of points the trend graph would plot of an interval trend.
     virtual qint64 CountPlotSamples(const clsInterval &log) const;
     // Draws the trend graph of the loaded log.
     virtual void DrawTrendGraph() {}
     // Shows or hides one graph series.
-    virtual void SetSeriesVisible(int series, bool visible) { (void)series; (void)visible; }
+    virtual void SetSeriesVisible(int series, bool visible)
+    {
+        (void)series;
+        (void)visible;
+    }
     // The window's layout pass (shows table or graph by the options).
     virtual void LayoutWindow() {}
 };
@@ -64,9 +72,9 @@ inline constexpr int None = 0, Interval = 1, Alarm = 2, Calibration = 3, AlarmEv
 
 // What loading does for one kind (the per-kind table of the panel).
 struct BrowseKindPlan {
-    bool known = false;        // the kind loads at all
-    int kindText = 0;          // text number of the caption's kind (kind 2: by its header)
-    bool clearFirst = false;   // the record is cleared before its reload
+    bool known = false;          // the kind loads at all
+    int kindText = 0;            // text number of the caption's kind (kind 2: by its header)
+    bool clearFirst = false;     // the record is cleared before its reload
     bool eventCondensed = false; // Event Only and Condensed enabled
     enum class Options { ByCount, TableOnly, Neither } options = Options::TableOnly;
     bool summaryCommand = true;

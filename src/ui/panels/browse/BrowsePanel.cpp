@@ -43,7 +43,10 @@ public:
         return BrowseGraphPlot::CountPlotSamples(log);
     }
     void DrawTrendGraph() override { m_panel->Graph->DrawTrendGraph(false, false); }
-    void SetSeriesVisible(int series, bool visible) override { m_panel->Graph->SetSeriesVisible(series, visible); }
+    void SetSeriesVisible(int series, bool visible) override
+    {
+        m_panel->Graph->SetSeriesVisible(series, visible);
+    }
 
 private:
     BrowsePanelHost &m_host;
@@ -165,7 +168,8 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove)
             Graph->TableMouseMove(row, col);
         else
-            Graph->TableMouseDown(row, col, e->button() == Qt::RightButton && e->buttons() == Qt::RightButton);
+            Graph->TableMouseDown(row, col,
+                                  e->button() == Qt::RightButton && e->buttons() == Qt::RightButton);
     }
     return MenuPanel::eventFilter(watched, event);
 }
@@ -259,9 +263,9 @@ bool BrowsePanel::ApplyLanguageTexts()
     if (!(SetCaption(chkBrowse[7], 5154) && SetCaption(chkBrowse[8], 5155) && SetCaption(lblTitle, 5156)))
         return false;
     lblTitle->adjustSize();
-    return SetCaption(cmdBrowse[0], 5161) && SetCaption(cmdBrowse[1], 5157) && SetCaption(cmdBrowse[2], 5158) &&
-           SetCaption(cmdBrowse[3], 5159) && SetCaption(cmdBrowse[4], 9101) && SetCaption(chkEvent, 5160) &&
-           SetCaption(chkOutline, 5164);
+    return SetCaption(cmdBrowse[0], 5161) && SetCaption(cmdBrowse[1], 5157) &&
+           SetCaption(cmdBrowse[2], 5158) && SetCaption(cmdBrowse[3], 5159) &&
+           SetCaption(cmdBrowse[4], 9101) && SetCaption(chkEvent, 5160) && SetCaption(chkOutline, 5164);
 }
 
 void BrowsePanel::FitCaptions(const TwipScale &s)

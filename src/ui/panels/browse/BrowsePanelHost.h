@@ -17,16 +17,16 @@ struct ViewState;
 // trend search window together with what that window takes over from the
 // browse panel (model, graph units, view choice and series boxes).
 struct TrendSearchRequest {
-    qint64 seqNo = 0;          // Log_head SeqNo of the alarm trend found
-    int kind = 2;              // the log kind to show: always an alarm trend
-    OaDate eventTime;          // the time of the event pressed
-    QString modelName;         // the browsed log's model
-    qint16 unitIr = -10131;    // the browse graph's IR range code
-    qint16 unitCat = -10132;   // the browse graph's CAT range code
-    bool tableChosen = true;   // the panel's Table option
-    bool graphChosen = false;  // the panel's Graph option
+    qint64 seqNo = 0;                    // Log_head SeqNo of the alarm trend found
+    int kind = 2;                        // the log kind to show: always an alarm trend
+    OaDate eventTime;                    // the time of the event pressed
+    QString modelName;                   // the browsed log's model
+    qint16 unitIr = -10131;              // the browse graph's IR range code
+    qint16 unitCat = -10132;             // the browse graph's CAT range code
+    bool tableChosen = true;             // the panel's Table option
+    bool graphChosen = false;            // the panel's Graph option
     std::array<bool, 8> seriesChecked{}; // series boxes: six gases, temperature, events
-    bool summaryShown = false; // the panel's summary grid is visible
+    bool summaryShown = false;           // the panel's summary grid is visible
 };
 
 class BrowsePanelHost {
@@ -36,7 +36,11 @@ public:
     // A failed load, for the operator (the panel shows what it could load).
     virtual void ReportBrowseFailure(const QString &text) { (void)text; }
     // Whether the current instrument's gas slot is enabled.
-    virtual bool CurrentGasEnabled(int slot) { (void)slot; return false; }
+    virtual bool CurrentGasEnabled(int slot)
+    {
+        (void)slot;
+        return false;
+    }
     // The window's layout pass (table or graph by the panel's options).
     virtual void LayoutBrowse() {}
     // Shows the trend search window for the alarm trend found, modally: the

@@ -65,8 +65,8 @@ Range rowRange(const SnapRecordBase &log, int g, int row)
 QString reading(float value, const Range &r, bool lowRange)
 {
     QString unitOut;
-    return modGasCommon::FormatGasValue(value, r.decimals, r.lowerLimit, r.fullScale, r.decimalsLo, r.fullScaleLo,
-                                        lowRange, r.unit, r.unitLo, unitOut, false);
+    return modGasCommon::FormatGasValue(value, r.decimals, r.lowerLimit, r.fullScale, r.decimalsLo,
+                                        r.fullScaleLo, lowRange, r.unit, r.unitLo, unitOut, false);
 }
 
 // A reading whose range has no unit text is a bare number: it gets the
@@ -148,8 +148,8 @@ void ShowBenzeneTable(VsGrid &table, const clsSnapShot &log)
     const int n = log.SnapCount();
     const int g = BenzeneGas(log);
     P::startTable(table, 6, n + 1,
-                  {LoadResText(5620), LoadResText(5610), LoadResText(5609), LoadResText(5621), LoadResText(5690),
-                   modGasCommon::LogGasHeader(&log, g)});
+                  {LoadResText(5620), LoadResText(5610), LoadResText(5609), LoadResText(5621),
+                   LoadResText(5690), modGasCommon::LogGasHeader(&log, g)});
     const Range range = headerRange(log, g);
     VsGridModel &cells = *table.gridModel();
     for (int i = 0; i < n; ++i) {
@@ -181,7 +181,8 @@ void ShowLeakTable(VsGrid &table, const clsLeak &log)
     for (int i = 0; i < n; ++i) {
         const int flags = log.LoFlag(i);
         const QString mode = log.GasMode(i);
-        QStringList row{QString::number(i + 1), log.UserID(i), log.StationID(i), mode, DateText(log.GasDate(i))};
+        QStringList row{QString::number(i + 1), log.UserID(i), log.StationID(i), mode,
+                        DateText(log.GasDate(i))};
         for (int s = 0; s < kSlots; ++s)
             if (enabled[size_t(s)])
                 row << reading(log.GasValue(s, i), rowRange(log, s, i), (flags & (1 << s)) != 0);

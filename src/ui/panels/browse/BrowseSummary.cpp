@@ -25,7 +25,15 @@ const QColor kGasHeaderBack = VbColorToQColor(VbRgb(224, 224, 224));
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 // Range-flag bits of the stored values (GasListInfo kind 17).
-enum RangeBit { BitWarning = 1, BitAlarm = 2, BitStel = 8, BitTwa = 16, BitAvg = 32, BitMax = 64, BitMin = 128 };
+enum RangeBit {
+    BitWarning = 1,
+    BitAlarm = 2,
+    BitStel = 8,
+    BitTwa = 16,
+    BitAvg = 32,
+    BitMax = 64,
+    BitMin = 128
+};
 
 void putRow(VsGrid &grid, int row, bool fill, const QVariantList &values)
 {
@@ -60,11 +68,11 @@ QString gasValueText(const TrendLog &log, int g, float value, int bit, bool supp
 {
     const int flags = log.GasListInfo(g, 17).toInt();
     QString unitOut;
-    return modGasCommon::FormatGasValue(value, log.GasListInfo(g, 3).toInt(), log.GasListInfo(g, 26).toFloat(),
-                                        log.GasListInfo(g, 1).toFloat(), log.GasListInfo(g, 21).toInt(),
-                                        log.GasListInfo(g, 19).toFloat(), (flags & bit) != 0,
-                                        log.GasListInfo(g, 4).toString(), log.GasListInfo(g, 22).toString(),
-                                        unitOut, suppressOver);
+    return modGasCommon::FormatGasValue(value, log.GasListInfo(g, 3).toInt(),
+                                        log.GasListInfo(g, 26).toFloat(), log.GasListInfo(g, 1).toFloat(),
+                                        log.GasListInfo(g, 21).toInt(), log.GasListInfo(g, 19).toFloat(),
+                                        (flags & bit) != 0, log.GasListInfo(g, 4).toString(),
+                                        log.GasListInfo(g, 22).toString(), unitOut, suppressOver);
 }
 
 void hideUnnamedGasColumns(VsGrid &grid, int headerRow)
@@ -132,8 +140,9 @@ void ShowIntervalSummary(VsGrid &grid, const clsInterval &log, int types)
     auto valueRow = [&](int row, int label, int kind, int bit, bool setPoint) {
         QVariantList texts{LoadResText(label)};
         for (int g = 0; g < kGasSlots; ++g)
-            texts << (shown[size_t(g)] ? gasValueText(log, g, log.GasListInfo(g, kind).toFloat(), bit, setPoint)
-                                       : kDashes);
+            texts << (shown[size_t(g)]
+                          ? gasValueText(log, g, log.GasListInfo(g, kind).toFloat(), bit, setPoint)
+                          : kDashes);
         putRow(grid, row, false, texts);
     };
     auto dateRow = [&](int row, int label, int valueKind, int dateKind) {
@@ -193,14 +202,15 @@ void ShowAlarmSummary(VsGrid &grid, const clsAlarm &log)
     struct SetPoint {
         int label, kind, bit;
     };
-    constexpr SetPoint kSetPoints[] = {{5642, 11, BitWarning}, {5643, 12, BitAlarm}, {5644, 14, BitStel},
-                                       {5645, 15, BitTwa}};
+    constexpr SetPoint kSetPoints[] = {
+        {5642, 11, BitWarning}, {5643, 12, BitAlarm}, {5644, 14, BitStel}, {5645, 15, BitTwa}};
     for (size_t k = 0; k < std::size(kSetPoints); ++k) {
         QVariantList texts{LoadResText(kSetPoints[k].label)};
         for (int g = 0; g < kGasSlots; ++g)
-            texts << (enabled[size_t(g)] ? gasValueText(log, g, log.GasListInfo(g, kSetPoints[k].kind).toFloat(),
-                                                        kSetPoints[k].bit, true)
-                                         : kDashes);
+            texts << (enabled[size_t(g)]
+                          ? gasValueText(log, g, log.GasListInfo(g, kSetPoints[k].kind).toFloat(),
+                                         kSetPoints[k].bit, true)
+                          : kDashes);
         putRow(grid, 9 + int(k), false, texts);
     }
 

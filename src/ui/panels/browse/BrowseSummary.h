@@ -31,7 +31,7 @@ void ShowAlarmSummary(VsGrid &grid, const clsAlarm &log);
 // The header values the short layouts show.
 struct Identity {
     QString serialNo, stationId, userId;
-    OaDate lastDownload;  // identity layout
+    OaDate lastDownload;           // identity layout
     OaDate periodStart, periodEnd; // period layout
 };
 template <class Record>

@@ -9,8 +9,8 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/panels/browse/BrowseTableParts.h"
 #include "ui/panels/browse/BrowseSummary.h"
+#include "ui/panels/browse/BrowseTableParts.h"
 #include "ui/shell/EventColours.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/frmMain.h"
@@ -26,8 +26,8 @@ namespace BrowseTrendTables {
 
 namespace {
 
-using modMain::LoadResText;
 using BrowseSummary::DateText;
+using modMain::LoadResText;
 
 constexpr int kNoEvent = -10000;
 constexpr int kStationIdChange = -10140;
@@ -68,7 +68,8 @@ int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const In
     constexpr int kCols = 10, kChannels = 8;
     const qint64 samples = log.DataCount(), events = log.EventCount();
     // Room for every row; the hidden events' rows are cut at the end.
-    BrowseTableParts::startTable(table, kCols, int((options.eventOnly ? 0 : samples) + events + 1), headerRow(log, kChannels));
+    BrowseTableParts::startTable(table, kCols, int((options.eventOnly ? 0 : samples) + events + 1),
+                                 headerRow(log, kChannels));
 
     std::array<GasValueFormat::Channel, kChannels> channel;
     std::array<int, kChannels> decimals{};

@@ -23,8 +23,8 @@ bool readLogHead(LogDatabase &db, const QString &key, const QString &model, DbRo
     const qint64 seqNo = payload.toLongLong(&numeric);
     if (!numeric || payload.isEmpty() || !modMain::IsAllDigits(payload))
         return true;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE Model = ? AND SeqNo = ?"), {model, seqNo}, row,
-                        found))
+    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE Model = ? AND SeqNo = ?"),
+                        {model, seqNo}, row, found))
         return fail(options, db.lastError());
     return true;
 }
@@ -34,14 +34,15 @@ qint64 seqNoOf(const DbRow &row)
     return row.value(QStringLiteral("SeqNo")).toLongLong();
 }
 
-bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, QList<DbRow> &rows, qint64 &count,
-                const Options &options)
+bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, QList<DbRow> &rows,
+                qint64 &count, const Options &options)
 {
     rows.clear();
     count = 0;
     // The table name is one of the program's own (the callers pass constants).
-    DbCursor cur = db.cursor(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table),
-                             {relNo});
+    DbCursor cur = db.cursor(
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table),
+        {relNo});
     if (!cur.ok())
         return fail(options, cur.lastError());
     while (cur.next()) {
@@ -54,8 +55,8 @@ bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, Q
     return true;
 }
 
-bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found, std::optional<DbRow> &row,
-                   const Options &options)
+bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found,
+                   std::optional<DbRow> &row, const Options &options)
 {
     row.reset();
     QList<DbRow> rows;
@@ -119,12 +120,13 @@ GasRange gasRange(const DbRow &row, int n)
     return r;
 }
 
-QString gasValue(const QVariant &value, const GasRange &g, bool secondRange, bool suppressOver, const QString &unit)
+QString gasValue(const QVariant &value, const GasRange &g, bool secondRange, bool suppressOver,
+                 const QString &unit)
 {
     const float v = value.isNull() ? -10000.0f : float(value.toDouble());
     QString unitOut;
-    return modGasCommon::FormatGasValue(v, g.point, g.lowerLimit, g.full, g.pointLo, g.fullLo, secondRange, unit,
-                                        g.unitLo, unitOut, suppressOver);
+    return modGasCommon::FormatGasValue(v, g.point, g.lowerLimit, g.full, g.pointLo, g.fullLo, secondRange,
+                                        unit, g.unitLo, unitOut, suppressOver);
 }
 
 void putHeaderRow(DetailGrid &g)
@@ -133,8 +135,8 @@ void putHeaderRow(DetailGrid &g)
     g.setMergeRow(0, true);
 }
 
-bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key, const QString &model,
-                       DbRow &head, bool &found, const Options &options)
+bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key,
+                       const QString &model, DbRow &head, bool &found, const Options &options)
 {
     g.setSize(rows, cols);
     putHeaderRow(g);

@@ -35,8 +35,8 @@ bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, Q
 
 // The newest row of a log's detail table, if any; a log without a head row
 // (found false) asks for log 0, which has none.
-bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found, std::optional<DbRow> &row,
-                   const Options &options);
+bool readNewestRow(LogDatabase &db, const QString &table, const DbRow &head, bool found,
+                   std::optional<DbRow> &row, const Options &options);
 
 // Texts of column values; a Null gives an empty text.
 QString dateText(const QVariant &v);   // "General Date", midnight time shown
@@ -79,8 +79,8 @@ inline QString gasValue(const QVariant &value, const GasRange &g, bool secondRan
 void putHeaderRow(DetailGrid &g);
 // The start of those layouts: the grid sized, row 0 written, the Log_head
 // row read (false when the query failed, reported).
-bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key, const QString &model,
-                       DbRow &head, bool &found, const Options &options);
+bool startPropertyGrid(DetailGrid &g, int rows, int cols, LogDatabase &db, const QString &key,
+                       const QString &model, DbRow &head, bool &found, const Options &options);
 void putIdentityRows(DetailGrid &g, const DbRow &head, int dateLabel, const QString &date);
 
 constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;

@@ -20,15 +20,17 @@ struct EventKind {
 const EventKind kKinds[] = {
     {u'P', "Power_Event", {QStringLiteral("DateTime"), QStringLiteral("Power")}},
     {u'z', "Setting_Event", {QStringLiteral("DateTime"), QStringLiteral("Setting")}},
-    {u'W', "Trouble_Event",
+    {u'W',
+     "Trouble_Event",
      {QStringLiteral("DateTime"), QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")}},
-    {u'V', "Alarm_Event",
+    {u'V',
+     "Alarm_Event",
      {QStringLiteral("DateTime"), QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")}},
 };
 
 constexpr int kAllShownUpTo = 10; // a log with more shows the newest 8 and a total
 constexpr int kShownOfMore = 8;
-constexpr int kBodyChannel = 15;  // GasNo of the instrument body
+constexpr int kBodyChannel = 15; // GasNo of the instrument body
 
 QStringList eventCells(char16_t letter, const DbRow &r)
 {
@@ -38,16 +40,18 @@ QStringList eventCells(char16_t letter, const DbRow &r)
                 r.isNull(QStringLiteral("Power_Type"))
                     ? QString()
                     : (DbValue::toYesNo(r.value(QStringLiteral("Power_Type"))) ? QStringLiteral("ON")
-                                                                                 : QStringLiteral("OFF"))};
+                                                                               : QStringLiteral("OFF"))};
     case u'z':
         return {dateText(r.value(QStringLiteral("ChangeDate"))), QStringLiteral("Change")};
     default: {
         const QVariant gasNo = r.value(QStringLiteral("GasNo"));
         QString channel;
         if (!gasNo.isNull())
-            channel = gasNo.toInt() == kBodyChannel ? QStringLiteral("-") : QString::number(gasNo.toInt() + 1);
+            channel =
+                gasNo.toInt() == kBodyChannel ? QStringLiteral("-") : QString::number(gasNo.toInt() + 1);
         const QVariant code = r.value(QStringLiteral("Alarm_Type"));
-        return {dateText(r.value(QStringLiteral("Dates"))), channel, plainText(r.value(QStringLiteral("GasName"))),
+        return {dateText(r.value(QStringLiteral("Dates"))), channel,
+                plainText(r.value(QStringLiteral("GasName"))),
                 code.isNull() ? QString() : modGasCommon::EventCodeText(code.toInt())};
     }
     }
@@ -55,7 +59,8 @@ QStringList eventCells(char16_t letter, const DbRow &r)
 
 } // namespace
 
-bool ShowEventDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowEventDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                     const Options &options)
 {
     const QChar letter = LogNodeKey::Letter(key);
     const EventKind *kind = nullptr;
@@ -88,7 +93,8 @@ bool ShowEventDetail(VsGrid &grid, const QString &key, const QString &model, Log
         if (twoCols)
             g.put(10, false, {QStringLiteral("..."), QStringLiteral("Total %1 Datas").arg(count)});
         else
-            g.put(10, false, {QStringLiteral("..."), QStringLiteral("Total"), QStringLiteral("%1 Datas").arg(count)});
+            g.put(10, false,
+                  {QStringLiteral("..."), QStringLiteral("Total"), QStringLiteral("%1 Datas").arg(count)});
     } else if (count > 0) {
         g.setSize(int(count) + 1, g.cols());
         g.put(0, false, kind->header);

@@ -29,18 +29,27 @@ Fill fillOf(QChar letter)
 {
     switch (letter.unicode()) {
     case u'G':
-    case u'a': return ShowIntervalDetail;
-    case u'K': return ShowAlarmDetail;
-    case u'H': return ShowHistDetail;
-    case u'b': return ShowBumpDetail;
-    case u'c': return ShowSnapDetail;
-    case u'd': return ShowLeakDetail;
-    case u'e': return ShowBenzeneDetail;
+    case u'a':
+        return ShowIntervalDetail;
+    case u'K':
+        return ShowAlarmDetail;
+    case u'H':
+        return ShowHistDetail;
+    case u'b':
+        return ShowBumpDetail;
+    case u'c':
+        return ShowSnapDetail;
+    case u'd':
+        return ShowLeakDetail;
+    case u'e':
+        return ShowBenzeneDetail;
     case u'V':
     case u'W':
     case u'P':
-    case u'z': return ShowEventDetail;
-    default: return nullptr; // the sensor change history has no detail
+    case u'z':
+        return ShowEventDetail;
+    default:
+        return nullptr; // the sensor change history has no detail
     }
 }
 } // namespace

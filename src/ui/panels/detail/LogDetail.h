@@ -16,8 +16,8 @@ class VsGrid;
 namespace LogDetail {
 
 struct Options {
-    QString databasePath;    // the log database
-    QString dataFolder;      // the trend files' root ("Data" under the data root)
+    QString databasePath; // the log database
+    QString dataFolder;   // the trend files' root ("Data" under the data root)
     // Shows measured values beyond their range as numbers instead of "OVER",
     // "over" and "-OVER". The stored set points are always shown as numbers.
     bool suppressOver = false;
@@ -29,10 +29,10 @@ struct Options {
 struct Result {
     enum class Kind { None, Folder, Log };
     Kind kind = Kind::None;
-    int types = 0;        // Log_head kind code of a log key (0 for the sensor change history)
-    qint64 seqNo = 0;     // its Log_head SeqNo
+    int types = 0;               // Log_head kind code of a log key (0 for the sensor change history)
+    qint64 seqNo = 0;            // its Log_head SeqNo
     bool commandsEnabled = true; // "View Data" and "Instrument" usable
-    bool ok = true;       // false when something was reported
+    bool ok = true;              // false when something was reported
 };
 
 Result ShowLogDetail(VsGrid &grid, const QString &key, const QString &model, const Options &options);
@@ -44,20 +44,20 @@ void ShowFolderRows(VsGrid &grid);
 // Log_head row from the key's payload and the model, and reads through db.
 // False when a failure was reported.
 bool ShowEventDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                     const Options &options);                                   // P z W V
+                     const Options &options); // P z W V
 bool ShowBumpDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                    const Options &options);                                    // b
+                    const Options &options); // b
 bool ShowHistDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                    const Options &options);                                    // H
+                    const Options &options); // H
 bool ShowIntervalDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                        const Options &options);                                // G a
+                        const Options &options); // G a
 bool ShowAlarmDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                     const Options &options);                                   // K
+                     const Options &options); // K
 bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                    const Options &options);                                    // c
+                    const Options &options); // c
 bool ShowLeakDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                    const Options &options);                                    // d
+                    const Options &options); // d
 bool ShowBenzeneDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
-                       const Options &options);                                 // e
+                       const Options &options); // e
 
 } // namespace LogDetail

@@ -62,7 +62,8 @@ void finishMoment(DetailGrid &g)
 
 } // namespace
 
-bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                    const Options &options)
 {
     constexpr int kGases = 6;
     DetailGrid g(grid);
@@ -78,10 +79,9 @@ bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogD
         for (int n = 1; n <= kGases; ++n) {
             const GasRange r = found ? momentGas(snap, head, n) : gasRange(snap, n);
             headers << r.header();
-            values << (found && r.enabled
-                           ? gasValue(snap.value(QStringLiteral("Gas%1val").arg(n)), r, loFlag & (1 << (n - 1)),
-                                      options.suppressOver)
-                           : kDashes);
+            values << (found && r.enabled ? gasValue(snap.value(QStringLiteral("Gas%1val").arg(n)), r,
+                                                     loFlag & (1 << (n - 1)), options.suppressOver)
+                                          : kDashes);
         }
         g.put(kGasHeaderRow, false, headers);
         g.put(kValueRow, false, values);
@@ -92,7 +92,8 @@ bool ShowSnapDetail(VsGrid &grid, const QString &key, const QString &model, LogD
     return ok;
 }
 
-bool ShowLeakDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowLeakDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                    const Options &options)
 {
     constexpr int kGases = 7; // the seventh group is the instrument temperature
     DetailGrid g(grid);
@@ -157,8 +158,8 @@ bool ShowBenzeneDetail(VsGrid &grid, const QString &key, const QString &model, L
             g.put(kGasHeaderRow, false, {modMain::LoadResText(5750), r.header()});
             g.put(kValueRow, false,
                   {modMain::LoadResText(mode == kConcentrationMode ? 5691 : 5692),
-                   found && r.enabled ? gasValue(snap.value(p + QStringLiteral("val")), r, status & kSecondRangeStatus,
-                                                 options.suppressOver)
+                   found && r.enabled ? gasValue(snap.value(p + QStringLiteral("val")), r,
+                                                 status & kSecondRangeStatus, options.suppressOver)
                                       : kDashes});
             break;
         }

@@ -14,20 +14,24 @@ namespace {
 
 struct TestKind {
     const char *table;
-    int gases;          // gas rows per block
+    int gases; // gas rows per block
     QStringList header;
-    bool judge;         // the bump test's "Judge" column
-    bool lifeWarning;   // the calibration's " !" mark
+    bool judge;       // the bump test's "Judge" column
+    bool lifeWarning; // the calibration's " !" mark
 };
 
-const TestKind kBump{"Bump", 6,
+const TestKind kBump{"Bump",
+                     6,
                      {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Test Result"),
                       QStringLiteral("Concentration"), QStringLiteral("Judge")},
-                     true, false};
-const TestKind kHistory{"cHistory", 7,
-                        {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"),
-                         QStringLiteral("After")},
-                        false, true};
+                     true,
+                     false};
+const TestKind kHistory{
+    "cHistory",
+    7,
+    {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"), QStringLiteral("After")},
+    false,
+    true};
 
 constexpr int kBlocksShown = 2;
 constexpr float kNoData = -10000.0f;
@@ -41,9 +45,12 @@ QString judgeText(const DbRow &r, const QString &p)
     if (judge.isNull())
         return kDashes;
     switch (judge.toInt()) {
-    case 0: return QStringLiteral("PASS");
-    case 1: return QStringLiteral("FAIL");
-    default: return kDashes;
+    case 0:
+        return QStringLiteral("PASS");
+    case 1:
+        return QStringLiteral("FAIL");
+    default:
+        return kDashes;
     }
 }
 
@@ -92,9 +99,10 @@ bool showTests(const TestKind &kind, VsGrid &grid, const QString &key, const QSt
                 }
                 const int flags = r.value(p + QStringLiteral("LoFlag")).toInt();
                 const QString unit = plainText(r.value(p + QStringLiteral("Unit")));
-                QStringList cells{date, header,
-                                  gasValue(r.value(p + QStringLiteral("Before")), s, flags & 1, options.suppressOver, unit),
-                                  gasValue(r.value(p + QStringLiteral("After")), s, flags & 2, options.suppressOver, unit)};
+                QStringList cells{
+                    date, header,
+                    gasValue(r.value(p + QStringLiteral("Before")), s, flags & 1, options.suppressOver, unit),
+                    gasValue(r.value(p + QStringLiteral("After")), s, flags & 2, options.suppressOver, unit)};
                 if (kind.judge)
                     cells << judgeText(r, p);
                 g.put(row, false, cells);
@@ -102,7 +110,8 @@ bool showTests(const TestKind &kind, VsGrid &grid, const QString &key, const QSt
         }
         if (count > kBlocksShown)
             g.put(kBlocksShown * kind.gases + 1, false,
-                  {QStringLiteral("..."), QStringLiteral("Total"), QString::number(count), QStringLiteral("Datas")});
+                  {QStringLiteral("..."), QStringLiteral("Total"), QString::number(count),
+                   QStringLiteral("Datas")});
     }
 
     g.alignAllCols(Centre);
@@ -114,12 +123,14 @@ bool showTests(const TestKind &kind, VsGrid &grid, const QString &key, const QSt
 
 } // namespace
 
-bool ShowBumpDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowBumpDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                    const Options &options)
 {
     return showTests(kBump, grid, key, model, db, options);
 }
 
-bool ShowHistDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowHistDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                    const Options &options)
 {
     return showTests(kHistory, grid, key, model, db, options);
 }

@@ -35,8 +35,8 @@ void putGasHeaderRow(DetailGrid &g, const std::array<GasRange, kGasCols> &gas)
 
 // One row of stored values: Gas<n><column>, in the second range where the
 // row's bit of Gas<n>LoFlag is set; a disabled gas shows "-----".
-void putValueRow(DetailGrid &g, int row, int label, const DbRow &head, const std::array<GasRange, kGasCols> &gas,
-                 const QString &column, int bit, bool suppressOver)
+void putValueRow(DetailGrid &g, int row, int label, const DbRow &head,
+                 const std::array<GasRange, kGasCols> &gas, const QString &column, int bit, bool suppressOver)
 {
     QStringList cells{modMain::LoadResText(label)};
     for (int n = 1; n <= kGasCols; ++n) {
@@ -53,7 +53,8 @@ void putValueRow(DetailGrid &g, int row, int label, const DbRow &head, const std
 }
 
 // The set points stored with the log: always as numbers, never "OVER".
-void putSetPointRows(DetailGrid &g, int firstRow, const DbRow &head, const std::array<GasRange, kGasCols> &gas)
+void putSetPointRows(DetailGrid &g, int firstRow, const DbRow &head,
+                     const std::array<GasRange, kGasCols> &gas)
 {
     struct SetPoint {
         int label;
@@ -140,7 +141,8 @@ bool ShowIntervalDetail(VsGrid &grid, const QString &key, const QString &model, 
     return true;
 }
 
-bool ShowAlarmDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db, const Options &options)
+bool ShowAlarmDetail(VsGrid &grid, const QString &key, const QString &model, LogDatabase &db,
+                     const Options &options)
 {
     DetailGrid g(grid);
     DbRow head;

@@ -6,7 +6,6 @@
 #include "ui/panels/download/DownloadPanelWidget.h"
 
 #include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
 #include "download/DownloadRoad.h"
 #include "download/SettingsCsv.h"
 #include "link/uclZnif.h"
@@ -18,6 +17,7 @@
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/InfoColours.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
@@ -71,7 +71,9 @@ void restoreEnabledFromTag(QWidget *w)
 DownloadRoad::Hooks DownloadPanelWidget::DownloadHooks()
 {
     DownloadRoad::Hooks h;
-    h.info = [this](const QString &text, Severity severity) { m_host.AddInfo(text, DownloadPanel::InfoColour(severity)); };
+    h.info = [this](const QString &text, Severity severity) {
+        m_host.AddInfo(text, DownloadPanel::InfoColour(severity));
+    };
     h.commLog = [this](const QString &text) { m_host.Link().AddLog(text); };
     h.instrumentShown = [this] { m_host.ShowInstrumentPanels(); };
     h.showProgress = [this](const QString &caption) { m_host.UploadWindow().Open(caption); };
@@ -144,9 +146,9 @@ bool DownloadPanelWidget::DownloadInstrumentInfo()
 bool DownloadPanelWidget::DownloadLogs()
 {
     BusyCursor busy;
-    const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(m_host.Link(), m_host.CurrentInstrument(),
-                                                                  ImageFilePath, modSettings::CompletelyRead,
-                                                                  DownloadHooks());
+    const DownloadRoad::LogsResult r =
+        DownloadRoad::DownloadLogs(m_host.Link(), m_host.CurrentInstrument(), ImageFilePath,
+                                   modSettings::CompletelyRead, DownloadHooks());
     // A failed download may still have stored the logs off its unread blocks.
     if (r.storeRan)
         m_host.MarkLogTreeStale();
@@ -248,8 +250,9 @@ void DownloadPanelWidget::cmdDown_Click(int index)
         DownloadPanel::RunState = DownloadPanel::RunIdle;
         break;
     case DataClear:
-        if (MsgBox::Show(window(), modMain::LoadResText(TextClearQuestion), modMain::LoadResText(TextClearTitle),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
+        if (MsgBox::Show(window(), modMain::LoadResText(TextClearQuestion),
+                         modMain::LoadResText(TextClearTitle), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes) {
             RestoreCommands();
             return; // no clock check after a No
         }
@@ -274,8 +277,9 @@ void DownloadPanelWidget::cmdDown_Click(int index)
         RestoreCommands();
         break;
     case PowerOff:
-        if (MsgBox::Show(window(), modMain::LoadResText(TextPowerOffQuestion), modMain::LoadResText(TextPowerOffTitle),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
+        if (MsgBox::Show(window(), modMain::LoadResText(TextPowerOffQuestion),
+                         modMain::LoadResText(TextPowerOffTitle), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Question) != QMessageBox::Yes) {
             RestoreCommands();
             return;
         }

@@ -5,7 +5,6 @@
 #include "ui/panels/download/DownloadPanelWidget.h"
 
 #include "download/DownloadPanelState.h"
-#include "ui/shell/InfoColours.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
@@ -15,6 +14,7 @@
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/InfoColours.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
 
@@ -65,7 +65,8 @@ void DownloadPanelWidget::SetDefaults()
     ShowPortLamp();
     for (int i = 1; i < 4; ++i)
         SetLamp(i, LampOffColors);
-    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
         w->hide();
     cmdInportDat->setVisible(AppGlobals::DebugMode);
     chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
@@ -133,7 +134,8 @@ void DownloadPanelWidget::OnLinkLost()
         b->setEnabled(false);
     m_host.SetInstrumentCommandEnabled(0, false);
     m_host.SetInstrumentCommandEnabled(1, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
         w->hide();
     // A command waiting for a reply ends as failed.
     link.setStatus(uclZnif::StatusFailed);

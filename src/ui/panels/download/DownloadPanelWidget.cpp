@@ -15,7 +15,8 @@ namespace {
 constexpr int LampLabel[4] = {0, 1, 8, 9};
 } // namespace
 
-DownloadPanelWidget::DownloadPanelWidget(DownloadPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
+DownloadPanelWidget::DownloadPanelWidget(DownloadPanelHost &host, QWidget *parent)
+    : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
     for (int i = 0; i < 4; ++i)
@@ -98,9 +99,10 @@ bool DownloadPanelWidget::ApplyLanguageTexts()
         SetCaption(lblStatus[1], 5023) && SetCaption(lblTitle, 5012) && SetCaption(fraDown[3], 5025) &&
         SetCaption(lblStatus[2], 5026) && SetCaption(lblStatus[3], 5027) && SetCaption(lblStatus[4], 5028) &&
         SetCaption(lblStatus[11], 5048) && SetCaption(fraDown[1], 5032) && SetCaption(chkAutoLoad[0], 5033) &&
-        SetCaption(chkAutoLoad[1], 5034) && SetCaption(chkAutoLoad[2], 5063) && SetCaption(fraDown[2], 5035) &&
-        SetCaption(cmdDown[0], 5036) && SetCaption(cmdDown[1], 5037) && SetCaption(cmdDown[2], 5038) &&
-        SetCaption(cmdDown[3], 5040) && SetCaption(cmdDown[4], 5041) && SetCaption(cmdDown[5], 5047);
+        SetCaption(chkAutoLoad[1], 5034) && SetCaption(chkAutoLoad[2], 5063) &&
+        SetCaption(fraDown[2], 5035) && SetCaption(cmdDown[0], 5036) && SetCaption(cmdDown[1], 5037) &&
+        SetCaption(cmdDown[2], 5038) && SetCaption(cmdDown[3], 5040) && SetCaption(cmdDown[4], 5041) &&
+        SetCaption(cmdDown[5], 5047);
     if (all)
         lblTitle->adjustSize();
     return all;

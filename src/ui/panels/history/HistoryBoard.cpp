@@ -19,25 +19,46 @@ namespace {
 struct Spec {
     const char *table, *limitColumn;
     const char *hiDate, *hiText1, *hiText2, *loDate, *loText1, *loText2;
-    int recordCaptions;  // numbered text of the record layout's captions
-    bool againColumn;    // the calibration record repeats After as A.Cal.
-    bool lifeWarning;    // the calibration record marks a worn sensor
-    bool reportsEmpty;   // the calibration board says when its table is empty
-    int emptyDateCols;   // columns of the cleared date layouts
+    int recordCaptions; // numbered text of the record layout's captions
+    bool againColumn;   // the calibration record repeats After as A.Cal.
+    bool lifeWarning;   // the calibration record marks a worn sensor
+    bool reportsEmpty;  // the calibration board says when its table is empty
+    int emptyDateCols;  // columns of the cleared date layouts
 };
 
-constexpr Spec kCalibration{"cLatestHist", "CalLimit", "HiCalDate", "HiBefore", "HiAfter", "LoCalDate",
-                            "LoBefore", "LoAfter", 5662, true, true, true, 12};
-constexpr Spec kBump{"cLatestBumpHist", "BumpLimit", "HiBumpDate", "HiResult", "HiConc", "LoBumpDate",
-                     "LoResult", "LoConc", 5687, false, false, false, 11};
+constexpr Spec kCalibration{"cLatestHist", "CalLimit", "HiCalDate", "HiBefore", "HiAfter",
+                            "LoCalDate",   "LoBefore", "LoAfter",   5662,       true,
+                            true,          true,       12};
+constexpr Spec kBump{"cLatestBumpHist",
+                     "BumpLimit",
+                     "HiBumpDate",
+                     "HiResult",
+                     "HiConc",
+                     "LoBumpDate",
+                     "LoResult",
+                     "LoConc",
+                     5687,
+                     false,
+                     false,
+                     false,
+                     11};
 
-const Spec &specOf(Kind kind) { return kind == Kind::Calibration ? kCalibration : kBump; }
+const Spec &specOf(Kind kind)
+{
+    return kind == Kind::Calibration ? kCalibration : kBump;
+}
 
 const QString kDashCell = QStringLiteral("-----");
 
-QString gasColumn(int n, const char *suffix) { return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(suffix)); }
+QString gasColumn(int n, const char *suffix)
+{
+    return QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(suffix));
+}
 
-QString label(int k, bool high) { return QString::number(k) + (high ? QStringLiteral(" (Hi)") : QStringLiteral(" (Lo)")); }
+QString label(int k, bool high)
+{
+    return QString::number(k) + (high ? QStringLiteral(" (Hi)") : QStringLiteral(" (Lo)"));
+}
 
 QStringList identity(const Instrument &in)
 {
@@ -59,7 +80,10 @@ void colour(Table &t, int row, int col, std::uint32_t rgb)
         t.colours.append({row, col, rgb});
 }
 
-QStringList splitCaptions(const QString &text) { return text.split(QLatin1Char('|')); }
+QStringList splitCaptions(const QString &text)
+{
+    return text.split(QLatin1Char('|'));
+}
 
 // ------------------------------------------------------------ date layouts
 
@@ -112,7 +136,8 @@ void buildDateLayout(Table &t, bool needOnly, const QList<Instrument> &list, OaD
             const int row = t.gridRows() - 1;
             for (int n = 0; n < 7; ++n)
                 colour(t, row, 4 + n, hi[size_t(n)]);
-            const bool stale = DueDate::GetDueColor(in.writeDates, DueDate::kDownloadLimitDays, true, now, warn) != 0;
+            const bool stale =
+                DueDate::GetDueColor(in.writeDates, DueDate::kDownloadLimitDays, true, now, warn) != 0;
             colour(t, row, 11, stale ? DueDate::kPink : DueDate::kNoColour);
         }
         if (hasLow) {
@@ -207,8 +232,8 @@ QString ReadingText(const QString &stored, const GasSlot &gas)
     // carries a large negative placeholder) leave the reading as stored.
     if (decimals < 0 || decimals > 9)
         return rest;
-    return modMain::FormatByDecimals(modMain::ScaledTextToValue(rest, decimals), decimals) + QLatin1Char(' ') +
-           (high ? gas.unit : gas.unitLow);
+    return modMain::FormatByDecimals(modMain::ScaledTextToValue(rest, decimals), decimals) +
+           QLatin1Char(' ') + (high ? gas.unit : gas.unitLow);
 }
 
 Table Build(Kind kind, Layout layout, const QList<Instrument> &instruments, OaDate now, int warnDays)
@@ -240,11 +265,12 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
     const QString table = QLatin1String(s.table);
     // Only the columns a board shows (an older file may lack some of them):
     // the tables carry eight gas groups of seventeen columns each.
-    QStringList wanted{QStringLiteral("SeqNo"), QStringLiteral("SerialNo"), QStringLiteral("UserID"),
-                       QStringLiteral("StationID"), QStringLiteral("WriteDates"), QLatin1String(s.limitColumn)};
+    QStringList wanted{QStringLiteral("SeqNo"),      QStringLiteral("SerialNo"),
+                       QStringLiteral("UserID"),     QStringLiteral("StationID"),
+                       QStringLiteral("WriteDates"), QLatin1String(s.limitColumn)};
     for (int n = 1; n <= 7; ++n)
-        for (const char *suffix : {"Name", "Enable", "LoEnable", "LifeWarning", "Point", "Point_l", "Unit", "Unit_l",
-                                   s.hiDate, s.loDate, s.hiText1, s.hiText2, s.loText1, s.loText2})
+        for (const char *suffix : {"Name", "Enable", "LoEnable", "LifeWarning", "Point", "Point_l", "Unit",
+                                   "Unit_l", s.hiDate, s.loDate, s.hiText1, s.hiText2, s.loText1, s.loText2})
             wanted << gasColumn(n, suffix);
     QStringList present;
     for (const QString &col : db.columns(table))
@@ -289,18 +315,20 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
             written = find(QStringLiteral("WriteDates"));
             lim = find(limit);
             for (int n = 1; n <= 7; ++n)
-                gas[size_t(n - 1)] = {find(gasColumn(n, "Name")),      find(gasColumn(n, "Enable")),
-                                      find(gasColumn(n, "LoEnable")),  find(gasColumn(n, "LifeWarning")),
-                                      find(gasColumn(n, "Point")),     find(gasColumn(n, "Point_l")),
-                                      find(gasColumn(n, "Unit")),      find(gasColumn(n, "Unit_l")),
-                                      find(gasColumn(n, s.hiDate)),    find(gasColumn(n, s.loDate)),
-                                      find(gasColumn(n, s.hiText1)),   find(gasColumn(n, s.hiText2)),
-                                      find(gasColumn(n, s.loText1)),   find(gasColumn(n, s.loText2))};
+                gas[size_t(n - 1)] = {find(gasColumn(n, "Name")),     find(gasColumn(n, "Enable")),
+                                      find(gasColumn(n, "LoEnable")), find(gasColumn(n, "LifeWarning")),
+                                      find(gasColumn(n, "Point")),    find(gasColumn(n, "Point_l")),
+                                      find(gasColumn(n, "Unit")),     find(gasColumn(n, "Unit_l")),
+                                      find(gasColumn(n, s.hiDate)),   find(gasColumn(n, s.loDate)),
+                                      find(gasColumn(n, s.hiText1)),  find(gasColumn(n, s.hiText2)),
+                                      find(gasColumn(n, s.loText1)),  find(gasColumn(n, s.loText2))};
             located = true;
         }
-        const std::pair<int, const char *> required[] = {{serial, "SerialNo"}, {user, "UserID"},
-                                                          {station, "StationID"}, {written, "WriteDates"},
-                                                          {lim, s.limitColumn}};
+        const std::pair<int, const char *> required[] = {{serial, "SerialNo"},
+                                                         {user, "UserID"},
+                                                         {station, "StationID"},
+                                                         {written, "WriteDates"},
+                                                         {lim, s.limitColumn}};
         for (const auto &[i, col] : required) {
             if (at(i).isNull()) {
                 if (error)

@@ -48,10 +48,10 @@ struct CellColour {
 
 // What a fill leaves in the grid. Row 0 holds the captions.
 struct Table {
-    QStringList captions;          // one per column, empty texts for none
-    QVector<QStringList> rows;     // grid rows 1..
-    QVector<qint64> rowKeys;       // per grid row 1..: SeqNo of the instrument a row names, 0 for none
-    QVector<CellColour> colours;   // grid coordinates
+    QStringList captions;        // one per column, empty texts for none
+    QVector<QStringList> rows;   // grid rows 1..
+    QVector<qint64> rowKeys;     // per grid row 1..: SeqNo of the instrument a row names, 0 for none
+    QVector<CellColour> colours; // grid coordinates
     int currentRow = -1, currentCol = -1;
     QString message, messageTitle; // shown once when not empty
     int gridRows() const { return 1 + int(rows.size()); }

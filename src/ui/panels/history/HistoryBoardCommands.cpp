@@ -24,7 +24,10 @@ bool HistoryPanelHost::AskPassword()
 }
 
 namespace {
-int boardIndex(Kind kind) { return kind == Kind::Calibration ? 0 : 1; }
+int boardIndex(Kind kind)
+{
+    return kind == Kind::Calibration ? 0 : 1;
+}
 } // namespace
 
 void HistoryPanel::connectBoards()
@@ -36,7 +39,8 @@ void HistoryPanel::connectBoards()
     for (int k = 0; k < 3; ++k) {
         // A click, never a selection from code, chooses a layout: the
         // window's defaults at start-up fill nothing.
-        connect(optHistory[k], &QRadioButton::clicked, this, [this, k] { chooseLayout(Kind::Calibration, k); });
+        connect(optHistory[k], &QRadioButton::clicked, this,
+                [this, k] { chooseLayout(Kind::Calibration, k); });
         connect(optBumpHistory[k], &QRadioButton::clicked, this, [this, k] { chooseLayout(Kind::Bump, k); });
     }
     connect(cmdLastCal, &QPushButton::clicked, this, [this] {
@@ -59,8 +63,14 @@ void HistoryPanel::connectBoards()
     connect(mnuBumpHistDel, &QAction::triggered, this, [this] { deleteCurrentRow(Kind::Bump); });
 }
 
-void HistoryPanel::ShowCalHistory() { fillBoard(Kind::Calibration); }
-void HistoryPanel::ShowBumpHistory() { fillBoard(Kind::Bump); }
+void HistoryPanel::ShowCalHistory()
+{
+    fillBoard(Kind::Calibration);
+}
+void HistoryPanel::ShowBumpHistory()
+{
+    fillBoard(Kind::Bump);
+}
 
 void HistoryPanel::fillBoard(Kind kind)
 {

@@ -34,12 +34,14 @@ void HistoryPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
     const double optH = s.twips(optHistory[0]->sizeHint().height());
-    const HistoryLayout l = LayoutHistory(frame.width, frame.height, frame.left, frame.top, std::max(optH, 252.0));
+    const HistoryLayout l =
+        LayoutHistory(frame.width, frame.height, frame.left, frame.top, std::max(optH, 252.0));
     s.place(fraMenu41, l.fraMenu41);
     for (int i = 0; i < 3; ++i)
         s.place(optHistory[i], l.optHistory[i]);
     s.place(vfgHistory, l.vfgHistory);
-    PanelKit::SetColumnWidths(vfgHistory, HistoryColumnWidths(vfgHistory->Cols(), s.twips(vfgHistory->width())));
+    PanelKit::SetColumnWidths(vfgHistory,
+                              HistoryColumnWidths(vfgHistory->Cols(), s.twips(vfgHistory->width())));
     s.place(cmdLastCal, l.cmdLastCal);
     s.place(fraMenu42, l.fraMenu42);
     for (int i = 0; i < 3; ++i)
@@ -55,10 +57,10 @@ bool HistoryPanel::ApplyLanguageTexts()
 {
     using PanelKit::SetCaption;
     return SetCaption(this, 5254) && SetCaption(fraMenu41, 5254) && SetCaption(optHistory[0], 5251) &&
-           SetCaption(optHistory[1], 5252) && SetCaption(optHistory[2], 5253) && SetCaption(cmdLastCal, 5161) &&
-           SetCaption(fraMenu42, 5258) && SetCaption(optBumpHistory[0], 5255) &&
-           SetCaption(optBumpHistory[1], 5256) && SetCaption(optBumpHistory[2], 5257) &&
-           SetCaption(cmdLastBump, 5161);
+           SetCaption(optHistory[1], 5252) && SetCaption(optHistory[2], 5253) &&
+           SetCaption(cmdLastCal, 5161) && SetCaption(fraMenu42, 5258) &&
+           SetCaption(optBumpHistory[0], 5255) && SetCaption(optBumpHistory[1], 5256) &&
+           SetCaption(optBumpHistory[2], 5257) && SetCaption(cmdLastBump, 5161);
 }
 
 void HistoryPanel::SetDefaults()

@@ -1,11 +1,11 @@
 #include "ui/panels/instrument/InstrumentPanel.h"
 
+#include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "shared/modSettings.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanelFill.h"
 #include "ui/panels/instrument/InstrumentPanelHost.h"
-#include "link/uclZnif.h"
-#include "shared/modSettings.h"
 
 #include <QLabel>
 
@@ -47,12 +47,13 @@ void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &fram
     } else {
         vfgBump->hide();
     }
-    const InstColumns ic = InstColumnWidths(vfgInst->Cols(), PanelKit::LanguageCode(), s.twips(vfgInst->width()),
-                                            s.twips(vfgBump->width()));
+    const InstColumns ic = InstColumnWidths(vfgInst->Cols(), PanelKit::LanguageCode(),
+                                            s.twips(vfgInst->width()), s.twips(vfgBump->width()));
     PanelKit::SetColumnWidths(vfgInst, ic.inst);
     PanelKit::SetColumnWidths(vfgBump, ic.bump);
     s.place(vfgInstSensor, l.vfgInstSensor);
-    PanelKit::SetColumnWidths(vfgInstSensor, SensorColumnWidths(vfgInstSensor->Cols(), s.twips(vfgInstSensor->width())));
+    PanelKit::SetColumnWidths(vfgInstSensor,
+                              SensorColumnWidths(vfgInstSensor->Cols(), s.twips(vfgInstSensor->width())));
 }
 
 bool InstrumentPanel::ApplyLanguageTexts()
@@ -65,6 +66,6 @@ bool InstrumentPanel::ApplyLanguageTexts()
 
 void InstrumentPanel::ShowInstrument()
 {
-    InstrumentPanelFill::Fill(*this, {m_host.CurrentInstrument(), InstrumentDefaults(), m_host.Link().Status(),
-                                      OaDate::now(), modSettings::DueLimitDays});
+    InstrumentPanelFill::Fill(*this, {m_host.CurrentInstrument(), InstrumentDefaults(),
+                                      m_host.Link().Status(), OaDate::now(), modSettings::DueLimitDays});
 }

@@ -21,7 +21,10 @@ const QString kDashes = QStringLiteral("-----");
 const QString kNoGas = QStringLiteral("----(---)");
 const QColor kOverdue(255, 0, 0), kDueSoon(255, 128, 0), kFurtherRange(0, 255, 0);
 
-QString text(int number) { return modMain::LoadResText(number); }
+QString text(int number)
+{
+    return modMain::LoadResText(number);
+}
 
 // Clear, size, title row merged over the data columns, header row.
 void startGrid(VsGrid *grid, int cols, int rows, const QString &title, const QStringList &headers)
@@ -66,8 +69,8 @@ void dueCell(VsGrid *grid, int row, int col, OaDate date, int limit, const Sourc
         grid->setCellBackColor(row, col, kOverdue);
         break;
     case DueDate::DueSoon:
-        grid->setTextMatrix(row, col,
-                            modMain::LoadResText(5638, QVariantList{DueDate::DaysLeft(date, limit, src.now)}));
+        grid->setTextMatrix(
+            row, col, modMain::LoadResText(5638, QVariantList{DueDate::DaysLeft(date, limit, src.now)}));
         grid->setCellBackColor(row, col, kDueSoon);
         break;
     default:
@@ -211,7 +214,8 @@ QString RangeValueText(const clsInstrument &inst, bool firstRange, const QString
         return count;
     const int decimals = firstRange ? inst.GasPoint(slot) : inst.GasPoint_l(slot);
     const QString unit = firstRange ? inst.GasUnit(slot) : inst.GasUnit_l(slot);
-    return modMain::FormatByDecimals(modMain::ScaledTextToValue(count, decimals), decimals) + QLatin1Char(' ') + unit;
+    return modMain::FormatByDecimals(modMain::ScaledTextToValue(count, decimals), decimals) +
+           QLatin1Char(' ') + unit;
 }
 
 QString TaggedValueText(const clsInstrument &instrument, const QString &raw, int slot)
@@ -239,17 +243,19 @@ void Fill(InstrumentPanel &panel, const Source &src)
         panel.lblInst[3]->setText(src.instrument.SerialNo());
         panel.lblInst[4]->setText(src.instrument.StationID());
         panel.lblInst[5]->setText(src.instrument.UserID());
-        panel.lblInst[7]->setText(QStringLiteral("%1").arg(src.instrument.RomNumber(), 5, 10, QLatin1Char('0')));
+        panel.lblInst[7]->setText(
+            QStringLiteral("%1").arg(src.instrument.RomNumber(), 5, 10, QLatin1Char('0')));
         panel.lblInst[9]->setText(src.instrument.SUM());
     } else {
         panel.setTitle(text(5057));
         for (int i : {3, 4, 5, 7, 9})
             panel.lblInst[size_t(i)]->clear();
     }
-    fillHistoryGrid(panel.vfgInst, {true, 5626, {5631, 5632, 5633, 5634, 5635, 5636}, {5632, 5633, 5634, 5635, 5636}},
+    fillHistoryGrid(panel.vfgInst,
+                    {true, 5626, {5631, 5632, 5633, 5634, 5635, 5636}, {5632, 5633, 5634, 5635, 5636}},
                     connected, src);
-    fillHistoryGrid(panel.vfgBump, {false, 5684, {5631, 5685, 5682, 5681, 5686}, {5685, 5682, 5681, 5686}}, connected,
-                    src);
+    fillHistoryGrid(panel.vfgBump, {false, 5684, {5631, 5685, 5682, 5681, 5686}, {5685, 5682, 5681, 5686}},
+                    connected, src);
     fillAlarmGrid(panel.vfgInstSensor, connected, src);
     panel.setVisible(wasVisible);
 }

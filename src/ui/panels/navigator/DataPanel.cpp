@@ -1,7 +1,7 @@
 #include "ui/panels/navigator/DataPanel.h"
 
-#include "ui/panels/detail/LogDetail.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/detail/LogDetail.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,7 +14,8 @@ namespace {
 constexpr double ChkRawDataWidth = 1215;
 } // namespace
 
-DataPanel::DataPanel(LogNavigatorHost &host, BrowseDatasType &selectedLog, QWidget *parent) : MenuPanel(parent)
+DataPanel::DataPanel(LogNavigatorHost &host, BrowseDatasType &selectedLog, QWidget *parent)
+    : MenuPanel(parent)
 {
     const TwipScale s(this);
     tvwLog = Make<QTreeWidget>(this, QStringLiteral("tvwLog"), s);
@@ -56,8 +57,8 @@ void DataPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(vfgLog, l.vfgLog);
     s.place(cmdDetail, l.cmdDetail);
     s.place(chkRawData, l.chkRawData);
-    PanelKit::SetColumnWidths(
-        vfgLog, modLayout::LogColumnWidths(vfgLog->Cols(), PanelKit::LanguageCode(), s.twips(vfgLog->width())));
+    PanelKit::SetColumnWidths(vfgLog, modLayout::LogColumnWidths(vfgLog->Cols(), PanelKit::LanguageCode(),
+                                                                 s.twips(vfgLog->width())));
 }
 
 void DataPanel::resizeEvent(QResizeEvent *e)

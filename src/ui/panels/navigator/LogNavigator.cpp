@@ -2,8 +2,8 @@
 
 #include "records/BrowseDatasType.h"
 #include "records/LogDeletion.h"
-#include "records/TrendViewFlags.h"
 #include "records/LogNodeKey.h"
+#include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
@@ -554,12 +554,14 @@ void LogNavigator::DeleteLogs()
     const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
     QMessageBox::StandardButton answer;
     if (cls == LetterClass::Root)
-        answer = m_host.Ask(modMain::LoadResText(5317), modMain::LoadResText(5318), yesNo, QMessageBox::Question);
+        answer =
+            m_host.Ask(modMain::LoadResText(5317), modMain::LoadResText(5318), yesNo, QMessageBox::Question);
     else if (cls == LetterClass::Item)
         answer = m_host.Ask(modMain::LoadResText(5327, itemText), modMain::LoadResText(5328), yesNo,
                             QMessageBox::Question);
     else
-        answer = m_host.Ask(modMain::LoadResText(5339), modMain::LoadResText(5340), yesNo, QMessageBox::Question);
+        answer =
+            m_host.Ask(modMain::LoadResText(5339), modMain::LoadResText(5340), yesNo, QMessageBox::Question);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -573,7 +575,8 @@ void LogNavigator::DeleteLogs()
     } else if (cls == LetterClass::Root) {
         ok = LogDeletion::DeleteModelRoot(db, model, m_tree.ModelList().size(), result, &error);
     } else if (cls == LetterClass::Item) {
-        ok = LogDeletion::DeleteLogs(db, model, LogNodeKey::KindByItemLetter(letter)->types, seqNos, result, &error);
+        ok = LogDeletion::DeleteLogs(db, model, LogNodeKey::KindByItemLetter(letter)->types, seqNos, result,
+                                     &error);
     } else {
         ok = LogDeletion::DeleteFiltered(db, model, m_tree.KeyToWhere(key), result, &error);
     }

@@ -24,9 +24,9 @@ class QTreeWidgetItem;
 class QWidget;
 
 struct LogNavigatorControls {
-    QWidget *panel = nullptr;           // the data panel's frame
-    QTreeWidget *tvwLog = nullptr;      // the log tree
-    QTreeWidget *lvwLog = nullptr;      // the log list
+    QWidget *panel = nullptr;            // the data panel's frame
+    QTreeWidget *tvwLog = nullptr;       // the log tree
+    QTreeWidget *lvwLog = nullptr;       // the log list
     std::array<QCheckBox *, 3> chkLog{}; // Serial No., Station ID, User ID
     QPushButton *cmdDetail = nullptr;
     QPushButton *cmdLogInst = nullptr;

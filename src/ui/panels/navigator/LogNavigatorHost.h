@@ -17,7 +17,11 @@ public:
     virtual QMessageBox::StandardButton Ask(const QString &text, const QString &title,
                                             QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) = 0;
     // The detail preview of a list entry (a log's Property/Value grid).
-    virtual void ShowDetailPreview(const QString &key, const QString &model) { (void)key; (void)model; }
+    virtual void ShowDetailPreview(const QString &key, const QString &model)
+    {
+        (void)key;
+        (void)model;
+    }
     // The preview of a folder entry or an empty folder: "Property"/"Value",
     // "Type"/"Folder".
     virtual void ShowFolderPlaceholder() {}

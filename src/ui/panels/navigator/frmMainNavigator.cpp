@@ -23,8 +23,8 @@ public:
     explicit MainWindowNavigatorHost(frmMain &w) : m_w(w) {}
 
     bool AskPassword() override { return frmPassword::Ask(&m_w); }
-    QMessageBox::StandardButton Ask(const QString &text, const QString &title, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::Icon icon) override
+    QMessageBox::StandardButton Ask(const QString &text, const QString &title,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
     {
         return MsgBox::Show(&m_w, text, title, buttons, icon);
     }
@@ -33,7 +33,9 @@ public:
         LogDetail::Options o;
         o.databasePath = AppGlobals::DatabasePath;
         // Where the log store puts the trend files.
-        o.dataFolder = AppGlobals::DataLocation.isEmpty() ? QString() : AppGlobals::DataLocation + QStringLiteral("/Data");
+        o.dataFolder = AppGlobals::DataLocation.isEmpty()
+                           ? QString()
+                           : AppGlobals::DataLocation + QStringLiteral("/Data");
         o.report = [this](const QString &text) { ReportFailure(text); };
         LogDetail::ShowLogDetail(*m_w.dataPanel()->vfgLog, key, model, o);
         m_w.LayoutWindow();

@@ -1,5 +1,6 @@
 #include "ui/panels/option/OptionPanel.h"
 
+#include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -7,7 +8,6 @@
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/option/OptionPanelControls.h"
 #include "ui/panels/option/OptionPanelHost.h"
-#include "link/uclZnif.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/WrapButton.h"
 
@@ -67,8 +67,8 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     struct Row {
         QWidget *caption, *value;
     } rows[] = {
-        {lblOption[0], txtOption[0]}, {lblOption[1], txtOption[1]}, {lblOption[2], txtOption[2]},
-        {lblOption[3], lblOption[5]}, {lblOption[4], lblOption[6]}, {lblOption[7], txtOption[3]},
+        {lblOption[0], txtOption[0]}, {lblOption[1], txtOption[1]},   {lblOption[2], txtOption[2]},
+        {lblOption[3], lblOption[5]}, {lblOption[4], lblOption[6]},   {lblOption[7], txtOption[3]},
         {lblOption[8], txtOption[4]}, {lblOption[10], lblOption[11]}, {lblO4, chkBleShutoff},
         {lblOption[13], Check1[0]},   {lblOption[14], Check1[1]},
     };
@@ -113,8 +113,8 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
             s.place(cmdCal[k], l.cmdCal[k]);
     }
     s.place(vfgOption, l.vfgOption);
-    PanelKit::SetColumnWidths(
-        vfgOption, OptionColumnWidths(vfgOption->Cols(), PanelKit::LanguageCode(), s.twips(vfgOption->width())));
+    PanelKit::SetColumnWidths(vfgOption, OptionColumnWidths(vfgOption->Cols(), PanelKit::LanguageCode(),
+                                                            s.twips(vfgOption->width())));
     PanelKit::SetColumnWidths(vfgCal, CalColumnWidths(s.twips(vfgCal->width())));
     vfgOption->viewport()->update();
 }
@@ -130,10 +130,12 @@ bool OptionPanel::ApplyLanguageTexts()
             return false;
         cmdOptionDisp[i]->setText(modMain::LoadResText(5204, InstrumentDefaults().gasName(i - 1)));
     }
-    if (!(SetCaption(cmdOptionDisp[7], 5226) && SetCaption(fraOption[1], 5208) && SetCaption(lblOption[0], 5209) &&
-          SetCaption(lblOption[1], 5210) && SetCaption(lblOption[2], 5211) && SetCaption(lblOption[3], 5212) &&
-          SetCaption(lblOption[4], 5213) && SetCaption(lblOption[7], 5223) && SetCaption(lblOption[8], 5224) &&
-          SetCaption(cmdOption[0], 5214) && SetCaption(cmdOption[1], 5215) && SetCaption(cmdOption[2], 5216) &&
+    if (!(SetCaption(cmdOptionDisp[7], 5226) && SetCaption(fraOption[1], 5208) &&
+          SetCaption(lblOption[0], 5209) && SetCaption(lblOption[1], 5210) &&
+          SetCaption(lblOption[2], 5211) && SetCaption(lblOption[3], 5212) &&
+          SetCaption(lblOption[4], 5213) && SetCaption(lblOption[7], 5223) &&
+          SetCaption(lblOption[8], 5224) && SetCaption(cmdOption[0], 5214) &&
+          SetCaption(cmdOption[1], 5215) && SetCaption(cmdOption[2], 5216) &&
           SetCaption(cmdOption[3], 5221) && SetCaption(fraOption[2], 5216)))
         return false;
     if (!modMain::HasResText(5217))

@@ -1,8 +1,8 @@
 // The settings panel's commands: upload, clock and sensor gas, the settings
 // dialogs, the font and the graph colours.
 
-#include "model/clsInstrument.h"
 #include "link/uclZnif.h"
+#include "model/clsInstrument.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -59,7 +59,8 @@ void OptionPanelControls::Update()
     clsInstrument &in = m_host.CurrentInstrument();
     for (int slot = 0; slot <= 8; ++slot) {
         if (!OptionPanelFill::CheckAlarmOrder(in, slot)) {
-            MsgBox::Show(&m_panel, modMain::LoadResText(5361) + QStringLiteral("\n") + in.gasName(slot).trimmed(),
+            MsgBox::Show(&m_panel,
+                         modMain::LoadResText(5361) + QStringLiteral("\n") + in.gasName(slot).trimmed(),
                          modMain::LoadResText(5362), QMessageBox::Ok, QMessageBox::Critical);
             return;
         }
@@ -157,7 +158,8 @@ void OptionPanelControls::ChooseGraphColour(int index)
         return;
     QPushButton *button = m_panel.cmdOptionDisp[size_t(index)];
     const QColor preset = VbColorToQColor(button->property("BackColor").toInt());
-    QColor chosen = ColourChooser ? ColourChooser(&m_panel, preset) : QColorDialog::getColor(preset, &m_panel);
+    QColor chosen =
+        ColourChooser ? ColourChooser(&m_panel, preset) : QColorDialog::getColor(preset, &m_panel);
     if (!chosen.isValid())
         chosen = preset;
     const qint32 colour = QColorToVbColor(chosen);

@@ -22,7 +22,10 @@ namespace OptionPanelFill {
 
 namespace {
 const QString kDashes = QStringLiteral("-----");
-QString text(int number) { return modMain::LoadResText(number); }
+QString text(int number)
+{
+    return modMain::LoadResText(number);
+}
 
 // The point in ppm, or nothing when it is unset or not a number.
 std::optional<float> pointPpm(const clsInstrument &in, const QString &rng, const QString &data, int slot)
@@ -63,10 +66,14 @@ QValidator::State IdValidator::validate(QString &input, int &) const
 QString AlarmTypeText(int type)
 {
     switch (type) {
-    case 0: return QStringLiteral("H-HH");
-    case 1: return QStringLiteral("L-LL");
-    case 2: return QStringLiteral("L-H");
-    default: return {};
+    case 0:
+        return QStringLiteral("H-HH");
+    case 1:
+        return QStringLiteral("L-LL");
+    case 2:
+        return QStringLiteral("L-H");
+    default:
+        return {};
     }
 }
 
@@ -90,7 +97,8 @@ void FillAlarmGrid(VsGrid *grid, const clsInstrument &in, const clsInstrument &c
         for (int s = 0; s <= 6; ++s) {
             grid->setTextMatrix(s + 2, 0,
                                 modGasCommon::GasHeaderText(configured.gasName(s), configured.GasUnit(s),
-                                                            configured.GasFullScale(s), configured.GasPoint(s)));
+                                                            configured.GasFullScale(s),
+                                                            configured.GasPoint(s)));
             for (int c = 1; c <= 5; ++c)
                 grid->setTextMatrix(s + 2, c, kDashes);
         }
@@ -156,7 +164,9 @@ int PressedChannel(const clsInstrument &in, int row, int col)
 
 QString SensorGasCommand(int channel, int libraryIndex)
 {
-    const auto two = [](int n) { return QString::number(n & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
+    const auto two = [](int n) {
+        return QString::number(n & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    };
     return two(channel) + QLatin1Char(',') + two(libraryIndex);
 }
 
@@ -207,7 +217,8 @@ OptionPanelControls::OptionPanelControls(OptionPanel &panel, OptionPanelHost &ho
     });
     connect(panel.cmdOptionDisp[0], &QPushButton::clicked, this, [this] { ChooseFont(); });
     for (int i = 1; i <= 6; ++i)
-        connect(panel.cmdOptionDisp[size_t(i)], &QPushButton::clicked, this, [this, i] { ChooseGraphColour(i); });
+        connect(panel.cmdOptionDisp[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { ChooseGraphColour(i); });
     connect(panel.cmdOptionDisp[7], &QPushButton::clicked, this, [this] { OpenDetailSettings(); });
     connect(panel.cmdOption[0], &QPushButton::clicked, this, [this] { Update(); });
     connect(panel.cmdOption[1], &QPushButton::clicked, this, [this] { SetClock(); });
@@ -219,8 +230,9 @@ OptionPanelControls::OptionPanelControls(OptionPanel &panel, OptionPanelHost &ho
         m_host.CurrentInstrument().setUserID(cmbUser->currentText());
         m_panel.txtOption[2]->setText(m_host.CurrentInstrument().UserID());
     });
-    connect(cmbInterval, &QComboBox::activated, this,
-            [this](int) { m_host.CurrentInstrument().setIntervals(qint16(cmbInterval->currentText().toInt())); });
+    connect(cmbInterval, &QComboBox::activated, this, [this](int) {
+        m_host.CurrentInstrument().setIntervals(qint16(cmbInterval->currentText().toInt()));
+    });
     connect(cmbDateFormat, &QComboBox::activated, this,
             [this](int index) { m_host.CurrentInstrument().setDateDispType(qint16(index)); });
     connect(panel.Check1[0], &QCheckBox::clicked, this,

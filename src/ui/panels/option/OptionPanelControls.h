@@ -37,7 +37,8 @@ private:
 inline constexpr int kIntervals[] = {5, 10, 20, 30, 60, 180, 300, 600};
 
 // Empty layout (nothing read) or the connected layout of the alarm grid.
-void FillAlarmGrid(VsGrid *grid, const clsInstrument &instrument, const clsInstrument &configured, bool connected);
+void FillAlarmGrid(VsGrid *grid, const clsInstrument &instrument, const clsInstrument &configured,
+                   bool connected);
 
 // "H-HH", "L-LL", "L-H"; empty for another type.
 QString AlarmTypeText(int type);

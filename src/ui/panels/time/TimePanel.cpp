@@ -17,8 +17,9 @@ TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), 
     cmbSerial = Make<QComboBox>(this, QStringLiteral("cmbSerial"), s, 2895, 315);
     vfgTimeSummary = Make<VsGrid>(this, QStringLiteral("vfgTimeSummary"), s);
     Frame1 = Make<QGroupBox>(this, QStringLiteral("Frame1"), s);
-    const char *kinds[9] = {"Setting",        "Power Event", "Trouble Event", "Interval Trend", "Alarm Event",
-                            "Alarm Trend",    "Calibration", "Bump Test",     "Snap"};
+    const char *kinds[9] = {"Setting",        "Power Event", "Trouble Event",
+                            "Interval Trend", "Alarm Event", "Alarm Trend",
+                            "Calibration",    "Bump Test",   "Snap"};
     for (int i = 0; i < 9; ++i) {
         chkItem[i] = Make<QCheckBox>(Frame1, Indexed("chkItem", i), s);
         chkItem[i]->setText(QString::fromLatin1(kinds[i]));
@@ -31,8 +32,8 @@ TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), 
 
 void TimePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
-    const modLayout::TimeLayout l = modLayout::LayoutTime(frame.width, frame.height, frame.left,
-                                                          s.twips(cmbSerial->width()), s.twips(cmbSerial->height()));
+    const modLayout::TimeLayout l = modLayout::LayoutTime(
+        frame.width, frame.height, frame.left, s.twips(cmbSerial->width()), s.twips(cmbSerial->height()));
     s.place(cmbSerial, l.cmbSerial);
     s.place(vfgTimeSummary, l.vfgTimeSummary);
     s.place(Frame1, l.frame1);

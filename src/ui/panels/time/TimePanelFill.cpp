@@ -62,7 +62,7 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
 
 QString BoxHeader(int index)
 {
-    static const int columns[9] = {ColSetting,     ColPower,       ColTrouble, ColInterval, ColAlarmEvent,
+    static const int columns[9] = {ColSetting,    ColPower,       ColTrouble, ColInterval, ColAlarmEvent,
                                    ColAlarmTrend, ColCalibration, ColBump,    ColSnapshot};
     if (index < 0 || index >= 9)
         return {};
