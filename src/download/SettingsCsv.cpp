@@ -23,7 +23,6 @@ const QString FileStem = QStringLiteral("MORVEX_Setting");
 const QString FileExtension = QStringLiteral(".csv");
 const QString RowEnd = QStringLiteral("\r\n");
 const QString OverMark = QStringLiteral("*****");
-constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
 // Header texts of the instrument columns.
 constexpr int TextPcDate = 5212;
@@ -239,7 +238,7 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
         if (!contents.isEmpty() && !contents.endsWith('\n'))
             contents += RowEnd.toLatin1();
     } else {
-        contents = QByteArray(Utf8Bom) + JoinRow(HeaderFields()).toUtf8();
+        contents = CsvText::Utf8WithBom(JoinRow(HeaderFields()));
     }
     contents += JoinRow(RowFields(instrument, pcNow)).toUtf8();
 

@@ -33,6 +33,11 @@ QByteArray FileBytes(const QList<QStringList> &lines, QChar separator)
     QString text;
     for (const QStringList &line : lines)
         text += JoinRow(line, separator);
+    return Utf8WithBom(text);
+}
+
+QByteArray Utf8WithBom(const QString &text)
+{
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -13,6 +13,8 @@ namespace CsvText {
 
 // One line, its line end included.
 QString JoinRow(const QStringList &fields, QChar separator = QLatin1Char(','));
+// Text as the exports' files hold it: a UTF-8 byte-order mark, then the text.
+QByteArray Utf8WithBom(const QString &text);
 // The whole file: the byte-order mark, then every line.
 QByteArray FileBytes(const QList<QStringList> &lines, QChar separator = QLatin1Char(','));
 

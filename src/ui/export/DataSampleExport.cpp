@@ -828,7 +828,7 @@ bool SaveFile(const QString &path, const Source &source, const Options &options,
         },
         error);
     // Nothing reaches the disk unless the whole text was made.
-    return ok && AtomicFile::Write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
+    return ok && AtomicFile::Write(path, CsvText::Utf8WithBom(text), error);
 }
 
 } // namespace DataSampleExport

@@ -110,7 +110,7 @@ QString Text(const clsAlarm *log, int types, int fileType, int catUnit)
 
 QByteArray FileBytes(const QString &text)
 {
-    return QByteArray("\xEF\xBB\xBF") + (text + QStringLiteral("\r\n")).toUtf8();
+    return CsvText::Utf8WithBom(text + QStringLiteral("\r\n"));
 }
 
 } // namespace TrendSearchSampleText
