@@ -418,21 +418,25 @@ void BrowseGraph::searchAt(OaDate eventTime, bool fromGraph)
     pointer(kPointerDefault);
 }
 
-void BrowseGraph::GraphMouseDown(float x, float y)
+bool BrowseGraph::searchableEventAt(float x, float y, OaDate &time)
 {
     if (!m_c.graph)
-        return;
+        return false;
     uclQtzGraph &g = *m_c.graph;
     if (!checked(m_c.chkBrowse[kEventsBox])) {
         g.setMousePointer(kPointerDefault);
-        return;
+        return false;
     }
-    OaDate time;
     QString text;
     g.SearchEvent(g.xData(x), qint32(std::lround(y)), time, text);
-    if (!BrowseEventSearch::IsSearchableMark(text))
-        return;
-    searchAt(time, true);
+    return BrowseEventSearch::IsSearchableMark(text);
+}
+
+void BrowseGraph::GraphMouseDown(float x, float y)
+{
+    OaDate time;
+    if (searchableEventAt(x, y, time))
+        searchAt(time, true);
 }
 
 void BrowseGraph::GraphMouseMove(float x, float y)
@@ -440,14 +444,8 @@ void BrowseGraph::GraphMouseMove(float x, float y)
     if (!m_c.graph)
         return;
     uclQtzGraph &g = *m_c.graph;
-    if (!checked(m_c.chkBrowse[kEventsBox])) {
-        g.setMousePointer(kPointerDefault);
-        return;
-    }
     OaDate time;
-    QString text;
-    g.SearchEvent(g.xData(x), qint32(std::lround(y)), time, text);
-    if (BrowseEventSearch::IsSearchableMark(text)) {
+    if (searchableEventAt(x, y, time)) {
         if (m_graphPointer.isNull())
             m_graphPointer = alarmPointer(false);
         g.setMouseIcon(m_graphPointer);

@@ -86,6 +86,9 @@ private:
     void applyPlot();
     void refreshAndFocus();
     void searchAt(OaDate eventTime, bool fromGraph);
+    // Whether the point is on an event mark the search can start from (the
+    // events box ticked); its time in time.
+    bool searchableEventAt(float x, float y, OaDate &time);
     QAction *popup(QMenu &menu);
 
     BrowseGraphControls m_c;
