@@ -1,0 +1,106 @@
+#include "download/SettingsApply.h"
+
+#include "model/clsInstrument.h"
+#include "shared/modSettings.h"
+
+namespace {
+
+// Calls the setter only for a value that differs from the instrument's.
+template <typename T, typename Set>
+void put(const T &current, const T &wanted, Set set)
+{
+    if (!(current == wanted))
+        set(wanted);
+}
+
+} // namespace
+
+namespace SettingsApply {
+
+void TakeFromInstrument()
+{
+    const clsInstrument &d = InstrumentDefaults();
+    modSettings::DefaultInstrumentSetting &s = modSettings::DefaultInstrument;
+    s.CalLimit = d.CalLimit();
+    s.LcdBackLight = d.LcdBackLight();
+    s.AlarmMode = d.AlarmMode();
+    s.Intervals = d.Intervals();
+    s.DispCalLimit = d.DispCalLimit();
+    s.CalCheck = d.CalCheck();
+    s.LogOverWrite = d.LogOverWrite();
+    s.FlowValue = d.FlowValue();
+    s.AlarmO2 = d.AlarmO2();
+    s.AutoZero = d.AutoZero();
+    s.DemandZero = d.DemandZero();
+    for (int slot = 0; slot < int(s.Gases.size()); ++slot) {
+        modSettings::DefaultGasSetting &g = s.Gases[size_t(slot)];
+        g.Name = d.gasName(slot);
+        g.Enabled = d.GasEnabled(slot);
+        g.Points = d.GasPoint(slot);
+        g.Unit = d.GasUnit(slot);
+        g.Warning = d.Warning(slot);
+        g.Alarm = d.Alarm(slot);
+        g.Stel = d.Stel(slot);
+        g.Twa = d.Twa(slot);
+        g.Digit = d.GasDesit(slot);
+        g.FullScale = d.GasFullScale(slot);
+        g.AutoCal = d.AutoCalib(slot);
+    }
+}
+
+void GiveToInstrument()
+{
+    clsInstrument &d = InstrumentDefaults();
+    const modSettings::DefaultInstrumentSetting &s = modSettings::DefaultInstrument;
+    put(d.CalLimit(), s.CalLimit, [&](qint16 v) { d.setCalLimit(v); });
+    put(d.LcdBackLight(), s.LcdBackLight, [&](qint16 v) { d.setLcdBackLight(v); });
+    put(d.AlarmMode(), s.AlarmMode, [&](qint16 v) { d.setAlarmMode(v); });
+    put(d.Intervals(), s.Intervals, [&](qint16 v) { d.setIntervals(v); });
+    put(d.DispCalLimit(), s.DispCalLimit, [&](qint16 v) { d.setDispCalLimit(v); });
+    put(d.CalCheck(), s.CalCheck, [&](qint16 v) { d.setCalCheck(v); });
+    put(d.LogOverWrite(), s.LogOverWrite, [&](qint16 v) { d.setLogOverWrite(v); });
+    put(d.FlowValue(), s.FlowValue, [&](qint16 v) { d.setFlowValue(v); });
+    put(d.AlarmO2(), s.AlarmO2, [&](qint16 v) { d.setAlarmO2(v); });
+    put(d.AutoZero(), s.AutoZero, [&](qint16 v) { d.setAutoZero(v); });
+    put(d.DemandZero(), s.DemandZero, [&](qint16 v) { d.setDemandZero(v); });
+    for (int slot = 0; slot < int(s.Gases.size()); ++slot) {
+        const modSettings::DefaultGasSetting &g = s.Gases[size_t(slot)];
+        put(d.gasName(slot), g.Name, [&](const QString &v) { d.setgasName(slot, v); });
+        put(d.GasEnabled(slot), g.Enabled, [&](qint16 v) { d.setGasEnabled(slot, v); });
+        put(d.GasPoint(slot), g.Points, [&](qint16 v) { d.setGasPoint(slot, v); });
+        put(d.GasUnit(slot), g.Unit, [&](const QString &v) { d.setGasUnit(slot, v); });
+        put(d.Warning(slot), g.Warning, [&](float v) { d.setWarning(slot, v); });
+        put(d.Alarm(slot), g.Alarm, [&](float v) { d.setAlarm(slot, v); });
+        put(d.Stel(slot), g.Stel, [&](float v) { d.setStel(slot, v); });
+        put(d.Twa(slot), g.Twa, [&](float v) { d.setTwa(slot, v); });
+        put(d.GasDesit(slot), g.Digit, [&](float v) { d.setGasDesit(slot, v); });
+        put(d.GasFullScale(slot), g.FullScale, [&](float v) { d.setGasFullScale(slot, v); });
+        put(d.AutoCalib(slot), g.AutoCal, [&](float v) { d.setAutoCalib(slot, v); });
+    }
+}
+
+modMain::SettingsReadReport Read()
+{
+    return Read(modMain::SettingsFilePath());
+}
+
+modMain::SettingsReadReport Read(const QString &path)
+{
+    TakeFromInstrument();
+    const modMain::SettingsReadReport report = modMain::ReadSettingsFile(path);
+    GiveToInstrument();
+    return report;
+}
+
+bool Write(QString *error)
+{
+    return Write(modMain::SettingsFilePath(), error);
+}
+
+bool Write(const QString &path, QString *error)
+{
+    TakeFromInstrument();
+    return modMain::WriteSettingsFile(path, error);
+}
+
+} // namespace SettingsApply

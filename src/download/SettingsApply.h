@@ -1,0 +1,27 @@
+#pragma once
+// The program's road to the settings file MORVEX.ini: the file itself is read
+// and written by shared/modMainSettings.h into plain settings (modSettings);
+// this step hands the default instrument those settings carry to and from the
+// model's InstrumentDefaults(), which the panels and windows read.
+
+#include "shared/modMainSettings.h"
+
+#include <QString>
+
+namespace SettingsApply {
+
+// InstrumentDefaults() into modSettings::DefaultInstrument.
+void TakeFromInstrument();
+// modSettings::DefaultInstrument into InstrumentDefaults(); a value that is
+// already the same is left alone, so its upload flag stays as it was.
+void GiveToInstrument();
+
+// Reads the file over the current settings: the default instrument is taken
+// first, so a value the file does not carry keeps what the program set.
+modMain::SettingsReadReport Read();
+modMain::SettingsReadReport Read(const QString &path);
+// Writes the file from the current settings and default instrument.
+bool Write(QString *error = nullptr);
+bool Write(const QString &path, QString *error = nullptr);
+
+} // namespace SettingsApply
