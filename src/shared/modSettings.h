@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide settings that the settings file MORVEX.ini carries across
 // runs. The main window sets their built-in values, the settings file reader
-// overrides them at start-up, the user interface changes them, and the writer
-// saves them when the main window closes. The data folder lives in
-// AppGlobals::DataLocation and the serial port settings in LinkGlobals.
+// (modMainSettings.h) overrides them at start-up, the user interface changes
+// them, and the writer saves them when the main window closes. The data folder
+// lives in AppGlobals::DataLocation. The default instrument is the model's
+// InstrumentDefaults(); DefaultInstrument below is only the file's copy of it,
+// handed over by the download layer's SettingsApply around each read and write.
 
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +25,12 @@ inline qint16 ClearPollDelay = 0;
 // Reply time-out in seconds and attempts, given to the link at start-up.
 inline qint16 LinkTimeout = 0;
 inline qint16 LinkRetry = 0;
+// Device name of the converter's serial port (empty: none found; the port
+// finder fills it). Holds the device path where a COM number would be elsewhere.
+inline QString CommPortNo;
+// Serial settings text given to the link when the port opens.
+inline constexpr char kDefaultCommSettings[] = "921600,e,8,1";
+inline QString CommSettings = QString::fromLatin1(kDefaultCommSettings);
 // Automatic mode: download on connection, remove the data afterwards, end the program.
 inline bool AutoLoad = false;
 inline bool AutoRemoveData = false;
@@ -53,6 +61,39 @@ inline std::array<float, 7> CalibRange{};
 // "Locked" and "Fact AutoCal." columns of the default gas table.
 inline std::array<bool, 8> GasLocked{};
 inline std::array<float, 7> FactAutoCal{};
+
+// The default instrument as the file carries it: the "DefaultValue1" and
+// "DefaultValue2" lines and the gas table of the "Gas Inst" lines (whose
+// "Locked", "Fact AutoCal." and colour columns are GasLocked, FactAutoCal and
+// GraphColors above).
+struct DefaultGasSetting {
+    QString Name;
+    qint16 Enabled = 0; // the instrument's flag values: -1 on, 0 off
+    qint16 Points = 0;
+    QString Unit;
+    float Warning = 0;
+    float Alarm = 0;
+    float Stel = 0;
+    float Twa = 0;
+    float Digit = 0;
+    float FullScale = 0;
+    float AutoCal = 0;
+};
+struct DefaultInstrumentSetting {
+    qint16 CalLimit = 0;
+    qint16 LcdBackLight = 0;
+    qint16 AlarmMode = 0;
+    qint16 Intervals = 0;
+    qint16 DispCalLimit = 0;
+    qint16 CalCheck = 0;
+    qint16 LogOverWrite = 0;
+    qint16 FlowValue = 0;
+    qint16 AlarmO2 = 0;
+    qint16 AutoZero = 0;
+    qint16 DemandZero = 0;
+    std::array<DefaultGasSetting, 7> Gases{};
+};
+inline DefaultInstrumentSetting DefaultInstrument;
 
 // One entry of the lists of alternative gas settings per gas.
 struct GasListEntry {
