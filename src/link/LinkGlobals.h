@@ -1,7 +1,8 @@
 #pragma once
-// Process-wide state of the instrument link: what the link writes for the
-// main window's watchdog and the download panel to read, and the serial
-// port settings that the port finder and the settings file fill.
+// Process-wide run-time state of the instrument link: what the link writes for
+// the main window's watchdog to read. (The serial port and its settings text
+// are settings the settings file carries: modSettings::CommPortNo and
+// modSettings::CommSettings.)
 
 #include <QString>
 #include <QtGlobal>
@@ -13,11 +14,6 @@ inline bool ReplySeen = false;
 // Millisecond tick count (LinkGlobals::TickCount) when received bytes were
 // last kept.
 inline qint64 LastReceiveTick = 0;
-// Device name of the converter's serial port (empty: none found). Holds the
-// device path where a COM number would be elsewhere.
-inline QString CommPortNo;
-// Serial settings text given to the link when the port opens.
-inline QString CommSettings = QStringLiteral("921600,e,8,1");
 
 // A monotonic millisecond count for LastReceiveTick and its readers.
 qint64 TickCount();

@@ -1,8 +1,8 @@
 #include "link/modAddLib.h"
 
-#include "link/LinkGlobals.h"
 #include "link/LinkTexts.h"
 #include "shared/CommLog.h"
+#include "shared/modSettings.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,18 +80,18 @@ QStringList modAddLib::MatchingPorts(const QString &hardwareId)
 
 void modAddLib::SetDefaultCommSettings()
 {
-    LinkGlobals::CommSettings = QString::fromLatin1(DefaultCommSettings);
+    modSettings::CommSettings = QString::fromLatin1(modSettings::kDefaultCommSettings);
 }
 
 void modAddLib::FindUsbSerialPort(const QString &hardwareId, bool quiet)
 {
     const QStringList ports = MatchingPorts(hardwareId);
     if (ports.size() == 1) {
-        LinkGlobals::CommPortNo = ports.first();
+        modSettings::CommPortNo = ports.first();
         return;
     }
     if (ports.isEmpty()) {
-        LinkGlobals::CommPortNo.clear();
+        modSettings::CommPortNo.clear();
         return;
     }
     if (quiet)
@@ -102,5 +102,5 @@ void modAddLib::FindUsbSerialPort(const QString &hardwareId, bool quiet)
         messageHook()(text, caption);
     else
         CommLog::Write(caption + QStringLiteral(": ") + text);
-    LinkGlobals::CommPortNo.clear();
+    modSettings::CommPortNo.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Finding the serial port of the USB-to-serial converter by its hardware ID,
-// and the default serial settings text.
+// and the default serial settings text. Both are kept in the settings the
+// settings file carries (modSettings::CommPortNo, modSettings::CommSettings).
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,6 @@ namespace modAddLib {
 
 // The converter's hardware ID, as both callers pass it.
 inline constexpr char ConverterHardwareId[] = "VID_10C4&PID_EA60";
-inline constexpr char DefaultCommSettings[] = "921600,e,8,1";
 // Device paths separated by ":" that count as converters with any hardware ID
 // (the simulator and test rigs); a listed path counts only while it exists.
 inline constexpr char ExtraPortsVariable[] = "MORVEX_EXTRA_PORTS";

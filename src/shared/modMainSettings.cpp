@@ -1,7 +1,5 @@
-#include "download/modMainSettings.h"
+#include "shared/modMainSettings.h"
 
-#include "link/LinkGlobals.h"
-#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
 #include "shared/CommLog.h"
@@ -21,6 +19,9 @@
 namespace {
 
 constexpr float kNoSetPoint = -10000.0f; // a STEL or TWA of -1 in the file
+// A gas's "Enabled" and an older file's "Cal Disp" as the instrument keeps them.
+constexpr qint16 kOn = -1;
+constexpr qint16 kOff = 0;
 
 // The values of one data line, token 1 onwards. Every getter records a value
 // that does not fit its field, so a line is applied only when all its values
@@ -111,18 +112,18 @@ bool readGasInst(LineValues &v)
     if (!v.ok())
         return false;
     const int slot = no - 1;
-    clsInstrument &d = InstrumentDefaults();
-    d.setgasName(slot, name);
-    d.setGasEnabled(slot, enabled ? kFlagTrue : kFlagFalse);
-    d.setGasPoint(slot, points);
-    d.setGasUnit(slot, unit);
-    d.setWarning(slot, warning);
-    d.setAlarm(slot, alarm);
-    d.setStel(slot, stel);
-    d.setTwa(slot, twa);
-    d.setGasDesit(slot, digit);
-    d.setGasFullScale(slot, fullScale);
-    d.setAutoCalib(slot, autoCal);
+    modSettings::DefaultGasSetting &d = modSettings::DefaultInstrument.Gases[size_t(slot)];
+    d.Name = name;
+    d.Enabled = enabled ? kOn : kOff;
+    d.Points = points;
+    d.Unit = unit;
+    d.Warning = warning;
+    d.Alarm = alarm;
+    d.Stel = stel;
+    d.Twa = twa;
+    d.Digit = digit;
+    d.FullScale = fullScale;
+    d.AutoCal = autoCal;
     modSettings::GasLocked[size_t(slot)] = locked;
     modSettings::FactAutoCal[size_t(slot)] = factAutoCal;
     modSettings::GraphColors[size_t(slot)] = color;
@@ -183,17 +184,17 @@ bool readDefaultValue1(LineValues &v)
     const qint16 calLimit = v.int16(1, 90), backLight = v.int16(2, 30), alarmMode = v.int16(3, 1),
                  interval = v.int16(4, 5);
     // "Cal Disp" is written as its number; older files may hold TRUE.
-    const qint16 calDisp = v.isNumber(5) ? v.int16(5, 0) : (v.flag(5) ? kFlagTrue : kFlagFalse);
+    const qint16 calDisp = v.isNumber(5) ? v.int16(5, 0) : (v.flag(5) ? kOn : kOff);
     const qint16 calCheck = v.int16(6, 0);
     if (!v.ok())
         return false;
-    clsInstrument &d = InstrumentDefaults();
-    d.setCalLimit(calLimit);
-    d.setLcdBackLight(backLight);
-    d.setAlarmMode(alarmMode);
-    d.setIntervals(interval);
-    d.setDispCalLimit(calDisp);
-    d.setCalCheck(calCheck);
+    modSettings::DefaultInstrumentSetting &d = modSettings::DefaultInstrument;
+    d.CalLimit = calLimit;
+    d.LcdBackLight = backLight;
+    d.AlarmMode = alarmMode;
+    d.Intervals = interval;
+    d.DispCalLimit = calDisp;
+    d.CalCheck = calCheck;
     return true;
 }
 
@@ -203,12 +204,12 @@ bool readDefaultValue2(LineValues &v)
                  autoZero = v.int16(4, 0), demandZero = v.int16(5, 1);
     if (!v.ok())
         return false;
-    clsInstrument &d = InstrumentDefaults();
-    d.setLogOverWrite(overwrite);
-    d.setFlowValue(flow);
-    d.setAlarmO2(oxy);
-    d.setAutoZero(autoZero);
-    d.setDemandZero(demandZero);
+    modSettings::DefaultInstrumentSetting &d = modSettings::DefaultInstrument;
+    d.LogOverWrite = overwrite;
+    d.FlowValue = flow;
+    d.AlarmO2 = oxy;
+    d.AutoZero = autoZero;
+    d.DemandZero = demandZero;
     return true;
 }
 
@@ -249,15 +250,15 @@ const KeyHandler kKeys[] = {
          const qint16 n = v.int16(1, 100);
          return applyIfSound(v, [&] { modSettings::ClearPollDelay = n; });
      }},
-    // The link keeps the port as a device name.
+    // The port is kept as a device name.
     {"IRCOMM NUM",
      [](LineValues &v) {
-         LinkGlobals::CommPortNo = v.text(1);
+         modSettings::CommPortNo = v.text(1);
          return true;
      }},
     {"COMM SETTINGS",
      [](LineValues &v) {
-         LinkGlobals::CommSettings = v.text(1);
+         modSettings::CommSettings = v.text(1);
          return true;
      }},
     {"TIMEOUT",
@@ -514,8 +515,8 @@ QString SettingsFileText()
     w.data("Execute Count", {QString::number(qint64(ExecuteCount) + 1)});
     w.data("Serial Log File", {SerialLogOn ? QStringLiteral("ON") : QStringLiteral("OFF")});
     w.data("Factory Record Suffix", {FactoryRecordSuffix});
-    w.data("IrCOMM Num", {LinkGlobals::CommPortNo});
-    w.data("COMM Settings", {LinkGlobals::CommSettings});
+    w.data("IrCOMM Num", {CommPortNo});
+    w.data("COMM Settings", {CommSettings});
     w.data("Timeout", {QString::number(LinkTimeout ? LinkTimeout : 3)});
     w.data("Delay", {QString::number(ClearPollDelay ? ClearPollDelay : 300)});
     w.data("Retry", {QString::number(LinkRetry ? LinkRetry : 3)});
@@ -537,27 +538,26 @@ QString SettingsFileText()
         ranges << single(CalibRange[size_t(i)]);
     w.data("Calib. Range", ranges);
     w.raw({"", ";", "; Gas Instrument Information.", ";"});
-    const clsInstrument &d = InstrumentDefaults();
+    const DefaultInstrumentSetting &d = DefaultInstrument;
     w.raw({"; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc"});
-    w.data("DefaultValue1", {QString::number(d.CalLimit()), QString::number(d.LcdBackLight()),
-                             QString::number(d.AlarmMode()), QString::number(d.Intervals()),
-                             QString::number(d.DispCalLimit()), QString::number(d.CalCheck())});
+    w.data("DefaultValue1", {QString::number(d.CalLimit), QString::number(d.LcdBackLight),
+                             QString::number(d.AlarmMode), QString::number(d.Intervals),
+                             QString::number(d.DispCalLimit), QString::number(d.CalCheck)});
     w.raw({"; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"});
     w.data("DefaultValue2",
-           {QString::number(d.LogOverWrite()), QString::number(d.FlowValue()), QString::number(d.AlarmO2()),
-            QString::number(d.AutoZero()), QString::number(d.DemandZero())});
+           {QString::number(d.LogOverWrite), QString::number(d.FlowValue), QString::number(d.AlarmO2),
+            QString::number(d.AutoZero), QString::number(d.DemandZero)});
     w.raw({";", "; Gas Instrument Information.",
            "; Format = No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , Digit , "
            "FullSacle , AutoCal ,  Fact AutoCal. , GraphColor",
            ";"});
     for (int slot = 0; slot < 7; ++slot) {
-        w.data("Gas Inst",
-               {QString::number(slot + 1), quoted(d.gasName(slot)), upperTrueFalse(d.GasEnabled(slot) != 0),
-                trueFalse(GasLocked[size_t(slot)]), QString::number(d.GasPoint(slot)),
-                quoted(d.GasUnit(slot)), single(d.Warning(slot)), single(d.Alarm(slot)), single(d.Stel(slot)),
-                single(d.Twa(slot)), single(d.GasDesit(slot)), single(d.GasFullScale(slot)),
-                single(d.AutoCalib(slot)), single(FactAutoCal[size_t(slot)]),
-                QString::number(GraphColors[size_t(slot)])});
+        const DefaultGasSetting &g = d.Gases[size_t(slot)];
+        w.data("Gas Inst", {QString::number(slot + 1), quoted(g.Name), upperTrueFalse(g.Enabled != 0),
+                            trueFalse(GasLocked[size_t(slot)]), QString::number(g.Points), quoted(g.Unit),
+                            single(g.Warning), single(g.Alarm), single(g.Stel), single(g.Twa), single(g.Digit),
+                            single(g.FullScale), single(g.AutoCal), single(FactAutoCal[size_t(slot)]),
+                            QString::number(GraphColors[size_t(slot)])});
     }
     w.raw({"", ";", ";Changed Gas Lists",
            "; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , "

@@ -1,10 +1,11 @@
 #pragma once
 // The settings file MORVEX.ini in the program folder: TAB-separated key and
 // values, "'" quotes, ";" comments, keys in any letter case. The reader fills
-// the process-wide settings (modSettings, AppGlobals::DataLocation, the link's
-// serial settings) and the default instrument; the writer rewrites the whole
-// file from them. Numbers are written with "." and read with "." or the
-// locale's decimal separator.
+// plain process-wide settings only (modSettings, AppGlobals::DataLocation); the
+// writer rewrites the whole file from them. The program reads and writes the
+// file through download/SettingsApply.h, which also hands the default
+// instrument to and from the model. Numbers are written with "." and read with
+// "." or the locale's decimal separator.
 
 #include <QSaveFile>
 #include <QString>

@@ -1,5 +1,4 @@
-#include "download/modMainSettings.h"
-#include "link/LinkGlobals.h"
+#include "download/SettingsApply.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMainTexts.h"
@@ -41,8 +40,8 @@ void resetSettings()
     WindowState = 0;
     WindowWidth = WindowHeight = 0;
     AppGlobals::DataLocation.clear();
-    LinkGlobals::CommPortNo.clear();
-    LinkGlobals::CommSettings.clear();
+    modSettings::CommPortNo.clear();
+    modSettings::CommSettings.clear();
     clsInstrument &d = InstrumentDefaults();
     d.ClearDatas();
     for (int slot = 0; slot < 7; ++slot) {
@@ -99,8 +98,8 @@ void fillSettings()
     ClearPollDelay = 250;
     LinkTimeout = 4;
     LinkRetry = 2;
-    LinkGlobals::CommPortNo = QStringLiteral("/dev/ttyUSB1");
-    LinkGlobals::CommSettings = QStringLiteral("921600,e,8,1");
+    modSettings::CommPortNo = QStringLiteral("/dev/ttyUSB1");
+    modSettings::CommSettings = QStringLiteral("921600,e,8,1");
     AutoLoad = true;
     AutoTerminate = true;
     AppFont = {QStringLiteral("DejaVu Sans Mono"), 10.5f, true, false, true};
@@ -171,9 +170,9 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEveryKey)
 {
     fillSettings();
     const QString hash = modSettings::ProgramPassword;
-    ASSERT_TRUE(modMain::WriteSettingsFile());
+    ASSERT_TRUE(SettingsApply::Write());
     resetSettings();
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_TRUE(report.fileFound);
     EXPECT_TRUE(report.skipped.isEmpty()) << report.skipped.join(QLatin1Char('\n')).toStdString();
 
@@ -184,8 +183,8 @@ TEST_F(SettingsFileTest, WriteThenReadRestoresEveryKey)
     EXPECT_EQ(ClearPollDelay, 250);
     EXPECT_EQ(LinkTimeout, 4);
     EXPECT_EQ(LinkRetry, 2);
-    EXPECT_EQ(LinkGlobals::CommPortNo, QStringLiteral("/dev/ttyUSB1"));
-    EXPECT_EQ(LinkGlobals::CommSettings, QStringLiteral("921600,e,8,1"));
+    EXPECT_EQ(modSettings::CommPortNo, QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(modSettings::CommSettings, QStringLiteral("921600,e,8,1"));
     EXPECT_TRUE(AutoLoad);
     EXPECT_FALSE(AutoRemoveData);
     EXPECT_TRUE(AutoTerminate);
@@ -268,7 +267,7 @@ TEST_F(SettingsFileTest, WrittenFileKeepsKeyWordsAndHeader)
     modSettings::LinkTimeout = 0;
     modSettings::LinkRetry = 0;
     modSettings::FactoryRecordSuffix.clear();
-    ASSERT_TRUE(modMain::WriteSettingsFile());
+    ASSERT_TRUE(SettingsApply::Write());
     const QString text = QString::fromUtf8(fileBytes());
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.value(0), QStringLiteral(";"));
@@ -305,7 +304,7 @@ TEST_F(SettingsFileTest, OneBadLineIsSkippedAndTheRestApplied)
                        "Execute  Count\t5\r\n" // not the key: ignored
                        "Gas Inst\t3\t'CO'\tTRUE\tFalse\t1\t'ppm'\t25\t50\t-1\t-1\t1\t500\t100\t0\t255\r\n"));
     modSettings::ProgramPassword = modPassword::HashPassword(QStringLiteral("old"));
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_EQ(report.skipped.size(), 5) << report.skipped.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.linesApplied, 4);
     EXPECT_EQ(modSettings::LinkTimeout, 9);
@@ -342,10 +341,10 @@ TEST_F(SettingsFileTest, ReaderEdgeCases)
                              "DefaultValue1\t90\t30\t1\t5\tTRUE\t0\r\n"
                              "Serial Log File\ton\r\n"));
     LocaleScope de(QLocale(QLocale::German, QLocale::Germany));
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_TRUE(report.skipped.isEmpty()) << report.skipped.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(modSettings::ExecuteCount, 5);
-    EXPECT_EQ(LinkGlobals::CommSettings, QStringLiteral("921600,e,8,1"));
+    EXPECT_EQ(modSettings::CommSettings, QStringLiteral("921600,e,8,1"));
     EXPECT_EQ(modSettings::FactoryRecordSuffix, QStringLiteral("KEEP"));
     EXPECT_EQ(modSettings::AppFont.Name, QStringLiteral("Noto Sans CJK JP"));
     EXPECT_EQ(modSettings::AppFont.Size, 11.0f);
@@ -368,7 +367,7 @@ TEST_F(SettingsFileTest, OlderScrambledPasswordIsReadAndHashed)
 {
     const QString stored = modMain::EncodeSettingText(modMain::EncodeSettingText(QStringLiteral("zeb")));
     writeFile(QStringLiteral("MORVEX\t") + stored + QStringLiteral("\r\n"));
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_TRUE(report.skipped.isEmpty());
     EXPECT_TRUE(modPassword::IsPasswordHash(modSettings::ProgramPassword));
     EXPECT_TRUE(modPassword::IsProgramPassword(QStringLiteral("ZEB")));
@@ -377,7 +376,7 @@ TEST_F(SettingsFileTest, OlderScrambledPasswordIsReadAndHashed)
 TEST_F(SettingsFileTest, MissingFileChangesNothing)
 {
     modSettings::LinkRetry = 7;
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_FALSE(report.fileFound);
     EXPECT_EQ(modSettings::LinkRetry, 7);
 }
@@ -385,12 +384,12 @@ TEST_F(SettingsFileTest, MissingFileChangesNothing)
 TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFile)
 {
     fillSettings();
-    ASSERT_TRUE(modMain::WriteSettingsFile());
+    ASSERT_TRUE(SettingsApply::Write());
     const QByteArray before = fileBytes();
     modSettings::LinkRetry = 9;
     modMain::detail::settingsBeforeCommit = [](QSaveFile &f) { f.cancelWriting(); };
     QString error;
-    EXPECT_FALSE(modMain::WriteSettingsFile(&error));
+    EXPECT_FALSE(SettingsApply::Write(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -411,7 +410,7 @@ TEST_F(SettingsFileTest, CalibRangeIsReadAsWholeNumbers)
         SCOPED_TRACE(c.text);
         resetSettings();
         writeFile(QStringLiteral("Calib. Range\t%1\t7\t8\t9\t10\t11\r\n").arg(QLatin1String(c.text)));
-        modMain::ReadSettingsFile();
+        SettingsApply::Read();
         EXPECT_EQ(modSettings::CalibRange[0], c.range);
         EXPECT_EQ(modSettings::CalibRange[1], 7.0f);
         EXPECT_EQ(modSettings::CalibRange[5], 11.0f);
@@ -425,7 +424,7 @@ TEST_F(SettingsFileTest, PasswordHashWithAHugeIterationCountCountsAsNoPassword)
     ASSERT_EQ(parts.size(), 4);
     parts[1] = QStringLiteral("2000000000");
     writeFile(QStringLiteral("MORVEX\t") + parts.join(QLatin1Char('$')) + QStringLiteral("\r\n"));
-    const modMain::SettingsReadReport report = modMain::ReadSettingsFile();
+    const modMain::SettingsReadReport report = SettingsApply::Read();
     ASSERT_EQ(report.skipped.size(), 1);
     EXPECT_TRUE(report.skipped[0].contains(QStringLiteral("no password set")))
         << report.skipped[0].toStdString();

@@ -54,7 +54,7 @@ QString trueFalse(bool on)
 struct ProgramFolder : ::testing::Test {
     QTemporaryDir dir;
     QString oldCurrent = QDir::currentPath();
-    QString oldSettings = LinkGlobals::CommSettings;
+    QString oldSettings = modSettings::CommSettings;
     int oldClearDelay = OperationSettings::ClearPollDelay;
     QList<MsgBox::Request> asked;
 
@@ -77,7 +77,7 @@ struct ProgramFolder : ::testing::Test {
         MsgBox::SetHandler({});
         modSettings::AutoLoad = modSettings::AutoRemoveData = modSettings::AutoTerminate = false;
         ShellGlobals::HiddenMode = false;
-        LinkGlobals::CommSettings = oldSettings;
+        modSettings::CommSettings = oldSettings;
         OperationSettings::ClearPollDelay = oldClearDelay;
         DownloadPanel::RunState = DownloadPanel::RunIdle;
         QDir::setCurrent(oldCurrent);

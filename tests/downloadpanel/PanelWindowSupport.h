@@ -4,7 +4,6 @@
 // after each test.
 
 #include "download/DownloadPanelState.h"
-#include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
@@ -59,8 +58,8 @@ struct GlobalsScope {
     qint16 timeout = modSettings::LinkTimeout;
     qint16 retry = modSettings::LinkRetry;
     modSettings::FontSetting font = modSettings::AppFont;
-    QString commSettings = LinkGlobals::CommSettings;
-    QString commPort = LinkGlobals::CommPortNo;
+    QString commSettings = modSettings::CommSettings;
+    QString commPort = modSettings::CommPortNo;
     qint32 runState = DownloadPanel::RunState;
     int clearPollDelay = OperationSettings::ClearPollDelay;
 
@@ -79,8 +78,8 @@ struct GlobalsScope {
         modSettings::LinkTimeout = timeout;
         modSettings::LinkRetry = retry;
         modSettings::AppFont = font;
-        LinkGlobals::CommSettings = commSettings;
-        LinkGlobals::CommPortNo = commPort;
+        modSettings::CommSettings = commSettings;
+        modSettings::CommPortNo = commPort;
         DownloadPanel::RunState = runState;
         OperationSettings::ClearPollDelay = clearPollDelay;
     }

@@ -1,5 +1,5 @@
-#include "link/LinkGlobals.h"
 #include "link/modAddLib.h"
+#include "shared/modSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,14 +24,14 @@ struct FinderFixture : ::testing::Test {
         modAddLib::SetMessageHook([this](const QString &text, const QString &caption) {
             messages << caption + QLatin1Char('|') + text;
         });
-        LinkGlobals::CommPortNo = QStringLiteral("/dev/previous");
+        modSettings::CommPortNo = QStringLiteral("/dev/previous");
     }
     void TearDown() override
     {
         modAddLib::SetDeviceLister({});
         modAddLib::SetMessageHook({});
         qunsetenv(modAddLib::ExtraPortsVariable);
-        LinkGlobals::CommPortNo.clear();
+        modSettings::CommPortNo.clear();
     }
     void find(bool quiet)
     {
@@ -72,9 +72,9 @@ TEST_F(FinderFixture, NoneOneAndTwoConverters)
         SCOPED_TRACE(i++);
         devices = c.list;
         messages.clear();
-        LinkGlobals::CommPortNo = QStringLiteral("/dev/previous");
+        modSettings::CommPortNo = QStringLiteral("/dev/previous");
         find(c.quiet);
-        EXPECT_EQ(LinkGlobals::CommPortNo, c.port);
+        EXPECT_EQ(modSettings::CommPortNo, c.port);
         EXPECT_EQ(messages.size(), c.messages);
     }
     devices = {converter(QStringLiteral("/dev/ttyUSB0")), converter(QStringLiteral("/dev/ttyUSB1"))};
@@ -96,19 +96,19 @@ TEST_F(FinderFixture, ExtraPortsCountWhileTheyExist)
 
     qputenv(modAddLib::ExtraPortsVariable, (missing + QLatin1Char(':') + a).toLocal8Bit());
     find(false);
-    EXPECT_EQ(LinkGlobals::CommPortNo, a);
+    EXPECT_EQ(modSettings::CommPortNo, a);
 
     // An extra port beside a real converter makes two.
     devices = {converter(QStringLiteral("/dev/ttyUSB0"))};
     find(true);
-    EXPECT_EQ(LinkGlobals::CommPortNo, a);
+    EXPECT_EQ(modSettings::CommPortNo, a);
     find(false);
-    EXPECT_TRUE(LinkGlobals::CommPortNo.isEmpty());
+    EXPECT_TRUE(modSettings::CommPortNo.isEmpty());
 
     // The extra device disappears: back to the single converter.
     QFile::remove(a);
     find(true);
-    EXPECT_EQ(LinkGlobals::CommPortNo, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(modSettings::CommPortNo, QStringLiteral("/dev/ttyUSB0"));
 }
 
 TEST(PortFinder, HardwareIdAndDefaults)
@@ -118,7 +118,7 @@ TEST(PortFinder, HardwareIdAndDefaults)
     EXPECT_EQ(v, 0x10C4);
     EXPECT_EQ(p, 0xEA60);
     EXPECT_FALSE(modAddLib::ParseHardwareId(QStringLiteral("USB\\VID_10C4"), &v, &p));
-    LinkGlobals::CommSettings = QStringLiteral("9600,n,8,1");
+    modSettings::CommSettings = QStringLiteral("9600,n,8,1");
     modAddLib::SetDefaultCommSettings();
-    EXPECT_EQ(LinkGlobals::CommSettings, QStringLiteral("921600,e,8,1"));
+    EXPECT_EQ(modSettings::CommSettings, QStringLiteral("921600,e,8,1"));
 }

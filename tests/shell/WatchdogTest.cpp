@@ -9,6 +9,7 @@
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "shared/modMain.h"
+#include "shared/modSettings.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/frmMain.h"
 
@@ -33,8 +34,8 @@ TEST(Watchdog, ConnectsNoticesUnplugAndReconnects)
     ExtraPorts ports(pty->slavePath());
     modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
     // A pseudo-terminal takes no parity.
-    const QString oldSettings = LinkGlobals::CommSettings;
-    LinkGlobals::CommSettings = QStringLiteral("921600,n,8,1");
+    const QString oldSettings = modSettings::CommSettings;
+    modSettings::CommSettings = QStringLiteral("921600,n,8,1");
 
     frmMain m;
     ASSERT_TRUE(m.OpenLinkPort());
@@ -60,7 +61,7 @@ TEST(Watchdog, ConnectsNoticesUnplugAndReconnects)
     m.tmrInter->stop();
     m.uclZN5840->setPortOpen(false);
     modAddLib::SetDeviceLister({});
-    LinkGlobals::CommSettings = oldSettings;
+    modSettings::CommSettings = oldSettings;
 }
 
 TEST(Watchdog, TickCounterWrapsToZero)

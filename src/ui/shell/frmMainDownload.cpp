@@ -5,7 +5,7 @@
 #include "ui/shell/frmMain.h"
 
 #include "download/DownloadPanelState.h"
-#include "download/modMainSettings.h"
+#include "download/SettingsApply.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/modMain.h"
@@ -82,7 +82,7 @@ void frmMain::ResetAfterPowerOff()
     instrument.setCommFlags(0);
     SaveSettings();
     SetDefaults();
-    modMain::ReadSettingsFile();
+    SettingsApply::Read();
     // The font button's caption and the colour buttons from what was read back.
     m_option->ApplyFontButton();
     modMain::ApplyAppFont(this);

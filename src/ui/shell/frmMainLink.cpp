@@ -64,14 +64,14 @@ bool frmMain::OpenLinkPort()
 bool frmMain::openLinkPort()
 {
     modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), false);
-    if (LinkGlobals::CommPortNo.isEmpty())
+    if (modSettings::CommPortNo.isEmpty())
         return false;
     uclZN5840->setSerialComm(true);
-    uclZN5840->setCommPort(LinkGlobals::CommPortNo);
+    uclZN5840->setCommPort(modSettings::CommPortNo);
     uclZN5840->setRTSEnable(true);
     uclZN5840->setDTREnable(true);
     uclZN5840->setHandshaking(0);
-    uclZN5840->setSettings(LinkGlobals::CommSettings);
+    uclZN5840->setSettings(modSettings::CommSettings);
     uclZN5840->setPortOpen(true);
     if (uclZN5840->PortOpen())
         return true;
@@ -105,9 +105,9 @@ void frmMain::tmrInter_Timer()
         if (LinkGlobals::TickCount() - LinkGlobals::LastReceiveTick > QuietMs) {
             uclZN5840->setEnableBreak(true);
             if (WatchdogTicks % CheckEveryTicks == 0) {
-                const QString before = LinkGlobals::CommPortNo;
+                const QString before = modSettings::CommPortNo;
                 modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), true);
-                if (LinkGlobals::CommPortNo != before) {
+                if (modSettings::CommPortNo != before) {
                     AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
                     uclZN5840->setPortOpen(false);
                     OnLinkLost();

@@ -2,7 +2,7 @@
 // saving the settings and letting go of the database at the end.
 #include "ui/shell/frmMain.h"
 
-#include "download/modMainSettings.h"
+#include "download/SettingsApply.h"
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
@@ -171,7 +171,7 @@ frmMain::LoadResult frmMain::Load()
     modSettings::TrendSearchAfter = 45;
     modSettings::LinkRetry = 3;
     modSettings::LinkTimeout = 3;
-    modMain::ReadSettingsFile();
+    SettingsApply::Read();
 
     if (OpenLogDatabase() == LoadResult::EndProgram)
         return LoadResult::EndProgram;
@@ -259,7 +259,7 @@ bool frmMain::SaveSettings()
         modSettings::WindowHeight = float(twips(frameGeometry().height()));
     }
     QString error;
-    const bool ok = modMain::WriteSettingsFile(&error);
+    const bool ok = SettingsApply::Write(&error);
     if (!ok)
         CommLog::Write(QStringLiteral("Settings not saved: ") + error);
     return ok;
