@@ -187,7 +187,8 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
         } else if (r.GasNo >= 0 && r.GasNo < int(m_gases.size())) {
             const EventGasRecord &g = m_gases[std::size_t(r.GasNo)];
             gasName = modGasCommon::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
-            gasName10 = g.Name;
+            // An empty name stays an empty text, never Null.
+            gasName10 = g.Name.isNull() ? QStringLiteral("") : g.Name;
         } else {
             error = QStringLiteral("An event of the %1 names channel %2, which has no gas.")
                         .arg(LogName())
