@@ -64,7 +64,9 @@ QVariant headValue(const LogHeadRecord &r, LogHeadColumn c)
     case LogHeadColumn::LunchBreak:
         return r.LunchBreak;
     case LogHeadColumn::Model:
-        return r.Model;
+        // An unset model is the empty text, never Null: the lookups of every
+        // kind compare Model with the text they hold.
+        return r.Model.isNull() ? QStringLiteral("") : r.Model;
     }
     return {};
 }

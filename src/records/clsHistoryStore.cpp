@@ -55,12 +55,14 @@ const LogHeadColumns &historyHeadColumns()
     return columns;
 }
 
-// The column list of a detail insert (cHistory also has LifeWarning).
+// A text the inserts write, and the lookups search, as an empty text when it
+// is empty (a null QString would bind as Null).
 QString notNull(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// The column list of a detail insert (cHistory also has LifeWarning).
 QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeholders)
 {
     QStringList cols = {QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
@@ -71,7 +73,7 @@ QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeho
         const QString g = QStringLiteral("Gas%1").arg(n);
         for (const char *suffix :
              {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After", "Judge", "Full_l",
-              "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range", "Ratio"})
+              "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range"})
             cols.append(g + QLatin1String(suffix));
         if (withLifeWarning)
             cols.append(g + QStringLiteral("LifeWarning"));
@@ -94,7 +96,7 @@ qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
             QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
                            "AND Model = ? AND Types = ? ORDER BY SeqNo"),
             {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
-             DbValue::text(m_serialNo, IdBlanks::SerialNo), m_modelName, logTypeOf(m_kindFlag)},
+             DbValue::text(m_serialNo, IdBlanks::SerialNo), notNull(m_modelName), logTypeOf(m_kindFlag)},
             row, found)) {
         failed = true;
         return 0;
@@ -126,7 +128,7 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
         if (headSeqNo <= 0)
             return failure(db.lastError());
     } else if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                        {headSeqNo, m_modelName})) {
+                        {headSeqNo, notNull(m_modelName)})) {
         return failure(db.lastError());
     }
 
@@ -188,7 +190,7 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
                   << notNull(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(c.Before)
                   << DbValue::single(c.After) << int(c.Judge) << DbValue::single(g.Full_l)
                   << DbValue::single(g.Desit_l) << int(g.Point_l) << notNull(g.Unit_l) << int(c.LoFlag)
-                  << int(c.GasCode) << DbValue::single(g.Ratio);
+                  << int(c.GasCode);
                 if (withLife)
                     v << int(c.LifeWarning);
                 v << DbValue::single(c.LowerLimit);

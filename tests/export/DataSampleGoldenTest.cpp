@@ -207,7 +207,8 @@ HistoryEncoder::BlockDef historyBlock(bool bump, const QDateTime &when, quint16 
     d.serialNo = "SN-H";
     const int base = bump ? 66 : 2;
     d.gases = {historyGas(base, "CO", 500, 0x20), historyGas(base + 1, "H2S", 1000, 0x21)};
-    // A bump test's gas whose unit is blank: its test reading gets the unit added.
+    // A bump test's gas whose unit is blank: its test reading gets the gas's own
+    // unit added, not "%LEL", as stored tests carry no ratio.
     if (bump)
         d.gases << historyGas(base + 2, "CH4", 100, 0xF0);
     d.date = when;

@@ -172,7 +172,7 @@ TEST_F(HistoryStore, StoresOneHeaderPerInstrumentAndKindAndEachTestOnce)
     EXPECT_EQ(cal[0].value("Gas1Range").toInt(), 0xA0);
     EXPECT_EQ(cal[0].value("Gas1LifeWarning").toInt(), 0);
     EXPECT_DOUBLE_EQ(cal[0].value("Gas1LowerLimit").toDouble(), 5.0);
-    EXPECT_DOUBLE_EQ(cal[0].value("Gas1Ratio").toDouble(), 100.0);
+    EXPECT_TRUE(cal[0].isNull("Gas1Ratio")); // the test rows carry no ratio
     EXPECT_DOUBLE_EQ(cal[0].value("Gas2Before").toDouble(), 0.3); // second range, 0.1 steps
     EXPECT_EQ(cal[0].value("Gas2LoFlag").toInt(), 1);
     EXPECT_EQ(cal[0].value("Gas2Range").toInt(), 0xC1);
@@ -282,7 +282,7 @@ TEST_F(HistoryStore, ReloadGivesTheTestsNewestFirst)
     EXPECT_EQ(h.GasCode(1, 1), float(0xC1));
     EXPECT_EQ(h.LifeWarning(1, 1), 1);
     EXPECT_EQ(h.LoFlag(1, 1), 1.0f);
-    EXPECT_EQ(h.ratio(0, 1), 100.0f); // the ratio is stored now
+    EXPECT_EQ(h.ratio(0, 1), -1.0f); // the test rows carry no ratio
     EXPECT_EQ(h.FullScale(1, 0), 100.0f);
     EXPECT_EQ(h.Points(1, 0), 1);
     EXPECT_EQ(h.unit(1, 0), "ppm");

@@ -1,0 +1,189 @@
+// The stored columns of snapshots, benzene-mode snapshots and leak checks:
+// the Log_head row and the SnapShot and Leak rows, column by column.
+#include "ImageBuilder.h"
+#include "SnapshotEncoder.h"
+#include "StoredColumns.h"
+
+#include "records/clsSnapShots.h"
+#include "support/LogStoreFixture.h"
+#include "support/StoreDatabase.h"
+
+#include <gtest/gtest.h>
+
+using SnapshotEncoder::BlockDef;
+using SnapshotEncoder::DataDef;
+using SnapshotEncoder::GasDef;
+using namespace StoredColumns;
+
+namespace {
+
+// CO in slot 0 and an unnamed gas in slot 2; slots 1 and 3 to 5 unused.
+BlockDef snap(int mode)
+{
+    BlockDef d;
+    d.logNo = 3;
+    d.userId = "USER";
+    d.stationId = "ST";
+    d.serialNo = "SN-S";
+    GasDef co;
+    co.code = 2;
+    co.name = "CO";
+    co.full = 500;
+    co.desit = 1;
+    co.pointUnit = 0x20;
+    co.fullL = 0x03E8;
+    co.desitL = 1;
+    co.pointUnitL = 0x01;
+    GasDef unnamed = co;
+    unnamed.code = 4; // slot 2
+    unnamed.name = "";
+    unnamed.pointUnit = 0x01;
+    d.gases = {co, unnamed};
+    d.date = QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0));
+    d.mode = quint8(mode);
+    d.data = {DataDef{0x0010, 0x40}, DataDef{0x80C8, 3}};
+    d.temperature = 215;
+    return d;
+}
+
+class SnapshotColumns : public LogStoreFixture {
+protected:
+    SnapshotColumns() : LogStoreFixture(77) {}
+
+    void store(const QList<BlockDef> &defs, const QString &model)
+    {
+        imagebuilder::ImageBuilder image;
+        for (int k = 0; k < defs.size(); ++k)
+            ASSERT_TRUE(SnapshotEncoder::putBlock(image, k, SnapshotEncoder::encodeBlock(defs[k])));
+        const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
+        ASSERT_TRUE(image.save(path));
+        clsSnapShots c;
+        if (!model.isNull())
+            c.setModelName(model);
+        ASSERT_TRUE(c.ReadBinaryLog(path));
+        ASSERT_EQ(c.Count(), defs.size());
+        for (clsSnapShot *item : c) {
+            item->setInstrument(&instrument);
+            EXPECT_TRUE(item->Update(StoreDatabase()));
+            EXPECT_FALSE(item->Error());
+        }
+    }
+};
+
+const QStringList kHeadGas{
+    QStringLiteral("Name"),    QStringLiteral("Full"),    QStringLiteral("Desit"),      QStringLiteral("Enable"),
+    QStringLiteral("Point"),   QStringLiteral("Unit"),    QStringLiteral("Max"),        QStringLiteral("Avr"),
+    QStringLiteral("Min"),     QStringLiteral("MaxDate"), QStringLiteral("MinDate"),    QStringLiteral("Warning"),
+    QStringLiteral("Alarm"),   QStringLiteral("STEL"),    QStringLiteral("TWA"),        QStringLiteral("Ratio"),
+    QStringLiteral("Full_l"),  QStringLiteral("Desit_l"), QStringLiteral("Point_l"),    QStringLiteral("Unit_l"),
+    QStringLiteral("LoFlag"),  QStringLiteral("AlarmH"),  QStringLiteral("LowerLimit"), QStringLiteral("Name10")};
+
+const QStringList kDetailGas{QStringLiteral("Name"), QStringLiteral("Full"),   QStringLiteral("Desit"),
+                             QStringLiteral("Point"), QStringLiteral("Unit"),  QStringLiteral("Enable"),
+                             QStringLiteral("val"),  QStringLiteral("Mval"),   QStringLiteral("sts"),
+                             QStringLiteral("Name10")};
+
+const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
+                              QStringLiteral("StationID"), QStringLiteral("SerialNo"),  QStringLiteral("WriteDates"),
+                              QStringLiteral("Dates"),    QStringLiteral("LoFlag")};
+
+} // namespace
+
+TEST_F(SnapshotColumns, HeaderAndDetailRowsOfEachKind)
+{
+    // A snapshot, a benzene-mode snapshot and a leak check (peak).
+    store({snap(0), snap(4), snap(2)}, QStringLiteral("MORVEX"));
+    const QList<DbRow> heads = rows(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
+    ASSERT_EQ(heads.size(), 3);
+    const struct {
+        const char *types, *mode, *table;
+    } kinds[] = {{"11", "0", "SnapShot"}, {"16", "4", "SnapShot"}, {"13", "2", "Leak"}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(kinds[k].types);
+        expectFilledExactly(heads[k], commonHead() << QStringLiteral("Last") << QStringLiteral("LogNo")
+                                                   << gasColumns(7, kHeadGas));
+        expectCells(heads[k], {
+                                  {"Names", "ss01090000_SN-S"},
+                                  {"Types", kinds[k].types},
+                                  {"LunchBreak", kinds[k].mode},
+                                  {"Dcount", "1"},
+                                  {"LogNo", "3"},
+                                  {"UserID", "USER"},
+                                  {"StationID", "ST"},
+                                  {"SerialNo", "SN-S"},
+                                  {"RomNum", "77"},
+                                  {"Interval", "0"},
+                                  {"FolderID", "04/24"},
+                                  {"Dates", "2024-04-01 09:00:00"},
+                                  {"Model", "MORVEX"},
+                                  {"Gas1Name", "CO"},
+                                  {"Gas1Name10", "CO"},
+                                  {"Gas1Unit", "ppm"},
+                                  {"Gas1Full", "500"},
+                                  {"Gas1Enable", "-1"},
+                                  {"Gas1LowerLimit", "15"},
+                                  // Empty texts stand as one blank in the header row.
+                                  {"Gas3Name", " "},
+                                  {"Gas3Name10", " "},
+                                  {"Gas2Name", " "},
+                                  {"Gas2Unit", " "},
+                                  {"Gas2Unit_l", " "},
+                                  {"Gas7Name", "Temperature"},
+                              });
+    }
+
+    // The detail rows: seven gas groups, the Leak row with its mode.
+    const struct {
+        const char *table;
+        int rowCount;
+    } tables[] = {{"SnapShot", 2}, {"Leak", 1}};
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.table);
+        const QList<DbRow> r = rows(QStringLiteral("SELECT * FROM %1 ORDER BY SeqNo").arg(QLatin1String(t.table)));
+        ASSERT_EQ(r.size(), t.rowCount);
+        QStringList named = kDetailHead + gasColumns(7, kDetailGas);
+        const bool leak = QLatin1String(t.table) == QLatin1String("Leak");
+        if (leak)
+            named << QStringLiteral("Mode");
+        for (const DbRow &row : r) {
+            expectFilledExactly(row, named);
+            expectCells(row, {
+                                 {"UserID", "USER"},
+                                 {"StationID", "ST"},
+                                 {"SerialNo", "SN-S"},
+                                 {"Dates", "2024-04-01 09:00:00"},
+                                 {"LoFlag", "4"},
+                                 {"Gas1Name", "CO"},
+                                 {"Gas1Name10", "CO"},
+                                 {"Gas1val", "16"},
+                                 {"Gas1Mval", "15"},
+                                 {"Gas1sts", "64"},
+                                 {"Gas1Enable", "-1"},
+                                 // An empty name or unit is one blank in the detail row too.
+                                 {"Gas3Name", " "},
+                                 {"Gas3Name10", " "},
+                                 {"Gas2Name", " "},
+                                 {"Gas2Unit", " "},
+                                 {"Gas2val", "-10000"},
+                                 {"Gas7Name", "Temperature"},
+                                 {"Gas7val", "21.5"},
+                             });
+        }
+        if (leak)
+            expectCells(r[0], {{"Mode", "PEAK"}, {"RelNo", "3"}});
+    }
+}
+
+// A record given no model name stores the empty text, and the same snapshot
+// stored again is found by it.
+TEST_F(SnapshotColumns, AnUnsetModelIsTheEmptyText)
+{
+    store({snap(0), snap(2)}, QString());
+    store({snap(0), snap(2)}, QString());
+    const QList<DbRow> heads = rows(QStringLiteral("SELECT * FROM Log_head"));
+    ASSERT_EQ(heads.size(), 2);
+    for (const DbRow &h : heads)
+        expectCells(h, {{"Model", ""}});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM SnapShot")).size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Leak")).size(), 1);
+}
