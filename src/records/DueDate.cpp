@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 namespace DueDate {
 
@@ -62,40 +63,59 @@ std::uint32_t GetDueColor(OaDate date, int limitDays, bool enabled, OaDate now, 
 }
 
 // The general date text with its time always written: the locale's short
-// date, a blank, its time with seconds. The date part is kept per day, since
-// formatting a date asks the system for the time zone and a board writes
-// thousands of them.
+// date, a blank, its time with seconds. The date part is kept per day and the
+// time part per second of the day, since formatting asks the system for the
+// locale's texts and a board writes thousands of them.
 QString GetDateText(OaDate date)
 {
     if (!IsPresent(date))
         return {};
     struct Cache {
-        QString localeName, timeFormat;
+        std::optional<QLocale> locale;
+        QString timeFormat;
         QHash<qint64, QString> days;
+        QHash<int, QString> times; // at most one per second of a day
     };
     static Cache cache;
     const QLocale locale;
-    if (cache.localeName != locale.name() || cache.days.size() > 4096) {
+    if (!cache.locale || !(*cache.locale == locale) || cache.days.size() > 4096) {
         cache.days.clear();
-        cache.localeName = locale.name();
+        cache.times.clear();
+        cache.locale = locale;
         cache.timeFormat = modMain::GetLocaleText(modMain::kLocaleTimeFormat);
     }
     QDate day;
     QTime time;
     date.split(day, time);
-    auto it = cache.days.constFind(day.toJulianDay());
-    if (it == cache.days.cend())
-        it = cache.days.insert(day.toJulianDay(), locale.toString(day, QLocale::ShortFormat));
-    return *it + QLatin1Char(' ') + locale.toString(time, cache.timeFormat);
+    auto d = cache.days.constFind(day.toJulianDay());
+    if (d == cache.days.cend())
+        d = cache.days.insert(day.toJulianDay(), locale.toString(day, QLocale::ShortFormat));
+    const int second = time.msecsSinceStartOfDay() / 1000;
+    auto t = cache.times.constFind(second);
+    if (t == cache.times.cend())
+        t = cache.times.insert(second, locale.toString(time, cache.timeFormat));
+    return *d + QLatin1Char(' ') + *t;
 }
 
 QString GetDueText(OaDate date, int limitDays, OaDate now)
 {
+    return DueTexts().text(date, limitDays, now);
+}
+
+QString DueTexts::text(OaDate date, int limitDays, OaDate now)
+{
     if (!IsPresent(date))
         return {};
-    if (dueMoment(date, limitDays) < now || date > now)
-        return modMain::LoadResText(5637);
-    return modMain::LoadResText(5638, QVariantList{QString::number(DaysLeft(date, limitDays, now))});
+    if (dueMoment(date, limitDays) < now || date > now) {
+        if (m_now.isNull())
+            m_now = modMain::LoadResText(5637);
+        return m_now;
+    }
+    const int days = DaysLeft(date, limitDays, now);
+    auto it = m_days.constFind(days);
+    if (it == m_days.cend())
+        it = m_days.insert(days, modMain::LoadResText(5638, QVariantList{QString::number(days)}));
+    return *it;
 }
 
 QString DashToEmpty(const QString &text)

@@ -6,6 +6,7 @@
 
 #include "shared/OaDate.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -39,6 +40,17 @@ QString GetDateText(OaDate date);
 // "Now" when overdue or dated after now, else the days left; empty for an
 // absent date. Warning days play no part.
 QString GetDueText(OaDate date, int limitDays, OaDate now);
+// GetDueText for the many cells of one fill: each distinct text ("Now",
+// "Remaining n Day") is made from the text tables once, in the language of
+// the moment the cache was made.
+class DueTexts {
+public:
+    QString text(OaDate date, int limitDays, OaDate now);
+
+private:
+    QString m_now;
+    QHash<int, QString> m_days;
+};
 // The ten-hyphen name of an empty gas slot shows as nothing.
 QString DashToEmpty(const QString &text);
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -15,7 +16,9 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 // ---------------------------------------------------------------- values
 
@@ -360,7 +363,10 @@ bool nativelyBindable(const QVariantList &params)
     return true;
 }
 
-int bindNative(sqlite3_stmt *st, int index, const QVariant &v)
+// how: SQLITE_STATIC when the values outlive the run (they are the
+// caller's), SQLITE_TRANSIENT when the statement keeps running after the
+// call that bound them has returned.
+int bindNative(sqlite3_stmt *st, int index, const QVariant &v, sqlite3_destructor_type how = SQLITE_STATIC)
 {
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -380,14 +386,13 @@ int bindNative(sqlite3_stmt *st, int index, const QVariant &v)
             return sqlite3_bind_null(st, index);
         if (text->isEmpty())
             return sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
-        return sqlite3_bind_text16(st, index, text->utf16(), int(text->size() * sizeof(QChar)),
-                                   SQLITE_STATIC);
+        return sqlite3_bind_text16(st, index, text->utf16(), int(text->size() * sizeof(QChar)), how);
     }
     case QMetaType::QByteArray: {
         const QByteArray *bytes = static_cast<const QByteArray *>(v.constData());
         if (bytes->isNull())
             return sqlite3_bind_null(st, index);
-        return sqlite3_bind_blob(st, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        return sqlite3_bind_blob(st, index, bytes->constData(), int(bytes->size()), how);
     }
     default:
         return SQLITE_MISUSE;
@@ -552,6 +557,185 @@ DbCursor LogDatabase::cursor(const QString &sql, const QVariantList &params)
     if (!c.m_ok)
         c.m_error = m_error;
     return c;
+}
+
+DbReader LogDatabase::reader(const QString &sql, const QVariantList &params)
+{
+    DbReader r;
+    auto refuse = [&r](const QString &why) {
+        r.m_error = why;
+        r.m_ok = false;
+        return std::move(r);
+    };
+    if (!m_conn)
+        return refuse(QStringLiteral("The database is not open."));
+    const QVariant handle = m_conn->db().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return refuse(QStringLiteral("The database engine cannot be reached."));
+    sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData());
+    r.m_keepAlive = m_conn;
+    if (sqlite3_prepare16_v2(engine, sql.utf16(), int(sql.size() * sizeof(QChar)), &r.m_stmt, nullptr) !=
+        SQLITE_OK)
+        return refuse(
+            QStringLiteral("%1 Unable to execute statement").arg(QString::fromUtf8(sqlite3_errmsg(engine))));
+    if (!r.m_stmt)
+        return refuse(QStringLiteral("No statement to run."));
+    if (!nativelyBindable(params))
+        return refuse(QStringLiteral("A value of this kind cannot be bound."));
+    if (sqlite3_bind_parameter_count(r.m_stmt) != params.size())
+        return refuse(QStringLiteral("Parameter count mismatch"));
+    for (qsizetype i = 0; i < params.size(); ++i)
+        if (bindNative(r.m_stmt, int(i) + 1, params[i], SQLITE_TRANSIENT) != SQLITE_OK)
+            return refuse(engineError(r.m_stmt, "Unable to bind parameters"));
+    r.m_columns = sqlite3_column_count(r.m_stmt);
+    r.m_last.resize(size_t(r.m_columns));
+    r.m_ok = true;
+    return r;
+}
+
+// ---------------------------------------------------------------- reader
+
+DbReader::DbReader() = default;
+
+DbReader::DbReader(DbReader &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+DbReader &DbReader::operator=(DbReader &&other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_keepAlive = std::move(other.m_keepAlive);
+        m_columns = std::exchange(other.m_columns, 0);
+        m_ok = std::exchange(other.m_ok, false);
+        m_row = std::exchange(other.m_row, false);
+        m_error = std::move(other.m_error);
+        m_last = std::move(other.m_last);
+    }
+    return *this;
+}
+
+DbReader::~DbReader()
+{
+    // The statement goes before the connection it was prepared on.
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool DbReader::next()
+{
+    m_row = false;
+    if (!m_ok || !m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_row = true;
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        m_ok = false;
+        m_error = engineError(m_stmt, "Unable to fetch row");
+    }
+    // Done: let go of the read lock now, not when the reader goes.
+    sqlite3_reset(m_stmt);
+    return false;
+}
+
+QString DbReader::columnName(int index) const
+{
+    if (!m_stmt || index < 0 || index >= m_columns)
+        return {};
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+bool DbReader::isNull(int index) const
+{
+    return !valid(index) || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
+QVariant DbReader::value(int index) const
+{
+    if (!valid(index))
+        return {};
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_stmt, index);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, index));
+    }
+    case SQLITE_TEXT: {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, index));
+    }
+    default:
+        return {};
+    }
+}
+
+QString DbReader::text(int index)
+{
+    if (!valid(index))
+        return {};
+    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+        return value(index).toString();
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    const size_t size = size_t(sqlite3_column_bytes(m_stmt, index));
+    LastText &last = m_last[size_t(index)];
+    if (last.text.isNull() || last.bytes.size() != size || std::memcmp(last.bytes.data(), data, size) != 0) {
+        last.bytes.assign(data, size);
+        last.text = QString::fromUtf8(data, qsizetype(size));
+        if (last.text.isNull())
+            last.text = QLatin1String(""); // an empty text is not Null
+    }
+    return last.text;
+}
+
+qint64 DbReader::toInt64(int index) const
+{
+    if (!valid(index))
+        return 0;
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_stmt, index);
+    return value(index).toLongLong();
+}
+
+OaDate DbReader::toDate(int index)
+{
+    if (isNull(index))
+        return OaDate::missing();
+    // The stored form "yyyy-MM-dd hh:mm:ss" straight from the engine's bytes;
+    // anything else goes the general way.
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_TEXT && sqlite3_column_bytes(m_stmt, index) == 19) {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        auto digits = [t](int at, int n) {
+            int v = 0;
+            for (int i = at; i < at + n; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        if (t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+            const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
+            const int h = digits(11, 2), mi = digits(14, 2), sec = digits(17, 2);
+            if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0 && QDate::isValid(y, mo, d) &&
+                QTime::isValid(h, mi, sec))
+                return OaDate::fromParts(y, mo, d, h, mi, sec);
+        }
+    }
+    return OaDate::fromIsoText(text(index));
+}
+
+bool DbReader::toYesNo(int index) const
+{
+    return !isNull(index) && toInt64(index) != 0;
 }
 
 qint64 LogDatabase::nextSeqNo(const QString &table)

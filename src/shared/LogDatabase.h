@@ -23,8 +23,11 @@
 #include <QVariantList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 // How program values are stored, in one place.
 namespace DbValue {
@@ -91,6 +94,54 @@ private:
     QString m_error;
 };
 
+// A forward-only walk that reads the engine's values by position, without a
+// variant per value: for reads of tens of thousands of values (a board of
+// every instrument) where the generic cursor's conversions cost most of the
+// time. Reading a value as another kind converts it the way a variant of the
+// stored value would be converted.
+class DbReader {
+public:
+    DbReader();
+    DbReader(DbReader &&) noexcept;
+    DbReader &operator=(DbReader &&) noexcept;
+    ~DbReader();
+
+    // False when the query could not run or a row could not be read.
+    bool ok() const { return m_ok; }
+    QString lastError() const { return m_error; }
+    // Moves to the next row; false after the last one or on an error.
+    bool next();
+    int columnCount() const { return m_columns; }
+    QString columnName(int index) const;
+    // A position outside the row reads as Null.
+    bool isNull(int index) const;
+    QVariant value(int index) const;
+    // A text like the one before it in the same column is shared, not made
+    // anew: names and units repeat down a whole table.
+    QString text(int index);
+    qint64 toInt64(int index) const;
+    int toInt(int index) const { return int(toInt64(index)); }
+    // As DbValue::toDate and DbValue::toYesNo read the same value.
+    OaDate toDate(int index);
+    bool toYesNo(int index) const;
+
+private:
+    friend class LogDatabase;
+    bool valid(int index) const { return m_stmt && m_row && index >= 0 && index < m_columns; }
+
+    // Keeps the connection alive for as long as the statement needs it.
+    std::shared_ptr<void> m_keepAlive;
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_columns = 0;
+    bool m_ok = false, m_row = false;
+    QString m_error;
+    struct LastText {
+        std::string bytes;
+        QString text;
+    };
+    std::vector<LastText> m_last;
+};
+
 class LogDatabase {
 public:
     LogDatabase();
@@ -123,6 +174,8 @@ public:
     bool scalar(const QString &sql, const QVariantList &params, QVariant &value);
     // A forward-only cursor; check ok().
     DbCursor cursor(const QString &sql, const QVariantList &params = {});
+    // A forward-only reader of the engine's values; check ok().
+    DbReader reader(const QString &sql, const QVariantList &params = {});
 
     // The next free sequence number of a table of the program's own: the
     // largest SeqNo plus one, or 1 in an empty table. 0 on error.

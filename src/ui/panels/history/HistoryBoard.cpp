@@ -111,6 +111,11 @@ void buildDateLayout(Table &t, bool needOnly, const QList<Instrument> &list, OaD
     for (const QVariant &v : names)
         gasCaptions << v.toString();
     const int cols = int(t.captions.size());
+    const QString blank;
+    if (!needOnly) {
+        t.rows.reserve(2 * list.size());
+        t.rowKeys.reserve(2 * list.size());
+    }
 
     int k = 0;
     for (const Instrument &in : list) {
@@ -127,12 +132,13 @@ void buildDateLayout(Table &t, bool needOnly, const QList<Instrument> &list, OaD
         }
         const bool showHi = !needOnly || anyHi;
         if (showHi) {
-            QStringList cells{label(k, true)};
-            cells << identity(in);
+            QStringList cells;
+            cells.reserve(cols);
+            cells << label(k, true) << identity(in);
             for (int n = 0; n < 7; ++n)
                 cells << dateCell(in.gas[size_t(n)], in.gas[size_t(n)].hiDate, gasCaptions[n]);
             cells << DueDate::GetDateText(in.writeDates);
-            addRow(t, cells, in.seqNo);
+            addRow(t, std::move(cells), in.seqNo);
             const int row = t.gridRows() - 1;
             for (int n = 0; n < 7; ++n)
                 colour(t, row, 4 + n, hi[size_t(n)]);
@@ -143,72 +149,118 @@ void buildDateLayout(Table &t, bool needOnly, const QList<Instrument> &list, OaD
         if (hasLow) {
             if (needOnly && !anyLo)
                 continue;
-            QStringList cells{label(k, false), QString(), QString(), QString()};
+            QStringList cells;
+            cells.reserve(cols);
+            cells << label(k, false) << blank << blank << blank;
             for (int n = 0; n < 7; ++n)
                 cells << dateCell(in.gas[size_t(n)], in.gas[size_t(n)].loDate, gasCaptions[n]);
-            cells << QString();
-            addRow(t, cells);
+            cells << blank;
+            addRow(t, std::move(cells));
             const int row = t.gridRows() - 1;
             for (int n = 0; n < 7; ++n)
                 colour(t, row, 4 + n, lo[size_t(n)]);
         } else if (showHi) {
             // The low-range marker: the record has no low range at all.
-            QStringList cells{label(k, false)};
+            QStringList cells;
+            cells.reserve(cols);
+            cells << label(k, false);
             while (cells.size() < cols)
-                cells << QString();
-            addRow(t, cells);
+                cells << blank;
+            addRow(t, std::move(cells));
         }
     }
 }
 
 // ---------------------------------------------------------- record layout
 
+// The reading texts of one fill: a board repeats the same few readings
+// (the span gases' values) thousands of times, each formatted once.
+class ReadingTexts {
+public:
+    QString text(const QString &stored, const GasSlot &g)
+    {
+        // Only the range the stored letter names plays a part in the text.
+        const bool high = stored.startsWith(QLatin1Char('H'));
+        const Key key{stored, high ? g.unit : g.unitLow, high ? g.point : g.pointLow};
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.cend())
+            it = m_texts.insert(key, ReadingText(stored, g));
+        return *it;
+    }
+
+private:
+    struct Key {
+        QString stored, unit;
+        int decimals;
+        bool operator==(const Key &o) const
+        {
+            return decimals == o.decimals && stored == o.stored && unit == o.unit;
+        }
+    };
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.stored, k.unit, k.decimals); }
+    QHash<Key, QString> m_texts;
+};
+
 void buildRecordLayout(Table &t, const Spec &s, const QList<Instrument> &list, OaDate now, int warn)
 {
     const int cols = int(t.captions.size());
     const int dueCol = cols - 1;
+    ReadingTexts readings;
+    DueDate::DueTexts dueTexts;
+    const QString blank;
+    const QString mark = QStringLiteral(" !");
+    t.rows.reserve(14 * list.size());
+    t.rowKeys.reserve(14 * list.size());
     int k = 0;
     for (const Instrument &in : list) {
         ++k;
-        const int first = t.gridRows();
-        for (int j = 0; j < 14; ++j)
-            addRow(t, QStringList());
+        const QStringList ids = identity(in);
         for (int j = 1; j <= 14; ++j) {
             const bool high = j <= 7;
             const int n = high ? j : j - 7;
             const GasSlot &g = in.gas[size_t(n - 1)];
-            const int row = first + j - 1;
-            QStringList &cells = t.rows[row - 1];
+            const int row = t.gridRows();
             const bool head = j == 1 || j == 8;
+            QStringList cells;
             if (!high && !g.loEnable) {
                 if (head) {
+                    cells.reserve(cols);
                     cells << label(k, false);
                     while (cells.size() < cols)
-                        cells << QString();
+                        cells << blank;
                     t.currentRow = row;
                     t.currentCol = dueCol;
                 }
+                addRow(t, std::move(cells));
                 continue;
             }
+            cells.reserve(cols);
             // The calibration board names the instrument on its enabled
             // low-range head row only by its label.
             const bool withIdentity = head && (high || !s.lifeWarning || !g.enable);
-            cells << (head ? label(k, high) : QString());
-            cells << (withIdentity ? identity(in) : QStringList{QString(), QString(), QString()});
-            const QString mark = s.lifeWarning && g.lifeWarning ? QStringLiteral(" !") : QString();
+            cells << (head ? label(k, high) : blank);
+            if (withIdentity)
+                cells << ids;
+            else
+                cells << blank << blank << blank;
+            const bool marked = s.lifeWarning && g.lifeWarning;
             if (g.enable) {
                 const QString &t1 = high ? g.hiText1 : g.loText1;
                 const QString &t2 = high ? g.hiText2 : g.loText2;
                 const OaDate date = high ? g.hiDate : g.loDate;
-                cells << g.name + mark << ReadingText(t1, g) << ReadingText(t2, g);
+                const QString after = readings.text(t2, g);
+                cells << (marked ? g.name + mark : g.name) << readings.text(t1, g) << after;
                 if (s.againColumn)
-                    cells << ReadingText(t2, g);
-                cells << DueDate::GetDueText(date, in.limitDays, now);
+                    cells << after;
+                cells << dueTexts.text(date, in.limitDays, now);
+                addRow(t, std::move(cells));
                 colour(t, row, dueCol, DueDate::GetDueColor(date, in.limitDays, true, now, warn));
             } else {
-                cells << DueDate::DashToEmpty(g.name) + mark;
+                const QString name = DueDate::DashToEmpty(g.name);
+                cells << (marked ? name + mark : name);
                 while (cells.size() < cols)
                     cells << kDashCell;
+                addRow(t, std::move(cells));
                 colour(t, row, dueCol, DueDate::kNoColour);
             }
         }
@@ -258,7 +310,7 @@ Table Build(Kind kind, Layout layout, const QList<Instrument> &instruments, OaDa
     return t;
 }
 
-bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString *error)
+bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString *error, bool withReadings)
 {
     const Spec &s = specOf(kind);
     out.clear();
@@ -268,10 +320,14 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
     QStringList wanted{QStringLiteral("SeqNo"),      QStringLiteral("SerialNo"),
                        QStringLiteral("UserID"),     QStringLiteral("StationID"),
                        QStringLiteral("WriteDates"), QLatin1String(s.limitColumn)};
-    for (int n = 1; n <= 7; ++n)
-        for (const char *suffix : {"Name", "Enable", "LoEnable", "LifeWarning", "Point", "Point_l", "Unit",
-                                   "Unit_l", s.hiDate, s.loDate, s.hiText1, s.hiText2, s.loText1, s.loText2})
+    for (int n = 1; n <= 7; ++n) {
+        for (const char *suffix : {"Name", "Enable", "LoEnable", s.hiDate, s.loDate})
             wanted << gasColumn(n, suffix);
+        if (withReadings)
+            for (const char *suffix : {"LifeWarning", "Point", "Point_l", "Unit", "Unit_l", s.hiText1,
+                                       s.hiText2, s.loText1, s.loText2})
+                wanted << gasColumn(n, suffix);
+    }
     QStringList present;
     for (const QString &col : db.columns(table))
         present << col.toLower();
@@ -284,86 +340,79 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
             *error = db.lastError().isEmpty() ? table : db.lastError();
         return false;
     }
-    DbCursor c = db.cursor(QStringLiteral("SELECT %1 FROM %2 ORDER BY WriteDates DESC, SeqNo DESC")
+    DbReader c = db.reader(QStringLiteral("SELECT %1 FROM %2 ORDER BY WriteDates DESC, SeqNo DESC")
                                .arg(select.join(QStringLiteral(", ")), table));
     if (!c.ok()) {
         if (error)
             *error = c.lastError();
         return false;
     }
-    const QString limit = QLatin1String(s.limitColumn);
     // Columns found by name once, read by position: a board of thousands of
     // rows would otherwise spend its time looking names up.
+    QHash<QString, int> index;
+    for (int i = 0; i < c.columnCount(); ++i)
+        index.insert(c.columnName(i).toLower(), i);
+    auto find = [&index](const QString &name) { return index.value(name.toLower(), -1); };
     struct Gas {
         int name, enable, loEnable, life, point, pointL, unit, unitL, hiDate, loDate, hi1, hi2, lo1, lo2;
     };
     std::array<Gas, 7> gas{};
-    int seq = -1, serial = -1, user = -1, station = -1, written = -1, lim = -1;
-    bool located = false;
-    auto at = [&c](int i) { return i < 0 ? QVariant() : c.value(i); };
+    const int seq = find(QStringLiteral("SeqNo")), serial = find(QStringLiteral("SerialNo")),
+              user = find(QStringLiteral("UserID")), station = find(QStringLiteral("StationID")),
+              written = find(QStringLiteral("WriteDates")), lim = find(QLatin1String(s.limitColumn));
+    for (int n = 1; n <= 7; ++n)
+        gas[size_t(n - 1)] = {
+            find(gasColumn(n, "Name")),        find(gasColumn(n, "Enable")),  find(gasColumn(n, "LoEnable")),
+            find(gasColumn(n, "LifeWarning")), find(gasColumn(n, "Point")),   find(gasColumn(n, "Point_l")),
+            find(gasColumn(n, "Unit")),        find(gasColumn(n, "Unit_l")),  find(gasColumn(n, s.hiDate)),
+            find(gasColumn(n, s.loDate)),      find(gasColumn(n, s.hiText1)), find(gasColumn(n, s.hiText2)),
+            find(gasColumn(n, s.loText1)),     find(gasColumn(n, s.loText2))};
+    const std::pair<int, const char *> required[] = {{serial, "SerialNo"},
+                                                     {user, "UserID"},
+                                                     {station, "StationID"},
+                                                     {written, "WriteDates"},
+                                                     {lim, s.limitColumn}};
     while (c.next()) {
-        if (!located) {
-            const DbRow first = c.row();
-            QHash<QString, int> index;
-            for (int i = 0; i < first.count(); ++i)
-                index.insert(first.columnName(i).toLower(), i);
-            auto find = [&](const QString &name) { return index.value(name.toLower(), -1); };
-            seq = find(QStringLiteral("SeqNo"));
-            serial = find(QStringLiteral("SerialNo"));
-            user = find(QStringLiteral("UserID"));
-            station = find(QStringLiteral("StationID"));
-            written = find(QStringLiteral("WriteDates"));
-            lim = find(limit);
-            for (int n = 1; n <= 7; ++n)
-                gas[size_t(n - 1)] = {find(gasColumn(n, "Name")),     find(gasColumn(n, "Enable")),
-                                      find(gasColumn(n, "LoEnable")), find(gasColumn(n, "LifeWarning")),
-                                      find(gasColumn(n, "Point")),    find(gasColumn(n, "Point_l")),
-                                      find(gasColumn(n, "Unit")),     find(gasColumn(n, "Unit_l")),
-                                      find(gasColumn(n, s.hiDate)),   find(gasColumn(n, s.loDate)),
-                                      find(gasColumn(n, s.hiText1)),  find(gasColumn(n, s.hiText2)),
-                                      find(gasColumn(n, s.loText1)),  find(gasColumn(n, s.loText2))};
-            located = true;
-        }
-        const std::pair<int, const char *> required[] = {{serial, "SerialNo"},
-                                                         {user, "UserID"},
-                                                         {station, "StationID"},
-                                                         {written, "WriteDates"},
-                                                         {lim, s.limitColumn}};
         for (const auto &[i, col] : required) {
-            if (at(i).isNull()) {
+            if (c.isNull(i)) {
                 if (error)
                     *error = QStringLiteral("%1: %2 has no value (serial number \"%3\")")
-                                 .arg(table, QLatin1String(col), at(serial).toString());
+                                 .arg(table, QLatin1String(col), c.text(serial));
                 out.clear();
                 return false;
             }
         }
-        Instrument in;
-        in.seqNo = at(seq).toLongLong();
-        in.serialNo = at(serial).toString();
-        in.userId = at(user).toString();
-        in.stationId = at(station).toString();
-        in.writeDates = DbValue::toDate(at(written));
-        in.limitDays = at(lim).toInt();
+        Instrument &in = out.emplaceBack();
+        in.seqNo = c.toInt64(seq);
+        in.serialNo = c.text(serial);
+        in.userId = c.text(user);
+        in.stationId = c.text(station);
+        in.writeDates = c.toDate(written);
+        in.limitDays = c.toInt(lim);
         for (int n = 0; n < 7; ++n) {
             const Gas &x = gas[size_t(n)];
             GasSlot &g = in.gas[size_t(n)];
-            g.name = at(x.name).toString();
-            g.enable = DbValue::toYesNo(at(x.enable));
-            g.loEnable = DbValue::toYesNo(at(x.loEnable));
-            g.lifeWarning = at(x.life).toInt() == 1;
-            g.point = at(x.point).toInt();
-            g.pointLow = at(x.pointL).toInt();
-            g.unit = at(x.unit).toString();
-            g.unitLow = at(x.unitL).toString();
-            g.hiDate = DbValue::toDate(at(x.hiDate));
-            g.loDate = DbValue::toDate(at(x.loDate));
-            g.hiText1 = at(x.hi1).toString();
-            g.hiText2 = at(x.hi2).toString();
-            g.loText1 = at(x.lo1).toString();
-            g.loText2 = at(x.lo2).toString();
+            g.name = c.text(x.name);
+            g.enable = c.toYesNo(x.enable);
+            g.loEnable = c.toYesNo(x.loEnable);
+            g.lifeWarning = c.toInt(x.life) == 1;
+            g.point = c.toInt(x.point);
+            g.pointLow = c.toInt(x.pointL);
+            g.unit = c.text(x.unit);
+            g.unitLow = c.text(x.unitL);
+            g.hiDate = c.toDate(x.hiDate);
+            g.loDate = c.toDate(x.loDate);
+            g.hiText1 = c.text(x.hi1);
+            g.hiText2 = c.text(x.hi2);
+            g.loText1 = c.text(x.lo1);
+            g.loText2 = c.text(x.lo2);
         }
-        out.append(std::move(in));
+    }
+    if (!c.ok()) {
+        if (error)
+            *error = c.lastError();
+        out.clear();
+        return false;
     }
     return true;
 }
@@ -377,7 +426,7 @@ Table Load(const QString &databasePath, Kind kind, Layout layout, OaDate now, in
         error = QStringLiteral("%1: no such database file").arg(databasePath);
     else if (!db.open(databasePath))
         error = db.lastError();
-    else if (ReadInstruments(db, kind, list, &error))
+    else if (ReadInstruments(db, kind, list, &error, layout == RecordLayout))
         return Build(kind, layout, list, now, warnDays);
     Table t;
     t.message = error;

@@ -59,7 +59,10 @@ struct Table {
 
 // Reads a board's table newest first. False with the reason on a database
 // failure or a row whose identity, write date or limit has no value.
-bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString *error);
+// Without readings the slots' readings, decimals, units and wear marks are
+// left out (only the record layout shows them).
+bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString *error,
+                     bool withReadings = true);
 // The board in a layout at the moment now with warnDays of warning.
 Table Build(Kind kind, Layout layout, const QList<Instrument> &instruments, OaDate now, int warnDays);
 // Opens the database file, reads and builds; on a failure the table is empty
