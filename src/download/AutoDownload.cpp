@@ -114,7 +114,7 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
     Result result;
     result.stamp = TimeStamp(options.started.isValid() ? options.started : QDateTime::currentDateTime());
 
-    DownloadPanel::RunState = DownloadPanel::RunAutomatic;
+    DownloadPanelState::RunState = DownloadPanelState::RunAutomatic;
     if (hooks.openProgress)
         hooks.openProgress();
     hooks.road.Info(modMain::LoadResText(kStartInfo), Severity::AutoStart);
@@ -187,7 +187,7 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         hooks.finished(ok);
     if (hooks.road.closeProgress)
         hooks.road.closeProgress();
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
 
     result.endProgram = ok && options.terminate;
     if (result.endProgram && hooks.endProgram)

@@ -1,11 +1,13 @@
 #pragma once
-// Process-wide state of the Download panel that its commands, the progress
-// window and the log navigator share. (The colours of the panel's lines are
-// the windows' choice: ui/shell/InfoColours.h.)
+// Process-wide state of the long operations the Download panel starts: the
+// download road, the automatic run, the FRAM dump and the panel's commands set
+// it, the progress window shows its texts by it, and the data view's file
+// writing marks itself in it. (The colours of the panel's lines are the
+// windows' choice: ui/shell/InfoColours.h.)
 
 #include <QtGlobal>
 
-namespace DownloadPanel {
+namespace DownloadPanelState {
 
 // Which long operation runs (a plain value, not a lock: every writer runs on
 // the user-interface thread and disables the commands that would start another).
@@ -23,4 +25,4 @@ inline qint32 RunState = RunIdle;
 // The automatic-mode flags and CompletelyRead live with the settings file
 // (shared/modSettings.h).
 
-} // namespace DownloadPanel
+} // namespace DownloadPanelState

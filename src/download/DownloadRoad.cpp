@@ -152,7 +152,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
     }
     info(hooks, kLogsStart, Severity::Progress);
     hooks.CommLog(modMain::LoadResText(kLogIntervalStart, {modMain::NowText()}));
-    DownloadPanel::RunState = DownloadPanel::RunTransfer;
+    DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
     if (hooks.showProgress)
         hooks.showProgress(modMain::LoadResText(kDownloadCaption));
 
@@ -218,7 +218,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 
     if (hooks.closeProgress)
         hooks.closeProgress();
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
 
     if (storeRead) {
         LogStore::Options options = storeOptions(hooks, link.ModelName());

@@ -83,7 +83,7 @@ QString ListingPath(const QString &folder)
 Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks &hooks)
 {
     Result result;
-    DownloadPanel::RunState = DownloadPanel::RunTransfer;
+    DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
     if (hooks.showProgress)
         hooks.showProgress(modMain::LoadResText(TextCaption));
     if (hooks.progressLabel)
@@ -115,7 +115,7 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
         modMain::LoadResText(TextLogFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     if (hooks.closeProgress)
         hooks.closeProgress();
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     hooks.Info(modMain::LoadResText(TextInfoFinished), Severity::AutoStart);
     if (result.outcome == Result::Cancelled) {
         hooks.Info(modMain::LoadResText(TextCancelled), Severity::Cancelled);

@@ -321,7 +321,7 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
     // "Now Writing" was up while the file was written, and is gone.
     EXPECT_EQ(host.writes, 1);
     EXPECT_FALSE(host.upload->Loaded());
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
 
     // No to the overwrite question leaves the file as it was.
     QFile::remove(csv);

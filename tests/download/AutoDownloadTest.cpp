@@ -63,7 +63,7 @@ struct AutoRun : ::testing::Test {
     void TearDown() override
     {
         OperationSettings::ClearPollDelay = savedDelay;
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     }
 
     AutoDownload::Options options(bool remove, bool terminate)
@@ -84,7 +84,7 @@ struct AutoRun : ::testing::Test {
         h.resetAfterPowerOff = [this] { ++resets; };
         h.finished = [this](bool ok) { finished << ok; };
         h.endProgram = [this] {
-            EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+            EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
             ++ends;
         };
         h.dumpFram = [this](const QString &) { ++dumps; };
@@ -138,7 +138,7 @@ TEST_F(AutoRun, GoodImageIsStoredClearedSwitchedOffAndEndsTheProgram)
     EXPECT_EQ(finished, QList<bool>{true});
     EXPECT_TRUE(r.endProgram);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
 
     ASSERT_FALSE(rec.info.isEmpty());
     EXPECT_EQ(rec.info.first().text, text(5401));
@@ -235,7 +235,7 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
             EXPECT_FALSE(rec.hasLine(text(5434), Severity::Progress));
             EXPECT_TRUE(rec.log.contains(text(5558)));
         }
-        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     }
 }
 

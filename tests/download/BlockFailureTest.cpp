@@ -164,7 +164,7 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         ASSERT_TRUE(roadtest::connectLink(link, pty));
         link.setDumpSettleTicks(0);
         roadtest::StallClock stall(sim, link);
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
         sim.clearLog();
         sim.injectFault(c.fault, -1, "EP,R," + blockName(failing));
@@ -216,7 +216,7 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
             EXPECT_FALSE(command.startsWith("RO,")) << command.toStdString();
         }
         EXPECT_EQ(sim.instrument().image, clean);
-        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
         downloaded = logRows(since);
     }
 

@@ -75,7 +75,7 @@ struct Rig {
         sim.clearLog();
         link.setDumpSettleTicks(0);
         stall = std::make_unique<roadtest::StallClock>(sim, link);
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &t) {
             if (t.startsWith("EP,R,") && onBlock)
                 onBlock(++blocks);
@@ -147,7 +147,7 @@ TEST(DownloadLogs, NoInstrumentConnectedTouchesNothing)
     uclZnif link;
     clsInstrument instrument;
     Recorder rec;
-    DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+    DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
     const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(
         link, instrument, scope.file(QStringLiteral("MORVEX.DAT")), false, rec.hooks());
     EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::NotConnected);
@@ -161,8 +161,8 @@ TEST(DownloadLogs, NoInstrumentConnectedTouchesNothing)
     // Neither the progress window nor the run state is touched.
     EXPECT_TRUE(rec.captions.isEmpty());
     EXPECT_EQ(rec.closed, 0);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunCompleteDownload);
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunCompleteDownload);
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     EXPECT_FALSE(QFile::exists(scope.file(QStringLiteral("MORVEX.DAT"))));
 }
 
@@ -175,7 +175,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
     {
         Rig rig;
         ASSERT_TRUE(rig.start());
-        DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+        DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
         int runStateAtStore = -1;
         qsizetype commandsAtClose = -1;
         DownloadRoad::Hooks hooks = rig.rec.hooks();
@@ -186,7 +186,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         const auto info = hooks.info;
         hooks.info = [&](const QString &t, Severity c) {
             if (t == text(5418)) // the store sequence's first line
-                runStateAtStore = DownloadPanel::RunState;
+                runStateAtStore = DownloadPanelState::RunState;
             info(t, c);
         };
         ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, hooks));
@@ -207,8 +207,8 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         EXPECT_EQ(rig.rec.captions, QStringList{text(6056)});
         EXPECT_EQ(rig.rec.closed, 1);
         EXPECT_TRUE(rig.rec.labels.isEmpty());
-        EXPECT_EQ(runStateAtStore, DownloadPanel::RunIdle);
-        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_EQ(runStateAtStore, DownloadPanelState::RunIdle);
+        EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
         EXPECT_TRUE(rig.rec.hasLine(text(5465), Severity::Progress));
         for (const Line &l : rig.rec.info)
             EXPECT_NE(l.severity, Severity::Failure) << l.text.toStdString();
@@ -286,7 +286,7 @@ TEST(DownloadLogs, CancelStopsTheTransferAndKeepsThePreviousImageAndRows)
         // The window reports the cancel itself: no failure text, no store.
         EXPECT_EQ(rig.rec.texts(), QStringList{text(5465)});
         EXPECT_EQ(rig.rec.closed, 1);
-        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
         EXPECT_LE(rig.blocks, atBlock + 1) << "no block asked for after the cancel";
         // The instrument is put back in step and the cancel request cleared.
         EXPECT_TRUE(linktest::waitUntil([&] { return rig.sim.commands().last() == QByteArray("IN,R,"); }));
@@ -460,7 +460,7 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
         red = red || l.severity == Severity::Failure;
     EXPECT_FALSE(rig.instrumentCleared());
     EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     if (stored) {
         EXPECT_FALSE(red);
         EXPECT_TRUE(readFile(rig.imagePath) == rig.simImage);

@@ -69,7 +69,7 @@ struct FramDumpRun : roadtest::LinkedInstrument {
     {
         DownloadRoad::Hooks h = rec.hooks();
         h.showProgress = [this, show = h.showProgress](const QString &caption) {
-            runStateAtShow << DownloadPanel::RunState;
+            runStateAtShow << DownloadPanelState::RunState;
             show(caption);
         };
         return h;
@@ -130,8 +130,8 @@ TEST_F(FramDumpRun, ListingHoldsTheWholeFramAndReplacesTheEarlierOne)
     EXPECT_EQ(rec.captions, QStringList{"FRAM Dump List"});
     EXPECT_EQ(rec.labels, QStringList{"Data download now"});
     EXPECT_EQ(rec.closed, 1);
-    EXPECT_EQ(runStateAtShow, QList<qint32>{DownloadPanel::RunTransfer});
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(runStateAtShow, QList<qint32>{DownloadPanelState::RunTransfer});
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     ASSERT_EQ(rec.log.size(), 2);
     EXPECT_TRUE(rec.log[0].startsWith(QLatin1String("--- Dump List Download Started. ---(")));
     EXPECT_TRUE(
@@ -211,7 +211,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         EXPECT_EQ(rec.texts(), (QStringList{text(5463), text(5464), text(c.infoText)}));
         EXPECT_EQ(rec.info.last().severity, c.severity);
         EXPECT_EQ(rec.closed, 1);
-        EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+        EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
         EXPECT_TRUE(rec.log.size() >= 2 &&
                     rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));
 
@@ -236,5 +236,5 @@ TEST_F(FramDumpRun, ListingThatCannotBeWrittenAsksForNothing)
     EXPECT_EQ(pagesAsked(), 0);
     EXPECT_EQ(rec.texts(), (QStringList{text(5463), text(5464), text(5466)}));
     EXPECT_EQ(rec.log.last(), r.error) << "the reason goes to the communication log";
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
 }

@@ -21,7 +21,7 @@
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
@@ -79,7 +79,7 @@ struct ProgramFolder : ::testing::Test {
         ShellGlobals::HiddenMode = false;
         modSettings::CommSettings = oldSettings;
         OperationSettings::ClearPollDelay = oldClearDelay;
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         QDir::setCurrent(oldCurrent);
     }
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -326,7 +326,7 @@ TEST_F(StartedProgram, CorruptedLogKeepsTheInstrumentAndTheProgramUntilTheLinkIs
     EXPECT_TRUE(window->downloadPanel()->chkAutoLoad[0]->isEnabled());
     EXPECT_TRUE(window->downloadPanel()->chkAutoLoad[1]->isEnabled());
     EXPECT_FALSE(window->downloadPanel()->chkAutoLoad[2]->isEnabled());
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
 
     // The next lost link ends it, in order.
@@ -351,14 +351,14 @@ TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
     window->TerminateProgram = [&] {
         ++ends;
         runReported = shown(5411);
-        runState = DownloadPanel::RunState;
+        runState = DownloadPanelState::RunState;
     };
     ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000))
         << window->rtbLog->Lines().join('\n').toStdString();
     linktest::pump(200);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(runReported) << "the run ends before the program";
-    EXPECT_EQ(runState, DownloadPanel::RunIdle);
+    EXPECT_EQ(runState, DownloadPanelState::RunIdle);
     EXPECT_TRUE(shown(5435)) << "the removal counts as failed";
     EXPECT_FALSE(shown(5410));
     EXPECT_FALSE(ops.poweredOff());
@@ -427,10 +427,10 @@ TEST_F(StartedProgram, CommandsStartNothingWhileTheAutomaticRunIsUnderWay)
         ++checked;
         for (QPushButton *b : window->downloadPanel()->cmdDown)
             enabledDuringRun << b->isEnabled();
-        stateBefore = DownloadPanel::RunState;
+        stateBefore = DownloadPanelState::RunState;
         window->downloadPanel()->cmdDown_Click(0);
         window->downloadPanel()->cmdInportDat_Click();
-        stateAfter = DownloadPanel::RunState;
+        stateAfter = DownloadPanelState::RunState;
     });
     start(storeimage::image({}));
     ASSERT_TRUE(linktest::waitUntil([&] { return shown(5407) || shown(5411); }, 20000))

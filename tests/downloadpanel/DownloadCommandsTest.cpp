@@ -16,7 +16,7 @@
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "ui/dialogs/frmUpload.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
@@ -197,7 +197,7 @@ TEST_F(SimWindow, InstrumentInformationOpensEverythingAndShowsNoCancelButton)
     EXPECT_EQ(colourOf(*m->rtbLog, line(5415)), Green);
     EXPECT_EQ(logLines(DownloadStarted), 0);
     EXPECT_EQ(logLines(DownloadFinished), 0);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
 }
 
 TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
@@ -211,18 +211,18 @@ TEST_F(SimWindow, CompleteDownloadStoresEveryKindAndTheImportStoresTheSameRows)
         frmUpload &w = m->UploadWindow();
         windowWithCancel = w.isVisible() && w.cmdUpload->isVisible();
         importLocked = !m->downloadPanel()->cmdInportDat->isEnabled();
-        runStateDuringTransfer = DownloadPanel::RunState;
+        runStateDuringTransfer = DownloadPanelState::RunState;
     });
     m->LogTreeStale = false;
     m->downloadPanel()->cmdDown[0]->click();
 
     EXPECT_TRUE(windowWithCancel);
     EXPECT_TRUE(importLocked);
-    EXPECT_EQ(runStateDuringTransfer, DownloadPanel::RunTransfer);
+    EXPECT_EQ(runStateDuringTransfer, DownloadPanelState::RunTransfer);
     // Everything opens, also log data and clear outside debug mode.
     EXPECT_EQ(downEnabled(), QList<bool>(6, true));
     EXPECT_TRUE(m->downloadPanel()->cmdInportDat->isEnabled());
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     EXPECT_TRUE(m->LogTreeStale);
     EXPECT_EQ(logLines(DownloadStarted), 1);
@@ -272,7 +272,7 @@ TEST_F(SimWindow, CancelDuringTheImageDownloadStoresNothingAndRestoresTheCommand
     EXPECT_EQ(logLines(DownloadFinished), 1);
     EXPECT_EQ(downEnabled(), AfterConnect);
     EXPECT_TRUE(m->cmdInst[5]->isEnabled());
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     EXPECT_TRUE(m->UploadWindow().Canceled());
     EXPECT_EQ(colourOf(*m->rtbLog, line(6059)), QColor(220, 0, 0));
@@ -288,7 +288,7 @@ TEST_F(SimWindow, CancelDuringTheInstrumentReadEndsOnceAndStillChecksTheClock)
     EXPECT_EQ(sent("EP,R,"), 0) << "no log stage";
     EXPECT_EQ(logLines(DownloadFinished), 1);
     EXPECT_TRUE(m->LogTreeStale);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_EQ(downEnabled(), AfterConnect);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     // The cancelled read still read the clock before XP: three days apart.
@@ -319,7 +319,7 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
     EXPECT_EQ(logLines(DownloadFinished), 0);
     EXPECT_EQ(colourOf(*m->rtbLog, line(5466)), Red);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     // The lost converter greys the lamp.
     EXPECT_TRUE(linktest::waitUntil(
@@ -459,7 +459,7 @@ TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
     EXPECT_EQ(colourOf(*m->rtbLog, line(5417)), Red);
     EXPECT_EQ(logLines(DownloadFinished), 0);
     EXPECT_EQ(downEnabled(), before);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
 }
 
@@ -471,13 +471,13 @@ TEST_F(SimWindow, LogDataCommandRunsAsATransferAndRestores)
     qint32 during = -1;
     bool cancelShown = false;
     onCommand("EP,R,", [&] {
-        during = DownloadPanel::RunState;
+        during = DownloadPanelState::RunState;
         cancelShown = m->UploadWindow().cmdUpload->isVisible();
     });
     m->downloadPanel()->cmdDown[2]->click();
-    EXPECT_EQ(during, DownloadPanel::RunTransfer);
+    EXPECT_EQ(during, DownloadPanelState::RunTransfer);
     EXPECT_TRUE(cancelShown);
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_EQ(downEnabled(), (QList<bool>{true, true, true, true, true, false}));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
     EXPECT_EQ(logLines(DownloadStarted), 0);

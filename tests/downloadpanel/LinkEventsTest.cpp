@@ -12,7 +12,7 @@
 #include "shared/modSettings.h"
 #include "support/LinkTestSupport.h"
 #include "ui/dialogs/frmUpload.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
@@ -183,7 +183,7 @@ TEST_F(WindowEvents, LinkMessagesGoToTheInformationBoxAndTransferProgressToThePr
     EXPECT_EQ(colourOf(*m->rtbLog, QStringLiteral("read ~1 as it is")), QColor(0, 0, 192));
     EXPECT_EQ(colourOf(*m->rtbLog, QStringLiteral("latest results")), QColor(0, 0, 192));
 
-    DownloadPanel::RunState = DownloadPanel::RunTransfer;
+    DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
     m->UploadWindow().Open();
     emit m->uclZN5840->DumpMessage(QStringLiteral("Block 0010 / 1FFF"));
     EXPECT_EQ(m->UploadWindow().Label(), QStringLiteral("Block 0010 / 1FFF"));
@@ -269,11 +269,11 @@ TEST_F(WindowEvents, CancelledDownloadFinishesOnce)
         b->setEnabled(true);
     m->downloadPanel()->cmdDown[2]->setEnabled(false);
     m->downloadPanel()->DisableCommands();
-    DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+    DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
     m->UploadWindow().Open();
     m->LogTreeStale = false;
     m->downloadPanel()->FinishCancelledDownload();
-    EXPECT_EQ(DownloadPanel::RunState, DownloadPanel::RunIdle);
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     EXPECT_FALSE(m->UploadWindow().Loaded());
     EXPECT_TRUE(m->LogTreeStale);
     EXPECT_EQ(downEnabled(), (QList<bool>{true, true, false, true, true, true}));

@@ -60,7 +60,7 @@ struct GlobalsScope {
     modSettings::FontSetting font = modSettings::AppFont;
     QString commSettings = modSettings::CommSettings;
     QString commPort = modSettings::CommPortNo;
-    qint32 runState = DownloadPanel::RunState;
+    qint32 runState = DownloadPanelState::RunState;
     int clearPollDelay = OperationSettings::ClearPollDelay;
 
     ~GlobalsScope()
@@ -80,7 +80,7 @@ struct GlobalsScope {
         modSettings::AppFont = font;
         modSettings::CommSettings = commSettings;
         modSettings::CommPortNo = commPort;
-        DownloadPanel::RunState = runState;
+        DownloadPanelState::RunState = runState;
         OperationSettings::ClearPollDelay = clearPollDelay;
     }
 };

@@ -28,12 +28,12 @@ struct UploadWindow : ::testing::Test {
     uclZnif link;
     QList<Info> info;
     frmUpload window{&owner, &link, [this](const QString &t, qint32 c) { info << Info{t, c}; }};
-    qint32 savedRunState = DownloadPanel::RunState;
+    qint32 savedRunState = DownloadPanelState::RunState;
 
     void TearDown() override
     {
         window.Unload();
-        DownloadPanel::RunState = savedRunState;
+        DownloadPanelState::RunState = savedRunState;
     }
     int px(double twips) const { return modMain::TwipsToPixels(twips, &window); }
 };
@@ -63,7 +63,7 @@ TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
     const double tpp = modMain::PixelsToTwips(1, &window);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.runState);
-        DownloadPanel::RunState = c.runState;
+        DownloadPanelState::RunState = c.runState;
         window.Open();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), text(c.text));
@@ -86,10 +86,10 @@ TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
 
 TEST_F(UploadWindow, ReopeningAnOpenWindowKeepsWhatTheCallerSet)
 {
-    DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+    DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
     window.Open(QStringLiteral("Download"));
     window.setLabel(QStringLiteral("block 12"));
-    DownloadPanel::RunState = DownloadPanel::RunIdle; // not read again while open
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle; // not read again while open
     window.Open(QStringLiteral("Download"));
     EXPECT_EQ(window.Label(), QStringLiteral("block 12"));
     EXPECT_TRUE(window.cmdUpload->isVisible());
@@ -105,7 +105,7 @@ TEST_F(UploadWindow, CancelByClickOrEscapeWorksOnceAndOutlivesTheWindow)
         SCOPED_TRACE(byEscape ? "Esc" : "click");
         info.clear();
         link.setCancel(false);
-        DownloadPanel::RunState = DownloadPanel::RunTransfer;
+        DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
         window.Open();
         EXPECT_FALSE(window.Canceled());
         if (byEscape)
@@ -118,7 +118,7 @@ TEST_F(UploadWindow, CancelByClickOrEscapeWorksOnceAndOutlivesTheWindow)
         EXPECT_FALSE(window.cmdUpload->isEnabled());
         ASSERT_EQ(info.size(), 1);
         EXPECT_EQ(info[0].text, text(6059));
-        EXPECT_EQ(info[0].colour, DownloadPanel::ColourCancelled);
+        EXPECT_EQ(info[0].colour, InfoColours::ColourCancelled);
         // A second press does nothing; the window never closes itself.
         pressEscape(window);
         window.cmdUpload->click();
@@ -136,7 +136,7 @@ TEST_F(UploadWindow, CancelByClickOrEscapeWorksOnceAndOutlivesTheWindow)
 
 TEST_F(UploadWindow, EscapeWithoutCancelButtonDoesNothing)
 {
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     window.Open();
     pressEscape(window);
     EXPECT_TRUE(window.isVisible());
@@ -147,7 +147,7 @@ TEST_F(UploadWindow, EscapeWithoutCancelButtonDoesNothing)
 
 TEST_F(UploadWindow, WindowModalAndShownWithoutWaiting)
 {
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     window.Open(); // returns at once: the caller goes on with its work
     EXPECT_EQ(window.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);

@@ -6,7 +6,7 @@
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/panels/browse/BrowsePanel.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/navigator/DataPanel.h"

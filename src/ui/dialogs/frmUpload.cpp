@@ -34,7 +34,7 @@ struct LoadTexts {
 };
 LoadTexts textsFor(qint32 runState)
 {
-    using namespace DownloadPanel;
+    using namespace DownloadPanelState;
     switch (runState) {
     case RunTransfer:
         return {TextUploading, true};
@@ -140,7 +140,7 @@ void frmUpload::Load()
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
-    const LoadTexts t = textsFor(DownloadPanel::RunState);
+    const LoadTexts t = textsFor(DownloadPanelState::RunState);
     const QString text = modMain::LoadResText(t.text);
     setWindowTitle(text);
     lblUpload->setText(text);
@@ -203,7 +203,7 @@ void frmUpload::cmdUpload_Click()
         m_link->AddLog(QStringLiteral("= User Cancel ="));
     }
     if (m_info)
-        m_info(modMain::LoadResText(TextCanceled), DownloadPanel::ColourCancelled);
+        m_info(modMain::LoadResText(TextCanceled), InfoColours::ColourCancelled);
     m_canceled = true;
     // One press is all an operation gets.
     cmdUpload->setEnabled(false);

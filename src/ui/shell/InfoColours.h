@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-namespace DownloadPanel {
+namespace InfoColours {
 
 constexpr qint32 Rgb(int r, int g, int b)
 {
@@ -46,4 +46,4 @@ constexpr qint32 InfoColour(Severity severity)
     return ColourFailure;
 }
 
-} // namespace DownloadPanel
+} // namespace InfoColours

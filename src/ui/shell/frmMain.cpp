@@ -6,7 +6,7 @@
 #include "shared/modMain.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -95,7 +95,7 @@ void frmMain::place(QWidget *w, const modLayout::TwipRect &r) const
 // ---------------------------------------------------------------- controls
 void frmMain::BuildControls()
 {
-    m_download = new DownloadPanelWidget(*this, m_inner);
+    m_download = new DownloadPanel(*this, m_inner);
     rtbLog = new InfoBox(m_download);
     rtbLog->setObjectName(QStringLiteral("rtbLog"));
     m_download->SetInfoBox(rtbLog);

@@ -27,7 +27,7 @@ class InfoBox;
 class BrowseDatasType;
 class BrowsePanel;
 class DataPanel;
-class DownloadPanelWidget;
+class DownloadPanel;
 class HistoryPanel;
 class InstrumentPanel;
 class LogNavigator;
@@ -129,7 +129,7 @@ public:
     std::array<QPushButton *, 7> cmdInst{};
     // The panel frames in menu order (each the panel widget itself).
     std::array<QGroupBox *, 7> fraMenu{};
-    DownloadPanelWidget *downloadPanel() const { return m_download; }
+    DownloadPanel *downloadPanel() const { return m_download; }
     InstrumentPanel *instrumentPanel() const { return m_instrument; }
     DataPanel *dataPanel() const { return m_data; }
     BrowsePanel *browsePanel() const { return m_browse; }
@@ -197,7 +197,7 @@ private:
     void CloseLinkAtUnload();
 
     QWidget *m_inner = nullptr;
-    DownloadPanelWidget *m_download = nullptr;
+    DownloadPanel *m_download = nullptr;
     bool openLinkPort(); // OpenLinkPort without the lamp
     InstrumentPanel *m_instrument = nullptr;
     DataPanel *m_data = nullptr;

@@ -14,7 +14,7 @@
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoColours.h"
@@ -95,7 +95,7 @@ void frmMain::ResetAfterPowerOff()
     FirstActivation = true;
     m_download->ReopenAutoModeBoxes();
     ShowStartPanel();
-    AddInfo(modMain::LoadResText(TextPowerOffComplete), DownloadPanel::ColourProgress);
+    AddInfo(modMain::LoadResText(TextPowerOffComplete), InfoColours::ColourProgress);
 }
 
 void frmMain::OnLinkLost()

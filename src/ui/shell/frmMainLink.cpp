@@ -3,7 +3,7 @@
 // the connection polls going and runs the settings panel's clocks.
 #include "ui/shell/frmMain.h"
 
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 
 #include "link/LinkGlobals.h"
 #include "link/OperationSettings.h"

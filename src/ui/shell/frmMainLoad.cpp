@@ -12,7 +12,7 @@
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/option/OptionPanel.h"

@@ -204,8 +204,8 @@ void BrowseCommands::exportTable()
         BusyPointer busy;
         // "Now Writing" while the file is written; the export never yields to
         // the event loop, the window only repaints itself now and then.
-        const qint32 runState = DownloadPanel::RunState;
-        DownloadPanel::RunState = DownloadPanel::RunWritingFile;
+        const qint32 runState = DownloadPanelState::RunState;
+        DownloadPanelState::RunState = DownloadPanelState::RunWritingFile;
         frmUpload *progress = m_host.WritingWindow();
         if (progress)
             progress->Open();
@@ -217,7 +217,7 @@ void BrowseCommands::exportTable()
         saved = DataSampleExport::SaveFile(path, source, options, &why);
         if (progress)
             progress->Unload();
-        DownloadPanel::RunState = runState;
+        DownloadPanelState::RunState = runState;
     }
     if (!saved) {
         MsgBox::Show(m_c.panel, why, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);

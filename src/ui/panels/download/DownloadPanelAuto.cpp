@@ -1,6 +1,6 @@
 // The automatic download mode of the download panel: its three boxes with
 // their questions and the run that starts when an instrument connects.
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 
 #include "download/AutoDownload.h"
 #include "download/DownloadRoad.h"
@@ -17,7 +17,7 @@
 #include <QDateTime>
 #include <QPushButton>
 
-void DownloadPanelWidget::ShowAutoModeSettings()
+void DownloadPanel::ShowAutoModeSettings()
 {
     AutoLoadClicksArmed = false;
     chkAutoLoad[0]->setChecked(modSettings::AutoLoad);
@@ -28,7 +28,7 @@ void DownloadPanelWidget::ShowAutoModeSettings()
     AutoLoadClicksArmed = true;
 }
 
-void DownloadPanelWidget::chkAutoLoad_Click(int index)
+void DownloadPanel::chkAutoLoad_Click(int index)
 {
     if (!AutoLoadClicksArmed || index < 0 || index > 2)
         return;
@@ -73,7 +73,7 @@ void DownloadPanelWidget::chkAutoLoad_Click(int index)
     AutoLoadClicksArmed = true;
 }
 
-bool DownloadPanelWidget::RunAutoDownload()
+bool DownloadPanel::RunAutoDownload()
 {
     ++m_autoRuns;
     AutoDownload::Options o;

@@ -3,7 +3,7 @@
 // image file. The work itself lies in the download road; these handlers lock
 // the panel, open the progress window, report and check the instrument's
 // clock.
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 
 #include "download/DownloadPanelState.h"
 #include "download/DownloadRoad.h"
@@ -68,11 +68,11 @@ void restoreEnabledFromTag(QWidget *w)
 }
 } // namespace
 
-DownloadRoad::Hooks DownloadPanelWidget::DownloadHooks()
+DownloadRoad::Hooks DownloadPanel::DownloadHooks()
 {
     DownloadRoad::Hooks h;
     h.info = [this](const QString &text, Severity severity) {
-        m_host.AddInfo(text, DownloadPanel::InfoColour(severity));
+        m_host.AddInfo(text, InfoColours::InfoColour(severity));
     };
     h.commLog = [this](const QString &text) { m_host.Link().AddLog(text); };
     h.instrumentShown = [this] { m_host.ShowInstrumentPanels(); };
@@ -84,7 +84,7 @@ DownloadRoad::Hooks DownloadPanelWidget::DownloadHooks()
     return h;
 }
 
-void DownloadPanelWidget::DisableCommands()
+void DownloadPanel::DisableCommands()
 {
     QPushButton *option = m_host.MenuButton(DownloadPanelHost::MenuOption);
     saveEnabledToTag(option);
@@ -101,7 +101,7 @@ void DownloadPanelWidget::DisableCommands()
         c->setEnabled(false);
 }
 
-void DownloadPanelWidget::RestoreCommands()
+void DownloadPanel::RestoreCommands()
 {
     restoreEnabledFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
     m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
@@ -111,7 +111,7 @@ void DownloadPanelWidget::RestoreCommands()
     ReopenAutoModeBoxes();
 }
 
-void DownloadPanelWidget::EnableAllCommands()
+void DownloadPanel::EnableAllCommands()
 {
     m_host.MenuButton(DownloadPanelHost::MenuOption)->setEnabled(true);
     m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
@@ -121,29 +121,29 @@ void DownloadPanelWidget::EnableAllCommands()
     ReopenAutoModeBoxes();
 }
 
-void DownloadPanelWidget::ReopenAutoModeBoxes()
+void DownloadPanel::ReopenAutoModeBoxes()
 {
     // Box 2 stays as it is: only a click on box 0 opens it.
     chkAutoLoad[0]->setEnabled(true);
     chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
 }
 
-void DownloadPanelWidget::FinishCancelledDownload()
+void DownloadPanel::FinishCancelledDownload()
 {
     m_host.Link().AddLog(modMain::LoadResText(TextDownloadFinished, modMain::NowText()));
     m_host.MarkLogTreeStale();
     m_host.UploadWindow().Unload();
-    DownloadPanel::RunState = DownloadPanel::RunIdle;
+    DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     RestoreCommands();
 }
 
-bool DownloadPanelWidget::DownloadInstrumentInfo()
+bool DownloadPanel::DownloadInstrumentInfo()
 {
     BusyCursor busy;
     return DownloadRoad::DownloadInstrumentInfo(m_host.Link(), m_host.CurrentInstrument(), DownloadHooks());
 }
 
-bool DownloadPanelWidget::DownloadLogs()
+bool DownloadPanel::DownloadLogs()
 {
     BusyCursor busy;
     const DownloadRoad::LogsResult r =
@@ -155,7 +155,7 @@ bool DownloadPanelWidget::DownloadLogs()
     return r.ok();
 }
 
-void DownloadPanelWidget::cmdInportDat_Click()
+void DownloadPanel::cmdInportDat_Click()
 {
     if (AutomaticRunUnderWay())
         return;
@@ -170,18 +170,18 @@ void DownloadPanelWidget::cmdInportDat_Click()
     RestoreCommands();
 }
 
-void DownloadPanelWidget::CheckInstrumentClock()
+void DownloadPanel::CheckInstrumentClock()
 {
     if (std::abs(m_host.CurrentInstrument().SysDateOffset().days()) > ClockToleranceDays)
-        m_host.AddInfo(modMain::LoadResText(TextClockApart), DownloadPanel::ColourFailure);
+        m_host.AddInfo(modMain::LoadResText(TextClockApart), InfoColours::ColourFailure);
 }
 
-bool DownloadPanelWidget::AutomaticRunUnderWay() const
+bool DownloadPanel::AutomaticRunUnderWay() const
 {
-    return m_autoRuns > 0 || DownloadPanel::RunState == DownloadPanel::RunAutomatic;
+    return m_autoRuns > 0 || DownloadPanelState::RunState == DownloadPanelState::RunAutomatic;
 }
 
-void DownloadPanelWidget::cmdDown_Click(int index)
+void DownloadPanel::cmdDown_Click(int index)
 {
     if (index < CompleteDownload || index > GetAndSave)
         return;
@@ -196,7 +196,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
 
     switch (index) {
     case CompleteDownload: {
-        DownloadPanel::RunState = DownloadPanel::RunCompleteDownload;
+        DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
         openProgress();
         link.AddLog(modMain::LoadResText(TextDownloadStart, modMain::NowText()));
         const bool infoOk = DownloadInstrumentInfo();
@@ -221,7 +221,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
             RestoreCommands();
         }
         upload.Unload();
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         break;
     }
     case InstrumentInfo:
@@ -234,7 +234,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
                 // The table is left as it was; the export logs the reason, the
                 // operator sees it too rather than nothing.
                 if (!ExportSettingsCsv(m_host.CurrentInstrument(), AppGlobals::AppFolder, &why))
-                    m_host.AddInfo(why, DownloadPanel::ColourFailure);
+                    m_host.AddInfo(why, InfoColours::ColourFailure);
             }
         } else {
             RestoreCommands();
@@ -242,12 +242,12 @@ void DownloadPanelWidget::cmdDown_Click(int index)
         upload.Unload();
         break;
     case LogData:
-        DownloadPanel::RunState = DownloadPanel::RunTransfer;
+        DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
         openProgress();
         DownloadLogs();
         RestoreCommands();
         upload.Unload();
-        DownloadPanel::RunState = DownloadPanel::RunIdle;
+        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         break;
     case DataClear:
         if (MsgBox::Show(window(), modMain::LoadResText(TextClearQuestion),
@@ -257,20 +257,20 @@ void DownloadPanelWidget::cmdDown_Click(int index)
             return; // no clock check after a No
         }
         if (!link.Connected()) {
-            m_host.AddInfo(modMain::LoadResText(TextClearNoResponse), DownloadPanel::ColourFailure);
+            m_host.AddInfo(modMain::LoadResText(TextClearNoResponse), InfoColours::ColourFailure);
             link.AddLog(modMain::LoadResText(TextClearFailedLog));
         } else {
-            m_host.AddInfo(modMain::LoadResText(TextClearStart), DownloadPanel::ColourProgress);
+            m_host.AddInfo(modMain::LoadResText(TextClearStart), InfoColours::ColourProgress);
             bool cleared;
             {
                 BusyCursor busy;
                 cleared = link.BodyDataClear();
             }
             if (cleared) {
-                m_host.AddInfo(modMain::LoadResText(TextClearComplete), DownloadPanel::ColourProgress);
+                m_host.AddInfo(modMain::LoadResText(TextClearComplete), InfoColours::ColourProgress);
             } else {
                 // A failed clear is a failure, whatever the instrument had answered.
-                m_host.AddInfo(modMain::LoadResText(TextClearFailed), DownloadPanel::ColourFailure);
+                m_host.AddInfo(modMain::LoadResText(TextClearFailed), InfoColours::ColourFailure);
                 link.AddLog(modMain::LoadResText(TextClearFailedLog));
             }
         }
@@ -288,7 +288,7 @@ void DownloadPanelWidget::cmdDown_Click(int index)
             break;
         }
         m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
-        m_host.AddInfo(modMain::LoadResText(TextPowerOff), DownloadPanel::ColourProgress);
+        m_host.AddInfo(modMain::LoadResText(TextPowerOff), InfoColours::ColourProgress);
         link.BodyPowerOff();
         m_host.ResetAfterPowerOff();
         // Option, Exit and the import come back; the six commands wait for

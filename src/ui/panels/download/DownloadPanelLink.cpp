@@ -2,7 +2,7 @@
 // instrument lights the lamps and opens the commands, a lost link greys them
 // and locks the commands, the link's messages go to the information box and
 // its transfer progress to the progress window.
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 
 #include "download/DownloadPanelState.h"
 #include "link/uclZnif.h"
@@ -35,20 +35,20 @@ constexpr int IrDATimedOut = 10060;
 constexpr int IrDAAddressInUse = 10048;
 } // namespace
 
-void DownloadPanelWidget::AttachLink()
+void DownloadPanel::AttachLink()
 {
     uclZnif *link = &m_host.Link();
-    connect(link, &uclZnif::OnConnect, this, &DownloadPanelWidget::uclZN5840_OnConnect);
-    connect(link, &uclZnif::ConnectRetry, this, &DownloadPanelWidget::uclZN5840_ConnectRetry);
-    auto message = [this](const QString &text) { m_host.AddInfo(text, DownloadPanel::ColourLinkMessage); };
+    connect(link, &uclZnif::OnConnect, this, &DownloadPanel::uclZN5840_OnConnect);
+    connect(link, &uclZnif::ConnectRetry, this, &DownloadPanel::uclZN5840_ConnectRetry);
+    auto message = [this](const QString &text) { m_host.AddInfo(text, InfoColours::ColourLinkMessage); };
     connect(link, &uclZnif::InstMessage, this, message);
     connect(link, &uclZnif::InterMessage, this, message);
     connect(link, &uclZnif::AlarmMessage, this, message);
-    connect(link, &uclZnif::DumpMessage, this, &DownloadPanelWidget::uclZN5840_DumpMessage);
-    connect(link, &uclZnif::IrDAError, this, &DownloadPanelWidget::uclZN5840_IrDAError);
+    connect(link, &uclZnif::DumpMessage, this, &DownloadPanel::uclZN5840_DumpMessage);
+    connect(link, &uclZnif::IrDAError, this, &DownloadPanel::uclZN5840_IrDAError);
     for (int i = 0; i < 6; ++i)
         connect(cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
-    connect(cmdInportDat, &QPushButton::clicked, this, &DownloadPanelWidget::cmdInportDat_Click);
+    connect(cmdInportDat, &QPushButton::clicked, this, &DownloadPanel::cmdInportDat_Click);
     // Clicks only: the program's own changes of the ticks never reach the handler.
     for (int i = 0; i < int(chkAutoLoad.size()); ++i)
         connect(chkAutoLoad[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkAutoLoad_Click(i); });
@@ -57,7 +57,7 @@ void DownloadPanelWidget::AttachLink()
         b->setEnabled(false);
 }
 
-void DownloadPanelWidget::SetDefaults()
+void DownloadPanel::SetDefaults()
 {
     LampOnColors = {VbRgb(0, 255, 0), VbRgb(0, 192, 0)};
     LampOffColors = {VbRgb(160, 160, 160), VbRgb(128, 128, 128)};
@@ -72,21 +72,21 @@ void DownloadPanelWidget::SetDefaults()
     chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
 }
 
-void DownloadPanelWidget::ShowPortLamp()
+void DownloadPanel::ShowPortLamp()
 {
     SetLamp(0, m_host.Link().PortOpen() ? LampOnColors : LampOffColors);
 }
 
-void DownloadPanelWidget::SetLamp(int index, const std::pair<qint32, qint32> &colours)
+void DownloadPanel::SetLamp(int index, const std::pair<qint32, qint32> &colours)
 {
     shpStatus[size_t(index)]->setColors(VbColorToQColor(colours.first), VbColorToQColor(colours.second));
 }
 
-void DownloadPanelWidget::uclZN5840_OnConnect()
+void DownloadPanel::uclZN5840_OnConnect()
 {
     if (!m_host.Link().Connected())
         return;
-    m_host.AddInfo(modMain::LoadResText(TextConnected), DownloadPanel::ColourConnection);
+    m_host.AddInfo(modMain::LoadResText(TextConnected), InfoColours::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOnColors);
     auto enableCommands = [this](bool autoRunGood) {
@@ -111,23 +111,23 @@ void DownloadPanelWidget::uclZN5840_OnConnect()
     enableCommands(false);
 }
 
-void DownloadPanelWidget::uclZN5840_ConnectRetry(int retryCount)
+void DownloadPanel::uclZN5840_ConnectRetry(int retryCount)
 {
     m_host.AddInfo(modMain::LoadResText(TextConnectRetry, QString::number(retryCount)),
-                   DownloadPanel::ColourProgress);
+                   InfoColours::ColourProgress);
 }
 
-void DownloadPanelWidget::uclZN5840_DumpMessage(const QString &message)
+void DownloadPanel::uclZN5840_DumpMessage(const QString &message)
 {
     m_host.UploadWindow().setLabel(message);
 }
 
-void DownloadPanelWidget::OnLinkLost()
+void DownloadPanel::OnLinkLost()
 {
     uclZnif &link = m_host.Link();
     // While the port stays open the link only gave up connecting: no line.
     if (!link.PortOpen())
-        m_host.AddInfo(modMain::LoadResText(TextDisconnected), DownloadPanel::ColourConnection);
+        m_host.AddInfo(modMain::LoadResText(TextDisconnected), InfoColours::ColourConnection);
     ShowPortLamp();
     SetLamp(1, LampOffColors);
     for (QPushButton *b : cmdDown)
@@ -145,18 +145,18 @@ void DownloadPanelWidget::OnLinkLost()
         m_host.RequestEndProgram();
 }
 
-void DownloadPanelWidget::uclZN5840_IrDAError(int errorNumber)
+void DownloadPanel::uclZN5840_IrDAError(int errorNumber)
 {
     if (errorNumber != IrDATimedOut && errorNumber != IrDAAddressInUse)
         return;
     const QString text = modMain::LoadResText(TextPortError);
-    m_host.AddInfo(text, DownloadPanel::ColourFailure);
+    m_host.AddInfo(text, InfoColours::ColourFailure);
     SetLamp(0, LampErrorColors);
     SetLamp(1, LampOffColors);
     MsgBox::Show(window(), text, modMain::LoadResText(TextPortErrorTitle), QMessageBox::Ok);
 }
 
-void DownloadPanelWidget::ShowLinkStatus()
+void DownloadPanel::ShowLinkStatus()
 {
     clsInstrument &instrument = m_host.CurrentInstrument();
     const bool linked = instrument.CommFlags() != 0 && m_host.Link().Status() != uclZnif::StatusNone;

@@ -1,4 +1,4 @@
-#include "ui/panels/download/DownloadPanelWidget.h"
+#include "ui/panels/download/DownloadPanel.h"
 
 #include "ui/shell/StatusLamp.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int LampLabel[4] = {0, 1, 8, 9};
 } // namespace
 
-DownloadPanelWidget::DownloadPanelWidget(DownloadPanelHost &host, QWidget *parent)
+DownloadPanel::DownloadPanel(DownloadPanelHost &host, QWidget *parent)
     : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
@@ -60,7 +60,7 @@ DownloadPanelWidget::DownloadPanelWidget(DownloadPanelHost &host, QWidget *paren
     cmdInportDat->setText(QStringLiteral("LOCAL BIN.DAT IMPORT"));
 }
 
-void DownloadPanelWidget::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
+void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     modLayout::DownloadSizes sizes;
     sizes.lblTitle0Width = s.twips(lblTitle->sizeHint().width());
@@ -91,7 +91,7 @@ void DownloadPanelWidget::Layout(const TwipScale &s, const modLayout::TwipRect &
     s.place(cmdInportDat, d.cmdInportDat);
 }
 
-bool DownloadPanelWidget::ApplyLanguageTexts()
+bool DownloadPanel::ApplyLanguageTexts()
 {
     using PanelKit::SetCaption;
     const bool all =

@@ -22,10 +22,10 @@ namespace DownloadRoad {
 struct Hooks;
 }
 
-class DownloadPanelWidget : public MenuPanel {
+class DownloadPanel : public MenuPanel {
     Q_OBJECT
 public:
-    DownloadPanelWidget(DownloadPanelHost &host, QWidget *parent);
+    DownloadPanel(DownloadPanelHost &host, QWidget *parent);
 
     void Layout(const TwipScale &scale, const modLayout::TwipRect &frame) override;
     bool ApplyLanguageTexts() override;
