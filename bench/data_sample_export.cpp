@@ -14,6 +14,7 @@
 #include "records/clsInterval.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
+#include "support/ExistingDatabase.h"
 #include "ui/export/DataSampleExport.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ struct LargestTrend {
         log.Interval->setSeqNo(1);
         log.Interval->setModelName(QString());
         TrendViewFlags::CondensedView = false;
-        if (!log.Interval->ReLoad(&error) && error.isEmpty())
+        if (!log.Interval->ReLoad(ExistingDatabase(), &error) && error.isEmpty())
             error = QStringLiteral("the trend was not reloaded");
         source.log = &log;
     }

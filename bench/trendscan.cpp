@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
+#include "support/ExistingDatabase.h"
 #include "support/StoreDatabase.h"
 
 #include <QCoreApplication>
@@ -148,7 +149,7 @@ static void BM_IntervalReloadLargest(benchmark::State &state)
     for (auto _ : state) {
         clsInterval r;
         r.setSeqNo(1);
-        benchmark::DoNotOptimize(r.ReLoad());
+        benchmark::DoNotOptimize(r.ReLoad(ExistingDatabase()));
         samples = r.DataCount();
         events = r.EventCount();
     }

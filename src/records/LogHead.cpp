@@ -365,17 +365,25 @@ void LoadGas(const DbRow &row, int group, LogGasRecord &gas)
     }
 }
 
-bool OpenForReload(LogDatabase &db, const QString &path, qint64 seqNo, const QString &model, DbRow &row,
-                   bool &found, bool &ok)
+bool OpenForReload(LogDatabase &db, const QString &path, QString *error)
+{
+    db.close();
+    if (path.isEmpty() || !QFile::exists(path))
+        return true;
+    if (db.open(path))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+bool FindForReload(LogDatabase &db, qint64 seqNo, const QString &model, DbRow &row, bool &found)
 {
     found = false;
-    ok = true;
-    if (path.isEmpty() || !QFile::exists(path))
-        return false;
-    ok = db.open(path) &&
-         db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                        {seqNo, model}, row, found);
-    return ok;
+    if (!db.isOpen())
+        return true;
+    return db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
+                          {seqNo, model}, row, found);
 }
 
 void Load(const DbRow &row, LogHeadRecord &record)

@@ -189,12 +189,15 @@ bool Insert(LogDatabase &db, const LogHeadRecord &record, const LogHeadColumns &
 void Load(const DbRow &row, LogHeadRecord &record);
 void LoadGas(const DbRow &row, int group, LogGasRecord &gas);
 
-// The first step of a record's reload: opens the database file at path and
-// reads the Log_head row SeqNo of exactly that model (found says whether
-// there is one). False when the reload ends here, with ok false when the file
-// could not be opened or read, true when no file is named or it is missing
-// (nothing stored to show is no failure).
-bool OpenForReload(LogDatabase &db, const QString &path, qint64 seqNo, const QString &model, DbRow &row,
-                   bool &found, bool &ok);
+// Opens the database a record's reload is handed. No file named, or none
+// there yet, leaves db closed and is no failure: a closed database holds
+// nothing stored to show, and every reload then leaves its record as it is.
+// False with the reason in *error when the file is there but cannot be opened.
+bool OpenForReload(LogDatabase &db, const QString &path, QString *error = nullptr);
+
+// The first step of a record's reload: the Log_head row SeqNo of exactly that
+// model (found says whether there is one). False when it could not be read;
+// on a closed database nothing is found and that is no failure.
+bool FindForReload(LogDatabase &db, qint64 seqNo, const QString &model, DbRow &row, bool &found);
 
 } // namespace LogHead

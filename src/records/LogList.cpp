@@ -165,9 +165,8 @@ bool Build(LogDatabase &db, const LogTree &tree, const QString &key, const QStri
             OaDate start = OaDate::missing(), end(0.0);
             if (!datesNull) {
                 QString periodError;
-                if (!modMain::FindPowerPeriodIn(db.path(), model,
-                                                row.value(QStringLiteral("SerialNo")).toString(), dates,
-                                                start, end, letter == u'Y', &periodError)) {
+                if (!modMain::FindPowerPeriod(db, model, row.value(QStringLiteral("SerialNo")).toString(),
+                                              dates, start, end, letter == u'Y', &periodError)) {
                     // Keeps the period of the row before, as a failed lookup leaves it.
                     if (!periodFailed && error)
                         *error = periodError;

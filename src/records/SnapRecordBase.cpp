@@ -4,7 +4,6 @@
 #include "records/LogHead.h"
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
@@ -114,7 +113,6 @@ void SnapRecordBase::ClearDatas()
     if (m_rows.size() > size_t(kFixedRows))
         m_rows.resize(kFixedRows);
     m_count = 0;
-    m_dbPath = AppGlobals::DatabasePath;
 }
 
 QVariant SnapRecordBase::GasBaseInfo(int kind) const

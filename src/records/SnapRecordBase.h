@@ -67,10 +67,6 @@ public:
     void setDuplicate(bool v) { m_duplicate = v; }
     bool Error() const { return m_error; }
     void setError(bool v) { m_error = v; }
-    // The database file the store and the reload use (copied from
-    // AppGlobals::DatabasePath by ClearDatas).
-    QString DatabaseFile() const { return m_dbPath; }
-
     void ClearDatas();
 
     QVariant GasBaseInfo(int kind) const;
@@ -99,8 +95,9 @@ protected:
     SnapRow *rowAt(int row);
     static bool gasInRange(int gas) { return gas >= 0 && gas < kGasSlots; }
 
-    // The reload shared by both records. False when the database could not be
-    // read; a missing file or a missing header row is no failure.
+    // The reload shared by both records, from db. False when the database
+    // could not be read; a closed database (no file) or a missing header row
+    // is no failure.
     struct RowQuery {
         QString table; // "SnapShot" or "Leak"
         bool withMode = false;
@@ -108,7 +105,7 @@ protected:
         int modeA = 0, modeB = 0; // the two mode bytes of that kind
         bool usePowerEvents = false;
     };
-    bool reload();
+    bool reload(LogDatabase &db);
     // What to load, decided once the selected log's header is in.
     virtual RowQuery rowQuery() const = 0;
     // The end of the period when it was found by a power-on alone.
@@ -120,7 +117,6 @@ protected:
     qint64 m_seqNo = 0;
     QString m_modelName;
     OaDate m_baseDate;
-    QString m_dbPath;
     clsInstrument *m_instrument = nullptr;
     bool m_duplicate = false;
     bool m_error = false;

@@ -3,7 +3,6 @@
 #include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "records/TrendVariant.h"
-#include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 #include "shared/modTrendFile.h"
 
@@ -25,7 +24,6 @@ void clsAlarm::ClearDatas()
     m_dataCount = 0;
     m_duplicate = 0;
     m_error = false;
-    m_databasePath = AppGlobals::DatabasePath;
     for (int ch = 0; ch < 7; ++ch)
         m_recordCount[size_t(ch)] = 0;
     m_head.clear();

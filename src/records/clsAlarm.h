@@ -70,9 +70,10 @@ public:
     qint16 LoFlag(qint64 index) const;
     float Value(int gas, qint64 index) const;
     void setValue(int gas, qint64 index, float v);
-    // Reads the stored recording SeqNo (and ModelName) back; false with a reason
-    // when the database or the trend file failed.
-    bool ReLoad(QString *error = nullptr);
+    // Reads the stored recording SeqNo (and ModelName) back from db and its
+    // trend file; false with a reason when the database or the trend file
+    // failed. A closed database (no file) reads nothing.
+    bool ReLoad(LogDatabase &db, QString *error = nullptr);
 
     static void PointUnit(quint8 dat, int &pt, QString &unit) { LogBlockHeader::pointUnit(dat, pt, unit); }
     bool SetHeaderA(const QByteArray &data, int &st);
@@ -93,7 +94,6 @@ private:
     QString m_key;
     qint64 m_seqNo = 0;
     qint64 m_dataCount = 0;
-    QString m_databasePath;
     clsInstrument *m_instrument = nullptr;
     int m_duplicate = 0;
     bool m_error = false;

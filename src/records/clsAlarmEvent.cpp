@@ -24,7 +24,6 @@ void clsAlarmEvent::ClearDatas()
         r.GasNo = 0;
         r.Events = 0;
     }
-    takeDatabasePath();
 }
 
 OaDate clsAlarmEvent::Dates(int row) const

@@ -84,13 +84,10 @@ bool clsAlarm::Update(LogDatabase &db, QString *error)
     return true;
 }
 
-bool clsAlarm::ReLoad(QString *error)
+bool clsAlarm::ReLoad(LogDatabase &db, QString *error)
 {
-    if (m_databasePath.isEmpty() || !QFile::exists(m_databasePath))
+    if (!db.isOpen())
         return true; // nothing stored to read
-    LogDatabase db;
-    if (!db.open(m_databasePath))
-        return fail(error, db.lastError());
     QString why;
     LogHeadRecord rec;
     bool found = false;

@@ -5,7 +5,6 @@
 #include "records/RecordVariant.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendVariant.h"
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
@@ -116,11 +115,6 @@ void clsEventLog::clearHeaderAndGases()
             g.AlarmH = kNoData;
         }
     }
-}
-
-void clsEventLog::takeDatabasePath()
-{
-    m_databasePath = AppGlobals::DatabasePath;
 }
 
 qint16 clsEventLog::eventCode(quint8 eventByte)

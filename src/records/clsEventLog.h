@@ -103,13 +103,14 @@ public:
     // Power and setting items are filed under the IDs of their Instrument.
     bool Update(LogDatabase &db, QString *error = nullptr);
 
-    // Reads the stored log's Log_head row (by SeqNo and ModelName) back into
-    // the header fields and gas records its kind reloads, a Null column giving
-    // that column's default; the setting item also reads its rows. A missing
-    // database file or row changes nothing and is no failure. A failure of
-    // the database, a missing column or a value that does not fit its field
-    // leaves the item as it was and returns false with the reason in *error.
-    bool ReLoad(QString *error = nullptr);
+    // Reads the stored log's Log_head row (by SeqNo and ModelName) in db back
+    // into the header fields and gas records its kind reloads, a Null column
+    // giving that column's default; the setting item also reads its rows. A
+    // closed database (no file) or a missing row changes nothing and is no
+    // failure. A failure of the database, a missing column or a value that
+    // does not fit its field leaves the item as it was and returns false with
+    // the reason in *error.
+    bool ReLoad(LogDatabase &db, QString *error = nullptr);
 
     // Resets the item to its defaults (see each kind for the rows).
     virtual void ClearDatas() = 0;
@@ -118,10 +119,6 @@ public:
     const EventLogHeader &Header() const { return m_header; }
     // The gas record of a table slot; nullptr outside the table.
     const EventGasRecord *GasRecord(int slot) const;
-    // The database file this item stores into and reloads from: the
-    // process-wide path as it was when the item was last cleared.
-    QString DatabaseFile() const { return m_databasePath; }
-
     // Log_head.Types of this kind and the name its header row carries.
     int LogType() const;
     QString LogName() const;
@@ -133,7 +130,6 @@ protected:
 
     // Steps of ClearDatas shared by the four kinds, in their order.
     void clearHeaderAndGases();
-    void takeDatabasePath();
 
     // Header A of an alarm or trouble block: the fields, the gas table and
     // the trailing date, lunch-break byte and interval. Never refuses a
@@ -197,7 +193,6 @@ protected:
     bool m_error = false;
     QString m_modelName;
     clsInstrument *m_instrument = nullptr;
-    QString m_databasePath;
     int m_rowCount = 0;
     int m_rowUpperBound;
     EventLogHeader m_header;

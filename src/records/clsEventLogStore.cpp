@@ -350,7 +350,7 @@ void takeGasField(const LogGasRecord &from, EventGasRecord &to, C c)
 
 } // namespace
 
-bool clsEventLog::ReLoad(QString *error)
+bool clsEventLog::ReLoad(LogDatabase &db, QString *error)
 {
     QString why;
     auto fail = [&] {
@@ -358,13 +358,8 @@ bool clsEventLog::ReLoad(QString *error)
             *error = why;
         return false;
     };
-    if (!QFileInfo::exists(m_databasePath))
+    if (!db.isOpen())
         return true;
-    LogDatabase db;
-    if (!db.open(m_databasePath)) {
-        why = db.lastError();
-        return fail();
-    }
     const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
     DbRow row;
     bool found = false;

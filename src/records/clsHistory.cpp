@@ -5,7 +5,6 @@
 #include "records/LogHead.h"
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainKeys.h"
@@ -104,7 +103,6 @@ clsHistory::clsHistory()
 
 void clsHistory::ClearDatas()
 {
-    m_dbPath = AppGlobals::DatabasePath;
     m_instrument = nullptr;
     m_error = false;
 

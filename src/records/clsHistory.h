@@ -91,14 +91,10 @@ public:
     clsInstrument *Instrument() const { return m_instrument; }
     void setInstrument(clsInstrument *v) { m_instrument = v; }
 
-    // The database file the store and the reload use (copied from
-    // AppGlobals::DatabasePath by ClearDatas).
-    QString DatabaseFile() const { return m_dbPath; }
-
-    // Loads the stored history SeqNo of model ModelName. False when the
-    // database could not be read; a missing file or an unknown row leaves an
-    // empty record and is no failure.
-    bool ReLoad();
+    // Loads the stored history SeqNo of model ModelName from db. False when
+    // the database could not be read; a closed database (no file) or an
+    // unknown row leaves an empty record and is no failure.
+    bool ReLoad(LogDatabase &db);
 
     // Merges readings of one gas into the entry of that date.
     void AddHistory(int gas, OaDate date, float before, float after, const QString &gasName);
@@ -202,7 +198,6 @@ private:
     QString m_modelName;
     bool m_error = false;
     clsInstrument *m_instrument = nullptr;
-    QString m_dbPath;
     int m_dataCount = 0;
     int m_dcount = 0;
 

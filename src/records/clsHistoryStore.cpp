@@ -232,13 +232,12 @@ QString gasLabel(const DbRow &row, int n)
 
 } // namespace
 
-bool clsHistory::ReLoad()
+bool clsHistory::ReLoad(LogDatabase &db)
 {
-    LogDatabase db;
     DbRow head;
-    bool found = false, ok = true;
-    if (!LogHead::OpenForReload(db, m_dbPath, m_seqNo, m_modelName, head, found, ok))
-        return ok;
+    bool found = false;
+    if (!LogHead::FindForReload(db, m_seqNo, m_modelName, head, found))
+        return false;
     // Only a history row of this model has test rows to show.
     if (!found)
         return true;

@@ -3,7 +3,6 @@
 #include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "records/TrendVariant.h"
-#include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
@@ -30,7 +29,6 @@ void clsInterval::ClearDatas()
     m_samples.clear();
     m_events.clear();
     m_eventOverflowNoted = false;
-    m_databasePath = AppGlobals::DatabasePath;
     for (int ch = 0; ch < 8; ++ch)
         m_sampleCount[size_t(ch)] = 0;
     m_duplicate = 0;

@@ -110,9 +110,10 @@ public:
     // reason in *error when the database refused it. Error() tells a log left
     // unstored because its duplicate check failed or its trend file is missing.
     bool Update(LogDatabase &db, QString *error = nullptr);
-    // Reads the stored log SeqNo (and ModelName) back; false with a reason when
-    // the database or the trend file failed. Nothing is shown.
-    bool ReLoad(QString *error = nullptr);
+    // Reads the stored log SeqNo (and ModelName) back from db and its trend
+    // file; false with a reason when the database or the trend file failed.
+    // A closed database (no file) reads nothing. Nothing is shown.
+    bool ReLoad(LogDatabase &db, QString *error = nullptr);
 
     OaDate DateTimes(qint64 index) const;
     void setDateTimes(qint64 index, OaDate d);
@@ -148,7 +149,6 @@ public:
     OaDate LastDataTime() const { return m_lastDataTime; }
     qint64 SampleCount(int ch) const { return m_sampleCount[size_t(ch)]; }
     qint64 Dcount() const { return m_head.Dcount; }
-    QString databasePath() const { return m_databasePath; }
     // DataFolder/yy/mm/<safe name>.Das; empty when FolderID or Names cannot name one.
     QString TrendFilePath() const;
 
@@ -161,7 +161,6 @@ private:
     QString m_modelName;
     OaDate m_baseDate;
     qint64 m_valueCount = 0;
-    QString m_databasePath;
     clsInstrument *m_instrument = nullptr;
     qint64 m_sampleCursor = 0;
     qint64 m_eventCursor = 0;

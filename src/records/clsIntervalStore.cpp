@@ -94,15 +94,12 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
     return true;
 }
 
-bool clsInterval::ReLoad(QString *error)
+bool clsInterval::ReLoad(LogDatabase &db, QString *error)
 {
     QString why;
     bool ok = true;
     QList<OaDate> loadedEventTimes;
-    if (!m_databasePath.isEmpty() && QFile::exists(m_databasePath)) {
-        LogDatabase db;
-        if (!db.open(m_databasePath))
-            return fail(error, db.lastError());
+    if (db.isOpen()) {
         LogHeadRecord rec;
         bool found = false;
         if (!TrendStore::loadHeadRow(db, m_seqNo, m_modelName, rec, found, &why))

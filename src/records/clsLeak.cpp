@@ -12,9 +12,9 @@ clsLeak::clsLeak() : SnapRecordBase(Flavour::Leak)
     ClearDatas();
 }
 
-bool clsLeak::ReLoad()
+bool clsLeak::ReLoad(LogDatabase &db)
 {
-    return reload();
+    return reload(db);
 }
 
 SnapRecordBase::RowQuery clsLeak::rowQuery() const

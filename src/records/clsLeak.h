@@ -13,9 +13,10 @@ public:
     int LeakCount() const { return m_count; }
     void setLeakCount(int v) { m_count = v; }
 
-    // Loads the selected leak check and its period's list. False when the
-    // database could not be read.
-    bool ReLoad();
+    // Loads the selected leak check and its period's list from db. False when
+    // the database could not be read; a closed database (no file) changes
+    // nothing.
+    bool ReLoad(LogDatabase &db);
 
     // Row getters; a row or gas outside the table reads the cleared value.
     QString GasLoFlag(int row) const;

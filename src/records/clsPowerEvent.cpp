@@ -19,7 +19,6 @@ void clsPowerEvent::ClearDatas()
     clearHeaderAndGases();
     for (int i = 0; i < kRowBound; ++i)
         m_rows[std::size_t(i)] = PowerEventRow{0, 0, OaDate::missing(), false};
-    takeDatabasePath();
 }
 
 qint32 clsPowerEvent::LogCnt(int row) const

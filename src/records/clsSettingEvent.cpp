@@ -14,7 +14,6 @@ void clsSettingEvent::ClearDatas()
     clearHeaderAndGases();
     for (int i = 0; i < kRowBound; ++i)
         m_rows[std::size_t(i)] = SettingEventRow{0, OaDate::missing(), QString(), QString()};
-    takeDatabasePath();
 }
 
 QString clsSettingEvent::SettingsImageText(const QByteArray &block)

@@ -40,8 +40,9 @@ public:
     // transaction (a savepoint inside the caller's) on db.
     bool Update(LogDatabase &db);
     // Loads the selected snapshot and every snapshot of its kind, instrument
-    // and model in its period of use. False when the database could not be read.
-    bool ReLoad();
+    // and model in its period of use from db. False when the database could
+    // not be read; a closed database (no file) changes nothing.
+    bool ReLoad(LogDatabase &db);
 
 private:
     bool store(LogDatabase &db, int types, bool leak);

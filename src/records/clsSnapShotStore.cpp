@@ -194,9 +194,9 @@ SnapRecordBase::RowQuery clsSnapShot::rowQuery() const
     return q;
 }
 
-bool clsSnapShot::ReLoad()
+bool clsSnapShot::ReLoad(LogDatabase &db)
 {
-    return reload();
+    return reload(db);
 }
 // ---- Reload -----------------------------------------------------------------
 
@@ -257,20 +257,21 @@ OaDate SnapRecordBase::periodEndWithoutPowerOff(LogDatabase &, OaDate date) cons
     return date;
 }
 
-bool SnapRecordBase::reload()
+bool SnapRecordBase::reload(LogDatabase &db)
 {
-    LogDatabase db;
+    if (!db.isOpen())
+        return true;
     DbRow head;
-    bool found = false, ok = true;
-    if (!LogHead::OpenForReload(db, m_dbPath, m_seqNo, m_modelName, head, found, ok))
-        return ok;
+    bool found = false;
+    if (!LogHead::FindForReload(db, m_seqNo, m_modelName, head, found))
+        return false;
     if (found)
         loadHeader(head);
     const RowQuery q = rowQuery();
 
     // The period of use that holds the selected log.
-    if (!modMain::FindPowerPeriodIn(m_dbPath, m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd,
-                                    q.usePowerEvents))
+    if (!modMain::FindPowerPeriod(db, m_modelName, m_serialNo, m_dates, m_periodStart, m_periodEnd,
+                                  q.usePowerEvents))
         return false;
     if (q.usePowerEvents && m_periodStart != m_dates && m_periodEnd == m_dates)
         m_periodEnd = periodEndWithoutPowerOff(db, m_dates);

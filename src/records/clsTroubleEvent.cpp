@@ -17,7 +17,6 @@ void clsTroubleEvent::ClearDatas()
         r.Dates = now;
         r.Events = 0;
     }
-    takeDatabasePath();
 }
 
 // The same field as Dates, with day number 0 outside the rows.

@@ -1,6 +1,5 @@
 #include "shared/modMainPowerPeriod.h"
 
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 
 namespace modMain {
@@ -13,16 +12,15 @@ constexpr int kSerialBlanks = 2;
 
 } // namespace
 
-bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
-                       OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
+bool FindPowerPeriod(LogDatabase &db, const QString &model, const QString &serialNo, OaDate moment,
+                     OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
 {
-    LogDatabase db;
     auto failed = [&]() {
         if (error)
-            *error = db.lastError();
+            *error = db.isOpen() ? db.lastError() : QStringLiteral("The log database is not open.");
         return false;
     };
-    if (!db.open(databasePath))
+    if (!db.isOpen())
         return failed();
 
     const QString serial = DbValue::text(serialNo, kSerialBlanks);
@@ -64,11 +62,16 @@ bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const 
     return true;
 }
 
-bool FindPowerPeriod(const QString &model, const QString &serialNo, OaDate moment, OaDate &start, OaDate &end,
-                     bool usePowerEvents, QString *error)
+bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
+                       OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
 {
-    return FindPowerPeriodIn(AppGlobals::DatabasePath, model, serialNo, moment, start, end, usePowerEvents,
-                             error);
+    LogDatabase db;
+    if (!db.open(databasePath)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return FindPowerPeriod(db, model, serialNo, moment, start, end, usePowerEvents, error);
 }
 
 } // namespace modMain

@@ -6,9 +6,11 @@
 
 #include <QString>
 
+class LogDatabase;
+
 namespace modMain {
 
-// Finds in the log database (AppGlobals::DatabasePath) the period that holds
+// Finds in the open log database db the period that holds
 // moment for the instrument of that model and serial number:
 //  - usePowerEvents: from the last power-on before the moment to the first
 //    power-off after it;
@@ -19,8 +21,8 @@ namespace modMain {
 // is searched as two blanks, the form in which the logs store it.
 // False with the engine's message in error when the database cannot be read;
 // an output keeps its value unless a step before the failure set it.
-bool FindPowerPeriod(const QString &model, const QString &serialNo, OaDate moment, OaDate &start, OaDate &end,
-                     bool usePowerEvents, QString *error = nullptr);
+bool FindPowerPeriod(LogDatabase &db, const QString &model, const QString &serialNo, OaDate moment,
+                     OaDate &start, OaDate &end, bool usePowerEvents, QString *error = nullptr);
 // The same on a named database file.
 bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
                        OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents,

@@ -4,6 +4,7 @@
 // life marks, the range of each reading and the emphasised verdicts.
 #include "KindTableSupport.h"
 #include "records/clsHistory.h"
+#include "support/ExistingDatabase.h"
 #include "ui/panels/browse/BrowseHistoryTables.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         h.ClearDatas();
         h.setSeqNo(seqNo);
         h.setModelName(kModel);
-        EXPECT_TRUE(h.ReLoad());
+        EXPECT_TRUE(h.ReLoad(ExistingDatabase()));
         return h;
     }
 };
@@ -198,7 +199,7 @@ TEST_F(HistoryTables, BuilderImageHistoriesFillTheirTables)
         h.ClearDatas();
         h.setSeqNo(heads[0].value(QStringLiteral("SeqNo")).toLongLong());
         h.setModelName(heads[0].value(QStringLiteral("Model")).toString());
-        ASSERT_TRUE(h.ReLoad());
+        ASSERT_TRUE(h.ReLoad(ExistingDatabase()));
         const int stored =
             int(rows(QStringLiteral("SELECT SeqNo FROM %1").arg(types == 3 ? "cHistory" : "Bump")).size());
         ASSERT_EQ(h.DataCount(), stored);

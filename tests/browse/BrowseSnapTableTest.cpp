@@ -6,6 +6,7 @@
 #include "KindTableSupport.h"
 #include "records/clsLeak.h"
 #include "records/clsSnapShot.h"
+#include "support/ExistingDatabase.h"
 #include "ui/panels/browse/BrowseSnapTables.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
         r.ClearDatas();
         r.setSeqNo(seqNo);
         r.setModelName(kModel);
-        ASSERT_TRUE(r.ReLoad());
+        ASSERT_TRUE(r.ReLoad(ExistingDatabase()));
     }
 };
 

@@ -4,6 +4,7 @@
 // columns. The returned text (Copy) is the file's text without the mark.
 #include "ExportFixtures.h"
 
+#include "support/ExistingDatabase.h"
 #include "support/LocaleScope.h"
 #include "ui/grid/VsGridModel.h"
 
@@ -240,7 +241,7 @@ TEST_F(DataSampleGolden, CalibrationHistoryAndBumpTest)
     cal.History = std::make_shared<clsHistory>();
     cal.History->setSeqNo(cal.SeqNo);
     cal.History->setModelName(kModel);
-    ASSERT_TRUE(cal.History->ReLoad());
+    ASSERT_TRUE(cal.History->ReLoad(ExistingDatabase()));
     ASSERT_EQ(cal.History->DataCount(), 2);
     Source s;
     s.log = &cal;
@@ -250,7 +251,7 @@ TEST_F(DataSampleGolden, CalibrationHistoryAndBumpTest)
     bump.History = std::make_shared<clsHistory>();
     bump.History->setSeqNo(bump.SeqNo);
     bump.History->setModelName(kModel);
-    ASSERT_TRUE(bump.History->ReLoad());
+    ASSERT_TRUE(bump.History->ReLoad(ExistingDatabase()));
     ASSERT_EQ(bump.History->DataCount(), 2);
     s.log = &bump;
     checkGolden(QStringLiteral("bump"), s, kPlainVariants);
@@ -372,7 +373,7 @@ TEST_F(DataSampleGolden, SnapshotsAndBenzeneMode)
     snap.Snap->ClearDatas();
     snap.Snap->setSeqNo(snap.SeqNo);
     snap.Snap->setModelName(kModel);
-    ASSERT_TRUE(snap.Snap->ReLoad());
+    ASSERT_TRUE(snap.Snap->ReLoad(ExistingDatabase()));
     ASSERT_EQ(snap.Snap->SnapCount(), 2);
     Source s;
     s.log = &snap;
@@ -383,7 +384,7 @@ TEST_F(DataSampleGolden, SnapshotsAndBenzeneMode)
     benzene.Benzene->ClearDatas();
     benzene.Benzene->setSeqNo(benzene.SeqNo);
     benzene.Benzene->setModelName(kModel);
-    ASSERT_TRUE(benzene.Benzene->ReLoad());
+    ASSERT_TRUE(benzene.Benzene->ReLoad(ExistingDatabase()));
     ASSERT_EQ(benzene.Benzene->SnapCount(), 2);
     s.log = &benzene;
     checkGolden(QStringLiteral("benzene"), s, kPlainVariants);

@@ -25,6 +25,7 @@
 #include "shared/LogSchema.h"
 #include "shared/OaDate.h"
 #include "shared/modMainTexts.h"
+#include "support/ExistingDatabase.h"
 #include "support/TrendTestSupport.h"
 #include "ui/export/DataSampleExport.h"
 
@@ -259,7 +260,7 @@ protected:
         log.Interval->setSeqNo(seqNo);
         log.Interval->setModelName(kModel);
         QString why;
-        EXPECT_TRUE(log.Interval->ReLoad(&why)) << why.toStdString();
+        EXPECT_TRUE(log.Interval->ReLoad(ExistingDatabase(), &why)) << why.toStdString();
         return log;
     }
 

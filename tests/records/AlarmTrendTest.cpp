@@ -10,6 +10,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
+#include "support/ExistingDatabase.h"
 #include "support/StoreDatabase.h"
 #include "support/TrendTestSupport.h"
 
@@ -373,7 +374,7 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     r.setModelName(QStringLiteral("MX-6"));
     r.setSeqNo(1);
     QString why;
-    ASSERT_TRUE(r.ReLoad(&why)) << why.toStdString();
+    ASSERT_TRUE(r.ReLoad(ExistingDatabase(), &why)) << why.toStdString();
     ASSERT_EQ(r.DataCount(), 720);
     EXPECT_EQ(r.DateTimes(360), OaDate::fromParts(2022, 9, 1, 8, 30, 0)); // the alarm moment
     EXPECT_FLOAT_EQ(r.Value(0, 0), 20.9f);
@@ -417,7 +418,7 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     f.scan();
     clsAlarm r;
     r.setSeqNo(1);
-    EXPECT_TRUE(r.ReLoad()); // no database file: nothing happens
+    EXPECT_TRUE(r.ReLoad(ExistingDatabase())); // no database file: nothing happens
     EXPECT_EQ(r.DataCount(), 0);
     QString error;
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath, &error));
@@ -425,7 +426,7 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     TrendViewFlags::ExportRawData = true;
     clsAlarm r2;
     r2.setSeqNo(1);
-    EXPECT_TRUE(r2.ReLoad());
+    EXPECT_TRUE(r2.ReLoad(ExistingDatabase()));
     TrendViewFlags::ExportRawData = false;
     QFile csv(f.scope.file(QStringLiteral("al01083000_AL-1.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

@@ -4,7 +4,6 @@
 #include "records/clsPowerEvent.h"
 #include "records/clsSettingEvent.h"
 #include "records/clsTroubleEvent.h"
-#include "shared/AppGlobals.h"
 #include "support/LocaleScope.h"
 
 #include <QLocale>
@@ -217,28 +216,22 @@ TEST(EventItem, GasBaseInfoSetter)
 
 TEST(EventItem, ClearDatasResetsWhatThePartNames)
 {
-    AppGlobals::DatabasePath = QStringLiteral("/tmp/first.db");
     clsPowerEvent p;
-    EXPECT_EQ(p.DatabaseFile(), QStringLiteral("/tmp/first.db"));
     p.setKey(QStringLiteral(" L0"));
     p.setModelName(QStringLiteral("M"));
     p.setError(true);
     p.setGasBaseInfo(1, 12);
     p.setSeqNo(9);
-    AppGlobals::DatabasePath = QStringLiteral("/tmp/second.db");
-    EXPECT_EQ(p.DatabaseFile(), QStringLiteral("/tmp/first.db"));
     p.ClearDatas();
     EXPECT_EQ(p.Key(), QStringLiteral(" L0"));
     EXPECT_EQ(p.ModelName(), QStringLiteral("M"));
     EXPECT_FALSE(p.Error());
     EXPECT_EQ(p.GasBaseInfo(1).toInt(), 12); // LogNo is kept
     EXPECT_EQ(p.SeqNo(), 0);
-    EXPECT_EQ(p.DatabaseFile(), QStringLiteral("/tmp/second.db"));
 
     // Alarm and trouble items keep Error through ClearDatas.
     clsAlarmEvent a;
     a.setError(true);
     a.ClearDatas();
     EXPECT_TRUE(a.Error());
-    AppGlobals::DatabasePath.clear();
 }

@@ -7,6 +7,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/ExistingDatabase.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -82,7 +83,7 @@ TEST_F(EventReload, MissingFileOrRowChangesNothing)
     p.setGasBaseInfo(0, QStringLiteral("kept"));
     select(p, 1, QStringLiteral("MX"));
     QString error;
-    EXPECT_TRUE(p.ReLoad(&error));
+    EXPECT_TRUE(p.ReLoad(ExistingDatabase(), &error));
     EXPECT_EQ(p.Header().Names, QStringLiteral("kept"));
 
     // The SeqNo exists only under another model.
@@ -91,7 +92,7 @@ TEST_F(EventReload, MissingFileOrRowChangesNothing)
     clsTroubleEvent t;
     t.setGasBaseInfo(0, QStringLiteral("kept"));
     select(t, 1, QStringLiteral("MX"));
-    EXPECT_TRUE(t.ReLoad(&error));
+    EXPECT_TRUE(t.ReLoad(ExistingDatabase(), &error));
     EXPECT_EQ(t.Header().Names, QStringLiteral("kept"));
 }
 
@@ -110,7 +111,7 @@ TEST_F(EventReload, NullColumnsGiveTheirDefaults)
         item->setModelName(QStringLiteral("MX"));
         item->setGasBaseInfo(11, 3); // Sampling: read back only by power and setting items
         QString error;
-        ASSERT_TRUE(item->ReLoad(&error)) << error.toStdString();
+        ASSERT_TRUE(item->ReLoad(ExistingDatabase(), &error)) << error.toStdString();
         const EventLogHeader &h = item->Header();
         EXPECT_EQ(h.Names, QStringLiteral("Name None"));
         EXPECT_GE(h.Dates.toDateTime(), before);
@@ -180,7 +181,7 @@ TEST_F(EventReload, EachKindReadsExactlyItsColumns)
 
     clsAlarmEvent a;
     select(a, 3, QStringLiteral("MX'6"));
-    ASSERT_TRUE(a.ReLoad());
+    ASSERT_TRUE(a.ReLoad(ExistingDatabase()));
     EXPECT_EQ(a.Header().Names, QStringLiteral("Alarm Events"));
     EXPECT_EQ(a.Header().UserID, k16Dashes);
     EXPECT_EQ(a.Header().StationID, QStringLiteral("ST 1"));
@@ -203,14 +204,14 @@ TEST_F(EventReload, EachKindReadsExactlyItsColumns)
 
     clsTroubleEvent t;
     select(t, 3, QStringLiteral("MX'6"));
-    ASSERT_TRUE(t.ReLoad());
+    ASSERT_TRUE(t.ReLoad(ExistingDatabase()));
     EXPECT_EQ(t.GasRecord(6)->Name, QString()); // gases 7 and 8 are not read
     EXPECT_EQ(t.GasRecord(4)->Unit, QStringLiteral("%LEL"));
     EXPECT_FLOAT_EQ(t.GasRecord(1)->Full_l, 25.f);
 
     clsPowerEvent p;
     select(p, 3, QStringLiteral("MX'6"));
-    ASSERT_TRUE(p.ReLoad());
+    ASSERT_TRUE(p.ReLoad(ExistingDatabase()));
     EXPECT_EQ(p.Header().Dcount, 12);
     EXPECT_EQ(p.Header().LunchBreak, 2);
     EXPECT_EQ(p.Header().LogNo, 0);
@@ -228,7 +229,7 @@ TEST_F(EventReload, AValueThatDoesNotFitLeavesTheItemAsItWas)
     clsTroubleEvent t;
     select(t, 4, QStringLiteral("MX"));
     QString error;
-    EXPECT_FALSE(t.ReLoad(&error));
+    EXPECT_FALSE(t.ReLoad(ExistingDatabase(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(t.Header().Names, QString());
     EXPECT_FLOAT_EQ(t.GasRecord(0)->Full, -10000.f);
@@ -247,7 +248,7 @@ TEST_F(EventReload, SettingRowsComeBackInSeqNoOrder)
 
     clsSettingEvent s;
     select(s, 5, QStringLiteral("MX"));
-    ASSERT_TRUE(s.ReLoad());
+    ASSERT_TRUE(s.ReLoad(ExistingDatabase()));
     ASSERT_EQ(s.DataCount(), 5);
     QStringList pnos;
     for (int i = 0; i < 5; ++i)
@@ -261,7 +262,7 @@ TEST_F(EventReload, SettingRowsComeBackInSeqNoOrder)
     // A log without a header row under this model still brings its rows;
     // fewer rows leave the later slots as they were.
     select(s, 6, QStringLiteral("MX"));
-    ASSERT_TRUE(s.ReLoad());
+    ASSERT_TRUE(s.ReLoad(ExistingDatabase()));
     EXPECT_EQ(s.DataCount(), 2);
     EXPECT_EQ(s.rows()[0].Pno, QStringLiteral("X"));
     EXPECT_EQ(s.rows()[2].Pno, QStringLiteral("C"));
@@ -277,7 +278,7 @@ TEST_F(EventReload, SettingLogsLongerThanADownloadFillAreReadWhole)
     ASSERT_TRUE(db.commit());
     clsSettingEvent s;
     select(s, 8, QStringLiteral("MX"));
-    ASSERT_TRUE(s.ReLoad());
+    ASSERT_TRUE(s.ReLoad(ExistingDatabase()));
     EXPECT_EQ(s.DataCount(), 600);
     EXPECT_EQ(s.rows()[599].Pno, QStringLiteral("600"));
 }

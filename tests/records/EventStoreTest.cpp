@@ -10,6 +10,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/ExistingDatabase.h"
 #include "support/StoreDatabase.h"
 
 #include <QTemporaryDir>
@@ -159,7 +160,7 @@ TEST_F(EventStore, AlarmEventsOfTwoInstruments)
     clsAlarmEvent view;
     view.setSeqNo(1);
     view.setModelName(QStringLiteral("MX'6"));
-    ASSERT_TRUE(view.ReLoad());
+    ASSERT_TRUE(view.ReLoad(ExistingDatabase()));
     EXPECT_EQ(view.Header().SerialNo, QStringLiteral("SN1"));
     EXPECT_EQ(view.Header().FolderID, QStringLiteral("-----"));
     EXPECT_EQ(view.GasRecord(0)->Name, QStringLiteral("CO"));
@@ -240,7 +241,7 @@ TEST_F(EventStore, PowerAndSettingEventsAreFiledUnderTheInstrument)
     clsSettingEvent view;
     view.setSeqNo(2);
     view.setModelName(QStringLiteral("MX-6"));
-    ASSERT_TRUE(view.ReLoad());
+    ASSERT_TRUE(view.ReLoad(ExistingDatabase()));
     EXPECT_EQ(view.Header().Names, QStringLiteral("Setting Events"));
     EXPECT_EQ(view.Header().FolderID, QStringLiteral("-----"));
     EXPECT_EQ(view.Header().SerialNo, QStringLiteral("INST-9"));

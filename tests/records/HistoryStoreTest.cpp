@@ -7,6 +7,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/ExistingDatabase.h"
 #include "support/LogStoreFixture.h"
 #include "support/StoreDatabase.h"
 
@@ -266,7 +267,7 @@ TEST_F(HistoryStore, ReloadGivesTheTestsNewestFirst)
     h.ClearDatas();
     h.setSeqNo(1);
     h.setModelName(kModel);
-    ASSERT_TRUE(h.ReLoad());
+    ASSERT_TRUE(h.ReLoad(ExistingDatabase()));
     ASSERT_EQ(h.DataCount(), 2);
     EXPECT_EQ(h.Dates(0).toIsoText(), "2024-03-08 09:30:00");
     EXPECT_EQ(h.Dates(1).toIsoText(), "2024-03-01 09:00:00");
@@ -294,7 +295,7 @@ TEST_F(HistoryStore, ReloadGivesTheTestsNewestFirst)
     clsHistory b;
     b.setSeqNo(2);
     b.setModelName(kModel);
-    ASSERT_TRUE(b.ReLoad());
+    ASSERT_TRUE(b.ReLoad(ExistingDatabase()));
     ASSERT_EQ(b.DataCount(), 1);
     EXPECT_EQ(b.Before(0, 0), 20.0f);
     EXPECT_EQ(b.GasCode(0, 0), float(0xB0)); // read back for bump tests as well
@@ -320,7 +321,7 @@ TEST_F(HistoryStore, ReloadNullDefaultsAndMissingRows)
     h.setSeqNo(7);
     h.setModelName(kModel);
     const double before = OaDate::now().days();
-    ASSERT_TRUE(h.ReLoad());
+    ASSERT_TRUE(h.ReLoad(ExistingDatabase()));
     ASSERT_EQ(h.DataCount(), 1);
     EXPECT_GE(h.Dates(0).days(), before - 1.0 / 86400);
     EXPECT_EQ(h.GasBaseInfo(6).toString(), QString(16, '-'));
@@ -340,7 +341,7 @@ TEST_F(HistoryStore, ReloadNullDefaultsAndMissingRows)
     clsHistory other;
     other.setSeqNo(7);
     other.setModelName(QStringLiteral("OTHER"));
-    ASSERT_TRUE(other.ReLoad());
+    ASSERT_TRUE(other.ReLoad(ExistingDatabase()));
     EXPECT_EQ(other.DataCount(), 0);
     EXPECT_EQ(other.GasBaseInfo(6).toString(), QString(16, '-'));
 
@@ -349,7 +350,7 @@ TEST_F(HistoryStore, ReloadNullDefaultsAndMissingRows)
     clsHistory none;
     none.setSeqNo(7);
     none.setModelName(kModel);
-    EXPECT_TRUE(none.ReLoad());
+    EXPECT_TRUE(none.ReLoad(ExistingDatabase()));
     EXPECT_EQ(none.DataCount(), 0);
 }
 
@@ -371,7 +372,7 @@ TEST_F(HistoryStore, ReloadHoldsMoreTestsThanTheFixedTable)
     clsHistory h;
     h.setSeqNo(1);
     h.setModelName(kModel);
-    ASSERT_TRUE(h.ReLoad());
+    ASSERT_TRUE(h.ReLoad(ExistingDatabase()));
     ASSERT_EQ(h.DataCount(), 600);
     EXPECT_EQ(h.Before(0, 0), 599.0f);
     EXPECT_EQ(h.Before(0, 599), 0.0f);

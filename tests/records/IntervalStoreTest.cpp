@@ -9,6 +9,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modTrendFile.h"
+#include "support/ExistingDatabase.h"
 #include "support/LocaleScope.h"
 #include "support/StoreDatabase.h"
 #include "support/TrendTestSupport.h"
@@ -209,7 +210,7 @@ TEST(IntervalReload, ReturnsWhatWasStored)
     r.setModelName(QStringLiteral("MX-6"));
     r.setSeqNo(1);
     QString why;
-    ASSERT_TRUE(r.ReLoad(&why)) << why.toStdString();
+    ASSERT_TRUE(r.ReLoad(ExistingDatabase(), &why)) << why.toStdString();
     EXPECT_EQ(r.header().Names, "iv03130507_SN'7");
     EXPECT_EQ(r.GasBaseInfo(6).toString(), "O'Neil");
     EXPECT_EQ(r.header().Dcount, 5);
@@ -234,7 +235,7 @@ TEST(IntervalReload, ReturnsWhatWasStored)
     clsInterval other;
     other.setModelName(QStringLiteral("OTHER"));
     other.setSeqNo(1);
-    EXPECT_TRUE(other.ReLoad());
+    EXPECT_TRUE(other.ReLoad(ExistingDatabase()));
     EXPECT_EQ(other.DataCount(), 0);
     EXPECT_TRUE(other.header().Names.isEmpty());
 }
@@ -289,7 +290,7 @@ TEST(IntervalReload, CondensingAndTheRawDataFile)
         db.close();
         auto r = std::make_unique<clsInterval>();
         r->setSeqNo(1);
-        EXPECT_TRUE(r->ReLoad());
+        EXPECT_TRUE(r->ReLoad(ExistingDatabase()));
         return r;
     };
     TrendViewFlags::CondensedView = false;

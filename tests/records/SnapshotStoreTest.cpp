@@ -10,6 +10,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/ExistingDatabase.h"
 #include "support/LogStoreFixture.h"
 #include "support/StoreDatabase.h"
 
@@ -268,7 +269,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     s.ClearDatas();
     s.setSeqNo(headOf("A", at(1, 11), 11));
     s.setModelName(kModel);
-    ASSERT_TRUE(s.ReLoad());
+    ASSERT_TRUE(s.ReLoad(ExistingDatabase()));
     EXPECT_EQ(s.GasBaseInfo(4).value<OaDate>().toIsoText(), "2024-04-01 08:00:00");
     EXPECT_EQ(s.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-01 12:00:00");
     ASSERT_EQ(s.SnapCount(), 2);
@@ -290,7 +291,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     clsSnapShot b;
     b.setSeqNo(headOf("A", at(1, 10), 16));
     b.setModelName(kModel);
-    ASSERT_TRUE(b.ReLoad());
+    ASSERT_TRUE(b.ReLoad(ExistingDatabase()));
     ASSERT_EQ(b.SnapCount(), 1);
     EXPECT_EQ(b.GasValue(0, 0), 4.0f);
 
@@ -298,7 +299,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     clsSnapShot early;
     early.setSeqNo(headOf("A", at(1, 7), 11));
     early.setModelName(kModel);
-    ASSERT_TRUE(early.ReLoad());
+    ASSERT_TRUE(early.ReLoad(ExistingDatabase()));
     ASSERT_EQ(early.SnapCount(), 1);
     EXPECT_EQ(early.GasValue(0, 0), 7.0f);
     EXPECT_EQ(early.GasBaseInfo(4).value<OaDate>(), early.GasBaseInfo(2).value<OaDate>());
@@ -309,7 +310,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     clsSnapShot late;
     late.setSeqNo(headOf("A", at(3, 9), 11));
     late.setModelName(kModel);
-    ASSERT_TRUE(late.ReLoad());
+    ASSERT_TRUE(late.ReLoad(ExistingDatabase()));
     EXPECT_EQ(late.SnapCount(), 3);
 
     // Clearing resets the loaded rows and keeps the period.
@@ -342,7 +343,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     l.ClearDatas();
     l.setSeqNo(headOf("A", at(5, 10), 13));
     l.setModelName(kModel);
-    ASSERT_TRUE(l.ReLoad());
+    ASSERT_TRUE(l.ReLoad(ExistingDatabase()));
     EXPECT_EQ(l.GasBaseInfo(4).value<OaDate>().toIsoText(), "2024-04-05 08:00:00");
     EXPECT_EQ(l.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-05 12:00:00");
     ASSERT_EQ(l.LeakCount(), 2);
@@ -360,7 +361,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     clsLeak m;
     m.setSeqNo(headOf("A", at(6, 9), 13));
     m.setModelName(kModel);
-    ASSERT_TRUE(m.ReLoad());
+    ASSERT_TRUE(m.ReLoad(ExistingDatabase()));
     EXPECT_EQ(m.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-06 14:00:00");
     ASSERT_EQ(m.LeakCount(), 2);
     EXPECT_EQ(m.GasValue(0, 1), 5.0f);
@@ -369,7 +370,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     clsLeak n;
     n.setSeqNo(headOf("A", at(6, 15), 13));
     n.setModelName(kModel);
-    ASSERT_TRUE(n.ReLoad());
+    ASSERT_TRUE(n.ReLoad(ExistingDatabase()));
     ASSERT_EQ(n.LeakCount(), 1);
     EXPECT_GE(n.GasBaseInfo(5).value<OaDate>().days(), OaDate::now().days() - 1.0);
 
@@ -396,7 +397,7 @@ TEST_F(SnapshotStore, ReloadNullDefaults)
     clsLeak l;
     l.setSeqNo(9);
     l.setModelName(kModel);
-    ASSERT_TRUE(l.ReLoad());
+    ASSERT_TRUE(l.ReLoad(ExistingDatabase()));
     EXPECT_EQ(l.GasBaseInfo(0).toString(), "Name None");
     EXPECT_EQ(l.GasBaseInfo(9).toString(), "00/00");
     EXPECT_EQ(l.GasBaseInfo(3).value<OaDate>(), OaDate::missing());
@@ -414,14 +415,14 @@ TEST_F(SnapshotStore, ReloadNullDefaults)
     clsLeak other;
     other.setSeqNo(9);
     other.setModelName(QStringLiteral("OTHER"));
-    ASSERT_TRUE(other.ReLoad());
+    ASSERT_TRUE(other.ReLoad(ExistingDatabase()));
     EXPECT_EQ(other.LeakCount(), 0);
 
     // No database file: nothing changes, no failure.
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("none.db"));
     clsSnapShot none;
     none.setSeqNo(9);
-    EXPECT_TRUE(none.ReLoad());
+    EXPECT_TRUE(none.ReLoad(ExistingDatabase()));
     EXPECT_EQ(none.SnapCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "PdfWords.h"
 #include "ReportFixture.h"
 #include "records/clsHistory.h"
+#include "support/ExistingDatabase.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseHistoryTables.h"
 #include "ui/report/CertificateFill.h"
@@ -87,7 +88,7 @@ protected:
         h.ClearDatas();
         h.setModelName("MORVEX");
         h.setSeqNo(relNo);
-        ASSERT_TRUE(h.ReLoad());
+        ASSERT_TRUE(h.ReLoad(ExistingDatabase()));
         ASSERT_EQ(h.DataCount(), 2);
         BrowseHistoryTables::ShowCalibrationTable(browse, h);
         summary.setCols(2);

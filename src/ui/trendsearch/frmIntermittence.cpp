@@ -1,10 +1,12 @@
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include "model/clsInstrument.h"
+#include "records/LogHead.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
+#include "shared/LogDatabase.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -281,7 +283,8 @@ void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
         cmdBrowse[size_t(k)]->setEnabled(true);
     alarm.setSeqNo(request.seqNo);
     QString why;
-    if (!alarm.ReLoad(&why))
+    LogDatabase db;
+    if (!LogHead::OpenForReload(db, AppGlobals::DatabasePath, &why) || !alarm.ReLoad(db, &why))
         m_loadFailure = why;
 
     fraMenu->setTitle(

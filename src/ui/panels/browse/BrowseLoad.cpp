@@ -1,5 +1,6 @@
 #include "ui/panels/browse/BrowseLoad.h"
 
+#include "records/LogHead.h"
 #include "records/RecordVariant.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
@@ -174,6 +175,18 @@ bool BrowseLoader::reload(int types, QString *why)
 {
     BrowseDatasType &log = m_state.SelectedLog;
     const bool clear = PlanFor(types).clearFirst;
+    // One open database for the reload of whichever kind is selected; no file
+    // yet leaves it closed, and every kind then loads nothing. A file that is
+    // there but does not open fails the reload; the kinds that report a
+    // reason pass the engine's on.
+    LogDatabase db;
+    QString openWhy;
+    const bool opened = LogHead::OpenForReload(db, AppGlobals::DatabasePath, &openWhy);
+    auto openFailed = [&] {
+        if (why)
+            *why = openWhy;
+        return false;
+    };
     auto common = [&](auto &record) {
         if (clear)
             record.ClearDatas();
@@ -186,40 +199,40 @@ bool BrowseLoader::reload(int types, QString *why)
         clsInterval &r = objectOf(log.Interval);
         common(r);
         r.setBaseDate(OaDate());
-        return r.ReLoad(why);
+        return opened ? r.ReLoad(db, why) : openFailed();
     }
     case K::Alarm: {
         clsAlarm &r = objectOf(log.Alarm);
         common(r);
-        return r.ReLoad(why);
+        return opened ? r.ReLoad(db, why) : openFailed();
     }
     case K::Calibration:
     case K::BumpTest: {
         clsHistory &r = objectOf(log.History);
         common(r);
-        return r.ReLoad();
+        return opened && r.ReLoad(db);
     }
     case K::AlarmEvents:
         common(objectOf(log.AlarmEvent));
-        return log.AlarmEvent->ReLoad(why);
+        return opened ? log.AlarmEvent->ReLoad(db, why) : openFailed();
     case K::TroubleEvents:
         common(objectOf(log.Trouble));
-        return log.Trouble->ReLoad(why);
+        return opened ? log.Trouble->ReLoad(db, why) : openFailed();
     case K::PowerEvents:
         common(objectOf(log.Power));
-        return log.Power->ReLoad(why);
+        return opened ? log.Power->ReLoad(db, why) : openFailed();
     case K::SettingChanges:
         common(objectOf(log.Setting));
-        return log.Setting->ReLoad(why);
+        return opened ? log.Setting->ReLoad(db, why) : openFailed();
     case K::Snapshot:
         common(objectOf(log.Snap));
-        return log.Snap->ReLoad();
+        return opened && log.Snap->ReLoad(db);
     case K::Benzene:
         common(objectOf(log.Benzene));
-        return log.Benzene->ReLoad();
+        return opened && log.Benzene->ReLoad(db);
     case K::LeakCheck:
         common(objectOf(log.Leak));
-        return log.Leak->ReLoad();
+        return opened && log.Leak->ReLoad(db);
     default:
         return true; // the sensor history's table reads the database itself
     }
