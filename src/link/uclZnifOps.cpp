@@ -7,12 +7,12 @@
 #include "link/uclZnif.h"
 
 #include "link/LinkTexts.h"
-#include "link/OperationSettings.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -116,7 +116,7 @@ bool uclZnif::clearWithPolls(const QByteArray &start, const QByteArray &check)
         commandDone_ = false;
         const QDeadlineTimer deadline(pollDeadlineMs_);
         for (;;) {
-            WaitTicks(OperationSettings::ClearPollDelay);
+            WaitTicks(modSettings::ClearPollTicks());
             if (cancel_ || deadline.hasExpired()) {
                 CommLog::Write(cancel_ ? QStringLiteral("= cancelled =")
                                        : QStringLiteral("= poll deadline passed ="));

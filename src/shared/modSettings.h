@@ -20,8 +20,14 @@ inline qint32 ExecuteCount = 0;
 inline bool SerialLogOn = false;
 // Suffix used in the name of the instrument settings export file.
 inline QString FactoryRecordSuffix;
-// Poll period of the instrument's data-clear operations.
+// Ticks of the link's 100 ms clock between two completion polls of a log or
+// power data clear (the key "DELAY"); the link reads it through ClearPollTicks.
 inline qint16 ClearPollDelay = 0;
+// ClearPollDelay, or 100 ticks while it holds no positive value.
+inline int ClearPollTicks()
+{
+    return ClearPollDelay > 0 ? ClearPollDelay : 100;
+}
 // Reply time-out in seconds and attempts, given to the link at start-up.
 inline qint16 LinkTimeout = 0;
 inline qint16 LinkRetry = 0;

@@ -8,11 +8,11 @@
 #include "SimOperations.h"
 #include "SimPty.h"
 #include "download/DownloadPanelState.h"
-#include "link/OperationSettings.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
@@ -43,7 +43,7 @@ struct AutoRun : ::testing::Test {
     SimPty pty{&sim};
     uclZnif link;
     clsInstrument instrument;
-    int savedDelay = OperationSettings::ClearPollDelay;
+    qint16 savedDelay = modSettings::ClearPollDelay;
 
     roadtest::Recorder rec;
     int pauses = 0, resets = 0, ends = 0, dumps = 0;
@@ -54,7 +54,7 @@ struct AutoRun : ::testing::Test {
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ops.attach(sim);
         ops.busyPolls = 1;
-        OperationSettings::ClearPollDelay = 1;
+        modSettings::ClearPollDelay = 1;
         link.setPausePollMs(20);
         link.setDumpSettleTicks(0);
         ASSERT_TRUE(roadtest::connectLink(link, pty));
@@ -62,7 +62,7 @@ struct AutoRun : ::testing::Test {
     }
     void TearDown() override
     {
-        OperationSettings::ClearPollDelay = savedDelay;
+        modSettings::ClearPollDelay = savedDelay;
         DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     }
 

@@ -7,7 +7,6 @@
 #include "SimPty.h"
 #include "download/DownloadPanelState.h"
 #include "link/LinkGlobals.h"
-#include "link/OperationSettings.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "shared/AppGlobals.h"
@@ -55,7 +54,7 @@ struct ProgramFolder : ::testing::Test {
     QTemporaryDir dir;
     QString oldCurrent = QDir::currentPath();
     QString oldSettings = modSettings::CommSettings;
-    int oldClearDelay = OperationSettings::ClearPollDelay;
+    qint16 oldClearDelay = modSettings::ClearPollDelay;
     QList<MsgBox::Request> asked;
 
     void SetUp() override
@@ -78,7 +77,7 @@ struct ProgramFolder : ::testing::Test {
         modSettings::AutoLoad = modSettings::AutoRemoveData = modSettings::AutoTerminate = false;
         ShellGlobals::HiddenMode = false;
         modSettings::CommSettings = oldSettings;
-        OperationSettings::ClearPollDelay = oldClearDelay;
+        modSettings::ClearPollDelay = oldClearDelay;
         DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         QDir::setCurrent(oldCurrent);
     }
@@ -147,7 +146,7 @@ struct StartedProgram : ProgramFolder {
     {
         ProgramFolder::SetUp();
         ops.attach(sim);
-        OperationSettings::ClearPollDelay = 1;
+        modSettings::ClearPollDelay = 1;
         pty = std::make_unique<SimPty>(&sim);
         ASSERT_TRUE(pty->isOpen());
         qputenv(modAddLib::ExtraPortsVariable, pty->slavePath().toUtf8());

@@ -4,7 +4,6 @@
 // after each test.
 
 #include "download/DownloadPanelState.h"
-#include "link/OperationSettings.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
@@ -61,7 +60,6 @@ struct GlobalsScope {
     QString commSettings = modSettings::CommSettings;
     QString commPort = modSettings::CommPortNo;
     qint32 runState = DownloadPanelState::RunState;
-    int clearPollDelay = OperationSettings::ClearPollDelay;
 
     ~GlobalsScope()
     {
@@ -81,7 +79,6 @@ struct GlobalsScope {
         modSettings::CommSettings = commSettings;
         modSettings::CommPortNo = commPort;
         DownloadPanelState::RunState = runState;
-        OperationSettings::ClearPollDelay = clearPollDelay;
     }
 };
 

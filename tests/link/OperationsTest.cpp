@@ -8,8 +8,8 @@
 #include "SimFrame.h"
 #include "SimMemory.h"
 #include "SimOperations.h"
-#include "link/OperationSettings.h"
 #include "model/clsInstrument.h"
+#include "shared/modSettings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ struct Operations : ::testing::Test {
     SimOperations ops{&memory};
     TestLink link;
     linktest::LoopbackLine *line = new linktest::LoopbackLine(&sim);
-    int savedDelay = OperationSettings::ClearPollDelay;
+    qint16 savedDelay = modSettings::ClearPollDelay;
 
     void SetUp() override
     {
@@ -36,9 +36,9 @@ struct Operations : ::testing::Test {
         link.setRetry(1);
         link.setPausePollMs(20);
         link.setConnectStatus(uclZnif::LinkConnected);
-        OperationSettings::ClearPollDelay = 1;
+        modSettings::ClearPollDelay = 1;
     }
-    void TearDown() override { OperationSettings::ClearPollDelay = savedDelay; }
+    void TearDown() override { modSettings::ClearPollDelay = savedDelay; }
     QList<QByteArray> sent() const { return sim.commands(); }
 };
 } // namespace

@@ -6,7 +6,6 @@
 #include "ui/panels/download/DownloadPanel.h"
 
 #include "link/LinkGlobals.h"
-#include "link/OperationSettings.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
@@ -42,9 +41,6 @@ void frmMain::OpenLinkAtLoad()
     OpenLinkPort();
     uclZN5840->setRetry(modSettings::LinkRetry);
     uclZN5840->setTimeout(modSettings::LinkTimeout);
-    // The settings file's DELAY paces the completion polls of the data clears.
-    if (modSettings::ClearPollDelay > 0)
-        OperationSettings::ClearPollDelay = modSettings::ClearPollDelay;
 }
 
 void frmMain::CloseLinkAtUnload()
