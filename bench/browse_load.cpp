@@ -54,6 +54,7 @@ static void BM_OpenLargestIntervalTrend(benchmark::State &state)
     clsInstrument instrument;
     LogStore::Options options;
     options.commLog = [](const QString &) {};
+    options.databasePath = AppGlobals::DatabasePath;
     if (!LogStore::Run(path, &instrument, options).ok()) {
         state.SkipWithError("the image was not stored");
         return;

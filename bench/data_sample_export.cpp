@@ -49,6 +49,7 @@ struct LargestTrend {
         clsInstrument instrument;
         LogStore::Options options;
         options.commLog = [](const QString &) {};
+        options.databasePath = AppGlobals::DatabasePath;
         if (!LogStore::Run(path, &instrument, options).ok()) {
             error = QStringLiteral("the image was not stored");
             return;

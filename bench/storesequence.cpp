@@ -37,7 +37,11 @@ struct FullImage {
         options.commLog = [](const QString &) {};
     }
     // The store sequence of the image into AppGlobals::DatabasePath.
-    LogStore::Result store() { return LogStore::Run(imagePath, &instrument, options); }
+    LogStore::Result store()
+    {
+        options.databasePath = AppGlobals::DatabasePath;
+        return LogStore::Run(imagePath, &instrument, options);
+    }
 };
 
 // The program's tables keyed by SeqNo (the log tables).

@@ -4,6 +4,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AtomicFile.h"
+#include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -55,6 +56,7 @@ LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
     LogStore::Options o;
     o.modelName = modelName;
     o.hiddenMode = hooks.hiddenMode;
+    o.databasePath = hooks.databasePath;
     static_cast<LineSink &>(o) = hooks;
     return o;
 }
@@ -110,7 +112,9 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         link.GetLatestBumpHistory(&instrument);
         if (link.GetLatestHistory(&instrument)) {
             link.ClearFlag(&instrument);
-            instrument.HistoryUpdate();
+            LogDatabase db;
+            if (db.open(hooks.databasePath))
+                instrument.HistoryUpdate(db);
         }
         // Shown once the latest results are in, so the panels never show the
         // previous instrument's dates beside this one's serial number.

@@ -38,6 +38,9 @@ struct Hooks : LineSink {
     std::function<bool()> cancelled;
     // The hidden service mode (power and setting-change lines).
     bool hiddenMode = false;
+    // The log database the instrument's latest results and the logs are
+    // stored into; nothing is stored while no file is there.
+    QString databasePath;
 };
 
 // Reads the instrument's identity and settings into instrument, then its

@@ -221,7 +221,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     // opened is handed over closed: each item then fails with its reason.
     LogDatabase db;
     std::unique_ptr<DbTransaction> outer;
-    if (db.open(AppGlobals::DatabasePath)) {
+    if (db.open(options.databasePath)) {
         outer = std::make_unique<DbTransaction>(db);
         if (!outer->isActive())
             outer.reset();

@@ -79,6 +79,9 @@ struct Result {
 using ByteSpan = ImageSpan;
 
 struct Options : LineSink {
+    // The log database the logs are stored into. One that cannot be opened
+    // fails every log with its reason.
+    QString databasePath;
     // The Log_head model of every stored log (the link's model name).
     QString modelName = QStringLiteral("MORVEX");
     // Power-event and setting-change lines go to the information box only in
@@ -96,7 +99,6 @@ struct Options : LineSink {
 
 // Runs the eight kinds in order on the image file. A null instrument stands
 // for an instrument with its defaults (no instrument read since start-up).
-// The database is the one at AppGlobals::DatabasePath.
 Result Run(const QString &imagePath, clsInstrument *instrument, const Options &options);
 
 // The kind's name as the reports show it.

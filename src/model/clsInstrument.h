@@ -29,6 +29,8 @@
 #include <array>
 #include <optional>
 
+class LogDatabase;
+
 // The upload flag values.
 inline constexpr qint16 kFlagTrue = -1;
 inline constexpr qint16 kFlagFalse = 0;
@@ -331,14 +333,14 @@ public:
     // ---- stored logs and the latest-result tables (clsInstrumentDb.cpp) --
     // Loading from a stored log header writes the members straight, so that
     // it raises no upload flag (records/InstrumentLogLoad.h).
-    friend bool LoadInstrumentDatabase(clsInstrument &instrument, qint64 seqNo, const QString &modelName,
-                                       QString *error);
+    friend bool LoadInstrumentDatabase(LogDatabase &db, clsInstrument &instrument, qint64 seqNo,
+                                       const QString &modelName, QString *error);
     // Replaces this instrument's row (by station, user and serial) in
-    // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist with the
-    // latest results held now. Each table's delete and insert are one
-    // transaction, so a failure keeps the old row. No file: nothing happens
-    // and the result is true. The model is not changed.
-    bool HistoryUpdate(QString *error = nullptr);
+    // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist of db with
+    // the latest results held now. Each table's delete and insert are one
+    // transaction, so a failure keeps the old row. A closed database (no
+    // file): nothing happens and the result is true. The model is not changed.
+    bool HistoryUpdate(LogDatabase &db, QString *error = nullptr);
 
 private:
     static bool isGuardedSlot(int slot)

@@ -5,11 +5,8 @@
 
 #include "model/clsInstrument.h"
 
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -18,17 +15,6 @@ bool setError(QString *error, const QString &text)
     if (error)
         *error = text;
     return false;
-}
-
-// Opens the database at DatabasePath; a missing file is no failure, the
-// callers then have nothing to do (present false).
-bool openDatabase(LogDatabase &db, bool &present, QString *error)
-{
-    const QString path = AppGlobals::DatabasePath;
-    present = !path.isEmpty() && QFileInfo::exists(path);
-    if (present && !db.open(path))
-        return setError(error, db.lastError());
-    return true;
 }
 
 // One of the two latest-result tables: its name, the limit column and the
@@ -120,13 +106,9 @@ bool replaceLatestRow(LogDatabase &db, const LatestTable &t, const clsInstrument
 }
 } // namespace
 
-bool clsInstrument::HistoryUpdate(QString *error)
+bool clsInstrument::HistoryUpdate(LogDatabase &db, QString *error)
 {
-    LogDatabase db;
-    bool present = false;
-    if (!openDatabase(db, present, error))
-        return false;
-    if (!present)
+    if (!db.isOpen())
         return true;
 
     const QString ownUnit = GasUnit(6);

@@ -2,11 +2,8 @@
 
 #include "model/clsInstrument.h"
 #include "records/LogHead.h"
-#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
-
-#include <QFileInfo>
 
 namespace {
 constexpr int kLoadedGasGroups = 7; // slots 0..6; the header's eighth group is not read
@@ -40,19 +37,12 @@ bool setError(QString *error, const QString &text)
 }
 } // namespace
 
-bool LoadInstrumentDatabase(clsInstrument &instrument, qint64 seqNo, const QString &modelName, QString *error)
+bool LoadInstrumentDatabase(LogDatabase &db, clsInstrument &instrument, qint64 seqNo,
+                            const QString &modelName, QString *error)
 {
-    // No database yet: nothing stored to load from.
-    const QString path = AppGlobals::DatabasePath;
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
-    LogDatabase db;
-    if (!db.open(path))
-        return setError(error, db.lastError());
     DbRow row;
     bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                        {seqNo, modelName}, row, found))
+    if (!LogHead::FindForReload(db, seqNo, modelName, row, found))
         return setError(error, db.lastError());
     if (!found)
         return true;

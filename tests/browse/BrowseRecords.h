@@ -5,6 +5,7 @@
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "records/RecordVariant.h"
+#include "shared/AppGlobals.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
 
@@ -93,6 +94,7 @@ inline bool storeBuilderImage(const QString &imagePath)
     clsInstrument instrument;
     LogStore::Options o;
     o.commLog = [](const QString &) {};
+    o.databasePath = AppGlobals::DatabasePath;
     return LogStore::Run(imagePath, &instrument, o).ok();
 }
 

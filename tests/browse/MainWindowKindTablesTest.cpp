@@ -65,6 +65,7 @@ bool storeImage(const QString &path)
     clsInstrument instrument;
     LogStore::Options o;
     o.commLog = [](const QString &) {};
+    o.databasePath = AppGlobals::DatabasePath;
     return LogStore::Run(path, &instrument, o).ok();
 }
 

@@ -21,6 +21,7 @@ TEST_F(StoredLogs, EveryStoredLogShowsWithoutAFailure)
     writeFile(image, storeimage::image(counts));
     LogStore::Options o;
     o.modelName = kModel;
+    o.databasePath = AppGlobals::DatabasePath;
     ASSERT_TRUE(LogStore::Run(image, nullptr, o).ok());
 
     QList<DbRow> heads;

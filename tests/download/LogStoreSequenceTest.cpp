@@ -59,6 +59,7 @@ protected:
         LogStore::Options o;
         o.info = [this](const QString &text, Severity severity) { info << Line{text, severity}; };
         o.commLog = [this](const QString &text) { commLog << text; };
+        o.databasePath = AppGlobals::DatabasePath;
         return o;
     }
 
@@ -316,4 +317,33 @@ TEST_F(StoreSequence, KindThatFailsMakesTheResultAFailureEvenWhenItsLinesAreHidd
     EXPECT_TRUE(
         texts.contains(modMain::LoadResText(5472, {QStringLiteral("Calibration/Bump Test History")})));
     EXPECT_TRUE(commLog.contains(QStringLiteral("The block at offset 524288 cannot be taken")));
+}
+
+TEST_F(StoreSequence, StoresIntoTheDatabaseItIsHandedAndMakesNone)
+{
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString handed = scope.file(QStringLiteral("Handed.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(handed));
+    const QString image = writeImage(scope, {});
+    auto heads = [](const QString &path) {
+        LogDatabase db;
+        QVariant n;
+        EXPECT_TRUE(db.open(path) && db.scalar(QStringLiteral("SELECT count(*) FROM Log_head"), {}, n));
+        return n.toLongLong();
+    };
+
+    LogStore::Options o = options();
+    o.databasePath = handed;
+    ASSERT_TRUE(LogStore::Run(image, &instrument, o).ok());
+    EXPECT_GT(heads(handed), 0);
+    EXPECT_EQ(heads(AppGlobals::DatabasePath), 0);
+
+    // A database file that is not there fails the logs and is not made.
+    o.databasePath = scope.file(QStringLiteral("none.db"));
+    o.archiveOnFailure = false;
+    const LogStore::Result missing = LogStore::Run(image, &instrument, o);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_GT(missing.failed(), 0);
+    EXPECT_FALSE(QFile::exists(o.databasePath));
 }

@@ -41,6 +41,7 @@ protected:
     {
         LogStore::Options o;
         o.archiveOnFailure = false;
+        o.databasePath = AppGlobals::DatabasePath;
         o.info = [this](const QString &text, Severity severity) {
             if (severity == Severity::Failure)
                 failures << text;

@@ -3,6 +3,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/ExistingDatabase.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -74,10 +75,10 @@ TEST_F(InstrumentDbTest, LoadWithoutFileOrRowChangesNothing)
     clsInstrument inst;
     inst.setgasName(0, QStringLiteral("KEEP"));
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("missing.db"));
-    EXPECT_TRUE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M")));
+    EXPECT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 1, QStringLiteral("M")));
     EXPECT_EQ(inst.gasName(0), QStringLiteral("KEEP"));
     AppGlobals::DatabasePath = path;
-    EXPECT_TRUE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M")));
+    EXPECT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 1, QStringLiteral("M")));
     EXPECT_EQ(inst.gasName(0), QStringLiteral("KEEP"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 }
@@ -90,7 +91,7 @@ TEST_F(InstrumentDbTest, LoadNullColumnsGiveTheirDefaults)
     inst.setWarning(0, 42.0f);
     inst.ClearChangeFlags();
     inst.setChange_Warn(1, kFlagTrue); // a flag raised before the call stays raised
-    ASSERT_TRUE(LoadInstrumentDatabase(inst, 7, QStringLiteral("MORVEX")));
+    ASSERT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 7, QStringLiteral("MORVEX")));
     EXPECT_EQ(inst.UserID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.StationID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.SerialNo(), QString(20, QLatin1Char('-')));
@@ -131,7 +132,7 @@ TEST_F(InstrumentDbTest, LoadCopiesTheHeaderOfThatModelOnly)
     insertHeader(db, QStringLiteral("INSERT INTO Log_head (SeqNo, Model, SerialNo) VALUES (?, ?, ?)"),
                  {4, QStringLiteral("Other"), QStringLiteral("NOT ME")});
     clsInstrument inst = sampleInstrument();
-    ASSERT_TRUE(LoadInstrumentDatabase(inst, 3, QStringLiteral("Model'X")));
+    ASSERT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 3, QStringLiteral("Model'X")));
     EXPECT_EQ(inst.UserID(), QStringLiteral("USER"));
     EXPECT_EQ(inst.StationID(), QStringLiteral("STATION"));
     EXPECT_EQ(inst.SerialNo(), QStringLiteral("SN1"));
@@ -151,7 +152,7 @@ TEST_F(InstrumentDbTest, LoadCopiesTheHeaderOfThatModelOnly)
 
     // The same SeqNo under another model is not this log.
     clsInstrument other = sampleInstrument();
-    ASSERT_TRUE(LoadInstrumentDatabase(other, 4, QStringLiteral("Model'X")));
+    ASSERT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), other, 4, QStringLiteral("Model'X")));
     EXPECT_EQ(other.SerialNo(), QStringLiteral("SN100"));
 }
 
@@ -160,7 +161,7 @@ TEST_F(InstrumentDbTest, LoadReportsADatabaseFailure)
     ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE Log_head")));
     clsInstrument inst = sampleInstrument();
     QString error;
-    EXPECT_FALSE(LoadInstrumentDatabase(inst, 1, QStringLiteral("M"), &error));
+    EXPECT_FALSE(LoadInstrumentDatabase(ExistingDatabase(), inst, 1, QStringLiteral("M"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(inst.SerialNo(), QStringLiteral("SN100"));
 }
@@ -177,7 +178,7 @@ TEST_F(InstrumentDbTest, HistoryUpdateWritesOneRowPerInstrument)
     clsInstrument inst = sampleInstrument();
     inst.setSO_CAT(2);
     inst.setBumpFunction(0);
-    ASSERT_TRUE(inst.HistoryUpdate());
+    ASSERT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     EXPECT_EQ(inst.GasUnit(6), QStringLiteral("u6")); // the model keeps its own unit
 
     QList<DbRow> cal =
@@ -212,7 +213,7 @@ TEST_F(InstrumentDbTest, HistoryUpdateWritesOneRowPerInstrument)
 
     // A second call leaves one row for the key, with the largest number.
     inst.setSO_CAT(0);
-    ASSERT_TRUE(inst.HistoryUpdate());
+    ASSERT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     cal = rows(QStringLiteral("SELECT * FROM cLatestHist ORDER BY SeqNo"));
     ASSERT_EQ(cal.size(), 2);
     EXPECT_EQ(cal[0].value(QStringLiteral("SerialNo")).toString(), QStringLiteral("C"));
@@ -227,11 +228,11 @@ TEST_F(InstrumentDbTest, HistoryUpdateBumpRowFollowsBumpFunction)
     inst.setSO_CAT(1);
     inst.setBO_CAT(7); // another code keeps the calibration row's unit
     inst.setBumpFunction(-1);
-    ASSERT_TRUE(inst.HistoryUpdate());
+    ASSERT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM cLatestBumpHist")).isEmpty());
 
     inst.setBumpFunction(1);
-    ASSERT_TRUE(inst.HistoryUpdate());
+    ASSERT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     const QList<DbRow> bump = rows(QStringLiteral("SELECT * FROM cLatestBumpHist"));
     ASSERT_EQ(bump.size(), 1);
     EXPECT_EQ(bump[0].value(QStringLiteral("SeqNo")).toLongLong(), 1);
@@ -244,13 +245,13 @@ TEST_F(InstrumentDbTest, HistoryUpdateBumpRowFollowsBumpFunction)
 TEST_F(InstrumentDbTest, FailedInsertKeepsThePreviousRow)
 {
     clsInstrument inst = sampleInstrument();
-    ASSERT_TRUE(inst.HistoryUpdate());
+    ASSERT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     ASSERT_TRUE(db.exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE INSERT ON cLatestHist BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     inst.setSO_Hi_Before(0, QStringLiteral("NEW"));
     inst.setSO_CAT(2);
     QString error;
-    EXPECT_FALSE(inst.HistoryUpdate(&error));
+    EXPECT_FALSE(inst.HistoryUpdate(ExistingDatabase(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
     const QList<DbRow> cal = rows(QStringLiteral("SELECT * FROM cLatestHist"));
     ASSERT_EQ(cal.size(), 1);
@@ -263,7 +264,7 @@ TEST_F(InstrumentDbTest, HistoryUpdateWithoutFileDoesNothing)
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("none.db"));
     clsInstrument inst = sampleInstrument();
     inst.setSO_CAT(2);
-    EXPECT_TRUE(inst.HistoryUpdate());
+    EXPECT_TRUE(inst.HistoryUpdate(ExistingDatabase()));
     EXPECT_FALSE(QFile::exists(AppGlobals::DatabasePath));
     EXPECT_EQ(inst.GasUnit(6), QStringLiteral("u6"));
 }

@@ -57,6 +57,7 @@ struct Recorder {
         h.progressLabel = [this](const QString &l) { labels << l; };
         h.closeProgress = [this] { ++closed; };
         h.cancelled = [this] { return cancelFlag; };
+        h.databasePath = AppGlobals::DatabasePath;
         return h;
     }
     QStringList texts() const

@@ -81,6 +81,7 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.closeProgress = [this] { m_host.UploadWindow().Unload(); };
     h.cancelled = [this] { return m_host.ProgressCancelled(); };
     h.hiddenMode = ShellGlobals::HiddenMode;
+    h.databasePath = AppGlobals::DatabasePath;
     return h;
 }
 
