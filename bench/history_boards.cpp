@@ -108,6 +108,28 @@ void BM_CalibrationBoardBuild(benchmark::State &state)
 }
 BENCHMARK(BM_CalibrationBoardBuild)->Unit(benchmark::kMillisecond);
 
+// Filling a shown grid with a built record layout (28,000 rows).
+void BM_CalibrationBoardApply(benchmark::State &state)
+{
+    LogDatabase db;
+    db.open(boardDatabase());
+    QList<HistoryBoard::Instrument> list;
+    HistoryBoard::ReadInstruments(db, HistoryBoard::Kind::Calibration, list, nullptr);
+    VsGrid grid;
+    grid.resize(1000, 400);
+    grid.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = HistoryBoard::Build(HistoryBoard::Kind::Calibration, HistoryBoard::RecordLayout, list,
+                                         OaDate::now(), 7);
+        state.ResumeTiming();
+        HistoryBoard::Apply(std::move(table), grid);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(grid.Rows());
+    }
+}
+BENCHMARK(BM_CalibrationBoardApply)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 MORVEX_BENCHMARK_MAIN(QApplication)

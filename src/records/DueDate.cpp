@@ -32,13 +32,19 @@ int roundHalfEven(double v)
 
 bool IsPresent(OaDate date)
 {
-    if (date.days() <= 0.0)
+    // The calendar year from the day count alone (boards test thousands of
+    // dates): 2000-01-01 is day 36526, and the last second of 1999 rounds to
+    // it as the calendar date of a time to the nearest second does.
+    constexpr double kFirstDay = 36526;
+    const double days = date.days();
+    if (!(days > 0.0) || !std::isfinite(days))
         return false;
-    // The calendar date without the time zone: boards test thousands of dates.
-    QDate day;
-    QTime time;
-    date.split(day, time);
-    return day.year() >= 2000;
+    const double whole = std::trunc(days);
+    if (whole >= kFirstDay)
+        return true;
+    if (whole < kFirstDay - 1)
+        return false;
+    return std::llround((days - whole) * 86400) >= 86400;
 }
 
 int DaysLeft(OaDate date, int limitDays, OaDate now)

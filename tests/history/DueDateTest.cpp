@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const OaDate kNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
@@ -53,6 +56,36 @@ TEST(DueDate, StateColourAndTextFollowTheDueMoment)
         EXPECT_EQ(GetDueColor(c.date, c.limit, c.enabled, kNow, c.warn), c.colour);
         EXPECT_EQ(GetDueText(c.date, c.limit, kNow), QString::fromUtf8(c.text));
         EXPECT_EQ(GetDueState(c.date, c.limit, kNow, c.warn), c.state);
+    }
+}
+
+TEST(DueDate, ADateIsPresentFromTheYear2000AsItsCalendarDateShowsIt)
+{
+    const double firstDay = OaDate::fromParts(2000, 1, 1).days();
+    const double second = 1.0 / 86400;
+    const std::pair<double, bool> cases[] = {
+        {firstDay, true},
+        {firstDay - second, false},       // 1999-12-31 23:59:59
+        {firstDay - 0.6 * second, false}, // rounds to 23:59:59
+        {firstDay - 0.4 * second, true},  // rounds to midnight of 2000-01-01
+        {firstDay - 1, false},
+        {firstDay + 0.5, true},
+        {OaDate::fromParts(9999, 12, 31, 23, 59, 59).days(), true},
+        {OaDate::missing().days(), false},
+        {0.0, false},
+        {-firstDay, false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const auto &[days, present] : cases) {
+        SCOPED_TRACE(days);
+        EXPECT_EQ(DueDate::IsPresent(OaDate(days)), present);
+        if (std::isfinite(days) && days > 0) {
+            QDate day;
+            QTime time;
+            OaDate(days).split(day, time);
+            EXPECT_EQ(day.year() >= 2000, present);
+        }
     }
 }
 

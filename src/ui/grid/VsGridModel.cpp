@@ -109,6 +109,39 @@ bool VsGridModel::setRowTexts(int row, int startCol, QStringList texts)
     return true;
 }
 
+void VsGridModel::ReplaceRows(int firstRow, QList<QStringList> rows)
+{
+    firstRow = std::clamp(firstRow, m_fixedRows, m_rows);
+    const int hdr = headerRow() ? 1 : 0;
+    const int keepView = std::max(firstRow - hdr, 0);
+    if (rowCount() > keepView) {
+        beginRemoveRows({}, keepView, rowCount() - 1);
+        for (auto it = m_styles.begin(); it != m_styles.end();)
+            it = int(it.key() >> 32) >= firstRow ? m_styles.erase(it) : std::next(it);
+        for (auto it = m_rowHidden.begin(); it != m_rowHidden.end();)
+            it = *it >= firstRow ? m_rowHidden.erase(it) : std::next(it);
+        for (auto it = m_rowData.begin(); it != m_rowData.end();)
+            it = it.key() >= firstRow ? m_rowData.erase(it) : std::next(it);
+        m_cells.resize(size_t(firstRow) * size_t(m_cols));
+        m_rows = firstRow;
+        endRemoveRows();
+    }
+    if (rows.isEmpty())
+        return;
+    const int newRows = firstRow + int(rows.size());
+    beginInsertRows({}, keepView, newRows - hdr - 1);
+    m_cells.reserve(size_t(newRows) * size_t(m_cols));
+    for (QStringList &texts : rows) {
+        const size_t end = m_cells.size() + size_t(m_cols);
+        const qsizetype n = std::min(texts.size(), qsizetype(m_cols));
+        for (qsizetype c = 0; c < n; ++c)
+            m_cells.push_back(std::move(texts[c]));
+        m_cells.resize(end);
+    }
+    m_rows = newRows;
+    endInsertRows();
+}
+
 bool VsGridModel::ColHidden(int col) const
 {
     return col >= 0 && col < m_cols && m_colHidden[size_t(col)];

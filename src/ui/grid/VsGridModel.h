@@ -55,6 +55,12 @@ public:
     // Writes one row from startCol in one step, the texts moved in; texts
     // beyond the last column are dropped. False when the row lies outside.
     bool setRowTexts(int row, int startCol, QStringList texts);
+    // Replaces every row from firstRow on (never a fixed row) with these rows
+    // in one step, the grid ending after them: their texts are moved in, a
+    // short row leaves its other cells empty, a long one is cut at the last
+    // column; the styles, values and hidden flags of the rows replaced go.
+    // The view hears of one removal and one insertion, not of each cell.
+    void ReplaceRows(int firstRow, QList<QStringList> rows);
 
     // Hidden columns and rows, kept here so that printing and export read
     // them without a view; VsGrid shows them.

@@ -434,7 +434,7 @@ Table Load(const QString &databasePath, Kind kind, Layout layout, OaDate now, in
     return t;
 }
 
-void Apply(const Table &t, VsGrid &grid)
+void Apply(Table t, VsGrid &grid)
 {
     grid.setRedraw(false);
     grid.clearMerges();
@@ -445,13 +445,15 @@ void Apply(const Table &t, VsGrid &grid)
     } else {
         grid.setFormatString(t.captions.join(QLatin1Char('|')));
     }
-    grid.setRows(t.gridRows());
     VsGridModel *m = grid.gridModel();
-    for (int i = 0; i < t.rows.size(); ++i)
-        if (!t.rows[i].isEmpty())
-            m->setRowTexts(i + 1, 0, t.rows[i]);
-    for (const CellColour &c : t.colours)
-        grid.setCellBackColor(c.row, c.col, QColor(QRgb(c.rgb)));
+    // The rows go in whole: a board of tens of thousands of rows.
+    m->ReplaceRows(1, std::move(t.rows));
+    // The grid was just cleared: each coloured cell's style is its colour alone.
+    VsGridModel::CellStyle style;
+    for (const CellColour &c : std::as_const(t.colours)) {
+        style.back = QColor(QRgb(c.rgb));
+        m->setStyle(c.row, c.col, style);
+    }
     grid.setRedraw(true);
     if (t.currentRow > 0 && t.currentCol >= 0)
         grid.setCurrentCell(t.currentRow, t.currentCol);

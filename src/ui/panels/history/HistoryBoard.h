@@ -68,8 +68,9 @@ Table Build(Kind kind, Layout layout, const QList<Instrument> &instruments, OaDa
 // Opens the database file, reads and builds; on a failure the table is empty
 // (no captions, no rows) and carries the message.
 Table Load(const QString &databasePath, Kind kind, Layout layout, OaDate now, int warnDays);
-// Replaces the grid's content with the table.
-void Apply(const Table &table, VsGrid &grid);
+// Replaces the grid's content with the table (its texts are moved in when
+// the caller hands the table over).
+void Apply(Table table, VsGrid &grid);
 // Deletes the instrument row of the board's table with this key.
 bool DeleteInstrument(const QString &databasePath, Kind kind, qint64 seqNo, QString *error);
 // A stored reading: a range letter ("H" for the first range) and a number of

@@ -82,13 +82,14 @@ void HistoryPanel::fillBoard(Kind kind)
         if (options[k]->isChecked())
             layout = k;
     if (layout >= 0) {
-        const HistoryBoard::Table table =
+        HistoryBoard::Table table =
             HistoryBoard::Load(AppGlobals::DatabasePath, kind, HistoryBoard::Layout(layout), OaDate::now(),
                                modSettings::DueLimitDays);
-        HistoryBoard::Apply(table, *grid);
         m_rowKeys[size_t(boardIndex(kind))] = table.rowKeys;
-        if (!table.message.isEmpty())
-            MsgBox::Show(this, table.message, table.messageTitle, QMessageBox::Ok, QMessageBox::Critical);
+        const QString message = table.message, title = table.messageTitle;
+        HistoryBoard::Apply(std::move(table), *grid);
+        if (!message.isEmpty())
+            MsgBox::Show(this, message, title, QMessageBox::Ok, QMessageBox::Critical);
     }
     grid->viewport()->update();
     const TwipScale s(this);
