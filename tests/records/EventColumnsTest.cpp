@@ -20,11 +20,11 @@ namespace {
 
 // The 19 gas columns every event kind's Log_head insert names.
 const QStringList kEventGas{
-    QStringLiteral("Name"),    QStringLiteral("Full"),    QStringLiteral("Desit"),   QStringLiteral("Enable"),
-    QStringLiteral("Point"),   QStringLiteral("Unit"),    QStringLiteral("Max"),     QStringLiteral("Avr"),
-    QStringLiteral("Min"),     QStringLiteral("MaxDate"), QStringLiteral("MinDate"), QStringLiteral("Warning"),
-    QStringLiteral("Alarm"),   QStringLiteral("STEL"),    QStringLiteral("TWA"),     QStringLiteral("Ratio"),
-    QStringLiteral("LoFlag"),  QStringLiteral("AlarmH"),  QStringLiteral("Name10")};
+    QStringLiteral("Name"),   QStringLiteral("Full"),    QStringLiteral("Desit"),   QStringLiteral("Enable"),
+    QStringLiteral("Point"),  QStringLiteral("Unit"),    QStringLiteral("Max"),     QStringLiteral("Avr"),
+    QStringLiteral("Min"),    QStringLiteral("MaxDate"), QStringLiteral("MinDate"), QStringLiteral("Warning"),
+    QStringLiteral("Alarm"),  QStringLiteral("STEL"),    QStringLiteral("TWA"),     QStringLiteral("Ratio"),
+    QStringLiteral("LoFlag"), QStringLiteral("AlarmH"),  QStringLiteral("Name10")};
 
 // Slot 0: CO 500 ppm with a 100 ppm ratio; slot 1 named by an entry without
 // a name or full scale; slots 2 to 5 as clearing leaves them; 6 and 7 as
@@ -250,8 +250,8 @@ TEST_F(EventColumns, EventRows)
     expectCells(power, {{"LogCnt", "5"}, {"Dates", "2024-01-01 08:00:00"}, {"Power_Type", "0"}});
 
     const DbRow setting = only(QStringLiteral("Setting_Event"));
-    expectFilledExactly(setting, {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Dates"),
-                                  QStringLiteral("ChangeDate"), QStringLiteral("Pno"),
-                                  QStringLiteral("SettingData")});
+    expectFilledExactly(setting,
+                        {QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Dates"),
+                         QStringLiteral("ChangeDate"), QStringLiteral("Pno"), QStringLiteral("SettingData")});
     expectCells(setting, {{"ChangeDate", "2024-01-02 09:00:00"}, {"Pno", "P0002"}});
 }

@@ -84,26 +84,26 @@ protected:
     QString model = QStringLiteral("MORVEX");
 };
 
-const QStringList kHeadGas{QStringLiteral("Name"),    QStringLiteral("Full"),    QStringLiteral("Desit"),
-                           QStringLiteral("Enable"),  QStringLiteral("Point"),   QStringLiteral("Unit"),
-                           QStringLiteral("Max"),     QStringLiteral("Avr"),     QStringLiteral("Min"),
-                           QStringLiteral("MaxDate"), QStringLiteral("MinDate"), QStringLiteral("Warning"),
-                           QStringLiteral("Alarm"),   QStringLiteral("STEL"),    QStringLiteral("TWA"),
-                           QStringLiteral("Ratio"),   QStringLiteral("LoFlag"),  QStringLiteral("AlarmH"),
+const QStringList kHeadGas{QStringLiteral("Name"),    QStringLiteral("Full"),      QStringLiteral("Desit"),
+                           QStringLiteral("Enable"),  QStringLiteral("Point"),     QStringLiteral("Unit"),
+                           QStringLiteral("Max"),     QStringLiteral("Avr"),       QStringLiteral("Min"),
+                           QStringLiteral("MaxDate"), QStringLiteral("MinDate"),   QStringLiteral("Warning"),
+                           QStringLiteral("Alarm"),   QStringLiteral("STEL"),      QStringLiteral("TWA"),
+                           QStringLiteral("Ratio"),   QStringLiteral("LoFlag"),    QStringLiteral("AlarmH"),
                            QStringLiteral("Name10"),  QStringLiteral("LowerLimit")};
 
-const QStringList kDetailHead{QStringLiteral("SeqNo"),      QStringLiteral("RelNo"),
-                              QStringLiteral("UserID"),     QStringLiteral("StationID"),
-                              QStringLiteral("SerialNo"),   QStringLiteral("WriteDates"),
-                              QStringLiteral("Dates"),      QStringLiteral("LunchBreak")};
+const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
+                              QStringLiteral("UserID"),   QStringLiteral("StationID"),
+                              QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
+                              QStringLiteral("Dates"),    QStringLiteral("LunchBreak")};
 
 QStringList detailGas(bool withLifeWarning)
 {
-    QStringList s{QStringLiteral("Name"),   QStringLiteral("Full"),    QStringLiteral("Desit"),
-                  QStringLiteral("Point"),  QStringLiteral("Unit"),    QStringLiteral("Enable"),
-                  QStringLiteral("Before"), QStringLiteral("After"),   QStringLiteral("Judge"),
-                  QStringLiteral("Full_l"), QStringLiteral("Desit_l"), QStringLiteral("Point_l"),
-                  QStringLiteral("Unit_l"), QStringLiteral("LoFlag"),  QStringLiteral("Range"),
+    QStringList s{QStringLiteral("Name"),      QStringLiteral("Full"),    QStringLiteral("Desit"),
+                  QStringLiteral("Point"),     QStringLiteral("Unit"),    QStringLiteral("Enable"),
+                  QStringLiteral("Before"),    QStringLiteral("After"),   QStringLiteral("Judge"),
+                  QStringLiteral("Full_l"),    QStringLiteral("Desit_l"), QStringLiteral("Point_l"),
+                  QStringLiteral("Unit_l"),    QStringLiteral("LoFlag"),  QStringLiteral("Range"),
                   QStringLiteral("LowerLimit")};
     if (withLifeWarning)
         s << QStringLiteral("LifeWarning");
@@ -114,7 +114,8 @@ QStringList detailGas(bool withLifeWarning)
 
 TEST_F(HistoryColumns, HeaderRowsOfBothKinds)
 {
-    scanAndStore({block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
+    scanAndStore(
+        {block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
     const QList<DbRow> heads = rows(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
     ASSERT_EQ(heads.size(), 2);
     const struct {
@@ -163,7 +164,8 @@ TEST_F(HistoryColumns, HeaderRowsOfBothKinds)
 
 TEST_F(HistoryColumns, TestRowsOfBothKinds)
 {
-    scanAndStore({block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
+    scanAndStore(
+        {block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
     const struct {
         const char *table;
         bool lifeWarning;

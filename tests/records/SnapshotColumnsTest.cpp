@@ -70,21 +70,23 @@ protected:
     }
 };
 
-const QStringList kHeadGas{
-    QStringLiteral("Name"),    QStringLiteral("Full"),    QStringLiteral("Desit"),      QStringLiteral("Enable"),
-    QStringLiteral("Point"),   QStringLiteral("Unit"),    QStringLiteral("Max"),        QStringLiteral("Avr"),
-    QStringLiteral("Min"),     QStringLiteral("MaxDate"), QStringLiteral("MinDate"),    QStringLiteral("Warning"),
-    QStringLiteral("Alarm"),   QStringLiteral("STEL"),    QStringLiteral("TWA"),        QStringLiteral("Ratio"),
-    QStringLiteral("Full_l"),  QStringLiteral("Desit_l"), QStringLiteral("Point_l"),    QStringLiteral("Unit_l"),
-    QStringLiteral("LoFlag"),  QStringLiteral("AlarmH"),  QStringLiteral("LowerLimit"), QStringLiteral("Name10")};
+const QStringList kHeadGas{QStringLiteral("Name"),    QStringLiteral("Full"),       QStringLiteral("Desit"),
+                           QStringLiteral("Enable"),  QStringLiteral("Point"),      QStringLiteral("Unit"),
+                           QStringLiteral("Max"),     QStringLiteral("Avr"),        QStringLiteral("Min"),
+                           QStringLiteral("MaxDate"), QStringLiteral("MinDate"),    QStringLiteral("Warning"),
+                           QStringLiteral("Alarm"),   QStringLiteral("STEL"),       QStringLiteral("TWA"),
+                           QStringLiteral("Ratio"),   QStringLiteral("Full_l"),     QStringLiteral("Desit_l"),
+                           QStringLiteral("Point_l"), QStringLiteral("Unit_l"),     QStringLiteral("LoFlag"),
+                           QStringLiteral("AlarmH"),  QStringLiteral("LowerLimit"), QStringLiteral("Name10")};
 
-const QStringList kDetailGas{QStringLiteral("Name"), QStringLiteral("Full"),   QStringLiteral("Desit"),
-                             QStringLiteral("Point"), QStringLiteral("Unit"),  QStringLiteral("Enable"),
-                             QStringLiteral("val"),  QStringLiteral("Mval"),   QStringLiteral("sts"),
+const QStringList kDetailGas{QStringLiteral("Name"),  QStringLiteral("Full"), QStringLiteral("Desit"),
+                             QStringLiteral("Point"), QStringLiteral("Unit"), QStringLiteral("Enable"),
+                             QStringLiteral("val"),   QStringLiteral("Mval"), QStringLiteral("sts"),
                              QStringLiteral("Name10")};
 
-const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
-                              QStringLiteral("StationID"), QStringLiteral("SerialNo"),  QStringLiteral("WriteDates"),
+const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
+                              QStringLiteral("UserID"),   QStringLiteral("StationID"),
+                              QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
                               QStringLiteral("Dates"),    QStringLiteral("LoFlag")};
 
 } // namespace
@@ -139,7 +141,8 @@ TEST_F(SnapshotColumns, HeaderAndDetailRowsOfEachKind)
     } tables[] = {{"SnapShot", 2}, {"Leak", 1}};
     for (const auto &t : tables) {
         SCOPED_TRACE(t.table);
-        const QList<DbRow> r = rows(QStringLiteral("SELECT * FROM %1 ORDER BY SeqNo").arg(QLatin1String(t.table)));
+        const QList<DbRow> r =
+            rows(QStringLiteral("SELECT * FROM %1 ORDER BY SeqNo").arg(QLatin1String(t.table)));
         ASSERT_EQ(r.size(), t.rowCount);
         QStringList named = kDetailHead + gasColumns(7, kDetailGas);
         const bool leak = QLatin1String(t.table) == QLatin1String("Leak");

@@ -27,10 +27,10 @@ inline QStringList gasColumns(int groups, const QStringList &suffixes)
 // The header columns that every Log_head insert names.
 inline QStringList commonHead()
 {
-    return {QStringLiteral("SeqNo"),    QStringLiteral("Names"),    QStringLiteral("Dates"),
-            QStringLiteral("UserID"),   QStringLiteral("StationID"), QStringLiteral("SerialNo"),
-            QStringLiteral("Types"),    QStringLiteral("RomNum"),    QStringLiteral("Interval"),
-            QStringLiteral("Sampling"), QStringLiteral("FolderID"),  QStringLiteral("Dcount"),
+    return {QStringLiteral("SeqNo"),      QStringLiteral("Names"),     QStringLiteral("Dates"),
+            QStringLiteral("UserID"),     QStringLiteral("StationID"), QStringLiteral("SerialNo"),
+            QStringLiteral("Types"),      QStringLiteral("RomNum"),    QStringLiteral("Interval"),
+            QStringLiteral("Sampling"),   QStringLiteral("FolderID"),  QStringLiteral("Dcount"),
             QStringLiteral("LunchBreak"), QStringLiteral("Model")};
 }
 
