@@ -62,16 +62,4 @@ bool FindPowerPeriod(LogDatabase &db, const QString &model, const QString &seria
     return true;
 }
 
-bool FindPowerPeriodIn(const QString &databasePath, const QString &model, const QString &serialNo,
-                       OaDate moment, OaDate &start, OaDate &end, bool usePowerEvents, QString *error)
-{
-    LogDatabase db;
-    if (!db.open(databasePath)) {
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    return FindPowerPeriod(db, model, serialNo, moment, start, end, usePowerEvents, error);
-}
-
 } // namespace modMain

@@ -12,7 +12,6 @@
 #include "records/clsTroubleEvent.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
-#include "shared/modMainPowerPeriod.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,18 +92,6 @@ TEST(ReloadDatabase, EveryKindReadsAClosedDatabaseAsNothingStored)
     EXPECT_EQ(history.DataCount(), 0);
     EXPECT_EQ(snap.SnapCount(), 0);
     EXPECT_EQ(leak.LeakCount(), 0);
-}
-
-TEST(ReloadDatabase, PowerPeriodOnAClosedDatabaseIsAFailureThatLeavesTheOutputs)
-{
-    LogDatabase closed;
-    OaDate start(1.0), end(1.0);
-    QString why;
-    EXPECT_FALSE(modMain::FindPowerPeriod(closed, QStringLiteral("MORVEX"), QStringLiteral("S1"),
-                                          OaDate(10.0), start, end, true, &why));
-    EXPECT_FALSE(why.isEmpty());
-    EXPECT_EQ(start, OaDate(1.0));
-    EXPECT_EQ(end, OaDate(1.0));
 }
 
 } // namespace

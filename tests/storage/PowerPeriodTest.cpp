@@ -73,7 +73,7 @@ protected:
     {
         OaDate start(1.0), end(1.0);
         QString error;
-        EXPECT_TRUE(modMain::FindPowerPeriodIn(path, kModel, serial, moment, start, end, power, &error))
+        EXPECT_TRUE(modMain::FindPowerPeriod(db, kModel, serial, moment, start, end, power, &error))
             << error.toStdString();
         return {start, end};
     }
@@ -133,8 +133,10 @@ TEST_F(PowerPeriodTest, UnreadableDatabaseIsAnErrorAndLeavesTheOutputs)
 {
     OaDate start(1.0), end(1.0);
     QString error;
-    EXPECT_FALSE(modMain::FindPowerPeriodIn(dir.filePath(QStringLiteral("none.db")), kModel,
-                                            QStringLiteral("S1"), at(10), start, end, true, &error));
+    LogDatabase none;
+    EXPECT_FALSE(none.open(dir.filePath(QStringLiteral("none.db"))));
+    EXPECT_FALSE(
+        modMain::FindPowerPeriod(none, kModel, QStringLiteral("S1"), at(10), start, end, true, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(start, OaDate(1.0));
     EXPECT_EQ(end, OaDate(1.0));
