@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
 
     const ShellStartup::Switches s = ShellStartup::ParseCommandLine(app.arguments().mid(1));
     AppGlobals::DebugMode = s.DebugMode;
-    ShellGlobals::HiddenMode = s.HiddenMode;
-    ShellGlobals::CommandLineDataPath = s.CommandLineDataPath;
+    AppGlobals::HiddenMode = s.HiddenMode;
+    AppGlobals::CommandLineDataPath = s.CommandLineDataPath;
 
     frmOpen splash;
     splash.ShowAndWait();

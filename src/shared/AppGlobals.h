@@ -1,6 +1,11 @@
 #pragma once
-// Process-wide state that every subsystem reads: the program and data folders.
-// The main window's load sets them once before anything else uses them.
+// Process-wide state of the program's run: its folders and database, the
+// command-line modes and the open database's identity. The program start
+// (app/main.cpp) sets the modes from the command line; the main window's load
+// sets the folders and the database once, before anything else uses them.
+// (Values the settings file carries are in modSettings, the link's run-time
+// state in LinkGlobals, the long operation under way in DownloadPanelState,
+// and what the viewing panels share in the main window's ViewState.)
 
 #include <QString>
 
@@ -13,8 +18,14 @@ inline QString AppFolder;
 inline QString DatabasePath;
 // The data root (from "-D:", the settings file, or the program folder).
 inline QString DataLocation;
+// The data folder given after "-D:" on the command line, or "".
+inline QString CommandLineDataPath;
 // "-DEBUG" on the command line.
 inline bool DebugMode = false;
+// "-8KTRUP" on the command line: the hidden service switch.
+inline bool HiddenMode = false;
+// The open database's calibration-report identity (a GUID text).
+inline QString CertificateId;
 
 // A file in the program folder.
 QString appFile(const QString &name);

@@ -9,17 +9,6 @@
 
 #include <memory>
 
-namespace ShellGlobals {
-// "-8KTRUP": the hidden service switch.
-inline bool HiddenMode = false;
-// The data folder given after "-D:", or "".
-inline QString CommandLineDataPath;
-// The trend-file folder Data under the data root.
-inline QString DataFolder;
-// The database's calibration-report identity (a GUID text).
-inline QString CertificateId;
-} // namespace ShellGlobals
-
 namespace ShellStartup {
 
 struct Switches {

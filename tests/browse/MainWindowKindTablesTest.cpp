@@ -7,7 +7,6 @@
 #include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -106,9 +105,9 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
     // The power and setting-change folders show in the service mode only:
     // the window hands the mode to its navigator.
     struct HiddenModeScope {
-        bool saved = ShellGlobals::HiddenMode;
-        HiddenModeScope() { ShellGlobals::HiddenMode = true; }
-        ~HiddenModeScope() { ShellGlobals::HiddenMode = saved; }
+        bool saved = AppGlobals::HiddenMode;
+        HiddenModeScope() { AppGlobals::HiddenMode = true; }
+        ~HiddenModeScope() { AppGlobals::HiddenMode = saved; }
     } hidden;
     m.dataPanel()->navigator().setStale(true);
     m.MakeLogTree();

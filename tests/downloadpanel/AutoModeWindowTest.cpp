@@ -12,7 +12,6 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
@@ -60,8 +59,8 @@ struct ProgramFolder : ::testing::Test {
     void SetUp() override
     {
         QDir::setCurrent(dir.path());
-        ShellGlobals::CommandLineDataPath.clear();
-        ShellGlobals::HiddenMode = false;
+        AppGlobals::CommandLineDataPath.clear();
+        AppGlobals::HiddenMode = false;
         AppGlobals::DebugMode = false;
         modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
@@ -75,7 +74,7 @@ struct ProgramFolder : ::testing::Test {
         modAddLib::SetDeviceLister({});
         MsgBox::SetHandler({});
         modSettings::AutoLoad = modSettings::AutoRemoveData = modSettings::AutoTerminate = false;
-        ShellGlobals::HiddenMode = false;
+        AppGlobals::HiddenMode = false;
         modSettings::CommSettings = oldSettings;
         modSettings::ClearPollDelay = oldClearDelay;
         DownloadPanelState::RunState = DownloadPanelState::RunIdle;
@@ -367,7 +366,7 @@ TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
 
 TEST_F(StartedProgram, HiddenModeKeepsTheImageAndTheFramListingUnderTheRunsTimeStamp)
 {
-    ShellGlobals::HiddenMode = true;
+    AppGlobals::HiddenMode = true;
     writeSettings(true, false, false);
     const QDateTime before = QDateTime::currentDateTime();
     start(storeimage::image({1, 4, 0, 0, 0, 0, 0, 0}));

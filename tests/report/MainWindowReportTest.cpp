@@ -6,7 +6,6 @@
 #include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
-#include "shared/ShellStartup.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/panels/browse/BrowseGraph.h"
@@ -108,7 +107,7 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(shown.lblSerial_val, "SN-STORE");
     EXPECT_EQ(shown.lblUser_val.trimmed(), "O'Neil");
-    EXPECT_EQ(shown.lblNumber_val, ShellGlobals::CertificateId + "-1");
+    EXPECT_EQ(shown.lblNumber_val, AppGlobals::CertificateId + "-1");
     EXPECT_EQ(shown.lblResult[0], "PASS");
     EXPECT_FALSE(printers.isEmpty());
 

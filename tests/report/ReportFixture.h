@@ -24,7 +24,7 @@ protected:
         certificateId = out.certificateId;
         AppGlobals::AppFolder = dir.path();
         AppGlobals::DatabasePath = dbPath;
-        ShellGlobals::CertificateId = certificateId;
+        AppGlobals::CertificateId = certificateId;
         ASSERT_TRUE(db.open(dbPath));
     }
     void TearDown() override
@@ -32,7 +32,7 @@ protected:
         db.close();
         AppGlobals::DatabasePath.clear();
         AppGlobals::AppFolder.clear();
-        ShellGlobals::CertificateId.clear();
+        AppGlobals::CertificateId.clear();
     }
 
     QList<DbRow> rows(const QString &sql, const QVariantList &params = {})

@@ -32,7 +32,7 @@ struct LoadFixture : ::testing::Test {
     void SetUp() override
     {
         QDir::setCurrent(dir.path());
-        ShellGlobals::CommandLineDataPath.clear();
+        AppGlobals::CommandLineDataPath.clear();
         AppGlobals::DebugMode = false;
         modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
     }

@@ -222,7 +222,7 @@ frmMain::LoadResult frmMain::Load()
 
 frmMain::LoadResult frmMain::OpenLogDatabase()
 {
-    const QString root = ShellStartup::DataRoot(ShellGlobals::CommandLineDataPath, AppGlobals::DataLocation,
+    const QString root = ShellStartup::DataRoot(AppGlobals::CommandLineDataPath, AppGlobals::DataLocation,
                                                 AppGlobals::AppFolder);
     const ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, *m_lock);
     using State = ShellStartup::OpenOutcome::State;
@@ -243,8 +243,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
         break;
     }
     AppGlobals::DatabasePath = out.databasePath;
-    ShellGlobals::DataFolder = out.dataFolder;
-    ShellGlobals::CertificateId = out.certificateId;
+    AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
         CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));
     return LoadResult::Ready;

@@ -3,7 +3,6 @@
 #include "ui/shell/frmMain.h"
 
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/report/CertificateCommand.h"
@@ -17,7 +16,7 @@ void frmMain::OpenCalibrationReport(qint64 beforeRow)
     c.beforeRow = beforeRow;
     c.relNo = State().SelectedLog.SeqNo;
     c.databasePath = AppGlobals::DatabasePath;
-    c.certificateId = ShellGlobals::CertificateId;
+    c.certificateId = AppGlobals::CertificateId;
     c.parent = this;
     CertificateCommand command;
     command.Run(c);

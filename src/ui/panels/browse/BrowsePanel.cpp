@@ -3,7 +3,6 @@
 #include "model/clsInstrument.h"
 #include "records/clsInterval.h"
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMainTexts.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -177,9 +176,9 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 void BrowsePanel::OpenSelectedLog()
 {
     Loader->DebugMode = AppGlobals::DebugMode;
-    Loader->HiddenMode = ShellGlobals::HiddenMode;
+    Loader->HiddenMode = AppGlobals::HiddenMode;
     Commands->DebugMode = AppGlobals::DebugMode;
-    Commands->HiddenMode = ShellGlobals::HiddenMode;
+    Commands->HiddenMode = AppGlobals::HiddenMode;
     Loader->DetailCommand();
 }
 

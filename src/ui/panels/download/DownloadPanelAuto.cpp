@@ -6,7 +6,6 @@
 #include "download/DownloadRoad.h"
 #include "download/FramDump.h"
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
@@ -78,7 +77,7 @@ bool DownloadPanel::RunAutoDownload()
     ++m_autoRuns;
     AutoDownload::Options o;
     o.started = QDateTime::currentDateTime();
-    o.hiddenMode = ShellGlobals::HiddenMode;
+    o.hiddenMode = AppGlobals::HiddenMode;
     o.removeData = modSettings::AutoRemoveData;
     o.terminate = modSettings::AutoTerminate;
     o.completelyRead = modSettings::CompletelyRead;

@@ -11,7 +11,6 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modMainLocale.h"
 #include "shared/modSettings.h"
@@ -80,7 +79,7 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.progressLabel = [this](const QString &label) { m_host.UploadWindow().setLabel(label); };
     h.closeProgress = [this] { m_host.UploadWindow().Unload(); };
     h.cancelled = [this] { return m_host.ProgressCancelled(); };
-    h.hiddenMode = ShellGlobals::HiddenMode;
+    h.hiddenMode = AppGlobals::HiddenMode;
     h.databasePath = AppGlobals::DatabasePath;
     return h;
 }

@@ -8,7 +8,6 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
@@ -69,7 +68,7 @@ void DownloadPanel::SetDefaults()
          std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
         w->hide();
     cmdInportDat->setVisible(AppGlobals::DebugMode);
-    chkAutoLoad[2]->setVisible(ShellGlobals::HiddenMode);
+    chkAutoLoad[2]->setVisible(AppGlobals::HiddenMode);
 }
 
 void DownloadPanel::ShowPortLamp()

@@ -1,7 +1,6 @@
 // The main window's side of the data panel: what the navigator asks of the
 // window, and the panel made with it.
 #include "shared/AppGlobals.h"
-#include "shared/ShellStartup.h"
 #include "ui/dialogs/frmPassword.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/detail/LogDetail.h"
@@ -90,6 +89,6 @@ void frmMain::MakeLogTree()
 {
     m_data->navigator().setDebugMode(AppGlobals::DebugMode);
     // The power-event and setting-change folders belong to the service mode.
-    m_data->navigator().setHiddenMode(ShellGlobals::HiddenMode);
+    m_data->navigator().setHiddenMode(AppGlobals::HiddenMode);
     m_data->navigator().MakeLogTree();
 }
