@@ -100,7 +100,9 @@ QString GetDateText(OaDate date)
     auto t = cache.times.constFind(second);
     if (t == cache.times.cend())
         t = cache.times.insert(second, locale.toString(time, cache.timeFormat));
-    return *d + QLatin1Char(' ') + *t;
+    QString text;
+    text.reserve(d->size() + 1 + t->size());
+    return text.append(*d).append(QLatin1Char(' ')).append(*t);
 }
 
 QString GetDueText(OaDate date, int limitDays, OaDate now)
