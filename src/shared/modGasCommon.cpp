@@ -195,7 +195,7 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
                        QString &unitOut)
 {
     return FormatGasValue(value, decimals, fullScale, overLimit, decimalsLo, overLimitLo, lowRange, unit,
-                          unitLo, unitOut, SuppressOver);
+                          unitLo, unitOut, false);
 }
 
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,

@@ -11,11 +11,6 @@
 
 namespace modGasCommon {
 
-// While true, FormatGasValue shows values beyond their limits as numbers
-// instead of "OVER", "over" and "-OVER". The summary rows of the log views set
-// it around the rows of stored set points and clear it afterwards.
-inline bool SuppressOver = false;
-
 // Unit codes of the combustible display (their status texts are "LEL", "ppm", "vol").
 inline constexpr int kUnitCodeLel = -10131;
 inline constexpr int kUnitCodePpm = -10132;
@@ -54,8 +49,9 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut);
-// The same with the suppression given by the caller instead of SuppressOver,
-// for views that decide it per row and must never leave a switch behind.
+// The same with the suppression given by the caller: when it is set, values
+// beyond their limits are shown as numbers instead of "OVER", "over" and
+// "-OVER" (the marks stay marks).
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut, bool suppressOver);

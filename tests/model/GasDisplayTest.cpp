@@ -9,16 +9,17 @@ using namespace modGasCommon;
 
 namespace {
 
+bool suppressOver = false;
 struct SuppressScope {
-    explicit SuppressScope(bool on) { SuppressOver = on; }
-    ~SuppressScope() { SuppressOver = false; }
+    explicit SuppressScope(bool on) { suppressOver = on; }
+    ~SuppressScope() { suppressOver = false; }
 };
 
 QString format(float value, int decimals, float over, bool lowRange = false, QString unitOut = QString(),
                QString *unitBack = nullptr, float fullScale = 100.0f)
 {
     const QString text = FormatGasValue(value, decimals, fullScale, over, 2, 10.0f, lowRange,
-                                        QStringLiteral("ppm"), QStringLiteral("vol%"), unitOut);
+                                        QStringLiteral("ppm"), QStringLiteral("vol%"), unitOut, suppressOver);
     if (unitBack)
         *unitBack = unitOut;
     return text;
