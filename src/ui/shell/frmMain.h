@@ -93,7 +93,6 @@ public:
     QTimer *tmrInter = nullptr;
     qint64 WatchdogTicks = 0;
     bool ShowingStoredInstrument = false;
-    bool CalibrationViewActive = false;
 
     // ---- public operations of the main window
     // One coloured line (red in the low byte) appended to the information box.

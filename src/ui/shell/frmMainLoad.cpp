@@ -117,7 +117,6 @@ void frmMain::SetDefaults()
     if (modSettings::CalUnitOnWait == 0)
         modSettings::CalUnitOnWait = 45;
     ShowingStoredInstrument = false;
-    CalibrationViewActive = false;
     modSettings::CompletelyView = true;
     modSettings::CompletelyRead = false;
     m_data->chkRawData->setVisible(AppGlobals::DebugMode);
