@@ -1,10 +1,10 @@
 #pragma once
-// Process-wide run-time state of the instrument link: what the link writes for
-// the main window's watchdog to read. (The serial port and its settings text
-// are settings the settings file carries: modSettings::CommPortNo and
-// modSettings::CommSettings.)
+// Process-wide run-time state of the instrument link, written by the link:
+// whether bytes arrived since the last send (its resend rule reads it) and
+// when they last arrived (the main window's watchdog reads it). (The serial
+// port and its settings text are settings the settings file carries:
+// modSettings::CommPortNo and modSettings::CommSettings.)
 
-#include <QString>
 #include <QtGlobal>
 
 namespace LinkGlobals {
