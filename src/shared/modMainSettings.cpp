@@ -540,9 +540,9 @@ QString SettingsFileText()
     w.raw({"", ";", "; Gas Instrument Information.", ";"});
     const DefaultInstrumentSetting &d = DefaultInstrument;
     w.raw({"; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc"});
-    w.data("DefaultValue1", {QString::number(d.CalLimit), QString::number(d.LcdBackLight),
-                             QString::number(d.AlarmMode), QString::number(d.Intervals),
-                             QString::number(d.DispCalLimit), QString::number(d.CalCheck)});
+    w.data("DefaultValue1",
+           {QString::number(d.CalLimit), QString::number(d.LcdBackLight), QString::number(d.AlarmMode),
+            QString::number(d.Intervals), QString::number(d.DispCalLimit), QString::number(d.CalCheck)});
     w.raw({"; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"});
     w.data("DefaultValue2",
            {QString::number(d.LogOverWrite), QString::number(d.FlowValue), QString::number(d.AlarmO2),
@@ -555,9 +555,9 @@ QString SettingsFileText()
         const DefaultGasSetting &g = d.Gases[size_t(slot)];
         w.data("Gas Inst", {QString::number(slot + 1), quoted(g.Name), upperTrueFalse(g.Enabled != 0),
                             trueFalse(GasLocked[size_t(slot)]), QString::number(g.Points), quoted(g.Unit),
-                            single(g.Warning), single(g.Alarm), single(g.Stel), single(g.Twa), single(g.Digit),
-                            single(g.FullScale), single(g.AutoCal), single(FactAutoCal[size_t(slot)]),
-                            QString::number(GraphColors[size_t(slot)])});
+                            single(g.Warning), single(g.Alarm), single(g.Stel), single(g.Twa),
+                            single(g.Digit), single(g.FullScale), single(g.AutoCal),
+                            single(FactAutoCal[size_t(slot)]), QString::number(GraphColors[size_t(slot)])});
     }
     w.raw({"", ";", ";Changed Gas Lists",
            "; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , "

@@ -58,8 +58,9 @@ TEST_F(SettingsApplyTest, ValuesTheFileDoesNotCarryKeepWhatTheProgramSet)
     d.setCalLimit(77);
     d.setFlowValue(140);
     // Only the third gas and the second line of default values.
-    writeFile(QStringLiteral("Gas Inst\t3\t'H2S'\tTRUE\tFALSE\t1\t'ppm'\t10\t30\t15\t10\t0.5\t100\t25\t25\t255\r\n"
-                             "DefaultValue2\t0\t200\t0\t1\t0\r\n"));
+    writeFile(
+        QStringLiteral("Gas Inst\t3\t'H2S'\tTRUE\tFALSE\t1\t'ppm'\t10\t30\t15\t10\t0.5\t100\t25\t25\t255\r\n"
+                       "DefaultValue2\t0\t200\t0\t1\t0\r\n"));
 
     const modMain::SettingsReadReport report = SettingsApply::Read();
     EXPECT_EQ(report.linesApplied, 2);

@@ -15,8 +15,7 @@ namespace {
 constexpr int LampLabel[4] = {0, 1, 8, 9};
 } // namespace
 
-DownloadPanel::DownloadPanel(DownloadPanelHost &host, QWidget *parent)
-    : MenuPanel(parent), m_host(host)
+DownloadPanel::DownloadPanel(DownloadPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
     for (int i = 0; i < 4; ++i)
