@@ -6,6 +6,7 @@
 
 #include "support/ExistingDatabase.h"
 #include "support/LocaleScope.h"
+#include "support/RecordSamples.h"
 #include "ui/grid/VsGridModel.h"
 
 #include <QTemporaryDir>
@@ -183,45 +184,17 @@ TEST_F(DataSampleGolden, AlarmTrendInEachUnitOfTheTable)
 
 namespace {
 
-HistoryEncoder::GasDef historyGas(int code, const char *name, quint16 full, quint8 pu)
-{
-    HistoryEncoder::GasDef g;
-    g.code = code;
-    g.name = name;
-    g.full = full;
-    g.desit = 1;
-    g.pointUnit = pu;
-    g.fullL = 0x03E8;
-    g.desitL = 1;
-    g.pointUnitL = 0x01;
-    g.ratio = 0x0064;
-    return g;
-}
-
+// The sample test by a blank user (a run of dashes) of instrument SN-H,
+// without the lunch break.
 HistoryEncoder::BlockDef historyBlock(bool bump, const QDateTime &when, quint16 logNo,
                                       QList<HistoryEncoder::EntryDef> entries)
 {
-    HistoryEncoder::BlockDef d;
-    d.logNo = logNo;
-    d.userId = ""; // blank: a run of dashes
-    d.stationId = "STATION";
-    d.serialNo = "SN-H";
-    const int base = bump ? 66 : 2;
-    d.gases = {historyGas(base, "CO", 500, 0x20), historyGas(base + 1, "H2S", 1000, 0x21)};
+    HistoryEncoder::BlockDef d = recordsample::historyTest("", "SN-H", bump, when, logNo, std::move(entries));
+    d.lunchBreak = 0;
     // A bump test's gas whose unit is blank: its test reading gets the gas's own
     // unit added, not "%LEL", as stored tests carry no ratio.
     if (bump)
-        d.gases << historyGas(base + 2, "CH4", 100, 0xF0);
-    d.date = when;
-    d.interval = 60;
-    HistoryEncoder::LevelDef co;
-    co.code = 18;
-    co.levels = {0x0019, 0x0032, 0x0064, 0x0019, 0x0019, 0x0005};
-    HistoryEncoder::LevelDef h2s;
-    h2s.code = 19;
-    h2s.levels = {0x0032, 0x0064, 0x00C8, 0x0032, 0x0032, 0x000A};
-    d.levels = {co, h2s};
-    d.entries = std::move(entries);
+        d.gases << recordsample::gas(66 + 2, "CH4", 100, 0xF0, 0x0064);
     return d;
 }
 
@@ -316,32 +289,11 @@ namespace {
 
 SnapshotEncoder::BlockDef snapBlock(int mode, const QDateTime &when, QList<SnapshotEncoder::DataDef> data)
 {
-    SnapshotEncoder::BlockDef d;
-    d.logNo = 1;
-    d.userId = "USER";
-    d.stationId = "ST";
-    d.serialNo = "SNAP-1";
-    HistoryEncoder::GasDef co;
-    co.code = 2;
-    co.name = "CO";
-    co.full = 500;
-    co.desit = 1;
-    co.pointUnit = 0x20;
-    co.fullL = 0x03E8;
-    co.desitL = 1;
-    co.pointUnitL = 0x01;
-    HistoryEncoder::GasDef h2s = co;
-    h2s.code = 3;
-    h2s.name = "H2S";
-    h2s.pointUnit = 0x21;
-    HistoryEncoder::GasDef blank = co;
-    blank.code = 4;
-    blank.name = "";
-    d.gases = {co, h2s, blank};
-    d.date = when;
-    d.mode = quint8(mode);
+    SnapshotEncoder::BlockDef d = recordsample::snapshot("SNAP-1", mode, when);
+    // CO and H2S in slots 0 and 1, a gas without a name in slot 2.
+    d.gases = {recordsample::gas(2, "CO", 500, 0x20), recordsample::gas(3, "H2S", 500, 0x21),
+               recordsample::gas(4, "", 500, 0x20)};
     d.data = std::move(data);
-    d.temperature = 215;
     return d;
 }
 

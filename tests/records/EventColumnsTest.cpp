@@ -9,6 +9,7 @@
 #include "records/clsSettingEvents.h"
 #include "records/clsTroubleEvents.h"
 #include "support/LogStoreFixture.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,8 @@ const QStringList kEventGas{
 // built.
 HeaderA header()
 {
-    HeaderA h;
-    h.logNo = 77;
-    h.serialNo = "SN1";
-    h.stationId = "ST";
-    h.userId = "USER";
-    GasEntry co;
-    co.code = 2;
-    co.name = "CO";
-    co.full = 500;
-    co.pointUnit = 0x20; // ppm, 0 decimals
-    co.ratio = 0x0064;
-    GasEntry empty;
-    empty.code = 3;
-    empty.name = "";
-    empty.full = 0xFFFF;
-    h.gases = {co, empty};
-    h.start = {24, 5, 6, 7, 8, 9};
-    h.lunchBreak = 1;
-    h.interval = 30;
+    HeaderA h = recordsample::eventHeader("SN1", "ST", "USER");
+    h.gases[0].ratio = 0x0064;
     return h;
 }
 

@@ -11,6 +11,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/ExistingDatabase.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
 
 #include <QTemporaryDir>
@@ -20,27 +21,9 @@ using namespace EventEncoders;
 
 namespace {
 
-HeaderA header(const QByteArray &serial, const QByteArray &station = "ST'1", const QByteArray &user = "")
+HeaderA header(const QByteArray &serial)
 {
-    HeaderA h;
-    h.logNo = 77;
-    h.serialNo = serial;
-    h.stationId = station;
-    h.userId = user;
-    GasEntry co;
-    co.code = 2;
-    co.name = "CO";
-    co.full = 500;
-    co.pointUnit = 0x20; // ppm, 0 decimals
-    GasEntry empty;
-    empty.code = 3;
-    empty.name = "";
-    empty.full = 0xFFFF;
-    h.gases = {co, empty};
-    h.start = {24, 5, 6, 7, 8, 9};
-    h.lunchBreak = 1;
-    h.interval = 30;
-    return h;
+    return recordsample::eventHeader(serial, "ST'1", "");
 }
 
 class EventStore : public ::testing::Test {

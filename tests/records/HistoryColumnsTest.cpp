@@ -1,61 +1,25 @@
 // The stored columns of calibration and bump-test histories: the Log_head
 // row and the cHistory and Bump rows, column by column.
-#include "HistoryEncoder.h"
-#include "ImageBuilder.h"
 #include "StoredColumns.h"
 
-#include "records/clsHistorys.h"
 #include "support/LogStoreFixture.h"
-#include "support/StoreDatabase.h"
+#include "support/RecordSamples.h"
+#include "support/StoreScanned.h"
 
 #include <gtest/gtest.h>
 
 using HistoryEncoder::BlockDef;
 using HistoryEncoder::EntryDef;
-using HistoryEncoder::GasDef;
-using HistoryEncoder::LevelDef;
 using namespace StoredColumns;
 
 namespace {
-
-GasDef gas(int code, const char *name, quint16 full, quint8 pointUnit)
-{
-    GasDef g;
-    g.code = code;
-    g.name = name;
-    g.full = full;
-    g.desit = 1;
-    g.pointUnit = pointUnit;
-    g.fullL = 0x03E8;
-    g.desitL = 1;
-    g.pointUnitL = 0x01;
-    g.ratio = 0x0064; // 100
-    return g;
-}
 
 // CO in slot 0 and H2S in slot 1, with their alarm levels; slots 2 to 6 as
 // clearing leaves them.
 BlockDef block(bool bump, const EntryDef &entry)
 {
-    BlockDef d;
-    d.logNo = 12;
-    d.userId = "ALICE";
-    d.stationId = "STATION";
-    d.serialNo = "SN-A";
-    const int base = bump ? 66 : 2;
-    d.gases = {gas(base, "CO", 500, 0x20), gas(base + 1, "H2S", 1000, 0x21)};
-    d.date = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
-    d.lunchBreak = 1;
-    d.interval = 60;
-    LevelDef co;
-    co.code = 18;
-    co.levels = {0x0019, 0x0032, 0x0064, 0x0019, 0x0019, 0x0005};
-    LevelDef h2s;
-    h2s.code = 19;
-    h2s.levels = {0x0032, 0x0064, 0x00C8, 0x0032, 0x0032, 0x000A};
-    d.levels = {co, h2s};
-    d.entries = {entry};
-    return d;
+    return recordsample::historyTest("ALICE", "SN-A", bump, QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)), 12,
+                                     {entry});
 }
 
 class HistoryColumns : public LogStoreFixture {
@@ -64,21 +28,9 @@ protected:
 
     void scanAndStore(const QList<BlockDef> &blocks)
     {
-        imagebuilder::ImageBuilder image;
-        for (int k = 0; k < blocks.size(); ++k)
-            ASSERT_TRUE(HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(blocks[k])));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(image.save(path));
-        clsHistorys c;
-        if (!model.isNull())
-            c.setModelName(model);
-        ASSERT_TRUE(c.ReadBinaryLog(path));
-        ASSERT_EQ(c.Count(), blocks.size());
-        for (clsHistory *item : c) {
-            item->setInstrument(&instrument);
-            EXPECT_TRUE(item->HistoryUpdate(StoreDatabase()));
-            EXPECT_FALSE(item->Error());
-        }
+        ASSERT_TRUE(recordsample::saveBlockImage(path, blocks));
+        storescanned::blocks<clsHistorys>(path, model, instrument, blocks.size());
     }
 
     QString model = QStringLiteral("MORVEX");

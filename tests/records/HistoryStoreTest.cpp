@@ -9,7 +9,9 @@
 #include "shared/LogSchema.h"
 #include "support/ExistingDatabase.h"
 #include "support/LogStoreFixture.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
+#include "support/StoreScanned.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,52 +19,11 @@
 
 using HistoryEncoder::BlockDef;
 using HistoryEncoder::EntryDef;
-using HistoryEncoder::GasDef;
-using HistoryEncoder::LevelDef;
+using recordsample::historyTest;
 
 namespace {
 
 const QString kModel = QStringLiteral("MORVEX");
-
-GasDef gas(int code, const char *name, quint16 full, quint8 pu)
-{
-    GasDef g;
-    g.code = code;
-    g.name = name;
-    g.full = full;
-    g.desit = 1;
-    g.pointUnit = pu;
-    g.fullL = 0x03E8;
-    g.desitL = 1;
-    g.pointUnitL = 0x01;
-    g.ratio = 0x0064; // 100
-    return g;
-}
-
-// One test of one instrument: CO and H2S, calibration or bump test.
-BlockDef test(const QByteArray &user, const QByteArray &serial, bool bump, const QDateTime &when,
-              quint16 logNo, QList<EntryDef> entries)
-{
-    BlockDef d;
-    d.logNo = logNo;
-    d.userId = user;
-    d.stationId = "STATION";
-    d.serialNo = serial;
-    const int base = bump ? 66 : 2;
-    d.gases = {gas(base, "CO", 500, 0x20), gas(base + 1, "H2S", 1000, 0x21)};
-    d.date = when;
-    d.lunchBreak = 1;
-    d.interval = 60;
-    LevelDef co;
-    co.code = 18;
-    co.levels = {0x0019, 0x0032, 0x0064, 0x0019, 0x0019, 0x0005};
-    LevelDef h2s;
-    h2s.code = 19;
-    h2s.levels = {0x0032, 0x0064, 0x00C8, 0x0032, 0x0032, 0x000A};
-    d.levels = {co, h2s};
-    d.entries = std::move(entries);
-    return d;
-}
 
 const QDateTime kD1(QDate(2024, 3, 1), QTime(9, 0, 0));
 const QDateTime kD2(QDate(2024, 3, 8), QTime(9, 30, 0));
@@ -74,39 +35,28 @@ protected:
 
     QString writeImage(const QList<BlockDef> &blocks)
     {
-        imagebuilder::ImageBuilder image;
-        for (int k = 0; k < blocks.size(); ++k)
-            EXPECT_TRUE(HistoryEncoder::putBlock(image, k, HistoryEncoder::encodeBlock(blocks[k])));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        EXPECT_TRUE(image.save(path));
+        EXPECT_TRUE(recordsample::saveBlockImage(path, blocks));
         return path;
     }
 
     // The download road: scan, then hand each item the instrument and store it.
     void scanAndStore(const QList<BlockDef> &blocks)
     {
-        clsHistorys c;
-        c.setModelName(kModel);
-        ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks)));
-        ASSERT_EQ(c.Count(), blocks.size());
-        for (clsHistory *item : c) {
-            item->setInstrument(&instrument);
-            EXPECT_TRUE(item->HistoryUpdate(StoreDatabase())) << item->Key().toStdString();
-            EXPECT_FALSE(item->Error());
-        }
+        storescanned::blocks<clsHistorys>(writeImage(blocks), kModel, instrument, blocks.size());
     }
 
     QList<BlockDef> twoInstruments()
     {
         return {
-            test("ALICE", "SN-A", false, kD1, 1,
-                 {{0xA0, 0x0004, 0x0019, 1, 1, 0}, {0xC1, 0x8003, 0x0032, 2, 0, 1}}),
-            test("ALICE", "SN-A", false, kD2, 2, {{0xA0, 0x0005, 0x0019, 1, 0, 1}}),
-            test("ALICE", "SN-A", true, kD3, 3,
-                 {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}, {0xB1, 0x0028, 0xFFFF, 0, 0, 0}}),
-            test("O'NEIL", "SN-'B'", false, kD1, 4, {{0xA1, 0x0007, 0x0032, 1, 0, 0}}),
+            historyTest("ALICE", "SN-A", false, kD1, 1,
+                        {{0xA0, 0x0004, 0x0019, 1, 1, 0}, {0xC1, 0x8003, 0x0032, 2, 0, 1}}),
+            historyTest("ALICE", "SN-A", false, kD2, 2, {{0xA0, 0x0005, 0x0019, 1, 0, 1}}),
+            historyTest("ALICE", "SN-A", true, kD3, 3,
+                        {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}, {0xB1, 0x0028, 0xFFFF, 0, 0, 0}}),
+            historyTest("O'NEIL", "SN-'B'", false, kD1, 4, {{0xA1, 0x0007, 0x0032, 1, 0, 0}}),
             // The first test again (the instrument kept it): nothing new.
-            test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
+            historyTest("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
         };
     }
 };
@@ -173,7 +123,7 @@ TEST_F(HistoryStore, StoresOneHeaderPerInstrumentAndKindAndEachTestOnce)
     EXPECT_EQ(cal[0].value("Gas1Range").toInt(), 0xA0);
     EXPECT_EQ(cal[0].value("Gas1LifeWarning").toInt(), 0);
     EXPECT_DOUBLE_EQ(cal[0].value("Gas1LowerLimit").toDouble(), 5.0);
-    EXPECT_TRUE(cal[0].isNull("Gas1Ratio")); // the test rows carry no ratio
+    EXPECT_TRUE(cal[0].isNull("Gas1Ratio"));                      // the test rows carry no ratio
     EXPECT_DOUBLE_EQ(cal[0].value("Gas2Before").toDouble(), 0.3); // second range, 0.1 steps
     EXPECT_EQ(cal[0].value("Gas2LoFlag").toInt(), 1);
     EXPECT_EQ(cal[0].value("Gas2Range").toInt(), 0xC1);
@@ -214,11 +164,11 @@ TEST_F(HistoryStore, StoresOneHeaderPerInstrumentAndKindAndEachTestOnce)
 
 TEST_F(HistoryStore, OtherModelOrNewIdsGetTheirOwnHeader)
 {
-    scanAndStore({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})});
+    scanAndStore({historyTest("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})});
     clsHistorys c;
     c.setModelName(QStringLiteral("OTHER"));
     ASSERT_TRUE(
-        c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})})));
+        c.ReadBinaryLog(writeImage({historyTest("ALICE", "SN-A", false, kD1, 1, {{0xA0, 4, 25, 1, 0, 0}})})));
     ASSERT_TRUE(c.Item(1)->HistoryUpdate(StoreDatabase()));
     const auto heads = rows(QStringLiteral("SELECT Model FROM Log_head ORDER BY SeqNo"));
     ASSERT_EQ(heads.size(), 2);
@@ -232,14 +182,15 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("missing.db"));
     clsHistorys c;
     c.setModelName(kModel);
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
+    ASSERT_TRUE(
+        c.ReadBinaryLog(writeImage({historyTest("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
     EXPECT_FALSE(c.Item(1)->HistoryUpdate(StoreDatabase()));
     EXPECT_TRUE(c.Item(1)->Error());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 
     // A detail insert that fails rolls back the header rewrite too.
     AppGlobals::DatabasePath = dbPath;
-    scanAndStore({test("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})});
+    scanAndStore({historyTest("ALICE", "SN-A", true, kD1, 1, {{0xB0, 4, 25, 1, 0, 0}})});
     const QString firstDates =
         rows(QStringLiteral("SELECT Dates FROM Log_head"))[0].value("Dates").toString();
     {
@@ -249,8 +200,8 @@ TEST_F(HistoryStore, FailuresStoreNothingAndSetError)
     }
     clsHistorys again;
     again.setModelName(kModel);
-    ASSERT_TRUE(
-        again.ReadBinaryLog(writeImage({test("ALICE", "SN-A", true, kD2, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
+    ASSERT_TRUE(again.ReadBinaryLog(
+        writeImage({historyTest("ALICE", "SN-A", true, kD2, 1, {{0xB0, 4, 25, 1, 0, 0}})})));
     EXPECT_FALSE(again.Item(1)->HistoryUpdate(StoreDatabase()));
     EXPECT_TRUE(again.Item(1)->Error());
     const auto heads = rows(QStringLiteral("SELECT SeqNo, Dates FROM Log_head"));
@@ -384,8 +335,8 @@ TEST_F(HistoryStore, ReloadHoldsMoreTestsThanTheFixedTable)
 TEST_F(HistoryStore, ColumnsHoldWhatTheInsertsNameAndNullWhereTheyNameNothing)
 {
     // Gases in slots 0 and 1 only: slots 2 to 6 carry empty names and units.
-    scanAndStore({test("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
-                  test("ALICE", "SN-A", true, kD3, 3, {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}})});
+    scanAndStore({historyTest("ALICE", "SN-A", false, kD1, 1, {{0xA0, 0x0004, 0x0019, 1, 1, 0}}),
+                  historyTest("ALICE", "SN-A", true, kD3, 3, {{0xB0, 0x0014, 0xFFFF, 1, 0, 0}})});
     struct Column {
         const char *table;
         const char *name;

@@ -11,7 +11,9 @@
 #include "shared/modTrendFile.h"
 #include "support/ExistingDatabase.h"
 #include "support/LocaleScope.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
+#include "support/StoreScanned.h"
 #include "support/TrendTestSupport.h"
 
 #include <QFile>
@@ -22,59 +24,11 @@ using namespace IntervalEncoder;
 namespace {
 
 // Slot 0: O2, 0.1 vol%; slot 1: CH4 %LEL in its first range, ppm in its second.
-HeaderA header(quint16 logNo, quint8 day, bool barHole)
-{
-    HeaderA a;
-    a.logNo = logNo;
-    a.userId = "O'Neil";
-    a.stationId = "Tank 3";
-    a.serialNo = "SN'7";
-    GasEntry o2;
-    o2.code = barHole ? 66 : 2;
-    o2.name = "O2";
-    o2.full = o2.fullL = 0x00FA;
-    o2.pointUnit = o2.pointUnitL = 0x01;
-    GasEntry ch4;
-    ch4.code = barHole ? 67 : 3;
-    ch4.name = "CH4";
-    ch4.full = 0x0064;
-    ch4.pointUnit = 0x10; // %LEL, 0 decimals
-    ch4.fullL = 0x2710;
-    ch4.desitL = 1;
-    ch4.pointUnitL = 0x20; // ppm
-    ch4.ratio = 0xC350;    // 50000 ppm at 100 %LEL
-    a.gases = {o2, ch4};
-    a.start = {21, 4, day, 13, 5, 7};
-    a.interval = barHole ? 45 : 60;
-    return a;
-}
-
 Log intervalLog(quint16 logNo, quint8 day, bool barHole)
 {
-    HeaderB b;
-    b.logNo = logNo;
-    LevelEntry e;
-    e.code = 18;
-    e.levels = {0x00C3, 0x00BE, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    b.entries = {e};
-    Log log;
-    log.headerA = headerA(header(logNo, day, barHole));
-    log.headerB = headerB(b);
-    log.words = {runWord(0, 0x00D1, 3), runWord(1, 0x000A, 2), runWord(1, 0x8064, 1), eventWord(1, 10, 2),
-                 commonDataEvent(15, 20, "ST-1")};
-    Trailer t;
-    t.logNo = logNo;
-    TrailerEntry te;
-    te.code = 34;
-    te.avr = 0x00D1;
-    te.max = 0x00D2;
-    te.maxDate = {21, 4, day, 13, 6, 7};
-    te.min = 0x00D0;
-    te.minDate = {21, 4, day, 13, 7, 7};
-    t.entries = {te};
-    t.end = PackedDate{21, 4, day, 14, 0, 0};
-    log.trailer = trailer(t);
-    return log;
+    return recordsample::trendLog(recordsample::trendHeader(logNo, day, barHole),
+                                  {runWord(0, 0x00D1, 3), runWord(1, 0x000A, 2), runWord(1, 0x8064, 1),
+                                   eventWord(1, 10, 2), commonDataEvent(15, 20, "ST-1")});
 }
 
 struct StoreFixture {
@@ -90,28 +44,12 @@ struct StoreFixture {
     }
     void scanAndStore(const QList<Log> &list, bool expectStored = true)
     {
-        imagebuilder::ImageBuilder image;
-        writeLogs(image.bytes(), kRingBase, list);
         const QString path = scope.file(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(image.save(path));
+        ASSERT_TRUE(recordsample::saveTrendImage(path, list));
         logs = std::make_unique<clsIntervals>();
-        logs->setModelName(QStringLiteral("MX-6"));
-        logs->setInstruments(&instrument);
-        ASSERT_TRUE(logs->ReadBinaryLog(path));
-        for (clsInterval *item : *logs) {
-            QString why;
-            EXPECT_EQ(item->Update(StoreDatabase(), &why), expectStored) << why.toStdString();
-            EXPECT_FALSE(item->Error());
-        }
+        storescanned::trends(*logs, path, QStringLiteral("MX-6"), instrument, expectStored);
     }
-    QList<DbRow> rows(const QString &sql)
-    {
-        LogDatabase db;
-        EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-        QList<DbRow> out;
-        EXPECT_TRUE(db.select(sql, {}, out)) << db.lastError().toStdString();
-        return out;
-    }
+    QList<DbRow> rows(const QString &sql) { return queryRows(AppGlobals::DatabasePath, sql); }
 };
 
 } // namespace

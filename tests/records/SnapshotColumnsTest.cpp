@@ -1,18 +1,14 @@
 // The stored columns of snapshots, benzene-mode snapshots and leak checks:
 // the Log_head row and the SnapShot and Leak rows, column by column.
-#include "ImageBuilder.h"
-#include "SnapshotEncoder.h"
 #include "StoredColumns.h"
 
-#include "records/clsSnapShots.h"
 #include "support/LogStoreFixture.h"
-#include "support/StoreDatabase.h"
+#include "support/RecordSamples.h"
+#include "support/StoreScanned.h"
 
 #include <gtest/gtest.h>
 
 using SnapshotEncoder::BlockDef;
-using SnapshotEncoder::DataDef;
-using SnapshotEncoder::GasDef;
 using namespace StoredColumns;
 
 namespace {
@@ -20,29 +16,8 @@ namespace {
 // CO in slot 0 and an unnamed gas in slot 2; slots 1 and 3 to 5 unused.
 BlockDef snap(int mode)
 {
-    BlockDef d;
+    BlockDef d = recordsample::snapshot("SN-S", mode, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
     d.logNo = 3;
-    d.userId = "USER";
-    d.stationId = "ST";
-    d.serialNo = "SN-S";
-    GasDef co;
-    co.code = 2;
-    co.name = "CO";
-    co.full = 500;
-    co.desit = 1;
-    co.pointUnit = 0x20;
-    co.fullL = 0x03E8;
-    co.desitL = 1;
-    co.pointUnitL = 0x01;
-    GasDef unnamed = co;
-    unnamed.code = 4; // slot 2
-    unnamed.name = "";
-    unnamed.pointUnit = 0x01;
-    d.gases = {co, unnamed};
-    d.date = QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0));
-    d.mode = quint8(mode);
-    d.data = {DataDef{0x0010, 0x40}, DataDef{0x80C8, 3}};
-    d.temperature = 215;
     return d;
 }
 
@@ -52,21 +27,9 @@ protected:
 
     void store(const QList<BlockDef> &defs, const QString &model)
     {
-        imagebuilder::ImageBuilder image;
-        for (int k = 0; k < defs.size(); ++k)
-            ASSERT_TRUE(SnapshotEncoder::putBlock(image, k, SnapshotEncoder::encodeBlock(defs[k])));
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(image.save(path));
-        clsSnapShots c;
-        if (!model.isNull())
-            c.setModelName(model);
-        ASSERT_TRUE(c.ReadBinaryLog(path));
-        ASSERT_EQ(c.Count(), defs.size());
-        for (clsSnapShot *item : c) {
-            item->setInstrument(&instrument);
-            EXPECT_TRUE(item->Update(StoreDatabase()));
-            EXPECT_FALSE(item->Error());
-        }
+        ASSERT_TRUE(recordsample::saveBlockImage(path, defs));
+        storescanned::blocks<clsSnapShots>(path, model, instrument, defs.size());
     }
 };
 

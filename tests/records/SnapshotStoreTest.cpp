@@ -12,15 +12,16 @@
 #include "shared/modMainTexts.h"
 #include "support/ExistingDatabase.h"
 #include "support/LogStoreFixture.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
+#include "support/StoreScanned.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using recordsample::snapshot;
 using SnapshotEncoder::BlockDef;
-using SnapshotEncoder::DataDef;
-using SnapshotEncoder::GasDef;
 
 namespace {
 
@@ -29,36 +30,6 @@ const QString kModel = QStringLiteral("MORVEX");
 QDateTime at(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2024, 4, day), QTime(hour, minute, 0));
-}
-
-BlockDef snap(const QByteArray &serial, int mode, const QDateTime &when, quint16 reading = 0x0010)
-{
-    BlockDef d;
-    d.logNo = 1;
-    d.userId = "USER";
-    d.stationId = "ST";
-    d.serialNo = serial;
-    GasDef co;
-    co.code = 2;
-    co.name = "CO";
-    co.full = 500;
-    co.desit = 1;
-    co.pointUnit = 0x20;
-    co.fullL = 0x03E8;
-    co.desitL = 1;
-    co.pointUnitL = 0x01;
-    GasDef o2 = co;
-    o2.code = 4; // slot 2
-    o2.name = "";
-    o2.pointUnit = 0x01;
-    d.gases = {co, o2};
-    d.date = when;
-    d.mode = quint8(mode);
-    d.interval = 0;
-    d.data = {DataDef{reading, 0x40}, DataDef{0x80C8, 3}};
-    d.signMask = 0;
-    d.temperature = 215;
-    return d;
 }
 
 class SnapshotStore : public LogStoreFixture {
@@ -88,15 +59,7 @@ protected:
     }
     void store(const QList<BlockDef> &defs, const QString &model = kModel)
     {
-        clsSnapShots c;
-        c.setModelName(model);
-        ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks(defs))));
-        ASSERT_EQ(c.Count(), defs.size());
-        for (clsSnapShot *item : c) {
-            item->setInstrument(&instrument);
-            EXPECT_TRUE(item->Update(StoreDatabase())) << item->Key().toStdString();
-            EXPECT_FALSE(item->Error());
-        }
+        storescanned::blocks<clsSnapShots>(writeImage(blocks(defs)), model, instrument, defs.size());
     }
     qint64 headOf(const QString &serial, const QDateTime &when, int types)
     {
@@ -116,9 +79,9 @@ TEST_F(SnapshotStore, ScanKeysAndKnownInstruments)
 {
     AppGlobals::DebugMode = true;
     clsSnapShots c;
-    const QString path = writeImage({{0, SnapshotEncoder::encodeBlock(snap("A", 0, at(1, 9)))},
-                                     {3, SnapshotEncoder::encodeBlock(snap("A", 0, at(1, 10)))},
-                                     {4, SnapshotEncoder::encodeBlock(snap("B", 0, at(1, 11)))}});
+    const QString path = writeImage({{0, SnapshotEncoder::encodeBlock(snapshot("A", 0, at(1, 9)))},
+                                     {3, SnapshotEncoder::encodeBlock(snapshot("A", 0, at(1, 10)))},
+                                     {4, SnapshotEncoder::encodeBlock(snapshot("B", 0, at(1, 11)))}});
     ASSERT_TRUE(c.ReadBinaryLog(path));
     ASSERT_EQ(c.Count(), 3);
     EXPECT_EQ(c.Item(1), c.Item(QStringLiteral("323584 L")));
@@ -145,13 +108,14 @@ TEST_F(SnapshotStore, ScanKeysAndKnownInstruments)
 
 TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
 {
-    BlockDef bad = snap("A", 0, at(1, 9));
+    BlockDef bad = snapshot("A", 0, at(1, 9));
     while (bad.gases.size() < 8)
         bad.gases.append(bad.gases.first());
     clsSnapShots c;
     c.setModelName(kModel);
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{0, SnapshotEncoder::encodeBlock(bad)},
-                                            {1, SnapshotEncoder::encodeBlock(snap("A", 0, at(1, 10)))}})));
+    ASSERT_TRUE(
+        c.ReadBinaryLog(writeImage({{0, SnapshotEncoder::encodeBlock(bad)},
+                                    {1, SnapshotEncoder::encodeBlock(snapshot("A", 0, at(1, 10)))}})));
     ASSERT_EQ(c.Count(), 2);
     EXPECT_TRUE(c.Item(1)->Error());
     EXPECT_FALSE(c.Item(2)->Error());
@@ -162,9 +126,9 @@ TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
 
 TEST_F(SnapshotStore, StoresEachKindByItsMode)
 {
-    const QList<BlockDef> defs = {snap("A", 0, at(1, 9)),    snap("A", 4, at(1, 9)),
-                                  snap("A", 2, at(1, 9)),    snap("A", 3, at(1, 10)),
-                                  snap("O'B", 1, at(1, 11)), snap("A", 6, at(1, 12))};
+    const QList<BlockDef> defs = {snapshot("A", 0, at(1, 9)),    snapshot("A", 4, at(1, 9)),
+                                  snapshot("A", 2, at(1, 9)),    snapshot("A", 3, at(1, 10)),
+                                  snapshot("O'B", 1, at(1, 11)), snapshot("A", 6, at(1, 12))};
     store(defs);
 
     const auto heads = rows(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
@@ -223,7 +187,7 @@ TEST_F(SnapshotStore, StoresEachKindByItsMode)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM SnapShot")).size(), 3);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Leak")).size(), 2);
     // Under another model it is another instrument's log.
-    store({snap("A", 0, at(1, 9))}, QStringLiteral("OTHER"));
+    store({snapshot("A", 0, at(1, 9))}, QStringLiteral("OTHER"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_head")).size(), 6);
 }
 
@@ -232,7 +196,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("absent.db"));
     for (int mode : {6, 255}) {
         clsSnapShots c;
-        ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snap("A", mode, at(2, 9))}))));
+        ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snapshot("A", mode, at(2, 9))}))));
         EXPECT_TRUE(c.Item(1)->Update(StoreDatabase()));
         EXPECT_FALSE(c.Item(1)->Error());
     }
@@ -240,7 +204,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
 
     // A snapshot that cannot be stored says so.
     clsSnapShots c;
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snap("A", 0, at(2, 9))}))));
+    ASSERT_TRUE(c.ReadBinaryLog(writeImage(blocks({snapshot("A", 0, at(2, 9))}))));
     EXPECT_FALSE(c.Item(1)->Update(StoreDatabase()));
     EXPECT_TRUE(c.Item(1)->Error());
 
@@ -248,7 +212,7 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
     AppGlobals::DatabasePath = dbPath;
     exec(QStringLiteral("DROP TABLE Leak"));
     clsSnapShots d;
-    ASSERT_TRUE(d.ReadBinaryLog(writeImage(blocks({snap("A", 2, at(2, 9))}))));
+    ASSERT_TRUE(d.ReadBinaryLog(writeImage(blocks({snapshot("A", 2, at(2, 9))}))));
     EXPECT_FALSE(d.Item(1)->Update(StoreDatabase()));
     EXPECT_TRUE(d.Item(1)->Error());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Log_head")).size(), 0);
@@ -256,9 +220,9 @@ TEST_F(SnapshotStore, ModesNotKeptOpenNoDatabaseAndFailuresAreReported)
 
 TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
 {
-    store({snap("A", 0, at(1, 9), 1), snap("A", 1, at(1, 11), 2), snap("A", 0, at(3, 9), 3),
-           snap("A", 4, at(1, 10), 4), snap("B", 0, at(1, 10), 5), snap("A", 0, at(1, 7), 7)});
-    store({snap("A", 0, at(1, 10), 6)}, QStringLiteral("OTHER"));
+    store({snapshot("A", 0, at(1, 9), 1), snapshot("A", 1, at(1, 11), 2), snapshot("A", 0, at(3, 9), 3),
+           snapshot("A", 4, at(1, 10), 4), snapshot("B", 0, at(1, 10), 5), snapshot("A", 0, at(1, 7), 7)});
+    store({snapshot("A", 0, at(1, 10), 6)}, QStringLiteral("OTHER"));
     // An interval trend of A ran from day 1 08:00 to 12:00.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (100, 1, "
                         "'A', ?, ?, ?)"),
@@ -323,8 +287,8 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
 
 TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
 {
-    store({snap("A", 2, at(5, 9), 1), snap("A", 3, at(5, 10), 2), snap("A", 2, at(5, 13), 3),
-           snap("A", 2, at(6, 9), 4), snap("A", 2, at(6, 11), 5), snap("A", 2, at(6, 15), 6)});
+    store({snapshot("A", 2, at(5, 9), 1), snapshot("A", 3, at(5, 10), 2), snapshot("A", 2, at(5, 13), 3),
+           snapshot("A", 2, at(6, 9), 4), snapshot("A", 2, at(6, 11), 5), snapshot("A", 2, at(6, 15), 6)});
     // Power events of A: on 5th 08:00, off 5th 12:00; on 6th 08:00 without an
     // off; on again 6th 14:00.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (200, 7, 'A', ?)"),
@@ -431,7 +395,7 @@ TEST_F(SnapshotStore, NewRecordStoresZeroValuesWhereItsResetLeavesTheFields)
     // The reset clears the main fields of gas slots 0 to 5 only: the
     // second-range fields of every slot and the whole temperature slot keep
     // what a new record holds, zero values, never the "no value" marker.
-    store({snap("Z", 0, at(2, 9))});
+    store({snapshot("Z", 0, at(2, 9))});
     const auto heads = rows(QStringLiteral("SELECT * FROM Log_head"));
     ASSERT_EQ(heads.size(), 1);
     const DbRow &h = heads[0];

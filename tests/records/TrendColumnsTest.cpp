@@ -9,7 +9,9 @@
 #include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
 #include "shared/LogSchema.h"
+#include "support/RecordSamples.h"
 #include "support/StoreDatabase.h"
+#include "support/StoreScanned.h"
 #include "support/TrendTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,57 +35,16 @@ const QStringList kAllGas{QStringLiteral("Name"),    QStringLiteral("Full"),    
 // Slot 0: O2 in 0.1 vol%; slot 1: CH4 in %LEL, its second range in ppm.
 HeaderA gasHeader(quint16 logNo)
 {
-    HeaderA a;
-    a.logNo = logNo;
+    HeaderA a = recordsample::trendHeader(logNo, 5, false);
     a.userId = "USER";
-    a.stationId = "Tank 3";
     a.serialNo = "SN7";
-    GasEntry o2;
-    o2.code = 2;
-    o2.name = "O2";
-    o2.full = o2.fullL = 0x00FA;
-    o2.pointUnit = o2.pointUnitL = 0x01;
-    GasEntry ch4;
-    ch4.code = 3;
-    ch4.name = "CH4";
-    ch4.full = 0x0064;
-    ch4.pointUnit = 0x10; // %LEL
-    ch4.fullL = 0x2710;
-    ch4.desitL = 1;
-    ch4.pointUnitL = 0x20; // ppm
-    ch4.ratio = 0xC350;    // 50000
-    a.gases = {o2, ch4};
-    a.start = {21, 4, 5, 13, 5, 7};
-    a.interval = 60;
     return a;
 }
 
 Log intervalLog()
 {
-    HeaderB b;
-    b.logNo = 9;
-    LevelEntry e;
-    e.code = 18;
-    e.levels = {0x00C3, 0x00BE, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    b.entries = {e};
-    Log log;
-    log.headerA = headerA(gasHeader(9));
-    log.headerB = headerB(b);
-    log.words = {runWord(0, 0x00D1, 3), runWord(1, 0x000A, 2), eventWord(1, 10, 2),
-                 commonDataEvent(15, 20, "ST-1")};
-    Trailer t;
-    t.logNo = 9;
-    TrailerEntry te;
-    te.code = 34;
-    te.avr = 0x00D1;
-    te.max = 0x00D2;
-    te.maxDate = {21, 4, 5, 13, 6, 7};
-    te.min = 0x00D0;
-    te.minDate = {21, 4, 5, 13, 7, 7};
-    t.entries = {te};
-    t.end = PackedDate{21, 4, 5, 14, 0, 0};
-    log.trailer = trailer(t);
-    return log;
+    return recordsample::trendLog(gasHeader(9), {runWord(0, 0x00D1, 3), runWord(1, 0x000A, 2),
+                                                 eventWord(1, 10, 2), commonDataEvent(15, 20, "ST-1")});
 }
 
 struct TrendColumns : ::testing::Test {
@@ -104,31 +65,16 @@ struct TrendColumns : ::testing::Test {
     template <class Collection>
     void store(Collection &logs, const QString &path, const QString &model)
     {
-        if (!model.isNull())
-            logs.setModelName(model);
-        logs.setInstruments(&instrument);
-        ASSERT_TRUE(logs.ReadBinaryLog(path));
+        storescanned::trends(logs, path, model, instrument);
         ASSERT_GT(logs.Count(), 0);
-        for (auto *item : logs) {
-            QString why;
-            EXPECT_TRUE(item->Update(StoreDatabase(), &why)) << why.toStdString();
-            EXPECT_FALSE(item->Error());
-        }
     }
-    QList<DbRow> rows(const QString &sql)
-    {
-        LogDatabase db;
-        EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-        QList<DbRow> out;
-        EXPECT_TRUE(db.select(sql, {}, out)) << db.lastError().toStdString();
-        return out;
-    }
+    QList<DbRow> rows(const QString &sql) { return queryRows(AppGlobals::DatabasePath, sql); }
     void storeInterval(const QString &model)
     {
-        imagebuilder::ImageBuilder image;
-        writeLogs(image.bytes(), kRingBase, {intervalLog()});
+        const QString path = scope.file(QStringLiteral("MORVEX.DAT"));
+        ASSERT_TRUE(recordsample::saveTrendImage(path, {intervalLog()}));
         clsIntervals logs;
-        store(logs, saveImage(image), model);
+        store(logs, path, model);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "support/StoreDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,11 +34,7 @@ protected:
     // The rows of a query; a failing query fails the test.
     QList<DbRow> rows(const QString &sql, const QVariantList &params = {})
     {
-        LogDatabase db;
-        EXPECT_TRUE(db.open(dbPath));
-        QList<DbRow> out;
-        EXPECT_TRUE(db.select(sql, params, out)) << db.lastError().toStdString();
-        return out;
+        return queryRows(dbPath, sql, params);
     }
     void exec(const QString &sql, const QVariantList &params = {})
     {
