@@ -20,12 +20,7 @@ using namespace StoredColumns;
 namespace {
 
 // The 19 gas columns every event kind's Log_head insert names.
-const QStringList kEventGas{
-    QStringLiteral("Name"),   QStringLiteral("Full"),    QStringLiteral("Desit"),   QStringLiteral("Enable"),
-    QStringLiteral("Point"),  QStringLiteral("Unit"),    QStringLiteral("Max"),     QStringLiteral("Avr"),
-    QStringLiteral("Min"),    QStringLiteral("MaxDate"), QStringLiteral("MinDate"), QStringLiteral("Warning"),
-    QStringLiteral("Alarm"),  QStringLiteral("STEL"),    QStringLiteral("TWA"),     QStringLiteral("Ratio"),
-    QStringLiteral("LoFlag"), QStringLiteral("AlarmH"),  QStringLiteral("Name10")};
+const QStringList kEventGas = headGas();
 
 // Slot 0: CO 500 ppm with a 100 ppm ratio; slot 1 named by an entry without
 // a name or full scale; slots 2 to 5 as clearing leaves them; 6 and 7 as

@@ -36,27 +36,17 @@ protected:
     QString model = QStringLiteral("MORVEX");
 };
 
-const QStringList kHeadGas{QStringLiteral("Name"),    QStringLiteral("Full"),      QStringLiteral("Desit"),
-                           QStringLiteral("Enable"),  QStringLiteral("Point"),     QStringLiteral("Unit"),
-                           QStringLiteral("Max"),     QStringLiteral("Avr"),       QStringLiteral("Min"),
-                           QStringLiteral("MaxDate"), QStringLiteral("MinDate"),   QStringLiteral("Warning"),
-                           QStringLiteral("Alarm"),   QStringLiteral("STEL"),      QStringLiteral("TWA"),
-                           QStringLiteral("Ratio"),   QStringLiteral("LoFlag"),    QStringLiteral("AlarmH"),
-                           QStringLiteral("Name10"),  QStringLiteral("LowerLimit")};
+const QStringList kHeadGas = headGas() << QStringLiteral("LowerLimit");
 
-const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
-                              QStringLiteral("UserID"),   QStringLiteral("StationID"),
-                              QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                              QStringLiteral("Dates"),    QStringLiteral("LunchBreak")};
+const QStringList kDetailHead = detailHead() << QStringLiteral("LunchBreak");
 
 QStringList detailGas(bool withLifeWarning)
 {
-    QStringList s{QStringLiteral("Name"),      QStringLiteral("Full"),    QStringLiteral("Desit"),
-                  QStringLiteral("Point"),     QStringLiteral("Unit"),    QStringLiteral("Enable"),
-                  QStringLiteral("Before"),    QStringLiteral("After"),   QStringLiteral("Judge"),
-                  QStringLiteral("Full_l"),    QStringLiteral("Desit_l"), QStringLiteral("Point_l"),
-                  QStringLiteral("Unit_l"),    QStringLiteral("LoFlag"),  QStringLiteral("Range"),
-                  QStringLiteral("LowerLimit")};
+    QStringList s = QStringList{QStringLiteral("Name"),   QStringLiteral("Full"),  QStringLiteral("Desit"),
+                                QStringLiteral("Point"),  QStringLiteral("Unit"),  QStringLiteral("Enable"),
+                                QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Judge")}
+                    << secondRange() << QStringLiteral("LoFlag") << QStringLiteral("Range")
+                    << QStringLiteral("LowerLimit");
     if (withLifeWarning)
         s << QStringLiteral("LifeWarning");
     return s;

@@ -33,24 +33,14 @@ protected:
     }
 };
 
-const QStringList kHeadGas{QStringLiteral("Name"),    QStringLiteral("Full"),       QStringLiteral("Desit"),
-                           QStringLiteral("Enable"),  QStringLiteral("Point"),      QStringLiteral("Unit"),
-                           QStringLiteral("Max"),     QStringLiteral("Avr"),        QStringLiteral("Min"),
-                           QStringLiteral("MaxDate"), QStringLiteral("MinDate"),    QStringLiteral("Warning"),
-                           QStringLiteral("Alarm"),   QStringLiteral("STEL"),       QStringLiteral("TWA"),
-                           QStringLiteral("Ratio"),   QStringLiteral("Full_l"),     QStringLiteral("Desit_l"),
-                           QStringLiteral("Point_l"), QStringLiteral("Unit_l"),     QStringLiteral("LoFlag"),
-                           QStringLiteral("AlarmH"),  QStringLiteral("LowerLimit"), QStringLiteral("Name10")};
+const QStringList kHeadGas = headGas() << QStringLiteral("LowerLimit") << secondRange();
 
 const QStringList kDetailGas{QStringLiteral("Name"),  QStringLiteral("Full"), QStringLiteral("Desit"),
                              QStringLiteral("Point"), QStringLiteral("Unit"), QStringLiteral("Enable"),
                              QStringLiteral("val"),   QStringLiteral("Mval"), QStringLiteral("sts"),
                              QStringLiteral("Name10")};
 
-const QStringList kDetailHead{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),
-                              QStringLiteral("UserID"),   QStringLiteral("StationID"),
-                              QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                              QStringLiteral("Dates"),    QStringLiteral("LoFlag")};
+const QStringList kDetailHead = detailHead() << QStringLiteral("LoFlag");
 
 } // namespace
 

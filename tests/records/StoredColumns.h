@@ -34,6 +34,35 @@ inline QStringList commonHead()
             QStringLiteral("LunchBreak"), QStringLiteral("Model")};
 }
 
+// The per-gas Log_head columns the inserts of every kind name; each kind
+// names more of its own.
+inline QStringList headGas()
+{
+    return {QStringLiteral("Name"),    QStringLiteral("Full"),    QStringLiteral("Desit"),
+            QStringLiteral("Enable"),  QStringLiteral("Point"),   QStringLiteral("Unit"),
+            QStringLiteral("Max"),     QStringLiteral("Avr"),     QStringLiteral("Min"),
+            QStringLiteral("MaxDate"), QStringLiteral("MinDate"), QStringLiteral("Warning"),
+            QStringLiteral("Alarm"),   QStringLiteral("STEL"),    QStringLiteral("TWA"),
+            QStringLiteral("Ratio"),   QStringLiteral("LoFlag"),  QStringLiteral("AlarmH"),
+            QStringLiteral("Name10")};
+}
+
+// The second range's columns of a gas group.
+inline QStringList secondRange()
+{
+    return {QStringLiteral("Full_l"), QStringLiteral("Desit_l"), QStringLiteral("Point_l"),
+            QStringLiteral("Unit_l")};
+}
+
+// The header columns of a history or snapshot detail row, but for the one
+// each kind adds.
+inline QStringList detailHead()
+{
+    return {QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),    QStringLiteral("UserID"),
+            QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
+            QStringLiteral("Dates")};
+}
+
 // A value as text: a Null as "<Null>", a number in its shortest form (REAL
 // 500 as "500"), a date as its ISO text.
 inline QString text(const QVariant &v)

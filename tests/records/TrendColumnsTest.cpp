@@ -21,16 +21,9 @@ using namespace StoredColumns;
 
 namespace {
 
-const QStringList kAllGas{QStringLiteral("Name"),    QStringLiteral("Full"),       QStringLiteral("Desit"),
-                          QStringLiteral("Enable"),  QStringLiteral("Point"),      QStringLiteral("Unit"),
-                          QStringLiteral("Avr"),     QStringLiteral("Max"),        QStringLiteral("Min"),
-                          QStringLiteral("Warning"), QStringLiteral("Alarm"),      QStringLiteral("TWA"),
-                          QStringLiteral("STEL"),    QStringLiteral("MaxDate"),    QStringLiteral("MinDate"),
-                          QStringLiteral("Ratio"),   QStringLiteral("Full_l"),     QStringLiteral("Desit_l"),
-                          QStringLiteral("Point_l"), QStringLiteral("Unit_l"),     QStringLiteral("LoFlag"),
-                          QStringLiteral("AlarmH"),  QStringLiteral("LowerLimit"), QStringLiteral("A1H"),
-                          QStringLiteral("PRange"),  QStringLiteral("Combi"),      QStringLiteral("Pos"),
-                          QStringLiteral("Name10")};
+const QStringList kAllGas = headGas()
+                            << QStringLiteral("LowerLimit") << secondRange() << QStringLiteral("A1H")
+                            << QStringLiteral("PRange") << QStringLiteral("Combi") << QStringLiteral("Pos");
 
 // Slot 0: O2 in 0.1 vol%; slot 1: CH4 in %LEL, its second range in ppm.
 HeaderA gasHeader(quint16 logNo)
