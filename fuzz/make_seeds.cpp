@@ -147,21 +147,7 @@ void alarmTrendSeeds()
 
 void historySeeds()
 {
-    HistoryEncoder::BlockDef d;
-    d.logNo = 7;
-    d.userId = "U1";
-    d.stationId = "S1";
-    d.serialNo = "SER-1";
-    HistoryEncoder::GasDef g;
-    g.code = 2;
-    g.name = "CO";
-    g.full = 500;
-    d.gases = {g};
-    d.date = QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6));
-    HistoryEncoder::LevelDef l;
-    l.code = 18;
-    d.levels = {l};
-    d.entries = {{0xA0, 4, 6, 1, 0, 0}};
+    HistoryEncoder::BlockDef d = storeimage::plainCalibration(7);
     QByteArray image(kImageSize, char(0xFF));
     image.replace(HistoryEncoder::blockOffset(0), HistoryEncoder::kBlockSize, HistoryEncoder::encodeBlock(d));
     d.text = QByteArray("BUMP TEXT");

@@ -2,6 +2,7 @@
 #include "records/clsHistorys.h"
 
 #include "HistoryEncoder.h"
+#include "support/StoreImageSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,31 +10,11 @@
 
 using HistoryEncoder::BlockDef;
 using HistoryEncoder::EntryDef;
-using HistoryEncoder::GasDef;
+using storeimage::plainCalibration;
 
 namespace {
 
 constexpr int kImageSize = 4 * 1024 * 1024;
-
-BlockDef calibration(quint16 logNo, QList<EntryDef> entries = {{0xA0, 4, 6, 1, 0, 0}})
-{
-    BlockDef d;
-    d.logNo = logNo;
-    d.userId = "U1";
-    d.stationId = "S1";
-    d.serialNo = "SER-1";
-    GasDef g;
-    g.code = 2;
-    g.name = "CO";
-    g.full = 500;
-    d.gases = {g};
-    d.date = QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6));
-    HistoryEncoder::LevelDef l;
-    l.code = 18;
-    d.levels = {l};
-    d.entries = std::move(entries);
-    return d;
-}
 
 class HistoryScan : public ::testing::Test {
 protected:
@@ -59,7 +40,8 @@ TEST_F(HistoryScan, ErasedShortAndMissingImagesGiveNoItem)
     EXPECT_TRUE(c.ReadBinaryLog(writeImage({})));
     EXPECT_EQ(c.Count(), 0);
     // A short image is refused whole, even when its history area is there.
-    EXPECT_FALSE(c.ReadBinaryLog(writeImage({{0, HistoryEncoder::encodeBlock(calibration(1))}}, 0xA0000)));
+    EXPECT_FALSE(
+        c.ReadBinaryLog(writeImage({{0, HistoryEncoder::encodeBlock(plainCalibration(1))}}, 0xA0000)));
     EXPECT_EQ(c.Count(), 0);
     EXPECT_FALSE(c.ReadBinaryLog(dir.filePath(QStringLiteral("none.DAT"))));
     EXPECT_EQ(c.Count(), 0);
@@ -69,8 +51,8 @@ TEST_F(HistoryScan, KeysNameTheBlockOffset)
 {
     clsHistorys c;
     c.setModelName(QStringLiteral("MORVEX"));
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{1, HistoryEncoder::encodeBlock(calibration(7))},
-                                            {255, HistoryEncoder::encodeBlock(calibration(8))}})));
+    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{1, HistoryEncoder::encodeBlock(plainCalibration(7))},
+                                            {255, HistoryEncoder::encodeBlock(plainCalibration(8))}})));
     ASSERT_EQ(c.Count(), 2);
     const QString key = QString::number(0x80000 + 512) + QStringLiteral(" L");
     EXPECT_EQ(c.Item(key), c.Item(1));
@@ -81,8 +63,8 @@ TEST_F(HistoryScan, KeysNameTheBlockOffset)
 
     // A second scan re-uses the items.
     clsHistory *first = c.Item(1);
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{1, HistoryEncoder::encodeBlock(calibration(7))},
-                                            {255, HistoryEncoder::encodeBlock(calibration(8))}})));
+    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{1, HistoryEncoder::encodeBlock(plainCalibration(7))},
+                                            {255, HistoryEncoder::encodeBlock(plainCalibration(8))}})));
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.Item(1), first);
 
@@ -92,10 +74,10 @@ TEST_F(HistoryScan, KeysNameTheBlockOffset)
 
 TEST_F(HistoryScan, HeaderBMissingOrRefused)
 {
-    BlockDef noB = calibration(3);
+    BlockDef noB = plainCalibration(3);
     noB.headerB = false;
     noB.entries.clear();
-    BlockDef otherB = calibration(4, {});
+    BlockDef otherB = plainCalibration(4, {});
     otherB.headerBLogNo = 5;
     QByteArray refused = HistoryEncoder::encodeBlock(otherB);
     // After the refusal the entries start 26 bytes after header B's mark; an
@@ -121,7 +103,7 @@ TEST_F(HistoryScan, AnEntryPastTheBlockEndMarksOnlyItsItem)
 {
     // Without level entries the first entry lies at 98, so 51 whole entries
     // fill 98..505 and the next one starts at 506.
-    BlockDef d = calibration(9, {});
+    BlockDef d = plainCalibration(9, {});
     d.levels.clear();
     const int first = HistoryEncoder::firstEntryOffset(d);
     ASSERT_EQ(first, 98);
@@ -135,7 +117,8 @@ TEST_F(HistoryScan, AnEntryPastTheBlockEndMarksOnlyItsItem)
     b.replace(506, 6, QByteArray(last, 6));
 
     clsHistorys c;
-    ASSERT_TRUE(c.ReadBinaryLog(writeImage({{0, b}, {1, HistoryEncoder::encodeBlock(calibration(10))}})));
+    ASSERT_TRUE(
+        c.ReadBinaryLog(writeImage({{0, b}, {1, HistoryEncoder::encodeBlock(plainCalibration(10))}})));
     ASSERT_EQ(c.Count(), 2);
     EXPECT_TRUE(c.Item(1)->Error());
     EXPECT_EQ(c.Item(1)->Dcount(), 1);

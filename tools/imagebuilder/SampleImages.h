@@ -154,6 +154,29 @@ inline HistoryEncoder::BlockDef historyBlock(int n)
     return d;
 }
 
+// A calibration of one gas, CO 500 ppm with its alarm-level entry erased,
+// by user U1 at station S1 of instrument SER-1 on 2024-02-03 04:05:06.
+inline HistoryEncoder::BlockDef plainCalibration(quint16 logNo, QList<HistoryEncoder::EntryDef> entries = {
+                                                                    {0xA0, 4, 6, 1, 0, 0}})
+{
+    HistoryEncoder::BlockDef d;
+    d.logNo = logNo;
+    d.userId = "U1";
+    d.stationId = "S1";
+    d.serialNo = "SER-1";
+    HistoryEncoder::GasDef g;
+    g.code = 2;
+    g.name = "CO";
+    g.full = 500;
+    d.gases = {g};
+    d.date = QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6));
+    HistoryEncoder::LevelDef l;
+    l.code = 18;
+    d.levels = {l};
+    d.entries = std::move(entries);
+    return d;
+}
+
 inline QByteArray image(const Counts &c)
 {
     using namespace EventEncoders;
