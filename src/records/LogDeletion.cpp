@@ -165,10 +165,10 @@ bool DeleteAll(LogDatabase &db, Result &result, QString *error)
     }
     if (!tx.commit())
         return fail(db, error);
-    if (!AppGlobals::DataLocation.isEmpty()) {
+    if (const QString data = AppGlobals::dataFolder(); !data.isEmpty()) {
         // The whole data folder goes and comes back empty; what cannot be
         // removed or made again is passed over.
-        QDir folder(AppGlobals::DataLocation + QStringLiteral("/Data"));
+        QDir folder(data);
         folder.removeRecursively();
         QDir().mkpath(folder.path());
     }

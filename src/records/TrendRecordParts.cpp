@@ -41,13 +41,10 @@ QString temperatureUnit()
     return modBinaryDump::BytesToText(QByteArray(1, char(176)), 0, 1) + QLatin1Char('C');
 }
 
-// The trend files' root: the folder "Data" under the data root. Without a data
-// root there is none (never fall back to "/Data").
+// The trend files' root: the folder "Data" under the data root.
 QString dataFolder()
 {
-    if (AppGlobals::DataLocation.isEmpty())
-        return QString();
-    return AppGlobals::DataLocation + QStringLiteral("/Data");
+    return AppGlobals::dataFolder();
 }
 } // namespace
 

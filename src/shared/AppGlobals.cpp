@@ -9,3 +9,12 @@ QString AppGlobals::appFile(const QString &name)
         folder += QLatin1Char('/');
     return folder + name;
 }
+
+QString AppGlobals::dataFolder()
+{
+    if (!DataFolder.isEmpty())
+        return DataFolder;
+    if (DataLocation.isEmpty())
+        return QString();
+    return DataLocation + QStringLiteral("/Data");
+}

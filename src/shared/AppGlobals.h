@@ -16,8 +16,13 @@ namespace AppGlobals {
 inline QString AppFolder;
 // Full path of the log database file.
 inline QString DatabasePath;
-// The data root (from "-D:", the settings file, or the program folder).
+// The data location the settings file carries (the program folder when the
+// file names none). The data root is the "-D:" folder when one is given, else
+// this one.
 inline QString DataLocation;
+// The trend files' folder: "Data" under the data root, set when the database
+// is opened beside it. Read through dataFolder().
+inline QString DataFolder;
 // The data folder given after "-D:" on the command line, or "".
 inline QString CommandLineDataPath;
 // "-DEBUG" on the command line.
@@ -29,4 +34,8 @@ inline QString CertificateId;
 
 // A file in the program folder.
 QString appFile(const QString &name);
+// The trend files' folder: DataFolder once the database is open; before that
+// (tools and tests that name only a data location) "Data" under DataLocation;
+// "" when neither is known (never "/Data").
+QString dataFolder();
 } // namespace AppGlobals

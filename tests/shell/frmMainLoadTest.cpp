@@ -72,6 +72,26 @@ TEST_F(LoadFixture, EmptyFolderThenShutdown)
     again.Unload();
 }
 
+// A "-D:" data root holds the database and the trend folder together; the
+// settings file keeps its own data location.
+TEST_F(LoadFixture, CommandLineDataRootHoldsDatabaseAndTrendFolder)
+{
+    QTemporaryDir root;
+    AppGlobals::CommandLineDataPath = root.path();
+    {
+        frmMain m;
+        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+        EXPECT_EQ(AppGlobals::DatabasePath, root.path() + "/MORVEX.db");
+        EXPECT_EQ(AppGlobals::dataFolder(), root.path() + "/Data");
+        EXPECT_TRUE(QFileInfo(root.filePath("Data")).isDir());
+        EXPECT_EQ(AppGlobals::DataLocation, dir.path());
+        m.Unload();
+    }
+    // Without a window the folder follows the data location again.
+    AppGlobals::CommandLineDataPath.clear();
+    EXPECT_EQ(AppGlobals::dataFolder(), AppGlobals::DataLocation + "/Data");
+}
+
 TEST_F(LoadFixture, DatabaseHeldByAnotherCopyEndsTheProgram)
 {
     ShellStartup::DatabaseLock other;

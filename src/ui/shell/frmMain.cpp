@@ -2,6 +2,7 @@
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "ui/grid/VsGrid.h"
@@ -70,6 +71,8 @@ frmMain::~frmMain()
 {
     // The panels go while the window they ask things of is still whole.
     delete m_inner;
+    // The trend folder belongs to the database this window opened.
+    AppGlobals::DataFolder.clear();
 }
 
 TwipScale frmMain::Scale() const

@@ -65,6 +65,7 @@ clsInstrument &frmMain::CurrentInstrument()
 void frmMain::SetDefaults()
 {
     AppGlobals::DataLocation = AppGlobals::AppFolder;
+    AppGlobals::DataFolder.clear();
     const qint32 colours[6] = {VbRgb(0, 0, 255), VbRgb(255, 128, 0), VbRgb(255, 0, 0),
                                VbRgb(0, 255, 0), VbRgb(255, 0, 255), VbRgb(247, 247, 0)};
     for (int i = 0; i < 6; ++i)
@@ -242,6 +243,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
         break;
     }
     AppGlobals::DatabasePath = out.databasePath;
+    AppGlobals::DataFolder = out.dataFolder;
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
         CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));

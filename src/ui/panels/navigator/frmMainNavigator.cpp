@@ -32,9 +32,7 @@ public:
         LogDetail::Options o;
         o.databasePath = AppGlobals::DatabasePath;
         // Where the log store puts the trend files.
-        o.dataFolder = AppGlobals::DataLocation.isEmpty()
-                           ? QString()
-                           : AppGlobals::DataLocation + QStringLiteral("/Data");
+        o.dataFolder = AppGlobals::dataFolder();
         o.report = [this](const QString &text) { ReportFailure(text); };
         LogDetail::ShowLogDetail(*m_w.dataPanel()->vfgLog, key, model, o);
         m_w.LayoutWindow();
