@@ -72,8 +72,7 @@ inline SnapshotEncoder::BlockDef snapshot(const QByteArray &serial, int mode, co
     d.userId = "USER";
     d.stationId = "ST";
     d.serialNo = serial;
-    SnapshotEncoder::GasDef unnamed = gas(4, "", 500, 0x01); // slot 2
-    d.gases = {gas(2, "CO", 500, 0x20), unnamed};
+    d.gases = {gas(2, "CO", 500, 0x20), gas(4, "", 500, 0x01)}; // code 4: slot 2
     d.date = when;
     d.mode = quint8(mode);
     d.data = {SnapshotEncoder::DataDef{reading, 0x40}, SnapshotEncoder::DataDef{0x80C8, 3}};
