@@ -47,6 +47,9 @@ TEST(Watchdog, ConnectsNoticesUnplugAndReconnects)
 
     // The converter goes away; the line has been quiet for more than 3 s.
     pty->unplug();
+    // The device is no longer listed. (Its pseudo-terminal number is free now
+    // and another program running beside the tests may take it at once.)
+    ports.set(QString());
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
     ASSERT_TRUE(
         linktest::waitUntil([&] { return m.rtbLog->Lines().contains(modMain::LoadResText(20016)); }, 10000));
