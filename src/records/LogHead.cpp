@@ -66,7 +66,7 @@ QVariant headValue(const LogHeadRecord &r, LogHeadColumn c)
     case LogHeadColumn::Model:
         // An unset model is the empty text, never Null: the lookups of every
         // kind compare Model with the text they hold.
-        return r.Model.isNull() ? QStringLiteral("") : r.Model;
+        return DbValue::text(r.Model);
     }
     return {};
 }
@@ -383,7 +383,7 @@ bool FindForReload(LogDatabase &db, qint64 seqNo, const QString &model, DbRow &r
     if (!db.isOpen())
         return true;
     return db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                          {seqNo, model}, row, found);
+                          {seqNo, DbValue::text(model)}, row, found);
 }
 
 void Load(const DbRow &row, LogHeadRecord &record)

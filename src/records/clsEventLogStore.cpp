@@ -1,6 +1,7 @@
 #include "records/clsEventLog.h"
 
 #include "model/clsInstrument.h"
+#include "records/LogHead.h"
 #include "records/RecordVariant.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendVariant.h"
@@ -72,7 +73,7 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
     }
 
     // An unset model is stored and matched as the empty text, never as Null.
-    const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
+    const QString model = DbValue::text(m_modelName);
     const QVariantList match{DbValue::text(id.userId, IdBlanks::UserID),
                              DbValue::text(id.stationId, IdBlanks::StationID), model,
                              DbValue::text(id.serialNo, IdBlanks::SerialNo), LogType()};
@@ -188,7 +189,7 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
             const EventGasRecord &g = m_gases[std::size_t(r.GasNo)];
             gasName = modGasCommon::GasHeaderText(g.Name, g.Unit, g.Full, g.Point);
             // An empty name stays an empty text, never Null.
-            gasName10 = g.Name.isNull() ? QStringLiteral("") : g.Name;
+            gasName10 = DbValue::text(g.Name);
         } else {
             error = QStringLiteral("An event of the %1 names channel %2, which has no gas.")
                         .arg(LogName())
@@ -360,11 +361,9 @@ bool clsEventLog::ReLoad(LogDatabase &db, QString *error)
     };
     if (!db.isOpen())
         return true;
-    const QString model = m_modelName.isNull() ? QStringLiteral("") : m_modelName;
     DbRow row;
     bool found = false;
-    if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
-                        {m_seqNo, model}, row, found)) {
+    if (!LogHead::FindForReload(db, m_seqNo, m_modelName, row, found)) {
         why = db.lastError();
         return fail();
     }

@@ -55,13 +55,6 @@ const LogHeadColumns &historyHeadColumns()
     return columns;
 }
 
-// A text the inserts write, and the lookups search, as an empty text when it
-// is empty (a null QString would bind as Null).
-QString notNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 // The column list of a detail insert (cHistory also has LifeWarning).
 QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeholders)
 {
@@ -71,9 +64,8 @@ QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeho
                         QStringLiteral("Dates"),    QStringLiteral("LunchBreak")};
     for (int n = 1; n <= clsHistory::kUsedSlots; ++n) {
         const QString g = QStringLiteral("Gas%1").arg(n);
-        for (const char *suffix :
-             {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After", "Judge", "Full_l",
-              "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range"})
+        for (const char *suffix : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After",
+                                   "Judge", "Full_l", "Desit_l", "Point_l", "Unit_l", "LoFlag", "Range"})
             cols.append(g + QLatin1String(suffix));
         if (withLifeWarning)
             cols.append(g + QStringLiteral("LifeWarning"));
@@ -96,7 +88,8 @@ qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
             QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
                            "AND Model = ? AND Types = ? ORDER BY SeqNo"),
             {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
-             DbValue::text(m_serialNo, IdBlanks::SerialNo), notNull(m_modelName), logTypeOf(m_kindFlag)},
+             DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::text(m_modelName),
+             logTypeOf(m_kindFlag)},
             row, found)) {
         failed = true;
         return 0;
@@ -128,7 +121,7 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
         if (headSeqNo <= 0)
             return failure(db.lastError());
     } else if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"),
-                        {headSeqNo, notNull(m_modelName)})) {
+                        {headSeqNo, DbValue::text(m_modelName)})) {
         return failure(db.lastError());
     }
 
@@ -186,11 +179,11 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
                 const HistoryCell &c = e.cells[size_t(s)];
                 // An empty name or unit is stored as an empty text, never as
                 // Null (a null QString would bind as Null).
-                v << notNull(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
-                  << notNull(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(c.Before)
-                  << DbValue::single(c.After) << int(c.Judge) << DbValue::single(g.Full_l)
-                  << DbValue::single(g.Desit_l) << int(g.Point_l) << notNull(g.Unit_l) << int(c.LoFlag)
-                  << int(c.GasCode);
+                v << DbValue::text(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit)
+                  << int(g.Point) << DbValue::text(g.Unit) << DbValue::yesNo(g.Enable)
+                  << DbValue::single(c.Before) << DbValue::single(c.After) << int(c.Judge)
+                  << DbValue::single(g.Full_l) << DbValue::single(g.Desit_l) << int(g.Point_l)
+                  << DbValue::text(g.Unit_l) << int(c.LoFlag) << int(c.GasCode);
                 if (withLife)
                     v << int(c.LifeWarning);
                 v << DbValue::single(c.LowerLimit);

@@ -82,9 +82,8 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
     if (!db.selectFirst(
             QStringLiteral("SELECT SeqNo FROM Log_head WHERE Dates = ? AND UserID = ? AND SerialNo = ? "
                            "AND StationID = ? AND Types = ? AND Model = ?"),
-            {DbValue::date(m_dates), user, serial, station, types,
-             m_modelName.isNull() ? QStringLiteral("") : m_modelName},
-            existing, stored))
+            {DbValue::date(m_dates), user, serial, station, types, DbValue::text(m_modelName)}, existing,
+            stored))
         return failure(db.lastError());
     if (stored)
         return true;

@@ -65,6 +65,11 @@ QString text(const QString &t, int blankCount)
     return t;
 }
 
+QString text(const QString &t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 OaDate toDate(const QVariant &v)
 {
     if (v.isNull())

@@ -42,6 +42,9 @@ QVariant single(float v);
 // after trimming stands as exactly blankCount blanks; any other text is kept
 // unchanged (its own blanks too).
 QString text(const QString &t, int blankCount);
+// A text as the writers store and search it: an unset text is the empty
+// text, never Null (a null QString would bind as Null and match nothing).
+QString text(const QString &t);
 // Reading back: Null or unreadable text gives the missing date.
 OaDate toDate(const QVariant &v);
 // Non-zero is True.
