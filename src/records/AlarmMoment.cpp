@@ -28,7 +28,7 @@ bool Read(const QString &databasePath, const QString &dataFolder, qint64 seqNo, 
         if (!db.open(databasePath) ||
             !db.selectFirst(
                 QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Model = ? AND SeqNo = ?"),
-                {model, seqNo}, row, found))
+                {DbValue::text(model), seqNo}, row, found))
             return fail(error, db.lastError());
         if (!found)
             return fail(error, QStringLiteral("No alarm trend %1 of model %2").arg(seqNo).arg(model));

@@ -35,12 +35,13 @@ OaDate clsLeak::periodEndWithoutPowerOff(LogDatabase &db, OaDate date) const
     // period runs until the instrument was next switched on, or until now,
     // so the later checks of that period are listed too.
     QVariant next;
-    const bool ok = db.scalar(
-        QStringLiteral("SELECT Min(e.Dates) FROM Power_Event e, Log_head h WHERE e.RelNo = h.SeqNo "
-                       "AND h.Types = ? AND h.SerialNo = ? AND h.Model = ? AND e.Power_Type <> 0 "
-                       "AND e.Dates > ?"),
-        {kPowerEventsType, DbValue::text(m_serialNo, IdBlanks::SerialNo), m_modelName, DbValue::date(date)},
-        next);
+    const bool ok =
+        db.scalar(QStringLiteral("SELECT Min(e.Dates) FROM Power_Event e, Log_head h WHERE e.RelNo = h.SeqNo "
+                                 "AND h.Types = ? AND h.SerialNo = ? AND h.Model = ? AND e.Power_Type <> 0 "
+                                 "AND e.Dates > ?"),
+                  {kPowerEventsType, DbValue::text(m_serialNo, IdBlanks::SerialNo),
+                   DbValue::text(m_modelName), DbValue::date(date)},
+                  next);
     if (ok && !next.isNull())
         return DbValue::toDate(next);
     const OaDate now = OaDate::now();

@@ -297,7 +297,7 @@ bool SnapRecordBase::reload(LogDatabase &db)
     QList<DbRow> rows;
     if (!db.select(sql,
                    {DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::date(m_periodStart),
-                    DbValue::date(m_periodEnd), q.modeA, q.modeB, m_modelName, q.types},
+                    DbValue::date(m_periodEnd), q.modeA, q.modeB, DbValue::text(m_modelName), q.types},
                    rows))
         return false;
     if (rows.isEmpty()) {

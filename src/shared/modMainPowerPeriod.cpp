@@ -44,7 +44,7 @@ bool FindPowerPeriod(LogDatabase &db, const QString &model, const QString &seria
         endColumn = QStringLiteral("Last");
         types = kIntervalType;
     }
-    const QVariantList params{serial, types, model, at};
+    const QVariantList params{serial, types, DbValue::text(model), at};
 
     DbRow row;
     bool found = false;

@@ -94,4 +94,33 @@ TEST_F(KindLoad, UnopenableDatabaseIsReportedAndTheHeaderStays)
     EXPECT_EQ(host.failures.size(), 2);
 }
 
+TEST_F(KindLoad, AnUnsetModelFindsTheEventsOfALogStoredWithTheEmptyModel)
+{
+    // The writers store an unset model as the empty text; the tables search
+    // it the same way (bound as Null it would match nothing).
+    head(5, 5, {{"Model", QStringLiteral("")}});
+    insert("Alarm_Event", {{"SeqNo", 1},
+                           {"RelNo", 5},
+                           {"GasNo", 0},
+                           {"GasName", "CO"},
+                           {"Alarm_Type", -10002},
+                           {"Dates", at(2024, 2, 1, 8)}});
+    head(14, 14, {{"Model", QStringLiteral("")}});
+    insert("Setting_Event", {{"SeqNo", 1},
+                             {"RelNo", 14},
+                             {"ChangeDate", at(2024, 2, 1, 8)},
+                             {"Pno", "P1"},
+                             {"SettingData", QString(1002, QLatin1Char('0'))}});
+    for (int types : {5, 14}) {
+        state.SelectedLog.Types = types;
+        state.SelectedLog.SeqNo = types;
+        state.SelectedLog.setModelName(QString());
+        loader.DetailCommand();
+        EXPECT_GT(panel.c.vfgBrowse->Rows(), 1) << types;
+        EXPECT_EQ(panel.c.vfgBrowse->TextMatrix(1, 0), "1") << types;
+    }
+    EXPECT_EQ(panel.c.vfgBrowse->TextMatrix(1, 1), dateText(2024, 2, 1, 8));
+    EXPECT_TRUE(host.failures.isEmpty()) << host.failures.join("; ").toStdString();
+}
+
 } // namespace

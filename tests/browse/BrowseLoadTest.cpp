@@ -16,6 +16,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
@@ -247,4 +248,76 @@ TEST_F(BrowseLoad, MissingTrendFileIsReportedAndThePanelStillShows)
     EXPECT_TRUE(host.failures[0].contains(QStringLiteral("trend file"))) << host.failures[0].toStdString();
     EXPECT_EQ(panel.c.frame->title(), "Data View(Interval Trend)");
     EXPECT_EQ(panel.c.vfgSummary->Rows(), 18);
+}
+
+TEST_F(BrowseLoad, EventOnlyIsClearWhereItDoesNotApplyAndKeepsTheOperatorsChoice)
+{
+    select(1);
+    loader.DetailCommand();
+    const int allRows = panel.c.vfgBrowse->Rows();
+    panel.c.chkEvent->click();
+    ASSERT_TRUE(panel.c.chkEvent->isChecked());
+    const int eventRows = panel.c.vfgBrowse->Rows();
+    ASSERT_LT(eventRows, allRows);
+
+    // A leak check, then a calibration: the box is off and clear.
+    for (int types : {13, 3}) {
+        select(types);
+        loader.DetailCommand();
+        EXPECT_FALSE(panel.c.chkEvent->isEnabled()) << types;
+        EXPECT_FALSE(panel.c.chkEvent->isChecked()) << types;
+    }
+    // The next interval trend lists its events only again, as the operator chose.
+    select(1);
+    loader.DetailCommand();
+    EXPECT_TRUE(panel.c.chkEvent->isEnabled());
+    EXPECT_TRUE(panel.c.chkEvent->isChecked());
+    EXPECT_EQ(panel.c.vfgBrowse->Rows(), eventRows);
+    // Cleared by the operator, it stays clear across a leak check.
+    panel.c.chkEvent->click();
+    select(13);
+    loader.DetailCommand();
+    select(1);
+    loader.DetailCommand();
+    EXPECT_FALSE(panel.c.chkEvent->isChecked());
+    EXPECT_EQ(panel.c.vfgBrowse->Rows(), allRows);
+}
+
+TEST_F(BrowseLoad, EveryKindKeepsTheCauseOfAFailedOpenOrReload)
+{
+    const QString good = AppGlobals::DatabasePath;
+    // A database path that is there but holds no database (a folder).
+    const QString notADatabase = scope.file(QStringLiteral("Folder.db"));
+    ASSERT_TRUE(QDir().mkpath(notADatabase));
+    for (int types : {1, 2, 3, 10, 5, 6, 7, 14, 11, 16, 13}) {
+        select(types);
+        host.failures.clear();
+        AppGlobals::DatabasePath = notADatabase;
+        loader.DetailCommand();
+        AppGlobals::DatabasePath = good;
+        ASSERT_FALSE(host.failures.isEmpty()) << types;
+        EXPECT_NE(host.failures[0], QStringLiteral("Data View")) << types;
+        EXPECT_FALSE(host.failures[0].trimmed().isEmpty()) << types;
+    }
+
+    // The database opens but the reload cannot read the log's rows. The
+    // builder's image holds no snapshot of either mode and no leak check:
+    // three event logs' header rows stand in for them.
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(good));
+        for (const char *table : {"cHistory", "Bump", "SnapShot", "Leak"})
+            ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)), {}));
+        for (auto [from, to] : {std::pair{5, 11}, std::pair{6, 16}, std::pair{7, 13}})
+            ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Log_head SET Types = ? WHERE Types = ?"), {to, from}));
+    }
+    for (int types : {3, 10, 11, 16, 13}) {
+        select(types);
+        ASSERT_NE(state.SelectedLog.SeqNo, 0) << types;
+        host.failures.clear();
+        loader.DetailCommand();
+        ASSERT_FALSE(host.failures.isEmpty()) << types;
+        EXPECT_TRUE(host.failures[0].contains(QStringLiteral("no such table"), Qt::CaseInsensitive))
+            << types << ": " << host.failures[0].toStdString();
+    }
 }

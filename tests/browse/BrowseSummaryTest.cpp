@@ -142,6 +142,44 @@ TEST_F(Summary, IntervalTrendCellByCell)
     expectGrid(grid, expected);
 }
 
+TEST_F(Summary, MinimumTakesItsOwnRangeBitApartFromTheMaximum)
+{
+    // Two gases of %LEL (no decimals, full scale 100) with a second range in
+    // vol% (two decimals, full scale 5). CH4's maximum lies in the second
+    // range (bit 64) and its minimum in the first; H2 the other way round
+    // (bit 128). Each value takes its own range's decimals and unit.
+    clsInterval log;
+    setHeader(log, QStringLiteral("iv01010101_SN-1"), kStart, 60);
+    Gas two = gas("CH4", 100, 0, "%LEL");
+    two.fullLo = 5;
+    two.decimalsLo = 2;
+    two.unitLo = QStringLiteral("vol%");
+    setGas(log, 0, two);
+    two.name = QStringLiteral("H2");
+    setGas(log, 1, two);
+    for (int g = 2; g < 6; ++g) {
+        setGas(log, g, Gas{});
+        log.setGasListInfo(g, 6, -10000.0f);
+    }
+    log.setGasListInfo(0, 17, 64);
+    log.setGasListInfo(0, 6, 2.5f); // 2.50 vol%
+    log.setGasListInfo(0, 7, 3.0f); // 3 %LEL
+    log.setGasListInfo(1, 17, 128);
+    log.setGasListInfo(1, 6, 60.0f); // 60 %LEL
+    log.setGasListInfo(1, 7, 0.25f); // 0.25 vol%
+    for (int g = 0; g < 2; ++g) {
+        log.setGasListInfo(g, 8, RecordVariant::fromDate(kMaxAt));
+        log.setGasListInfo(g, 9, RecordVariant::fromDate(kStart));
+    }
+    BrowseSummary::ShowIntervalSummary(grid, log, BrowseSummary::kKindInterval);
+    ASSERT_EQ(grid.TextMatrix(10, 0), "Max");
+    ASSERT_EQ(grid.TextMatrix(12, 0), "Min");
+    EXPECT_EQ(grid.TextMatrix(10, 1), "2.50 vol%");
+    EXPECT_EQ(grid.TextMatrix(12, 1), "3 %LEL");
+    EXPECT_EQ(grid.TextMatrix(10, 2), "60 %LEL");
+    EXPECT_EQ(grid.TextMatrix(12, 2), "0.25 vol%");
+}
+
 TEST_F(Summary, BarHoleHidesAveragesAndSetPointsThenAnIntervalTrendShowsThemAgain)
 {
     clsInterval log;

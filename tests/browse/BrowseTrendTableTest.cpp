@@ -181,6 +181,25 @@ TEST_F(TrendTable, TableStopsAtItsLimitDate)
     EXPECT_EQ(summary.TextMatrix(2, 1), "unchanged");
 }
 
+TEST_F(TrendTable, ASampleAtTheLimitDateItselfIsKept)
+{
+    // The table ends only at a time later than 2099-01-01 00:00:00: a sample
+    // of exactly that time is a row; the one a second later ends the table.
+    clsInterval log;
+    intervalLog(log);
+    const OaDate limit = OaDate::fromParts(2099, 1, 1);
+    log.AddValue(0, limit, 100);
+    log.AddValue(0, limit.addSeconds(1), 200);
+    summary.setCols(9);
+    summary.setRows(18);
+    BrowseTrendTables::ShowIntervalTable(table, summary, log, {});
+    // Four samples and three shown events, then the sample at the limit.
+    ASSERT_EQ(table.Rows(), 10);
+    EXPECT_EQ(table.TextMatrix(8, 0), "8");
+    EXPECT_EQ(table.TextMatrix(8, 1), dateText(limit));
+    EXPECT_EQ(table.TextMatrix(9, 0), "");
+}
+
 TEST_F(TrendTable, AlarmTableMarksAndCentresTheAlarmRow)
 {
     clsAlarm log;

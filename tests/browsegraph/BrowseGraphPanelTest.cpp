@@ -15,6 +15,7 @@
 #include "shared/modSettings.h"
 #include "support/LocaleScope.h"
 #include "support/LogStoreFixture.h"
+#include "support/MenuStandIn.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -104,12 +105,12 @@ protected:
         host.panel = panel.get();
         panel->resize(1000, 600);
         panel->show();
-        panel->Graph->PopupMenu = [this](QMenu &menu) -> QAction * {
+        panel->Graph->PopupMenu = menutest::StandIn([this](QMenu &menu) -> QAction * {
             menus << menu.objectName();
             const QList<QAction *> actions = menu.actions();
             return actions.isEmpty() || menu.objectName() == QLatin1String("mnuCATalarms") ? nullptr
                                                                                            : actions.first();
-        };
+        });
     }
     void TearDown() override
     {
@@ -390,4 +391,101 @@ TEST_F(BrowseGraphPanel, RightClickOnACalibrationOffersItsReport)
     press(t.viewport(), t.visualRect(number).center());
     EXPECT_TRUE(menus.isEmpty());
     EXPECT_TRUE(host.searches.empty());
+}
+
+TEST_F(BrowseGraphPanel, ReportChosenInTheRealMenuOpensTheReportOnce)
+{
+    open(3);
+    // The real menu, with its own event loop: the operator picks "Report".
+    panel->Graph->PopupMenu = nullptr;
+    VsGrid &t = *panel->vfgBrowse;
+    const QModelIndex at = t.model()->index(t.gridModel()->toViewRow(2), 3);
+    t.scrollTo(at);
+    QStringList opened;
+    menutest::ChooseWhenOpen(QStringLiteral("btnCertificate"), &opened);
+    press(t.viewport(), t.visualRect(at).center(), Qt::RightButton);
+    EXPECT_EQ(opened, QStringList{"mnuCertificate"});
+    EXPECT_EQ(host.reports, std::vector<qint64>{2});
+}
+
+TEST_F(BrowseGraphPanel, ClickingTheChosenViewOptionChangesNothing)
+{
+    open(1);
+    VsGrid &t = *panel->vfgBrowse;
+    const int rows = t.Rows();
+    ASSERT_GT(rows, 2);
+    auto oneChecked = [](const auto &options) {
+        int n = 0;
+        for (const QRadioButton *o : options)
+            n += o->isChecked() ? 1 : 0;
+        return n;
+    };
+    auto expectTable = [&] {
+        EXPECT_TRUE(panel->optBrowse[0]->isChecked());
+        EXPECT_FALSE(panel->optBrowse[1]->isChecked());
+        EXPECT_TRUE(t.isVisible());
+        EXPECT_FALSE(panel->qtzGraph->isVisible());
+        EXPECT_EQ(t.Rows(), rows);
+        EXPECT_EQ(t.TextMatrix(1, 0), "1");
+    };
+    panel->optBrowse[0]->click();
+    expectTable();
+    panel->optBrowse[1]->click();
+    panel->optBrowse[1]->click();
+    EXPECT_TRUE(panel->optBrowse[1]->isChecked());
+    EXPECT_FALSE(panel->optBrowse[0]->isChecked());
+    EXPECT_TRUE(panel->qtzGraph->isVisible());
+    EXPECT_FALSE(t.isVisible());
+    panel->optBrowse[0]->click();
+    expectTable();
+    // The range options of the panel keep their own choice throughout.
+    EXPECT_EQ(oneChecked(panel->optHC), 1);
+    EXPECT_EQ(oneChecked(panel->optIr), 1);
+    EXPECT_EQ(oneChecked(panel->optHCGrid), 1);
+}
+
+TEST_F(BrowseGraphPanel, SecondSwitchToGraphReticksASeriesWithItsEventMarks)
+{
+    open(1);
+    panel->optBrowse[1]->click(); // the first switch draws the graph
+    panel->chkBrowse[7]->click(); // event marks shown
+    uclQtzGraph &g = *panel->qtzGraph;
+    int ch = 0, mark = 0;
+    ASSERT_TRUE(firstAlarmMark(ch, mark));
+    ASSERT_TRUE(g.EventVisible(ch));
+    panel->chkBrowse[size_t(ch)]->click(); // the operator clears the series
+    ASSERT_FALSE(g.SampleVisible(ch));
+    ASSERT_FALSE(g.EventVisible(ch));
+
+    panel->optBrowse[0]->click();
+    panel->optBrowse[1]->click();
+    EXPECT_TRUE(panel->chkBrowse[size_t(ch)]->isChecked());
+    EXPECT_TRUE(g.SampleVisible(ch));
+    EXPECT_TRUE(g.EventVisible(ch));
+    // The event search starts from those marks again.
+    const OaDate event = g.EventX(ch, mark);
+    alarmTrendAt(firstAlarmTrend(), event, 10);
+    g.Refresh();
+    pressMark(ch, mark);
+    ASSERT_EQ(host.searches.size(), 1u);
+    EXPECT_EQ(host.searches.front().eventTime, event);
+}
+
+TEST_F(BrowseGraphPanel, BarHoleSummaryIsNotSizedFromAnEarlierEventTable)
+{
+    // The summary's gas columns share 0.79 of its width six ways, as after
+    // an interval trend, whatever table was shown before the bar-hole log.
+    const int summaryWidth = 15000 - 240;
+    // The builder's image holds no bar-hole log: its first interval trend
+    // becomes one.
+    open(1);
+    exec(QStringLiteral("UPDATE Log_head SET Types = 9 WHERE SeqNo = ?"), {host.state.SelectedLog.SeqNo});
+    open(9);
+    ASSERT_FALSE(panel->vfgSummary->isHidden());
+    const int afterTrend = panel->vfgSummary->ColWidth(1);
+    EXPECT_NEAR(afterTrend, 0.79 * summaryWidth / 6, 15); // to the pixel
+    open(5);
+    ASSERT_LT(panel->vfgBrowse->Cols(), 6);
+    open(9);
+    EXPECT_EQ(panel->vfgSummary->ColWidth(1), afterTrend);
 }

@@ -31,13 +31,13 @@ protected:
               DbValue::date(kEvent.addSeconds(secondsFromEvent)), model});
     }
 
-    qint64 find(int before = -30, int after = 45)
+    qint64 find(int before = -30, int after = 45, const QString &model = QStringLiteral("MORVEX"))
     {
         S::Query q;
         q.seqNo = 1;
         q.serialNo = QStringLiteral("SN-1");
         q.eventTime = kEvent;
-        q.model = QStringLiteral("MORVEX");
+        q.model = model;
         q.before = before;
         q.after = after;
         LogDatabase db;
@@ -118,6 +118,16 @@ TEST_F(AlarmTrendSearch, OnlyAlarmTrendsOfTheSameInstrumentButNotTheLogItself)
     EXPECT_EQ(find(), -1);
     logHead(13, 2, QStringLiteral("SN-1"), 40);
     EXPECT_EQ(find(), 13);
+}
+
+TEST_F(AlarmTrendSearch, AnUnsetModelMatchesTheTrendsStoredWithTheEmptyModel)
+{
+    // The writers store an unset model as the empty text.
+    logHead(1, 1, QStringLiteral("SN-1"), 0, QStringLiteral(""));
+    logHead(7, 2, QStringLiteral("SN-1"), 10, QStringLiteral(""));
+    logHead(8, 2, QStringLiteral("SN-1"), 5);
+    EXPECT_EQ(find(-30, 45, QString()), 7);
+    EXPECT_EQ(find(-30, 45, QStringLiteral("")), 7);
 }
 
 TEST(CalibrationPopup, OnlyCompleteGroupsFromAnyOfTheirRows)

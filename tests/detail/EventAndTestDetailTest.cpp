@@ -58,6 +58,17 @@ TEST_F(EventDetail, RowCountsNewestFirstAndTheTotalRow)
             const int dateOffset = m.letter == 'z' ? 100 : 0;
             if (n > 0)
                 EXPECT_EQ(grid.TextMatrix(1, 0), when(eventDate(n - 1 + dateOffset)));
+            if (n == 10) {
+                // All ten, newest first: rows 9 and 10 hold the two oldest,
+                // and no row counts the rest.
+                for (int r = 1; r <= 10; ++r)
+                    EXPECT_EQ(grid.TextMatrix(r, 0), when(eventDate(10 - r + dateOffset))) << r;
+                for (int r = 0; r < grid.Rows(); ++r)
+                    for (int c = 0; c < grid.Cols(); ++c)
+                        EXPECT_FALSE(grid.TextMatrix(r, c).contains(QStringLiteral("Total")) ||
+                                     grid.TextMatrix(r, c) == QStringLiteral("..."))
+                            << r << "," << c;
+            }
             if (n == 11) {
                 EXPECT_EQ(grid.TextMatrix(8, 0), when(eventDate(3 + dateOffset)));
                 EXPECT_EQ(row(9).join(QString()), QString());

@@ -1,9 +1,11 @@
 #include "records/BrowseDatasType.h"
 #include "records/LogNodeKey.h"
 #include "records/TrendViewFlags.h"
+#include "records/clsAlarm.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/detail/LogDetail.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,6 +53,14 @@ void mouseClick(QWidget *w)
 {
     mouseClick(w, Qt::LeftButton, w->rect().center());
 }
+// An arrow key to a view, as the window system would deliver it.
+void key(QWidget *w, Qt::Key k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
 
 // Answers the panel's questions and records what it asked of the window.
 class FakeHost : public LogNavigatorHost {
@@ -65,9 +76,17 @@ public:
         asked << title + u'|' + text;
         return answer;
     }
+    // As the window does: the detail dispatch fills the panel's grid.
     void ShowDetailPreview(const QString &key, const QString &model) override
     {
         previews << key + u'@' + model;
+        if (!panel)
+            return;
+        LogDetail::Options o;
+        o.databasePath = databasePath;
+        o.dataFolder = AppGlobals::dataFolder();
+        o.report = [this](const QString &text) { failures << text; };
+        LogDetail::ShowLogDetail(*panel->vfgLog, key, model, o);
     }
     void ShowFolderPlaceholder() override
     {
@@ -85,6 +104,7 @@ public:
     QStringList asked, previews, failures;
     QList<bool> menuStates;
     DataPanel *panel = nullptr;
+    QString databasePath;
 };
 
 class NavigatorWidget : public ::testing::Test {
@@ -111,6 +131,7 @@ protected:
 
         panel = std::make_unique<DataPanel>(host, selected);
         host.panel = panel.get();
+        host.databasePath = fx.path;
         panel->resize(900, 600);
         panel->show();
         nav().setDatabasePath(fx.path);
@@ -206,6 +227,95 @@ TEST_F(NavigatorWidget, TreeClickListsAndSelectsTheFirstLog)
     EXPECT_EQ(selected.SeqNo, 0);
     EXPECT_FALSE(panel->cmdDetail->isEnabled());
     EXPECT_EQ(panel->vfgLog->TextMatrix(1, 1), QStringLiteral("Folder"));
+}
+
+TEST_F(NavigatorWidget, ArrowKeysMoveThePreviewAndTheSelectionWithTheCurrentItem)
+{
+    const VsGrid &detail = *panel->vfgLog;
+    auto detailShows = [&detail](const QString &text) {
+        for (int r = 0; r < detail.Rows(); ++r)
+            for (int c = 0; c < detail.Cols(); ++c)
+                if (detail.TextMatrix(r, c) == text)
+                    return true;
+        return false;
+    };
+    const QString keyA = LogNodeKey::ItemKey(trendA, u'G'), keyB = LogNodeKey::ItemKey(trendB, u'G');
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    ASSERT_EQ(selected.SeqNo, trendA);
+    ASSERT_TRUE(detailShows(QStringLiteral("TREND-A")));
+    // One press on a node: one pick, however the node became current.
+    EXPECT_EQ(host.previews.size(), 1);
+    ASSERT_TRUE(selected.Alarm);
+    EXPECT_EQ(selected.Alarm->ModelName(), QStringLiteral("MORVEX"));
+
+    // In the list: Down from the first log, which the tree click made current.
+    key(list(), Qt::Key_Down);
+    EXPECT_EQ(list()->currentItem(), nav().listItem(keyB));
+    EXPECT_EQ(selected.Types, LogTypes::Interval);
+    EXPECT_EQ(selected.SeqNo, trendB);
+    EXPECT_EQ(host.previews.last(), keyB + QStringLiteral("@MORVEX"));
+    EXPECT_TRUE(detailShows(QStringLiteral("TREND-B")));
+    EXPECT_FALSE(detailShows(QStringLiteral("TREND-A")));
+    // View Data opens the highlighted log.
+    mouseClick(panel->cmdDetail);
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(selected.SeqNo, trendB);
+
+    // A click on the current entry picks it again; a click that moves the
+    // current entry picks once.
+    const qsizetype shown = host.previews.size();
+    clickList(keyB);
+    EXPECT_EQ(host.previews.size(), shown + 1);
+    clickList(keyA);
+    EXPECT_EQ(host.previews.size(), shown + 2);
+    EXPECT_EQ(selected.SeqNo, trendA);
+
+    // In the tree: Down from the interval-trend folder to the calibration
+    // folder lists it and previews and selects its log; Up goes back.
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    key(tree(), Qt::Key_Down);
+    EXPECT_EQ(tree()->currentItem(), nav().treeItem(keyOf(QStringLiteral("Calibration History"))));
+    EXPECT_EQ(listTexts(), QStringList{QStringLiteral("CAL")});
+    EXPECT_EQ(selected.Types, LogTypes::Calibration);
+    EXPECT_EQ(selected.SeqNo, cal);
+    EXPECT_EQ(host.previews.last(), LogNodeKey::ItemKey(cal, u'H') + QStringLiteral("@MORVEX"));
+    key(tree(), Qt::Key_Up);
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("TREND-A"), QStringLiteral("TREND-B")}));
+    EXPECT_EQ(selected.SeqNo, trendA);
+    EXPECT_TRUE(detailShows(QStringLiteral("TREND-A")));
+    EXPECT_TRUE(host.failures.isEmpty()) << host.failures.join('|').toStdString();
+}
+
+TEST_F(NavigatorWidget, EveryKeyGoesThroughTheDetailDispatch)
+{
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    const VsGrid &detail = *panel->vfgLog;
+    ASSERT_GT(detail.Rows(), 2);
+
+    // A letter outside the table: the reset grid, nothing of the trend left;
+    // the commands stay usable for the log still selected.
+    nav().ShowLogDetail(QStringLiteral("12 x"), QString());
+    EXPECT_EQ(host.previews.last(), QStringLiteral("12 x@"));
+    ASSERT_EQ(detail.Rows(), 2);
+    ASSERT_EQ(detail.Cols(), 2);
+    EXPECT_EQ(detail.TextMatrix(0, 0), QStringLiteral("Property"));
+    EXPECT_EQ(detail.TextMatrix(0, 1), QStringLiteral("Value"));
+    EXPECT_EQ(detail.TextMatrix(1, 0) + detail.TextMatrix(1, 1), QString());
+    EXPECT_TRUE(panel->cmdDetail->isEnabled());
+    EXPECT_EQ(selected.SeqNo, trendA);
+
+    // A folder key opens the database as every key does: one that cannot be
+    // opened is reported, and the commands are off.
+    const QString folder = keyOf(QStringLiteral("Interval Trend"));
+    host.databasePath = fx.dir.filePath(QStringLiteral("gone/MORVEX.db"));
+    nav().ShowLogDetail(folder, QString());
+    EXPECT_EQ(host.previews.last(), folder + u'@');
+    EXPECT_EQ(host.failures.size(), 1);
+    EXPECT_FALSE(panel->cmdDetail->isEnabled());
+    host.databasePath = fx.path;
+    nav().ShowLogDetail(folder, QString());
+    EXPECT_EQ(detail.TextMatrix(1, 1), QStringLiteral("Folder"));
+    EXPECT_EQ(host.failures.size(), 1);
 }
 
 TEST_F(NavigatorWidget, RightClicksOfferTheDeleteMenuWithoutSelecting)

@@ -8,6 +8,7 @@
 #include "shared/LogDatabase.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
+#include "support/MenuStandIn.h"
 #include "ui/panels/browse/BrowseGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -79,10 +80,10 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
 
     // The operator: Report from the popup, texts typed, Print, the PDF entry, a file.
     QStringList menus;
-    browse.Graph->PopupMenu = [&menus](QMenu &menu) -> QAction * {
+    browse.Graph->PopupMenu = menutest::StandIn([&menus](QMenu &menu) -> QAction * {
         menus << menu.objectName();
         return menu.objectName() == QLatin1String("mnuCertificate") ? menu.actions().value(0) : nullptr;
-    };
+    });
     CertificateFields shown;
     CertificateCommand::SetModalHandler([&shown](frmCertificate &w) {
         shown = w.Fields();

@@ -47,8 +47,8 @@ bool FindAlarmTrend(LogDatabase &db, const Query &q, qint64 &found, QString *err
     static const QString kSql = QStringLiteral(
         "SELECT SeqNo, Dates FROM Log_head WHERE Model = ? AND Types = ? AND SerialNo = ? AND SeqNo <> ? "
         "AND Dates >= ? AND Dates <= ? ORDER BY Dates, SeqNo");
-    DbCursor rows = db.cursor(
-        kSql, {q.model, kAlarmTrendKind, q.serialNo, q.seqNo, DbValue::date(from), DbValue::date(to)});
+    DbCursor rows = db.cursor(kSql, {DbValue::text(q.model), kAlarmTrendKind, q.serialNo, q.seqNo,
+                                     DbValue::date(from), DbValue::date(to)});
     if (!rows.ok()) {
         if (error)
             *error = rows.lastError();

@@ -38,7 +38,7 @@ bool headRow(LogDatabase &db, const QString &model, qint64 seqNo, qint64 &relNo,
     bool found = false;
     if (!db.selectFirst(QStringLiteral("SELECT SeqNo, SerialNo, UserID, Dates FROM Log_head "
                                        "WHERE Model = ? AND SeqNo = ?"),
-                        {model, seqNo}, row, found))
+                        {DbValue::text(model), seqNo}, row, found))
         return fail(error, db);
     if (found) {
         relNo = row.value(QStringLiteral("SeqNo")).toLongLong();

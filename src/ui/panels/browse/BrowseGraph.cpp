@@ -300,12 +300,6 @@ void BrowseGraph::DrawTrendGraph(bool keepCat, bool keepIr)
     m_rangeOptionsBusy = false;
 }
 
-void BrowseGraph::SetSeriesVisible(int series, bool visible)
-{
-    if (m_c.graph && series >= 0 && series < m_c.graph->SampleDataCount())
-        m_c.graph->setSampleVisible(series, visible);
-}
-
 void BrowseGraph::refreshAndFocus()
 {
     if (m_c.graph && m_c.graph->isVisible()) {
@@ -467,8 +461,8 @@ void BrowseGraph::TableMouseDown(int row, int col, bool rightAlone)
         if (BrowseEventSearch::ReportPopupRow(model, types, row, col, japanese, AppGlobals::DebugMode,
                                               &before)) {
             m_state.CertificateRow = before;
-            if (QAction *a = popup(*mnuCertificate))
-                a->trigger();
+            // The chosen entry has run its command by the time the menu returns.
+            popup(*mnuCertificate);
         } else if (BrowseCatMenu::KindHasMenu(types)) {
             TrendContextMenu();
         }

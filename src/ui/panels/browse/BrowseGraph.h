@@ -49,9 +49,6 @@ public:
     // CAT / IR unit is chosen afresh (and with keepIr False the series boxes
     // are reset from the log's channels).
     void DrawTrendGraph(bool keepCat, bool keepIr);
-    // Shows or hides one series as its box does.
-    void SetSeriesVisible(int series, bool visible);
-
     void chkBrowse_Click(int index);
     void cmbBrowse_Click();
     void optHC_Click(int index);
@@ -72,7 +69,9 @@ public:
     void TrendContextMenu();
 
     // Shows a popup menu at the pointer and returns the action chosen (tests
-    // choose instead of a person; nothing may wait on a menu in a test).
+    // choose instead of a person; nothing may wait on a menu in a test). As
+    // QMenu::exec does, the stand-in triggers the action it returns: the
+    // caller only reads which one it was.
     std::function<QAction *(QMenu &menu)> PopupMenu;
     // The menus as last filled, for their readers.
     QMenu *mnuCertificate = nullptr;

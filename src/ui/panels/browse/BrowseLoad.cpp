@@ -25,6 +25,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -157,10 +158,20 @@ BrowseLoader::BrowseLoader(const BrowseControls &controls, ViewState &state, Bro
                            QObject *parent)
     : QObject(parent), m_c(controls), m_state(state), m_host(host)
 {
-    for (int i = 0; i < 2; ++i)
-        if (m_c.optBrowse[size_t(i)])
-            connect(m_c.optBrowse[size_t(i)], &QRadioButton::clicked, this,
-                    [this, i] { optBrowse_Click(i); });
+    if (m_c.optBrowse[0] && m_c.optBrowse[1]) {
+        m_views = new QButtonGroup(this);
+        m_views->addButton(m_c.optBrowse[0], 0);
+        m_views->addButton(m_c.optBrowse[1], 1);
+        m_views->setExclusive(true);
+    }
+    // The option that becomes checked, by the operator's click or key; a
+    // click on the option already checked toggles nothing.
+    for (QRadioButton *option : m_c.optBrowse)
+        if (option)
+            connect(option, &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    optBrowse_Click();
+            });
     if (m_c.chkOutline)
         connect(m_c.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
     if (m_c.chkEvent)
@@ -177,62 +188,75 @@ bool BrowseLoader::reload(int types, QString *why)
     const bool clear = PlanFor(types).clearFirst;
     // One open database for the reload of whichever kind is selected; no file
     // yet leaves it closed, and every kind then loads nothing. A file that is
-    // there but does not open fails the reload; the kinds that report a
-    // reason pass the engine's on.
+    // there but does not open fails the reload with the engine's reason, and
+    // so does a reload that fails: every kind keeps the cause.
     LogDatabase db;
     QString openWhy;
     const bool opened = LogHead::OpenForReload(db, AppGlobals::DatabasePath, &openWhy);
-    auto openFailed = [&] {
-        if (why)
-            *why = openWhy;
+    auto failed = [&](const QString &cause) {
+        if (why && why->isEmpty())
+            *why = cause;
         return false;
     };
-    auto common = [&](auto &record) {
+    // Runs a kind's reload on the open database; the kinds whose reload
+    // gives no reason of its own fail with the database's last error.
+    auto load = [&](auto &&reloadOn) {
+        if (!opened)
+            return failed(openWhy);
+        return reloadOn(db) || failed(db.lastError());
+    };
+    auto common = [&](auto &record) -> auto &
+    {
         if (clear)
             record.ClearDatas();
         record.setSeqNo(log.SeqNo);
         record.setModelName(log.ModelName());
+        return record;
     };
     switch (types) {
     case K::Interval:
     case K::BarHole: {
-        clsInterval &r = objectOf(log.Interval);
-        common(r);
+        clsInterval &r = common(objectOf(log.Interval));
         r.setBaseDate(OaDate());
-        return opened ? r.ReLoad(db, why) : openFailed();
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
     }
     case K::Alarm: {
-        clsAlarm &r = objectOf(log.Alarm);
-        common(r);
-        return opened ? r.ReLoad(db, why) : openFailed();
+        clsAlarm &r = common(objectOf(log.Alarm));
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
     }
     case K::Calibration:
     case K::BumpTest: {
-        clsHistory &r = objectOf(log.History);
-        common(r);
-        return opened && r.ReLoad(db);
+        clsHistory &r = common(objectOf(log.History));
+        return load([&](LogDatabase &d) { return r.ReLoad(d); });
     }
-    case K::AlarmEvents:
-        common(objectOf(log.AlarmEvent));
-        return opened ? log.AlarmEvent->ReLoad(db, why) : openFailed();
-    case K::TroubleEvents:
-        common(objectOf(log.Trouble));
-        return opened ? log.Trouble->ReLoad(db, why) : openFailed();
-    case K::PowerEvents:
-        common(objectOf(log.Power));
-        return opened ? log.Power->ReLoad(db, why) : openFailed();
-    case K::SettingChanges:
-        common(objectOf(log.Setting));
-        return opened ? log.Setting->ReLoad(db, why) : openFailed();
-    case K::Snapshot:
-        common(objectOf(log.Snap));
-        return opened && log.Snap->ReLoad(db);
-    case K::Benzene:
-        common(objectOf(log.Benzene));
-        return opened && log.Benzene->ReLoad(db);
-    case K::LeakCheck:
-        common(objectOf(log.Leak));
-        return opened && log.Leak->ReLoad(db);
+    case K::AlarmEvents: {
+        clsAlarmEvent &r = common(objectOf(log.AlarmEvent));
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
+    }
+    case K::TroubleEvents: {
+        clsTroubleEvent &r = common(objectOf(log.Trouble));
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
+    }
+    case K::PowerEvents: {
+        clsPowerEvent &r = common(objectOf(log.Power));
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
+    }
+    case K::SettingChanges: {
+        clsSettingEvent &r = common(objectOf(log.Setting));
+        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
+    }
+    case K::Snapshot: {
+        clsSnapShot &r = common(objectOf(log.Snap));
+        return load([&](LogDatabase &d) { return r.ReLoad(d); });
+    }
+    case K::Benzene: {
+        clsSnapShot &r = common(objectOf(log.Benzene));
+        return load([&](LogDatabase &d) { return r.ReLoad(d); });
+    }
+    case K::LeakCheck: {
+        clsLeak &r = common(objectOf(log.Leak));
+        return load([&](LogDatabase &d) { return r.ReLoad(d); });
+    }
     default:
         return true; // the sensor history's table reads the database itself
     }
@@ -246,13 +270,13 @@ void BrowseLoader::setOptions(BrowseKindPlan::Options options, bool graphAllowed
     using O = BrowseKindPlan::Options;
     const QSignalBlocker blockTable(table), blockGraph(graph);
     if (options == O::Neither) {
-        // Radio buttons of one group never clear each other's check.
-        table->setAutoExclusive(false);
-        graph->setAutoExclusive(false);
+        // An exclusive group never clears its last checked option itself.
+        if (m_views)
+            m_views->setExclusive(false);
         table->setChecked(false);
         graph->setChecked(false);
-        table->setAutoExclusive(true);
-        graph->setAutoExclusive(true);
+        if (m_views)
+            m_views->setExclusive(true);
         table->setEnabled(false);
         graph->setEnabled(false);
         return;
@@ -268,6 +292,25 @@ void BrowseLoader::setOptions(BrowseKindPlan::Options options, bool graphAllowed
     graph->setEnabled(false);
 }
 
+void BrowseLoader::setSeriesBox(int index, bool on)
+{
+    // The box is set quietly and its own click handler run after, as the
+    // operator's click would: the series and its event marks follow the box.
+    setChecked(m_c.chkBrowse[size_t(index)], on);
+    m_host.SeriesBoxClicked(index);
+}
+
+void BrowseLoader::setEventOnlyEnabled(bool enabled)
+{
+    QCheckBox *box = m_c.chkEvent;
+    if (!box)
+        return;
+    if (box->isEnabled())
+        m_eventOnly = box->isChecked();
+    setEnabled(box, enabled);
+    setChecked(box, enabled && m_eventOnly);
+}
+
 void BrowseLoader::LoadSelectedLog()
 {
     BusyPointer busy;
@@ -276,7 +319,7 @@ void BrowseLoader::LoadSelectedLog()
         m_c.frame->hide();
 
     for (int i = 0; i < kSeriesBoxes; ++i)
-        setChecked(m_c.chkBrowse[size_t(i)], m_host.GasEnabled(i));
+        setSeriesBox(i, m_host.GasEnabled(i));
     setEnabled(m_c.optBrowse[0], true);
 
     BrowseDatasType &log = m_state.SelectedLog;
@@ -289,7 +332,7 @@ void BrowseLoader::LoadSelectedLog()
         setEnabled(m_c.optBrowse[1], false);
         for (int cmd : {CmdPrint, CmdExport, CmdSummary})
             setEnabled(m_c.cmdBrowse[size_t(cmd)], false);
-        setEnabled(m_c.chkEvent, false);
+        setEventOnlyEnabled(false);
         setEnabled(m_c.chkOutline, false);
         m_host.ShowMessage(LoadResText(5301), LoadResText(5302));
     } else if (plan.known) {
@@ -305,7 +348,7 @@ void BrowseLoader::LoadSelectedLog()
         setEnabled(m_c.cmdBrowse[CmdSummary], plan.summaryCommand);
         if (types == K::BarHole && m_c.vfgSummary)
             m_c.vfgSummary->setVisible(true);
-        setEnabled(m_c.chkEvent, plan.eventCondensed);
+        setEventOnlyEnabled(plan.eventCondensed);
         setEnabled(m_c.chkOutline, plan.eventCondensed);
         if (types == K::Interval)
             setChecked(m_c.chkOutline, TrendViewFlags::CondensedView);
@@ -419,8 +462,15 @@ void BrowseLoader::ShowBrowseTable()
             showKindTable(types, table, summary);
         }
     }
-    if (types == K::BarHole)
+    if (types == K::BarHole) {
+        // A bar-hole log has no table. Its summary is the interval trend's and
+        // the layout lines it up with the table's columns, so the emptied
+        // table takes the interval table's columns, whatever kind was shown
+        // before it (an event table's few columns would make each gas column
+        // of the summary most of the panel wide).
         table.Clear();
+        table.setCols(BrowseTrendTables::kIntervalTableCols);
+    }
     table.setRedraw(true);
 }
 
@@ -497,11 +547,15 @@ void BrowseLoader::CentreAlarmMoment()
         BrowseTrendTables::CentreAlarmRow(*m_c.vfgBrowse);
 }
 
-void BrowseLoader::optBrowse_Click(int index)
+void BrowseLoader::optBrowse_Click()
 {
+    const bool table = m_c.optBrowse[0] && m_c.optBrowse[0]->isChecked();
+    const bool graph = m_c.optBrowse[1] && m_c.optBrowse[1]->isChecked();
+    if (!table && !graph)
+        return;
     BusyPointer busy;
     BrowseDatasType &log = m_state.SelectedLog;
-    if (index == 0) {
+    if (table) {
         if (!ViewSwitched) {
             ShowBrowseTable();
             ViewSwitched = true;
@@ -522,11 +576,9 @@ void BrowseLoader::optBrowse_Click(int index)
                     const QVariant enabled = log.Types == K::Interval ? log.Interval->GasListInfo(i, 10)
                                                                       : log.Alarm->GasListInfo(i, 10);
                     const bool on = RecordVariant::toYesNo(enabled).value_or(false);
-                    if (QCheckBox *box = m_c.chkBrowse[size_t(i)]) {
-                        setChecked(box, on);
+                    if (QCheckBox *box = m_c.chkBrowse[size_t(i)])
                         box->setVisible(on);
-                    }
-                    m_host.SetSeriesVisible(i, on);
+                    setSeriesBox(i, on);
                 }
                 for (int i : {7, 8})
                     if (m_c.chkBrowse[size_t(i)])

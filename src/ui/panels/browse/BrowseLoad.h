@@ -6,13 +6,20 @@
 // Graph, Condensed, Event Only, the table's CAT unit).
 //
 // Changes the code makes to the options and boxes raise no handler (the
-// handlers listen to clicks), so every load ends in the state of one load.
+// handlers listen to the operator's changes), so every load ends in the state
+// of one load; where a box's own click handler is to follow such a change,
+// the loader asks for it.
+//
+// The Table and Graph options form one exclusive group of their own: a click
+// on the option already chosen changes nothing, and the other radio buttons
+// of the panel (the range options) never clear them.
 
 #include <QObject>
 #include <QString>
 
 #include <array>
 
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -53,12 +60,9 @@ public:
     virtual qint64 CountPlotSamples(const clsInterval &log) const;
     // Draws the trend graph of the loaded log.
     virtual void DrawTrendGraph() {}
-    // Shows or hides one graph series.
-    virtual void SetSeriesVisible(int series, bool visible)
-    {
-        (void)series;
-        (void)visible;
-    }
+    // Runs a graph series box's own click handler (0 to 6), after the box
+    // was checked or cleared from code: its series and its event marks follow.
+    virtual void SeriesBoxClicked(int index) { (void)index; }
     // The window's layout pass (shows table or graph by the options).
     virtual void LayoutWindow() {}
 };
@@ -97,7 +101,8 @@ public:
     // After the window's layout pass: an alarm trend's alarm moment to the middle.
     void CentreAlarmMoment();
 
-    void optBrowse_Click(int index);
+    // The Table/Graph switch: acts on the option that is checked.
+    void optBrowse_Click();
     void chkOutline_Click();
     void chkEvent_Click();
     void optHCGrid_Click(int index);
@@ -112,10 +117,19 @@ public:
 private:
     bool reload(int types, QString *why);
     void setOptions(BrowseKindPlan::Options options, bool graphAllowed);
+    // Event Only applies to the interval trend alone: the box shows the
+    // operator's choice while it applies and is clear while disabled.
+    void setEventOnlyEnabled(bool enabled);
+    // A series box set from code, followed by its own click handler.
+    void setSeriesBox(int index, bool on);
     // The table of every kind but the trends (histories, events, snapshots).
     void showKindTable(int types, VsGrid &table, VsGrid &summary);
 
     BrowseControls m_c;
     ViewState &m_state;
     BrowseLoadHost &m_host;
+    QButtonGroup *m_views = nullptr;
+    // The operator's Event Only choice, kept while a kind it does not apply
+    // to is shown.
+    bool m_eventOnly = false;
 };

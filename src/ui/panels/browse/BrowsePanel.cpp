@@ -42,10 +42,7 @@ public:
         return BrowseGraphPlot::CountPlotSamples(log);
     }
     void DrawTrendGraph() override { m_panel->Graph->DrawTrendGraph(false, false); }
-    void SetSeriesVisible(int series, bool visible) override
-    {
-        m_panel->Graph->SetSeriesVisible(series, visible);
-    }
+    void SeriesBoxClicked(int index) override { m_panel->Graph->chkBrowse_Click(index); }
 
 private:
     BrowsePanelHost &m_host;

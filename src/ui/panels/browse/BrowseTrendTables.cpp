@@ -65,7 +65,7 @@ void finishColumns(VsGrid &table)
 
 int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const IntervalTableOptions &options)
 {
-    constexpr int kCols = 10, kChannels = 8;
+    constexpr int kCols = kIntervalTableCols, kChannels = 8;
     const qint64 samples = log.DataCount(), events = log.EventCount();
     // Room for every row; the hidden events' rows are cut at the end.
     BrowseTableParts::startTable(table, kCols, int((options.eventOnly ? 0 : samples) + events + 1),

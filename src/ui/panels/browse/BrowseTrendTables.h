@@ -21,7 +21,9 @@ struct IntervalTableOptions {
 // (unless the view is condensed).
 inline constexpr int kEmphasisRowLimit = 5400;
 
-// The interval trend table (10 columns). Rewrites the Data Count row of the
+inline constexpr int kIntervalTableCols = 10;
+
+// The interval trend table (kIntervalTableCols columns). Rewrites the Data Count row of the
 // interval summary, and its Sampling Date/Time row when the table stops at
 // its limit date. Returns the number of events that got no row.
 int ShowIntervalTable(VsGrid &table, VsGrid &summary, clsInterval &log, const IntervalTableOptions &options);

@@ -24,7 +24,7 @@ bool readLogHead(LogDatabase &db, const QString &key, const QString &model, DbRo
     if (!numeric || payload.isEmpty() || !modMain::IsAllDigits(payload))
         return true;
     if (!db.selectFirst(QStringLiteral("SELECT * FROM Log_head WHERE Model = ? AND SeqNo = ?"),
-                        {model, seqNo}, row, found))
+                        {DbValue::text(model), seqNo}, row, found))
         return fail(options, db.lastError());
     return true;
 }

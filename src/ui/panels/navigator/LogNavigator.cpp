@@ -4,6 +4,7 @@
 #include "records/LogDeletion.h"
 #include "records/LogNodeKey.h"
 #include "records/TrendViewFlags.h"
+#include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
@@ -11,11 +12,6 @@
 #include "shared/modSettings.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/panels/navigator/NavigatorIcons.h"
-
-#if __has_include("records/clsAlarm.h")
-#include "records/clsAlarm.h"
-#define MORVEX_HAVE_ALARM_RECORD 1
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,18 +34,17 @@ LetterClass classOf(const QString &key)
     return LogNodeKey::Classify(LogNodeKey::Letter(key));
 }
 
-// The model name of the selected log. The record hands it on to its alarm
-// trend record, so it can only take it once that record class is built; until
-// then the navigator keeps the name itself (selectedModel()).
-void setSelectedModel(BrowseDatasType &log, const QString &model)
-{
-#ifdef MORVEX_HAVE_ALARM_RECORD
-    log.setModelName(model);
-#else
-    (void)log;
-    (void)model;
-#endif
-}
+// Moves of the current item that the panel makes itself (a list refilled, a
+// node chosen for its menu, an entry deleted) are no picks of the operator.
+struct QuietMoves {
+    explicit QuietMoves(int &depth) : m_depth(depth) { ++m_depth; }
+    ~QuietMoves() { --m_depth; }
+    QuietMoves(const QuietMoves &) = delete;
+    QuietMoves &operator=(const QuietMoves &) = delete;
+
+private:
+    int &m_depth;
+};
 
 } // namespace
 
@@ -73,14 +68,17 @@ LogNavigator::LogNavigator(const LogNavigatorControls &controls, LogNavigatorHos
     tree->viewport()->installEventFilter(this);
     list->viewport()->installEventFilter(this);
 
-    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
-        if (item)
-            TreeClick(item->data(0, KeyRole).toString());
-    });
-    connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
-        if (item)
-            ListClick(item->data(0, KeyRole).toString());
-    });
+    // The current item moves by mouse or by key; either way the preview and
+    // the selection follow it. A click on the item already current picks it
+    // again.
+    connect(tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item, QTreeWidgetItem *) { currentMoved(m_c.tvwLog, item); });
+    connect(list, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item, QTreeWidgetItem *) { currentMoved(m_c.lvwLog, item); });
+    connect(tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int) { itemClicked(m_c.tvwLog, item); });
+    connect(list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int) { itemClicked(m_c.lvwLog, item); });
     connect(list->header(), &QHeaderView::sectionClicked, this, [this](int) { ListColumnClick(); });
     for (QCheckBox *box : m_c.chkLog) {
         if (box)
@@ -186,6 +184,7 @@ void LogNavigator::MakeLogTree()
 
 void LogNavigator::fillTreeWidget()
 {
+    const QuietMoves quiet(m_quietMoves);
     QTreeWidget *tree = m_c.tvwLog;
     tree->setUpdatesEnabled(false);
     tree->clear();
@@ -249,7 +248,7 @@ void LogNavigator::ShowLogList(const QString &key, const QString &model)
 
     if (listing.kind == LogListing::Kind::Group) {
         if (!listing.items.isEmpty()) {
-            m_c.lvwLog->setCurrentItem(m_c.lvwLog->topLevelItem(0));
+            setCurrent(m_c.lvwLog, m_c.lvwLog->topLevelItem(0));
             setListDrop(firstListKey());
             m_selected.Types = 0;
             m_selected.SeqNo = 0;
@@ -262,7 +261,7 @@ void LogNavigator::ShowLogList(const QString &key, const QString &model)
         setDetailEnabled(false);
         setListDrop(QString());
     } else {
-        m_c.lvwLog->setCurrentItem(m_c.lvwLog->topLevelItem(0));
+        setCurrent(m_c.lvwLog, m_c.lvwLog->topLevelItem(0));
         setListDrop(firstListKey());
     }
     m_selected.Types = 0;
@@ -271,6 +270,7 @@ void LogNavigator::ShowLogList(const QString &key, const QString &model)
 
 void LogNavigator::fillListWidget()
 {
+    const QuietMoves quiet(m_quietMoves);
     QTreeWidget *list = m_c.lvwLog;
     list->setUpdatesEnabled(false);
     list->clear();
@@ -345,36 +345,73 @@ QString LogNavigator::firstListTag() const
 void LogNavigator::ShowLogDetail(const QString &key, const QString &model)
 {
     setDetailEnabled(true);
-    m_selectedModel = model;
-    setSelectedModel(m_selected, model);
+    m_selected.setModelName(model);
     const QChar letter = LogNodeKey::Letter(key);
     const LetterClass cls = LogNodeKey::Classify(letter);
-    if (cls == LetterClass::Item) {
-        // Every log kind but the sensor change history can be opened.
-        if (letter != u'Q') {
-            m_selected.Types = LogNodeKey::KindByItemLetter(letter)->types;
-            m_selected.SeqNo = LogNodeKey::Payload(key).toLongLong();
-            m_selected.Keys = key;
-        }
-        m_host.ShowDetailPreview(key, model);
-        return;
+    // Every log kind but the sensor change history can be opened.
+    if (cls == LetterClass::Item && letter != u'Q') {
+        m_selected.Types = LogNodeKey::KindByItemLetter(letter)->types;
+        m_selected.SeqNo = LogNodeKey::Payload(key).toLongLong();
+        m_selected.Keys = key;
     }
-    if (cls != LetterClass::None) {
-        m_host.ShowFolderPlaceholder();
+    // Every key goes through the detail dispatch: a log gets its fill, a
+    // group or folder its two rows, any other letter the reset grid alone,
+    // so no earlier log's rows stay beside another pick.
+    m_host.ShowDetailPreview(key, model);
+    if (cls != LetterClass::Item && cls != LetterClass::None)
         setDetailEnabled(false);
-    }
 }
 
 void LogNavigator::recordSelection(const QString &key, const QString &tag)
 {
-    m_selectedModel = tag;
-    setSelectedModel(m_selected, tag);
+    m_selected.setModelName(tag);
     const QChar letter = LogNodeKey::Letter(key);
     if (const LogNodeKey::KindInfo *kind = LogNodeKey::KindByItemLetter(letter)) {
         m_selected.Types = kind->types;
         m_selected.SeqNo = LogNodeKey::Payload(key).toLongLong();
         m_selected.Keys = key;
     }
+}
+
+QString LogNavigator::selectedModel() const
+{
+    return m_selected.ModelName();
+}
+
+void LogNavigator::setCurrent(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    const QuietMoves quiet(m_quietMoves);
+    view->setCurrentItem(item);
+}
+
+void LogNavigator::currentMoved(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    if (m_quietMoves > 0 || !item)
+        return;
+    const QString key = item->data(0, KeyRole).toString();
+    // The click that follows a press which moved here picks nothing again.
+    m_movedIn = view;
+    m_movedTo = key;
+    if (view == m_c.tvwLog)
+        TreeClick(key);
+    else
+        ListClick(key);
+}
+
+void LogNavigator::itemClicked(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString key = item->data(0, KeyRole).toString();
+    const bool picked = m_movedIn == view && m_movedTo == key;
+    m_movedIn = nullptr;
+    m_movedTo.clear();
+    if (picked)
+        return;
+    if (view == m_c.tvwLog)
+        TreeClick(key);
+    else
+        ListClick(key);
 }
 
 void LogNavigator::TreeClick(const QString &key)
@@ -415,7 +452,7 @@ void LogNavigator::TreePress(const QString &key, Qt::MouseButton button)
         m_pressedKey = key;
         return;
     }
-    m_c.tvwLog->setCurrentItem(item);
+    setCurrent(m_c.tvwLog, item);
     ShowLogList(key, m_tree.NodeModelName(key));
     m_delete->setData(key);
     m_menu->popup(QCursor::pos());
@@ -434,7 +471,7 @@ void LogNavigator::ListPress(const QString &key, Qt::MouseButton button)
     }
     setListDrop(QString());
     ShowLogDetail(key, item->data(0, TagRole).toString());
-    m_c.lvwLog->setCurrentItem(item);
+    setCurrent(m_c.lvwLog, item);
     m_delete->setData(key);
     m_menu->popup(QCursor::pos());
 }
@@ -498,7 +535,7 @@ void LogNavigator::GroupingChanged()
     QTreeWidgetItem *current = m_c.tvwLog->currentItem();
     if (!current && m_c.tvwLog->topLevelItemCount() > 0) {
         current = m_c.tvwLog->topLevelItem(0);
-        m_c.tvwLog->setCurrentItem(current);
+        setCurrent(m_c.tvwLog, current);
     }
     if (current)
         TreeClick(current->data(0, KeyRole).toString());
@@ -590,6 +627,7 @@ void LogNavigator::DeleteLogs()
 
     if (cls == LetterClass::Item) {
         if (ok) {
+            const QuietMoves quiet(m_quietMoves);
             delete m_c.lvwLog->takeTopLevelItem(listRow);
             if (m_listDrop == key)
                 m_listDrop.clear();
@@ -618,7 +656,7 @@ void LogNavigator::DeleteLogs()
         else if (parentIndex < m_tree.count())
             showKey = m_tree.node(parentIndex).key;
         if (QTreeWidgetItem *node = treeItem(showKey)) {
-            m_c.tvwLog->setCurrentItem(node);
+            setCurrent(m_c.tvwLog, node);
             setTreeDrop(showKey);
         }
     }
@@ -637,6 +675,10 @@ bool LogNavigator::eventFilter(QObject *watched, QEvent *event)
     const bool inTree = watched == m_c.tvwLog->viewport();
     const bool inList = watched == m_c.lvwLog->viewport();
     if (inTree || inList) {
+        // A new press: what an earlier key or press moved to is no longer
+        // the item this press may click.
+        m_movedIn = nullptr;
+        m_movedTo.clear();
         auto *me = static_cast<QMouseEvent *>(event);
         QTreeWidget *view = inTree ? m_c.tvwLog : m_c.lvwLog;
         QTreeWidgetItem *item = view->itemAt(me->position().toPoint());

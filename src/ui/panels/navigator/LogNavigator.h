@@ -96,9 +96,8 @@ public:
     QTreeWidgetItem *treeItem(const QString &key) const;
     QTreeWidgetItem *listItem(const QString &key) const;
     bool busy() const { return m_busy; }
-    // The model of the selected log (also in the selected-log record once
-    // that record can take it).
-    QString selectedModel() const { return m_selectedModel; }
+    // The model of the selected log (as the selected-log record holds it).
+    QString selectedModel() const;
 
     // The first scrollable row that puts the alarm moment (row 361) in the
     // middle of a table whose last visible row at the top is lastVisibleRow.
@@ -111,6 +110,12 @@ private:
     void fillTreeWidget();
     void fillListWidget();
     void recordSelection(const QString &key, const QString &tag);
+    // The current item set by the panel itself: no pick of the operator.
+    void setCurrent(QTreeWidget *view, QTreeWidgetItem *item);
+    // The operator moved the current item (by key or by a press): the same
+    // as a click on it. A click then picks only an item it did not move to.
+    void currentMoved(QTreeWidget *view, QTreeWidgetItem *item);
+    void itemClicked(QTreeWidget *view, QTreeWidgetItem *item);
     void setListDrop(const QString &key);
     void setTreeDrop(const QString &key);
     void setPanelBusy(bool busy);
@@ -135,7 +140,9 @@ private:
     bool m_listSorted = false;
     Qt::SortOrder m_listOrder = Qt::AscendingOrder;
     QString m_pressedKey;
-    QString m_selectedModel;
+    int m_quietMoves = 0;             // above 0 while the panel sets the current item itself
+    QTreeWidget *m_movedIn = nullptr; // where the operator last moved the current item
+    QString m_movedTo;                // and to which key, until the next press
     QString m_listDrop;
     QString m_treeDrop;
     QMenu *m_menu = nullptr;
