@@ -85,7 +85,9 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
         return menu.objectName() == QLatin1String("mnuCertificate") ? menu.actions().value(0) : nullptr;
     });
     CertificateFields shown;
-    CertificateCommand::SetModalHandler([&shown](frmCertificate &w) {
+    int reportsShown = 0;
+    CertificateCommand::SetModalHandler([&shown, &reportsShown](frmCertificate &w) {
+        ++reportsShown;
         shown = w.Fields();
         w.txtLABO_NAME->setText("Gas Lab Ltd");
         w.txtEXEC->setText("A. Tester");
@@ -104,6 +106,7 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     rightClick(browse.vfgBrowse->viewport(), browse.vfgBrowse->visualRect(cell).center());
 
     EXPECT_EQ(menus, QStringList{"mnuCertificate"});
+    EXPECT_EQ(reportsShown, 1); // after Print the report does not come back
     EXPECT_EQ(m.State().CertificateRow, 2);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(shown.lblSerial_val, "SN-STORE");
