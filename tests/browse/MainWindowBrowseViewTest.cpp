@@ -28,7 +28,6 @@ protected:
         const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
         if (folder.isEmpty() || !QDir().mkpath(folder))
             return;
-        QApplication::processEvents();
         const QString lang =
             GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
         w.grab().save(QDir(folder).filePath(lang + QStringLiteral("-") + name + QStringLiteral(".png")));
@@ -42,7 +41,8 @@ TEST_P(MainWindowBrowseView, TableAndGraphAtTheFirstStartSize)
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
     ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
-    m.show(); // no settings file: the window's own first size
+    m.show();                      // no settings file: the window's own first size
+    QApplication::processEvents(); // what the start-up leaves queued runs first
     m.SelectMenuPanel(frmMain::PanelData);
     m.dataPanel()->navigator().setStale(true);
     m.MakeLogTree();

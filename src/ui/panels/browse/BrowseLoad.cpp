@@ -198,65 +198,50 @@ bool BrowseLoader::reload(int types, QString *why)
             *why = cause;
         return false;
     };
-    // Runs a kind's reload on the open database; the kinds whose reload
-    // gives no reason of its own fail with the database's last error.
-    auto load = [&](auto &&reloadOn) {
-        if (!opened)
-            return failed(openWhy);
-        return reloadOn(db) || failed(db.lastError());
-    };
-    auto common = [&](auto &record) -> auto &
-    {
+    // One kind's reload: the record set up for the selected log (`prepare`
+    // last), then reloaded from the open database. A reload that gives no
+    // reason of its own fails with the database's last error.
+    auto load = [&](auto &record, auto prepare) {
         if (clear)
             record.ClearDatas();
         record.setSeqNo(log.SeqNo);
         record.setModelName(log.ModelName());
-        return record;
+        prepare();
+        if (!opened)
+            return failed(openWhy);
+        bool ok = false;
+        if constexpr (requires { record.ReLoad(db, why); })
+            ok = record.ReLoad(db, why);
+        else
+            ok = record.ReLoad(db);
+        return ok || failed(db.lastError());
     };
+    const auto nothing = [] {};
     switch (types) {
     case K::Interval:
     case K::BarHole: {
-        clsInterval &r = common(objectOf(log.Interval));
-        r.setBaseDate(OaDate());
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
+        clsInterval &r = objectOf(log.Interval);
+        return load(r, [&r] { r.setBaseDate(OaDate()); });
     }
-    case K::Alarm: {
-        clsAlarm &r = common(objectOf(log.Alarm));
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
-    }
+    case K::Alarm:
+        return load(objectOf(log.Alarm), nothing);
     case K::Calibration:
-    case K::BumpTest: {
-        clsHistory &r = common(objectOf(log.History));
-        return load([&](LogDatabase &d) { return r.ReLoad(d); });
-    }
-    case K::AlarmEvents: {
-        clsAlarmEvent &r = common(objectOf(log.AlarmEvent));
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
-    }
-    case K::TroubleEvents: {
-        clsTroubleEvent &r = common(objectOf(log.Trouble));
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
-    }
-    case K::PowerEvents: {
-        clsPowerEvent &r = common(objectOf(log.Power));
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
-    }
-    case K::SettingChanges: {
-        clsSettingEvent &r = common(objectOf(log.Setting));
-        return load([&](LogDatabase &d) { return r.ReLoad(d, why); });
-    }
-    case K::Snapshot: {
-        clsSnapShot &r = common(objectOf(log.Snap));
-        return load([&](LogDatabase &d) { return r.ReLoad(d); });
-    }
-    case K::Benzene: {
-        clsSnapShot &r = common(objectOf(log.Benzene));
-        return load([&](LogDatabase &d) { return r.ReLoad(d); });
-    }
-    case K::LeakCheck: {
-        clsLeak &r = common(objectOf(log.Leak));
-        return load([&](LogDatabase &d) { return r.ReLoad(d); });
-    }
+    case K::BumpTest:
+        return load(objectOf(log.History), nothing);
+    case K::AlarmEvents:
+        return load(objectOf(log.AlarmEvent), nothing);
+    case K::TroubleEvents:
+        return load(objectOf(log.Trouble), nothing);
+    case K::PowerEvents:
+        return load(objectOf(log.Power), nothing);
+    case K::SettingChanges:
+        return load(objectOf(log.Setting), nothing);
+    case K::Snapshot:
+        return load(objectOf(log.Snap), nothing);
+    case K::Benzene:
+        return load(objectOf(log.Benzene), nothing);
+    case K::LeakCheck:
+        return load(objectOf(log.Leak), nothing);
     default:
         return true; // the sensor history's table reads the database itself
     }
