@@ -152,6 +152,20 @@ TEST_F(EventDetail, AnotherModelsLogShowsOnlyTheHeader)
     EXPECT_EQ(row(1), (QStringList{QString(), QString()}));
 }
 
+TEST_F(EventDetail, AnUnsetModelShowsTheLogStoredWithTheEmptyModel)
+{
+    // The writers store an unset model as the empty text; the preview finds
+    // the log's row the same way.
+    LogHeadRecord h = headRecord(LogTypes::PowerEvents);
+    h.Model = QString();
+    const qint64 seq = addHead(h);
+    addRow(QStringLiteral("Power_Event"), seq,
+           {{QStringLiteral("Dates"), eventDate(0).toIsoText()}, {QStringLiteral("Power_Type"), -1}});
+    show(key(seq, 'P'), QString());
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(row(1), (QStringList{when(eventDate(0)), QStringLiteral("ON")}));
+}
+
 // ---- bump tests and calibrations
 
 class TestBlocks : public DetailTest {
