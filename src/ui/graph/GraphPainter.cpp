@@ -83,6 +83,37 @@ QFont markFont(QFont font)
     return font;
 }
 
+// Whether the bottom title, centred on the surface, would run into a unit
+// text of the label columns, which share its row. A long title (dates of the
+// locale in force) on a narrow graph does; it then takes a row of its own.
+bool bottomTitleMeetsUnits(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame)
+{
+    if (d.titleBottom.isEmpty())
+        return false;
+    constexpr double kGap = 60;
+    const double tw = canvas.TextWidth(d.titleBottom);
+    const double titleLeft = (canvas.ScaleWidth() - tw) / 2 - kGap;
+    const double titleRight = titleLeft + tw + 2 * kGap;
+    double leftEdge = frame.left + kLeftColumnStart;
+    double rightEdge = d.plot.right();
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    for (int s = 0; s < n; ++s) {
+        const GraphSeries &r = d.series(s);
+        if (!r.visible)
+            continue;
+        const double right = s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth;
+        const double left = right - canvas.TextWidth(r.unit);
+        if (!r.unit.isEmpty() && left < titleRight && titleLeft < right)
+            return true;
+        if (s < h)
+            leftEdge += kLeftColumnWidth;
+        else
+            rightEdge += kRightColumnWidth;
+    }
+    return false;
+}
+
 } // namespace
 
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
@@ -109,6 +140,8 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
     d.plot.height = float(frame.height - lineHeight - (titles + 1) * lineHeight - kTopGap);
     if (d.plot.width <= 0)
         d.plot.width = 1;
+    if (bottomTitleMeetsUnits(d, canvas, frame))
+        d.plot.height = float(d.plot.height - lineHeight);
     if (d.plot.height <= 0)
         d.plot.height = 1;
 
@@ -141,10 +174,12 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
     if (!d.titleTop.isEmpty())
         canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleTop)) / 2, plot.top - 1.5 * lineHeight},
                      d.titleTop, fore);
-    if (!d.titleBottom.isEmpty())
+    if (!d.titleBottom.isEmpty()) {
+        const double row = bottomTitleMeetsUnits(d, canvas, frame) ? 2.5 : 1.5;
         canvas.Print(
-            {(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + 1.5 * lineHeight},
+            {(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + row * lineHeight},
             d.titleBottom, fore);
+    }
 
     // Time labels at sample times, every step-th sample, skipping any label
     // that would run into the one before it.
