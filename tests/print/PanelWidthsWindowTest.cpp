@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -279,7 +280,10 @@ TEST_P(PanelWidthsWindow, EveryTextWholeAtTheProgramsSizes)
          {opt.lblOption[0], opt.lblOption[13], opt.lblOption[14], opt.lblOption[5], opt.lblOption[6]})
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
             << l->objectName().toStdString() << " " << l->text().toStdString();
-    EXPECT_TRUE(opt.lblOption[5]->text().contains(QStringLiteral("58:58"))) << "the seconds are shown";
+    // The window's clock may have ticked since: hours, minutes and seconds.
+    static const QRegularExpression withSeconds(QStringLiteral("\\d{1,2}:\\d{2}:\\d{2}"));
+    EXPECT_TRUE(withSeconds.match(opt.lblOption[5]->text()).hasMatch())
+        << opt.lblOption[5]->text().toStdString();
     shot(m, QStringLiteral("option"));
 
     // Both history boards in each layout, and their printout.

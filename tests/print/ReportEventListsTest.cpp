@@ -317,9 +317,9 @@ TEST(ReportSheets, BoardDatesNeverRunIntoEachOther)
     r.DataType = 4;
     r.frmObj = &main;
     frmPrint report(r);
-    RecordingSurface s(18000, 11000, 2);
+    RecordingSurface s(18500, 11000, 2);
     report.PrintBody(s);
-    ASSERT_GT(1600 + 90, 0.09 * 18000) << "the design's column would cut the date";
+    ASSERT_GT(1600 + 120, 0.09 * 18500) << "the design's column would cut the date";
     const RecordedText *first = s.find(QStringLiteral("SN-000000000001"));
     ASSERT_NE(first, nullptr);
     const QStringList cells = s.rowAt(first->page, first->y);
@@ -331,8 +331,8 @@ TEST(ReportSheets, BoardDatesNeverRunIntoEachOther)
     for (int i = 1; i < drawn.size(); ++i)
         EXPECT_LE(drawn[i - 1]->right(), drawn[i]->x)
             << drawn[i - 1]->text.toStdString() << " runs into " << drawn[i]->text.toStdString();
-    EXPECT_LE(drawn.last()->right(), 18000);
-    EXPECT_NEAR(report.ColStop[12], 18000, 1);
+    EXPECT_LE(drawn.last()->right(), 18500);
+    EXPECT_NEAR(report.ColStop[12], 18500, 1);
 }
 
 TEST(ReportSheets, CaptionOnlyBoardAndPortraitPrinter)

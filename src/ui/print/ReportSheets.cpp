@@ -40,7 +40,7 @@ void frmPrint::sheetFont(ReportSurface &s)
 // they fit, so no two cells ever run into each other.
 void frmPrint::fitSheet(ReportSurface &s, const VsGridModel &board)
 {
-    constexpr double kGap = 90; // twips between neighbouring texts
+    constexpr double kGap = 120; // twips between neighbouring texts
     constexpr double kSmallest = 4;
     const std::vector<double> partStops = ColStop;
     const double room = partStops.back() - partStops.front();
