@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -96,24 +97,6 @@ void expectWhole(const VsGrid &grid, const std::string &what)
 
 class PanelWidthsWindow : public ::testing::TestWithParam<Param> {
 protected:
-    PanelWidthsWindow()
-    {
-        PrinterList::SetInstalledForTest(QStringList{});
-        frmSetPrinter::SetHandler([](const QStringList &names, int) { return int(names.size()) - 1; });
-        FileDialog::SetSaveHandler([this](const FileDialog::SaveRequest &) { return pdfPath; });
-        MsgBox::SetHandler([this](const MsgBox::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-    }
-    ~PanelWidthsWindow() override
-    {
-        frmSetPrinter::SetHandler({});
-        FileDialog::SetSaveHandler({});
-        MsgBox::SetHandler({});
-        PrinterList::SetInstalledForTest(std::nullopt);
-    }
-
     void shot(QWidget &w, const QString &panel)
     {
         if (!shots.isEmpty() && QDir().mkpath(shots))
@@ -227,8 +210,9 @@ protected:
     }
 
     mainwindowtest::WindowScope scope{GetParam().language};
-    QString pdfPath;
-    QStringList messages;
+    printtest::PdfPrintSeams seams;
+    QString &pdfPath = seams.pdfPath;
+    QStringList &messages = seams.messages;
     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
     const QString tag = QString::fromStdString(name(GetParam()));
 };
@@ -298,6 +282,10 @@ TEST_P(PanelWidthsWindow, EveryTextWholeAtTheProgramsSizes)
         expectWhole(*history.vfgHistory, "calibration board " + std::to_string(layout));
         expectWhole(*history.vfgBumpHistory, "bump board " + std::to_string(layout));
         shot(m, QStringLiteral("boards-%1").arg(layout));
+        // And from their first column, as after scrolling back.
+        history.vfgHistory->horizontalScrollBar()->setValue(0);
+        history.vfgBumpHistory->horizontalScrollBar()->setValue(0);
+        shot(m, QStringLiteral("boards-%1-left").arg(layout));
     }
     history.optHistory[1]->click();
     history.optBumpHistory[1]->click();
