@@ -7,17 +7,22 @@
 #include "support/LocaleScope.h"
 
 #include "model/clsInstrument.h"
+#include "ui/dialogs/FsDialogLayout.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/PanelKit.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,6 +217,114 @@ TEST_F(DetailDialog, AnImportWithABadLineChangesNothing)
     chosen.clear();
     dialog->ImportList(NameListRules::List::User);
     EXPECT_EQ(boxes.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+QRect px(const QWidget *w, const modLayout::TwipRect &r)
+{
+    const TwipScale s(w);
+    return {s.px(r.left), s.px(r.top), s.px(r.width), s.px(r.height)};
+}
+
+// Frames, options, labels, captions, grids and buttons lie where the design
+// puts them on their tab page, and every one of them lies wholly on its page;
+// the buttons below the tabs stay in the window.
+TEST_F(DetailDialog, ControlsLieOnTheirTabPagesAsDesigned)
+{
+    dialog->show();
+    for (int tab : {0, 1}) {
+        dialog->SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    QWidget *lists = dialog->SSTab1->widget(0), *mapping = dialog->SSTab1->widget(1);
+    for (int ch = 0; ch < 6; ++ch) {
+        EXPECT_EQ(dialog->fraCH[size_t(ch)]->parentWidget(), mapping);
+        EXPECT_EQ(dialog->fraCH[size_t(ch)]->geometry(), px(mapping, FsDialogLayout::ChannelFrame(ch))) << ch;
+        for (int p = 0; p < frmFsDialog::kPorts; ++p) {
+            EXPECT_EQ(dialog->optPort[size_t(ch)][size_t(p)]->geometry(),
+                      px(mapping, FsDialogLayout::PortOption(p)));
+            EXPECT_EQ(dialog->lblPort[size_t(ch)][size_t(p)]->geometry(),
+                      px(mapping, FsDialogLayout::PortLabel(p)));
+        }
+        EXPECT_TRUE(mapping->rect().contains(dialog->fraCH[size_t(ch)]->geometry())) << ch;
+    }
+    EXPECT_EQ(dialog->fraCH[3]->geometry().topLeft(), px(mapping, {5190, 1260, 0, 0}).topLeft());
+    const FsDialogLayout::ListColumn station = FsDialogLayout::Lists(true),
+                                     user = FsDialogLayout::Lists(false);
+    EXPECT_EQ(dialog->vfgStation->geometry(), px(lists, station.grid));
+    EXPECT_EQ(dialog->vfgUser->geometry(), px(lists, user.grid));
+    EXPECT_EQ(dialog->cmdUserImport->geometry(), px(lists, user.importButton));
+    EXPECT_EQ(dialog->LblStation->geometry(), px(lists, station.caption));
+    for (QWidget *w :
+         {static_cast<QWidget *>(dialog->vfgStation), static_cast<QWidget *>(dialog->vfgUser),
+          static_cast<QWidget *>(dialog->cmdStationImport), static_cast<QWidget *>(dialog->cmdUserImport)})
+        EXPECT_TRUE(lists->rect().contains(w->geometry())) << w->objectName().toStdString();
+    const QRect tabs = dialog->SSTab1->geometry();
+    for (QWidget *w : {static_cast<QWidget *>(dialog->cmdOK), static_cast<QWidget *>(dialog->cmdCancel),
+                       static_cast<QWidget *>(dialog->lblSpaceCount)}) {
+        EXPECT_GE(w->geometry().top(), tabs.bottom()) << w->objectName().toStdString();
+        EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+}
+
+TEST(FsDialogLayout, TheTabsGrowByWhatTheirStripTakes)
+{
+    // No strip: the design's window.
+    const FsDialogLayout::Window design = FsDialogLayout::Layout(0);
+    EXPECT_DOUBLE_EQ(design.height, 7110);
+    EXPECT_EQ(design.tabs, (modLayout::TwipRect{180, 90, 9615, 6210}));
+    EXPECT_EQ(design.ok, (modLayout::TwipRect{6360, 6360, 1572, 492}));
+    // A strip of 420 twips: the page needs 6075 + 120 below it.
+    const FsDialogLayout::Window w = FsDialogLayout::Layout(420);
+    const double grow = 420 + 6075 + 120 - 6210;
+    EXPECT_DOUBLE_EQ(w.tabs.height, 6210 + grow);
+    EXPECT_DOUBLE_EQ(w.height, 7110 + grow);
+    EXPECT_DOUBLE_EQ(w.ok.top, 6360 + grow);
+    EXPECT_DOUBLE_EQ(w.spaceCount.top, 6480 + grow);
+    EXPECT_GE(w.ok.top, w.tabs.bottom());
+}
+
+// The counter is emptied when the grid loses the focus and shows the current
+// cell again when the grid gets it back.
+TEST_F(DetailDialog, LeadingSpaceCounterFollowsTheFocus)
+{
+    dialog->show();
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->SSTab1->setCurrentIndex(0);
+    VsGrid *stations = dialog->vfgStation;
+    edit(stations, 3, QStringLiteral("   AB"));
+    stations->setFocus();
+    stations->setCurrentIndex(stations->gridModel()->index(3, 1));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(stations->hasFocus());
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QStringLiteral("(Left space 3)"));
+    dialog->cmdCancel->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QString());
+    stations->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->lblSpaceCount->text(), QStringLiteral("(Left space 3)"));
+}
+
+// After an import the name column is as wide as its widest name needs.
+TEST_F(DetailDialog, AnImportFitsTheNameColumn)
+{
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWW");
+    VsGrid *stations = dialog->vfgStation;
+    const int need = QFontMetrics(stations->font()).horizontalAdvance(wide);
+    ASSERT_LT(stations->columnWidth(1), need) << "the design width cuts such a name";
+    chosen = dir.filePath(QStringLiteral("Station.csv"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("1,") + wide + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    dialog->ImportList(NameListRules::List::Station);
+    ASSERT_EQ(stations->TextMatrix(0, 1), wide);
+    EXPECT_GE(stations->columnWidth(1), need);
 }
 
 } // namespace

@@ -462,3 +462,38 @@ TEST(GraphCursor, LineAndReadoutPlacement)
     }
     EXPECT_EQ(d.formatX, QStringLiteral("mm/dd hh:nn:ss"));
 }
+
+// The bottom title shares its row with the unit texts of the label columns.
+// A title of long dates on a narrow graph would run into them: it then takes
+// the row below, and the plot gives up one line for it.
+TEST(GraphScales, ALongBottomTitleNeverRunsIntoTheUnits)
+{
+    GraphData d = trend(4, 20);
+    d.titleTop = QStringLiteral("Interval trend");
+    d.titleBottom = QStringLiteral("Sampling Date/Time: 11/14/2026 10:00:00 AM to 11/15/2026 10:00:00 AM");
+    const GraphFrame frame{0, 0, 9000, 6000};
+    RecordingCanvas c(9000, 6000);
+    DrawGraph(d, c, frame, ScreenPixel{}, GraphStyle{});
+    const double H = c.TextHeight(QStringLiteral("8"));
+    const RecordedText *title = c.findText(d.titleBottom);
+    ASSERT_TRUE(title);
+    const double left = title->topLeft.x(), right = left + c.TextWidth(d.titleBottom);
+    int units = 0;
+    for (const RecordedText &t : c.texts) {
+        if (t.text != QStringLiteral("ppm"))
+            continue;
+        ++units;
+        const bool sameRow = std::abs(t.topLeft.y() - title->topLeft.y()) < H;
+        const bool apart = t.topLeft.x() + c.TextWidth(t.text) <= left || right <= t.topLeft.x();
+        EXPECT_TRUE(!sameRow || apart) << "the title runs into a unit at " << t.topLeft.x();
+    }
+    EXPECT_EQ(units, 4);
+    EXPECT_NEAR(title->topLeft.y(), d.plot.bottom() + 2.5 * H, 0.01);
+    EXPECT_LE(title->topLeft.y() + H, frame.height + 0.5 * H); // as far below as the design's own row
+
+    // The same title on a wide graph keeps the design's row.
+    const GraphFrame wide{0, 0, 40000, 6000};
+    RecordingCanvas w(40000, 6000);
+    DrawGraph(d, w, wide, ScreenPixel{}, GraphStyle{});
+    EXPECT_NEAR(w.findText(d.titleBottom)->topLeft.y(), d.plot.bottom() + 1.5 * H, 0.01);
+}

@@ -32,24 +32,6 @@ namespace {
 
 class MainWindowPrint : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
-    MainWindowPrint()
-    {
-        PrinterList::SetInstalledForTest(QStringList{});
-        frmSetPrinter::SetHandler([](const QStringList &names, int) { return int(names.size()) - 1; });
-        FileDialog::SetSaveHandler([this](const FileDialog::SaveRequest &) { return pdfPath; });
-        MsgBox::SetHandler([this](const MsgBox::Request &r) {
-            messages << r.text;
-            return QMessageBox::Ok;
-        });
-    }
-    ~MainWindowPrint() override
-    {
-        frmSetPrinter::SetHandler({});
-        FileDialog::SetSaveHandler({});
-        MsgBox::SetHandler({});
-        PrinterList::SetInstalledForTest(std::nullopt);
-    }
-
     // Presses the button with a fresh target file; the text of every page.
     QStringList printWith(QPushButton *button, const QString &name)
     {
@@ -70,8 +52,9 @@ protected:
     }
 
     mainwindowtest::WindowScope scope{GetParam()};
-    QString pdfPath;
-    QStringList messages;
+    printtest::PdfPrintSeams seams;
+    QString &pdfPath = seams.pdfPath;
+    QStringList &messages = seams.messages;
 };
 
 TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)

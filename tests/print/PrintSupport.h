@@ -5,6 +5,9 @@
 #include "support/PdfText.h"
 #include "ui/grid/VsGridModel.h"
 #include "ui/print/ReportSource.h"
+#include "ui/print/frmSetPrinter.h"
+#include "ui/shell/FileDialog.h"
+#include "ui/shell/MsgBox.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -83,5 +86,34 @@ inline PdfInfo pdfInfo(const QString &path)
     }
     return info;
 }
+
+// A print from the running window answered here: no printer is installed,
+// so the choice offers the PDF file, whose path the test sets in pdfPath;
+// every message box is recorded and answered OK.
+class PdfPrintSeams {
+public:
+    PdfPrintSeams()
+    {
+        PrinterList::SetInstalledForTest(QStringList{});
+        frmSetPrinter::SetHandler([](const QStringList &names, int) { return int(names.size()) - 1; });
+        FileDialog::SetSaveHandler([this](const FileDialog::SaveRequest &) { return pdfPath; });
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~PdfPrintSeams()
+    {
+        frmSetPrinter::SetHandler({});
+        FileDialog::SetSaveHandler({});
+        MsgBox::SetHandler({});
+        PrinterList::SetInstalledForTest(std::nullopt);
+    }
+    PdfPrintSeams(const PdfPrintSeams &) = delete;
+    PdfPrintSeams &operator=(const PdfPrintSeams &) = delete;
+
+    QString pdfPath;
+    QStringList messages;
+};
 
 } // namespace printtest

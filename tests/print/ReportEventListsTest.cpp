@@ -270,12 +270,16 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
         for (const RecordedText &t : s.texts)
             if (t.text.startsWith(QLatin1Char('r')))
                 EXPECT_EQ(t.size, 7) << what.toStdString();
-        // Number centred in its narrow column, the rest left at the stops.
+        // Number centred in its narrow column (widened to its texts, as
+        // "120 (Hi)" needs more than the design's 2 % of the width), the rest
+        // left at the stops; the sheet still spans the design's width.
         const RecordedText *cell = s.find(QStringLiteral("r1c2"));
-        EXPECT_DOUBLE_EQ(cell->x, double(float(0.13 * 15000)));
+        EXPECT_DOUBLE_EQ(cell->x, report.ColStop[2]);
+        EXPECT_DOUBLE_EQ(report.ColStop[0], double(float(0.01 * 15000)));
+        EXPECT_NEAR(report.ColStop[12], 15000, 1);
         const RecordedText *no = s.find(QStringLiteral("1 (Hi)"));
-        EXPECT_DOUBLE_EQ(no->x, double(float(0.01 * 15000)) +
-                                    (double(float(0.03 * 15000)) - double(float(0.01 * 15000)) - 600) / 2);
+        EXPECT_DOUBLE_EQ(no->x, report.ColStop[0] + (report.ColStop[1] - report.ColStop[0] - 600) / 2);
+        EXPECT_GE(no->x, report.ColStop[0]);
         // Thick closing rule after the last row only.
         int thick = 0;
         for (const RecordedLine &l : s.lines)
@@ -288,6 +292,47 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
             EXPECT_EQ(p2.value(3), QStringLiteral("No.")) << what.toStdString();
         }
     }
+}
+
+// Dates of the locale in force are wider than the sheet's design columns: no
+// two cells of a row run into each other, and the sheet keeps its width.
+TEST(ReportSheets, BoardDatesNeverRunIntoEachOther)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    printtest::GridSource main;
+    const QString date = QStringLiteral("11/14/2026 10:00"); // 1600 twips here
+    QStringList header{QStringLiteral("No."), QStringLiteral("SerialNo"), QStringLiteral("UserID"),
+                       QStringLiteral("StationID")};
+    QStringList row{QStringLiteral("1 (Hi)"), QStringLiteral("SN-000000000001"), QStringLiteral("U"),
+                    QStringLiteral("S")};
+    for (int n = 1; n <= 7; ++n) {
+        header << QStringLiteral("Gas%1").arg(n);
+        row << date;
+    }
+    header << QStringLiteral("Last Download");
+    row << date;
+    printtest::fill(main.grid(ReportSource::Grid::CalHistory),
+                    {header.join(QLatin1Char('|')), row.join(QLatin1Char('|'))});
+    ReportRequest r;
+    r.DataType = 4;
+    r.frmObj = &main;
+    frmPrint report(r);
+    RecordingSurface s(18500, 11000, 2);
+    report.PrintBody(s);
+    ASSERT_GT(1600 + 120, 0.09 * 18500) << "the design's column would cut the date";
+    const RecordedText *first = s.find(QStringLiteral("SN-000000000001"));
+    ASSERT_NE(first, nullptr);
+    const QStringList cells = s.rowAt(first->page, first->y);
+    ASSERT_EQ(cells.size(), row.size());
+    QList<const RecordedText *> drawn;
+    for (const RecordedText &t : s.texts)
+        if (t.page == first->page && std::abs(t.y - first->y) < 0.5)
+            drawn << &t;
+    for (int i = 1; i < drawn.size(); ++i)
+        EXPECT_LE(drawn[i - 1]->right(), drawn[i]->x)
+            << drawn[i - 1]->text.toStdString() << " runs into " << drawn[i]->text.toStdString();
+    EXPECT_LE(drawn.last()->right(), 18500);
+    EXPECT_NEAR(report.ColStop[12], 18500, 1);
 }
 
 TEST(ReportSheets, CaptionOnlyBoardAndPortraitPrinter)

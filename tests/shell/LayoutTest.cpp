@@ -445,3 +445,99 @@ TEST(Layout, PositiveAtMinimumSize)
         EXPECT_GT(r.height, 0) << name;
     }
 }
+
+namespace {
+bool overlap(const TwipRect &a, const TwipRect &b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+} // namespace
+
+// Graph mode at the panel width of the program's default window (the
+// minimum window: the panel is about 10000 twips wide) and at a wide one:
+// the series boxes, the zoom list and both range frames never cover each
+// other, each box is at least as wide as its caption, and everything stays
+// inside the panel and below the graph.
+TEST(Layout, BrowseGraphModeNothingOverlaps)
+{
+    struct Case {
+        double W, H;
+        bool unit, ir;
+        double captionNeed; // what every box's caption needs
+    } cases[] = {
+        {10000, 6400, true, true, 900},   {10000, 6400, true, false, 900}, {10000, 6400, false, true, 1300},
+        {10000, 6400, false, false, 900}, {21000, 12000, true, true, 900}, {10000, 6400, true, true, 1400},
+    };
+    for (const Case &c : cases) {
+        BrowseInputs in;
+        in.W = c.W;
+        in.H = c.H;
+        in.view = BrowseView::Graph;
+        in.types = 1;
+        in.fraUnitTag = c.unit ? QStringLiteral("True") : QStringLiteral("False");
+        in.fraIrTag = c.ir ? QStringLiteral("True") : QStringLiteral("False");
+        in.chkBrowseNeed.fill(c.captionNeed);
+        const BrowseLayout l = LayoutBrowse(in);
+        const std::string what = std::to_string(c.W) + (c.unit ? " CAT" : "") + (c.ir ? " IR" : "") + " " +
+                                 std::to_string(c.captionNeed);
+        std::vector<std::pair<std::string, TwipRect>> shown;
+        for (int k = 0; k < 9; ++k) {
+            shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+            EXPECT_GE(l.chkBrowse[size_t(k)].width, c.captionNeed) << what << " box " << k;
+        }
+        shown.push_back({"lblTitle1", l.lblTitle1});
+        shown.push_back({"cmbBrowse", l.cmbBrowse});
+        if (c.unit)
+            shown.push_back({"fraUnit", l.fraUnit});
+        if (c.ir)
+            shown.push_back({"fraIr", l.fraIr});
+        ASSERT_TRUE(l.qtzGraph) << what;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i].second.top, l.qtzGraph->bottom()) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.right(), c.W) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.bottom(), c.H) << what << " " << shown[i].first;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                    << what << " " << shown[i].first << " covers " << shown[j].first;
+        }
+        // The wide window keeps the design's places; the frames get a row of
+        // their own only where they do not fit beside the boxes.
+        if (c.W > 20000) {
+            EXPECT_FALSE(l.rangeRowOwn);
+            EXPECT_DOUBLE_EQ(l.chkBrowse[6].left, c.W * 2 / 7);
+            EXPECT_DOUBLE_EQ(l.fraIr.left, c.W * 5 / 7);
+            EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692);
+        }
+    }
+}
+
+// The status rows of the settings panel: design widths while the captions
+// fit; a wider caption moves the values right, the values keep as much of
+// their design width as the room allows and never less than they need.
+TEST(Layout, OptionStatusRowsFollowTheCaptions)
+{
+    OptionRows r = LayoutOptionRows(10, 2000, 1500, 6400);
+    EXPECT_DOUBLE_EQ(r.captionWidth, 3600);
+    EXPECT_DOUBLE_EQ(r.valueLeft, 3660);
+    EXPECT_DOUBLE_EQ(r.valueWidth, 2595);
+    EXPECT_DOUBLE_EQ(r.width, 6255);
+    EXPECT_DOUBLE_EQ(r.height, 4230);
+    EXPECT_EQ(r.caption(2), (TwipRect{0, 780, 3600, 330}));
+
+    r = LayoutOptionRows(10, 4200, 1500, 6400); // "Automatic start after successful bump test"
+    EXPECT_DOUBLE_EQ(r.captionWidth, 4200);
+    EXPECT_DOUBLE_EQ(r.valueLeft, 4260);
+    EXPECT_DOUBLE_EQ(r.valueWidth, 6400 - 4260);
+    EXPECT_DOUBLE_EQ(r.width, 6400);
+    EXPECT_FALSE(r.caption(9).right() > r.value(9).left);
+
+    r = LayoutOptionRows(10, 4200, 2400, 6000); // the clock text needs more than the room leaves
+    EXPECT_DOUBLE_EQ(r.valueWidth, 2400);
+    EXPECT_DOUBLE_EQ(r.width, 4260 + 2400);
+
+    // A centre frame wider than its frame starts at the frame's inset.
+    OptionSizes s;
+    s.fraOptionCenter1Width = 9000;
+    const OptionLayout o = LayoutOption(10000, 6400, true, s);
+    EXPECT_DOUBLE_EQ(o.fraOptionCenter1.left, 120);
+}

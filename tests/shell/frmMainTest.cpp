@@ -246,7 +246,9 @@ TEST(frmMain, CaptionsInEnglishAndJapanese)
         EXPECT_EQ(m.cmdInst[6]->text(), "Time");
         EXPECT_EQ(m.fraMenu[6]->title(), "Time");
         EXPECT_EQ(m.optionPanel()->cmdOptionDisp[8]->text(), "FRAM DUMP");
-        EXPECT_EQ(m.browsePanel()->fraUnit->title(), "CAT Range Select");
+        // The range frames take their captions from the texts.
+        EXPECT_EQ(m.browsePanel()->fraUnit->title(), modMain::LoadResText(5166));
+        EXPECT_EQ(m.browsePanel()->fraIr->title(), modMain::LoadResText(5167));
         EXPECT_EQ(m.downloadPanel()->lblStatus[8]->text(), "Cal.Unit");
     }
     EXPECT_EQ(modMain::LoadResText(5001), "MORVEX  - Data Logger Management Program");

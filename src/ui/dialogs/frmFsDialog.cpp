@@ -4,6 +4,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/DetailSettingsRules.h"
+#include "ui/dialogs/FsDialogLayout.h"
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/PanelKit.h"
@@ -20,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -93,12 +96,10 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     const TwipScale s(this);
-    setFixedSize(s.px(10005), s.px(7110));
     setWindowTitle(text(8025));
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    s.place(SSTab1, {180, 90, 9615, 6210});
     auto *lists = new QWidget;
     auto *mapping = new QWidget;
     SSTab1->addTab(lists, QStringLiteral("Station ID && User ID"));
@@ -109,18 +110,14 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     // The settings grid only carries the options; the operator never sees it.
     vfgDatas = new VsGrid(this);
     vfgDatas->setObjectName(QStringLiteral("vfgDatas"));
-    s.place(vfgDatas, {120, 3360, 2295, 2955});
     vfgDatas->hide();
 
     lblSpaceCount = new QLabel(QStringLiteral("(Left space 0)"), this);
     lblSpaceCount->setObjectName(QStringLiteral("lblSpaceCount"));
-    s.place(lblSpaceCount, {4800, 6480, 1400, 300});
     cmdOK = new QPushButton(text(7010), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    s.place(cmdOK, {6360, 6360, 1572, 492});
     cmdCancel = new QPushButton(text(7011), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    s.place(cmdCancel, {8160, 6360, 1572, 492});
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmFsDialog::PressOK);
@@ -142,7 +139,23 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     fillSettingsGrid();
     fillNameLists();
     modMain::ApplyAppFont(this);
+    layoutWindow();
     SSTab1->setCurrentIndex(1);
+}
+
+void frmFsDialog::layoutWindow()
+{
+    const TwipScale s(this);
+    // The page starts below the tab strip and the tab frame's border.
+    const int frame = SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, SSTab1);
+    const FsDialogLayout::Window w =
+        FsDialogLayout::Layout(s.twips(SSTab1->tabBar()->sizeHint().height() + 2 * frame));
+    setFixedSize(s.px(w.width), s.px(w.height));
+    s.place(SSTab1, w.tabs);
+    s.place(vfgDatas, w.settingsGrid);
+    s.place(lblSpaceCount, w.spaceCount);
+    s.place(cmdOK, w.ok);
+    s.place(cmdCancel, w.cancel);
 }
 
 void frmFsDialog::buildMapping(QWidget *tab)
@@ -152,22 +165,20 @@ void frmFsDialog::buildMapping(QWidget *tab)
                                                  "optF2", "optF3", "optCAT"};
     static const char *const lblNames[kPorts] = {"lblR1", "lblR2", "lblR3", "lblF1",
                                                  "lblF2", "lblF3", "lblCAT"};
-    const double xs[6] = {1065, 1065, 1065, 5190, 5190, 5190};
-    const double ys[6] = {1260, 2580, 3900, 1260, 2610, 3960};
     for (int ch = 0; ch < 6; ++ch) {
         auto *frame = new QGroupBox(QStringLiteral("CH%1").arg(ch + 1), tab);
         frame->setObjectName(Indexed("fraCH", ch));
-        s.place(frame, {xs[ch] - 180, ys[ch] - 400, 3525, 1170});
+        s.place(frame, FsDialogLayout::ChannelFrame(ch));
         fraCH[size_t(ch)] = frame;
         m_portGroups[size_t(ch)] = new QButtonGroup(frame);
         for (int p = 0; p < kPorts; ++p) {
             auto *label = new QLabel(frame);
             label->setObjectName(Indexed(lblNames[p], ch));
             label->setAlignment(Qt::AlignCenter);
-            s.place(label, {330.0 + p * 405, 405, 480, 240});
+            s.place(label, FsDialogLayout::PortLabel(p));
             auto *option = new QRadioButton(frame);
             option->setObjectName(Indexed(optNames[p], ch));
-            s.place(option, {435.0 + p * 405, 660, 300, 300});
+            s.place(option, FsDialogLayout::PortOption(p));
             m_portGroups[size_t(ch)]->addButton(option, p);
             lblPort[size_t(ch)][size_t(p)] = label;
             optPort[size_t(ch)][size_t(p)] = option;
@@ -186,8 +197,10 @@ void frmFsDialog::buildLists(QWidget *tab)
         s.place(l, r);
         return l;
     };
-    LblStation = caption("LblStation", kStationList, {330, 510, 3135, 315});
-    lblUser = caption("lblUser", kUserList, {5010, 510, 3135, 315});
+    const FsDialogLayout::ListColumn stations = FsDialogLayout::Lists(true),
+                                     users = FsDialogLayout::Lists(false);
+    LblStation = caption("LblStation", kStationList, stations.caption);
+    lblUser = caption("lblUser", kUserList, users.caption);
     const auto button = [&](const char *name, int number, const modLayout::TwipRect &r) {
         auto *b = new WrapButton(tab);
         b->setText(text(number));
@@ -196,10 +209,10 @@ void frmFsDialog::buildLists(QWidget *tab)
         s.place(b, r);
         return b;
     };
-    cmdStationExport = button("cmdStationExport", 8039, {3570, 4245, 1095, 555});
-    cmdStationImport = button("cmdStationImport", 8040, {3570, 4905, 1095, 555});
-    cmdUserExport = button("cmdUserExport", 8039, {8310, 4245, 1095, 555});
-    cmdUserImport = button("cmdUserImport", 8040, {8310, 4905, 1095, 555});
+    cmdStationExport = button("cmdStationExport", 8039, stations.exportButton);
+    cmdStationImport = button("cmdStationImport", 8040, stations.importButton);
+    cmdUserExport = button("cmdUserExport", 8039, users.exportButton);
+    cmdUserImport = button("cmdUserImport", 8040, users.importButton);
     connect(cmdStationExport, &QPushButton::clicked, this, [this] { ExportList(List::Station); });
     connect(cmdStationImport, &QPushButton::clicked, this, [this] { ImportList(List::Station); });
     connect(cmdUserExport, &QPushButton::clicked, this, [this] { ExportList(List::User); });
@@ -208,7 +221,7 @@ void frmFsDialog::buildLists(QWidget *tab)
     for (List list : {List::Station, List::User}) {
         auto *grid = new VsGrid(tab);
         grid->setObjectName(list == List::Station ? QStringLiteral("vfgStation") : QStringLiteral("vfgUser"));
-        s.place(grid, {list == List::Station ? 330.0 : 5010.0, 840, 3135, 4620});
+        s.place(grid, (list == List::Station ? stations : users).grid);
         grid->setItemDelegateForColumn(1, new NameDelegate(
                                               list, [this](const QString &t) { showLeftSpace(t, 1); }, grid));
         connect(grid, &VsGrid::AfterEdit, this, [this, grid](int row, int) { markName(grid, row); });
@@ -216,6 +229,19 @@ void frmFsDialog::buildLists(QWidget *tab)
                 [this, grid](int row, int col) { showLeftSpace(grid->TextMatrix(row, col), col); });
         (list == List::Station ? vfgStation : vfgUser) = grid;
     }
+    // The counter speaks of the grid that has the focus (its cell editor
+    // included): empty once neither has it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto within = [](const VsGrid *grid, const QWidget *w) {
+            return w && (w == grid || grid->isAncestorOf(w));
+        };
+        for (VsGrid *grid : {vfgStation, vfgUser})
+            if (within(grid, old) && !within(grid, now))
+                lblSpaceCount->clear();
+        for (VsGrid *grid : {vfgStation, vfgUser})
+            if (within(grid, now) && !within(grid, old))
+                showLeftSpace(grid->TextMatrix(grid->Row(), grid->Col()), grid->Col());
+    });
 }
 
 void frmFsDialog::fillSettingsGrid()
@@ -238,12 +264,13 @@ void frmFsDialog::fillNameList(VsGrid *grid, List list)
     grid->setFixedRows(0);
     grid->setFixedCols(1);
     grid->setColWidth(0, 400);
-    grid->setColWidth(1, 3135 - 400 - 300);
     for (int k = 0; k < NameListRules::kEntries; ++k) {
         grid->setTextMatrix(k, 0, QString::number(k + 1));
         grid->setTextMatrix(k, 1, list == List::Station ? m_copy.StationList(k) : m_copy.UserList(k));
     }
     grid->setEditable(true);
+    // The name column takes the rest of the grid, wider where a name needs it.
+    grid->FitColumnsToTexts();
 }
 
 void frmFsDialog::fillNameLists()
@@ -349,6 +376,7 @@ void frmFsDialog::ImportList(List list)
     }
     for (int k = 0; k < NameListRules::kEntries; ++k)
         markName(grid, k);
+    grid->FitColumnsToTexts();
 }
 
 void frmFsDialog::readSettingsGrid()

@@ -54,6 +54,8 @@ public:
     void PressOK();
 
 private:
+    // The window, the tabs and the controls below them, once the font is set.
+    void layoutWindow();
     bool checkList(const VsGrid *grid) const;
     VsGrid *gridOf(NameListRules::List list) const;
     void buildMapping(QWidget *tab);

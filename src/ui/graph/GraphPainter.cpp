@@ -83,6 +83,48 @@ QFont markFont(QFont font)
     return font;
 }
 
+// Visits the label column of every shown series with the column's right
+// edge. The columns start from the frame's left edge, so on a page with a
+// margin they stay beside the plot as the series names stay in the frame;
+// the right-hand columns follow the plot's right edge.
+template <class Visit>
+void forEachLabelColumn(const GraphData &d, const GraphFrame &frame, Visit visit)
+{
+    double leftEdge = frame.left + kLeftColumnStart;
+    double rightEdge = d.plot.right();
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    for (int s = 0; s < n; ++s) {
+        const GraphSeries &r = d.series(s);
+        if (!r.visible)
+            continue;
+        visit(s, r, s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth);
+        if (s < h)
+            leftEdge += kLeftColumnWidth;
+        else
+            rightEdge += kRightColumnWidth;
+    }
+}
+
+// Whether the bottom title, centred on the surface, would run into a unit
+// text of the label columns, which share its row. A long title (dates of the
+// locale in force) on a narrow graph does; it then takes a row of its own.
+bool bottomTitleMeetsUnits(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame)
+{
+    if (d.titleBottom.isEmpty())
+        return false;
+    constexpr double kGap = 60;
+    const double tw = canvas.TextWidth(d.titleBottom);
+    const double titleLeft = (canvas.ScaleWidth() - tw) / 2 - kGap;
+    const double titleRight = titleLeft + tw + 2 * kGap;
+    bool meets = false;
+    forEachLabelColumn(d, frame, [&](int, const GraphSeries &r, double right) {
+        const double left = right - canvas.TextWidth(r.unit);
+        meets = meets || (!r.unit.isEmpty() && left < titleRight && titleLeft < right);
+    });
+    return meets;
+}
+
 } // namespace
 
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
@@ -109,6 +151,8 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
     d.plot.height = float(frame.height - lineHeight - (titles + 1) * lineHeight - kTopGap);
     if (d.plot.width <= 0)
         d.plot.width = 1;
+    if (bottomTitleMeetsUnits(d, canvas, frame))
+        d.plot.height = float(d.plot.height - lineHeight);
     if (d.plot.height <= 0)
         d.plot.height = 1;
 
@@ -141,10 +185,12 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
     if (!d.titleTop.isEmpty())
         canvas.Print({(canvas.ScaleWidth() - canvas.TextWidth(d.titleTop)) / 2, plot.top - 1.5 * lineHeight},
                      d.titleTop, fore);
-    if (!d.titleBottom.isEmpty())
+    if (!d.titleBottom.isEmpty()) {
+        const double row = bottomTitleMeetsUnits(d, canvas, frame) ? 2.5 : 1.5;
         canvas.Print(
-            {(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + 1.5 * lineHeight},
+            {(canvas.ScaleWidth() - canvas.TextWidth(d.titleBottom)) / 2, plot.bottom() + row * lineHeight},
             d.titleBottom, fore);
+    }
 
     // Time labels at sample times, every step-th sample, skipping any label
     // that would run into the one before it.
@@ -178,19 +224,9 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
         canvas.Line({plot.left, y}, {plot.right(), y}, grid, lw, LineStyle::DashDotDot);
     }
 
-    // The label columns start from the frame's left edge, so on a page with
-    // a margin they stay beside the plot as the series names stay in the frame.
-    double leftEdge = frame.left + kLeftColumnStart;
-    double rightEdge = plot.right();
-    const int n = d.SeriesBound();
-    const int h = SplitIndex(n);
-    for (int s = 0; s < n; ++s) {
-        const GraphSeries &r = d.series(s);
-        if (!r.visible)
-            continue;
+    forEachLabelColumn(d, frame, [&](int s, const GraphSeries &r, double right) {
         const int m =
             r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
-        const double right = s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth;
         auto printRight = [&](double top, const QString &text) {
             canvas.Print({right - canvas.TextWidth(text), top}, text, r.color);
         };
@@ -200,11 +236,7 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
             const float v = j * r.stepY + r.minY;
             printRight(yPos(d, v, s) - lineHeight / 2, FormatValue(v, r.valueFormat));
         }
-        if (s < h)
-            leftEdge += kLeftColumnWidth;
-        else
-            rightEdge += kRightColumnWidth;
-    }
+    });
 }
 
 void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style)

@@ -1,5 +1,7 @@
 #include "ui/grid/VsGrid.h"
 
+#include "ui/grid/ColumnFit.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -209,6 +211,77 @@ void VsGrid::setColWidth(int col, int twips)
 int VsGrid::RowHeight() const
 {
     return int(std::lround(pixelsToTwips(verticalHeader()->defaultSectionSize())));
+}
+
+std::vector<int> VsGrid::TextWidths() const
+{
+    const int cols = Cols();
+    std::vector<int> need(size_t(std::max(cols, 0)), 0);
+    QHeaderView *header = horizontalHeader();
+    if (m_model->headerRow()) {
+        for (int c = 0; c < cols; ++c) {
+            const QString text = TextMatrix(0, c);
+            if (text.isEmpty())
+                continue;
+            int first = c, last = c;
+            if (m_model->MergeRow(0)) {
+                while (first > 0 && TextMatrix(0, first - 1) == text)
+                    --first;
+                while (last + 1 < cols && TextMatrix(0, last + 1) == text)
+                    ++last;
+            }
+            int shown = 0;
+            for (int k = first; k <= last; ++k)
+                shown += ColHidden(k) ? 0 : 1;
+            const int hint = header->sectionSizeHint(c);
+            need[size_t(c)] = shown > 1 ? (hint + shown - 1) / shown : hint;
+        }
+    }
+    // Measuring tens of thousands of rows on every layout pass would be slow;
+    // their texts share a format, so a sample finds the widest.
+    constexpr int kWhole = 1500, kEnds = 500, kBetween = 500;
+    const int rows = m_model->rowCount();
+    std::vector<int> sample;
+    if (rows <= kWhole) {
+        for (int r = 0; r < rows; ++r)
+            sample.push_back(r);
+    } else {
+        for (int r = 0; r < kEnds; ++r) {
+            sample.push_back(r);
+            sample.push_back(rows - 1 - r);
+        }
+        for (int k = 1; k <= kBetween; ++k)
+            sample.push_back(kEnds + int(qint64(rows - 2 * kEnds) * k / (kBetween + 1)));
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridLine = showGrid() ? 1 : 0;
+    for (int viewRow : sample) {
+        if (isRowHidden(viewRow))
+            continue;
+        for (int c = 0; c < cols; ++c) {
+            if (isColumnHidden(c) || columnSpan(viewRow, c) > 1)
+                continue;
+            const QModelIndex index = m_model->index(viewRow, c);
+            if (m_model->data(index, Qt::DisplayRole).toString().isEmpty())
+                continue;
+            const int w = itemDelegateForIndex(index)->sizeHint(option, index).width() + gridLine;
+            need[size_t(c)] = std::max(need[size_t(c)], w);
+        }
+    }
+    return need;
+}
+
+int VsGrid::ColumnRoom() const
+{
+    const int headerHeight = m_model->headerRow() ? horizontalHeader()->sizeHint().height() : 0;
+    const int bodyHeight = height() - 2 * frameWidth() - headerHeight;
+    return ColumnFit::Room(this, verticalHeader()->length() > bodyHeight);
+}
+
+void VsGrid::FitColumnsToTexts()
+{
+    ColumnFit::FitSections(horizontalHeader(), TextWidths(), ColumnRoom());
 }
 
 static void editStyle(VsGridModel *m, int row, int col,

@@ -9,6 +9,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 class VsGrid : public QTableView {
     Q_OBJECT
 public:
@@ -37,6 +39,19 @@ public:
     int ColWidth(int col) const; // twips
     void setColWidth(int col, int twips);
     int RowHeight() const; // twips, the same for every row
+
+    // The widest text of each column in pixels, the cell margins included:
+    // its caption (a caption drawn over several equal neighbours shares its
+    // width out among them) and its body cells (a cell merged over several
+    // columns is left out). A very long grid is measured on a sample of its
+    // rows: its first and last rows and rows spread evenly between.
+    std::vector<int> TextWidths() const;
+    // The width the columns have beside each other without scrolling sideways
+    // (pixels; the vertical scroll bar taken off when the rows need it).
+    int ColumnRoom() const;
+    // Widens every column whose texts do not fit it and lets the last shown
+    // column take the width left over (see ColumnFit::Fit).
+    void FitColumnsToTexts();
 
     void setCellBackColor(int row, int col, const QColor &c);
     void setCellForeColor(int row, int col, const QColor &c);

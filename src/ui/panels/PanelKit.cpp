@@ -61,6 +61,7 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths)
 {
     for (const auto &[col, w] : widths)
         grid->setColWidth(col, w);
+    grid->FitColumnsToTexts();
 }
 
 void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth)

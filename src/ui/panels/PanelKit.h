@@ -50,6 +50,9 @@ QString CaptionText(const QString &text);
 // The language code of the texts in force ("EN", "JP").
 QString LanguageCode();
 
+// The layout's widths (twips), then every column widened to its texts in
+// force and the last shown column given the free width, so no caption,
+// date or value is cut.
 void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
 
 // A control that the layout only moves keeps its design width unless the

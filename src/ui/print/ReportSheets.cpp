@@ -3,6 +3,7 @@
 
 #include "ui/print/frmPrint.h"
 
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/VsGridModel.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
@@ -29,15 +30,49 @@ void frmPrint::PrintLastBumpTest(ReportSurface &s)
 
 void frmPrint::sheetFont(ReportSurface &s)
 {
-    s.SetFontSize(s.Orientation() == 1 ? 0.65 * FontSize : 7);
+    s.SetFontSize(m_sheetFontSize > 0 ? m_sheetFontSize : s.Orientation() == 1 ? 0.65 * FontSize : 7);
+}
+
+// The sheet's stops were made for the original's fonts: a date or caption of
+// the locale in force may be wider than its column. Each column is widened
+// to its widest text (the others giving up their spare); when the texts
+// together are wider than the page, the sheet's font is made smaller until
+// they fit, so no two cells ever run into each other.
+void frmPrint::fitSheet(ReportSurface &s, const VsGridModel &board)
+{
+    constexpr double kGap = 120; // twips between neighbouring texts
+    constexpr double kSmallest = 4;
+    const std::vector<double> partStops = ColStop;
+    const double room = partStops.back() - partStops.front();
+    std::vector<double> need;
+    for (int pass = 0;; ++pass) {
+        need.assign(size_t(board.Cols()), 0.0);
+        double total = 0;
+        for (int c = 0; c < board.Cols(); ++c) {
+            for (int r = 0; r < board.Rows(); ++r) {
+                const QString text = board.TextMatrix(r, c);
+                if (!text.isEmpty())
+                    need[size_t(c)] = std::max(need[size_t(c)], s.TextWidth(text) + kGap);
+            }
+            total += need[size_t(c)];
+        }
+        const double size = s.Font().pointSizeF();
+        if (total <= room || size <= kSmallest || pass == 3)
+            break;
+        m_sheetFontSize = std::max(kSmallest, size * room / total * 0.98);
+        s.SetFontSize(m_sheetFontSize);
+    }
+    ColStop = ColumnFit::FitStops(partStops, need);
 }
 
 // The sheet prints the columns the board has: twelve in the date layouts,
 // fewer in the Full Option layout.
 void frmPrint::printSheet(ReportSurface &s, const VsGridModel &board)
 {
+    m_sheetFontSize = 0;
     sheetFont(s);
     SetStops(s, {0.01, 0.03, 0.13, 0.19, 0.28, 0.37, 0.46, 0.55, 0.64, 0.73, 0.82, 0.91, 1.0});
+    fitSheet(s, board);
     auto dataAlign = [this] {
         SetAlign(0);
         ColAlign[0] = 1;

@@ -77,5 +77,8 @@ private:
     const VsGridModel &grid(bool mainWindow, int which, const char *name) const;
     void printSheet(ReportSurface &s, const VsGridModel &board);
     void sheetFont(ReportSurface &s);
+    // The sheet's stops and font fitted to the board's texts.
+    void fitSheet(ReportSurface &s, const VsGridModel &board);
+    double m_sheetFontSize = 0; // 0: the sheet's own size
     uclQtzGraph *m_graph = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/shell/modLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modLayout {
@@ -287,6 +288,25 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     l.chkEvent = {l.optGraph.right() + 120, 240, in.chkEventWidth, in.chkEventHeight};
     l.chkOutline = {l.chkEvent.right() + 120, 240, in.chkOutlineWidth, in.chkOutlineHeight};
 
+    // The range frames shown in graph mode, and whether they fit in the row
+    // of the zoom list and the last three boxes. The design places that row
+    // for a wide window; in a narrow one the frames take a row of their own
+    // and the graph gives up that row's height, so nothing covers a box.
+    const bool unitShown = graph && l.fraUnitShown.value_or(in.fraUnitVisible);
+    const bool irShown = graph && l.fraIrShown.value_or(in.fraIrVisible);
+    const auto boxWidth = [&](int k) {
+        return in.chkBrowseNeed[size_t(k)] > 0 ? in.chkBrowseNeed[size_t(k)] : in.chkBrowseWidth[size_t(k)];
+    };
+    double row2 = 120 + in.lblTitle1Width + 240 + in.cmbBrowseWidth;
+    for (int k = 6; k < 9; ++k)
+        row2 += 120 + boxWidth(k);
+    if (unitShown)
+        row2 += 120 + in.fraUnitWidth;
+    if (irShown)
+        row2 += 120 + in.fraIrWidth;
+    l.rangeRowOwn = graph && (unitShown || irShown) && row2 > W - 120;
+    const double ownRow = l.rangeRowOwn ? in.fraUnitHeight + 60 : 0;
+
     // 3. grids and graph
     const double t0 = l.optTable.bottom() + 120;
     const double a = in.fraAlarmCatHeight;
@@ -297,27 +317,42 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
         const double below = l.vfgSummary->bottom();
         l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
         if (l.qtzGraphShown) {
-            graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200};
+            graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200 - ownRow};
             l.qtzGraph = graphRect;
         }
     } else {
         l.vfgBrowse = {120, t0, W - 240, H - l.optTable.bottom() - 240 - a};
-        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - l.optTable.bottom() - 1200};
+        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - l.optTable.bottom() - 1200 - ownRow};
         l.qtzGraph = graphRect;
     }
 
-    // 4. rows under the graph (from its current place, also while hidden)
+    // 4. rows under the graph (from its current place, also while hidden).
+    // Each box at its design place unless the box before it reaches there;
+    // a box is no wider than the room to the next design place, but never
+    // narrower than its caption.
+    const auto placeBoxes = [&](int first, int last, double top, double after, auto designLeft) {
+        for (int k = first; k <= last; ++k) {
+            const double left = std::max(designLeft(k), after + 120);
+            const double next = k < last ? designLeft(k + 1) : W - 120;
+            const double need = in.chkBrowseNeed[size_t(k)];
+            const double width = std::max(need, std::min(in.chkBrowseWidth[size_t(k)], next - 120 - left));
+            l.chkBrowse[size_t(k)] = {left, top, width, in.chkBrowseHeight};
+            after = l.chkBrowse[size_t(k)].right();
+        }
+    };
     const double row1 = graphRect.bottom() + 120;
-    for (int k = 0; k < 6; ++k)
-        l.chkBrowse[k] = {(W / 7) * (k + 0.5), row1, in.chkBrowseWidth[k], in.chkBrowseHeight};
+    placeBoxes(0, 5, row1, 0, [&](int k) { return (W / 7) * (k + 0.5); });
     const double r = l.chkBrowse[0].bottom();
     l.lblTitle1 = {120, r, in.lblTitle1Width, in.lblTitle1Height};
     l.cmbBrowse = {l.lblTitle1.right() + 240, r, in.cmbBrowseWidth, in.cmbBrowseHeight};
-    l.fraUnit = {l.cmbBrowse.right() + 120, l.cmbBrowse.top, in.fraUnitWidth, in.fraUnitHeight};
-    l.fraIr = {W * 5 / 7, l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
-    l.fraAlarmCat = {120, l.fraUnit.top, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
-    for (int k = 6; k < 9; ++k)
-        l.chkBrowse[k] = {W * (k - 4) / 7, r, in.chkBrowseWidth[k], in.chkBrowseHeight};
+    const double rangeTop = l.rangeRowOwn ? std::max(l.cmbBrowse.bottom(), r + in.chkBrowseHeight) + 60 : r;
+    const double unitLeft = l.rangeRowOwn ? 120 : l.cmbBrowse.right() + 120;
+    l.fraUnit = {unitLeft, rangeTop, in.fraUnitWidth, in.fraUnitHeight};
+    const double boxesAfter = unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
+    placeBoxes(6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
+    const double irAfter = l.rangeRowOwn ? (unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
+    l.fraIr = {std::max(W * 5 / 7, irAfter + 120), l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
+    l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
 
     // 5. command buttons
     const double w = 0.12 * l.vfgBrowse.width;
@@ -395,9 +430,11 @@ OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSize
         for (int k = 1; k < 4; ++k)
             l.cmdOption[k] = {l.cmdOption[k - 1].right() + 120, l.fraOption1.bottom() + 120,
                               l.fraOption1.width / 4.2, s.cmdOptionHeight};
-        l.fraOptionCenter1 = {l.fraOption1.width / 2 - s.fraOptionCenter1Width / 2,
-                              l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2, s.fraOptionCenter1Width,
-                              s.fraOptionCenter1Height};
+        // Centred; a centre frame that captions in force made wider than its
+        // frame starts at the frame's inset instead of running off its left.
+        l.fraOptionCenter1 = {std::max(l.fraOption1.width / 2 - s.fraOptionCenter1Width / 2, s.frameInset),
+                              std::max(l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2, s.frameInset),
+                              s.fraOptionCenter1Width, s.fraOptionCenter1Height};
     } else {
         l.fraOption2 = {l.fraOption0.right() + 120, 240, sideWidth, l.fraOption0.height};
         l.vfgCal = {120, 240, l.fraOption2.width - 240, 0.7 * l.fraOption2.height};
@@ -433,6 +470,18 @@ ColumnWidths OptionColumnWidths(int n, const QString &lang, double g)
         if (cw.first == n - 1)
             cw.second = 100;
     return w;
+}
+
+OptionRows LayoutOptionRows(int rows, double captionNeed, double valueNeed, double room)
+{
+    OptionRows r;
+    const double gap = r.valueLeft - r.captionWidth;
+    r.captionWidth = std::max(r.captionWidth, captionNeed);
+    r.valueLeft = r.captionWidth + gap;
+    r.valueWidth = std::max(valueNeed, std::min(r.valueWidth, room - r.valueLeft));
+    r.width = std::max(r.width, r.valueLeft + r.valueWidth);
+    r.height = std::max(r.height, rows * r.rowPitch - (r.rowPitch - r.rowHeight));
+    return r;
 }
 
 ColumnWidths CalColumnWidths(double g)

@@ -116,6 +116,10 @@ struct BrowseInputs {
     double fraUnitWidth = 3495, fraUnitHeight = 585;
     double fraIrWidth = 2775;
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    // What the captions in force need of the series boxes (0: their width),
+    // and whether the range frames show now (for a tag that says neither).
+    std::array<double, 9> chkBrowseNeed{};
+    bool fraUnitVisible = false, fraIrVisible = false;
 };
 struct BrowseLayout {
     // visibility; nullopt leaves the control as it is
@@ -128,6 +132,9 @@ struct BrowseLayout {
     std::optional<TwipRect> qtzGraph; // nullopt: not moved
     std::array<TwipRect, 9> chkBrowse;
     TwipRect lblTitle1, cmbBrowse, fraUnit, fraIr, fraAlarmCat;
+    // The range frames have a row of their own under the boxes (the graph
+    // one frame shorter) when they do not fit beside them.
+    bool rangeRowOwn = false;
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
     ColumnWidths browseColumns, summaryColumns;
 };
@@ -148,6 +155,7 @@ ColumnWidths HistoryColumnWidths(int cols, double width);
 struct OptionSizes {
     double fraOptionCenter0Width = 3135, fraOptionCenter0Height = 4335;
     double fraOptionCenter1Width = 6255, fraOptionCenter1Height = 4230;
+    double frameInset = 120; // a centre frame wider than its frame starts here
     double cmdOptionHeight = 495;
 };
 struct OptionLayout {
@@ -163,6 +171,20 @@ struct OptionLayout {
 };
 OptionLayout LayoutOption(double W, double H, bool statusFrameShown, const OptionSizes &s = {});
 ColumnWidths OptionColumnWidths(int cols, const QString &lang, double width);
+// The status rows inside fraOptionCenter1: a caption at the left and its
+// value at the right, one row every 390 twips. The captions keep their
+// design width unless the widest caption in force needs more; the values
+// then keep their design width as far as the room beside the captions
+// allows, never less than the widest value needs. The centre frame is as
+// wide as its rows.
+struct OptionRows {
+    double captionWidth = 3600, valueLeft = 3660, valueWidth = 2595;
+    double rowPitch = 390, rowHeight = 330;
+    double width = 6255, height = 4230;
+    TwipRect caption(int row) const { return {0, row * rowPitch, captionWidth, rowHeight}; }
+    TwipRect value(int row) const { return {valueLeft, row * rowPitch, valueWidth, rowHeight}; }
+};
+OptionRows LayoutOptionRows(int rows, double captionNeed, double valueNeed, double room);
 ColumnWidths CalColumnWidths(double width);
 
 // ---- Time panel, fraMenu(6) ----

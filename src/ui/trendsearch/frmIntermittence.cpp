@@ -217,6 +217,9 @@ void frmIntermittence::applyCaptions()
     SetCaption(cmdBrowse[CmdExport], kTextExport);
     SetCaption(cmdBrowse[CmdSummary], 5159);
     SetCaption(cmdBrowse[CmdReturn], 9101);
+    SetCaption(fraUnit, 5166);     // "CAT Range Select"
+    SetCaption(fraAlarmCAT, 5166); // "CAT Range Select"
+    SetCaption(fraIr, 5167);       // "IR Range Select"
     // Boxes keep at least their design widths, wider when a caption needs it.
     const TwipScale s(this);
     const TrendSearchLayout::Sizes z;

@@ -49,6 +49,9 @@ private:
     BrowsePanel *m_panel;
 };
 
+constexpr int kTextCatRangeSelect = 5166; // "CAT Range Select"
+constexpr int kTextIrRangeSelect = 5167;  // "IR Range Select"
+
 // Design widths of the channel boxes.
 constexpr double ChannelBoxWidths[9] = {1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
 constexpr double OptBrowseWidth = 855, ChkEventWidth = 1215, ChkOutlineWidth = 1455;
@@ -206,8 +209,14 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.optWidth = s.twips(optBrowse[0]->width());
     in.chkEventWidth = s.twips(chkEvent->width());
     in.chkOutlineWidth = s.twips(chkOutline->width());
-    for (int i = 0; i < 9; ++i)
-        in.chkBrowseWidth[i] = s.twips(chkBrowse[i]->width());
+    // The boxes' captions change with the log: their design widths and what
+    // the captions in force need, every pass.
+    for (int i = 0; i < 9; ++i) {
+        in.chkBrowseWidth[i] = ChannelBoxWidths[i];
+        in.chkBrowseNeed[i] = s.twips(chkBrowse[i]->sizeHint().width());
+    }
+    in.fraUnitVisible = !fraUnit->isHidden();
+    in.fraIrVisible = !fraIr->isHidden();
     in.lblTitle1Width = s.twips(lblTitle->sizeHint().width());
     in.lblTitle1Height = s.twips(lblTitle->sizeHint().height());
 
@@ -261,7 +270,9 @@ bool BrowsePanel::ApplyLanguageTexts()
     lblTitle->adjustSize();
     return SetCaption(cmdBrowse[0], 5161) && SetCaption(cmdBrowse[1], 5157) &&
            SetCaption(cmdBrowse[2], 5158) && SetCaption(cmdBrowse[3], 5159) &&
-           SetCaption(cmdBrowse[4], 9101) && SetCaption(chkEvent, 5160) && SetCaption(chkOutline, 5164);
+           SetCaption(cmdBrowse[4], 9101) && SetCaption(chkEvent, 5160) && SetCaption(chkOutline, 5164) &&
+           SetCaption(fraUnit, kTextCatRangeSelect) && SetCaption(fraAlarmCAT, kTextCatRangeSelect) &&
+           SetCaption(fraIr, kTextIrRangeSelect);
 }
 
 void BrowsePanel::FitCaptions(const TwipScale &s)

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 using PanelKit::Indexed;
 using PanelKit::Make;
 
@@ -36,10 +38,21 @@ InstrumentPanel::InstrumentPanel(InstrumentPanelHost &host, QWidget *parent) : M
 void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
+    // The identity labels keep their design width unless a caption or value
+    // in force needs more and the frame has the room.
+    InstrumentsSizes sizes;
+    double need = 0;
+    for (const QLabel *label : lblInst)
+        if (!label->isHidden())
+            need = std::max(need, s.twips(label->sizeHint().width()));
+    const double room = LayoutInstruments(frame.width, frame.height, 0).fraInst.width - 240;
+    sizes.fraInstCenterWidth = std::max(sizes.fraInstCenterWidth, std::min(need, room));
     const InstrumentsLayout l =
-        LayoutInstruments(frame.width, frame.height, m_host.CurrentInstrument().BumpFunction());
+        LayoutInstruments(frame.width, frame.height, m_host.CurrentInstrument().BumpFunction(), sizes);
     s.place(fraInst, l.fraInst);
     s.place(fraInstCeneter, l.fraInstCenter);
+    for (QLabel *label : lblInst)
+        label->resize(fraInstCeneter->width(), label->height());
     s.place(vfgInst, l.vfgInst);
     if (l.bumpShown) {
         s.place(vfgBump, *l.vfgBump);
@@ -47,11 +60,17 @@ void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &fram
     } else {
         vfgBump->hide();
     }
+    s.place(vfgInstSensor, l.vfgInstSensor);
+    placeColumns(s);
+}
+
+void InstrumentPanel::placeColumns(const TwipScale &s)
+{
+    using namespace modLayout;
     const InstColumns ic = InstColumnWidths(vfgInst->Cols(), PanelKit::LanguageCode(),
                                             s.twips(vfgInst->width()), s.twips(vfgBump->width()));
     PanelKit::SetColumnWidths(vfgInst, ic.inst);
     PanelKit::SetColumnWidths(vfgBump, ic.bump);
-    s.place(vfgInstSensor, l.vfgInstSensor);
     PanelKit::SetColumnWidths(vfgInstSensor,
                               SensorColumnWidths(vfgInstSensor->Cols(), s.twips(vfgInstSensor->width())));
 }
@@ -68,4 +87,8 @@ void InstrumentPanel::ShowInstrument()
 {
     InstrumentPanelFill::Fill(*this, {m_host.CurrentInstrument(), InstrumentDefaults(),
                                       m_host.Link().Status(), OaDate::now(), modSettings::DueLimitDays});
+    // The texts just filled in decide the widths.
+    const TwipScale s(this);
+    if (width() > 0)
+        Layout(s, {0, 0, s.twips(width()), s.twips(height())});
 }

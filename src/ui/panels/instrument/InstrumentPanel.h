@@ -26,5 +26,7 @@ public:
     VsGrid *vfgInst = nullptr, *vfgBump = nullptr, *vfgInstSensor = nullptr;
 
 private:
+    // The grids' column widths: the layout's, widened to the texts in force.
+    void placeColumns(const TwipScale &scale);
     InstrumentPanelHost &m_host;
 };

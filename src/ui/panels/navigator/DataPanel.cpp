@@ -1,5 +1,6 @@
 #include "ui/panels/navigator/DataPanel.h"
 
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/detail/LogDetail.h"
 
@@ -59,6 +60,7 @@ void DataPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(chkRawData, l.chkRawData);
     PanelKit::SetColumnWidths(vfgLog, modLayout::LogColumnWidths(vfgLog->Cols(), PanelKit::LanguageCode(),
                                                                  s.twips(vfgLog->width())));
+    ColumnFit::FitToTexts(lvwLog, lvwLog->header());
 }
 
 void DataPanel::resizeEvent(QResizeEvent *e)

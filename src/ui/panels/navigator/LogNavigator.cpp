@@ -1,5 +1,7 @@
 #include "ui/panels/navigator/LogNavigator.h"
 
+#include "ui/grid/ColumnFit.h"
+
 #include "records/BrowseDatasType.h"
 #include "records/LogDeletion.h"
 #include "records/LogNodeKey.h"
@@ -306,6 +308,7 @@ void LogNavigator::fillListWidget()
     m_listOrder = Qt::AscendingOrder;
     if (m_listSorted)
         sortList(Qt::AscendingOrder);
+    ColumnFit::FitToTexts(list, list->header());
     list->setUpdatesEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
@@ -12,6 +13,7 @@
 #include "ui/shell/WrapButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +27,10 @@ using PanelKit::Make;
 namespace {
 const char *const TagProperty = "Tag";
 
+// The clocks read as every other date of the program, seconds included.
 QString generalDate(const QDateTime &t)
 {
-    return QLocale().toString(t, QLocale::ShortFormat);
+    return modMain::GeneralDateText(OaDate::fromDateTime(t));
 }
 
 void setButtonColour(QPushButton *b, qint32 colour)
@@ -64,20 +67,18 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     for (int i = 0; i < 2; ++i)
         Check1[i] = Make<QCheckBox>(c1, Indexed("Check1", i), s);
     chkBleShutoff = Make<QCheckBox>(c1, QStringLiteral("chkBleShutoff"), s);
-    struct Row {
-        QWidget *caption, *value;
-    } rows[] = {
-        {lblOption[0], txtOption[0]}, {lblOption[1], txtOption[1]},   {lblOption[2], txtOption[2]},
-        {lblOption[3], lblOption[5]}, {lblOption[4], lblOption[6]},   {lblOption[7], txtOption[3]},
-        {lblOption[8], txtOption[4]}, {lblOption[10], lblOption[11]}, {lblO4, chkBleShutoff},
-        {lblOption[13], Check1[0]},   {lblOption[14], Check1[1]},
+    // The intermittence time is no setting of this panel (the instrument
+    // has no such value to read or upload): its caption and box stay hidden
+    // rather than offer typing that does nothing.
+    lblOption[8]->hide();
+    txtOption[4]->hide();
+    m_rows = {
+        {lblOption[0], txtOption[0]},   {lblOption[1], txtOption[1]}, {lblOption[2], txtOption[2]},
+        {lblOption[3], lblOption[5]},   {lblOption[4], lblOption[6]}, {lblOption[7], txtOption[3]},
+        {lblOption[10], lblOption[11]}, {lblO4, chkBleShutoff},       {lblOption[13], Check1[0]},
+        {lblOption[14], Check1[1]},
     };
-    double top = 0;
-    for (const Row &r : rows) {
-        s.place(r.caption, {0, top, 3600, 330});
-        s.place(r.value, {3660, top, 2595, 330});
-        top += 390;
-    }
+    placeRows(s, 6255);
     for (int i : {5, 6, 11}) {
         lblOption[i]->setFrameShape(QFrame::Panel);
         lblOption[i]->setFrameShadow(QFrame::Sunken);
@@ -92,12 +93,52 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     controls = new OptionPanelControls(*this, m_host);
 }
 
+void OptionPanel::ReplaceRowValue(QWidget *made, QWidget *shown)
+{
+    for (Row &r : m_rows)
+        if (r.value == made)
+            r.value = shown;
+}
+
+void OptionPanel::placeRows(const TwipScale &s, double room)
+{
+    double captionNeed = 0, valueNeed = 0;
+    for (const Row &r : m_rows) {
+        captionNeed = std::max(captionNeed, s.twips(r.caption->sizeHint().width()));
+        // Boxes, check boxes and the ID lists (a box with a list button) fit
+        // their design width; labels and the fixed lists show texts of the
+        // language in force.
+        const auto *list = qobject_cast<QComboBox *>(r.value);
+        if (qobject_cast<QLabel *>(r.value) || (list && !list->isEditable()))
+            valueNeed = std::max(valueNeed, s.twips(r.value->sizeHint().width()));
+    }
+    // The clocks tick: measured on a wide date of the general form.
+    const QString wideClock =
+        modMain::GeneralDateText(OaDate::fromDateTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58))));
+    valueNeed = std::max(valueNeed, s.twips(lblOption[5]->fontMetrics().horizontalAdvance(wideClock) +
+                                            2 * lblOption[5]->frameWidth() + 4));
+    const modLayout::OptionRows rows =
+        modLayout::LayoutOptionRows(int(m_rows.size()), captionNeed, valueNeed, room);
+    for (size_t k = 0; k < m_rows.size(); ++k) {
+        s.place(m_rows[k].caption, rows.caption(int(k)));
+        s.place(m_rows[k].value, rows.value(int(k)));
+    }
+    fraOptionCenter1->resize(s.px(rows.width), s.px(rows.height));
+}
+
 void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
     OptionSizes sizes;
     sizes.cmdOptionHeight = s.twips(cmdOption[0]->height());
     const bool status = !fraOption[1]->isHidden();
+    if (status) {
+        const double room =
+            LayoutOption(frame.width, frame.height, status, sizes).fraOption1.width - 2 * sizes.frameInset;
+        placeRows(s, room);
+        sizes.fraOptionCenter1Width = s.twips(fraOptionCenter1->width());
+        sizes.fraOptionCenter1Height = s.twips(fraOptionCenter1->height());
+    }
     const OptionLayout l = LayoutOption(frame.width, frame.height, status, sizes);
     s.place(fraOption[0], l.fraOption0);
     s.place(fraOptionCenter0, l.fraOptionCenter0);
@@ -113,6 +154,12 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
             s.place(cmdCal[k], l.cmdCal[k]);
     }
     s.place(vfgOption, l.vfgOption);
+    placeColumns(s);
+}
+
+void OptionPanel::placeColumns(const TwipScale &s)
+{
+    using namespace modLayout;
     PanelKit::SetColumnWidths(vfgOption, OptionColumnWidths(vfgOption->Cols(), PanelKit::LanguageCode(),
                                                             s.twips(vfgOption->width())));
     PanelKit::SetColumnWidths(vfgCal, CalColumnWidths(s.twips(vfgCal->width())));
@@ -152,6 +199,10 @@ void OptionPanel::ShowOptions()
     setVisible(false);
     uclZnif &link = m_host.Link();
     controls->Fill(link.Status(), link.Connected(), InstrumentDefaults());
+    // The texts just filled in decide the widths.
+    const TwipScale s(this);
+    if (width() > 0)
+        Layout(s, {0, 0, s.twips(width()), s.twips(height())});
     setVisible(wasVisible);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/panels/PanelKit.h"
 
 #include <array>
+#include <vector>
 
 class OptionPanelControls;
 class OptionPanelHost;
@@ -50,6 +51,18 @@ public:
     // The identity and option lists and the edits of the instrument.
     OptionPanelControls *controls = nullptr;
 
+    // The control shown in a status row in place of the one made for it (a
+    // list over its box).
+    void ReplaceRowValue(QWidget *made, QWidget *shown);
+
 private:
+    // The status rows, widened where the captions and values in force need it.
+    void placeRows(const TwipScale &scale, double room);
+    // The grids' column widths: the layout's, widened to the texts in force.
+    void placeColumns(const TwipScale &scale);
+    struct Row {
+        QWidget *caption, *value;
+    };
+    std::vector<Row> m_rows;
     OptionPanelHost &m_host;
 };

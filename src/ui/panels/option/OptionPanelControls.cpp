@@ -176,18 +176,26 @@ OptionPanelControls::OptionPanelControls(OptionPanel &panel, OptionPanelHost &ho
     : QObject(&panel), m_panel(panel), m_host(host)
 {
     QWidget *rows = panel.fraOptionCenter1;
-    const auto underneath = [rows](QWidget *place, const char *name) {
+    const auto underneath = [rows, &panel](QWidget *place, const char *name) {
         auto *list = new QComboBox(rows);
         list->setObjectName(QLatin1String(name));
         list->setGeometry(place->geometry());
+        panel.ReplaceRowValue(place, list);
         return list;
     };
-    // The ID boxes lie on top of their lists; the interval and date format
-    // lists take the places of the boxes the layout keeps for them.
+    // Each ID box is its list's edit field: the ID is typed in the box, or a
+    // name of the station or user list is picked from the list's button. The
+    // box keeps its own typing rules, so the list completes nothing and adds
+    // nothing typed to its entries.
     cmbStation = underneath(panel.txtOption[1], "cmbStation");
     cmbUser = underneath(panel.txtOption[2], "cmbUser");
-    cmbStation->hide();
-    cmbUser->hide();
+    for (auto [list, box] :
+         {std::pair{cmbStation, panel.txtOption[1]}, std::pair{cmbUser, panel.txtOption[2]}}) {
+        list->setEditable(true);
+        list->setLineEdit(box);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr);
+    }
     cmbInterval = underneath(panel.txtOption[3], "cmbInterval");
     panel.txtOption[3]->hide();
     for (int s : OptionPanelFill::kIntervals)
