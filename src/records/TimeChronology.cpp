@@ -96,6 +96,8 @@ public:
             }
             out.push_back(std::move(h));
         }
+        if (!cur.ok())
+            fail(cur.lastError());
         return out;
     }
 
@@ -112,6 +114,8 @@ public:
         }
         while (cur.next())
             each(cur.row());
+        if (!cur.ok())
+            fail(cur.lastError());
     }
 
     void add(OaDate when, int column, QString text)

@@ -140,7 +140,7 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     m_copy.setChange_FlowLevel(kFlagFalse);
     m_copy.setChange_pressOffset(kFlagFalse);
     fillSettingsGrid();
-    fillNameLists();
+    FillNameLists();
     modMain::ApplyAppFont(this);
     SSTab1->setCurrentIndex(1);
 }
@@ -246,7 +246,7 @@ void frmFsDialog::fillNameList(VsGrid *grid, List list)
     grid->setEditable(true);
 }
 
-void frmFsDialog::fillNameLists()
+void frmFsDialog::FillNameLists()
 {
     fillNameList(vfgStation, List::Station);
     fillNameList(vfgUser, List::User);
