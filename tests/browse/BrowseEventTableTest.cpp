@@ -2,13 +2,12 @@
 // power events, setting changes and the sensor change history, from
 // hand-made rows and from the logs a builder image stored.
 #include "KindTableSupport.h"
-#include "print/RecordingSurface.h"
 #include "records/BrowseDatasType.h"
 #include "records/SettingItems.h"
+#include "records/clsAlarm.h"
 #include "records/clsSettingChange.h"
 #include "ui/export/DataSampleExport.h"
 #include "ui/panels/browse/BrowseEventTables.h"
-#include "ui/print/frmPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -266,25 +265,6 @@ TEST_F(EventTables, HiddenModeShowsPasswordsInTheTableOnlyNeverInFilesOrPages)
     ASSERT_FALSE(text.isEmpty()) << why.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("CALパスワード\t****")));
     EXPECT_FALSE(text.contains(QLatin1String("4660")));
-
-    // So does its print.
-    struct Window : ReportSource {
-        const VsGridModel *table = nullptr;
-        const VsGridModel *ReportGrid(Grid which) const override
-        {
-            return which == Grid::Browse ? table : nullptr;
-        }
-    } window;
-    window.table = table.gridModel();
-    ReportRequest request;
-    request.DataType = 14;
-    request.HiddenMode = true;
-    request.frmObj = &window;
-    frmPrint report(request);
-    RecordingSurface page(11000, 15000, 1);
-    report.PrintGridTable(page);
-    EXPECT_NE(page.find(QStringLiteral("****")), nullptr);
-    EXPECT_EQ(page.find(QStringLiteral("4660")), nullptr);
 
     // Without hidden mode the table masks it too.
     ASSERT_TRUE(E::ShowSettingTable(table, db, kModel, 14, &why));

@@ -251,6 +251,23 @@ TEST(ReportGridTable, TablesOfEveryKindBreakPagesAndRepeatTheirCaption)
     }
 }
 
+TEST(ReportGridTable, SettingEventsPrintAPasswordShownInClearMasked)
+{
+    // The browse table in hidden mode: the password in clear, its masked
+    // form as the row's data (how the table keeps it).
+    LanguageScope language(modMain::TextLanguage::English);
+    Table t;
+    printtest::fill(t.g, {QStringLiteral("No|Date/Time|Setting|Value"), QStringLiteral("1|d1|CAL|4660"),
+                          QStringLiteral("2|d1|Volume|5")});
+    t.g.setRowData(1, QStringLiteral("****"));
+    frmPrint report(t.request(14));
+    RecordingSurface s(11000, 15000, 1);
+    report.PrintGridTable(s);
+    EXPECT_EQ(s.rowAt(1, s.find(QStringLiteral("CAL"))->y), (QStringList{"1", "d1", "CAL", "****"}));
+    EXPECT_EQ(s.find(QStringLiteral("4660")), nullptr);
+    EXPECT_NE(s.find(QStringLiteral("5")), nullptr);
+}
+
 TEST(ReportGridTable, LastRowEndingInTheBottomFivePercentStartsNoPage)
 {
     // From y = 3000 on a page 11,000 twips high: two blank rows and the

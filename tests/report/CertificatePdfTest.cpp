@@ -23,19 +23,40 @@ QString run(int n, char tag)
     return s;
 }
 
-TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
+// The detector's identity of the tests' reports.
+void setIdentity(CertificateFields &f, const char *date, const char *number)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("certificate.pdf");
-    frmCertificate w;
-    CertificateFields f;
-    f.lblDate_val = "2024/03/01";
-    f.lblNumber_val = "0A1B-17";
+    f.lblDate_val = QString::fromUtf8(date);
+    f.lblNumber_val = QString::fromUtf8(number);
     f.lblSerial_val = "SN-0042";
     f.lblManu_val = "SOVAR MELTO";
     f.lblModel_val = "MORVEX";
     f.lblStation_val = "STATION-A";
     f.lblUser_val = "USER-B";
+}
+
+// Prints the report with these fields into an A4 PDF at path, as its Print
+// command does; the printer gives the page's printable area afterwards.
+void printPdf(const CertificateFields &f, QPrinter &printer, const QString &path)
+{
+    frmCertificate w;
+    w.SetFields(f);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ReportRequest request;
+    request.DataType = ReportKind::Certificate;
+    request.frmObj = &w;
+    const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
+    ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+}
+
+TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("certificate.pdf");
+    CertificateFields f;
+    setIdentity(f, "2024/03/01", "0A1B-17");
     f.lblGas = {"CO(ppm)", "H2S(ppm)", "", "CH4(%LEL)", "", ""};
     f.lblGasRange = {"0-500ppm", "0-100.0ppm", "", "0-100%LEL", "", ""};
     f.lblGasCons = {"100ppm", "25.0ppm", "", "50%LEL", "", ""};
@@ -49,17 +70,8 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     f.txtENV = run(59, 'C') + "XY\r\ntail";                        // 61 characters before the break: 59, 2
     f.txtOBSERV = run(60, 'D') + "\r\nO2\r\nO3\r\nO4\r\nO5\r\nO6"; // 60 whole; five lines
     f.txtEXEC = "Exec-Name";
-    w.SetFields(f);
-
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    ReportRequest request;
-    request.DataType = ReportKind::Certificate;
-    request.frmObj = &w;
-    const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
-    ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+    printPdf(f, printer, path);
 
     const QList<PdfPage> pages = ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -137,15 +149,8 @@ TEST(CertificatePdf, SixGasColumnsAndLongCaptionsFitTheirCellsInBothLanguages)
         LanguageScope language(c.language);
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.name) + ".pdf");
-        frmCertificate w;
         CertificateFields f;
-        f.lblDate_val = QString::fromUtf8(c.date);
-        f.lblNumber_val = "0a1b2c3d-4e5f-6789-abcd-ef0123456789-12";
-        f.lblSerial_val = "SN-0042";
-        f.lblManu_val = "SOVAR MELTO";
-        f.lblModel_val = "MORVEX";
-        f.lblStation_val = "STATION-A";
-        f.lblUser_val = "USER-B";
+        setIdentity(f, c.date, "0a1b2c3d-4e5f-6789-abcd-ef0123456789-12");
         f.lblGas = {"CH4(%LEL)", "O2(vol%)", "CO(ppm)", "H2S(ppm)", "CO2(vol%)", "SO2(ppm)"};
         f.lblGasRange = {"0-100%LEL", "0-25.0vol%", "0-500ppm", "0-100.0ppm", "0-5.00vol%", "0-20.0ppm"};
         f.lblGasCons = {"50%LEL", "20.9vol%", "100ppm", "25.0ppm", "2.50vol%", "10.0ppm"};
@@ -154,17 +159,8 @@ TEST(CertificatePdf, SixGasColumnsAndLongCaptionsFitTheirCellsInBothLanguages)
         f.lblResult = {"PASS", "PASS", "PASS", "FAIL", "PASS", "PASS"};
         f.txtLABO_NAME = QString::fromUtf8(c.lab);
         f.txtEXEC = "Exec-Name";
-        w.SetFields(f);
-
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        ReportRequest request;
-        request.DataType = ReportKind::Certificate;
-        request.frmObj = &w;
-        const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
-        ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+        printPdf(f, printer, path);
         pdfoverlap::KeepForALook(path, QString::fromLatin1(c.name) + ".pdf");
 
         const QList<PdfPage> pages = ReadPdfPages(path);
