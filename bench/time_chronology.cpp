@@ -1,6 +1,7 @@
-// The time panel's chronology of one serial number with 100,000 stored events
-// of every kind (read, texts built, sorted), and the same rows into the grid.
-// Goal for the chronology: under 500 ms.
+// The time panel of one serial number with 100,000 stored events of every
+// kind: what the operator waits for when the panel fills, the chronology
+// (read, texts built, sorted) and its rows into the grid together, and each
+// of the two alone. Goal for the two together: under 500 ms.
 #include "BenchMain.h"
 #include "records/TimeChronology.h"
 #include "shared/LogDatabase.h"
@@ -90,6 +91,25 @@ Database &database()
     static Database d;
     return d;
 }
+
+// What the panel does when a serial number is chosen: one database open, the
+// chronology built, the grid filled.
+void BM_TimePanelFill(benchmark::State &state)
+{
+    Database &d = database();
+    std::vector<TimeChronology::Row> rows;
+    VsGrid grid;
+    for (auto _ : state) {
+        LogDatabase db;
+        db.open(d.path);
+        if (!TimeChronology::Build(db, QStringLiteral("BENCH"), rows))
+            state.SkipWithError("build failed");
+        TimePanelFill::FillGrid(grid, rows);
+        benchmark::DoNotOptimize(grid.Rows());
+    }
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_TimePanelFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TimeChronology(benchmark::State &state)
 {

@@ -1,6 +1,7 @@
 #include "download/LogStoreSequence.h"
 
 #include "download/UnreadLogs.h"
+#include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
@@ -50,9 +51,6 @@ constexpr int kTextScanStopped = 5472;
 constexpr int kTextNotStoredUnread = 5482;
 // The outer commit failed: "Database Update Failed. ..."
 constexpr int kTextCommitFailed = 5476;
-// Lines the image hand-over writes around every scan.
-constexpr int kTextDumpStarted = 5569;
-constexpr int kTextDumpFinished = 5570;
 
 // Failure reasons kept per kind: enough to tell what went wrong, bounded so a
 // badly broken image cannot fill memory with copies of one message.
@@ -100,7 +98,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
     collection->setModelName(options.modelName);
     if constexpr (requires { collection->setUnreadSpans(options.unreadBytes); })
         collection->setUnreadSpans(options.unreadBytes);
-    collection->ReadBinaryLog(imagePath);
+    uclZnif::ReadBinDump(imagePath, *collection, [&options](const QString &text) { options.CommLog(text); });
     report.scanError = scanErrorOf(*collection);
     report.found = collection->Count();
     if (report.found > 0)
@@ -245,13 +243,16 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
 
         QElapsedTimer clock;
         clock.start();
-        log(modMain::LoadResText(kTextDumpStarted, {modMain::NowText()}));
         const auto beforeStore = [&] {
             if (showInfo)
                 info(t.update, Severity::Progress);
         };
         if (options.kindOverride) {
+            // A stand-in for the scan and store of a kind: the hand-over's
+            // lines stand around it as around a real scan.
+            log(modMain::LoadResText(uclZnif::TextDumpListStarted, {modMain::NowText()}));
             const KindReport given = options.kindOverride(t.kind, imagePath, *instrument);
+            log(modMain::LoadResText(uclZnif::TextDumpListFinished, {modMain::NowText()}));
             report = given;
             report.kind = t.kind;
             if (report.found > 0)
@@ -288,7 +289,6 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                 break;
             }
         }
-        log(modMain::LoadResText(kTextDumpFinished, {modMain::NowText()}));
 
         if (showInfo)
             info(report.found == 0 ? t.noData : t.complete,

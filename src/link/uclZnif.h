@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "shared/OaDate.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 
 class LinkClock;
 class clsInstrument;
@@ -198,6 +200,24 @@ public:
     void setDrainQuietMs(int ms) { drainQuietMs_ = ms; }
 
     // --- memory image download and FRAM listing (uclZnifDownload.cpp) ---
+    // "--- Dump List Download Started. ---(~1)" and
+    // "--- Dump List Download Finished. ---(~1[Time = ~2])~c".
+    static constexpr int TextDumpListStarted = 5569;
+    static constexpr int TextDumpListFinished = 5570;
+    // Hands the memory image at imagePath to a log collection, which scans
+    // its area of it (ReadBinaryLog); the two dump list lines around the scan
+    // go to the communication log through `commLog`. True whatever the scan
+    // found: the collection keeps its items and its own reason for stopping.
+    // The link knows no log kind, so any collection with a ReadBinaryLog of
+    // the image path serves.
+    template <class Collection, class CommLog>
+    static bool ReadBinDump(const QString &imagePath, Collection &collection, CommLog &&commLog)
+    {
+        commLog(modMain::LoadResText(TextDumpListStarted, {modMain::NowText()}));
+        collection.ReadBinaryLog(imagePath);
+        commLog(modMain::LoadResText(TextDumpListFinished, {modMain::NowText()}));
+        return true;
+    }
     static constexpr int ImageBlockSize = 512;
     static constexpr int ImageLastBlock = 8191;
     static constexpr int FramPageCount = 256;

@@ -25,8 +25,8 @@
 #include <limits>
 
 namespace {
-constexpr int TextDumpStarted = 5569;  // "--- Dump List Download Started. ---(~1)"
-constexpr int TextDumpFinished = 5570; // "--- Dump List Download Finished. ---(~1[Time = ~2])~c"
+constexpr int TextDumpStarted = uclZnif::TextDumpListStarted;
+constexpr int TextDumpFinished = uclZnif::TextDumpListFinished;
 constexpr int FramPageSize = 128;
 constexpr int DumpLineDigits = 32;
 

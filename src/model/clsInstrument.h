@@ -335,6 +335,10 @@ public:
     // it raises no upload flag (records/InstrumentLogLoad.h).
     friend bool LoadInstrumentDatabase(LogDatabase &db, clsInstrument &instrument, qint64 seqNo,
                                        const QString &modelName, QString *error);
+    // This instrument filled from the Log_head row of seqNo and modelName in
+    // db, as LoadInstrumentDatabase does; it reads the header through the log
+    // records' reader, so its body lives with them (records/InstrumentLogLoad.cpp).
+    bool LoadDatabase(LogDatabase &db, qint64 seqNo, const QString &modelName, QString *error = nullptr);
     // Replaces this instrument's row (by station, user and serial) in
     // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist of db with
     // the latest results held now. Each table's delete and insert are one

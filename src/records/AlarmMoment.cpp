@@ -16,8 +16,8 @@ bool fail(QString *error, const QString &text)
 }
 } // namespace
 
-bool Read(const QString &databasePath, const QString &dataFolder, qint64 seqNo, const QString &model,
-          Readings &out, QString *error)
+bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qint64 seqNo,
+                     const QString &model, Readings &out, QString *error)
 {
     out.clear();
     QString folderId, names;

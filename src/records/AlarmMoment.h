@@ -36,7 +36,7 @@ struct Readings {
 // the reason in error, when the database cannot be read, there is no such
 // row, its FolderID names no "mm/yy" folder (the folder part comes from data
 // and never leads outside dataFolder), or the file is missing or unreadable.
-bool Read(const QString &databasePath, const QString &dataFolder, qint64 seqNo, const QString &model,
-          Readings &out, QString *error = nullptr);
+bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qint64 seqNo,
+                     const QString &model, Readings &out, QString *error = nullptr);
 
 } // namespace AlarmMoment

@@ -71,3 +71,8 @@ bool LoadInstrumentDatabase(LogDatabase &db, clsInstrument &instrument, qint64 s
     }
     return true;
 }
+
+bool clsInstrument::LoadDatabase(LogDatabase &db, qint64 seqNo, const QString &modelName, QString *error)
+{
+    return LoadInstrumentDatabase(db, *this, seqNo, modelName, error);
+}

@@ -79,39 +79,36 @@ public:
         }
         sql += QStringLiteral(") ORDER BY SeqNo");
         std::vector<Head> out;
-        DbCursor cur = m_db.cursor(sql, params);
-        if (!cur.ok()) {
-            fail(cur.lastError());
-            return out;
-        }
-        while (cur.next()) {
-            const DbRow r = cur.row();
+        DbReader r = m_db.reader(sql, params);
+        while (r.next()) {
             Head h;
-            h.seqNo = r.value(0).toLongLong();
-            h.dates = DbValue::toDate(r.value(1));
+            h.seqNo = r.toInt64(0);
+            h.dates = r.toDate(1);
             h.last = r.value(2);
             for (int g = 0; g < kGases; ++g) {
-                h.names[size_t(g)] = r.value(3 + g).toString();
-                h.units[size_t(g)] = r.value(3 + kGases + g).toString();
+                h.names[size_t(g)] = r.text(3 + g);
+                h.units[size_t(g)] = r.text(3 + kGases + g);
             }
             out.push_back(std::move(h));
         }
+        if (!r.ok())
+            fail(r.lastError());
         return out;
     }
 
-    // Runs a detail query of one head and hands each row to `each`.
+    // Runs a detail query of one head and hands each row to `each`. The rows
+    // are read by position straight from the engine: a chronology reads tens
+    // of thousands of them while the operator waits.
     template <typename Each>
     void details(const QString &sql, qint64 seqNo, Each each)
     {
         if (!ok())
             return;
-        DbCursor cur = m_db.cursor(sql, {seqNo});
-        if (!cur.ok()) {
-            fail(cur.lastError());
-            return;
-        }
-        while (cur.next())
-            each(cur.row());
+        DbReader r = m_db.reader(sql, {seqNo});
+        while (r.next())
+            each(r);
+        if (!r.ok())
+            fail(r.lastError());
     }
 
     void add(OaDate when, int column, QString text)
@@ -138,38 +135,36 @@ private:
 };
 
 // "Body ALARM" for the instrument body, "HC ALARM" for a gas.
-QString eventText(const DbRow &r, bool body)
+QString eventText(DbReader &r, bool body)
 {
-    const QString code = modGasCommon::EventCodeText(r.value(3).toInt());
-    return body && r.value(1).toInt() == kBodyGasNo ? QStringLiteral("Body ") + code
-                                                    : r.value(2).toString() + QLatin1Char(' ') + code;
+    const QString code = modGasCommon::EventCodeText(r.toInt(3));
+    return body && r.toInt(1) == kBodyGasNo ? QStringLiteral("Body ") + code
+                                            : r.text(2) + QLatin1Char(' ') + code;
 }
 
 // "HC(%LEL);O2(vol%)": the gases that took part (their reading before is not
 // the no-reading mark), names and units from the same row.
-QString gasList(const DbRow &r)
+QString gasList(DbReader &r)
 {
     QString text;
     for (int g = 0; g < kGases; ++g) {
-        const QVariant before = r.value(1 + 2 * kGases + g);
-        if (before.isNull() || before.toDouble() == kNoReading)
+        const int before = 1 + 2 * kGases + g;
+        if (r.isNull(before) || r.value(before).toDouble() == kNoReading)
             continue;
         if (!text.isEmpty())
             text += QLatin1Char(';');
-        text += r.value(1 + g).toString() + QLatin1Char('(') + r.value(1 + kGases + g).toString() +
-                QLatin1Char(')');
+        text += r.text(1 + g) + QLatin1Char('(') + r.text(1 + kGases + g) + QLatin1Char(')');
     }
     return text;
 }
 
 // The text of one interval event; the last gas written chooses the colour,
 // and a trouble code stands alone for the whole event.
-void intervalEvent(const Head &h, const DbRow &r, Row &row)
+void intervalEvent(const Head &h, DbReader &r, Row &row)
 {
     QString text;
     for (int g = 0; g < kGases; ++g) {
-        const QVariant v = r.value(1 + g);
-        const qint32 code = v.isNull() ? kNoEvent : v.toInt();
+        const qint32 code = r.isNull(1 + g) ? kNoEvent : r.toInt(1 + g);
         if (code == kNoEvent || h.names[size_t(g)].trimmed().isEmpty())
             continue;
         if (!text.isEmpty())
@@ -277,28 +272,25 @@ bool Build(LogDatabase &db, const QString &serial, std::vector<Row> &rows, QStri
     for (const Head &h : rd.heads({Power}))
         rd.details(
             QStringLiteral("SELECT Dates, Power_Type FROM Power_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
-            h.seqNo, [&](const DbRow &r) {
-                const bool on = DbValue::toYesNo(r.value(1));
-                rd.add(DbValue::toDate(r.value(0)), ColPower,
-                       on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+            h.seqNo, [&](DbReader &r) {
+                const bool on = r.toYesNo(1);
+                rd.add(r.toDate(0), ColPower, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
                 rd.last().powerOn = on;
             });
 
     for (const Head &h : rd.heads({Setting}))
         rd.details(
             QStringLiteral("SELECT ChangeDate FROM Setting_Event WHERE RelNo = ? ORDER BY Dates, SeqNo"),
-            h.seqNo, [&](const DbRow &r) {
-                rd.add(DbValue::toDate(r.value(0)), ColSetting, QStringLiteral("Change"));
-            });
+            h.seqNo, [&](DbReader &r) { rd.add(r.toDate(0), ColSetting, QStringLiteral("Change")); });
 
     const auto events = [&](int kind, const char *table, int column, bool body) {
         const QString sql = QStringLiteral("SELECT Dates, GasNo, GasName, Alarm_Type FROM %1 WHERE RelNo = ? "
                                            "ORDER BY Dates, SeqNo")
                                 .arg(QLatin1String(table));
         for (const Head &h : rd.heads({kind}))
-            rd.details(sql, h.seqNo, [&](const DbRow &r) {
-                rd.add(DbValue::toDate(r.value(0)), column, eventText(r, body));
-                rd.last().eventCode = r.value(3).toInt();
+            rd.details(sql, h.seqNo, [&](DbReader &r) {
+                rd.add(r.toDate(0), column, eventText(r, body));
+                rd.last().eventCode = r.toInt(3);
                 rd.last().hasEventCode = true;
             });
     };
@@ -314,8 +306,8 @@ bool Build(LogDatabase &db, const QString &serial, std::vector<Row> &rows, QStri
             if (!end.isMissing())
                 rd.add(end, ColInterval, QStringLiteral("End"));
         }
-        rd.details(intervalSql, h.seqNo, [&](const DbRow &r) {
-            rd.add(DbValue::toDate(r.value(0)), ColInterval, {});
+        rd.details(intervalSql, h.seqNo, [&](DbReader &r) {
+            rd.add(r.toDate(0), ColInterval, {});
             intervalEvent(h, r, rd.last());
         });
     }
@@ -330,8 +322,7 @@ bool Build(LogDatabase &db, const QString &serial, std::vector<Row> &rows, QStri
             QStringLiteral("SELECT Dates, %1, %2, %3 FROM %4 WHERE RelNo = ? ORDER BY Dates, SeqNo")
                 .arg(gasNames, gasUnits, gasColumns("Before"), QLatin1String(table));
         for (const Head &h : rd.heads({kind}))
-            rd.details(sql, h.seqNo,
-                       [&](const DbRow &r) { rd.add(DbValue::toDate(r.value(0)), column, gasList(r)); });
+            rd.details(sql, h.seqNo, [&](DbReader &r) { rd.add(r.toDate(0), column, gasList(r)); });
     };
     history(Calibration, "cHistory", ColCalibration);
     history(Bump, "Bump", ColBump);

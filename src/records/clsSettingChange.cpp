@@ -78,8 +78,15 @@ struct Images {
     bool covers(const Item &item) const { return item.offset + item.size <= end; }
     bool differ(const Item &item) const
     {
-        return std::memcmp(oldBytes.constData() + item.offset, newBytes.constData() + item.offset,
-                           item.size) != 0;
+        if (std::memcmp(oldBytes.constData() + item.offset, newBytes.constData() + item.offset, item.size) ==
+            0)
+            return false;
+        // Dates are compared as dates: bytes that make no date read as the
+        // missing date, so two different invalid dates are no change.
+        if (item.form == Form::Date)
+            return !(modBinaryDump::BytesToDate(oldBytes, item.offset) ==
+                     modBinaryDump::BytesToDate(newBytes, item.offset));
+        return true;
     }
     quint8 byte(int offset) const { return quint8(newBytes[offset]); }
     quint16 word(int offset) const { return quint16(byte(offset) | (byte(offset + 1) << 8)); }
@@ -174,7 +181,9 @@ QString valueText(const Item &item, const Images &img, ChannelState &state)
     case Form::SignedWord:
         return QString::number(qint16(img.word(o)));
     case Form::FourDigits:
-        return (QStringLiteral("0000") + QString::number(qint16(img.word(o)))).right(4);
+        // A password number is an unsigned word: an unset field (FF FF) reads
+        // 65535 and shows its last four digits, never a sign.
+        return (QStringLiteral("0000") + QString::number(img.word(o))).right(4);
     case Form::DigitRun:
         return digitRun(img.newBytes, o, item.size);
     case Form::Date:

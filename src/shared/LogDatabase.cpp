@@ -99,7 +99,19 @@ DbCursor::~DbCursor() = default;
 
 bool DbCursor::next()
 {
-    return m_ok && m_query && m_query->next();
+    if (!m_ok || !m_query)
+        return false;
+    if (m_query->next())
+        return true;
+    // The end of the rows and a row the engine could not read both stop the
+    // walk; only the second is an error, and the walk's caller must tell them
+    // apart, or a broken table would read as a short one.
+    const QSqlError error = m_query->lastError();
+    if (error.isValid()) {
+        m_ok = false;
+        m_error = error.text();
+    }
+    return false;
 }
 
 DbRow DbCursor::row() const

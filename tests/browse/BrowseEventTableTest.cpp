@@ -2,8 +2,11 @@
 // power events, setting changes and the sensor change history, from
 // hand-made rows and from the logs a builder image stored.
 #include "KindTableSupport.h"
+#include "records/BrowseDatasType.h"
 #include "records/SettingItems.h"
+#include "records/clsAlarm.h"
 #include "records/clsSettingChange.h"
+#include "ui/export/DataSampleExport.h"
 #include "ui/panels/browse/BrowseEventTables.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +226,49 @@ TEST_F(EventTables, SettingChangesLatestFirstByStoredDateWithMergedDates)
     EXPECT_EQ(table.rowSpan(0, 1), 2);
     EXPECT_EQ(table.rowSpan(2, 1), firstCount);
     EXPECT_EQ(table.rowSpan(0, 2), 1);
+}
+
+TEST_F(EventTables, HiddenModeShowsPasswordsInTheTableOnlyNeverInFilesOrPages)
+{
+    head(14, 14);
+    QByteArray changed = zeros();
+    changed[kCalPassword] = 0x34;
+    changed[kCalPassword + 1] = 0x12; // 4660
+    insert("Setting_Event",
+           {{"SeqNo", 1}, {"RelNo", 14}, {"ChangeDate", at(2024, 2, 1, 8)}, {"SettingData", image(zeros())}});
+    insert(
+        "Setting_Event",
+        {{"SeqNo", 2}, {"RelNo", 14}, {"ChangeDate", at(2024, 10, 1, 9)}, {"SettingData", image(changed)}});
+    QString why;
+    ASSERT_TRUE(E::ShowSettingTable(table, open(), kModel, 14, &why, PasswordView::Clear))
+        << why.toStdString();
+    const QStringList shown = rowTexts(table, 1);
+    ASSERT_EQ(shown.value(2), QString::fromUtf8("CALパスワード"));
+    EXPECT_EQ(shown.value(3), QStringLiteral("4660")); // in clear on the screen
+    const QStringList filed = E::SettingRowForFiles(*table.gridModel(), 1);
+    EXPECT_EQ(filed, (QStringList{shown[0], shown[1], shown[2], QStringLiteral("****")}));
+    // Rows without a password are carried as shown, the caption row too.
+    for (int r : {0, 2, table.Rows() - 1})
+        EXPECT_EQ(E::SettingRowForFiles(*table.gridModel(), r), rowTexts(table, r)) << r;
+
+    // The export of the table as shown carries the masked form.
+    BrowseDatasType log;
+    log.Types = 14;
+    log.SeqNo = 14;
+    log.setModelName(kModel);
+    DataSampleExport::Source source;
+    source.log = &log;
+    source.summary = summary.gridModel();
+    source.table = table.gridModel();
+    source.hiddenMode = true;
+    const QString text = DataSampleExport::MakeText(source, DataSampleExport::Options{}, &why);
+    ASSERT_FALSE(text.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("CALパスワード\t****")));
+    EXPECT_FALSE(text.contains(QLatin1String("4660")));
+
+    // Without hidden mode the table masks it too.
+    ASSERT_TRUE(E::ShowSettingTable(table, db, kModel, 14, &why));
+    EXPECT_EQ(table.TextMatrix(1, 3), QStringLiteral("****"));
 }
 
 TEST_F(EventTables, SettingLogWithoutRecordsShowsItsHeader)

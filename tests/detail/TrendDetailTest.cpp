@@ -84,7 +84,7 @@ TEST_F(TrendDetail, AlarmMomentReaderValueRules)
     EXPECT_TRUE(path.contains(QStringLiteral("/19/07/al01102030_SN_1_.Das")));
     writeFile(path, momentFile(720, {0.0f, -20000.0f, 1.5f, -10253.0f, 7, 8, 9, 10}, 0b000110));
     AlarmMoment::Readings r;
-    ASSERT_TRUE(AlarmMoment::Read(AppGlobals::DatabasePath, dataFolder, seq, kModel, r));
+    ASSERT_TRUE(AlarmMoment::ReadAlarmMoment(AppGlobals::DatabasePath, dataFolder, seq, kModel, r));
     EXPECT_EQ(r.value, (std::array<float, 6>{-10000.0f, 0.0f, 1.5f, -10253.0f, 7, 8}));
     EXPECT_EQ(r.loFlag, (std::array<int, 6>{0, 1, 1, 0, 0, 0}));
 }

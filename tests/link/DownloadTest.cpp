@@ -563,3 +563,25 @@ TEST_F(PtyDownload, DisconnectMidDownloadFails)
     EXPECT_FALSE(link.DumpFailure().isEmpty());
     EXPECT_EQ(sim.commands().last(), QByteArray("EP,R,0020"));
 }
+
+TEST(ReadBinDump, HandsTheImageToTheCollectionBetweenTheTwoDumpListLines)
+{
+    // A collection whose scan finds nothing usable: the hand-over still
+    // answers true and writes both lines, the start line before the scan.
+    struct Collection {
+        QStringList *events;
+        bool ReadBinaryLog(const QString &path)
+        {
+            *events << QStringLiteral("scan ") + path;
+            return false;
+        }
+    };
+    QStringList events;
+    Collection collection{&events};
+    EXPECT_TRUE(uclZnif::ReadBinDump(QStringLiteral("/data/MORVEX.DAT"), collection,
+                                     [&events](const QString &line) { events << line; }));
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[0].startsWith(QLatin1String("--- Dump List Download Started. ---(")));
+    EXPECT_EQ(events[1], QStringLiteral("scan /data/MORVEX.DAT"));
+    EXPECT_TRUE(events[2].startsWith(QLatin1String("--- Dump List Download Finished. ---(")));
+}

@@ -91,7 +91,7 @@ TEST_F(InstrumentDbTest, LoadNullColumnsGiveTheirDefaults)
     inst.setWarning(0, 42.0f);
     inst.ClearChangeFlags();
     inst.setChange_Warn(1, kFlagTrue); // a flag raised before the call stays raised
-    ASSERT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 7, QStringLiteral("MORVEX")));
+    ASSERT_TRUE(inst.LoadDatabase(ExistingDatabase(), 7, QStringLiteral("MORVEX")));
     EXPECT_EQ(inst.UserID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.StationID(), QString(16, QLatin1Char('-')));
     EXPECT_EQ(inst.SerialNo(), QString(20, QLatin1Char('-')));
@@ -132,7 +132,7 @@ TEST_F(InstrumentDbTest, LoadCopiesTheHeaderOfThatModelOnly)
     insertHeader(db, QStringLiteral("INSERT INTO Log_head (SeqNo, Model, SerialNo) VALUES (?, ?, ?)"),
                  {4, QStringLiteral("Other"), QStringLiteral("NOT ME")});
     clsInstrument inst = sampleInstrument();
-    ASSERT_TRUE(LoadInstrumentDatabase(ExistingDatabase(), inst, 3, QStringLiteral("Model'X")));
+    ASSERT_TRUE(inst.LoadDatabase(ExistingDatabase(), 3, QStringLiteral("Model'X")));
     EXPECT_EQ(inst.UserID(), QStringLiteral("USER"));
     EXPECT_EQ(inst.StationID(), QStringLiteral("STATION"));
     EXPECT_EQ(inst.SerialNo(), QStringLiteral("SN1"));

@@ -10,6 +10,7 @@
 #include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
+#include "support/UnreadableRow.h"
 #include "ui/print/frmPrint.h"
 
 #include <QTemporaryDir>
@@ -202,11 +203,6 @@ TEST(ReportEventLists, FailuresCarryTheirCause)
     db.head(3, 8, QStringLiteral("MORVEX"));
     RecordingSurface s(11000, 15000, 1);
     {
-        // The sensor history table is not part of the schema.
-        frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
-        EXPECT_THROW(report.PrintEventLists(s), ReportError);
-    }
-    {
         frmPrint report(eventRequest(5, 99, QStringLiteral("MORVEX"), db.path));
         EXPECT_THROW(report.PrintEventLists(s), ReportError);
     }
@@ -222,6 +218,60 @@ TEST(ReportEventLists, FailuresCarryTheirCause)
     other.PrintEventLists(t);
     EXPECT_TRUE(t.texts.isEmpty());
     EXPECT_DOUBLE_EQ(t.CurrentY, 1000 + 2 * 220); // the two blank rows
+}
+
+TEST(ReportEventLists, SensorHistoryWithoutItsTablePrintsTheIdentityAndAnEmptyList)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    EventDb db;
+    ASSERT_TRUE(db.ok);
+    // The program never makes the table: the log reads as one without entries.
+    ASSERT_FALSE(db.db.tableExists(QStringLiteral("SensorHistory")));
+    db.head(3, 8, QStringLiteral("MORVEX"));
+    frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
+    RecordingSurface s(11000, 15000, 1);
+    EXPECT_NO_THROW(report.PrintEventLists(s));
+    const RecordedText *serial = s.find(QStringLiteral("Serial No."));
+    ASSERT_NE(serial, nullptr);
+    EXPECT_EQ(s.rowAt(1, serial->y).value(1), QStringLiteral("SN-7"));
+    EXPECT_NE(s.find(QStringLiteral("Last Download")), nullptr);
+    EXPECT_EQ(s.find(QStringLiteral("FullScale")), nullptr); // no list header
+    EXPECT_EQ(s.lines.size(), 1);                            // the rule under Property/Value only
+}
+
+TEST(ReportEventLists, RowTheDatabaseCannotReadFailsThePrintWithItsCause)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    struct Case {
+        int kind;
+        const char *table, *column;
+    };
+    for (const Case &c : {Case{5, "Alarm_Event", "Alarm_Type"}, Case{6, "Trouble_Event", "Alarm_Type"},
+                          Case{7, "Power_Event", "Power_Type"}}) {
+        SCOPED_TRACE(c.table);
+        EventDb db;
+        ASSERT_TRUE(db.ok);
+        db.head(4, c.kind, QStringLiteral("MORVEX"));
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(
+                db.db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, %2) VALUES (?, 4, ?, -1)")
+                               .arg(QLatin1String(c.table), QLatin1String(c.column)),
+                           {i, DbValue::date(OaDate::fromParts(2026, 5, i, 8, 0, 0))}));
+        // The third newest cannot be read: rows 5 and 4 print, then the print fails.
+        ASSERT_TRUE(unreadable::MarkRow(db.db, QString::fromLatin1(c.table), QString::fromLatin1(c.column), 3,
+                                        QStringLiteral("RelNo, Dates, SeqNo")))
+            << db.db.lastError().toStdString();
+        frmPrint report(eventRequest(c.kind, 4, QStringLiteral("MORVEX"), db.path));
+        RecordingSurface s(11000, 15000, 1);
+        try {
+            report.PrintEventLists(s);
+            ADD_FAILURE() << "a list cut short by a database error printed as done";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.cause().contains(QLatin1String("overflow"))) << e.cause().toStdString();
+        }
+        EXPECT_NE(s.find(dateText(OaDate::fromParts(2026, 5, 4, 8, 0, 0))), nullptr);
+        EXPECT_EQ(s.find(dateText(OaDate::fromParts(2026, 5, 2, 8, 0, 0))), nullptr);
+    }
 }
 
 // ---- sheets

@@ -251,4 +251,59 @@ TEST(ReportGridTable, TablesOfEveryKindBreakPagesAndRepeatTheirCaption)
     }
 }
 
+TEST(ReportGridTable, SettingEventsPrintAPasswordShownInClearMasked)
+{
+    // The browse table in hidden mode: the password in clear, its masked
+    // form as the row's data (how the table keeps it).
+    LanguageScope language(modMain::TextLanguage::English);
+    Table t;
+    printtest::fill(t.g, {QStringLiteral("No|Date/Time|Setting|Value"), QStringLiteral("1|d1|CAL|4660"),
+                          QStringLiteral("2|d1|Volume|5")});
+    t.g.setRowData(1, QStringLiteral("****"));
+    frmPrint report(t.request(14));
+    RecordingSurface s(11000, 15000, 1);
+    report.PrintGridTable(s);
+    EXPECT_EQ(s.rowAt(1, s.find(QStringLiteral("CAL"))->y), (QStringList{"1", "d1", "CAL", "****"}));
+    EXPECT_EQ(s.find(QStringLiteral("4660")), nullptr);
+    EXPECT_NE(s.find(QStringLiteral("5")), nullptr);
+}
+
+TEST(ReportGridTable, LastRowEndingInTheBottomFivePercentStartsNoPage)
+{
+    // From y = 3000 on a page 11,000 twips high: two blank rows and the
+    // caption row (220 each) and the rule (30) put the first row at 3690.
+    // Row 30 ends at 3690 + 30 x 220 = 10,290, above 95 % (10,450); row 31
+    // ends at 10,510, below it. As the last row it starts no page that would
+    // hold only the title and the caption row; a 32nd row goes on a new page.
+    LanguageScope language(modMain::TextLanguage::English);
+    for (int kind : {1, 2, 3, 13, 14}) {
+        for (int n : {31, 32}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " rows");
+            const int cols = kind == 14 ? 4 : 10;
+            Table t;
+            QStringList rows{row(cols, QStringLiteral("h"))};
+            for (int i = 1; i <= n; ++i)
+                rows << QStringLiteral("r%1|").arg(i) + row(cols - 1, QStringLiteral("c"));
+            printtest::fill(t.g, rows);
+            frmPrint report(t.request(kind));
+            RecordingSurface s(15000, 11000);
+            s.CurrentY = 3000;
+            report.PrintGridTable(s);
+            const RecordedText *last = s.find(QStringLiteral("r31"));
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->page, 1);
+            EXPECT_DOUBLE_EQ(last->y, 3690 + 30 * 220);
+            EXPECT_DOUBLE_EQ(s.find(QStringLiteral("r30"))->y, 3690 + 29 * 220);
+            if (n == 31) {
+                EXPECT_EQ(s.PageCount, 1);
+                EXPECT_TRUE(s.pageTexts(2).isEmpty());
+            } else {
+                EXPECT_EQ(s.PageCount, 2);
+                EXPECT_EQ(s.find(QStringLiteral("r32"))->page, 2);
+                EXPECT_EQ(s.pageTexts(2).value(0), QStringLiteral("MORVEX Data Logger"));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The calibration report printed to a PDF file through the report printer:
 // every field on the page at its place, the text boxes' line splitting, "1/1".
 #include "PdfWords.h"
+#include "support/LanguageScope.h"
+#include "support/PdfOverlap.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/report/frmCertificate.h"
 
@@ -21,19 +23,40 @@ QString run(int n, char tag)
     return s;
 }
 
-TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
+// The detector's identity of the tests' reports.
+void setIdentity(CertificateFields &f, const char *date, const char *number)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("certificate.pdf");
-    frmCertificate w;
-    CertificateFields f;
-    f.lblDate_val = "2024/03/01";
-    f.lblNumber_val = "0A1B-17";
+    f.lblDate_val = QString::fromUtf8(date);
+    f.lblNumber_val = QString::fromUtf8(number);
     f.lblSerial_val = "SN-0042";
     f.lblManu_val = "SOVAR MELTO";
     f.lblModel_val = "MORVEX";
     f.lblStation_val = "STATION-A";
     f.lblUser_val = "USER-B";
+}
+
+// Prints the report with these fields into an A4 PDF at path, as its Print
+// command does; the printer gives the page's printable area afterwards.
+void printPdf(const CertificateFields &f, QPrinter &printer, const QString &path)
+{
+    frmCertificate w;
+    w.SetFields(f);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ReportRequest request;
+    request.DataType = ReportKind::Certificate;
+    request.frmObj = &w;
+    const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
+    ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+}
+
+TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("certificate.pdf");
+    CertificateFields f;
+    setIdentity(f, "2024/03/01", "0A1B-17");
     f.lblGas = {"CO(ppm)", "H2S(ppm)", "", "CH4(%LEL)", "", ""};
     f.lblGasRange = {"0-500ppm", "0-100.0ppm", "", "0-100%LEL", "", ""};
     f.lblGasCons = {"100ppm", "25.0ppm", "", "50%LEL", "", ""};
@@ -47,17 +70,8 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
     f.txtENV = run(59, 'C') + "XY\r\ntail";                        // 61 characters before the break: 59, 2
     f.txtOBSERV = run(60, 'D') + "\r\nO2\r\nO3\r\nO4\r\nO5\r\nO6"; // 60 whole; five lines
     f.txtEXEC = "Exec-Name";
-    w.SetFields(f);
-
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    ReportRequest request;
-    request.DataType = ReportKind::Certificate;
-    request.frmObj = &w;
-    const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
-    ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+    printPdf(f, printer, path);
 
     const QList<PdfPage> pages = ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -118,6 +132,78 @@ TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
         if (&word != one) {
             EXPECT_LT(word.yMin, one->yMin) << word.text.toStdString();
         }
+    }
+}
+
+TEST(CertificatePdf, SixGasColumnsAndLongCaptionsFitTheirCellsInBothLanguages)
+{
+    struct Case {
+        modMain::TextLanguage language;
+        const char *name, *date, *lab;
+    };
+    const Case cases[] = {
+        {modMain::TextLanguage::English, "certificate-en", "3/11/24", "Gas Lab North"},
+        {modMain::TextLanguage::Japanese, "certificate-jp", "2024/03/11", "東京校正センター"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageScope language(c.language);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".pdf");
+        CertificateFields f;
+        setIdentity(f, c.date, "0a1b2c3d-4e5f-6789-abcd-ef0123456789-12");
+        f.lblGas = {"CH4(%LEL)", "O2(vol%)", "CO(ppm)", "H2S(ppm)", "CO2(vol%)", "SO2(ppm)"};
+        f.lblGasRange = {"0-100%LEL", "0-25.0vol%", "0-500ppm", "0-100.0ppm", "0-5.00vol%", "0-20.0ppm"};
+        f.lblGasCons = {"50%LEL", "20.9vol%", "100ppm", "25.0ppm", "2.50vol%", "10.0ppm"};
+        f.lblGasBefore = {"48%LEL", "20.1vol%", "98ppm", "24.1ppm", "2.41vol%", "9.8ppm"};
+        f.lblGasAfter = f.lblGasCons;
+        f.lblResult = {"PASS", "PASS", "PASS", "FAIL", "PASS", "PASS"};
+        f.txtLABO_NAME = QString::fromUtf8(c.lab);
+        f.txtEXEC = "Exec-Name";
+        QPrinter printer(QPrinter::HighResolution);
+        printPdf(f, printer, path);
+        pdfoverlap::KeepForALook(path, QString::fromLatin1(c.name) + ".pdf");
+
+        const QList<PdfPage> pages = ReadPdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        const PdfPage &page = pages[0];
+        std::vector<pdfoverlap::Box> boxes;
+        for (const PdfWord &word : page.words)
+            boxes.push_back({word.text, word.xMin, word.yMin, word.xMax, word.yMax});
+        EXPECT_EQ(pdfoverlap::Overlaps(boxes), QStringList());
+
+        // Every gas cell a word of its own inside its column; the item
+        // captions end before the first gas column.
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const double W = area.width() * 20 - 2400;
+        const double G = 0.475 * W / 6;
+        auto xOf = [&area](double twips) { return area.left() + twips / 20; };
+        for (int j = 0; j < 6; ++j) {
+            const double left = xOf(1200 + 0.525 * W + j * G), right = xOf(1200 + 0.525 * W + (j + 1) * G);
+            for (const auto *row :
+                 {&f.lblGas, &f.lblGasRange, &f.lblGasCons, &f.lblGasBefore, &f.lblResult}) {
+                const QString text = (*row)[size_t(j)];
+                const PdfWord *word = nullptr;
+                for (const PdfWord &w : page.words)
+                    if (w.text == text && w.centreX() > left && w.centreX() < right)
+                        word = &w;
+                ASSERT_NE(word, nullptr) << text.toStdString() << " in column " << j;
+                EXPECT_GT(word->xMin, left) << text.toStdString();
+                EXPECT_LT(word->xMax, right) << text.toStdString();
+            }
+        }
+        const PdfWord *calibration = nullptr;
+        for (const PdfWord &word : page.words)
+            if (word.text == "calibration" && (!calibration || word.xMax > calibration->xMax))
+                calibration = &word;
+        ASSERT_NE(calibration, nullptr);
+        EXPECT_LT(calibration->xMax, xOf(1200 + 0.525 * W));
+        for (const char *caption : {"ENVIRONMENTAL", "CONDITIONS", "TRACEABILITY", "Manufacturer"}) {
+            const PdfWord *word = page.find(QString::fromLatin1(caption));
+            ASSERT_NE(word, nullptr) << caption;
+        }
+        // The row captions stay left of the heavy label column divider.
+        EXPECT_LT(page.find("CONDITIONS")->xMax, xOf(1200 + 0.3 * W));
+        EXPECT_GT(page.find("ENVIRONMENTAL")->xMin, xOf(1200));
     }
 }
 

@@ -6,7 +6,9 @@
 #include "PdfWords.h"
 #include "ReportFixture.h"
 #include "records/clsHistory.h"
+#include "shared/modMainLocale.h"
 #include "support/ExistingDatabase.h"
+#include "support/LocaleScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseHistoryTables.h"
 #include "ui/report/CertificateFill.h"
@@ -138,8 +140,9 @@ TEST_F(CertificateReportTest, GroupWithSomeGasesCalibratedShowsTheirColumnsOnly)
     EXPECT_EQ(command.Run(context(kOlder)), CertificateCommand::Outcome::Closed);
     const CertificateFields &f = command.shown;
     EXPECT_EQ(f.lblDate_val, CertificateFill::IssueDate(browse.TextMatrix(kOlder - 1, 1)));
-    EXPECT_FALSE(f.lblDate_val.contains(' '));
-    EXPECT_FALSE(f.lblDate_val.isEmpty());
+    // The date part of the table's date and time, whatever blanks it holds.
+    EXPECT_TRUE(browse.TextMatrix(kOlder - 1, 1).startsWith(f.lblDate_val + ' '));
+    EXPECT_GE(f.lblDate_val.size(), 6);
     EXPECT_EQ(f.lblSerial_val, "SN-0042");
     EXPECT_EQ(f.lblStation_val, "STATION A");
     EXPECT_EQ(f.lblUser_val, "USER B");
@@ -181,6 +184,33 @@ TEST_F(CertificateReportTest, DateCellWithoutTimeIsTheIssueDateWhole)
     browse.setTextMatrix(kOlder - 1, 1, " 2024/03/01 09:15"); // a blank first: the whole text
     command.Run(context(kOlder));
     EXPECT_EQ(command.shown.lblDate_val, " 2024/03/01 09:15");
+}
+
+TEST_F(CertificateReportTest, IssueDateIsTheWholeDateInEveryLocalesOrder)
+{
+    // The table's date cell is the general date of the calibration; the issue
+    // date is its date part, read through the locale's own date form.
+    struct Case {
+        QLocale locale;
+        const char *date;
+    };
+    const Case cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "3/1/24"},
+                          {QLocale(QLocale::English, QLocale::UnitedKingdom), "01/03/2024"},
+                          {QLocale::c(), "1 Mar 2024"},
+                          {QLocale(QLocale::Japanese, QLocale::Japan), "2024/03/01"},
+                          {QLocale(QLocale::German, QLocale::Germany), "01.03.24"}};
+    for (const Case &c : cases) {
+        LocaleScope locale(c.locale);
+        for (const QTime time : {QTime(9, 15, 0), QTime(0, 0, 0), QTime(19, 5, 30)}) {
+            const QString cell = modMain::FormatDateTimeText(
+                OaDate::fromParts(2024, 3, 1, time.hour(), time.minute(), time.second()),
+                QStringLiteral("General Date"));
+            SCOPED_TRACE(cell.toStdString());
+            browse.setTextMatrix(kOlder - 1, 1, cell);
+            command.Run(context(kOlder));
+            EXPECT_EQ(command.shown.lblDate_val, QString::fromUtf8(c.date)) << c.locale.name().toStdString();
+        }
+    }
 }
 
 TEST_F(CertificateReportTest, ClosedReportsStoreNothingAndShowTheSameNumber)

@@ -34,7 +34,11 @@ QStringList blockEntries(const Patches &both, const Patches &oldOnly, const Patc
 TEST(SettingChannelBlocks, EveryFieldAgainstAllF)
 {
     const QStringList all = Entries(AllF(), SettingImage(0x00).text(), kBlocks);
-    ASSERT_EQ(all.size(), 210);
+    // Every field but the six maintenance dates: FF and 00 bytes both make
+    // no date, so those compare alike.
+    ASSERT_EQ(all.size(), 204);
+    for (const QString &entry : all)
+        EXPECT_FALSE(entry.startsWith(t("メンテお知らせ用日時"))) << entry.toStdString();
     EXPECT_EQ(all.first(), t("★ガス有効フラグ0\t0"));
     // The last block stops at its span cylinders; the wide settings follow.
     EXPECT_EQ(all.indexOf(t("SPANシリンダーLO5\t0")) + 1, all.indexOf(t("代替調整ONOFF6\t0")));
@@ -108,10 +112,15 @@ TEST(SettingChannelBlocks, InstrumentWideItems)
          {},
          {{432, {1}}, {425, {1, 0}}},
          {t("換算係数(100倍)#0\t1"), t("PIDセンサタイプ#2\t1")}},
+        // Dates are compared as dates: two invalid ones are the same missing date.
         {"two invalid dates",
          {{381, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}},
          {{381, {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE}}},
-         {t("メンテお知らせ用日時1\t") + modMain::GeneralDateText(OaDate::missing())}},
+         {}},
+        {"an invalid month and an invalid hour",
+         {{387, {0x17, 0x0D, 0x05, 0x0A, 0x1E, 0x00}}},
+         {{387, {0x17, 0x01, 0x05, 0x19, 0x1E, 0x00}}},
+         {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(blockEntries({}, c.oldOnly, c.newOnly), c.expected) << c.what;
@@ -127,8 +136,11 @@ TEST(SettingChannelBlocks, PasswordNumbers)
         std::vector<int> word;
         const char *clear;
     };
-    const Case cases[] = {
-        {{7, 0}, "0007"}, {{0xE7, 0x03}, "0999"}, {{0x39, 0x30}, "2345"}, {{0x0F, 0x27}, "9999"}};
+    // The number is an unsigned word (low byte first), shown as its last four
+    // digits: FF FF is 65535, 00 80 is 32768.
+    const Case cases[] = {{{7, 0}, "0007"},       {{0xE7, 0x03}, "0999"},       {{0x39, 0x30}, "2345"},
+                          {{0x0F, 0x27}, "9999"}, {{0x10, 0x27}, "0000"},       {{0x00, 0x80}, "2768"},
+                          {{0xFF, 0xFF}, "5535"}, {{0x39, 0x30 + 0x80}, "5113"}};
     for (const Case &c : cases) {
         EXPECT_EQ(blockEntries({}, {}, {{439, c.word}}, PasswordView::Clear),
                   QStringList{t("ユーザーパスワード番号\t") + QString::fromLatin1(c.clear)});

@@ -1,5 +1,7 @@
 #include "shared/LogDatabase.h"
 
+#include "support/UnreadableRow.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,6 +175,49 @@ TEST_F(LogDatabaseTest, CursorReadsRowByRow)
     DbCursor bad = db.cursor(QStringLiteral("SELECT * FROM Missing"));
     EXPECT_FALSE(bad.ok());
     EXPECT_FALSE(bad.next());
+}
+
+TEST_F(LogDatabaseTest, RowTheEngineCannotReadEndsEveryWalkWithItsCause)
+{
+    LogDatabase db;
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("CREATE TABLE E (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Code INTEGER)")));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO E VALUES (?, 7, ?)"), {i, -10000 - i}));
+    ASSERT_TRUE(unreadable::MarkRow(db, QStringLiteral("E"), QStringLiteral("Code"), 3,
+                                    QStringLiteral("RelNo, SeqNo")))
+        << db.lastError().toStdString();
+    const QString sql = QStringLiteral("SELECT SeqNo, Code FROM E WHERE RelNo = ? ORDER BY SeqNo");
+
+    // The cursor: the rows before the unreadable one, then an error, not an end.
+    DbCursor c = db.cursor(sql, {7});
+    ASSERT_TRUE(c.ok()) << c.lastError().toStdString();
+    QList<qint64> seen;
+    while (c.next())
+        seen << c.value(0).toLongLong();
+    EXPECT_EQ(seen, (QList<qint64>{1, 2}));
+    EXPECT_FALSE(c.ok());
+    EXPECT_TRUE(c.lastError().contains(QLatin1String("overflow"))) << c.lastError().toStdString();
+    EXPECT_FALSE(c.next());
+
+    // The native reader and the whole-result reads say the same.
+    DbReader r = db.reader(sql, {7});
+    seen.clear();
+    while (r.next())
+        seen << r.toInt64(0);
+    EXPECT_EQ(seen, (QList<qint64>{1, 2}));
+    EXPECT_FALSE(r.ok());
+    QList<DbRow> rows;
+    EXPECT_FALSE(db.select(sql, {7}, rows));
+    EXPECT_TRUE(db.lastError().contains(QLatin1String("overflow")));
+
+    // A walk that ends before the unreadable row is whole.
+    DbCursor before =
+        db.cursor(QStringLiteral("SELECT SeqNo FROM E WHERE RelNo = ? AND SeqNo < 3 ORDER BY SeqNo"), {7});
+    while (before.next()) {
+    }
+    EXPECT_TRUE(before.ok());
 }
 
 TEST_F(LogDatabaseTest, IntrospectionIgnoresCase)

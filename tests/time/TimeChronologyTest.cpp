@@ -2,6 +2,7 @@
 
 #include "records/TimeChronology.h"
 #include "shared/modGasCommonCodes.h"
+#include "support/UnreadableRow.h"
 #include "time/TimeFixture.h"
 
 using namespace TimeChronology;
@@ -187,6 +188,51 @@ TEST_F(ChronologyTest, AFailingQueryGivesNoRowsAndItsReason)
     EXPECT_FALSE(Build(db, QStringLiteral("SN1"), rows, &why));
     EXPECT_TRUE(rows.empty());
     EXPECT_FALSE(why.isEmpty());
+}
+
+// Power events and interval events of one serial number, four of each,
+// stored in turn: detail rows 3 and 4 are the second power event and the
+// second interval event, head 2 the interval trend.
+class UnreadableChronologyTest : public ChronologyTest {
+protected:
+    void SetUp() override
+    {
+        ChronologyTest::SetUp();
+        const qint64 on = head("SN1", 7, "2024-01-01 00:00:00");
+        const qint64 trend = head("SN1", 1, "2024-01-01 00:00:00", {}, {{"HC", "%LEL"}});
+        for (int d = 1; d <= 4; ++d) {
+            power(on, QStringLiteral("2024-05-0%1 08:00:00").arg(d), true);
+            intervalEvent(trend, QStringLiteral("2024-05-0%1 09:00:00").arg(d), {-10001});
+        }
+    }
+    // A row the engine refuses part way is a failure with the engine's cause,
+    // never the end of the kind's rows.
+    void expectBuildFails(const char *table, const char *column, qint64 row, const char *order)
+    {
+        ASSERT_TRUE(unreadable::MarkRow(db, QString::fromLatin1(table), QString::fromLatin1(column), row,
+                                        QString::fromLatin1(order)))
+            << db.lastError().toStdString();
+        std::vector<Row> rows;
+        QString why;
+        EXPECT_FALSE(Build(db, QStringLiteral("SN1"), rows, &why));
+        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(why.contains(QLatin1String("overflow"))) << why.toStdString();
+    }
+};
+
+TEST_F(UnreadableChronologyTest, InADetailWalk)
+{
+    expectBuildFails("Power_Event", "Power_Type", 3, "RelNo, Dates, SeqNo");
+}
+
+TEST_F(UnreadableChronologyTest, InTheIntervalEvents)
+{
+    expectBuildFails("Interval_Event", "Gas1Event", 4, "RelNo, Datetimes, SeqNo");
+}
+
+TEST_F(UnreadableChronologyTest, InTheHeadWalk)
+{
+    expectBuildFails("Log_head", "Types", 2, "SerialNo, SeqNo");
 }
 
 TEST(TroubleCodes, ExactlyTheFailureAndStateCodes)

@@ -137,7 +137,7 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     m_copy.setChange_FlowLevel(kFlagFalse);
     m_copy.setChange_pressOffset(kFlagFalse);
     fillSettingsGrid();
-    fillNameLists();
+    FillNameLists();
     modMain::ApplyAppFont(this);
     layoutWindow();
     SSTab1->setCurrentIndex(1);
@@ -273,7 +273,7 @@ void frmFsDialog::fillNameList(VsGrid *grid, List list)
     grid->FitColumnsToTexts();
 }
 
-void frmFsDialog::fillNameLists()
+void frmFsDialog::FillNameLists()
 {
     fillNameList(vfgStation, List::Station);
     fillNameList(vfgUser, List::User);

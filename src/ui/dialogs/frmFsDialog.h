@@ -61,7 +61,7 @@ private:
     void buildMapping(QWidget *tab);
     void buildLists(QWidget *tab);
     void fillSettingsGrid();
-    void fillNameLists();
+    void FillNameLists();
     void fillNameList(VsGrid *grid, NameListRules::List list);
     void readSettingsGrid();
     void markName(VsGrid *grid, int row);

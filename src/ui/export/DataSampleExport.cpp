@@ -17,6 +17,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGridModel.h"
+#include "ui/panels/browse/BrowseEventTables.h"
 
 #include <QDate>
 #include <QLocale>
@@ -535,6 +536,8 @@ bool writeEvents(int types, const Source &source, Out &out)
         if (!out.line(cells))
             return false;
     }
+    if (!rows.ok())
+        return out.fail(rows.lastError());
     return true;
 }
 
@@ -563,6 +566,8 @@ bool writeSensorHistory(const Source &source, Out &out)
                        RV::toText(rows.value(1)), RV::toText(rows.value(2)), RV::toText(rows.value(3))}))
             return false;
     }
+    if (!rows.ok())
+        return out.fail(rows.lastError());
     return true;
 }
 
@@ -578,7 +583,7 @@ bool writeSettingChanges(const Source &source, Out &out)
     out.empty();
     const VsGridModel &t = *source.table;
     for (int r = 0; r < t.Rows(); ++r)
-        if (!out.line({t.TextMatrix(r, 0), t.TextMatrix(r, 1), t.TextMatrix(r, 2), t.TextMatrix(r, 3)}))
+        if (!out.line(BrowseEventTables::SettingRowForFiles(t, r)))
             return false;
     return true;
 }

@@ -101,13 +101,23 @@ void frmPrint::PrintEventLists(ReportSurface &s)
     };
     const ListKind &list = lists[kind - 5];
 
+    // The program never makes the sensor history table: without it the log
+    // has no rows, and its identity block is the whole report.
+    if (kind == 8 && !db.tableExists(QLatin1String(list.table))) {
+        if (!db.lastError().isEmpty())
+            throw ReportError(db.lastError());
+        return;
+    }
     DbCursor rows = db.cursor(
         QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(QLatin1String(list.table)),
         {relNo});
     if (!rows.ok())
         throw ReportError(rows.lastError());
-    if (!rows.next())
+    if (!rows.next()) {
+        if (!rows.ok())
+            throw ReportError(rows.lastError());
         return;
+    }
 
     auto header = [&] {
         if (list.headerAlign.front() == -1) {
@@ -157,7 +167,7 @@ void frmPrint::PrintEventLists(ReportSurface &s)
         }
         PrintRow(s, cells);
         more = rows.next();
-        if (!more && !rows.lastError().isEmpty())
+        if (!more && !rows.ok())
             throw ReportError(rows.lastError());
         if (more && s.CurrentY > 0.95 * s.ScaleHeight()) {
             s.NewPage();

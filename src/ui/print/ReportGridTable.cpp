@@ -8,6 +8,7 @@
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "ui/grid/VsGridModel.h"
+#include "ui/panels/browse/BrowseEventTables.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
 
@@ -138,6 +139,9 @@ void frmPrint::PrintGridTable(ReportSurface &s)
             for (int k = 0; k <= channels; ++k)
                 ColStop[size_t(5 + k)] = double(float(w * (0.5 + 0.5 * k / channels)));
         }
+        // User IDs, station IDs and gas headers with their full scales are
+        // wider than these columns in every language: they are fitted.
+        FitCells = true;
         caption = [&, lastCol] { PrintGridRow(s, g, 0, 0, lastCol); };
         dataAlign = [this] {
             SetAlign(1);
@@ -157,7 +161,7 @@ void frmPrint::PrintGridTable(ReportSurface &s)
             PrintRow(s, rowTexts(g, 0, 0, 3));
         };
         dataAlign = codes;
-        dataRow = [&](int r) { PrintRow(s, rowTexts(g, r, 0, 3)); };
+        dataRow = [&](int r) { PrintRow(s, BrowseEventTables::SettingRowForFiles(g, r)); };
         break;
     }
     case 16: {
@@ -214,4 +218,5 @@ void frmPrint::PrintGridTable(ReportSurface &s)
             captionBlock();
         }
     }
+    FitCells = false;
 }

@@ -7,6 +7,25 @@
 
 #include <cmath>
 
+void ReportSurface::FitFontTo(const QString &text, double room, double smallestPoints)
+{
+    constexpr double kStep = 0.25;
+    QFont font = Font();
+    const double nominal = font.pointSizeF();
+    double width = TextWidth(text);
+    while (width > room && font.pointSizeF() - kStep >= smallestPoints) {
+        font.setPointSizeF(font.pointSizeF() - kStep);
+        SetFont(font);
+        const double smaller = TextWidth(text);
+        if (smaller >= width) {
+            font.setPointSizeF(nominal);
+            SetFont(font);
+            return;
+        }
+        width = smaller;
+    }
+}
+
 void ReportSurface::SetFontName(const QString &name)
 {
     QFont f = Font();

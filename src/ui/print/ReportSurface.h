@@ -42,6 +42,12 @@ public:
 
     virtual double TextWidth(const QString &text) const = 0;
     virtual double TextHeight(const QString &text) const = 0;
+    // Makes the current font smaller, a quarter point at a time and not
+    // below `smallestPoints`, until the text is at most `room` twips wide, so
+    // that a long text stays inside a column of fixed width instead of
+    // running into its neighbour. The caller sets the font back afterwards.
+    // A surface whose text widths do not follow the font keeps its size.
+    void FitFontTo(const QString &text, double room, double smallestPoints = 4);
 
     // Draws the text with its top left corner at the print position; CurrentX
     // then stands at the text's end. With a line end CurrentX returns to 0 and

@@ -18,6 +18,8 @@ ReportError::ReportError(const QString &cause) : std::runtime_error(cause.toStdS
 
 namespace {
 constexpr int kMaxCells = 12;
+// Room kept between a fitted cell's text and its neighbour's, twips.
+constexpr double kCellGap = 40;
 
 // Numeric as the alignment codes test it: a plain number in the locale's
 // form (or with "." as the decimal point); dates, words and dashes are not.
@@ -183,11 +185,16 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
     }
     s.CurrentX = ColStop[0];
     const double top = s.CurrentY;
+    const QFont font = s.Font();
     for (int i = 0; i < cells.size(); ++i) {
         const QString &text = cells[i];
+        if (FitCells && size_t(i) + 1 < ColStop.size())
+            s.FitFontTo(text, ColStop[size_t(i) + 1] - ColStop[size_t(i)] - kCellGap);
         s.CurrentX = CellX(i, s.TextWidth(text), text);
         s.CurrentY = top;
         s.Print(text);
+        if (s.Font() != font)
+            s.SetFont(font);
     }
     s.CurrentY = top + h;
     if (!savedStops.empty()) {

@@ -39,6 +39,11 @@ public:
     // sets the stops it needs; the others keep what was there before.
     std::vector<double> ColStop = std::vector<double>(13, 0.0);
     std::vector<int> ColAlign = std::vector<int>(12, 0);
+    // Cells whose text is wider than the cell print in a smaller font that
+    // fits it: for tables whose fixed columns hold long captions (the leak
+    // check's user and gas headers). Off where a text spills into an empty
+    // neighbour cell by design (labels of the identity blocks).
+    bool FitCells = false;
     // The report window's own font face and size (the application's default font).
     QString FontName;
     double FontSize = 9;

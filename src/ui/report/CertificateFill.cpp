@@ -3,11 +3,38 @@
 #include "shared/modMainLocale.h"
 #include "ui/grid/VsGridModel.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
 namespace CertificateFill {
 
 namespace {
 // The table's mark of a sensor whose life warning was set.
 const QString kLifeMark = QStringLiteral(" !");
+
+// The date part of a general date text (the short date, or the short date, a
+// blank and the time), read back through the locale's own forms whatever the
+// order of day, month and year and whatever blanks the date holds, given as
+// the locale's short date; empty when the text does not read as one.
+QString generalDatePart(const QString &generalText)
+{
+    const QLocale locale;
+    const QString dateFormat = modMain::GetLocaleText(modMain::kLocaleShortDate);
+    const QString timeFormat = modMain::GetLocaleText(modMain::kLocaleTimeFormat);
+    const auto shortDate = [&](const QDate &day) { return locale.toString(day, QLocale::ShortFormat); };
+    if (const QDate day = locale.toDate(generalText, dateFormat); day.isValid())
+        return shortDate(day);
+    // A date of some locales holds blanks itself ("11 Mar 2024"): the time
+    // begins at whichever blank leaves a date before it and a time after it.
+    for (qsizetype blank = generalText.indexOf(QLatin1Char(' ')); blank >= 0;
+         blank = generalText.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate day = locale.toDate(generalText.left(blank), dateFormat);
+        if (day.isValid() && locale.toTime(generalText.mid(blank + 1), timeFormat).isValid())
+            return shortDate(day);
+    }
+    return {};
+}
 } // namespace
 
 std::optional<qint64> RecordNumber(const VsGridModel &browse, int beforeRow)
@@ -21,6 +48,9 @@ std::optional<qint64> RecordNumber(const VsGridModel &browse, int beforeRow)
 
 QString IssueDate(const QString &dateCell)
 {
+    const QString date = generalDatePart(dateCell);
+    if (!date.isEmpty())
+        return date;
     const qsizetype blank = dateCell.indexOf(QLatin1Char(' '));
     return blank >= 1 ? dateCell.left(blank) : dateCell;
 }

@@ -32,8 +32,11 @@ inline constexpr int kRecordColumn = 10;
 // none when the cell holds no whole number of at least 1.
 std::optional<qint64> RecordNumber(const VsGridModel &browse, int beforeRow);
 
-// The issue date of a date cell: the text before its first blank when that
-// blank is not the first character, else the whole text.
+// The issue date of a date cell: the date part of the table's general date
+// text, read through the locale's date form whatever its order and blanks
+// ("11 Mar 2024 07:41:50" gives "11 Mar 2024"). A cell that does not read as
+// a date gives the text before its first blank when that blank is not the
+// first character, else the whole text.
 QString IssueDate(const QString &dateCell);
 
 // The GAS and Range texts of a gas header: "CH4(100%LEL)" gives "CH4(%LEL)"

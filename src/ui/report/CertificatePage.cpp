@@ -19,11 +19,21 @@ constexpr int kThin = 1;
 constexpr double kMargin = 1200;
 constexpr double kGap = 50;    // from a row's top to its text
 constexpr double kIndent = 40; // from a column's edge to its text
+// The smallest size a text is made to fit its cell with.
+constexpr double kSmallestPoints = 4;
 
 // The page's geometry from the printable width and the row height.
 struct Geometry {
     double L = kMargin, W = 0, R = 0, T = 0, G = 0;
     double labelCentre() const { return L + 0.15 * W; }
+    // Room for a text in a cell of the given width: an indent on either side.
+    static double room(double cellWidth) { return cellWidth - 2 * kIndent; }
+    double labelRoom() const { return room(0.3 * W); }
+    double valueRoom() const { return room(0.7 * W); }
+    double itemRoom() const { return room(itemEnd() - valueLeft()); }
+    double detectorCaptionRoom() const { return room(detectorValue() - valueLeft()); }
+    double detectorValueRoom() const { return room(right() - detectorValue()); }
+    double gasRoom() const { return room(G); }
     double valueLeft() const { return L + 0.3 * W; }
     double valueCentre() const { return L + 0.65 * W; }
     double detectorValue() const { return L + 0.45 * W; }
@@ -52,6 +62,23 @@ private:
     void valueFont() { font(9, false); }
     void gasFont() { font(7, false); }
 
+    // A text that does not fit its cell is printed smaller (the page's
+    // columns stay where they are): a range with its unit, a long caption or
+    // another language's text no longer runs into the cell beside it. The
+    // next font() call puts the size back.
+    void fitTo(const QString &text, double room) { s.FitFontTo(text, room, kSmallestPoints); }
+    // A text left at x in a cell whose room for it is `room`.
+    void fittedAt(double x, double y, const QString &text, double room)
+    {
+        fitTo(text, room);
+        at(x, y, text);
+    }
+    void fittedCentredAt(double cx, double y, const QString &text, double room)
+    {
+        fitTo(text, room);
+        centredAt(cx, y, text);
+    }
+
     void at(double x, double y, const QString &text)
     {
         s.CurrentX = x;
@@ -64,8 +91,12 @@ private:
     {
         centredAt(cx, cy - s.TextHeight(text) / 2, text);
     }
-    void rowLabel(const QString &text, double y) { centredAt(g.labelCentre(), y, text); }
-    void rowLabelOn(const QString &text, double cy) { centredOn(g.labelCentre(), cy, text); }
+    void rowLabel(const QString &text, double y) { fittedCentredAt(g.labelCentre(), y, text, g.labelRoom()); }
+    void rowLabelOn(const QString &text, double cy)
+    {
+        fitTo(text, g.labelRoom());
+        centredOn(g.labelCentre(), cy, text);
+    }
 
     void line(double x1, double y1, double x2, double y2, int width)
     {
@@ -78,10 +109,11 @@ private:
     // One line of a text box at its top y, left or centred as the option says.
     void boxLine(const QString &text, double y)
     {
+        valueFont();
         if (f.optLeft)
-            at(g.valueLeft() + kIndent, y, text);
+            fittedAt(g.valueLeft() + kIndent, y, text, g.valueRoom());
         else
-            centredAt(g.valueCentre(), y, text);
+            fittedCentredAt(g.valueCentre(), y, text, g.valueRoom());
     }
     // A text box of its row: a single line at its place (top, or centre when
     // singleCentred), else its lines at the box's line places.
@@ -89,6 +121,7 @@ private:
     {
         const Segments seg = Split(text, boxLines);
         if (seg.single) {
+            fitTo(text, g.valueRoom());
             const double y = singleCentred ? singleY - s.TextHeight(text) / 2 : singleY;
             boxLine(text, y);
             return;
@@ -127,7 +160,7 @@ void Page::run()
     labelFont();
     rowLabel(f.Label2[0], top + kGap);
     valueFont();
-    centredAt(g.valueCentre(), top + kGap, f.lblDate_val);
+    fittedCentredAt(g.valueCentre(), top + kGap, f.lblDate_val, g.valueRoom());
     top += R;
     fullRule(top);
 
@@ -151,7 +184,7 @@ void Page::run()
     labelFont();
     rowLabel(f.Label2[3], top + kGap + R / 2);
     valueFont();
-    centredAt(g.valueCentre(), top + kGap + R / 2, f.lblNumber_val);
+    fittedCentredAt(g.valueCentre(), top + kGap + R / 2, f.lblNumber_val, g.valueRoom());
     top += 2 * R;
     fullRule(top);
 
@@ -163,9 +196,9 @@ void Page::run()
                                f.lblUser_val};
     for (int i = 0; i < 5; ++i) {
         itemFont();
-        at(g.valueLeft() + kIndent, top + kGap, f.Label3[size_t(i)]);
+        fittedAt(g.valueLeft() + kIndent, top + kGap, f.Label3[size_t(i)], g.detectorCaptionRoom());
         valueFont();
-        at(g.detectorValue() + kIndent, top + kGap, values[i]);
+        fittedAt(g.detectorValue() + kIndent, top + kGap, values[i], g.detectorValueRoom());
         top += R;
         if (i < 4)
             valueRule(top);
@@ -196,17 +229,21 @@ void Page::run()
     for (int j = 0; j < CertificateFields::kGasColumns; ++j)
         line(g.gasLeft(j), top, g.gasLeft(j), top + 6 * R, kThin);
     itemFont();
-    centredAt(g.valueLeft() + 0.225 * g.W / 2, top + kGap, f.Label4[0]);
-    for (int i = 1; i < 6; ++i)
-        at(g.valueLeft() + kIndent, top + i * R + kGap, f.Label4[size_t(i)]);
-    gasFont();
+    fittedCentredAt(g.valueLeft() + 0.225 * g.W / 2, top + kGap, f.Label4[0], g.itemRoom());
+    for (int i = 1; i < 6; ++i) {
+        itemFont();
+        fittedAt(g.valueLeft() + kIndent, top + i * R + kGap, f.Label4[size_t(i)], g.itemRoom());
+    }
     const CertificateFields::GasRow *items[6] = {&f.lblGas,       &f.lblGasRange, &f.lblGasCons,
                                                  &f.lblGasBefore, &f.lblGasAfter, &f.lblResult};
     for (int j = 0; j < CertificateFields::kGasColumns; ++j) {
         const size_t k = size_t(j);
-        centredAt(g.gasLeft(j) + g.G / 2, top + kGap, (*items[0])[k]);
-        for (int i = 1; i < 6; ++i)
-            at(g.gasLeft(j) + kIndent, top + i * R + kGap, (*items[i])[k]);
+        gasFont();
+        fittedCentredAt(g.gasLeft(j) + g.G / 2, top + kGap, (*items[0])[k], g.gasRoom());
+        for (int i = 1; i < 6; ++i) {
+            gasFont();
+            fittedAt(g.gasLeft(j) + kIndent, top + i * R + kGap, (*items[i])[k], g.gasRoom());
+        }
     }
     for (int i = 1; i < 6; ++i)
         valueRule(top + i * R);
@@ -236,12 +273,14 @@ void Page::run()
     line(divider, top, divider, top + 3 * R, kHeavy);
     line(divider, top + 2 * R, g.right(), top + 2 * R, kThin);
     valueFont();
+    const double executorRoom = Geometry::room(g.right() - divider);
     if (f.optLeft)
-        at(divider + kIndent, top + 2 * R + kGap, f.txtEXEC);
+        fittedAt(divider + kIndent, top + 2 * R + kGap, f.txtEXEC, executorRoom);
     else
-        centredAt(divider + 2.5 * g.G, top + 2 * R + kGap, f.txtEXEC);
+        fittedCentredAt(divider + 2.5 * g.G, top + 2 * R + kGap, f.txtEXEC, executorRoom);
 
     // The page number just below the executor row.
+    valueFont();
     centredAt(g.L + g.W / 2, g.T + 33.4 * R + kGap, QStringLiteral("1/1"));
 }
 

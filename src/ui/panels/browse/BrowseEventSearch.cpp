@@ -63,6 +63,12 @@ bool FindAlarmTrend(LogDatabase &db, const Query &q, qint64 &found, QString *err
             found = rows.value(0).toLongLong();
         }
     }
+    if (!rows.ok()) {
+        found = -1;
+        if (error)
+            *error = rows.lastError();
+        return false;
+    }
     return true;
 }
 

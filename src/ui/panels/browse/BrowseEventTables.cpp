@@ -125,7 +125,8 @@ bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &mo
     return true;
 }
 
-bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint64 seqNo, QString *error)
+bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint64 seqNo, QString *error,
+                      PasswordView passwords)
 {
     P::startTable(table, 4, 1,
                   {LoadResText(5620), LoadResText(5621), QStringLiteral("Setting"), QStringLiteral("Value")});
@@ -152,7 +153,8 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
 
     // The rows of each record, in the decoder's order.
     struct Change {
-        QString date, name, value;
+        QString date;
+        SettingChange change;
     };
     std::vector<std::vector<Change>> byRecord;
     byRecord.reserve(size_t(records.size()));
@@ -162,18 +164,12 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
         const QString image = cellText(records[k], QStringLiteral("SettingData"));
         if (k == 0)
             previous = QString(image.size(), QLatin1Char('F')); // the first record against an all-FF image
-        QStringList items;
-        qint16 count = 0;
-        clsSettingChange::getChangeData(previous, image, items, count, PasswordView::Masked);
+        const QList<SettingChange> items = clsSettingChange::Changes(previous, image);
         const QString date = DateText(DbValue::toDate(records[k].value(QStringLiteral("ChangeDate"))));
         std::vector<Change> changes;
-        changes.reserve(size_t(count));
-        for (int j = 0; j < count && j < items.size(); ++j) {
-            const QString &item = items[j];
-            const qsizetype tab = item.indexOf(QLatin1Char('\t'));
-            changes.push_back(tab < 0 ? Change{date, item, QString()}
-                                      : Change{date, item.left(tab), item.mid(tab + 1)});
-        }
+        changes.reserve(size_t(items.size()));
+        for (const SettingChange &item : items)
+            changes.push_back(Change{date, item});
         total += int(changes.size());
         byRecord.push_back(std::move(changes));
         previous = image;
@@ -186,7 +182,12 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
     int r = 1;
     for (auto rec = byRecord.crbegin(); rec != byRecord.crend(); ++rec) {
         for (const Change &c : *rec) {
-            grid.setRowTexts(r, 0, {QString::number(r), c.date, c.name, c.value});
+            grid.setRowTexts(r, 0,
+                             {QString::number(r), c.date, c.change.name, c.change.shownValue(passwords)});
+            // A password shown in clear keeps its masked form beside it: that
+            // is what an export or a print of the table carries.
+            if (c.change.secret && passwords == PasswordView::Clear)
+                grid.setRowData(r, c.change.shownValue(PasswordView::Masked));
             ++r;
         }
     }
@@ -201,6 +202,17 @@ bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint
     }
     finish();
     return true;
+}
+
+QStringList SettingRowForFiles(const VsGridModel &table, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < kSettingColumns; ++c)
+        texts << table.TextMatrix(row, c);
+    const QVariant masked = table.RowData(row);
+    if (row > 0 && masked.typeId() == QMetaType::QString)
+        texts[kSettingValueColumn] = masked.toString();
+    return texts;
 }
 
 bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, const QString &model,

@@ -9,11 +9,15 @@
 // A fill that cannot read the database leaves the table with its header row
 // and returns false with the reason.
 
+#include "records/clsSettingChange.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class LogDatabase;
 class VsGrid;
+class VsGridModel;
 
 namespace BrowseEventTables {
 
@@ -35,9 +39,16 @@ bool ShowEventTable(VsGrid &table, LogDatabase &db, int types, const QString &mo
 
 // Setting changes: one row per changed setting, the latest change first (by
 // the stored change date), rows of one change under one merged date cell.
-// Passwords are masked: the export and the print copy this grid as shown.
+// Passwords are masked unless `passwords` shows them in clear (hidden mode);
+// a row that shows one in clear keeps its masked form as the row's data.
 bool ShowSettingTable(VsGrid &table, LogDatabase &db, const QString &model, qint64 seqNo,
-                      QString *error = nullptr);
+                      QString *error = nullptr, PasswordView passwords = PasswordView::Masked);
+// Columns of the setting table: number, date, setting, value.
+inline constexpr int kSettingColumns = 4;
+inline constexpr int kSettingValueColumn = 3;
+// The texts of a row of the setting table as exports and prints carry them:
+// a password is always masked there, however the table shows it.
+QStringList SettingRowForFiles(const VsGridModel &table, int row);
 
 // Sensor change history: its summary (serial number, user ID, last
 // download) and its entries, newest first. A database without the

@@ -501,7 +501,8 @@ void BrowseLoader::showKindTable(int types, VsGrid &table, VsGrid &summary)
     const QString model = log.ModelName();
     bool filled = false;
     if (types == K::SettingChanges)
-        filled = BrowseEventTables::ShowSettingTable(table, db, model, log.SeqNo, &why);
+        filled = BrowseEventTables::ShowSettingTable(table, db, model, log.SeqNo, &why,
+                                                     HiddenMode ? PasswordView::Clear : PasswordView::Masked);
     else if (types == K::SensorHistory)
         filled = BrowseEventTables::ShowSensorHistoryTable(table, summary, db, model, log.SeqNo, &why);
     else

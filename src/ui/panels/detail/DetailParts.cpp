@@ -50,7 +50,7 @@ bool readNewest(LogDatabase &db, const QString &table, qint64 relNo, int keep, Q
             rows << cur.row();
         ++count;
     }
-    if (!cur.lastError().isEmpty())
+    if (!cur.ok())
         return fail(options, cur.lastError());
     return true;
 }

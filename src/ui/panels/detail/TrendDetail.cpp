@@ -155,8 +155,8 @@ bool ShowAlarmDetail(VsGrid &grid, const QString &key, const QString &model, Log
     // A reading that cannot be had shows as no data; the reason is reported.
     AlarmMoment::Readings moment;
     QString why;
-    const bool momentOk =
-        AlarmMoment::Read(options.databasePath, options.dataFolder, seqNoOf(head), model, moment, &why);
+    const bool momentOk = AlarmMoment::ReadAlarmMoment(options.databasePath, options.dataFolder,
+                                                       seqNoOf(head), model, moment, &why);
     if (!momentOk)
         fail(options, why);
 

@@ -28,6 +28,9 @@ public:
     void ItemClick(int index);
     // Asks for a file and writes the grid into it.
     void SaveClick();
+    // Writes the grid into the file at path (Time.csv's form); a failure is
+    // shown with its cause and leaves an earlier file as it was.
+    void SaveData(const QString &path);
 
     QComboBox *cmbSerial = nullptr;
     VsGrid *vfgTimeSummary = nullptr;

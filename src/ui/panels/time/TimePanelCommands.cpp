@@ -99,6 +99,11 @@ void TimePanel::SaveClick()
     const QString path = FileDialog::GetSaveFileName(window(), request);
     if (path.isEmpty())
         return;
+    SaveData(path);
+}
+
+void TimePanel::SaveData(const QString &path)
+{
     QString why;
     if (!TimePanelFill::SaveCsv(*vfgTimeSummary->gridModel(), path, &why))
         report(window(), modMain::LoadResText(SaveFailedText, path, why));

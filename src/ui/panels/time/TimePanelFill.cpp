@@ -25,6 +25,8 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
 
     const QColor green = EventColours::toQColor(0x00FF00);
     QString previousDate;
+    OaDate previousWhen;
+    bool first = true;
     int runStart = 1;
     const auto closeRun = [&](int end) {
         if (end - runStart > 1)
@@ -33,7 +35,11 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
         const int g = int(i) + 1;
-        const QString date = DateText(r.when);
+        // Rows are in time order: a moment shared with the row before keeps
+        // its text instead of being formatted again.
+        const QString date = !first && r.when == previousWhen ? previousDate : DateText(r.when);
+        first = false;
+        previousWhen = r.when;
         QStringList texts(ColumnCount);
         texts[ColNo] = QString::number(g);
         texts[ColDateTime] = date;
