@@ -32,7 +32,7 @@ TEST_P(MainWindowBrowse, DetailOpensTheTrendsInTheDataView)
 
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     m.dataPanel()->navigator().setStale(true);
     m.dataPanel()->navigator().MakeLogTree();
     BrowsePanel &browse = *m.browsePanel();
@@ -44,7 +44,7 @@ TEST_P(MainWindowBrowse, DetailOpensTheTrendsInTheDataView)
     EXPECT_GT(browse.vfgBrowse->Rows(), 5);
     EXPECT_EQ(browse.vfgBrowse->TextMatrix(0, 0), modMain::LoadResText(5620));
 
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     mainwindowtest::openFirstLogOf(m, u'A');
     EXPECT_EQ(browse.title(), modMain::LoadResText(5151) + "(" + modMain::LoadResText(5625) + ")");
     ASSERT_EQ(browse.vfgBrowse->Rows(), 721);

@@ -43,7 +43,7 @@ TEST_P(MainWindowBrowseView, TableAndGraphAtTheFirstStartSize)
     ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
     m.show();                      // no settings file: the window's own first size
     QApplication::processEvents(); // what the start-up leaves queued runs first
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     m.dataPanel()->navigator().setStale(true);
     m.MakeLogTree();
     mainwindowtest::openFirstLogOf(m, u'I');

@@ -101,7 +101,7 @@ TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
 
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     // The power and setting-change folders show in the service mode only:
     // the window hands the mode to its navigator.
     struct HiddenModeScope {

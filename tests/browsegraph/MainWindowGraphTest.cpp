@@ -51,7 +51,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
     ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     m.dataPanel()->navigator().setStale(true);
     m.dataPanel()->navigator().MakeLogTree();
     BrowsePanel &browse = *m.browsePanel();

@@ -79,7 +79,7 @@ TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)
 
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     DataPanel &panel = *m.dataPanel();
     LogNavigator &nav = panel.navigator();
     nav.setStale(true);

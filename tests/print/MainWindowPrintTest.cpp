@@ -64,7 +64,7 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
     ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     m.dataPanel()->navigator().setHiddenMode(true);
     m.dataPanel()->navigator().setStale(true);
     m.dataPanel()->navigator().MakeLogTree();
@@ -123,7 +123,8 @@ TEST_P(MainWindowPrint, HistoryBoardsPrintTheirSheets)
     }
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelHistory);
+    m.SelectMenuPanel(mainwindowtest::kMenuHistory);
+    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelHistory);
     HistoryPanel &history = *m.historyPanel();
     history.optHistory[1]->click();
     history.optBumpHistory[1]->click();

@@ -49,8 +49,10 @@ namespace {
 
 using Language = modMain::TextLanguage;
 
-// The menu buttons that show the panels (the Exit button lies between them).
-constexpr int kMenuInstrument = 1, kMenuData = 2, kMenuHistory = 3, kMenuSet = 4;
+using mainwindowtest::kMenuData;
+using mainwindowtest::kMenuHistory;
+using mainwindowtest::kMenuInstrument;
+using mainwindowtest::kMenuSet;
 
 struct Param {
     Language language;

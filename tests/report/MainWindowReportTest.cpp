@@ -64,7 +64,7 @@ TEST(MainWindowReport, RightClickReportFillInAndPrintToPdf)
     ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
     m.show();
     m.resize(m.px(13000), m.px(9500));
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
     DataPanel &data = *m.dataPanel();
     LogNavigator &nav = data.navigator();
     nav.setStale(true);

@@ -16,7 +16,7 @@ namespace mainwindowtest {
 // Picks the first log of the folder with the letter and presses Detail.
 inline void openFirstLogOf(frmMain &m, QChar letter)
 {
-    m.SelectMenuPanel(frmMain::PanelData);
+    m.SelectMenuPanel(kMenuData);
     DataPanel &panel = *m.dataPanel();
     LogNavigator &nav = panel.navigator();
     QTreeWidgetItem *node = nullptr;

@@ -14,6 +14,10 @@
 
 namespace mainwindowtest {
 
+// The menu buttons that show the panels, as frmMain::SelectMenuPanel counts
+// them (not the panel numbers: the Exit button lies between them).
+constexpr int kMenuInstrument = 1, kMenuData = 2, kMenuHistory = 3, kMenuSet = 4;
+
 inline void click(QWidget *viewport, QPoint p)
 {
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
