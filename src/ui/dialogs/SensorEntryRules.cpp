@@ -25,8 +25,11 @@ double fromPpm(double v, const QString &unit, qint32 ratio)
     return double(modMain::PpmToUnit(float(v), unit, ratio));
 }
 
+// A range without a resolution step keeps the value as entered.
 double roundTo(double v, double step)
 {
+    if (!(step > 0))
+        return v;
     return double(modGasCommon::RoundToResolution(float(v), float(step)));
 }
 
@@ -286,7 +289,28 @@ bool PointsInOrder(const clsInstrument &in, int slot, double first, bool firstHi
         w = toPpm(first, firstHigh ? in.GasUnit(slot) : in.GasUnit_l(slot), ratio);
         a = toPpm(second, secondHigh ? in.GasUnit(slot) : in.GasUnit_l(slot), ratio);
     }
-    return type == 1 ? a <= w : a >= w;
+    switch (type) {
+    case 0:
+    case 2:
+        return a >= w;
+    case 1:
+        return a <= w;
+    default:
+        return true;
+    }
+}
+
+bool SlotPointsInOrder(const clsInstrument &in, int slot)
+{
+    if (!IsNumber(in.A7_1st_Data(slot)) || !IsNumber(in.A7_2nd_Data(slot)))
+        return true;
+    const double first = LimitValue(in, slot, in.A7_1st_Rng(slot), in.A7_1st_Data(slot));
+    const double second = LimitValue(in, slot, in.A7_2nd_Rng(slot), in.A7_2nd_Data(slot));
+    if (first < 0 || second < 0)
+        return true;
+    const int channel = slot > 6 ? 6 : slot;
+    return PointsInOrder(in, slot, first, in.A7_1st_Rng(slot) == kHigh, second, in.A7_2nd_Rng(slot) == kHigh,
+                         in.A7_Type(slot), LelRatio(in, channel, false));
 }
 
 std::optional<QString> ScaledText(double value, int decimals)
