@@ -116,14 +116,7 @@ struct OptionCommands : roadtest::LinkedInstrument {
             out << QString::fromLatin1(w);
         return out;
     }
-    QStringList writeCommands() const
-    {
-        QStringList out;
-        for (const QByteArray &c : sim.commands())
-            if (c.mid(2, 3) == ",W,")
-                out << QString::fromLatin1(c.left(5));
-        return out;
-    }
+    QStringList writeCommands() const { return simlink::writeCommands(sim); }
 };
 
 TEST_F(OptionCommands, UpdateSendsWhatWasEditedAndAReReadShowsIt)

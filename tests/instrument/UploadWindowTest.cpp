@@ -16,6 +16,7 @@
 #include "model/clsInstrument.h"
 #include "support/LinkTestSupport.h"
 #include "support/MainWindowSupport.h"
+#include "support/SimLinkSupport.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/frmSensor.h"
 #include "ui/grid/VsGrid.h"
@@ -58,30 +59,23 @@ void oxygenAndMethane(SimInstrument &in)
     for (int s = 2; s < SimInstrument::Slots; ++s)
         in.gasInfo[size_t(s)] = SimInstrument::NoGasRecord();
     in.gasEnabled = "1100000";
-    SimGasSlot &o2 = in.gasSlots[0];
-    o2.a7Type = 2;
-    o2.a7First = "H     195";
-    o2.a7Second = "H     235";
-    o2.b9Lower = "H       0";
-    o2.b9Upper = "H     250";
-    SimGasSlot &ch4 = in.gasSlots[1];
-    ch4.a7Type = 0;
-    ch4.a7First = "H      10";
-    ch4.a7Second = "H      50";
-    ch4.b9Lower = "H       1";
-    ch4.b9Upper = "H     100";
-    for (SimGasSlot *g : {&o2, &ch4}) {
-        g->a7Stel = "H********";
-        g->a7Twa = "H********";
-        g->s4HiLower = "H       0";
-        g->s4HiUpper = "H     250";
-        g->s4LoLower = "H       0";
-        g->s4LoUpper = "H     250";
-    }
-    o2.saHi = "H     209";
-    o2.saLo = "H       0";
-    ch4.saHi = "H      50";
-    ch4.saLo = "H       0";
+    // Alarm type, first and second point, their limits and the span gas.
+    const auto gas = [](SimGasSlot &g, int type, const char *first, const char *second, const char *lower,
+                        const char *upper, const char *span) {
+        g.a7Type = type;
+        g.a7First = first;
+        g.a7Second = second;
+        g.a7Stel = "H********";
+        g.a7Twa = "H********";
+        g.b9Lower = lower;
+        g.b9Upper = upper;
+        g.s4HiLower = g.s4LoLower = "H       0";
+        g.s4HiUpper = g.s4LoUpper = "H     250";
+        g.saHi = span;
+        g.saLo = "H       0";
+    };
+    gas(in.gasSlots[0], 2, "H     195", "H     235", "H       0", "H     250", "H     209");
+    gas(in.gasSlots[1], 0, "H      10", "H      50", "H       1", "H     100", "H      50");
 }
 
 // Every setting the upload can write, one "name=value" line each.
@@ -181,14 +175,7 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
             out << r.text;
         return out;
     }
-    QStringList writeCommands() const
-    {
-        QStringList out;
-        for (const QByteArray &c : sim.commands())
-            if (c.mid(2, 3) == ",W,")
-                out << QString::fromLatin1(c.left(5));
-        return out;
-    }
+    QStringList writeCommands() const { return simlink::writeCommands(sim); }
     // Instrument Information, then the settings panel.
     void readInstrument()
     {

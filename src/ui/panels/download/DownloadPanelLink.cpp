@@ -85,7 +85,11 @@ void DownloadPanel::uclZN5840_OnConnect()
 {
     if (!m_host.Link().Connected())
         return;
+    // A new link: Update and Date/Time Set wait for this instrument's
+    // settings; the settings panel opens them once they are read.
     m_host.ForgetInstrument();
+    m_host.SetInstrumentCommandEnabled(0, false);
+    m_host.SetInstrumentCommandEnabled(1, false);
     m_host.AddInfo(modMain::LoadResText(TextConnected), InfoColours::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOnColors);
@@ -99,8 +103,6 @@ void DownloadPanel::uclZN5840_OnConnect()
             }
             cmdDown[4]->setEnabled(true);
         }
-        // Update and Date/Time Set wait for this instrument's settings: the
-        // settings panel opens them once they are read.
         m_host.SetInstrumentCommandEnabled(2, true);
     };
     if (modSettings::AutoLoad) {
