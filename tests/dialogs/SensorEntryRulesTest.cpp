@@ -156,6 +156,13 @@ TEST_F(SensorRules, AZeroStepKeepsTheEntryUnroundedInItsDecimals)
         if (c.accepted)
             EXPECT_EQ(e.text, QString::fromLatin1(c.text)) << c.slot << " " << c.entry;
     }
+    // Six decimals: every one of them, within the ten-character box.
+    in.setGasPoint(8, 6);
+    in.setGasFullScale(8, 1000);
+    EXPECT_EQ(Validate(in, point(Family::SpanHi, 8), QStringLiteral("2.34")).text,
+              QStringLiteral("2.340000"));
+    EXPECT_EQ(Validate(in, point(Family::SpanHi, 8), QStringLiteral("12.5")).text,
+              QStringLiteral("12.500000"));
 }
 
 TEST_F(SensorRules, BlankStelAndTwaAreNotSetOtherPointsAreRefused)

@@ -38,6 +38,20 @@ qint64 wholeOf(double v)
     return qint64(std::nearbyint(std::clamp(v, -1e15, 1e15)));
 }
 
+// A value box holds ten characters.
+constexpr int kBoxWidth = 10;
+
+// A value no step rounds: written with its range's decimals as far as the
+// box's width allows.
+QString unroundedText(double v, int decimals)
+{
+    for (int d = std::clamp(decimals, 0, 9);; --d) {
+        const QString t = modMain::FormatFixed(v, d);
+        if (t.size() <= kBoxWidth || d == 0)
+            return t;
+    }
+}
+
 struct LimitPair {
     QString lowerRng, lowerData, upperRng, upperData;
 };
@@ -277,7 +291,7 @@ Entry Validate(const clsInstrument &in, const EntryContext &cx, const QString &t
         return e;
     e.accepted = true;
     e.value = q;
-    e.text = modGasCommon::StatusText(float(q), range.decimals);
+    e.text = step > 0 ? modGasCommon::StatusText(float(q), range.decimals) : unroundedText(q, range.decimals);
     return e;
 }
 
