@@ -264,10 +264,15 @@ public:
 
     // --- uploading changed settings (uclZnifUpload.cpp) ---
     // Writes the values whose upload flags are raised, in the instrument's
-    // order, lowering each flag once its write is acknowledged, then commits.
-    // `written`: at least one write was acknowledged. False (nothing sent)
-    // without a model.
+    // order, then commits. The flags of the run are lowered together once the
+    // instrument has acknowledged the commit: after any failure they all stay
+    // raised, so the next upload sends and commits them again. `written`: at
+    // least one write was acknowledged. False (nothing sent) without a model
+    // or while another operation holds the link.
     bool SetInstrument(clsInstrument *model, bool &written);
+    // Whether SetInstrument would send anything: a raised flag of the kinds it
+    // writes (a gas slot's alarm or span flag only while the slot is on).
+    static bool UploadPending(const clsInstrument &model);
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();

@@ -1,7 +1,7 @@
 // Uploading the changed settings of a model into the instrument: one write
-// per raised upload flag in a fixed order, each flag lowered only once the
-// instrument acknowledged its write, then the commit ("DW,W," and "DW,C,"
-// polls until the instrument has stored everything).
+// per raised upload flag in a fixed order, then the commit ("DW,W," and
+// "DW,C," polls until the instrument has stored everything); the flags are
+// lowered only once the commit is acknowledged.
 #include "link/uclZnif.h"
 
 #include "link/LinkTexts.h"
@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -70,7 +71,87 @@ QByteArray channelPair(int slot)
     return "06," + QByteArray(slot == 7 ? "01" : "02");
 }
 
+// One write of the upload and the flags it carries.
+struct UploadStep {
+    QByteArray command;
+    std::function<void(clsInstrument &)> lower;
+};
+
+// The writes of every raised flag of the kinds the upload knows, in the
+// instrument's order. A gas slot that is off takes no alarm or span write,
+// whatever its flags.
+QList<UploadStep> uploadSteps(const clsInstrument &m)
+{
+    QList<UploadStep> steps;
+    const auto add = [&steps](const QByteArray &command, std::function<void(clsInstrument &)> lower) {
+        steps.append({command, std::move(lower)});
+    };
+    if (m.Change_UserID())
+        add("XZ,W,**," + leftN(m.UserID(), 16), [](clsInstrument &x) { x.setChange_UserID(kFlagFalse); });
+    if (m.Change_StationID())
+        add("XS,W,**," + leftN(m.StationID(), 16),
+            [](clsInstrument &x) { x.setChange_StationID(kFlagFalse); });
+    if (m.Change_SerialNo())
+        add("IN,W," + leftN(m.SerialNo(), 20), [](clsInstrument &x) { x.setChange_SerialNo(kFlagFalse); });
+    for (int c = 0; c < Channels; ++c)
+        if (m.Change_LK(c))
+            add("LK,W," + hex2(c) + ',' + hex2(m.LK(c)),
+                [c](clsInstrument &x) { x.setChange_LK(c, kFlagFalse); });
+    if (m.Change_OJ())
+        add("OJ,W," + point(m.OJ_Rng(), m.OJ_Data()), [](clsInstrument &x) { x.setChange_OJ(kFlagFalse); });
+    if (m.Change_ChPort()) {
+        QByteArrayList ports;
+        for (int i = 0; i < clsInstrument::kChPorts; ++i)
+            ports << dec(m.ChPort(i));
+        add("UG,W," + ports.join(','), [](clsInstrument &x) { x.setChange_ChPort(kFlagFalse); });
+    }
+    for (int s = 0; s < AlarmSlots; ++s)
+        if (m.GasEnabled(s) == kFlagTrue && m.Change_A7(s))
+            add("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' +
+                    point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
+                    point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ',' +
+                    point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' +
+                    point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
+                [s](clsInstrument &x) { x.setChange_A7(s, kFlagFalse); });
+    for (int s = 0; s < AlarmSlots; ++s)
+        if (m.GasEnabled(s) == kFlagTrue && m.Change_SA(s))
+            add("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' +
+                    point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
+                [s](clsInstrument &x) { x.setChange_SA(s, kFlagFalse); });
+    if (m.Change_Interval())
+        add("XP,W," + hex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
+    if (m.Change_DateDispType())
+        add("UW,W," + dec(m.DateDispType()), [](clsInstrument &x) { x.setChange_DateDispType(kFlagFalse); });
+    if (m.Change_BumpInitialGo() || m.Change_CalInitialGo())
+        add("OI,W," + dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [](clsInstrument &x) {
+            x.setChange_BumpInitialGo(kFlagFalse);
+            x.setChange_CalInitialGo(kFlagFalse);
+        });
+    if (m.Change_BLEsuspendON())
+        add("O4,W," + dec(m.BLEsuspendON()), [](clsInstrument &x) { x.setChange_BLEsuspendON(kFlagFalse); });
+    if (m.Change_I2()) {
+        QByteArray values;
+        for (int c = 0; c < Channels; ++c)
+            values += dec(m.I2(c));
+        add("I2,W," + values, [](clsInstrument &x) { x.setChange_I2(kFlagFalse); });
+    }
+    for (int n = 0; n < ListEntries; ++n)
+        if (m.Change_StationList(n))
+            add("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16),
+                [n](clsInstrument &x) { x.setChange_StationList(n, kFlagFalse); });
+    for (int n = 0; n < ListEntries; ++n)
+        if (m.Change_UserList(n))
+            add("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16),
+                [n](clsInstrument &x) { x.setChange_UserList(n, kFlagFalse); });
+    return steps;
+}
+
 } // namespace
+
+bool uclZnif::UploadPending(const clsInstrument &model)
+{
+    return !uploadSteps(model).isEmpty();
+}
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
 {
@@ -89,71 +170,15 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     clock.start();
     CommLog::Write(modMain::LoadResText(TextUploadStarted, {modMain::NowText()}));
 
-    // One write: sent only while every earlier one was acknowledged; its
-    // flags are lowered by `lower` once this one is too.
-    auto step = [&](const QByteArray &command, const std::function<void()> &lower) {
+    // Each write is sent only while every earlier one was acknowledged. The
+    // instrument keeps what it took only once it is committed, so no flag is
+    // lowered before the commit is acknowledged.
+    const QList<UploadStep> steps = uploadSteps(m);
+    for (const UploadStep &step : steps) {
+        SendAndWait(ok, WireFrame::BuildFrame(step.command), written);
         if (!ok)
-            return;
-        SendAndWait(ok, WireFrame::BuildFrame(command), written);
-        if (ok)
-            lower();
-    };
-
-    if (m.Change_UserID())
-        step("XZ,W,**," + leftN(m.UserID(), 16), [&] { m.setChange_UserID(kFlagFalse); });
-    if (m.Change_StationID())
-        step("XS,W,**," + leftN(m.StationID(), 16), [&] { m.setChange_StationID(kFlagFalse); });
-    if (m.Change_SerialNo())
-        step("IN,W," + leftN(m.SerialNo(), 20), [&] { m.setChange_SerialNo(kFlagFalse); });
-    for (int c = 0; c < Channels; ++c)
-        if (m.Change_LK(c))
-            step("LK,W," + hex2(c) + ',' + hex2(m.LK(c)), [&] { m.setChange_LK(c, kFlagFalse); });
-    if (m.Change_OJ())
-        step("OJ,W," + point(m.OJ_Rng(), m.OJ_Data()), [&] { m.setChange_OJ(kFlagFalse); });
-    if (m.Change_ChPort()) {
-        QByteArrayList ports;
-        for (int i = 0; i < clsInstrument::kChPorts; ++i)
-            ports << dec(m.ChPort(i));
-        step("UG,W," + ports.join(','), [&] { m.setChange_ChPort(kFlagFalse); });
+            break;
     }
-    for (int s = 0; s < AlarmSlots; ++s)
-        if (m.GasEnabled(s) == kFlagTrue && m.Change_A7(s))
-            step("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' +
-                     point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
-                     point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ',' +
-                     point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' +
-                     point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
-                 [&] { m.setChange_A7(s, kFlagFalse); });
-    for (int s = 0; s < AlarmSlots; ++s)
-        if (m.GasEnabled(s) == kFlagTrue && m.Change_SA(s))
-            step("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' +
-                     point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
-                 [&] { m.setChange_SA(s, kFlagFalse); });
-    if (m.Change_Interval())
-        step("XP,W," + hex4(m.Intervals()), [&] { m.setChange_Interval(kFlagFalse); });
-    if (m.Change_DateDispType())
-        step("UW,W," + dec(m.DateDispType()), [&] { m.setChange_DateDispType(kFlagFalse); });
-    if (m.Change_BumpInitialGo() || m.Change_CalInitialGo())
-        step("OI,W," + dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [&] {
-            m.setChange_BumpInitialGo(kFlagFalse);
-            m.setChange_CalInitialGo(kFlagFalse);
-        });
-    if (m.Change_BLEsuspendON())
-        step("O4,W," + dec(m.BLEsuspendON()), [&] { m.setChange_BLEsuspendON(kFlagFalse); });
-    if (m.Change_I2()) {
-        QByteArray values;
-        for (int c = 0; c < Channels; ++c)
-            values += dec(m.I2(c));
-        step("I2,W," + values, [&] { m.setChange_I2(kFlagFalse); });
-    }
-    for (int n = 0; n < ListEntries; ++n)
-        if (m.Change_StationList(n))
-            step("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16),
-                 [&] { m.setChange_StationList(n, kFlagFalse); });
-    for (int n = 0; n < ListEntries; ++n)
-        if (m.Change_UserList(n))
-            step("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16),
-                 [&] { m.setChange_UserList(n, kFlagFalse); });
 
     // The commit: the instrument stores what it took and says when it is done.
     bool result = ok;
@@ -180,10 +205,17 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
         }
     }
     opResult_ = result;
-    if (result)
+    if (result) {
+        // A value edited while the upload ran was not the one sent: its flag stays.
+        const QList<UploadStep> now = uploadSteps(m);
+        for (const UploadStep &step : steps)
+            if (std::any_of(now.cbegin(), now.cend(),
+                            [&step](const UploadStep &n) { return n.command == step.command; }))
+                step.lower(m);
         CommLog::Write(modMain::LoadResText(TextUploadFinished,
                                             {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
-    else
+    } else {
         CommLog::Write(modMain::LoadResText(TextUploadFailed, {modMain::NowText()}));
+    }
     return result;
 }

@@ -128,6 +128,43 @@ TEST_F(SensorRules, EntriesRoundedToTheStepWithinTheFullScale)
               QStringLiteral("9.9"));
 }
 
+TEST_F(SensorRules, AZeroStepKeepsTheEntryUnroundedInItsDecimals)
+{
+    // The span boxes of the combustible channel's further ranges come with a
+    // resolution step of 0: an entry is kept as given, written with the
+    // range's decimals, never turned into 0.
+    clsInstrument in = combustible(50000);
+    for (int slot : {7, 8}) {
+        in.setGasDesit(slot, 0);
+        in.setGasDigit_l(slot, 0);
+    }
+    const struct {
+        int slot;
+        Family family;
+        const char *entry;
+        bool accepted;
+        const char *text;
+    } cases[] = {
+        {8, Family::SpanHi, "2.34", true, "2.34"}, {8, Family::SpanHi, "0.07", true, "0.07"},
+        {8, Family::SpanLo, "5", true, "5.00"},    {8, Family::SpanHi, "5.01", false, ""},
+        {7, Family::SpanHi, "37", true, "37"},     {7, Family::SpanLo, "0", true, "0"},
+        {7, Family::SpanHi, "-1", false, ""},      {8, Family::First, "1.23", true, "1.23"},
+    };
+    for (const auto &c : cases) {
+        const Entry e = Validate(in, point(c.family, c.slot), QString::fromLatin1(c.entry));
+        EXPECT_EQ(e.accepted, c.accepted) << c.slot << " " << c.entry;
+        if (c.accepted)
+            EXPECT_EQ(e.text, QString::fromLatin1(c.text)) << c.slot << " " << c.entry;
+    }
+    // Six decimals: every one of them, within the ten-character box.
+    in.setGasPoint(8, 6);
+    in.setGasFullScale(8, 1000);
+    EXPECT_EQ(Validate(in, point(Family::SpanHi, 8), QStringLiteral("2.34")).text,
+              QStringLiteral("2.340000"));
+    EXPECT_EQ(Validate(in, point(Family::SpanHi, 8), QStringLiteral("12.5")).text,
+              QStringLiteral("12.500000"));
+}
+
 TEST_F(SensorRules, BlankStelAndTwaAreNotSetOtherPointsAreRefused)
 {
     const clsInstrument in = oneRangeGas();
@@ -281,6 +318,9 @@ TEST_F(SensorRules, WarningAndAlarmOrder)
         // 10 %LEL is 5000 ppm: an alarm of 4000 ppm stands below it.
         {10, true, 4000, false, 0, false},
         {4000, false, 10, true, 0, true},
+        // A type the dialog has no option for has no rule: nothing to refuse.
+        {50, true, 25, true, 3, true},
+        {50, true, 25, true, -1, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PointsInOrder(in, 3, c.first, c.firstHigh, c.second, c.secondHigh, c.type, 50000),

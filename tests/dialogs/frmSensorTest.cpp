@@ -225,4 +225,76 @@ TEST_F(SensorDialog, SensorGasChangeAnsweredCancelPutsThePreviousGasBack)
     EXPECT_TRUE(dialog.OKButton->isEnabled());
 }
 
+TEST_F(SensorDialog, OnlyASensorGasTheOperatorChoseIsWritten)
+{
+    // The instrument's entry selected as read, or nothing when it lies beyond
+    // the library read (a read cut short); OK writes neither back.
+    const struct {
+        qint16 lk;
+        int selected;
+    } cases[] = {{1, 1}, {2, 2}, {3, -1}, {200, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lk);
+        in.setLK(6, quint8(c.lk));
+        in.setChange_LK(6, kFlagFalse);
+        dialog.Load();
+        EXPECT_EQ(dialog.cmbLK->currentIndex(), c.selected);
+        dialog.PressOK();
+        EXPECT_EQ(dialog.Update(), -1);
+        EXPECT_EQ(in.LK(6), c.lk);
+        EXPECT_EQ(in.Change_LK(6), 0);
+    }
+
+    // A choice the operator answers Cancel to leaves no entry chosen either.
+    in.setLK(6, 3);
+    in.setChange_LK(6, kFlagFalse);
+    dialog.Load();
+    answer = QMessageBox::Cancel;
+    dialog.cmbLK->setCurrentIndex(0);
+    emit dialog.cmbLK->activated(0);
+    EXPECT_EQ(dialog.cmbLK->currentIndex(), -1);
+    dialog.PressOK();
+    EXPECT_EQ(in.LK(6), 3);
+    EXPECT_EQ(in.Change_LK(6), 0);
+}
+
+TEST_F(SensorDialog, CombustibleSpanSwitchUsesTheRangeStepAsItsCheckDoes)
+{
+    // Span Hi of the ppm range: its limits lie in both ranges, the low range
+    // ends at 100 ppm. A low-range value switched to HI becomes the smallest
+    // high-range value: 100 plus the range's step there (5), not plus the
+    // gas's resolution (1); the focus-out check draws the same line.
+    in.setGasFullScale_l(6, 100);
+    in.setS4_HILower_Rng(6, QStringLiteral("L"));
+    in.setS4_HILower_Data(6, QStringLiteral("       0"));
+    in.setS4_HIUpper_Rng(6, QStringLiteral("H"));
+    in.setS4_HIUpper_Data(6, QStringLiteral("    5000"));
+    in.setSA_HI_Rng(6, QStringLiteral("L"));
+    in.setSA_HI_Data(6, QStringLiteral("      50"));
+    dialog.Load();
+    const frmSensor::SpanFrame &span = dialog.grpHi[0];
+    ASSERT_TRUE(span.lo->isChecked());
+    EXPECT_EQ(span.box->text(), QStringLiteral("50"));
+    span.hi->click();
+    EXPECT_EQ(span.box->text(), QStringLiteral("105"));
+    span.box->setText(QStringLiteral("104"));
+    EXPECT_FALSE(dialog.LeaveBox(span.box));
+    QCoreApplication::processEvents();
+    span.box->setText(QStringLiteral("105 "));
+    EXPECT_TRUE(dialog.LeaveBox(span.box));
+    EXPECT_EQ(span.box->text(), QStringLiteral("105"));
+}
+
+TEST_F(SensorDialog, ARangeWithoutAStepKeepsTheEnteredValue)
+{
+    setRange(in, 8, 5, 0, 2, "vol%");
+    dialog.Load();
+    QLineEdit *span = dialog.grpHi[2].box;
+    span->setText(QStringLiteral("2.34"));
+    EXPECT_TRUE(dialog.LeaveBox(span));
+    EXPECT_EQ(span->text(), QStringLiteral("2.34"));
+    dialog.PressOK();
+    EXPECT_EQ(in.SA_HI_Data(8), QStringLiteral("     234"));
+}
+
 } // namespace

@@ -169,8 +169,10 @@ TEST_F(SimWindow, ConnectLightsTheLampsAndOpensTheCommandsOfTheTable)
     EXPECT_EQ(downEnabled(), AfterConnect);
     EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), QColor(0, 255, 0));
     EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), QColor(0, 255, 0));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(m->optionPanel()->cmdOption[i]->isEnabled()) << i;
+    // Update and Date/Time Set wait until this instrument's settings are read.
+    EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
+    EXPECT_FALSE(m->optionPanel()->cmdOption[1]->isEnabled());
+    EXPECT_TRUE(m->optionPanel()->cmdOption[2]->isEnabled());
     EXPECT_EQ(colourOf(*m->rtbLog, line(5432)), QColor(0, 0, 255));
 }
 
@@ -193,6 +195,8 @@ TEST_F(SimWindow, InstrumentInformationOpensEverythingAndShowsNoCancelButton)
     EXPECT_EQ(downEnabled(), QList<bool>(6, true));
     EXPECT_TRUE(m->cmdInst[4]->isEnabled());
     EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+    EXPECT_TRUE(m->optionPanel()->cmdOption[0]->isEnabled());
+    EXPECT_TRUE(m->optionPanel()->cmdOption[1]->isEnabled());
     EXPECT_EQ(m->downloadPanel()->lblStatus[5]->text(), QString::fromLatin1(sim.instrument().serialNo));
     EXPECT_EQ(colourOf(*m->rtbLog, line(5415)), Green);
     EXPECT_EQ(logLines(DownloadStarted), 0);

@@ -101,8 +101,10 @@ TEST_F(WindowEvents, ConnectLightsTheLampsAndEnablesCommandsByDebugMode)
             b->setEnabled(false);
         connectLink();
         EXPECT_EQ(downEnabled(), c.enabled);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(m->optionPanel()->cmdOption[i]->isEnabled()) << i;
+        // Update and Date/Time Set wait until this instrument's settings are read.
+        EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
+        EXPECT_FALSE(m->optionPanel()->cmdOption[1]->isEnabled());
+        EXPECT_TRUE(m->optionPanel()->cmdOption[2]->isEnabled());
         for (int lamp : {0, 1}) {
             EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BackColor(), Green);
             EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BorderColor(), GreenBorder);

@@ -1,13 +1,19 @@
 // The settings panel's commands against the simulated instrument on a
-// pseudo-terminal: the upload of what the operator changed, the order check,
-// the clock and the sensor-gas switch. Message boxes are answered here.
+// pseudo-terminal: the upload of what the operator changed and what the
+// operator is told of it (a refused write, a time-out, a refused commit, a
+// busy link, nothing edited), the order check by each slot's alarm type, a
+// sensor gas beyond the library read, a range without a resolution step, the
+// clock and the sensor-gas switch. Dialogs and message boxes are answered here.
 
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
 
 #include "SimOperations.h"
 
+#include "ui/dialogs/DialogRunner.h"
+#include "ui/dialogs/frmSensor.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/grid/VsGrid.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/option/OptionPanelControls.h"
 #include "ui/panels/option/OptionPanelHost.h"
@@ -21,7 +27,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
 
 namespace {
 
@@ -49,10 +63,14 @@ struct OptionCommands : roadtest::LinkedInstrument {
     {
         roadtest::LinkedInstrument::SetUp();
         operations.attach(sim);
+        // The commit's first completion poll comes after 20 ms, not 5 s.
+        link.setPausePollMs(20);
         // Channel 6's library long enough for entry 10.
-        // Alarm points above their warnings in every slot.
-        for (SimGasSlot &g : sim.instrument().gasSlots)
+        // H-HH with the alarm points above their warnings in every slot.
+        for (SimGasSlot &g : sim.instrument().gasSlots) {
+            g.a7Type = 0;
             g.a7Second = "H" + QByteArray::number(90) + ".0";
+        }
         QList<SimLibraryEntry> &library = sim.instrument().libraries[6];
         while (library.size() <= 10)
             library.append(
@@ -65,13 +83,31 @@ struct OptionCommands : roadtest::LinkedInstrument {
         panel = std::make_unique<OptionPanel>(*host, nullptr);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r.text;
-            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+            if (r.buttons.testFlag(QMessageBox::Yes))
+                return confirm ? QMessageBox::Yes : QMessageBox::No;
+            return QMessageBox::Ok;
         });
         panel->ShowOptions();
         sim.clearLog();
         sim.instrument().writes.clear();
     }
-    void TearDown() override { MsgBox::SetHandler({}); }
+    void TearDown() override
+    {
+        MsgBox::SetHandler({});
+        DialogRunner::SetHandler({});
+    }
+    // The instrument read again from the simulator, as the panel has it after
+    // an instrument read.
+    void reread()
+    {
+        ASSERT_TRUE(link.GetInstrument(&instrument));
+        instrument.setCommFlags(kFlagTrue);
+        instrument.ClearChangeFlags();
+        panel->ShowOptions();
+        sim.instrument().writes.clear();
+        sim.clearLog();
+    }
+    bool confirm = true; // the answer to "Update Ready?"
 
     QStringList writes() const
     {
@@ -80,14 +116,7 @@ struct OptionCommands : roadtest::LinkedInstrument {
             out << QString::fromLatin1(w);
         return out;
     }
-    QStringList writeCommands() const
-    {
-        QStringList out;
-        for (const QByteArray &c : sim.commands())
-            if (c.mid(2, 3) == ",W,")
-                out << QString::fromLatin1(c.left(5));
-        return out;
-    }
+    QStringList writeCommands() const { return simlink::writeCommands(sim); }
 };
 
 TEST_F(OptionCommands, UpdateSendsWhatWasEditedAndAReReadShowsIt)
@@ -138,9 +167,241 @@ TEST_F(OptionCommands, OrderCheckRefusesAWarningAboveItsAlarm)
     instrument.setAlarmO2(0);
     panel->controls->Update();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(roadtest::text(5361)));
+    EXPECT_EQ(boxes[0], roadtest::text(5361, {OptionPanelFill::AlarmOrderLine(instrument, slot)}));
     EXPECT_TRUE(boxes[0].contains(instrument.gasName(slot).trimmed()));
     EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAgain)
+{
+    struct Case {
+        const char *what;
+        std::function<void(OptionCommands &)> fail; // arranges the failure and runs Update
+        bool anythingTaken;                         // a write reached the instrument first
+    };
+    const Case cases[] = {
+        {"refused first write",
+         [](OptionCommands &t) {
+             t.sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "XS,W");
+             t.panel->controls->Update();
+         },
+         false},
+        {"time-out",
+         [](OptionCommands &t) {
+             t.sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "XS,W");
+             t.panel->controls->Update();
+         },
+         false},
+        {"refused commit",
+         [](OptionCommands &t) {
+             t.sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "DW,W");
+             t.panel->controls->Update();
+         },
+         true},
+        {"link busy with another operation",
+         [](OptionCommands &t) {
+             // Update pressed while the instrument's interval is being read.
+             auto once = std::make_shared<bool>(false);
+             QObject::connect(&t.sim, &InstrumentSimulator::commandReceived, t.panel.get(),
+                              [&t, once](const QByteArray &c) {
+                                  if (c.startsWith("XP,R") && !*once) {
+                                      *once = true;
+                                      t.panel->controls->Update();
+                                  }
+                              });
+             clsInstrument scratch;
+             t.link.setInstrument(&scratch);
+             t.link.GetInstPart("XP,R,", &scratch);
+             t.link.setInstrument(&t.instrument);
+         },
+         false},
+    };
+    const int intervals[] = {180, 300, 600, 30};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        boxes.clear();
+        // Values the instrument does not hold yet.
+        const QString station = QStringLiteral("GATE %1").arg(n);
+        const int interval = intervals[n++];
+        instrument.setStationID(station);
+        instrument.setIntervals(qint16(interval));
+        c.fail(*this);
+        EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5313)}));
+        EXPECT_NE(instrument.Change_StationID(), 0);
+        EXPECT_NE(instrument.Change_Interval(), 0);
+        EXPECT_EQ(sim.instrument().stationId.trimmed() == station.toLatin1(), c.anythingTaken);
+        EXPECT_FALSE(writeCommands().contains(QStringLiteral("DW,C,"))) << "nothing was committed";
+
+        sim.clearFaults();
+        sim.clearLog();
+        boxes.clear();
+        panel->controls->Update();
+        EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311)}));
+        EXPECT_EQ(writeCommands(),
+                  (QStringList{QStringLiteral("XS,W,"), QStringLiteral("XP,W,"), QStringLiteral("DW,W,")}));
+        EXPECT_TRUE(operations.committed());
+        EXPECT_EQ(sim.instrument().stationId.trimmed(), station.toLatin1());
+        EXPECT_EQ(sim.instrument().intervals, interval);
+        EXPECT_EQ(instrument.Change_StationID(), 0);
+        EXPECT_EQ(instrument.Change_Interval(), 0);
+
+        // Sent and committed: a second Update has nothing left to send.
+        boxes.clear();
+        panel->controls->Update();
+        EXPECT_EQ(boxes, QStringList{roadtest::text(20017)});
+    }
+}
+
+TEST_F(OptionCommands, NothingToSendOnlyWhenNothingWasEdited)
+{
+    struct Case {
+        const char *what;
+        std::function<void(clsInstrument &)> edit;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"nothing edited", [](clsInstrument &) {}, {roadtest::text(20017)}},
+        // A gas the instrument reports off is never uploaded.
+        {"only a slot that is off",
+         [](clsInstrument &in) { in.setSA_HI_Data(5, QStringLiteral("      10")); },
+         {roadtest::text(20017)}},
+        {"the interval",
+         [](clsInstrument &in) { in.setIntervals(600); },
+         {roadtest::text(5309), roadtest::text(5311)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        boxes.clear();
+        c.edit(instrument);
+        panel->controls->Update();
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
+TEST_F(OptionCommands, OrderCheckJudgesEachSlotByItsAlarmType)
+{
+    // Oxygen's slot 0 (one decimal) under the types the operator can choose
+    // in the sensor dialog; slot 5 is off and never judged.
+    struct Case {
+        const char *what;
+        int slot;
+        qint16 type;
+        const char *first, *second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"L-LL", 0, 1, "     195", "     180", false},
+        {"L-LL reversed", 0, 1, "     180", "     195", true},
+        {"L-H", 0, 2, "     195", "     235", false},
+        {"L-H reversed", 0, 2, "     235", "     195", true},
+        {"H-HH reversed", 0, 0, "     235", "     195", true},
+        {"a slot that is off", 5, 0, "     900", "     100", false},
+    };
+    confirm = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        boxes.clear();
+        instrument.setA7_Type(c.slot, c.type);
+        instrument.setA7_1st_Rng(c.slot, QStringLiteral("H"));
+        instrument.setA7_1st_Data(c.slot, QString::fromLatin1(c.first));
+        instrument.setA7_2nd_Rng(c.slot, QStringLiteral("H"));
+        instrument.setA7_2nd_Data(c.slot, QString::fromLatin1(c.second));
+        // The hidden oxygen alarm type is no reason either way.
+        instrument.setAlarmO2(1);
+        panel->controls->Update();
+        ASSERT_EQ(boxes.size(), 1);
+        if (c.refused) {
+            EXPECT_EQ(boxes[0], roadtest::text(5361, {OptionPanelFill::AlarmOrderLine(instrument, c.slot)}));
+            EXPECT_TRUE(boxes[0].contains(instrument.gasName(c.slot).trimmed()));
+            EXPECT_TRUE(boxes[0].contains(OptionPanelFill::AlarmTypeText(c.type)));
+        } else {
+            EXPECT_EQ(boxes[0], roadtest::text(c.slot == 5 ? 20017 : 5309)) << "the upload goes on";
+        }
+        EXPECT_TRUE(writeCommands().isEmpty());
+    }
+}
+
+TEST_F(OptionCommands, OrderMessageNamesEveryGasOutOfOrder)
+{
+    for (int slot : {0, 2}) {
+        instrument.setA7_Type(slot, 0);
+        instrument.setA7_1st_Rng(slot, QStringLiteral("H"));
+        instrument.setA7_1st_Data(slot, QStringLiteral("     200"));
+        instrument.setA7_2nd_Rng(slot, QStringLiteral("H"));
+        instrument.setA7_2nd_Data(slot, QStringLiteral("     100"));
+    }
+    panel->controls->Update();
+    ASSERT_EQ(boxes.size(), 1);
+    // Each line names the gas, its alarm type and the two points as the alarm
+    // grid shows them.
+    panel->ShowOptions();
+    const VsGrid &grid = *panel->vfgOption;
+    QStringList lines;
+    for (int row : {2, 4})
+        lines << roadtest::text(5363, {grid.TextMatrix(row, 0), grid.TextMatrix(row, 5),
+                                       grid.TextMatrix(row, 1), grid.TextMatrix(row, 2)});
+    EXPECT_EQ(boxes[0], roadtest::text(5361, {lines.join(QLatin1Char('\n'))}));
+    EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("H-HH"));
+    EXPECT_TRUE(lines[0].startsWith(instrument.gasName(0).trimmed()));
+}
+
+TEST_F(OptionCommands, SensorGasBeyondTheLibraryIsNeitherChosenNorSent)
+{
+    // Channel 1's library holds two gases; the instrument names entry 9.
+    sim.instrument().lk[1] = 9;
+    reread();
+    ASSERT_EQ(instrument.LK(1), 9);
+    int selected = -2;
+    DialogRunner::SetHandler([&selected](QDialog &d) {
+        auto *sensor = qobject_cast<frmSensor *>(&d);
+        selected = sensor->cmbLK->currentIndex();
+        sensor->points[0][frmSensor::Second].box->setText(QStringLiteral("80"));
+        sensor->PressOK();
+        return d.result();
+    });
+    panel->controls->AlarmGridPressed(3, 1);
+    EXPECT_EQ(selected, -1) << "no entry stands selected";
+    EXPECT_EQ(instrument.LK(1), 9);
+    EXPECT_EQ(instrument.Change_LK(1), 0);
+    panel->controls->Update();
+    EXPECT_EQ(boxes.value(1), roadtest::text(5311));
+    EXPECT_FALSE(writeCommands().contains(QStringLiteral("LK,W,")));
+    EXPECT_EQ(sim.instrument().lk[1], 9);
+    EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      80"));
+}
+
+TEST_F(OptionCommands, ARangeWithoutAStepKeepsTheEnteredSpanGas)
+{
+    // H2S read with a resolution of 0 and two decimals, spans 0 to 30 ppm.
+    SimInstrument &si = sim.instrument();
+    // (Numbers right-aligned in their fields: the decimals are counted from the dot.)
+    si.gasInfo[2] = SimInstrument::GasRecord("H2S", "H2S", "   30.00", "    0.00", "ppm", 0, 2);
+    si.gasSlots[2].s4HiLower = "H       0";
+    si.gasSlots[2].s4HiUpper = "H    3000";
+    si.gasSlots[2].saHi = "H    1000";
+    reread();
+    ASSERT_EQ(instrument.GasDesit(2), 0.0f);
+    ASSERT_EQ(instrument.GasPoint(2), 2);
+    QString shown;
+    DialogRunner::SetHandler([&shown](QDialog &d) {
+        auto *sensor = qobject_cast<frmSensor *>(&d);
+        QLineEdit *span = sensor->grpHi[0].box;
+        span->setText(QStringLiteral("12.34"));
+        sensor->LeaveBox(span);
+        shown = span->text();
+        sensor->PressOK();
+        return d.result();
+    });
+    panel->controls->AlarmGridPressed(4, 1);
+    EXPECT_EQ(shown, QStringLiteral("12.34"));
+    EXPECT_EQ(instrument.SA_HI_Data(2), QStringLiteral("    1234"));
+    panel->controls->Update();
+    EXPECT_EQ(boxes.value(1), roadtest::text(5311));
+    EXPECT_EQ(si.gasSlots[2].saHi, QByteArray("H    1234"));
 }
 
 TEST_F(OptionCommands, ClockSetClearsTheOffsetOnlyOnSuccess)

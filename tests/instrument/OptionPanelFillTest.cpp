@@ -1,5 +1,5 @@
 // The settings panel's fill, its identity and option edits, the alarm point
-// grid and the order check.
+// grid, the order check and the auto-calibration range check.
 
 #include "model/clsInstrument.h"
 #include "support/LanguageScope.h"
@@ -227,41 +227,62 @@ void point(clsInstrument &in, int slot, bool warning, const char *rng, const cha
     }
 }
 
-TEST(AlarmOrder, ComparesTheUploadedPointsInPpm)
+TEST(AlarmOrder, JudgesEachSlotByItsOwnAlarmType)
 {
+    // Oxygen in slot 0 (vol%, one decimal), methane in slot 1 (%LEL), a toxic
+    // gas in slot 2 and the combustible channel's ppm and %LEL ranges.
     clsInstrument in;
+    in.setGasUnit(0, QStringLiteral("vol%"));
+    in.setGasPoint(0, 1);
+    in.setGasUnit(1, QStringLiteral("%LEL"));
+    in.setGasPoint(1, 0);
+    in.setGasPoint(2, 0);
     in.setGasUnit(6, QStringLiteral("ppm"));
     in.setGasPoint(6, 0);
     in.setGasUnit_l(6, QStringLiteral("%LEL"));
     in.setGasPoint_l(6, 0);
     in.setL9GasSize(6, 0);
     in.setL9GasRatioISO(6, 0, 50000);
-    in.setGasPoint(1, 1);
-    in.setGasUnit(1, QStringLiteral("vol%"));
-    in.setGasPoint(2, 0);
     struct Case {
         const char *what;
         int slot;
+        qint16 type;
         const char *wRng, *wData, *aRng, *aData;
-        qint16 alarmO2;
         bool passes;
     } cases[] = {
-        {"warning above alarm", 2, "H", "50", "H", "25", 0, false},
-        {"in order", 2, "H", "25", "H", "50", 0, true},
-        {"equal", 2, "H", "25", "H", "25", 0, true},
-        {"unset warning", 2, "H", "********", "H", "25", 0, true},
-        {"oxygen L-LL", 1, "H", "195", "H", "180", 1, true},
-        {"oxygen H-HH", 1, "H", "195", "H", "180", 0, false},
+        {"oxygen L-H", 0, 2, "H", "195", "H", "235", true},
+        {"oxygen L-H reversed", 0, 2, "H", "235", "H", "195", false},
+        {"oxygen L-LL", 0, 1, "H", "195", "H", "180", true},
+        {"oxygen L-LL reversed", 0, 1, "H", "180", "H", "195", false},
+        {"methane H-HH", 1, 0, "H", "10", "H", "50", true},
+        {"methane H-HH reversed", 1, 0, "H", "50", "H", "10", false},
+        {"equal H-HH", 2, 0, "H", "25", "H", "25", true},
+        {"equal L-LL", 2, 1, "H", "25", "H", "25", true},
+        {"unset warning", 2, 0, "H", "********", "H", "25", true},
+        {"not available", 2, 0, "H", "--------", "H", "25", true},
+        {"a type without a rule", 2, 7, "H", "50", "H", "25", true},
         // 3000 ppm against 10 %LEL = 5000 ppm: in order although 3000 > 10.
-        {"across ranges", 6, "H", "3000", "L", "10", 0, true},
-        {"across ranges, wrong", 6, "L", "20", "H", "5000", 0, false},
+        {"across ranges", 6, 0, "H", "3000", "L", "10", true},
+        {"across ranges, wrong", 6, 0, "L", "20", "H", "5000", false},
     };
     for (const Case &k : cases) {
         point(in, k.slot, true, k.wRng, k.wData);
         point(in, k.slot, false, k.aRng, k.aData);
-        in.setAlarmO2(k.alarmO2);
-        EXPECT_EQ(CheckAlarmOrder(in, k.slot), k.passes) << k.what;
+        in.setA7_Type(k.slot, k.type);
+        // The oxygen alarm type of the detail settings' hidden grid has no say.
+        for (const qint16 alarmO2 : {0, 1}) {
+            in.setAlarmO2(alarmO2);
+            EXPECT_EQ(CheckAlarmOrder(in, k.slot), k.passes) << k.what << ", AlarmO2 " << alarmO2;
+        }
     }
+}
+
+TEST(AutoCalRange, EveryConcentrationIsAdmissible)
+{
+    const clsInstrument in;
+    for (const float value : {-10000.0f, -1.0f, 0.0f, 50.0f, 1e9f})
+        for (int slot = 0; slot <= 8; ++slot)
+            EXPECT_TRUE(OptionPanelFill::CheckAutoCalRange(in, slot, value)) << slot << " " << value;
 }
 
 TEST(SensorGasCommand, LastTwoHexDigits)

@@ -1,6 +1,6 @@
 // The instrument operations and the settings upload against the in-process
-// simulator: the frames sent, the polls, the per-gas results, flags lowered
-// only on acknowledgement, and every poll loop's deadline.
+// simulator: the frames sent, the polls, the per-gas results, upload flags
+// lowered only once the commit is acknowledged, and every poll loop's deadline.
 #include "LinkTestLink.h"
 #include "support/LinkTestSupport.h"
 
@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using Fault = InstrumentSimulator::Fault;
 
@@ -324,7 +326,8 @@ TEST_F(Upload, RefusedWriteStopsWithTheFlagsStillRaised)
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written); // the user ID went through
     EXPECT_EQ(sent(), (QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}));
-    EXPECT_FALSE(model.Change_UserID());
+    // Taken but never committed: the user ID goes again with the next upload.
+    EXPECT_TRUE(model.Change_UserID());
     EXPECT_TRUE(model.Change_Interval());
     EXPECT_TRUE(model.Change_StationList(5));
     EXPECT_TRUE(model.Change_StationList(6));
@@ -340,5 +343,77 @@ TEST_F(Upload, CommitThatNeverFinishesEndsAtItsDeadline)
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written);
     EXPECT_GE(sent().count("DW,C,"), 1);
-    EXPECT_FALSE(model.Change_Interval());
+    EXPECT_TRUE(model.Change_Interval()) << "never committed";
+}
+
+TEST_F(Upload, FlagsStayRaisedUntilTheCommitIsAcknowledgedAndARetryCommitsThemAgain)
+{
+    // A commit refused, or one never reported done: the run's writes were
+    // taken but not stored, so the next upload sends and commits them again.
+    link.setPollDeadlineMs(300);
+    const struct {
+        QByteArray refused;
+        qint16 interval;
+        QByteArray intervalWrite;
+    } cases[] = {{"DW,W", 300, "XP,W,012C"}, {"DW,C", 600, "XP,W,0258"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused.constData());
+        model.ClearChangeFlags();
+        model.setIntervals(c.interval);
+        model.setStationList(5, QStringLiteral("NORTH GATE"));
+        sim.clearLog();
+        sim.injectFault(Fault::Nak, -1, c.refused);
+        bool written = false;
+        EXPECT_FALSE(link.SetInstrument(&model, written));
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(model.Change_Interval());
+        EXPECT_TRUE(model.Change_StationList(5));
+
+        sim.clearFaults();
+        sim.clearLog();
+        ASSERT_TRUE(link.SetInstrument(&model, written));
+        EXPECT_EQ(sent().mid(0, 3),
+                  (QList<QByteArray>{c.intervalWrite, "XS,W,05,NORTH GATE      ", "DW,W,"}));
+        EXPECT_FALSE(model.Change_Interval());
+        EXPECT_FALSE(model.Change_StationList(5));
+        EXPECT_TRUE(ops.committed());
+    }
+}
+
+TEST_F(Upload, AValueEditedWhileTheUploadRunsKeepsItsFlag)
+{
+    model.setIntervals(300);
+    model.setUserID(QStringLiteral("ANN"));
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &sim, [this](const QByteArray &c) {
+        if (c.startsWith("DW,W"))
+            model.setIntervals(600);
+    });
+    bool written = false;
+    ASSERT_TRUE(link.SetInstrument(&model, written));
+    EXPECT_FALSE(model.Change_UserID());
+    EXPECT_TRUE(model.Change_Interval()) << "600 was never sent";
+}
+
+TEST_F(Upload, PendingOnlyForWhatTheUploadWouldSend)
+{
+    struct Case {
+        const char *what;
+        std::function<void(clsInstrument &)> edit;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"nothing raised", [](clsInstrument &) {}, false},
+        {"span of a slot that is off", [](clsInstrument &m) { m.setSA_HI_Data(6, QStringLiteral("5")); },
+         false},
+        {"a flag the upload never sends", [](clsInstrument &m) { m.setAlarmO2(0); }, false},
+        {"span of a slot that is on", [](clsInstrument &m) { m.setSA_HI_Data(1, QStringLiteral("5")); },
+         true},
+        {"interval", [](clsInstrument &m) { m.setIntervals(60); }, true},
+        {"a user list entry", [](clsInstrument &m) { m.setUserList(127, QStringLiteral("X")); }, true},
+    };
+    for (const Case &c : cases) {
+        model.ClearChangeFlags();
+        c.edit(model);
+        EXPECT_EQ(uclZnif::UploadPending(model), c.pending) << c.what;
+    }
 }

@@ -2,6 +2,7 @@
 // The link on the simulator's pseudo-terminal, and whole-file reads and
 // writes, as the link's and the download road's tests use them.
 
+#include "InstrumentSimulator.h"
 #include "SimPty.h"
 #include "link/uclZnif.h"
 #include "support/LinkTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace simlink {
 
@@ -35,6 +37,16 @@ inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
         connected = linktest::waitUntil([&] { return link.Connected(); }, 5000);
     }
     return connected && linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000);
+}
+
+// The heads ("XS,W,") of the write commands the simulator took, in order.
+inline QStringList writeCommands(const InstrumentSimulator &sim)
+{
+    QStringList out;
+    for (const QByteArray &c : sim.commands())
+        if (c.mid(2, 3) == ",W,")
+            out << QString::fromLatin1(c.left(5));
+    return out;
 }
 
 // The whole file; empty when it cannot be read.

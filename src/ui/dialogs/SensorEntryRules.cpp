@@ -25,14 +25,31 @@ double fromPpm(double v, const QString &unit, qint32 ratio)
     return double(modMain::PpmToUnit(float(v), unit, ratio));
 }
 
+// A range without a resolution step keeps the value as entered.
 double roundTo(double v, double step)
 {
+    if (!(step > 0))
+        return v;
     return double(modGasCommon::RoundToResolution(float(v), float(step)));
 }
 
 qint64 wholeOf(double v)
 {
     return qint64(std::nearbyint(std::clamp(v, -1e15, 1e15)));
+}
+
+// A value box holds ten characters.
+constexpr int kBoxWidth = 10;
+
+// A value no step rounds: written with its range's decimals as far as the
+// box's width allows.
+QString unroundedText(double v, int decimals)
+{
+    for (int d = std::clamp(decimals, 0, 9);; --d) {
+        const QString t = modMain::FormatFixed(v, d);
+        if (t.size() <= kBoxWidth || d == 0)
+            return t;
+    }
 }
 
 struct LimitPair {
@@ -274,7 +291,7 @@ Entry Validate(const clsInstrument &in, const EntryContext &cx, const QString &t
         return e;
     e.accepted = true;
     e.value = q;
-    e.text = modGasCommon::StatusText(float(q), range.decimals);
+    e.text = step > 0 ? modGasCommon::StatusText(float(q), range.decimals) : unroundedText(q, range.decimals);
     return e;
 }
 
@@ -286,7 +303,28 @@ bool PointsInOrder(const clsInstrument &in, int slot, double first, bool firstHi
         w = toPpm(first, firstHigh ? in.GasUnit(slot) : in.GasUnit_l(slot), ratio);
         a = toPpm(second, secondHigh ? in.GasUnit(slot) : in.GasUnit_l(slot), ratio);
     }
-    return type == 1 ? a <= w : a >= w;
+    switch (type) {
+    case 0:
+    case 2:
+        return a >= w;
+    case 1:
+        return a <= w;
+    default:
+        return true;
+    }
+}
+
+bool SlotPointsInOrder(const clsInstrument &in, int slot)
+{
+    if (!IsNumber(in.A7_1st_Data(slot)) || !IsNumber(in.A7_2nd_Data(slot)))
+        return true;
+    const double first = LimitValue(in, slot, in.A7_1st_Rng(slot), in.A7_1st_Data(slot));
+    const double second = LimitValue(in, slot, in.A7_2nd_Rng(slot), in.A7_2nd_Data(slot));
+    if (first < 0 || second < 0)
+        return true;
+    const int channel = slot > 6 ? 6 : slot;
+    return PointsInOrder(in, slot, first, in.A7_1st_Rng(slot) == kHigh, second, in.A7_2nd_Rng(slot) == kHigh,
+                         in.A7_Type(slot), LelRatio(in, channel, false));
 }
 
 std::optional<QString> ScaledText(double value, int decimals)

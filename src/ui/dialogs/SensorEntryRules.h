@@ -76,10 +76,18 @@ struct Entry {
 Entry Validate(const clsInstrument &instrument, const EntryContext &context, const QString &text);
 
 // Whether the second alarm point stands right of the first for the alarm type
-// (0 H-HH and 2 L-H: second at or above the first; 1 L-LL: at or below), the
-// two compared in ppm when they lie in different ranges.
+// (0 H-HH and 2 L-H: second at or above the first; 1 L-LL: at or below; any
+// other type has no rule and passes), the two compared in ppm when they lie in
+// different ranges. The one judgement of the order, for the dialog's boxes and
+// for the stored points the upload checks.
 bool PointsInOrder(const clsInstrument &instrument, int slot, double first, bool firstHigh, double second,
                    bool secondHigh, int type, qint32 ratio);
+
+// The stored first and second alarm points of a gas slot (slots 7 and 8 are
+// channel 6's further ranges) judged by PointsInOrder with the slot's own
+// alarm type and the dialog's LEL ratio; a point that is unset or not a number
+// passes.
+bool SlotPointsInOrder(const clsInstrument &instrument, int slot);
 
 // The count text the instrument takes: the value times 10^decimals, halves
 // to even, right-aligned in 8 characters; nothing when it does not fit.

@@ -337,8 +337,9 @@ void frmSensor::loadChannel(int slot)
         cmbLK->clear();
         for (int n = 0; n <= in.L9GasSize(m_gasIndex); ++n)
             cmbLK->addItem(in.L9GasName(m_gasIndex, n));
-        if (in.L9GasSize(m_gasIndex) >= in.LK(m_gasIndex))
-            cmbLK->setCurrentIndex(in.LK(m_gasIndex));
+        // A gas entry beyond the library read (a read cut short) selects
+        // nothing: the list must not pick an entry on the operator's behalf.
+        cmbLK->setCurrentIndex(loadedGasEntry());
     }
 
     SpanFrame &hi = grpHi[size_t(c)], &lo = grpLo[size_t(c)];
@@ -441,7 +442,7 @@ void frmSensor::rangeClicked(QLineEdit *box, bool isPoint)
         const int kind = info.family == Family::SpanHi ? 1 : info.family == Family::SpanLo ? 2 : 0;
         double out = v;
         SensorEntryRules::CheckCrossRange(in, slot, v, high, kind, getRatio(m_gasIndex, false),
-                                          isPoint ? channel6Range(info) : -1, &out);
+                                          channel6Range(info), &out);
         const QString t =
             modGasCommon::StatusText(float(out), high ? in.GasPoint(slot) : in.GasPoint_l(slot));
         box->setText(t);
@@ -497,14 +498,21 @@ void frmSensor::setOrderError(QLineEdit *box, bool error)
     box->setPalette(p);
 }
 
+int frmSensor::loadedGasEntry()
+{
+    const clsInstrument &in = Instrument();
+    const int entry = in.LK(m_gasIndex);
+    return entry >= 0 && entry <= in.L9GasSize(m_gasIndex) && entry < cmbLK->count() ? entry : -1;
+}
+
 void frmSensor::sensorGasChosen(int entry)
 {
     clsInstrument &in = Instrument();
     if (entry == in.LK(m_gasIndex))
         return;
-    const auto restore = [this, &in] {
+    const auto restore = [this] {
         const QSignalBlocker block(cmbLK);
-        cmbLK->setCurrentIndex(in.LK(m_gasIndex) <= in.L9GasSize(m_gasIndex) ? in.LK(m_gasIndex) : -1);
+        cmbLK->setCurrentIndex(loadedGasEntry());
     };
     if (MsgBox::Show(this, text(20018), windowTitle(), QMessageBox::Ok | QMessageBox::Cancel,
                      QMessageBox::Question) != QMessageBox::Ok) {
@@ -530,7 +538,10 @@ void frmSensor::sensorGasChosen(int entry)
 void frmSensor::saveChannel()
 {
     clsInstrument &in = Instrument();
-    if (cmbLK->currentIndex() >= 0 && in.GasEnabled(m_gasIndex) != 0)
+    // Only an entry the operator chose is written: the loaded one is the
+    // instrument's own, and writing it back would resend the sensor gas.
+    if (cmbLK->currentIndex() >= 0 && cmbLK->currentIndex() != loadedGasEntry() &&
+        in.GasEnabled(m_gasIndex) != 0)
         in.setLK(m_gasIndex, quint8(cmbLK->currentIndex()));
     in.setZero(m_gasIndex, chkFollower->isChecked() ? 1 : 0);
     in.setSuppress(m_gasIndex, chkSuppress->isChecked() ? 1 : 0);

@@ -109,6 +109,9 @@ private:
     void checkPointOrder(int index);
     void enableOkForAllRanges();
     void setOrderError(QLineEdit *box, bool error);
+    // The list entry of the channel's sensor gas as read, -1 when the gas
+    // lies beyond the library read.
+    int loadedGasEntry();
     void sensorGasChosen(int entry);
     void refuse(QLineEdit *box);
 

@@ -216,6 +216,7 @@ private:
     bool ProgressCancelled() override;
     QPushButton *MenuButton(int index) override;
     void SetInstrumentCommandEnabled(int index, bool enabled) override;
+    void ForgetInstrument() override; // frmMainLink.cpp
     bool StoredInstrumentShown() override { return ShowingStoredInstrument; }
     void MarkLogTreeStale() override { LogTreeStale = true; }
     void AutoPause() override;

@@ -13,6 +13,7 @@
 #include "shared/modSettings.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/InfoColours.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 namespace {
 constexpr int UsbDisconnectedText = 20016;
 constexpr int PortErrorText = 5371;
+constexpr int EditsDroppedText = 5367; // "The settings changed for instrument ~1 ... are dropped: ..."
 constexpr qint64 TickWrap = 2000000000;
 // Attempts to open a closed port every 2 s; converter checks and poll restarts every 1 s.
 constexpr qint64 ReopenEveryTicks = 20;
@@ -119,4 +121,20 @@ void frmMain::tmrInter_Timer()
     m_portWasOpen = uclZN5840->PortOpen();
     if (!m_unloaded)
         tmrInter->start();
+}
+
+void frmMain::ForgetInstrument()
+{
+    clsInstrument &instrument = CurrentInstrument();
+    const bool pending = uclZnif::UploadPending(instrument);
+    // Nothing read and nothing edited: the panels stay as they are.
+    if (instrument.CommFlags() == 0 && !pending)
+        return;
+    // Edits of an instrument never read could not have been written anyway.
+    if (pending && instrument.CommFlags() != 0)
+        AddInfo(modMain::LoadResText(EditsDroppedText, instrument.SerialNo().trimmed()),
+                InfoColours::ColourFailure);
+    instrument.ClearChangeFlags();
+    instrument.setCommFlags(0);
+    ShowInstrumentPanels();
 }

@@ -30,9 +30,13 @@ public:
     virtual bool ProgressCancelled() = 0;
     // A menu button by its index.
     virtual QPushButton *MenuButton(int index) = 0;
-    // The settings panel's instrument commands: a connected instrument opens
-    // them, a lost link closes them.
+    // The settings panel's instrument commands: a lost link closes them.
     virtual void SetInstrumentCommandEnabled(int index, bool enabled) = 0;
+    // A new link or a lost one: the instrument read over the old link is
+    // forgotten with its unsent edits (said in the information box), so
+    // nothing meant for it reaches the next instrument; its settings commands
+    // open again with the next read.
+    virtual void ForgetInstrument() = 0;
     // After an instrument read: the instrument and settings panels show it.
     virtual void ShowInstrumentPanels() = 0;
     // Whether the instrument panels show an instrument read from a stored log.

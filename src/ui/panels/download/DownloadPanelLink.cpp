@@ -85,6 +85,11 @@ void DownloadPanel::uclZN5840_OnConnect()
 {
     if (!m_host.Link().Connected())
         return;
+    // A new link: Update and Date/Time Set wait for this instrument's
+    // settings; the settings panel opens them once they are read.
+    m_host.ForgetInstrument();
+    m_host.SetInstrumentCommandEnabled(0, false);
+    m_host.SetInstrumentCommandEnabled(1, false);
     m_host.AddInfo(modMain::LoadResText(TextConnected), InfoColours::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOnColors);
@@ -98,8 +103,7 @@ void DownloadPanel::uclZN5840_OnConnect()
             }
             cmdDown[4]->setEnabled(true);
         }
-        for (int i = 0; i < 3; ++i)
-            m_host.SetInstrumentCommandEnabled(i, true);
+        m_host.SetInstrumentCommandEnabled(2, true);
     };
     if (modSettings::AutoLoad) {
         // The link raises this event while it still handles the instrument's
@@ -133,6 +137,7 @@ void DownloadPanel::OnLinkLost()
         b->setEnabled(false);
     m_host.SetInstrumentCommandEnabled(0, false);
     m_host.SetInstrumentCommandEnabled(1, false);
+    m_host.ForgetInstrument();
     for (QWidget *w :
          std::initializer_list<QWidget *>{shpStatus[2], shpStatus[3], lblStatus[8], lblStatus[9]})
         w->hide();

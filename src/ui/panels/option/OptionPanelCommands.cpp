@@ -22,7 +22,12 @@
 #include <QPushButton>
 
 namespace {
-constexpr qint32 kGreen = 0x00C000; // RGB(0, 192, 0) with red in the low byte
+constexpr qint32 kGreen = 0x00C000;   // RGB(0, 192, 0) with red in the low byte
+constexpr int kOrderMessage = 5361;   // the slots whose points are out of order, one a line
+constexpr int kOrderTitle = 5362;     // "Warning and alarm range."
+constexpr int kAutoCalMessage = 5380; // "Improper Auto Cal."
+constexpr int kAutoCalTitle = 5381;   // "Auto Cal."
+constexpr int kNothingToSend = 20017; // "Nothing to send."
 
 QMessageBox::StandardButton message(QWidget *parent, int textNo, int titleNo, QMessageBox::Icon icon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
@@ -54,16 +59,37 @@ void OptionPanelControls::uploadResult(bool ok)
     message(&m_panel, ok ? 5311 : 5313, 5312, QMessageBox::Information);
 }
 
+bool OptionPanelControls::readOnThisLink()
+{
+    // The window forgets a read instrument whenever its link is lost or a new
+    // one is made, so a read instrument on a live link is this link's.
+    return m_host.Link().Connected() && m_host.CurrentInstrument().CommFlags() != 0;
+}
+
 void OptionPanelControls::Update()
 {
     clsInstrument &in = m_host.CurrentInstrument();
-    for (int slot = 0; slot <= 8; ++slot) {
-        if (!OptionPanelFill::CheckAlarmOrder(in, slot)) {
-            MsgBox::Show(&m_panel,
-                         modMain::LoadResText(5361) + QStringLiteral("\n") + in.gasName(slot).trimmed(),
-                         modMain::LoadResText(5362), QMessageBox::Ok, QMessageBox::Critical);
-            return;
-        }
+    if (!readOnThisLink())
+        return;
+    // Only the slots the upload sends are judged: a slot the instrument
+    // reports off shows nothing the operator could correct.
+    QStringList outOfOrder;
+    for (int slot = 0; slot <= 8; ++slot)
+        if (in.GasEnabled(slot) == kFlagTrue && !OptionPanelFill::CheckAlarmOrder(in, slot))
+            outOfOrder << OptionPanelFill::AlarmOrderLine(in, slot);
+    if (!outOfOrder.isEmpty()) {
+        MsgBox::Show(
+            &m_panel,
+            modMain::LoadResText(kOrderMessage, QVariantList{outOfOrder.join(QChar(QChar::LineFeed))}),
+            modMain::LoadResText(kOrderTitle), QMessageBox::Ok, QMessageBox::Critical);
+        return;
+    }
+    bool autoCalOk = true;
+    for (int slot = 0; slot <= 8; ++slot)
+        autoCalOk = OptionPanelFill::CheckAutoCalRange(in, slot, in.AutoCalib(slot)) && autoCalOk;
+    if (!autoCalOk) {
+        message(&m_panel, kAutoCalMessage, kAutoCalTitle, QMessageBox::Critical);
+        return;
     }
     bool anyGas = false;
     for (int slot = 0; slot <= 8; ++slot)
@@ -72,22 +98,24 @@ void OptionPanelControls::Update()
         message(&m_panel, 5365, 5366, QMessageBox::Critical);
         return;
     }
+    if (!uclZnif::UploadPending(in)) {
+        message(&m_panel, kNothingToSend, 5312, QMessageBox::Information);
+        return;
+    }
     if (!confirmed())
         return;
     startUpload();
     bool written = false;
     const bool ok = m_host.Link().SetInstrument(&in, written);
     m_host.UploadWindow().Unload();
-    if (!written) {
-        message(&m_panel, 20017, 5312, QMessageBox::Information);
-        return;
-    }
+    // A refused write, a time-out, a refused commit or a link busy with
+    // another operation all fail the upload, whatever went before.
     uploadResult(ok);
 }
 
 void OptionPanelControls::SetClock()
 {
-    if (!confirmed())
+    if (!readOnThisLink() || !confirmed())
         return;
     startUpload();
     const bool ok = m_host.Link().SetDateTime(OaDate::now());

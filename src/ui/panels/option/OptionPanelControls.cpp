@@ -5,6 +5,7 @@
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
+#include "ui/dialogs/SensorEntryRules.h"
 #include "ui/dialogs/frmSensor.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanelFill.h"
@@ -21,31 +22,13 @@
 namespace OptionPanelFill {
 
 namespace {
+constexpr int kAlarmOrderLine = 5363; // "~1 (~2): warning ~3, alarm ~4"
 const QString kDashes = QStringLiteral("-----");
 QString text(int number)
 {
     return modMain::LoadResText(number);
 }
 
-// The point in ppm, or nothing when it is unset or not a number.
-std::optional<float> pointPpm(const clsInstrument &in, const QString &rng, const QString &data, int slot)
-{
-    const QString t = data.trimmed();
-    bool numeric = false;
-    t.toDouble(&numeric);
-    if (!numeric)
-        return std::nullopt;
-    const bool first = rng == QLatin1String("H");
-    const float value = modMain::ScaledTextToValue(t, first ? in.GasPoint(slot) : in.GasPoint_l(slot));
-    const int channel = slot > 6 ? 6 : slot;
-    const int entry = in.LK(channel);
-    const qint32 lel = in.lelType() == 1   ? in.L9GasRatioIEC(channel, entry)
-                       : in.lelType() == 2 ? in.L9GasRatioSTN(channel, entry)
-                                           : in.L9GasRatioISO(channel, entry);
-    bool ok = true;
-    const float ppm = modMain::UnitToPpm(value, first ? in.GasUnit(slot) : in.GasUnit_l(slot), lel, &ok);
-    return ok ? std::optional<float>(ppm) : std::nullopt;
-}
 } // namespace
 
 QValidator::State IdValidator::validate(QString &input, int &) const
@@ -143,13 +126,26 @@ void FillAlarmGrid(VsGrid *grid, const clsInstrument &in, const clsInstrument &c
 
 bool CheckAlarmOrder(const clsInstrument &in, int slot)
 {
-    const auto warning = pointPpm(in, in.A7_1st_Rng(slot), in.A7_1st_Data(slot), slot);
-    const auto alarm = pointPpm(in, in.A7_2nd_Rng(slot), in.A7_2nd_Data(slot), slot);
-    if (!warning || !alarm || *warning < 0 || *alarm < 0)
-        return true;
-    if (slot == 1 && in.AlarmO2() == 1)
-        return *warning >= *alarm;
-    return *warning <= *alarm;
+    return SensorEntryRules::SlotPointsInOrder(in, slot);
+}
+
+bool CheckAutoCalRange(const clsInstrument &in, int slot, float value)
+{
+    (void)in, (void)slot, (void)value;
+    return true;
+}
+
+QString AlarmOrderLine(const clsInstrument &in, int slot)
+{
+    const auto point = [&](const QString &rng, const QString &data) {
+        return InstrumentPanelFill::RangeValueText(in, rng == QLatin1String("H"), data.trimmed(), slot);
+    };
+    return modMain::LoadResText(
+        kAlarmOrderLine,
+        QVariantList{modGasCommon::GasHeaderText(in.gasName(slot), in.GasUnit(slot), in.GasFullScale(slot),
+                                                 in.GasPoint(slot)),
+                     AlarmTypeText(in.A7_Type(slot)), point(in.A7_1st_Rng(slot), in.A7_1st_Data(slot)),
+                     point(in.A7_2nd_Rng(slot), in.A7_2nd_Data(slot))});
 }
 
 int PressedChannel(const clsInstrument &in, int row, int col)

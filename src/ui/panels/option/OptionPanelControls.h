@@ -43,11 +43,18 @@ void FillAlarmGrid(VsGrid *grid, const clsInstrument &instrument, const clsInstr
 // "H-HH", "L-LL", "L-H"; empty for another type.
 QString AlarmTypeText(int type);
 
-// Warning below or at its alarm point, compared as the upload sends them (the
-// alarm point texts) in ppm whatever range each is in; for the oxygen slot 1
-// with the oxygen alarm type L-LL the other way round. A point that is unset
-// or not a number passes.
+// The slot's warning and alarm points as the upload sends them (the alarm
+// point texts), in the order the slot's own alarm type asks for, judged by
+// the sensor dialog's rule. A point that is unset or not a number passes.
 bool CheckAlarmOrder(const clsInstrument &instrument, int slot);
+
+// The range check of a slot's auto-calibration concentration: every value is
+// admissible.
+bool CheckAutoCalRange(const clsInstrument &instrument, int slot, float value);
+
+// One line of the order message: the slot's gas, its alarm type and its two
+// points with their units.
+QString AlarmOrderLine(const clsInstrument &instrument, int slot);
 
 // The channel whose sensor dialog a press on the alarm grid opens (grid row
 // and column; rows 9 and 10 are channel 6), or -1 for a header row, the gas
@@ -72,10 +79,12 @@ public:
     QComboBox *cmbStation = nullptr, *cmbUser = nullptr, *cmbInterval = nullptr, *cmbDateFormat = nullptr;
     QCheckBox *chkO4 = nullptr;
 
-    // Update: the order check of every slot, a confirmation, then the
-    // settings the operator changed go to the instrument.
+    // Update: the order check of every slot the upload sends, a
+    // confirmation, then the settings the operator changed go to the
+    // instrument. Only an instrument read on the present link is written.
     void Update();
-    // Date/Time Set: the computer's clock into the instrument.
+    // Date/Time Set: the computer's clock into the instrument read on the
+    // present link.
     void SetClock();
     // The channel's sensor gas at once, then a full re-read and a refill;
     // false (reported) when the link refuses or the entry is not in the
@@ -98,6 +107,7 @@ public:
     frmSensor *sensor() const { return m_sensor; }
 
 private:
+    bool readOnThisLink();
     bool confirmed();
     void startUpload();
     void uploadResult(bool ok);

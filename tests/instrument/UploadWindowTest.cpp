@@ -1,0 +1,318 @@
+// The settings upload through the running main window, against the simulator
+// on a pseudo-terminal that the port finder takes for the converter: an
+// instrument with oxygen (L-H) in slot 0 and methane (H-HH) in slot 1 is read,
+// edited on the settings panel and in the sensor dialog, and uploaded, and
+// the simulator then holds exactly the edits; edits pending for one
+// instrument never reach the next one connected. Under both text tables; with
+// MORVEX_SHOTS set to a folder the instrument and settings panels and the
+// order message are saved there as pictures.
+#include "downloadpanel/PanelWindowSupport.h"
+
+#include "InstrumentSimulator.h"
+#include "SimOperations.h"
+#include "SimPty.h"
+#include "link/modAddLib.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "support/LinkTestSupport.h"
+#include "support/MainWindowSupport.h"
+#include "support/SimLinkSupport.h"
+#include "ui/dialogs/DialogRunner.h"
+#include "ui/dialogs/frmSensor.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/download/DownloadPanel.h"
+#include "ui/panels/option/OptionPanel.h"
+#include "ui/panels/option/OptionPanelControls.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/frmMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using panelwindow::line;
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+// Oxygen 0 to 25.0 vol% with L-H 19.5 / 23.5, methane 0 to 100 %LEL with
+// H-HH 10 / 50; every point in the count form the instrument writes.
+void oxygenAndMethane(SimInstrument &in)
+{
+    // Numbers right-aligned in their fields: the decimals are counted from the dot.
+    in.gasInfo[0] = SimInstrument::GasRecord("O2", "OXYGEN", "    25.0", "     0.1", "vol%", 0, 1);
+    in.gasInfo[1] = SimInstrument::GasRecord("CH4", "METHANE", "     100", "       1", "%LEL", 0, 4);
+    for (int s = 2; s < SimInstrument::Slots; ++s)
+        in.gasInfo[size_t(s)] = SimInstrument::NoGasRecord();
+    in.gasEnabled = "1100000";
+    // Alarm type, first and second point, their limits and the span gas.
+    const auto gas = [](SimGasSlot &g, int type, const char *first, const char *second, const char *lower,
+                        const char *upper, const char *span) {
+        g.a7Type = type;
+        g.a7First = first;
+        g.a7Second = second;
+        g.a7Stel = "H********";
+        g.a7Twa = "H********";
+        g.b9Lower = lower;
+        g.b9Upper = upper;
+        g.s4HiLower = g.s4LoLower = "H       0";
+        g.s4HiUpper = g.s4LoUpper = "H     250";
+        g.saHi = span;
+        g.saLo = "H       0";
+    };
+    gas(in.gasSlots[0], 2, "H     195", "H     235", "H       0", "H     250", "H     209");
+    gas(in.gasSlots[1], 0, "H      10", "H      50", "H       1", "H     100", "H      50");
+}
+
+// Every setting the upload can write, one "name=value" line each.
+QStringList settingsOf(const SimInstrument &in)
+{
+    QStringList out{"serial=" + in.serialNo,
+                    "user=" + in.userId,
+                    "station=" + in.stationId,
+                    "interval=" + QString::number(in.intervals),
+                    "date=" + QString::number(in.dateDispType),
+                    "ble=" + QString::number(in.bleSuspendOn),
+                    "initial=" + QString::number(in.bumpInitialGo) + QString::number(in.calInitialGo),
+                    "i2=" + in.i2,
+                    "oj=" + in.oj};
+    for (int c = 0; c < SimInstrument::Channels; ++c)
+        out << QStringLiteral("lk%1=%2").arg(c).arg(in.lk[size_t(c)]);
+    for (int p = 0; p < int(in.chPorts.size()); ++p)
+        out << QStringLiteral("port%1=%2").arg(p).arg(in.chPorts[size_t(p)]);
+    for (int s = 0; s < SimInstrument::Slots; ++s) {
+        const SimGasSlot &g = in.gasSlots[size_t(s)];
+        out << QStringLiteral("slot%1=%2|%3|%4|%5|%6|%7|%8")
+                   .arg(s)
+                   .arg(g.a7Type)
+                   .arg(QString::fromLatin1(g.a7First), QString::fromLatin1(g.a7Second),
+                        QString::fromLatin1(g.a7Stel), QString::fromLatin1(g.a7Twa),
+                        QString::fromLatin1(g.saHi), QString::fromLatin1(g.saLo));
+    }
+    for (int n = 0; n < SimInstrument::ListSize; ++n)
+        out << QStringLiteral("list%1=%2|%3")
+                   .arg(n)
+                   .arg(QString::fromLatin1(in.stations[size_t(n)]),
+                        QString::fromLatin1(in.users[size_t(n)]));
+    return out;
+}
+
+void press(VsGrid *grid, int row, int col)
+{
+    const QRect cell = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), col));
+    mainwindowtest::click(grid->viewport(), cell.center());
+}
+
+struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
+    panelwindow::GlobalsScope globals;
+    std::unique_ptr<mainwindowtest::WindowScope> scope;
+    InstrumentSimulator sim;
+    SimOperations ops;
+    std::unique_ptr<SimPty> pty;
+    std::unique_ptr<frmMain> m;
+    QList<MsgBox::Request> boxes;
+    QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+
+    void SetUp() override
+    {
+        scope = std::make_unique<mainwindowtest::WindowScope>(GetParam());
+        ops.attach(sim);
+        sim.instrument().clock = QDateTime::currentDateTime();
+        oxygenAndMethane(sim.instrument());
+        QFile ini(scope->dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // A pseudo-terminal takes no parity; short time-outs keep failures quick.
+        ini.write("COMM Settings\t921600,n,8,1\r\nTimeout\t1\r\nRetry\t1\r\nDelay\t1\r\n");
+        ini.close();
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            boxes << r;
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        pty = std::make_unique<SimPty>(&sim);
+        ASSERT_TRUE(pty->isOpen());
+        qputenv(modAddLib::ExtraPortsVariable, pty->slavePath().toUtf8());
+        m = std::make_unique<frmMain>();
+        m->TerminateProgram = [] {};
+        ASSERT_EQ(m->Load(), frmMain::LoadResult::Ready);
+        // The commit's first completion poll comes after 20 ms, not 5 s.
+        m->uclZN5840->setPausePollMs(20);
+        m->show();
+        m->ShowStartPanel();
+        ASSERT_TRUE(linktest::waitUntil([&] { return m->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
+    }
+
+    void TearDown() override
+    {
+        if (m) {
+            m->Unload();
+            m.reset();
+        }
+        MsgBox::SetHandler({});
+        DialogRunner::SetHandler({});
+        qunsetenv(modAddLib::ExtraPortsVariable);
+        pty.reset();
+        scope.reset();
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const MsgBox::Request &r : boxes)
+            out << r.text;
+        return out;
+    }
+    QStringList writeCommands() const { return simlink::writeCommands(sim); }
+    // Instrument Information, then the settings panel.
+    void readInstrument()
+    {
+        m->downloadPanel()->cmdDown[1]->click();
+        ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
+        m->cmdInst[4]->click();
+        QCoreApplication::processEvents();
+    }
+    void shot(const QString &name)
+    {
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        const QString lang =
+            GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+        m->grab().save(QDir(shots).filePath(lang + "-upload-" + name + ".png"));
+    }
+};
+
+} // namespace
+
+TEST_P(UploadWindow, EditedSettingsReachTheInstrumentExactly)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    EXPECT_TRUE(panel.cmdOption[0]->isEnabled());
+    EXPECT_TRUE(panel.cmdOption[1]->isEnabled());
+    EXPECT_EQ(panel.vfgOption->TextMatrix(2, 5), QStringLiteral("L-H"));
+    EXPECT_EQ(panel.vfgOption->TextMatrix(3, 5), QStringLiteral("H-HH"));
+    shot(QStringLiteral("option-read"));
+
+    // Methane's alarm point through the sensor dialog the alarm grid opens,
+    // the logging interval from its list.
+    int opened = -1;
+    DialogRunner::SetHandler([&opened](QDialog &d) {
+        auto *sensor = qobject_cast<frmSensor *>(&d);
+        opened = sensor->GasIndex();
+        QLineEdit *alarm = sensor->points[0][frmSensor::Second].box;
+        EXPECT_EQ(alarm->text(), QStringLiteral("50"));
+        alarm->setText(QStringLiteral("60"));
+        sensor->PressOK();
+        return d.result();
+    });
+    press(panel.vfgOption, 3, 2);
+    EXPECT_EQ(opened, 1);
+    QComboBox *interval = panel.controls->cmbInterval;
+    const int index = interval->findText(QStringLiteral("180"));
+    interval->setCurrentIndex(index);
+    emit interval->activated(index);
+
+    QStringList expected = settingsOf(sim.instrument());
+    expected.replace(3, QStringLiteral("interval=180"));
+    for (QString &l : expected)
+        if (l.startsWith(QLatin1String("slot1=")))
+            l.replace(QLatin1String("|H      50|H********"), QLatin1String("|H      60|H********"));
+    sim.clearLog();
+    panel.cmdOption[0]->click();
+    EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5311)}));
+    EXPECT_EQ(settingsOf(sim.instrument()), expected);
+    EXPECT_TRUE(ops.committed());
+    EXPECT_FALSE(writeCommands().contains(QStringLiteral("LK,W,"))) << "the sensor gas was not chosen";
+    EXPECT_TRUE(m->rtbLog->Lines().contains(line(5429)));
+    EXPECT_FALSE(uclZnif::UploadPending(m->CurrentInstrument()));
+    shot(QStringLiteral("option-uploaded"));
+    m->cmdInst[1]->click();
+    QCoreApplication::processEvents();
+    shot(QStringLiteral("instruments"));
+
+    // The order message as the operator sees it.
+    if (!shots.isEmpty()) {
+        clsInstrument &in = m->CurrentInstrument();
+        in.setA7_Type(0, 1);
+        in.setA7_2nd_Data(0, QStringLiteral("     200"));
+        boxes.clear();
+        panel.controls->Update();
+        ASSERT_EQ(boxes.size(), 1);
+        QMessageBox box(QMessageBox::Critical, boxes[0].title, boxes[0].text, QMessageBox::Ok, m.get());
+        box.show();
+        QCoreApplication::processEvents();
+        box.grab().save(QDir(shots).filePath(
+            (GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en")) +
+            QStringLiteral("-upload-order-message.png")));
+    }
+}
+
+TEST_P(UploadWindow, EditsPendingForOneInstrumentNeverReachTheNext)
+{
+    struct Case {
+        const char *what;
+        bool linkLost; // the link went away first; else the new instrument simply answered
+    };
+    for (const Case &c :
+         {Case{"link lost, then another instrument", true}, Case{"another instrument", false}}) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        sim.instrument().stationId = "PLANT-A";
+        readInstrument();
+        OptionPanel &panel = *m->optionPanel();
+        panel.txtOption[1]->setText(QStringLiteral("B7"));
+        emit panel.txtOption[1]->textEdited(QStringLiteral("B7"));
+        ASSERT_NE(m->CurrentInstrument().Change_StationID(), 0);
+        const qsizetype droppedBefore =
+            panelwindow::timesShown(*m->rtbLog, line(5367, {QStringLiteral("SIM0000001")}));
+
+        // Another instrument on the cradle.
+        sim.instrument().serialNo = "SIM0000002";
+        if (c.linkLost)
+            emit m->uclZN5840->Disconnected();
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, line(5367, {QStringLiteral("SIM0000001")})),
+                  droppedBefore + 1);
+        EXPECT_FALSE(panel.cmdOption[0]->isEnabled()) << "nothing read from this instrument yet";
+        EXPECT_FALSE(panel.cmdOption[1]->isEnabled());
+        EXPECT_FALSE(uclZnif::UploadPending(m->CurrentInstrument()));
+        EXPECT_TRUE(m->downloadPanel()->lblStatus[5]->text().isEmpty());
+
+        // Even asked directly, nothing goes to the unread instrument.
+        sim.clearLog();
+        boxes.clear();
+        panel.controls->Update();
+        panel.controls->SetClock();
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(writeCommands().isEmpty());
+
+        // Once read, it has nothing of the first instrument's edits to take.
+        readInstrument();
+        EXPECT_EQ(m->downloadPanel()->lblStatus[5]->text(), QStringLiteral("SIM0000002"));
+        EXPECT_TRUE(panel.cmdOption[0]->isEnabled());
+        sim.clearLog();
+        panel.cmdOption[0]->click();
+        EXPECT_FALSE(writeCommands().contains(QStringLiteral("XS,W,")));
+        EXPECT_EQ(sim.instrument().stationId, QByteArray("PLANT-A"));
+        boxes.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UploadWindow,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
