@@ -217,8 +217,8 @@ void keepChannelState(const Item &item, const Images &img, ChannelState &state)
 SettingChange unreadableEntry(int offset)
 {
     SettingChange entry;
-    entry.name = QString::fromUtf8("設定データ読み取り不可");
-    entry.value = QString::fromUtf8("オフセット%1以降").arg(offset);
+    entry.name = QString::fromUtf8("設定データを読み取れません");
+    entry.value = QString::fromUtf8("%1 バイト目以降").arg(offset);
     entry.unreadable = true;
     return entry;
 }

@@ -1,5 +1,6 @@
 // A built board put into a grid: every cell's text and colour as the table
-// has them, the current cell, and nothing left over from the board before.
+// has them, no cell current or selected, and nothing left over from the board
+// before.
 
 #include "ui/panels/history/HistoryBoard.h"
 
@@ -72,8 +73,9 @@ void expectGridShows(const Table &t, const VsGrid &g)
         }
     }
     EXPECT_GT(coloured, 0);
-    EXPECT_EQ(g.Row(), t.currentRow);
-    EXPECT_EQ(g.Col(), t.currentCol);
+    EXPECT_EQ(g.Row(), -1);
+    EXPECT_EQ(g.Col(), -1);
+    EXPECT_FALSE(g.selectionModel()->hasSelection());
 }
 
 TEST(HistoryBoardApply, TheGridShowsEveryCellAndColourOfTheBoardAndNoneOfTheOneBefore)
@@ -83,6 +85,7 @@ TEST(HistoryBoardApply, TheGridShowsEveryCellAndColourOfTheBoardAndNoneOfTheOneB
     for (int n = 1; n <= 6; ++n)
         list << instrument(n);
     VsGrid grid;
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.resize(900, 300);
     grid.show();
     // Each board goes over the one before it, larger and smaller, the last
@@ -94,6 +97,7 @@ TEST(HistoryBoardApply, TheGridShowsEveryCellAndColourOfTheBoardAndNoneOfTheOneB
     for (const auto &[kind, layout] : boards) {
         SCOPED_TRACE(int(layout) + (kind == Kind::Bump ? 10 : 0));
         const Table t = Build(kind, layout, list, kNow, 7);
+        grid.setCurrentCell(1, 1); // the operator's click on the board before
         Apply(Build(kind, layout, list, kNow, 7), grid);
         expectGridShows(t, grid);
     }

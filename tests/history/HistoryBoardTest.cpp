@@ -287,8 +287,6 @@ TEST_F(HistoryBoardTest, BumpRecordLayoutWithEveryChannelAndLowRange)
     EXPECT_EQ(colouredCount(t), 6); // every enabled low range, none of the high ranges
     EXPECT_EQ(cell(t, 15, 0), QStringLiteral("2 (Hi)"));
     EXPECT_EQ(t.rows[21], (QStringList{"2 (Lo)", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(t.currentRow, 22);
-    EXPECT_EQ(t.currentCol, 7);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -227,6 +228,100 @@ TEST_F(HistoryPanelTest, AFailingFillReportsOnceAndLeavesTheGridCleared)
     panel->ShowBumpHistory();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(panel->vfgBumpHistory->Rows(), 1);
+}
+
+// A failure names, in the language of the texts, the board that could not be
+// read or the history that could not be deleted, with the cause after it.
+TEST_F(HistoryPanelTest, FailuresSayInTheTextsWhatFailedWithTheCauseAfterIt)
+{
+    insert("cLatestHist", 1, QStringLiteral("C1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    const LanguageScope japanese{modMain::TextLanguage::Japanese};
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    struct Case {
+        const char *board;
+        QString database;
+        const char *text;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"bump, no database file", missing, "バンプテスト履歴を読み込めませんでした：\r\n", missing},
+        {"calibration, a row without its limit", path, "校正履歴を読み込めませんでした：\r\n",
+         QStringLiteral("CalLimit has no value")},
+    };
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("UPDATE cLatestHist SET CalLimit = NULL")));
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.board);
+        AppGlobals::DatabasePath = c.database;
+        asked.clear();
+        if (c.database == missing)
+            panel->ShowBumpHistory();
+        else
+            panel->ShowCalHistory();
+        ASSERT_EQ(asked.size(), 1);
+        const QString title = asked[0].section(u'|', 0, 0), text = asked[0].section(u'|', 1);
+        EXPECT_EQ(title, modMain::LoadResText(5001));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.cause)) << text.toStdString();
+    }
+
+    // A delete that fails: the database is gone between the fill and the click.
+    AppGlobals::DatabasePath = path;
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("UPDATE cLatestHist SET CalLimit = 30")));
+    }
+    panel->optHistory[1]->click();
+    ASSERT_TRUE(rightClick(panel->vfgHistory, panel->mnuHistDels, 1));
+    AppGlobals::DatabasePath = missing;
+    asked.clear();
+    panel->mnuHistDel->trigger();
+    ASSERT_EQ(asked.size(), 2); // the question, then the failure
+    EXPECT_EQ(asked[1].section(u'|', 0, 0), QString::fromUtf8("校正履歴の削除"));
+    const QString text = asked[1].section(u'|', 1);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("シリアル番号 C1 の校正履歴を削除できませんでした：\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(missing)) << text.toStdString();
+    EXPECT_EQ(count("cLatestHist"), 1);
+}
+
+// A fill leaves no row selected, even after the operator had clicked one, so
+// every due colour of the board shows on screen.
+TEST_F(HistoryPanelTest, AFillLeavesNoRowSelectedSoEveryDueColourShows)
+{
+    insert("cLatestHist", 1, QStringLiteral("C1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    insert("cLatestHist", 2, QStringLiteral("C2"), QStringLiteral("U"), QStringLiteral("S"), 25);
+    insert("cLatestBumpHist", 1, QStringLiteral("B1"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    insert("cLatestBumpHist", 2, QStringLiteral("B2"), QStringLiteral("U"), QStringLiteral("S"), 40);
+    for (int layout : {0, 1, 2}) {
+        for (auto [grid, options] : {std::pair{panel->vfgHistory, panel->optHistory},
+                                     std::pair{panel->vfgBumpHistory, panel->optBumpHistory}}) {
+            SCOPED_TRACE(layout * 10 + (grid == panel->vfgHistory ? 0 : 1));
+            options[size_t(layout)]->click();
+            grid->setCurrentCell(1, 1); // the operator's click
+            options[size_t(layout)]->click();
+            EXPECT_EQ(grid->Row(), -1);
+            EXPECT_FALSE(grid->selectionModel()->hasSelection());
+            const QImage shown = grid->viewport()->grab().toImage();
+            int coloured = 0;
+            for (int r = 1; r < grid->Rows(); ++r) {
+                for (int c = 0; c < grid->Cols(); ++c) {
+                    const auto back = grid->gridModel()->Style(r, c).back;
+                    const QRect cell =
+                        grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(r), c));
+                    // A corner of the cell, clear of its text and grid lines.
+                    const QPoint corner = cell.topLeft() + QPoint(1, 1);
+                    if (!back || cell.isEmpty() || !shown.rect().contains(corner))
+                        continue;
+                    ++coloured;
+                    EXPECT_EQ(shown.pixelColor(corner).rgb(), back->rgb()) << r << ',' << c;
+                }
+            }
+            EXPECT_GT(coloured, 0);
+        }
+    }
 }
 
 } // namespace

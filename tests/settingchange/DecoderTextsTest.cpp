@@ -14,7 +14,7 @@ QString t(const char *utf8)
 }
 QString unreadableFrom(int offset)
 {
-    return t("設定データ読み取り不可\tオフセット") + QString::number(offset) + t("以降");
+    return t("設定データを読み取れません\t") + QString::number(offset) + t(" バイト目以降");
 }
 } // namespace
 

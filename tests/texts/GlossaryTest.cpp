@@ -11,9 +11,22 @@
 namespace {
 
 struct Term {
-    QStringList english;   // any of these in the English text ...
-    QString japanese;      // ... asks for this in the Japanese text
-    QStringList forbidden; // never in any Japanese text
+    QStringList english;          // any of these in the English text ...
+    QString japanese;             // ... asks for this in the Japanese text
+    QStringList forbidden;        // never in any Japanese text
+    QStringList forbiddenForTerm; // never in the Japanese text of such a number
+};
+
+// A rendering tied to the numbers whose English word means it there.
+struct NumberTerm {
+    QList<int> numbers;
+    QString japanese;
+    QStringList forbidden;
+};
+
+// A short caption standing in for a full rendering at one number.
+struct ShortForm {
+    QString form, inPlaceOf;
 };
 
 QStringList alternatives(const QString &cell)
@@ -55,18 +68,33 @@ QList<Term> parseGlossary(const QString &markdown)
 {
     QList<Term> terms;
     for (const QStringList &cells : tableRows(markdown, QStringLiteral("English")))
-        if (cells.size() == 3)
-            terms.append({alternatives(cells[0]), cells[1], alternatives(cells[2])});
+        if (cells.size() == 3 || cells.size() == 4)
+            terms.append(
+                {alternatives(cells[0]), cells[1], alternatives(cells[2]), alternatives(cells.value(3))});
+    return terms;
+}
+
+QList<NumberTerm> parseNumberTerms(const QString &markdown)
+{
+    QList<NumberTerm> terms;
+    for (const QStringList &cells : tableRows(markdown, QStringLiteral("Numbers"))) {
+        if (cells.size() != 4)
+            continue;
+        NumberTerm t{{}, cells[1], alternatives(cells[2])};
+        for (const QString &n : alternatives(cells[0]))
+            t.numbers << n.toInt();
+        terms.append(t);
+    }
     return terms;
 }
 
 // Captions allowed a short form on a control too tight for the full term.
-QHash<int, QString> parseShortForms(const QString &markdown)
+QMultiHash<int, ShortForm> parseShortForms(const QString &markdown)
 {
-    QHash<int, QString> forms;
+    QMultiHash<int, ShortForm> forms;
     for (const QStringList &cells : tableRows(markdown, QStringLiteral("Number")))
-        if (cells.size() == 3)
-            forms.insert(cells[0].toInt(), cells[1]);
+        if (cells.size() == 4)
+            forms.insert(cells[0].toInt(), {cells[1], cells[2]});
     return forms;
 }
 
@@ -81,16 +109,34 @@ QList<Term> glossary()
     return parseGlossary(glossaryText());
 }
 
+// The short form that stands for `rendering` at number n, if one is listed.
+QString shortFormOf(const QMultiHash<int, ShortForm> &forms, int n, const QString &rendering)
+{
+    for (auto it = forms.constFind(n); it != forms.cend() && it.key() == n; ++it)
+        if (it->inPlaceOf == rendering)
+            return it->form;
+    return {};
+}
+
+bool isShortFormAt(const QMultiHash<int, ShortForm> &forms, int n, const QString &text)
+{
+    for (auto it = forms.constFind(n); it != forms.cend() && it.key() == n; ++it)
+        if (it->form == text)
+            return true;
+    return false;
+}
+
 // Every place where the Japanese table strays from the glossary.
 QStringList glossaryProblems(const QList<Term> &terms, const ResTextTable &en, const ResTextTable &jp,
-                             const QHash<int, QString> &shortForms = {})
+                             const QMultiHash<int, ShortForm> &shortForms = {},
+                             const QList<NumberTerm> &numberTerms = {})
 {
     QStringList problems;
     for (const Term &term : terms) {
         for (int n : jp.numbers()) {
             const QString japanese = jp.text(n);
             for (const QString &bad : term.forbidden)
-                if (japanese.contains(bad))
+                if (japanese.contains(bad) && !isShortFormAt(shortForms, n, bad))
                     problems << QStringLiteral("%1: %2 instead of %3").arg(n).arg(bad, term.japanese);
         }
         for (const QString &word : term.english) {
@@ -99,16 +145,30 @@ QStringList glossaryProblems(const QList<Term> &terms, const ResTextTable &en, c
             for (int n : en.numbers()) {
                 if (!en.text(n).contains(re) || !jp.contains(n))
                     continue;
-                if (shortForms.contains(n)) {
-                    if (jp.text(n) != shortForms.value(n))
-                        problems << QStringLiteral("%1: neither %2 nor its short form %3")
-                                        .arg(n)
-                                        .arg(term.japanese, shortForms.value(n));
+                const QString japanese = jp.text(n);
+                for (const QString &bad : term.forbiddenForTerm)
+                    if (japanese.contains(bad))
+                        problems << QStringLiteral("%1: %2 for \"%3\"").arg(n).arg(bad, word);
+                if (japanese.contains(term.japanese))
                     continue;
-                }
-                if (!jp.text(n).contains(term.japanese))
+                const QString shortForm = shortFormOf(shortForms, n, term.japanese);
+                if (shortForm.isEmpty())
                     problems << QStringLiteral("%1: \"%2\" without %3").arg(n).arg(word, term.japanese);
+                else if (!japanese.contains(shortForm))
+                    problems << QStringLiteral("%1: neither %2 nor its short form %3")
+                                    .arg(n)
+                                    .arg(term.japanese, shortForm);
             }
+        }
+    }
+    for (const NumberTerm &term : numberTerms) {
+        for (int n : term.numbers) {
+            const QString japanese = jp.text(n);
+            if (!japanese.contains(term.japanese))
+                problems << QStringLiteral("%1: without %2").arg(n).arg(term.japanese);
+            for (const QString &bad : term.forbidden)
+                if (japanese.contains(bad))
+                    problems << QStringLiteral("%1: %2 instead of %3").arg(n).arg(bad, term.japanese);
         }
     }
     return problems;
@@ -122,6 +182,14 @@ ResTextTable table(std::initializer_list<std::pair<int, const char *>> rows)
     ResTextTable out;
     out.addText(text, QStringLiteral("fixture"));
     return out;
+}
+
+const Term *findTerm(const QList<Term> &terms, const char *english)
+{
+    const QString wanted = QString::fromUtf8(english);
+    const auto it = std::find_if(terms.begin(), terms.end(),
+                                 [&wanted](const Term &t) { return t.english.contains(wanted); });
+    return it == terms.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -140,18 +208,70 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"PC", "PC"},
         {"clear", "消去"},
         {"delete", "削除"},
+        {"download", "ダウンロード"},
+        {"upload", "アップロード"},
+        {"export", "書き出し"},
+        {"import", "読み込み"},
+        {"sampling date/time", "測定日時"},
+        {"zero follower", "ゼロ追尾"},
+        {"due(days)", "期限まで(日)"},
+        {"remaining", "残り"},
+        {"test result", "試験結果濃度"},
+        {"gas", "ガス"},
     };
     for (const auto &[english, japanese] : agreed) {
-        const QString wanted = QString::fromUtf8(english);
-        const auto it = std::find_if(terms.begin(), terms.end(),
-                                     [&wanted](const Term &t) { return t.english.contains(wanted); });
-        ASSERT_NE(it, terms.end()) << english;
-        EXPECT_EQ(it->japanese, QString::fromUtf8(japanese)) << english;
+        const Term *term = findTerm(terms, english);
+        ASSERT_NE(term, nullptr) << english;
+        EXPECT_EQ(term->japanese, QString::fromUtf8(japanese)) << english;
     }
     const auto host = std::find_if(terms.begin(), terms.end(),
                                    [](const Term &t) { return t.japanese == QLatin1String("PC"); });
     ASSERT_NE(host, terms.end());
     EXPECT_TRUE(host->forbidden.contains(QString::fromUtf8("ホスト")));
+    // One spelling per concept: the other one is banned everywhere.
+    const std::pair<const char *, const char *> banned[] = {
+        {"gas", "ｶﾞｽ"},
+        {"sampling date/time", "サンプリング日時"},
+        {"zero follower", "ゼロ追従"},
+        {"import", "読込"},
+    };
+    for (const auto &[english, other] : banned)
+        EXPECT_TRUE(findTerm(terms, english)->forbidden.contains(QString::fromUtf8(other))) << english;
+    // 読み込み is wrong for a download only, 出力 for an export only: a file
+    // is read (読み込み) and a filter may say what it outputs (出力).
+    const Term *download = findTerm(terms, "download");
+    EXPECT_FALSE(download->forbidden.contains(QString::fromUtf8("読み込み")));
+    EXPECT_TRUE(download->forbiddenForTerm.contains(QString::fromUtf8("読み込み")));
+    EXPECT_TRUE(findTerm(terms, "export")->forbiddenForTerm.contains(QString::fromUtf8("出力")));
+
+    // Words whose sense depends on the text: Update writes to MORVEX on the
+    // settings panel, so does the sensor gas question, Now is the red due cell.
+    const QList<NumberTerm> numberTerms = parseNumberTerms(glossaryText());
+    const auto numberTerm = [&numberTerms](int n) {
+        const auto it = std::find_if(numberTerms.begin(), numberTerms.end(),
+                                     [n](const NumberTerm &t) { return t.numbers.contains(n); });
+        return it == numberTerms.end() ? NumberTerm{} : *it;
+    };
+    for (int update : {5214, 5309, 5310}) {
+        EXPECT_EQ(numberTerm(update).japanese, QString::fromUtf8("書き込み")) << update;
+        EXPECT_TRUE(numberTerm(update).forbidden.contains(QString::fromUtf8("更新"))) << update;
+    }
+    EXPECT_EQ(numberTerm(20018).japanese, QString::fromUtf8("MORVEX に書き込み")); // a new sensor gas
+    EXPECT_EQ(numberTerm(5637).japanese, QString::fromUtf8("期限切れ"));
+    EXPECT_TRUE(numberTerm(5637).forbidden.contains(QString::fromUtf8("今すぐ")));
+    EXPECT_EQ(numberTerm(5681).japanese, QString::fromUtf8("試験ガス濃度"));
+
+    // The half-width board captions and the bump due caption are short forms
+    // of their own numbers only.
+    const QMultiHash<int, ShortForm> shortForms = parseShortForms(glossaryText());
+    for (int board : {5661, 5662, 5687})
+        EXPECT_EQ(shortFormOf(shortForms, board, QString::fromUtf8("シリアル番号")),
+                  QString::fromUtf8("ｼﾘｱﾙ"))
+            << board;
+    for (int due : {5686, 5687})
+        EXPECT_EQ(shortFormOf(shortForms, due, QString::fromUtf8("バンプテスト")),
+                  QString::fromUtf8("期限まで(日)"))
+            << due;
 }
 
 TEST(Glossary, JapaneseTablesFollowIt)
@@ -160,24 +280,39 @@ TEST(Glossary, JapaneseTablesFollowIt)
     ASSERT_FALSE(terms.isEmpty());
     const ResTextTable en = ResTextTable::fromFolder(QStringLiteral(":/texts/EN"));
     const ResTextTable jp = ResTextTable::fromFolder(QStringLiteral(":/texts/JP"));
-    const QStringList problems = glossaryProblems(terms, en, jp, parseShortForms(glossaryText()));
+    const QList<NumberTerm> numberTerms = parseNumberTerms(glossaryText());
+    ASSERT_FALSE(numberTerms.isEmpty());
+    const QStringList problems =
+        glossaryProblems(terms, en, jp, parseShortForms(glossaryText()), numberTerms);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 // The check itself: a stray rendering, a missing one and a longer English
 // word are all seen; a text that follows the glossary passes, and so does the
-// listed short form of a tight caption, but only that one.
+// listed short form of a tight caption, but only at its number; a ban for one
+// term leaves other texts free; a rendering tied to numbers is asked of those
+// numbers only.
 TEST(Glossary, CheckFindsEachKindOfStray)
 {
     const QString glossaryFixture = QString::fromUtf8(
-        "| English | Japanese | Not |\n|---|---|---|\n"
-        "| alarm | 警報 | アラーム |\n| serial port / communication port | シリアルポート | 通信ポート |\n"
-        "| bump test | バンプテスト | |\n\ntext\n\n"
-        "| Number | Short form | Control |\n|---|---|---|\n| 6 | ポート | lamp |\n| 7 | ポート | lamp |\n");
+        "| English | Japanese | Not | Not for this term |\n|---|---|---|---|\n"
+        "| alarm | 警報 | アラーム | |\n| serial port / communication port | シリアルポート | 通信ポート | "
+        "|\n"
+        "| bump test | バンプテスト | | |\n| download | ダウンロード | | 読み込み |\n"
+        "| serialno | シリアル番号 | ｼﾘｱﾙ | |\n\ntext\n\n"
+        "| Numbers | Japanese | Not | Meaning |\n|---|---|---|---|\n| 8 / 9 | 書き込み | 更新 | write |\n\n"
+        "| Number | Short form | In place of | Control |\n|---|---|---|---|\n"
+        "| 6 | ポート | シリアルポート | lamp |\n| 7 | ポート | シリアルポート | lamp |\n"
+        "| 10 | ｼﾘｱﾙ | シリアル番号 | board |\n");
     const QList<Term> terms = parseGlossary(glossaryFixture);
-    ASSERT_EQ(terms.size(), 3);
+    ASSERT_EQ(terms.size(), 5);
     EXPECT_EQ(terms[1].english.size(), 2);
     EXPECT_TRUE(terms[2].forbidden.isEmpty());
+    EXPECT_TRUE(terms[3].forbidden.isEmpty());
+    EXPECT_EQ(terms[3].forbiddenForTerm, QStringList{QString::fromUtf8("読み込み")});
+    const QList<NumberTerm> numberTerms = parseNumberTerms(glossaryFixture);
+    ASSERT_EQ(numberTerms.size(), 1);
+    EXPECT_EQ(numberTerms[0].numbers, (QList<int>{8, 9}));
 
     const ResTextTable en = table({{1, "Alarm Events"},
                                    {2, "Communication Ports Error."},
@@ -185,15 +320,30 @@ TEST(Glossary, CheckFindsEachKindOfStray)
                                    {4, "Alarms cleared"},
                                    {5, "Serial Port"},
                                    {6, "Serial Port"},
-                                   {7, "Serial Port"}});
+                                   {7, "Serial Port"},
+                                   {8, "Update"},
+                                   {9, "Update Ready?"},
+                                   {10, "No.|SerialNo"},
+                                   {11, "No.|SerialNo"},
+                                   {12, "Download failed"},
+                                   {13, "The file could not be read."},
+                                   {14, "Interval Trend Update Database."}});
     const ResTextTable jp = table({{1, "アラームイベント"},
                                    {2, "ポートエラー"},
                                    {3, "バンプテスト日"},
                                    {4, "警報解除"},
                                    {5, "通信ポート"},
                                    {6, "ポート"},
-                                   {7, "シリアル"}});
-    const QStringList problems = glossaryProblems(terms, en, jp, parseShortForms(glossaryFixture));
+                                   {7, "シリアル"},
+                                   {8, "書き込み"},
+                                   {9, "更新してよろしいですか？"},
+                                   {10, "番号|ｼﾘｱﾙ"},
+                                   {11, "番号|ｼﾘｱﾙ"},
+                                   {12, "読み込み失敗"},
+                                   {13, "ファイルの読み込みに失敗しました。"},
+                                   {14, "データベースを更新しています。"}});
+    const QStringList problems =
+        glossaryProblems(terms, en, jp, parseShortForms(glossaryFixture), numberTerms);
     const QStringList expected = {
         QString::fromUtf8("1: アラーム instead of 警報"),
         QString::fromUtf8("1: \"alarm\" without 警報"),
@@ -201,8 +351,40 @@ TEST(Glossary, CheckFindsEachKindOfStray)
         QString::fromUtf8("5: \"serial port\" without シリアルポート"),
         QString::fromUtf8("7: neither シリアルポート nor its short form ポート"),
         QString::fromUtf8("2: \"communication port\" without シリアルポート"),
+        QString::fromUtf8("12: 読み込み for \"download\""),
+        QString::fromUtf8("12: \"download\" without ダウンロード"),
+        QString::fromUtf8("11: ｼﾘｱﾙ instead of シリアル番号"),
+        QString::fromUtf8("11: \"serialno\" without シリアル番号"),
+        QString::fromUtf8("9: without 書き込み"),
+        QString::fromUtf8("9: 更新 instead of 書き込み"),
     };
     EXPECT_EQ(problems, expected) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// A Japanese text carries the arguments of its English one (in the order
+// Japanese needs) and, for a list of captions, as many fields; it may break
+// its lines elsewhere (~c).
+TEST(Glossary, JapaneseTextsKeepEveryArgumentAndField)
+{
+    const ResTextTable en = ResTextTable::fromFolder(QStringLiteral(":/texts/EN"));
+    const ResTextTable jp = ResTextTable::fromFolder(QStringLiteral(":/texts/JP"));
+    const QRegularExpression argument(QStringLiteral("~[1-9t]"), QRegularExpression::CaseInsensitiveOption);
+    const auto arguments = [&argument](const QString &text) {
+        QStringList found;
+        for (auto it = argument.globalMatch(text); it.hasNext();)
+            found << it.next().captured().toLower();
+        found.sort();
+        return found;
+    };
+    int compared = 0;
+    for (int n : en.numbers()) {
+        if (!jp.contains(n))
+            continue;
+        ++compared;
+        EXPECT_EQ(arguments(jp.text(n)), arguments(en.text(n))) << n;
+        EXPECT_EQ(jp.text(n).count(QLatin1Char('|')), en.text(n).count(QLatin1Char('|'))) << n;
+    }
+    EXPECT_GT(compared, 300);
 }
 
 // A question that erases the instrument's memory or deletes stored logs says

@@ -379,3 +379,8 @@ void VsGrid::setCurrentCell(int row, int col)
         return;
     setCurrentIndex(m_model->index(viewRow, col));
 }
+
+void VsGrid::clearCurrentCell()
+{
+    selectionModel()->clear();
+}

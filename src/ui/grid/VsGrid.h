@@ -98,6 +98,8 @@ public:
     int Row() const; // current cell, grid coordinates; -1 when none
     int Col() const;
     void setCurrentCell(int row, int col);
+    // No current cell and nothing selected (Row() and Col() give -1).
+    void clearCurrentCell();
 
     int twipsToPixels(double twips) const;
     double pixelsToTwips(int px) const;

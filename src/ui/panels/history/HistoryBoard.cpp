@@ -9,12 +9,17 @@
 #include "ui/grid/VsGrid.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QHash>
 
 namespace HistoryBoard {
 
 namespace {
+
+// "The calibration history could not be read:~c~1", and the bump test's.
+constexpr int kCalibrationReadFailed = 22501;
+constexpr int kBumpReadFailed = 23501;
+// Title of a failed read: the program's name, as the other panels' failures.
+constexpr int kReadFailedTitle = 5001;
 
 struct Spec {
     const char *table, *limitColumn;
@@ -24,24 +29,15 @@ struct Spec {
     bool lifeWarning;   // the calibration record marks a worn sensor
     bool reportsEmpty;  // the calibration board says when its table is empty
     int emptyDateCols;  // columns of the cleared date layouts
+    int readFailed;     // numbered text of a failed read, the cause after it
 };
 
-constexpr Spec kCalibration{"cLatestHist", "CalLimit", "HiCalDate", "HiBefore", "HiAfter",
-                            "LoCalDate",   "LoBefore", "LoAfter",   5662,       true,
-                            true,          true,       12};
-constexpr Spec kBump{"cLatestBumpHist",
-                     "BumpLimit",
-                     "HiBumpDate",
-                     "HiResult",
-                     "HiConc",
-                     "LoBumpDate",
-                     "LoResult",
-                     "LoConc",
-                     5687,
-                     false,
-                     false,
-                     false,
-                     11};
+constexpr Spec kCalibration{
+    "cLatestHist", "CalLimit", "HiCalDate", "HiBefore", "HiAfter", "LoCalDate", "LoBefore",
+    "LoAfter",     5662,       true,        true,       true,      12,          kCalibrationReadFailed};
+constexpr Spec kBump{
+    "cLatestBumpHist", "BumpLimit", "HiBumpDate", "HiResult", "HiConc", "LoBumpDate", "LoResult",
+    "LoConc",          5687,        false,        false,      false,    11,           kBumpReadFailed};
 
 const Spec &specOf(Kind kind)
 {
@@ -74,8 +70,6 @@ void addRow(Table &t, QStringList cells, qint64 key = 0)
 
 void colour(Table &t, int row, int col, std::uint32_t rgb)
 {
-    t.currentRow = row;
-    t.currentCol = col;
     if (rgb != DueDate::kNoColour)
         t.colours.append({row, col, rgb});
 }
@@ -228,8 +222,6 @@ void buildRecordLayout(Table &t, const Spec &s, const QList<Instrument> &list, O
                     cells << label(k, false);
                     while (cells.size() < cols)
                         cells << blank;
-                    t.currentRow = row;
-                    t.currentCol = dueCol;
                 }
                 addRow(t, std::move(cells));
                 continue;
@@ -261,7 +253,6 @@ void buildRecordLayout(Table &t, const Spec &s, const QList<Instrument> &list, O
                 while (cells.size() < cols)
                     cells << kDashCell;
                 addRow(t, std::move(cells));
-                colour(t, row, dueCol, DueDate::kNoColour);
             }
         }
     }
@@ -422,15 +413,13 @@ Table Load(const QString &databasePath, Kind kind, Layout layout, OaDate now, in
     QString error;
     LogDatabase db;
     QList<Instrument> list;
-    if (!QFileInfo::exists(databasePath))
-        error = QStringLiteral("%1: no such database file").arg(databasePath);
-    else if (!db.open(databasePath))
+    if (!db.open(databasePath))
         error = db.lastError();
     else if (ReadInstruments(db, kind, list, &error, layout == RecordLayout))
         return Build(kind, layout, list, now, warnDays);
     Table t;
-    t.message = error;
-    t.messageTitle = modMain::LoadResText(5353);
+    t.message = modMain::LoadResText(specOf(kind).readFailed, QVariantList{error});
+    t.messageTitle = modMain::LoadResText(kReadFailedTitle);
     return t;
 }
 
@@ -455,16 +444,17 @@ void Apply(Table t, VsGrid &grid)
         m->setStyle(c.row, c.col, style);
     }
     grid.setRedraw(true);
-    if (t.currentRow > 0 && t.currentCol >= 0)
-        grid.setCurrentCell(t.currentRow, t.currentCol);
+    // No cell stands selected after a fill: a highlighted row would hide that
+    // instrument's due colours until the operator clicked elsewhere.
+    grid.clearCurrentCell();
 }
 
 bool DeleteInstrument(const QString &databasePath, Kind kind, qint64 seqNo, QString *error)
 {
     LogDatabase db;
-    if (!QFileInfo::exists(databasePath) || !db.open(databasePath)) {
+    if (!db.open(databasePath)) {
         if (error)
-            *error = db.lastError().isEmpty() ? databasePath : db.lastError();
+            *error = db.lastError();
         return false;
     }
     const QString table = QLatin1String(specOf(kind).table);

@@ -48,11 +48,10 @@ struct CellColour {
 
 // What a fill leaves in the grid. Row 0 holds the captions.
 struct Table {
-    QStringList captions;        // one per column, empty texts for none
-    QVector<QStringList> rows;   // grid rows 1..
-    QVector<qint64> rowKeys;     // per grid row 1..: SeqNo of the instrument a row names, 0 for none
-    QVector<CellColour> colours; // grid coordinates
-    int currentRow = -1, currentCol = -1;
+    QStringList captions;          // one per column, empty texts for none
+    QVector<QStringList> rows;     // grid rows 1..
+    QVector<qint64> rowKeys;       // per grid row 1..: SeqNo of the instrument a row names, 0 for none
+    QVector<CellColour> colours;   // grid coordinates
     QString message, messageTitle; // shown once when not empty
     int gridRows() const { return 1 + int(rows.size()); }
 };
@@ -66,10 +65,11 @@ bool ReadInstruments(LogDatabase &db, Kind kind, QList<Instrument> &out, QString
 // The board in a layout at the moment now with warnDays of warning.
 Table Build(Kind kind, Layout layout, const QList<Instrument> &instruments, OaDate now, int warnDays);
 // Opens the database file, reads and builds; on a failure the table is empty
-// (no captions, no rows) and carries the message.
+// (no captions, no rows) and carries the message: the board's numbered text
+// with the cause after it.
 Table Load(const QString &databasePath, Kind kind, Layout layout, OaDate now, int warnDays);
 // Replaces the grid's content with the table (its texts are moved in when
-// the caller hands the table over).
+// the caller hands the table over) and leaves no cell current or selected.
 void Apply(Table table, VsGrid &grid);
 // Deletes the instrument row of the board's table with this key.
 bool DeleteInstrument(const QString &databasePath, Kind kind, qint64 seqNo, QString *error);

@@ -24,6 +24,11 @@ bool HistoryPanelHost::AskPassword()
 }
 
 namespace {
+// "The calibration history of serial number ~1 could not be deleted:~c~2",
+// and the bump test's.
+constexpr int kCalibrationDeleteFailed = 22502;
+constexpr int kBumpDeleteFailed = 23502;
+
 int boardIndex(Kind kind)
 {
     return kind == Kind::Calibration ? 0 : 1;
@@ -141,8 +146,10 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
         return;
     QString error;
     if (!HistoryBoard::DeleteInstrument(AppGlobals::DatabasePath, kind, key, &error)) {
-        MsgBox::Show(this, error, modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(this,
+                     modMain::LoadResText(cal ? kCalibrationDeleteFailed : kBumpDeleteFailed,
+                                          QVariantList{serial, error}),
+                     modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     fillBoard(kind);
