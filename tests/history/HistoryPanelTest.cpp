@@ -299,6 +299,10 @@ TEST_F(HistoryPanelTest, AFillLeavesNoRowSelectedSoEveryDueColourShows)
         for (auto [grid, options] : {std::pair{panel->vfgHistory, panel->optHistory},
                                      std::pair{panel->vfgBumpHistory, panel->optBumpHistory}}) {
             SCOPED_TRACE(layout * 10 + (grid == panel->vfgHistory ? 0 : 1));
+            // The panel is not laid out here: give the grid room for the
+            // whole board, as the window's layout does, so its due column
+            // lies in view.
+            grid->resize(1150, 700);
             options[size_t(layout)]->click();
             grid->setCurrentCell(1, 1); // the operator's click
             options[size_t(layout)]->click();
