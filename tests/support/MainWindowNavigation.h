@@ -8,6 +8,7 @@
 #include "ui/panels/navigator/LogNavigator.h"
 #include "ui/shell/frmMain.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
