@@ -20,13 +20,6 @@
 
 namespace {
 
-class QuietHost : public BrowseLoadHost {
-public:
-    void ShowMessage(const QString &, const QString &) override {}
-    void ReportFailure(const QString &text) override { failure = text; }
-    QString failure;
-};
-
 class ValueCaseExport : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
@@ -79,7 +72,7 @@ protected:
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;
     ViewState view;
-    QuietHost host;
+    browsetest::QuietHost host;
     browsetest::PanelControls panel;
 };
 

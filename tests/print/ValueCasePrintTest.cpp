@@ -34,13 +34,6 @@ namespace {
 constexpr qint16 kLel = -10131, kPpm = -10132, kVol = -10133;
 constexpr int kControlRow = 1000;
 
-class QuietHost : public BrowseLoadHost {
-public:
-    void ShowMessage(const QString &, const QString &) override {}
-    void ReportFailure(const QString &text) override { failure = text; }
-    QString failure;
-};
-
 // The data view's grids as the report's source.
 class PanelSource : public ReportSource {
 public:
@@ -114,7 +107,7 @@ protected:
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;
     ViewState view;
-    QuietHost host;
+    browsetest::QuietHost host;
     browsetest::PanelControls panel;
     PanelSource source{panel.c};
 };

@@ -5,16 +5,14 @@
 // views read them.
 
 #include "ValueCaseImages.h"
-#include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "support/ExistingDatabase.h"
+#include "support/StoreImageSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -26,16 +24,8 @@ inline constexpr int kIntervalKind = 1, kAlarmKind = 2;
 // Writes the image beside the database and stores its two trends.
 inline bool store()
 {
-    const QString path = QFileInfo(AppGlobals::DatabasePath).dir().filePath(QStringLiteral("VALUES.DAT"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(image()) < 0)
-        return false;
-    f.close();
-    clsInstrument instrument;
-    LogStore::Options o;
-    o.commLog = [](const QString &) {};
-    o.databasePath = AppGlobals::DatabasePath;
-    return LogStore::Run(path, &instrument, o).ok();
+    return storeimage::storeImage(
+        QFileInfo(AppGlobals::DatabasePath).dir().filePath(QStringLiteral("VALUES.DAT")), image());
 }
 
 // The Log_head sequence number and model of the stored trend of a kind.

@@ -4,6 +4,7 @@
 // trend opens in is not chosen by a gas without a 100 %LEL concentration, and
 // the readout gives each reading as logged.
 #include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -11,6 +12,11 @@
 #include "ui/graph/GraphScale.h"
 #include "ui/graph/TrendPlotValues.h"
 #include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +63,38 @@ TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
         }
         EXPECT_TRUE(at0.contains(QStringLiteral("Temp. : 21.5\r\n"))) << at0.toStdString();
     }
+}
+
+TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInTheSecondRanges)
+{
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    ASSERT_TRUE(store());
+    const StoredLog s = stored(kAlarmKind);
+    TrendSearchRequest request;
+    request.seqNo = s.seqNo;
+    request.modelName = s.model;
+    request.seriesChecked = {true, true, true, true, true, true, true, true};
+    request.tableChosen = false;
+    request.graphChosen = true;
+    TrendSearchKeep keep;
+    frmIntermittence w(keep);
+    w.setModelName(s.model);
+    w.setUnitIR(TPV::kRangeVol); // whatever the browse graph shows, the trend chooses
+    w.Form_Load(request, QSize(1000, 700));
+    uclQtzGraph &g = *w.qtzGraph;
+    ASSERT_EQ(g.SampleDataCount(), 7);
+    EXPECT_EQ(w.UnitIR(), TPV::kRangeLel);
+    EXPECT_TRUE(w.optIr[0]->isChecked());
+    for (int slot : kUnusedSlots) {
+        EXPECT_FALSE(w.chkBrowse[size_t(slot)]->isChecked()) << slot;
+        EXPECT_FALSE(g.SampleVisible(slot)) << slot;
+    }
+    EXPECT_TRUE(g.SampleVisible(kMethaneSlot));
+    EXPECT_TRUE(g.SampleVisible(kTemperatureSlot));
+    EXPECT_EQ(g.ValueName(kBenzeneSlot), "C6H6");
+    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 150);
+    modMain::SetTextLanguage(modMain::TextLanguage::System);
 }
