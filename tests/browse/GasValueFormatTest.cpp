@@ -77,7 +77,7 @@ TEST(GasValueFormat, TwoUnitChannelShowsEverySampleAsLoggedInItsRange)
 {
     const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const Channel co2 = carbonDioxide();
-    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");    // logged in the low range
+    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");     // logged in the low range
     EXPECT_EQ(SampleText(co2, 1.5f, false), "1.50 vol%"); // logged in the main range
     EXPECT_EQ(SampleText(co2, 0.29f, false), "0.29 vol%");
     EXPECT_EQ(SampleText(co2, 6, false), "OVER");
@@ -98,7 +98,8 @@ TEST(GasValueFormat, TwoUnitChannelShowsEverySampleAsLoggedInItsRange)
         float value;
         bool low;
         const char *text;
-    } cases[] = {{3, false, "3 %LEL"}, {95, false, "95 %LEL"}, {5, false, "5 %LEL"}, {1.5f, true, "1.5 vol%"}};
+    } cases[] = {
+        {3, false, "3 %LEL"}, {95, false, "95 %LEL"}, {5, false, "5 %LEL"}, {1.5f, true, "1.5 vol%"}};
     for (const auto &c : cases)
         EXPECT_EQ(SampleText(ch4, c.value, c.low, kPpm), QString::fromLatin1(c.text)) << c.value;
 
