@@ -15,6 +15,7 @@
 #include "SampleImages.h"
 #include "SimFrame.h"
 #include "SnapshotEncoder.h"
+#include "ValueCaseImages.h"
 #include "shared/MemoryMap.h"
 
 #include <QCoreApplication>
@@ -224,6 +225,15 @@ void sampleImageSeeds()
     writeSeed(QStringLiteral("events"), QByteArray(1, '\1') + image.mid(kSettingArea, kSettingBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\3') + image.mid(kTroubleEventArea, kEventBlockSize));
+
+    // The value cases: two-unit gases, readings in both ranges, slots without a gas.
+    const QByteArray values = valuecases::image();
+    writeSeed(QStringLiteral("interval"), areaSeed(values, IntervalEncoder::kRingBase, 16 * 1024));
+    writeSeed(QStringLiteral("interval_block"), trimmed(values, IntervalEncoder::kRingBase, 8 * 1024));
+    writeSeed(QStringLiteral("alarmtrend"),
+              QByteArray(2, '\0') + values.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 256));
+    writeSeed(QStringLiteral("alarm_block"),
+              values.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 64));
 }
 
 void replySeeds(const QStringList &commands)

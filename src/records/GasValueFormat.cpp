@@ -10,15 +10,6 @@ bool knownUnit(const QString &u)
     return u == QLatin1String("vol%") || u == QLatin1String("%") || u == QLatin1String("%LEL") ||
            u == QLatin1String("ppm") || u == QLatin1String("ppb");
 }
-
-// Between two known units; %LEL only with a real concentration.
-bool convertible(const Channel &c)
-{
-    if (!knownUnit(c.unit) || !knownUnit(c.unitLo))
-        return false;
-    const bool lel = c.unit == QLatin1String("%LEL") || c.unitLo == QLatin1String("%LEL");
-    return !lel || c.lel100 > 0;
-}
 } // namespace
 
 bool isValueCode(float value)
@@ -27,21 +18,21 @@ bool isValueCode(float value)
            value == 65287.0f;
 }
 
-namespace {
-// A two-unit channel holds its samples in the low range's unit: a value
-// logged in the main range is converted back to the main unit, or shown as
-// held (low range) when the conversion has no answer.
-double shownValue(const Channel &c, float value, bool lowRange, bool &low)
+std::optional<double> InUnit(float value, const QString &from, float lel100, const QString &to)
 {
-    low = lowRange;
-    if (isValueCode(value) || !c.twoUnits() || lowRange)
+    if (isValueCode(value))
+        return std::nullopt;
+    if (from == to)
         return value;
-    if (convertible(c))
-        return modGasCommon::ConvertDisplayUnit(value, c.unitLo, c.lel100, c.unit);
-    low = true;
-    return value;
+    if (!knownUnit(from) || !knownUnit(to))
+        return std::nullopt;
+    const bool lel = from == QLatin1String("%LEL") || to == QLatin1String("%LEL");
+    if (lel && !(lel100 > 0))
+        return std::nullopt;
+    return modGasCommon::ConvertDisplayUnit(value, from, lel100, to);
 }
 
+namespace {
 QString unitName(int unitCode)
 {
     switch (unitCode) {
@@ -59,11 +50,10 @@ QString unitName(int unitCode)
 
 ValueParts SampleParts(const Channel &c, float value, bool lowRange, int unitCode)
 {
-    bool low = false;
-    const double v = shownValue(c, value, lowRange, low);
     if (unitCode != kOwnUnit && c.combustible() && !isValueCode(value)) {
         // The number exactly as the table shows it, its unit apart.
-        QString text = modGasCommon::CombustibleDisplayValue(unitCode, v, c.lel100, true).toString();
+        QString text =
+            modGasCommon::CombustibleDisplayValue(unitCode, double(value), c.lel100, true).toString();
         const QString unit = unitName(unitCode);
         if (!unit.isEmpty() && text.endsWith(QLatin1Char(' ') + unit))
             text.chop(unit.size() + 1);
@@ -71,8 +61,8 @@ ValueParts SampleParts(const Channel &c, float value, bool lowRange, int unitCod
     }
     QString unitOut = QStringLiteral(" "); // not empty: the unit comes back apart
     const QString number =
-        modGasCommon::FormatGasValue(float(v), c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
-                                     c.fullScaleLo, low, c.unit, c.unitLo, unitOut, false);
+        modGasCommon::FormatGasValue(value, c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
+                                     c.fullScaleLo, lowRange, c.unit, c.unitLo, unitOut, false);
     return {number, unitOut};
 }
 
@@ -85,13 +75,9 @@ QString RangeText(const Channel &c, float value, bool lowRange)
 
 QString SampleText(const Channel &c, float value, bool lowRange, int unitCode)
 {
-    bool low = false;
-    const double v = shownValue(c, value, lowRange, low);
     if (unitCode != kOwnUnit && c.combustible())
-        return modGasCommon::CombustibleDisplayValue(unitCode, v, c.lel100, true).toString();
-    QString unitOut;
-    return modGasCommon::FormatGasValue(float(v), c.decimals, c.lowerLimit, c.fullScale, c.decimalsLo,
-                                        c.fullScaleLo, low, c.unit, c.unitLo, unitOut, false);
+        return modGasCommon::CombustibleDisplayValue(unitCode, double(value), c.lel100, true).toString();
+    return RangeText(c, value, lowRange);
 }
 
 } // namespace GasValueFormat

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace GasValueFormat {
 
 // The fields of one channel that its values are formatted with.
@@ -21,8 +23,8 @@ struct Channel {
     float lel100 = 0;     // 100 %LEL concentration in ppm; 0 or less: none
     float lowerLimit = 0; // a value below minus this is under range
 
-    // A channel whose two ranges have units of their own holds its samples in
-    // the low range's unit.
+    // A channel whose two ranges have units of their own: each sample is held
+    // in the unit of the range it was logged in (its range flag).
     bool twoUnits() const { return unit != unitLo; }
     // A combustible (CAT) channel: a real 100 %LEL concentration and one unit.
     bool combustible() const { return lel100 > 0 && !twoUnits(); }
@@ -48,10 +50,9 @@ Channel channelOf(const TrendLog &log, int ch)
 // No unit code: the value is shown in its range's own unit.
 inline constexpr int kOwnUnit = 0;
 
-// The text of a sample value. `lowRange` is the sample's range flag of the
-// channel. A two-unit channel's value logged in the main range is shown back
-// in the main unit (a conversion without an answer, such as %LEL without a
-// concentration or a unit it does not know, leaves it in the low unit). With
+// The text of a sample value as logged: `lowRange` is the sample's range flag
+// of the channel, and the value is in that range's unit, shown with that
+// range's decimals and unit (never taken through the other range). With
 // a unit code (-10131 %LEL, -10132 ppm, -10133 vol%) a combustible channel's
 // value (ppm) is shown in that unit; any other channel, and a combustible one
 // without a unit code, reads as the number with its range's decimals and
@@ -60,7 +61,7 @@ inline constexpr int kOwnUnit = 0;
 QString SampleText(const Channel &c, float value, bool lowRange, int unitCode = kOwnUnit);
 
 // The number (or mark) and the unit of a sample value apart, as the exports
-// write them with a unit column: converted and rounded as SampleText does.
+// write them with a unit column: formatted as SampleText does.
 // With a unit code a combustible channel's number is its display in that
 // unit and the unit its name ("%LEL", "ppm", "vol%"); the unit is empty for
 // the value codes and the marks of the channel's own ranges.
@@ -78,5 +79,12 @@ QString RangeText(const Channel &c, float value, bool lowRange);
 
 // True for the value codes -10000, -10253, -10254 (and their raw forms).
 bool isValueCode(float value);
+
+// A reading logged in the unit `from`, in the unit `to`: the value itself for
+// the same unit; between vol% (or %), %LEL, ppm and ppb converted without any
+// rounding, %LEL only through a real 100 %LEL concentration (above 0). No
+// value for a value code or a pair of units that does not convert: such a
+// reading is never shown in the other unit.
+std::optional<double> InUnit(float value, const QString &from, float lel100, const QString &to);
 
 } // namespace GasValueFormat

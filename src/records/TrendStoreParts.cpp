@@ -14,18 +14,6 @@
 
 namespace TrendStore {
 
-namespace {
-bool knownUnit(const QString &u)
-{
-    return u == QLatin1String("vol%") || u == QLatin1String("%") || u == QLatin1String("%LEL") ||
-           u == QLatin1String("ppm") || u == QLatin1String("ppb");
-}
-bool isSentinel(float v)
-{
-    return v == -10253.0f || v == -10254.0f || v == -10000.0f;
-}
-} // namespace
-
 bool findStored(LogDatabase &db, const TrendHeader &head, const QString &model, int types, bool &found,
                 QString *error)
 {
@@ -190,25 +178,6 @@ void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSl
         g.LoFlag = in.LoFlag;
         g.LowerLimit = in.LowerLimit;
     }
-}
-
-float toSecondRange(float value, bool secondRange, const LogGasSlot &g)
-{
-    if (secondRange || g.Unit_l == g.Unit || isSentinel(value))
-        return value;
-    // Without a known unit pair, a usable 100 %LEL concentration and a positive
-    // resolution there is no second-range value to give: keep the value.
-    if (!knownUnit(g.Unit) || !knownUnit(g.Unit_l) || !(g.Desit_l > 0))
-        return value;
-    const bool needsRatio = g.Unit == QLatin1String("%LEL") || g.Unit_l == QLatin1String("%LEL");
-    if (needsRatio && !(g.Ratio > 0))
-        return value;
-    bool ok = true;
-    const float converted = modGasCommon::ConvertUnitValue(value, g.Unit, g.Ratio, g.Unit_l, &ok);
-    if (!ok)
-        return value;
-    const double steps = std::nearbyint(double(converted) / double(g.Desit_l));
-    return float(steps * double(g.Desit_l));
 }
 
 QString rawNumber(float v)

@@ -52,11 +52,6 @@ bool loadHeadRow(LogDatabase &db, qint64 seqNo, const QString &model, LogHeadRec
 void takeReloaded(const LogHeadRecord &row, TrendHeader &head, LogGasSlot *gasSlots, int groups,
                   bool withEndAndCount);
 
-// A first-range value of a gas whose two ranges have different units, brought
-// into the second range's unit and resolution. Values in the second range,
-// sentinels and gases whose unit, ratio or resolution is unknown stay as they are.
-float toSecondRange(float value, bool secondRange, const LogGasSlot &g);
-
 // Replaces <program folder>/<safe name>.csv with the lines (UTF-8, CR LF).
 bool writeRawData(const QString &names, const QStringList &lines, QString *error);
 // One raw-data line: the time and the texts, joined by ",".

@@ -115,10 +115,9 @@ bool clsAlarm::ReLoad(LogDatabase &db, QString *error)
         s.RowNo = qint32(read);
         s.DateTimes = rec.date;
         s.LoFlag = qint16(rec.flags);
-        for (int k = 0; k < 8; ++k) {
-            const LogGasSlot &g = m_gas[size_t(k)];
-            s.Values[size_t(k)] = TrendStore::toSecondRange(rec.values[size_t(k)], rec.secondRange(k + 1), g);
-        }
+        // As logged, in the unit of the range the flag word names.
+        for (int k = 0; k < 8; ++k)
+            s.Values[size_t(k)] = rec.values[size_t(k)];
     }
     m_dataCount = read;
 

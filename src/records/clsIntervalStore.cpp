@@ -132,9 +132,11 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
                     s.LoFlag = qint16(rec.flags);
                     bool changed = j == 0 || j == n - 1;
                     bool step = false;
+                    // Every value as the instrument logged it, in its own
+                    // range's unit (the flag word says which): taking it through
+                    // the other range's unit and step would change the reading.
                     for (int g = 0; g < 8; ++g) {
-                        const float v = TrendStore::toSecondRange(rec.values[size_t(g)],
-                                                                  rec.secondRange(g + 1), m_gas[size_t(g)]);
+                        const float v = rec.values[size_t(g)];
                         s.Values[size_t(g)] = v;
                         if (j > 0 && v != previous.Values[size_t(g)]) {
                             changed = true;

@@ -87,16 +87,16 @@ void setHeader(TrendLog &log, const QString &name, OaDate date, int intervalSeco
 // logs into the database at AppGlobals::DatabasePath.
 inline bool storeBuilderImage(const QString &imagePath)
 {
-    QFile f(imagePath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(storeimage::image({})) < 0)
-        return false;
-    f.close();
-    clsInstrument instrument;
-    LogStore::Options o;
-    o.commLog = [](const QString &) {};
-    o.databasePath = AppGlobals::DatabasePath;
-    return LogStore::Run(imagePath, &instrument, o).ok();
+    return storeimage::storeImage(imagePath, storeimage::image({}));
 }
+
+// A load host that keeps the failure a load reports and shows nothing.
+class QuietHost : public BrowseLoadHost {
+public:
+    void ShowMessage(const QString &, const QString &) override {}
+    void ReportFailure(const QString &text) override { failure = text; }
+    QString failure;
+};
 
 // The data view panel's controls without the window.
 struct PanelControls {

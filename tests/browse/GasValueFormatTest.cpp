@@ -73,27 +73,40 @@ TEST(GasValueFormat, OnlyARealCombustibleGetsTheCombustibleDisplay)
     EXPECT_EQ(SampleText(co2, 400, true, kLel), "400 ppm");
 }
 
-TEST(GasValueFormat, TwoUnitChannelShowsMainRangeSamplesInTheMainUnit)
+TEST(GasValueFormat, TwoUnitChannelShowsEverySampleAsLoggedInItsRange)
 {
     const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const Channel co2 = carbonDioxide();
-    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");      // logged in the low range
-    EXPECT_EQ(SampleText(co2, 15000, false), "1.50 vol%"); // held as ppm, shown in vol%
-    EXPECT_EQ(SampleText(co2, 2900, false), "0.29 vol%");  // no binary step off
-    EXPECT_EQ(SampleText(co2, 60000, false), "OVER");
+    EXPECT_EQ(SampleText(co2, 400, true), "400 ppm");     // logged in the low range
+    EXPECT_EQ(SampleText(co2, 1.5f, false), "1.50 vol%"); // logged in the main range
+    EXPECT_EQ(SampleText(co2, 0.29f, false), "0.29 vol%");
+    EXPECT_EQ(SampleText(co2, 6, false), "OVER");
     EXPECT_EQ(SampleText(co2, 5001, true), "over");
     EXPECT_EQ(SampleText(co2, -10000, false), "-----");
 
-    // %LEL without a concentration has no answer: the value stays as held.
-    Channel lel = co2;
-    lel.unit = QStringLiteral("%LEL");
-    lel.fullScale = 100;
-    lel.decimals = 0;
-    EXPECT_EQ(SampleText(lel, 400, false), "400 ppm");
-    // A unit the conversion does not know is not a reason to show 0.
+    // A dual-range methane channel (first range %LEL in whole steps, second
+    // range vol% in 0.1 steps): readings off the second range's steps and at
+    // a step boundary keep their value.
+    Channel ch4;
+    ch4.fullScale = 100;
+    ch4.unit = QStringLiteral("%LEL");
+    ch4.fullScaleLo = 100;
+    ch4.decimalsLo = 1;
+    ch4.unitLo = QStringLiteral("vol%");
+    ch4.lel100 = 50000;
+    const struct {
+        float value;
+        bool low;
+        const char *text;
+    } cases[] = {
+        {3, false, "3 %LEL"}, {95, false, "95 %LEL"}, {5, false, "5 %LEL"}, {1.5f, true, "1.5 vol%"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SampleText(ch4, c.value, c.low, kPpm), QString::fromLatin1(c.text)) << c.value;
+
+    // Units the program does not know are shown as they are, never as 0.
     Channel other = co2;
     other.unitLo = QStringLiteral(" ");
-    EXPECT_EQ(SampleText(other, 400, false), "400  ");
+    EXPECT_EQ(SampleText(other, 400, true), "400  ");
 }
 
 TEST(GasValueFormat, UnderRangeAndDecimalComma)

@@ -76,7 +76,7 @@ P::Slot plain(float full, int decimals, float fullLo, int decimalsLo)
     s.unit = s.unitLo = QStringLiteral("ppm");
     s.fullScaleLo = fullLo;
     s.decimalsLo = decimalsLo;
-    s.enabled = true;
+    s.hasGas = s.enabled = true;
     return s;
 }
 
@@ -91,7 +91,7 @@ P::Slot irSlot(float lel100, float resolution)
     s.decimalsLo = 0;
     s.unitLo = QStringLiteral("%LEL");
     s.lel100 = lel100;
-    s.enabled = true;
+    s.hasGas = s.enabled = true;
     return s;
 }
 
@@ -168,7 +168,8 @@ TEST_F(GraphPlot, PlottedValues)
         {"IR in vol%", irSlot(50000, 0.01f), 50, kPpm, kVol, 2.5f},
         {"IR in %LEL", irSlot(50000, 0.01f), 50, kPpm, kLel, 50},
         {"IR in %LEL above its range", irSlot(50000, 0.01f), 120, kPpm, kLel, 100},
-        {"IR in whole resolution steps", irSlot(44444, 0.05f), 50, kPpm, kVol, 2.2f},
+        // Taken into vol% without rounding on the way: written with the range's decimals.
+        {"IR in vol%, not rounded to resolution steps", irSlot(44444, 0.05f), 50, kPpm, kVol, 2.22f},
         {"IR without a resolution, unrounded", irSlot(44444, 0), 50, kPpm, kVol, 2.22f},
         {"CAT in %LEL", catSlot(50000), 37730, kLel, kLel, 75},
         {"CAT in ppm", catSlot(50000), 37730, kPpm, kLel, 37730},
@@ -180,7 +181,11 @@ TEST_F(GraphPlot, PlottedValues)
     };
     for (const Case &c : cases)
         for (TrendKind kind : {TrendKind::Interval, TrendKind::Alarm})
-            EXPECT_FLOAT_EQ(P::PlotValue(c.slot, c.stored, kind, c.cat, c.ir), c.plotted) << c.what;
+            // The IR gas's readings here are logged in its second range (%LEL).
+            EXPECT_FLOAT_EQ(
+                P::PlotValue(c.slot, c.stored, c.slot.kind() == P::SlotClass::DualRange, kind, c.cat, c.ir),
+                c.plotted)
+                << c.what;
 }
 
 TEST_F(GraphPlot, ConstantTrendDrawsItsFirstAndLastSample)

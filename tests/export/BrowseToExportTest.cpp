@@ -13,13 +13,6 @@ using namespace exporttest;
 
 namespace {
 
-class QuietHost : public BrowseLoadHost {
-public:
-    void ShowMessage(const QString &, const QString &) override {}
-    void ReportFailure(const QString &text) override { failure = text; }
-    QString failure;
-};
-
 class BrowseToExport : public StoredLogs {
 protected:
     // Loads the log into the panel's controls and exports what they show.
@@ -29,7 +22,7 @@ protected:
         view.SelectedLog.Types = types;
         view.SelectedLog.SeqNo = seqNo;
         view.SelectedLog.setModelName(kModel);
-        QuietHost host;
+        browsetest::QuietHost host;
         BrowseLoader loader(panel.c, view, host);
         loader.DetailCommand();
         EXPECT_TRUE(host.failure.isEmpty()) << host.failure.toStdString();

@@ -21,7 +21,8 @@ Channel methane()
     return c;
 }
 
-// First range %LEL, second range vol%, held in vol% (100 %LEL = 5 vol%).
+// First range %LEL, second range vol% (100 %LEL = 5 vol%); each sample held
+// in its own range's unit.
 Channel dualRange()
 {
     Channel c;
@@ -54,9 +55,10 @@ TEST(GasValueParts, NumberAndUnitApartAgreeWithTheCellText)
         {methane(), -10253, false, kLel, "*****", ""},
         {methane(), -10000, false, kVol, "-----", ""},
         {methane(), -10254, false, kPpm, "-----", ""},
-        // 5 %LEL held as 0.25 vol% (single precision) reads 5 again, not 4.
-        {dualRange(), 0.25f, false, GasValueFormat::kOwnUnit, "5", "%LEL"},
-        {dualRange(), 0.15f, false, kLel, "3", "%LEL"},
+        // First-range readings as logged: 5 and 3 %LEL, never through vol%.
+        {dualRange(), 5, false, GasValueFormat::kOwnUnit, "5", "%LEL"},
+        {dualRange(), 3, false, kLel, "3", "%LEL"},
+        {dualRange(), 95, false, kVol, "95", "%LEL"},
         {dualRange(), 0.80f, true, kLel, "0.80", "vol%"},
         {dualRange(), 5.5f, true, kLel, "over", ""},
     };

@@ -201,6 +201,42 @@ TEST(GraphControl, ZoomShowsTheScrollBarAndScrollingMovesTheWindow)
     EXPECT_EQ(t.g.MaxX(), 99 * 60);
 }
 
+TEST(GraphControl, ScrolledToItsEndTheWindowEndsAtTheTrendsLastSample)
+{
+    // A trend of 230 or 1030 samples at zoom 20, shown after a longer one in
+    // the same control: the bar's last position shows the end of this trend.
+    for (const int c : {230, 1030}) {
+        SCOPED_TRACE(c);
+        Graph t;
+        fill(t.g, 2000);
+        t.g.setZoom(20);
+        fill(t.g, c);
+        t.g.setZoom(20);
+        t.scroll->setValue(t.scroll->maximum());
+        EXPECT_EQ(t.g.MaxX(), float((c - 1) * 60));
+        EXPECT_GT(t.g.MaxX(), t.g.MinX());
+    }
+}
+
+TEST(GraphControl, ASeriesWithoutANameKeepsItsPlace)
+{
+    // Slot 0 without a gas: its series is still series 0, and the gas and the
+    // temperature after it keep their own indices, names and values.
+    uclQtzGraph g;
+    EXPECT_EQ(g.AddSample(QString()), 0);
+    EXPECT_EQ(g.AddSample(QStringLiteral("CH4"), 0xFF, QStringLiteral("%LEL")), 1);
+    EXPECT_EQ(g.AddSample(QStringLiteral("Temp.")), 2);
+    EXPECT_EQ(g.SampleDataCount(), 3);
+    g.setValueX(0, kStart);
+    g.setValueY(1, 0, 3);
+    g.setValueY(2, 0, 21.5f);
+    g.setSampleCount(1);
+    EXPECT_EQ(g.ValueName(1), QStringLiteral("CH4"));
+    EXPECT_EQ(g.ValueName(2), QStringLiteral("Temp."));
+    EXPECT_FLOAT_EQ(g.data().valueY(1, 0), 3);
+    EXPECT_FLOAT_EQ(g.data().valueY(2, 0), 21.5f);
+}
+
 TEST(GraphControl, PrintsOnAWhitePageWithTheTitleCentred)
 {
     Graph t;

@@ -77,33 +77,43 @@ TEST(GraphData, NewAndClearedControlHoldTwoBlankRecords)
     }
 }
 
-TEST(GraphData, AddSampleFillsRecordZeroUntilItHasAName)
+TEST(GraphData, EverySeriesKeepsTheIndexItWasAddedAt)
 {
     GraphData d;
+    // A first series without a name still takes record 0 for itself: the
+    // next series is 1, so a trend whose slot 0 has no gas keeps every other
+    // series under its own slot.
     EXPECT_EQ(d.AddSample(QString()), 0);
-    EXPECT_EQ(d.AddSample(QStringLiteral("A"), 0xFF, QStringLiteral("ppm"), 0.1f, QStringLiteral("#0.0")), 0);
     EXPECT_EQ(d.SeriesBound(), 1);
-    EXPECT_EQ(d.AddSample(QStringLiteral("B")), 1);
+    EXPECT_EQ(d.AddSample(QStringLiteral("A"), 0xFF, QStringLiteral("ppm"), 0.1f, QStringLiteral("#0.0")), 1);
     EXPECT_EQ(d.SeriesBound(), 2);
+    EXPECT_EQ(d.ValueName(0), QString());
+    EXPECT_EQ(d.AddSample(QStringLiteral("B")), 2);
+    EXPECT_EQ(d.SeriesBound(), 3);
 
-    const GraphSeries &a = d.series(0);
+    const GraphSeries &a = d.series(1);
     EXPECT_EQ(a.unit, QStringLiteral("ppm"));
     EXPECT_EQ(a.color, 0xFF);
     EXPECT_EQ(a.fullScale, 10.0f); // the default full scale
     EXPECT_EQ(a.lowValueFormat, QString());
     EXPECT_EQ(a.lowFullScale, 0.0f);
     EXPECT_TRUE(a.visible);
-    EXPECT_FALSE(d.events(0).visible);
+    EXPECT_FALSE(d.events(1).visible);
 
     // A record that already holds values keeps them, and an empty format
     // leaves the record's format as it is.
-    d.setFormatY(2, QStringLiteral("#0.00"));
-    d.setEventCount(2, 4);
-    d.setMinY(1, 3); // series 1 exists
-    EXPECT_EQ(d.AddSample(QStringLiteral("C")), 2);
-    EXPECT_EQ(d.FormatY(2), QStringLiteral("#0.00"));
-    EXPECT_EQ(d.EventCount(2), 4);
-    EXPECT_EQ(d.AddSample(QStringLiteral("C"), 0, {}, 0, QStringLiteral("#0")), 3);
+    d.setFormatY(3, QStringLiteral("#0.00"));
+    d.setEventCount(3, 4);
+    d.setMinY(2, 3); // series 2 exists
+    EXPECT_EQ(d.AddSample(QStringLiteral("C")), 3);
+    EXPECT_EQ(d.FormatY(3), QStringLiteral("#0.00"));
+    EXPECT_EQ(d.EventCount(3), 4);
+    EXPECT_EQ(d.AddSample(QStringLiteral("C"), 0, {}, 0, QStringLiteral("#0")), 4);
+
+    // Cleared, the control starts again at record 0.
+    d.Clear();
+    EXPECT_EQ(d.AddSample(QString()), 0);
+    EXPECT_EQ(d.AddSample(QStringLiteral("D")), 1);
 }
 
 TEST(GraphData, IndexRulesCaseByCase)

@@ -133,6 +133,33 @@ TEST(GraphZoom, WindowsAndScrollBar)
     EXPECT_EQ(d.maxX, 99 * 60);
 }
 
+TEST(GraphZoom, TheWindowEndsAtTheLastSampleAfterALongerTrend)
+{
+    // Zoom 20 on 230 or 1030 samples: the last scroll position would end the
+    // window one sample past the trend (230 / 20 + 218 rounds to 230). That
+    // place holds a time of the longer trend shown before in the same graph,
+    // or 0; the window ends at the trend's last sample instead.
+    for (const int c : {230, 1030}) {
+        SCOPED_TRACE(c);
+        GraphData d = axis(2000, 60);
+        ASSERT_TRUE(ApplyZoom(d, 20));
+        d.setSampleCount(qint16(c)); // a shorter trend in the same graph
+        const auto scroll = ApplyZoom(d, 20);
+        ASSERT_TRUE(scroll);
+        ScrollWindow(d, scroll->maximum);
+        EXPECT_LE(d.maxX, float((c - 1) * 60));
+        EXPECT_EQ(d.maxX, float((c - 1) * 60));
+        EXPECT_LT(d.minX, d.maxX);
+        // The same trend after a cleared graph: no time 0 at the end.
+        GraphData fresh = axis(c, 60);
+        const auto s2 = ApplyZoom(fresh, 20);
+        ASSERT_TRUE(s2);
+        ScrollWindow(fresh, s2->maximum);
+        EXPECT_EQ(fresh.maxX, float((c - 1) * 60));
+        EXPECT_GT(fresh.maxX, fresh.minX);
+    }
+}
+
 TEST(GraphZoom, IgnoredWithFewerThanTwoSamples)
 {
     GraphData d = axis(1);

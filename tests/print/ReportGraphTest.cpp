@@ -110,7 +110,9 @@ TEST(ReportGraph, LongWalkStopsAtTheGraphsCapacityWhileMarksCoverTheWholeLog)
 TEST(ReportGraph, RangeChangeSetsTheUnitAndOnlyACombustibleGasIsConverted)
 {
     auto log = std::make_shared<clsInterval>();
-    // Slot 0 a dual-range gas (stored in %LEL, 100 %LEL = 44000 ppm), slot 1 a combustible gas.
+    // Slot 0 a dual-range gas (first range vol%, second range %LEL, 100 %LEL =
+    // 44000 ppm; its readings here logged in the first range), slot 1 a
+    // combustible gas.
     gasSlot(*log, 0, QStringLiteral("CH4 IR"), 5, QStringLiteral("vol%"), 44000);
     log->setGasListInfo(0, 19, 100.0f);
     log->setGasListInfo(0, 22, QStringLiteral("%LEL"));
@@ -119,14 +121,15 @@ TEST(ReportGraph, RangeChangeSetsTheUnitAndOnlyACombustibleGasIsConverted)
     log->AddValue(1, at(0), 37730.0f);
     // A range change on the dual-range slot makes it the range gas; it keeps its own unit.
     log->AddEvents(0, at(0), -10131, at(0), QString());
-    log->AddValue(0, at(1), 50.0f);
+    log->AddValue(0, at(1), 2.2f); // 50 %LEL
     log->AddValue(1, at(1), 37730.0f);
     frmPrint report(graphRequest(log));
     report.LoadPrintGraph(false, true);
     EXPECT_EQ(report.Request.UnitCAT, -10131); // the first range event of the log
     const qtzgraph::GraphData &d = report.qtzPrint().data();
     ASSERT_EQ(d.SampleCount(), 2);
-    EXPECT_FLOAT_EQ(d.valueY(0, 1), 50.0f); // in its second range, not taken as ppm of a combustible gas
+    EXPECT_FLOAT_EQ(d.valueY(0, 1),
+                    50.0f); // in its second range's %LEL, not taken as ppm of a combustible gas
     EXPECT_FLOAT_EQ(d.valueY(1, 1), 75.0f); // 37730 ppm of 50000 ppm is 75 %LEL
 }
 

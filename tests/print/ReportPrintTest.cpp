@@ -400,9 +400,10 @@ TEST(ReportPdf, TrendGraphsPrintOnePageBelowTheHeader)
         EXPECT_TRUE(
             pages[0].simplified().contains(QLatin1String("Data Browse (Alarm Trend 1) - Alarm Trend")));
         EXPECT_TRUE(pages[0].contains(QLatin1String("TWA")));
-        // "Alarm" twice on its own: the summary's row label and the mark at the alarm moment.
+        // "Alarm" once on its own: the summary's row label. The page's graph
+        // carries no mark at the alarm moment (the screen's events box does).
         const QRegularExpression alone(QStringLiteral("\\bAlarm\\b(?!\\s+(Date|Trend))"));
-        EXPECT_EQ(pages[0].count(alone), 2);
+        EXPECT_EQ(pages[0].count(alone), 1);
     }
 }
 

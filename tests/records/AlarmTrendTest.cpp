@@ -378,7 +378,8 @@ TEST(AlarmStore, StoredOnceAndReloaded)
     ASSERT_EQ(r.DataCount(), 720);
     EXPECT_EQ(r.DateTimes(360), OaDate::fromParts(2022, 9, 1, 8, 30, 0)); // the alarm moment
     EXPECT_FLOAT_EQ(r.Value(0, 0), 20.9f);
-    EXPECT_FLOAT_EQ(r.Value(1, 0), 0.04f); // 400 ppm in the second range's vol%
+    EXPECT_FLOAT_EQ(r.Value(1, 0), 400.0f); // as logged: 400 ppm in the first range
+    EXPECT_EQ(r.LoFlag(0), 0);
     EXPECT_FLOAT_EQ(r.Value(1, 1), 0.5f);
     EXPECT_EQ(r.LoFlag(1), 2);
     EXPECT_FLOAT_EQ(r.Value(6, 0), -20.0f);
@@ -432,7 +433,7 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 721);
-    EXPECT_EQ(lines[0], QByteArray("2022/09/01 08:00:00,20.9,0.04,-10000,-10000,-10000,-10000,-20,-10000\r"));
+    EXPECT_EQ(lines[0], QByteArray("2022/09/01 08:00:00,20.9,400,-10000,-10000,-10000,-10000,-20,-10000\r"));
 }
 
 TEST(AlarmParse, ChannelsWithAGapAreReadByChannel)

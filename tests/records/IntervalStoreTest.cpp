@@ -159,8 +159,10 @@ TEST(IntervalReload, ReturnsWhatWasStored)
     EXPECT_EQ(r.ValueCount(), 3);
     EXPECT_EQ(r.DateTimes(0), OaDate::fromParts(2021, 4, 3, 13, 6, 7));
     EXPECT_FLOAT_EQ(r.GasValue(0, 2).toFloat(), 20.9f);
-    // CH4: 10 %LEL in the first range is 5000 ppm; the third sample was logged in ppm.
-    EXPECT_FLOAT_EQ(r.GasValue(1, 0).toFloat(), 5000.0f);
+    // CH4: each sample as logged, in its range's unit: 10 %LEL in the first
+    // range, 100 ppm in the second (the flag word tells them apart).
+    EXPECT_FLOAT_EQ(r.GasValue(1, 0).toFloat(), 10.0f);
+    EXPECT_EQ(r.LoFlag(0), 0);
     EXPECT_FLOAT_EQ(r.GasValue(1, 2).toFloat(), 100.0f);
     EXPECT_EQ(r.LoFlag(2), 2);
     EXPECT_FLOAT_EQ(r.GasValue(2, 0).toFloat(), -10000.0f); // never written
@@ -176,43 +178,6 @@ TEST(IntervalReload, ReturnsWhatWasStored)
     EXPECT_TRUE(other.ReLoad(ExistingDatabase()));
     EXPECT_EQ(other.DataCount(), 0);
     EXPECT_TRUE(other.header().Names.isEmpty());
-}
-
-TEST(IntervalReload, SecondRangeUnitRule)
-{
-    auto slot = [](const char *unit, const char *unitL, float desitL, float ratio) {
-        LogGasSlot g;
-        g.Unit = QString::fromLatin1(unit);
-        g.Unit_l = QString::fromLatin1(unitL);
-        g.Desit_l = desitL;
-        g.Ratio = ratio;
-        return g;
-    };
-    struct Case {
-        const char *what;
-        float in;
-        bool second;
-        LogGasSlot g;
-        float out;
-    };
-    const Case cases[] = {
-        {"12345 ppm at 0.01 vol%", 12345, false, slot("ppm", "vol%", 0.01f, 50000), 1.23f},
-        {"second range as stored", 12345, true, slot("ppm", "vol%", 0.01f, 50000), 12345},
-        {"2.5 ppm to ppb, halves to even", 2.5f, false, slot("ppm", "ppb", 1000, 0), 2000},
-        {"3.5 ppm to ppb, halves to even", 3.5f, false, slot("ppm", "ppb", 1000, 0), 4000},
-        {"10 %LEL at 50000 ppm", 10, false, slot("%LEL", "ppm", 1, 50000), 5000},
-        {"sentinel -10253", -10253, false, slot("ppm", "vol%", 0.01f, 50000), -10253},
-        {"sentinel -10000", -10000, false, slot("ppm", "vol%", 0.01f, 50000), -10000},
-        {"same units, off the grid", 1.234f, false, slot("ppm", "ppm", 1, 0), 1.234f},
-        {"unknown target unit (Null column)", 7, false, slot("ppm", "-10000", 1, 0), 7},
-        {"blank unit of code 5..15", 7, false, slot("ppm", " ", 1, 0), 7},
-        {"no resolution", 7, false, slot("ppm", "vol%", 0, 0), 7},
-        {"%LEL without ratio", 7, false, slot("%LEL", "ppm", 1, 0), 7},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_FLOAT_EQ(TrendStore::toSecondRange(c.in, c.second, c.g), c.out);
-    }
 }
 
 TEST(IntervalReload, CondensingAndTheRawDataFile)

@@ -22,7 +22,7 @@ TPV::Slot cat(float lel100)
     s.unit = s.unitLo = QStringLiteral("ppm");
     s.resolution = s.resolutionLo = 1;
     s.lel100 = lel100;
-    s.enabled = true;
+    s.hasGas = s.enabled = true;
     return s;
 }
 
@@ -39,7 +39,7 @@ TPV::Slot dual()
     s.decimalsLo = 0;
     s.unitLo = QStringLiteral("%LEL");
     s.lel100 = 44000;
-    s.enabled = true;
+    s.hasGas = s.enabled = true;
     return s;
 }
 
@@ -52,7 +52,7 @@ TPV::Slot ordinary()
     s.decimals = 1;
     s.decimalsLo = 2;
     s.unit = s.unitLo = QStringLiteral("vol%");
-    s.enabled = true;
+    s.hasGas = s.enabled = true;
     return s;
 }
 
@@ -65,33 +65,39 @@ TEST(TrendPlotValues, PlotValuesInTheChosenRanges)
         const char *what;
         TPV::Slot slot;
         float v;
+        bool second; // the sample's range flag
         qint16 unitCat, unitIr;
         float expected;
     } cases[] = {
-        {"CAT %LEL", cat(50000), 37730, -10131, -10131, 75},
-        {"CAT ppm", cat(50000), 37730, -10132, -10131, 37730},
-        {"CAT vol%, 0.05 steps", cat(50000), 37730, -10133, -10131, 3.75f},
-        {"CAT vol%, 0.01 steps", cat(20000), 17730, -10133, -10131, 1.77f},
-        {"CAT OVER at the full scale", cat(50000), 60000, -10131, -10131, 100},
-        {"CAT no data", cat(50000), -10000, -10132, -10131, qtzgraph::kNoData},
-        {"dual %LEL", dual(), 50, -10132, -10131, 50},
-        {"dual vol%, whole steps", dual(), 50, -10132, -10133, 2.2f},
-        {"dual above its full scale", dual(), 150, -10132, -10131, 100},
-        {"ordinary", ordinary(), 20.94f, -10132, -10131, 20.9f},
-        {"ordinary below the second full scale", ordinary(), 5.126f, -10132, -10131, 5.13f},
-        {"ordinary at its full scale", ordinary(), 25, -10132, -10131, 25},
-        {"ordinary over", ordinary(), 30, -10132, -10131, 25},
-        {"ordinary status code", ordinary(), -10002, -10132, -10131, qtzgraph::kNoData},
+        {"CAT %LEL", cat(50000), 37730, false, -10131, -10131, 75},
+        {"CAT ppm", cat(50000), 37730, false, -10132, -10131, 37730},
+        {"CAT vol%, 0.05 steps", cat(50000), 37730, false, -10133, -10131, 3.75f},
+        {"CAT vol%, 0.01 steps", cat(20000), 17730, false, -10133, -10131, 1.77f},
+        {"CAT OVER at the full scale", cat(50000), 60000, false, -10131, -10131, 100},
+        {"CAT no data", cat(50000), -10000, false, -10132, -10131, qtzgraph::kNoData},
+        {"dual %LEL", dual(), 50, true, -10132, -10131, 50},
+        {"dual %LEL of a vol% reading", dual(), 2.2f, false, -10132, -10131, 50},
+        {"dual vol%", dual(), 50, true, -10132, -10133, 2.2f},
+        {"dual vol% as logged", dual(), 2.23f, false, -10132, -10133, 2.23f},
+        {"dual above its full scale", dual(), 150, true, -10132, -10131, 100},
+        {"dual no data", dual(), -10000, true, -10132, -10133, qtzgraph::kNoData},
+        {"ordinary", ordinary(), 20.94f, false, -10132, -10131, 20.9f},
+        {"ordinary below the second full scale", ordinary(), 5.126f, false, -10132, -10131, 5.13f},
+        {"ordinary at its full scale", ordinary(), 25, false, -10132, -10131, 25},
+        {"ordinary over", ordinary(), 30, false, -10132, -10131, 25},
+        {"ordinary status code", ordinary(), -10002, false, -10132, -10131, qtzgraph::kNoData},
     };
     for (const auto &c : cases)
-        EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.v, TrendKind::Alarm, c.unitCat, c.unitIr), c.expected)
+        EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.v, c.second, TrendKind::Alarm, c.unitCat, c.unitIr),
+                        c.expected)
             << c.what;
 
     // An interval trend's disabled slot has no data; an alarm trend ignores the flag.
     TPV::Slot off = ordinary();
     off.enabled = false;
-    EXPECT_FLOAT_EQ(TPV::PlotValue(off, 20.9f, TrendKind::Interval, -10132, -10131), qtzgraph::kNoData);
-    EXPECT_FLOAT_EQ(TPV::PlotValue(off, 20.9f, TrendKind::Alarm, -10132, -10131), 20.9f);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(off, 20.9f, false, TrendKind::Interval, -10132, -10131),
+                    qtzgraph::kNoData);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(off, 20.9f, false, TrendKind::Alarm, -10132, -10131), 20.9f);
 }
 
 TEST(TrendPlotValues, SeriesOfEachSlotClass)
@@ -106,14 +112,22 @@ TEST(TrendPlotValues, SeriesOfEachSlotClass)
     EXPECT_EQ(s.unit, "%LEL");
     EXPECT_FLOAT_EQ(s.fullScale, 100);
 
-    s = TPV::SeriesOf(dual(), 1, -10132, -10131, 7);
+    // A dual-range gas in either range, with the decimals that write a reading
+    // of the other range as logged: 0.01 vol% steps are 0.2 %LEL at 50,000
+    // ppm; 1 %LEL steps are 0.044 vol% at 44,000 ppm.
+    TPV::Slot ir = dual();
+    ir.lel100 = 50000;
+    s = TPV::SeriesOf(ir, 1, -10132, -10131, 7);
     EXPECT_FALSE(s.eightArguments);
     EXPECT_EQ(s.unit, "%LEL");
     EXPECT_FLOAT_EQ(s.fullScale, 100);
-    s = TPV::SeriesOf(dual(), 1, -10132, -10133, 7);
+    EXPECT_EQ(s.format, "#0.0");
+    s = TPV::SeriesOf(ir, 1, -10132, -10133, 7);
     EXPECT_EQ(s.unit, "vol%");
     EXPECT_FLOAT_EQ(s.fullScale, 5);
     EXPECT_EQ(s.format, "#0.00");
+    s = TPV::SeriesOf(dual(), 1, -10132, -10133, 7);
+    EXPECT_EQ(s.format, "#0.000");
 
     s = TPV::SeriesOf(ordinary(), 6, -10132, -10131, 7);
     EXPECT_EQ(s.name, "Temp.");
@@ -139,7 +153,13 @@ TEST(TrendPlotValues, AlarmTrendOpensInVolWhenTheSampleAfterTheAlarmReadsAboveTh
         float v361;
         bool enabled;
         qint16 expected;
-    } cases[] = {{6, true, -10133}, {5, true, -10131}, {-10000, true, -10131}, {6, false, -10131}};
+    } cases[] = {
+        // First-range readings (vol%), judged in the second range's unit: 6.8 and 4.5 %LEL.
+        {0.3f, true, -10133},
+        {0.2f, true, -10131},
+        {-10000, true, -10131},
+        {0.3f, false, -10131},
+    };
     for (const auto &c : cases) {
         log.setGasListInfo(1, 10, c.enabled);
         log.setValue(1, 361, c.v361);

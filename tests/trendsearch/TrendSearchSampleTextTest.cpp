@@ -58,8 +58,9 @@ void fixture(clsAlarm &log)
     }
     log.setGasListInfo(4, 17, 8); // the STEL level is a second-range value
     log.setDataCount(4);
-    const float values[4][7] = {{12500, 20.9f, -10254, 50, 10, 5, 21.5f},
-                                {60000, 30, -10254, 110, 250, 5, 22},
+    // The IR gas (slot 3) logged in its first range, vol%, as the reload keeps it.
+    const float values[4][7] = {{12500, 20.9f, -10254, 2.2f, 10, 5, 21.5f},
+                                {60000, 30, -10254, 4.84f, 250, 5, 22},
                                 {-10000, -5, -10254, -10000, 0, -10253, 75},
                                 {-10253, 0, -10254, 0, 12.5f, 0, -10000}};
     for (int i = 0; i < 4; ++i) {

@@ -2,7 +2,8 @@
 // Memory images with logs of every kind: the one sample description the
 // store sequence's tests, the benchmarks and the fuzz seeds are made from.
 // Built with the image builder's encoders (from the block layouts), never
-// with the program's parsers.
+// with the program's parsers. The trends that show how readings of two-unit
+// gases and slots without a gas reach the views are in ValueCaseImages.h.
 
 #include "AlarmEncoder.h"
 #include "EventEncoders.h"

@@ -22,6 +22,7 @@ void GraphData::resetTables()
     m_series.assign(2, GraphSeries());
     m_events.assign(2, GraphEventList());
     m_eventCounts.assign(2, 0);
+    m_seriesAdded = false;
 }
 
 int GraphData::checkSeries(int s) const
@@ -50,7 +51,10 @@ qint32 GraphData::AddSample(const QString &name, GraphColor color, const QString
                             float lowFullScale)
 {
     int i = 0;
-    if (!m_series[0].name.isEmpty()) {
+    // Record 0 is free only until the first series: a first series without a
+    // name must not be overwritten by the next one, or every later series
+    // would take the index of the one before it.
+    if (m_seriesAdded || !m_series[0].name.isEmpty()) {
         i = SeriesBound();
         m_series.emplace_back();
         m_events.emplace_back();
@@ -69,6 +73,7 @@ qint32 GraphData::AddSample(const QString &name, GraphColor color, const QString
         rec.lowValueFormat = lowValueFormat;
     rec.visible = true;
     m_events[i].visible = false;
+    m_seriesAdded = true;
     return i;
 }
 

@@ -89,6 +89,9 @@ public:
     // ---- series table ----
     // Upper bound of the series tables: the number of series, 1 without any.
     int SeriesBound() const { return int(m_series.size()) - 1; }
+    // Adds a series and returns its index: the first series since the control
+    // was made or cleared fills record 0, every later one the next record,
+    // whatever the names (a series without a name keeps its own index).
     qint32 AddSample(const QString &name, GraphColor color = 0, const QString &unit = QString(),
                      float digits = 0, const QString &valueFormat = QString(), float fullScale = 10,
                      const QString &lowValueFormat = QString(), float lowFullScale = 0);
@@ -167,6 +170,7 @@ private:
     std::vector<qint16> m_eventCounts;
     GraphControlRow m_controlRow;
     qint16 m_sampleCount = 0;
+    bool m_seriesAdded = false; // AddSample ran since the tables were reset
 };
 
 } // namespace qtzgraph

@@ -11,9 +11,13 @@ namespace qtzgraph {
 
 namespace {
 
-int clampSample(double k)
+// A sample of the trend the graph holds: a window never ends past its last
+// sample, where a slot holds no time of this trend (0, or a time of a longer
+// trend shown before).
+int trendSample(const GraphData &d, double k)
 {
-    return int(std::clamp(k, 0.0, double(kMaxSamples)));
+    const int last = std::clamp(int(d.SampleCount()) - 1, 0, int(kMaxSamples));
+    return int(std::clamp(k, 0.0, double(last)));
 }
 
 // The next multiple of the step beyond 1.2 x the extreme, rounded; a rounded
@@ -69,7 +73,7 @@ std::optional<ScrollSettings> ApplyZoom(GraphData &d, int zoom)
     s.maximum = std::max(0, int(RoundHalfEven(c - c / z - 1)));
     s.largeStep = std::max(0, int(RoundHalfEven(c / z - 1)));
     d.minX = 0;
-    d.maxX = float(d.Seconds(clampSample(RoundHalfEven(c / z - 1))));
+    d.maxX = float(d.Seconds(trendSample(d, RoundHalfEven(c / z - 1))));
     return s;
 }
 
@@ -77,8 +81,8 @@ void ScrollWindow(GraphData &d, int position)
 {
     const double c = d.SampleCount();
     const int z = std::max<int>(d.zoom, 1);
-    d.minX = float(d.Seconds(clampSample(position)));
-    d.maxX = float(d.Seconds(clampSample(RoundHalfEven(c / z + position))));
+    d.minX = float(d.Seconds(trendSample(d, position)));
+    d.maxX = float(d.Seconds(trendSample(d, RoundHalfEven(c / z + position))));
 }
 
 float xPos(const GraphData &d, float seconds)

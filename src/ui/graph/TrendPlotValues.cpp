@@ -1,5 +1,6 @@
 #include "ui/graph/TrendPlotValues.h"
 
+#include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "shared/modGasCommon.h"
@@ -38,24 +39,34 @@ bool isNumber(const QVariant &v)
     return v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString;
 }
 
-float fullScaleOf(const Slot &s, SlotClass k, float v, qint16 unitCat, qint16 unitIr)
-{
-    if (v <= kNoValue)
-        return s.fullScale;
-    switch (k) {
-    case SlotClass::DualRange:
-        return unitIr == kRangeLel ? s.fullScaleLo : s.fullScale;
-    case SlotClass::Cat:
-        return unitCat == kRangeLel   ? 100.0f
-               : unitCat == kRangeVol ? float(double(s.lel100) / 10000.0)
-                                      : s.lel100;
-    case SlotClass::Ordinary:
-        break;
-    }
-    return s.fullScale;
-}
+// The most decimals a plot value keeps ("#0.000").
+constexpr int kMostDecimals = 3;
 
 } // namespace
+
+bool HasGas(const QString &name)
+{
+    const QString n = name.trimmed();
+    return !n.isEmpty() && n != modGasCommon::kNoGasName;
+}
+
+int DualRangeDecimals(const Slot &slot, bool secondRange)
+{
+    int d = secondRange ? slot.decimalsLo : slot.decimals;
+    // The other range's step in the shown unit: the fewest decimals that
+    // write it whole.
+    const auto step = GasValueFormat::InUnit(secondRange ? slot.resolution : slot.resolutionLo,
+                                             secondRange ? slot.unit : slot.unitLo, slot.lel100,
+                                             secondRange ? slot.unitLo : slot.unit);
+    if (!step || !(*step > 0))
+        return d;
+    for (d = std::max(d, 0); d < kMostDecimals; ++d) {
+        const double scaled = *step * std::pow(10.0, d);
+        if (scaled >= 1 && std::abs(scaled - std::nearbyint(scaled)) < 1e-3)
+            break;
+    }
+    return d;
+}
 
 SlotClass Slot::kind() const
 {
@@ -90,8 +101,8 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
             s.unit = slot.unitLo;
             s.fullScale = slot.fullScaleLo;
             s.resolution = slot.resolutionLo;
-            s.format = modGasCommon::NumberFormat(slot.decimalsLo);
         }
+        s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, unitIr == kRangeLel));
         break;
     case SlotClass::Cat:
         if (unitCat == kRangeLel) {
@@ -122,37 +133,54 @@ void AddSeries(uclQtzGraph &graph, const Series &s)
         graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale);
 }
 
-float PlotValue(const Slot &slot, float raw, TrendKind kind, qint16 unitCat, qint16 unitIr, bool rangeGas)
+void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr)
 {
-    if (kind == TrendKind::Interval && !slot.enabled)
+    AddSeries(graph, SeriesOf(slot, slotIndex, unitCat, unitIr, modSettings::GraphColors[size_t(slotIndex)]));
+    if (!slot.hasGas)
+        graph.setSampleVisible(slotIndex, false);
+}
+
+float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
+                bool rangeGas)
+{
+    // A value code is no reading: never a value and never the full scale,
+    // whatever full scale the slot has (a slot without a gas has none).
+    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || raw <= kNoValue)
         return qtzgraph::kNoData;
     const SlotClass k = slot.kind();
     double v = raw;
-    const float fs = fullScaleOf(slot, k, raw, unitCat, unitIr);
-    if (raw > kNoValue) {
-        if (k == SlotClass::DualRange && unitIr != kRangeLel) {
-            v = v / 100.0 * double(slot.lel100) / 10000.0;
-            // Whole resolution steps, halves to the even step.
-            if (slot.resolution > 0)
-                v = std::nearbyint(v / double(slot.resolution)) * double(slot.resolution);
-        } else if (k == SlotClass::Cat) {
-            const QVariant t =
-                modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
-            if (isNumber(t))
-                v = t.toDouble();
-        }
+    float fs = slot.fullScale;
+    int d = slot.decimals;
+    switch (k) {
+    case SlotClass::DualRange: {
+        // The reading as logged, brought into the shown range's unit without
+        // rounding; one that cannot be is not drawn at all.
+        const bool second = unitIr == kRangeLel;
+        const auto shown = GasValueFormat::InUnit(raw, secondRange ? slot.unitLo : slot.unit, slot.lel100,
+                                                  second ? slot.unitLo : slot.unit);
+        if (!shown)
+            return qtzgraph::kNoData;
+        v = *shown;
+        fs = second ? slot.fullScaleLo : slot.fullScale;
+        d = DualRangeDecimals(slot, second);
+        break;
+    }
+    case SlotClass::Cat: {
+        fs = unitCat == kRangeLel   ? 100.0f
+             : unitCat == kRangeVol ? float(double(slot.lel100) / 10000.0)
+                                    : slot.lel100;
+        const QVariant t = modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
+        if (isNumber(t))
+            v = t.toDouble();
+        d = unitCat == kRangeVol ? 2 : slot.decimals;
+        break;
+    }
+    case SlotClass::Ordinary:
+        break;
     }
     if (v >= double(fs))
         return fs;
-    if (v <= double(kNoValue))
-        return qtzgraph::kNoData;
-
-    int d = slot.decimals;
-    if (k == SlotClass::DualRange)
-        d = unitIr == kRangeLel ? slot.decimalsLo : slot.decimals;
-    else if (k == SlotClass::Cat)
-        d = unitCat == kRangeVol ? 2 : slot.decimals;
-    else if (v < double(slot.fullScaleLo))
+    if (k == SlotClass::Ordinary && v < double(slot.fullScaleLo))
         d = slot.decimalsLo;
 
     if (kind == TrendKind::Interval) {
@@ -176,10 +204,15 @@ qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr)
 {
     for (int g = 0; g < 6; ++g) {
         const Slot s = slotOf(log, g);
-        if (!s.enabled || s.kind() != SlotClass::DualRange)
+        // Only a combustible gas has an IR range to open in: a two-unit gas
+        // without a 100 %LEL concentration (benzene in ppm and ppb) opens as
+        // any other.
+        if (!s.enabled || s.kind() != SlotClass::DualRange || !(s.lel100 > 0))
             continue;
         const float v = log.Value(g, kIrJudgeSample);
-        if (v > kNoValue && v > s.fullScale)
+        const bool second = (log.LoFlag(kIrJudgeSample) >> g) & 1;
+        const auto reading = GasValueFormat::InUnit(v, second ? s.unitLo : s.unit, s.lel100, s.unitLo);
+        if (reading && *reading > double(s.fullScale))
             return kRangeVol;
     }
     return unitIr;
@@ -208,8 +241,7 @@ void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qin
     std::array<Slot, kSeries> slotInfo;
     for (int c = 0; c < kSeries; ++c) {
         slotInfo[size_t(c)] = slotOf(log, c);
-        AddSeries(graph,
-                  SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
+        AddSlotSeries(graph, slotInfo[size_t(c)], c, unitCat, unitIr);
     }
     graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kTextAlarmTrend));
     const qint64 n = std::min<qint64>(log.DataCount(), qtzgraph::kSamplePlaces);
@@ -217,9 +249,11 @@ void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qin
     graph.setFormatX(QStringLiteral("hh:nn:ss"));
     for (int i = 0; i < int(n); ++i) {
         graph.setValueX(i, log.DateTimes(i));
+        const qint16 flags = log.LoFlag(i);
         for (int c = 0; c < kSeries; ++c)
-            graph.setValueY(
-                c, i, PlotValue(slotInfo[size_t(c)], log.Value(c, i), TrendKind::Alarm, unitCat, unitIr));
+            graph.setValueY(c, i,
+                            PlotValue(slotInfo[size_t(c)], log.Value(c, i), (flags >> c) & 1,
+                                      TrendKind::Alarm, unitCat, unitIr));
     }
     graph.setSampleCount(qint16(n));
 }

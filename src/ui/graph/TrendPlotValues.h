@@ -41,6 +41,8 @@ struct Slot {
     float fullScale = 0, resolution = 0;
     int decimals = 0;
     QString unit;
+    // A slot without a gas (no name) is never plotted, and never enabled.
+    bool hasGas = false;
     bool enabled = false;
     float lel100 = 0;
     float fullScaleLo = 0, resolutionLo = 0;
@@ -49,6 +51,9 @@ struct Slot {
 
     SlotClass kind() const;
 };
+
+// A slot's name names a gas: neither blank nor the name of a slot without gas.
+bool HasGas(const QString &name);
 
 template <class TrendLog>
 Slot slotOf(const TrendLog &log, int slot)
@@ -59,7 +64,8 @@ Slot slotOf(const TrendLog &log, int slot)
     s.resolution = log.GasListInfo(slot, 2).toFloat();
     s.decimals = log.GasListInfo(slot, 3).toInt();
     s.unit = log.GasListInfo(slot, 4).toString();
-    s.enabled = RecordVariant::toYesNo(log.GasListInfo(slot, 10)).value_or(false);
+    s.hasGas = HasGas(s.name);
+    s.enabled = s.hasGas && RecordVariant::toYesNo(log.GasListInfo(slot, 10)).value_or(false);
     s.lel100 = log.GasListInfo(slot, 18).toFloat();
     s.fullScaleLo = log.GasListInfo(slot, 19).toFloat();
     s.resolutionLo = log.GasListInfo(slot, 20).toFloat();
@@ -86,19 +92,31 @@ struct Series {
 inline constexpr int kTemperatureSlot = 6;
 Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, qint32 colour);
 void AddSeries(uclQtzGraph &graph, const Series &series);
+// Series `slotIndex` of a slot in the program's graph colours. A slot without
+// a gas keeps its series, so every series index stays its slot's, but it is
+// not drawn.
+void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr);
 
 enum class TrendKind { Interval, Alarm };
 
-// The value a sample v of the slot is plotted at: -0.01 for no data, the
-// full scale for a reading at or above it, otherwise the reading in the
-// chosen range with the range's decimals. rangeGas: an interval trend's slot
-// that the latest range change named.
-float PlotValue(const Slot &slot, float v, TrendKind kind, qint16 unitCat, qint16 unitIr,
+// The decimals a dual-range gas is drawn with in its second range (or its
+// first): the range's own, or more where a reading logged in the other range
+// needs them to be drawn as logged (1 %LEL steps are 0.05 vol% at 50,000 ppm).
+int DualRangeDecimals(const Slot &slot, bool secondRange);
+
+// The value a sample v of the slot is plotted at: -0.01 for no data (a value
+// code, a slot without a gas, a reading that cannot be brought into the shown
+// unit), the full scale for a reading at or above it, otherwise the reading
+// in the chosen range with the range's decimals. secondRange: the sample's
+// range flag of the slot, the range whose unit v is logged in. rangeGas: an
+// interval trend's slot that the latest range change named.
+float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
 
 // The IR range an alarm trend opens in: vol% when the first enabled
-// dual-range gas reads above its first full scale one interval after the
-// alarm, else the range given.
+// combustible dual-range gas (one with a real 100 %LEL concentration) reads,
+// in its second range's unit, above its first full scale one interval after
+// the alarm, else the range given.
 qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr);
 
 // "Data Browse (name) - kind" and "Sampling Date/Time: first to last".

@@ -9,7 +9,6 @@
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modGasCommonCodes.h"
-#include "shared/modSettings.h"
 #include "ui/graph/TrendPlotValues.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/print/ReportSurface.h"
@@ -22,8 +21,8 @@ using namespace TrendPlotValues;
 
 constexpr int kTextIntervalTrend = 5624; // "Interval Trend"
 constexpr int kSeries = 7;               // gas slots 0 to 5 and the temperature
+constexpr int kGases = 6;                // the slots with event marks
 constexpr int kChannels = 8;             // channels compared by the condensed walk
-constexpr int kControlRow = 1000;        // beyond every series: the graph's own row of marks
 
 bool isRangeCode(int code)
 {
@@ -45,12 +44,8 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     std::array<Slot, kSeries> slotInfo;
     for (int c = 0; c < kSeries; ++c) {
         slotInfo[size_t(c)] = slotOf(log, c);
-        AddSeries(graph,
-                  SeriesOf(slotInfo[size_t(c)], c, unitCat, unitIr, modSettings::GraphColors[size_t(c)]));
+        AddSlotSeries(graph, slotInfo[size_t(c)], c, unitCat, unitIr);
     }
-    // The control takes a series without a name as no series: only the
-    // series it really holds are written.
-    const int series = std::min(kSeries, int(graph.SampleDataCount()));
     graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kTextIntervalTrend));
     const qint64 count = log.DataCount();
     graph.setTitleBottom(TitleBottom(log.DateTimes(0), log.DateTimes(count - 1)));
@@ -77,14 +72,15 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             plot = valueOf(log, c, i) != previous[size_t(c)] || valueOf(log, c, i + 1) != previous[size_t(c)];
         if (plot) {
             graph.setValueX(n, log.DateTimes(i));
-            for (int c = 0; c < series; ++c) {
+            const qint16 flags = log.LoFlag(i);
+            for (int c = 0; c < kSeries; ++c) {
                 const Slot &slot = slotInfo[size_t(c)];
                 // Only a combustible gas is shown in the CAT unit; a range gas
                 // of another class keeps its own.
                 const bool catRangeGas = c == rangeGas && slot.kind() == SlotClass::Cat;
-                graph.setValueY(
-                    c, n,
-                    PlotValue(slot, valueOf(log, c, i), TrendKind::Interval, unitCat, unitIr, catRangeGas));
+                graph.setValueY(c, n,
+                                PlotValue(slot, valueOf(log, c, i), (flags >> c) & 1, TrendKind::Interval,
+                                          unitCat, unitIr, catRangeGas));
             }
             ++n;
             for (int c = 0; c < kChannels; ++c)
@@ -95,7 +91,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     }
 
     // Event marks of the gases over the whole log (the temperature has none).
-    for (int c = 0; c < std::min(6, series); ++c) {
+    for (int c = 0; c < kGases; ++c) {
         int m = 0;
         for (qint64 k = 0; k < log.EventCount(); ++k) {
             const int code = codeOf(log.GasEvent(c, k));
@@ -108,7 +104,8 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             }
         }
         graph.setEventCount(c, qint16(m));
-        // The page shows the marks as the screen graph does with its event box ticked.
+        // The page shows the marks it was given, as the screen graph does
+        // with its event box ticked.
         graph.setEventVisible(c, true);
     }
     graph.setSampleCount(qint16(n));
@@ -145,12 +142,9 @@ void frmPrint::LoadPrintGraph(bool keepCat, bool keepIr)
                 throw ReportError(QStringLiteral("The log to print is not loaded."));
             if (!keepIr)
                 Request.UnitIR = AlarmIrRange(*Request.AlarmData, Request.UnitIR);
+            // The page carries the trend alone: the "Alarm" mark belongs to
+            // the screen views, where the events box shows or hides it.
             FillAlarmTrend(graph, *Request.AlarmData, Request.UnitCAT, Request.UnitIR);
-            // The moment of the alarm is marked on the page as on the screen.
-            if (Request.AlarmData->DataCount() > kIrJudgeSample) {
-                graph.setEventFlag(kControlRow, kAlarmSample, QStringLiteral("Alarm"));
-                graph.setEventVisible(kControlRow, true);
-            }
         }
         CloseView(graph);
     } catch (const qtzgraph::GraphIndexError &e) {

@@ -380,7 +380,8 @@ void frmIntermittence::DrawTrendGraph(bool keepCat, bool keepIr)
         for (int c = 0; c < kSeriesBoxes; ++c) {
             QCheckBox *box = chkBrowse[size_t(c)];
             if (!keepIr) {
-                const bool enabled = RecordVariant::toYesNo(alarm->GasListInfo(c, 10)).value_or(false);
+                // A slot without a gas is not offered: it has nothing to draw.
+                const bool enabled = TPV::slotOf(*alarm, c).enabled;
                 setChecked(box, enabled);
                 box->setVisible(enabled);
             }

@@ -90,10 +90,10 @@ std::vector<qint64> reduceBySteps(const clsInterval &log, const std::vector<qint
 
 } // namespace
 
-float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit,
-                qint16 irUnit)
+float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValues::TrendKind kind,
+                qint16 catUnit, qint16 irUnit)
 {
-    return TrendPlotValues::PlotValue(slot, stored, kind, catUnit, irUnit, false);
+    return TrendPlotValues::PlotValue(slot, stored, secondRange, kind, catUnit, irUnit, false);
 }
 
 QStringList ZoomEntries(int points)
@@ -209,9 +209,12 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
             continue;
         std::vector<float> &y = p.y[size_t(ch)];
         y.reserve(drawn.size());
-        for (qint64 i : drawn)
-            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.sample(i).Values[size_t(ch)],
-                                                   TrendPlotValues::TrendKind::Interval, catUnit, irUnit));
+        for (qint64 i : drawn) {
+            const auto &s = log.sample(i);
+            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], s.Values[size_t(ch)],
+                                                   (s.LoFlag >> ch) & 1, TrendPlotValues::TrendKind::Interval,
+                                                   catUnit, irUnit));
+        }
     }
     if (reduced)
         p.reducedFrom = log.DataCount();
@@ -242,6 +245,7 @@ TrendPlot PlotAlarm(const clsAlarm &log, qint16 catUnit, qint16 irUnit)
         y.reserve(p.x.size());
         for (qint64 i = 0; i < n; ++i)
             y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.Value(ch, i),
+                                                   (log.LoFlag(i) >> ch) & 1,
                                                    TrendPlotValues::TrendKind::Alarm, catUnit, irUnit));
     }
     p.alarmMark = log.DataCount() > kAlarmPoint + 1;

@@ -37,9 +37,10 @@ using Slot = TrendPlotValues::Slot;
 using SlotClass = TrendPlotValues::SlotClass;
 
 // The value a stored sample of a channel is drawn at (the rules every trend
-// graph shares, the range-event channel taking no rule of its own here).
-float PlotValue(const Slot &slot, float stored, TrendPlotValues::TrendKind kind, qint16 catUnit,
-                qint16 irUnit);
+// graph shares, the range-event channel taking no rule of its own here);
+// secondRange is the sample's range flag of the channel.
+float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValues::TrendKind kind,
+                qint16 catUnit, qint16 irUnit);
 
 // The zoom factors offered for a number of drawn points.
 QStringList ZoomEntries(int points);

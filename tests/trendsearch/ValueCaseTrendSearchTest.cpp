@@ -1,0 +1,100 @@
+// The trend search graph's filling of the value-case alarm trend of the shared
+// sample images: slot 0 and the other slots without a gas keep their series
+// but draw nothing, every gas stays under its own series, the IR range the
+// trend opens in is not chosen by a gas without a 100 %LEL concentration, and
+// the readout gives each reading as logged.
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "support/LocaleScope.h"
+#include "support/TrendTestSupport.h"
+#include "support/ValueCaseSupport.h"
+#include "ui/graph/GraphData.h"
+#include "ui/graph/GraphScale.h"
+#include "ui/graph/TrendPlotValues.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace TPV = TrendPlotValues;
+using namespace valuecases;
+
+TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    ASSERT_TRUE(store());
+    const auto log = reloadAlarm();
+    ASSERT_TRUE(log);
+
+    // Benzene reads 150 ppb one interval after the alarm, above its 50 ppm
+    // first full scale as a number: no reason to open in vol%.
+    EXPECT_EQ(TPV::AlarmIrRange(*log, TPV::kRangeLel), TPV::kRangeLel);
+
+    for (const qint16 ir : {TPV::kRangeLel, TPV::kRangeVol}) {
+        SCOPED_TRACE(ir);
+        uclQtzGraph g;
+        TPV::FillAlarmTrend(g, *log, TPV::kRangePpm, ir);
+        ASSERT_EQ(g.SampleDataCount(), 7);
+        ASSERT_EQ(g.SampleCount(), kAlarmSamples);
+        EXPECT_EQ(g.ValueName(kMethaneSlot), "CH4");
+        EXPECT_EQ(g.ValueName(kBenzeneSlot), "C6H6");
+        EXPECT_EQ(g.ValueName(kTemperatureSlot), "Temp.");
+        for (int slot : kUnusedSlots) {
+            EXPECT_FALSE(g.SampleVisible(slot)) << slot;
+            EXPECT_FLOAT_EQ(g.data().valueY(slot, 361), qtzgraph::kNoData) << slot;
+        }
+        qtzgraph::GraphData d = g.data();
+        const QString at361 = qtzgraph::CursorReadout(d, 361);
+        const QString at0 = qtzgraph::CursorReadout(d, 0);
+        if (ir == TPV::kRangeLel) {
+            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 150\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
+        } else {
+            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 30\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 3\r\n"))) << at0.toStdString();
+        }
+        EXPECT_TRUE(at0.contains(QStringLiteral("Temp. : 21.5\r\n"))) << at0.toStdString();
+    }
+}
+
+TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInTheSecondRanges)
+{
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    ASSERT_TRUE(store());
+    const StoredLog s = stored(kAlarmKind);
+    TrendSearchRequest request;
+    request.seqNo = s.seqNo;
+    request.modelName = s.model;
+    request.seriesChecked = {true, true, true, true, true, true, true, true};
+    request.tableChosen = false;
+    request.graphChosen = true;
+    TrendSearchKeep keep;
+    frmIntermittence w(keep);
+    w.setModelName(s.model);
+    w.setUnitIR(TPV::kRangeVol); // whatever the browse graph shows, the trend chooses
+    w.Form_Load(request, QSize(1000, 700));
+    uclQtzGraph &g = *w.qtzGraph;
+    ASSERT_EQ(g.SampleDataCount(), 7);
+    EXPECT_EQ(w.UnitIR(), TPV::kRangeLel);
+    EXPECT_TRUE(w.optIr[0]->isChecked());
+    for (int slot : kUnusedSlots) {
+        EXPECT_FALSE(w.chkBrowse[size_t(slot)]->isChecked()) << slot;
+        EXPECT_FALSE(g.SampleVisible(slot)) << slot;
+    }
+    EXPECT_TRUE(g.SampleVisible(kMethaneSlot));
+    EXPECT_TRUE(g.SampleVisible(kTemperatureSlot));
+    EXPECT_EQ(g.ValueName(kBenzeneSlot), "C6H6");
+    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 150);
+    modMain::SetTextLanguage(modMain::TextLanguage::System);
+}
