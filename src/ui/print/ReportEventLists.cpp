@@ -119,6 +119,8 @@ void frmPrint::PrintEventLists(ReportSurface &s)
         return;
     }
 
+    // A date with its time is wider than its column on a portrait page.
+    const FittedCells fitted(*this);
     auto header = [&] {
         if (list.headerAlign.front() == -1) {
             SetAlign(1);

@@ -66,6 +66,11 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     const VsGridModel &g = grid(!trend, int(ReportSource::Grid::Browse), "table");
     const int rows = g.Rows();
 
+    // Dates, user and station IDs and gas headers with their full scales are
+    // wider than the narrow columns of these tables in every language: they
+    // are fitted. The trend tables have room for their dates.
+    const FittedCells fitted(*this, !trend);
+
     std::function<void()> caption;
     std::function<void(int)> dataRow;
     std::function<void()> dataAlign = [] {};
@@ -139,9 +144,6 @@ void frmPrint::PrintGridTable(ReportSurface &s)
             for (int k = 0; k <= channels; ++k)
                 ColStop[size_t(5 + k)] = double(float(w * (0.5 + 0.5 * k / channels)));
         }
-        // User IDs, station IDs and gas headers with their full scales are
-        // wider than these columns in every language: they are fitted.
-        FitCells = true;
         caption = [&, lastCol] { PrintGridRow(s, g, 0, 0, lastCol); };
         dataAlign = [this] {
             SetAlign(1);
@@ -218,5 +220,4 @@ void frmPrint::PrintGridTable(ReportSurface &s)
             captionBlock();
         }
     }
-    FitCells = false;
 }

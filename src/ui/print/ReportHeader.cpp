@@ -145,6 +145,9 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
         static const std::initializer_list<int> alarmRows{8, 9, 10, 11, 12};
         rows = kind == 1 ? intervalRows : kind == 9 ? barHoleRows : alarmRows;
         const int lastCol = interval ? 8 : 7;
+        // A date with its time, or a gas header with its full scale, is
+        // wider than the tenth of the page each gas has.
+        const FittedCells fitted(*this);
         for (int r : rows)
             PrintGridRow(s, summary, r, 0, lastCol);
         break;

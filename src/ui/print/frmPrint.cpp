@@ -18,8 +18,10 @@ ReportError::ReportError(const QString &cause) : std::runtime_error(cause.toStdS
 
 namespace {
 constexpr int kMaxCells = 12;
-// Room kept between a fitted cell's text and its neighbour's, twips.
-constexpr double kCellGap = 40;
+// Room kept between a fitted cell's text and its neighbour's, twips: about
+// two blanks of the report's font, so that a date's blank between day and
+// time never looks as wide as the gap to the next column's date.
+constexpr double kCellGap = 120;
 
 // Numeric as the alignment codes test it: a plain number in the locale's
 // form (or with "." as the decimal point); dates, words and dashes are not.

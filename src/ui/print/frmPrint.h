@@ -40,10 +40,27 @@ public:
     std::vector<double> ColStop = std::vector<double>(13, 0.0);
     std::vector<int> ColAlign = std::vector<int>(12, 0);
     // Cells whose text is wider than the cell print in a smaller font that
-    // fits it: for tables whose fixed columns hold long captions (the leak
-    // check's user and gas headers). Off where a text spills into an empty
-    // neighbour cell by design (labels of the identity blocks).
+    // fits it: for rows whose fixed columns hold dates, IDs or long captions
+    // (the summary's gas columns, the tables of histories, snapshots, leak
+    // checks and setting events, the event lists). Off where a text spills
+    // into an empty neighbour cell by design (labels of the identity blocks)
+    // and in the trend tables, whose narrow number column spills into the margin.
     bool FitCells = false;
+    // Sets FitCells for the rows printed while it lives and puts it back after.
+    class FittedCells {
+    public:
+        explicit FittedCells(frmPrint &report, bool on = true) : m_report(report), m_saved(report.FitCells)
+        {
+            m_report.FitCells = on;
+        }
+        ~FittedCells() { m_report.FitCells = m_saved; }
+        FittedCells(const FittedCells &) = delete;
+        FittedCells &operator=(const FittedCells &) = delete;
+
+    private:
+        frmPrint &m_report;
+        bool m_saved;
+    };
     // The report window's own font face and size (the application's default font).
     QString FontName;
     double FontSize = 9;
