@@ -303,6 +303,13 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
             expectApart(pages[0], c.kind == 3 || c.kind == 10 ? QStringList{a} : QStringList{a, b}, 1);
             if (c.kind == 11 || c.kind == 16)
                 expectApart(pages[0], {kUser, kStation}, 2);
+            if (c.kind == 14) {
+                // The value column reaches to the page's edge: printed at the row's size.
+                const PdfWord *name = pages[0].find(QStringLiteral("Calibration"));
+                const PdfWord *value = pages[0].find(QStringLiteral("12/31/2025"));
+                ASSERT_TRUE(name && value);
+                EXPECT_NEAR(value->yMax - value->yMin, name->yMax - name->yMin, 0.1);
+            }
         });
     }
 }

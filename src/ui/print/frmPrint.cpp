@@ -190,7 +190,9 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
     const QFont font = s.Font();
     for (int i = 0; i < cells.size(); ++i) {
         const QString &text = cells[i];
-        if (FitCells && size_t(i) + 1 < ColStop.size())
+        // A last cell whose right stop the routine left behind it (the
+        // setting table's value) is bounded by the page alone: it is not fitted.
+        if (FitCells && size_t(i) + 1 < ColStop.size() && ColStop[size_t(i) + 1] > ColStop[size_t(i)])
             s.FitFontTo(text, ColStop[size_t(i) + 1] - ColStop[size_t(i)] - kCellGap);
         s.CurrentX = CellX(i, s.TextWidth(text), text);
         s.CurrentY = top;
