@@ -143,6 +143,11 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     SSTab1->setCurrentIndex(1);
 }
 
+frmFsDialog::~frmFsDialog()
+{
+    disconnect(m_focusWatch);
+}
+
 void frmFsDialog::layoutWindow()
 {
     const TwipScale s(this);
@@ -231,7 +236,7 @@ void frmFsDialog::buildLists(QWidget *tab)
     }
     // The counter speaks of the grid that has the focus (its cell editor
     // included): empty once neither has it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const auto within = [](const VsGrid *grid, const QWidget *w) {
             return w && (w == grid || grid->isAncestorOf(w));
         };

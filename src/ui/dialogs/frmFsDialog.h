@@ -24,6 +24,7 @@ class frmFsDialog : public QDialog {
     Q_OBJECT
 public:
     frmFsDialog(clsInstrument &instrument, QWidget *parent = nullptr);
+    ~frmFsDialog() override;
 
     clsInstrument &Instrument() { return m_instrument; }
     const clsInstrument &WorkingCopy() const { return m_copy; }
@@ -72,4 +73,7 @@ private:
     clsInstrument m_copy;
     std::array<QButtonGroup *, 6> m_portGroups{};
     QString m_lastFile;
+    // The application's focus signal reaches the dialog until this is cut:
+    // the base class's teardown moves the focus when the dialog part is gone.
+    QMetaObject::Connection m_focusWatch;
 };
