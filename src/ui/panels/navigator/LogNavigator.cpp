@@ -395,10 +395,7 @@ void LogNavigator::currentMoved(QTreeWidget *view, QTreeWidgetItem *item)
     // The click that follows a press which moved here picks nothing again.
     m_movedIn = view;
     m_movedTo = key;
-    if (view == m_c.tvwLog)
-        TreeClick(key);
-    else
-        ListClick(key);
+    pick(view, key);
 }
 
 void LogNavigator::itemClicked(QTreeWidget *view, QTreeWidgetItem *item)
@@ -409,8 +406,12 @@ void LogNavigator::itemClicked(QTreeWidget *view, QTreeWidgetItem *item)
     const bool picked = m_movedIn == view && m_movedTo == key;
     m_movedIn = nullptr;
     m_movedTo.clear();
-    if (picked)
-        return;
+    if (!picked)
+        pick(view, key);
+}
+
+void LogNavigator::pick(QTreeWidget *view, const QString &key)
+{
     if (view == m_c.tvwLog)
         TreeClick(key);
     else

@@ -116,6 +116,8 @@ private:
     // as a click on it. A click then picks only an item it did not move to.
     void currentMoved(QTreeWidget *view, QTreeWidgetItem *item);
     void itemClicked(QTreeWidget *view, QTreeWidgetItem *item);
+    // The tree's or the list's click handler for the item with the key.
+    void pick(QTreeWidget *view, const QString &key);
     void setListDrop(const QString &key);
     void setTreeDrop(const QString &key);
     void setPanelBusy(bool busy);
