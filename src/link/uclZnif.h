@@ -6,6 +6,7 @@
 // clocks; an operation that waits for a reply spins a local event loop.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -273,6 +274,10 @@ public:
     // Whether SetInstrument would send anything: a raised flag of the kinds it
     // writes (a gas slot's alarm or span flag only while the slot is on).
     static bool UploadPending(const clsInstrument &model);
+    // Whether the settings were edited since this link last read them: a
+    // write pending now that was not pending right after the read (the read
+    // itself leaves the I2 flag raised, which is no edit of the operator's).
+    bool EditedSinceRead(const clsInstrument &model) const;
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
@@ -405,6 +410,8 @@ private:
     bool parseModelRow(const QByteArray &head, const QString &data, clsInstrument &m, bool *handled);
     void buildReadTable();
     bool readInstrument(clsInstrument *model);
+    // Keeps what a read left pending, for EditedSinceRead.
+    void noteReadPending(const clsInstrument &model);
     bool instPart(const QByteArray &command, clsInstrument *model);
     bool latestResults(const QByteArray &command, clsInstrument *model);
     // Raises InstMessage (or InterMessage) with the model's pending message.
@@ -468,6 +475,8 @@ private:
     qint64 drainMark_ = 0; // LinkGlobals::TickCount() of the last sign of the old reply
     int drainQuietMs_ = 200;
     clsInstrument *instrument_ = nullptr;
+    // The writes pending right after the last read of the instrument.
+    QByteArrayList readPending_;
     bool libraryEnd_ = false;
     bool commandDone_ = false;
     bool opResult_ = true;

@@ -110,6 +110,7 @@ bool uclZnif::readInstrument(clsInstrument *model)
     cancel_ = false;
     opResult_ = true;
     instrument_ = model;
+    readPending_.clear();
     model->ClearDatas();
     model->setFailLine(QString());
     const auto spin = [this] { passMessage(false); };
@@ -152,6 +153,7 @@ bool uclZnif::readInstrument(clsInstrument *model)
             }
         }
     }
+    noteReadPending(*model);
     return result;
 }
 

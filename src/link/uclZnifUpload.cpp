@@ -146,11 +146,31 @@ QList<UploadStep> uploadSteps(const clsInstrument &m)
     return steps;
 }
 
+QByteArrayList pendingWrites(const clsInstrument &model)
+{
+    QByteArrayList commands;
+    for (const UploadStep &step : uploadSteps(model))
+        commands << step.command;
+    return commands;
+}
+
 } // namespace
 
 bool uclZnif::UploadPending(const clsInstrument &model)
 {
     return !uploadSteps(model).isEmpty();
+}
+
+bool uclZnif::EditedSinceRead(const clsInstrument &model) const
+{
+    const QByteArrayList now = pendingWrites(model);
+    return std::any_of(now.cbegin(), now.cend(),
+                       [this](const QByteArray &command) { return !readPending_.contains(command); });
+}
+
+void uclZnif::noteReadPending(const clsInstrument &model)
+{
+    readPending_ = pendingWrites(model);
 }
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)

@@ -314,5 +314,20 @@ TEST_P(UploadWindow, EditsPendingForOneInstrumentNeverReachTheNext)
     }
 }
 
+// A read leaves flags of its own raised (the I2 setting): losing the link to
+// an instrument that was only read drops no edit and says none was dropped.
+TEST_P(UploadWindow, ALinkLostAfterAReadAloneSaysNoEditWasDropped)
+{
+    sim.instrument().serialNo = "SIM0000001";
+    readInstrument();
+    ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
+    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
+    emit m->uclZN5840->Disconnected();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before);
+    EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, UploadWindow,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
