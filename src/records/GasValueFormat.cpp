@@ -12,6 +12,22 @@ bool knownUnit(const QString &u)
 }
 } // namespace
 
+bool NamesUnit(const QString &unitLo)
+{
+    const QString u = unitLo.trimmed();
+    return !u.isEmpty() && u != QLatin1String("-10000");
+}
+
+bool TwoUnits(const QString &unit, const QString &unitLo)
+{
+    return NamesUnit(unitLo) && unit != unitLo;
+}
+
+bool Channel::twoUnits() const
+{
+    return TwoUnits(unit, unitLo);
+}
+
 bool isValueCode(float value)
 {
     return value == -10000.0f || value == -10253.0f || value == -10254.0f || value == 65021.0f ||
@@ -78,6 +94,58 @@ QString SampleText(const Channel &c, float value, bool lowRange, int unitCode)
     if (unitCode != kOwnUnit && c.combustible())
         return modGasCommon::CombustibleDisplayValue(unitCode, double(value), c.lel100, true).toString();
     return RangeText(c, value, lowRange);
+}
+
+namespace {
+// Value codes and the status words stored as numbers lie at -10000 and below;
+// no reading comes near them.
+bool isNoReading(float value)
+{
+    return value <= -10000.0f || isValueCode(value);
+}
+} // namespace
+
+bool SameReading(const Channel &c, Reading a, Reading b)
+{
+    if (a.value != b.value)
+        return false;
+    return isNoReading(a.value) || !c.twoUnits() || a.secondRange == b.secondRange;
+}
+
+ReadingOrder::ReadingOrder(const Channel &c) : m_twoUnits(c.twoUnits())
+{
+    if (!m_twoUnits)
+        return;
+    // Every pair of units that converts does so by a factor: take it once.
+    constexpr float kProbe = 10000.0f;
+    const auto probe = InUnit(kProbe, c.unit, c.lel100, c.unitLo);
+    m_converts = probe && *probe > 0;
+    if (m_converts)
+        m_firstToSecond = *probe / double(kProbe);
+}
+
+ReadingOrder::Key ReadingOrder::keyOf(Reading r) const
+{
+    if (isNoReading(r.value))
+        return {0, double(r.value)};
+    if (!m_twoUnits || r.secondRange)
+        return {!m_twoUnits || m_converts ? 1 : 2, double(r.value)};
+    if (m_converts)
+        return {1, double(r.value) * m_firstToSecond};
+    return {1, double(r.value)};
+}
+
+bool ReadingOrder::less(Reading a, Reading b) const
+{
+    const Key ka = keyOf(a), kb = keyOf(b);
+    if (ka.band != kb.band)
+        return ka.band < kb.band;
+    return ka.value < kb.value;
+}
+
+bool HigherReading(const Channel &c, Reading a, Reading b)
+{
+    return ReadingOrder(c).higher(a, b);
 }
 
 } // namespace GasValueFormat

@@ -25,10 +25,18 @@ struct Channel {
 
     // A channel whose two ranges have units of their own: each sample is held
     // in the unit of the range it was logged in (its range flag).
-    bool twoUnits() const { return unit != unitLo; }
+    bool twoUnits() const;
     // A combustible (CAT) channel: a real 100 %LEL concentration and one unit.
     bool combustible() const { return lel100 > 0 && !twoUnits(); }
 };
+
+// A second range whose unit text names a unit of its own: not blank (the unit
+// codes without a name) and not the text a Null column reloads as ("-10000").
+bool NamesUnit(const QString &unitLo);
+// The two unit texts of a channel name two units: the second range names one
+// and it differs from the first's. Any other gas has one unit, whichever
+// range a sample was logged in.
+bool TwoUnits(const QString &unit, const QString &unitLo);
 
 // The channel's fields from a trend log's GasListInfo (kinds 1, 3, 4, 18,
 // 19, 21, 22 and 26).
@@ -86,5 +94,47 @@ bool isValueCode(float value);
 // value for a value code or a pair of units that does not convert: such a
 // reading is never shown in the other unit.
 std::optional<double> InUnit(float value, const QString &from, float lel100, const QString &to);
+
+// One sample of one channel as the trend holds it: the number as logged and
+// the range it was logged in (its bit of the sample's range flag word).
+struct Reading {
+    float value = 0;
+    bool secondRange = false;
+};
+
+// Every walk that compares, orders, condenses or thins the samples of a
+// channel asks these two, so that 5 %LEL and 5.0 vol% are never taken for
+// one reading and 50 vol% never ranks below 90 %LEL.
+//
+// Same reading: the same number logged in the same range; on a channel with
+// one unit the range does not matter (5 ppm is 5 ppm in either range).
+bool SameReading(const Channel &c, Reading a, Reading b);
+
+// The order of readings of one channel: compared as one quantity, the
+// second range's unit, each reading converted exactly from the unit it was
+// logged in. No data and the other value codes rank below every reading, by
+// their numbers. Two units that do not convert (%LEL without a real 100 %LEL
+// concentration) are ordered by range, the second above the first, then by
+// number. Built once per channel, so that a long walk costs no unit lookup.
+class ReadingOrder {
+public:
+    explicit ReadingOrder(const Channel &c);
+    // a is a higher reading than b.
+    bool higher(Reading a, Reading b) const { return less(b, a); }
+    bool less(Reading a, Reading b) const;
+
+private:
+    struct Key {
+        int band = 0; // 0 value codes, then readings (by range where they do not convert)
+        double value = 0;
+    };
+    Key keyOf(Reading r) const;
+    bool m_twoUnits = false;
+    bool m_converts = false;
+    double m_firstToSecond = 1; // first range's unit into the second's
+};
+
+// a is a higher reading than b (one comparison; walks build a ReadingOrder).
+bool HigherReading(const Channel &c, Reading a, Reading b);
 
 } // namespace GasValueFormat
