@@ -3,10 +3,13 @@
 // as it was. And the sensor history, whose table the program never makes.
 #include "ExportFixtures.h"
 
+#include "shared/modMainTexts.h"
 #include "support/FileSizeLimit.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace exporttest;
@@ -121,6 +124,43 @@ TEST_F(DataSampleFailure, ALogThatIsNotThereGivesNoTextAndNoFile)
     EXPECT_TRUE(DataSampleExport::MakeText(s, Options{}, &why)
                     .startsWith(QStringLiteral("MORVEX Data Sample (Alarm Events)\r\n")))
         << why.toStdString();
+}
+
+// The cause shown in the export failure box comes from the table in force:
+// in Japanese it carries no English, only the log's own number and model.
+TEST_F(DataSampleFailure, TheCauseIsInTheOperatorsLanguage)
+{
+    LanguageScope japanese{modMain::TextLanguage::Japanese};
+    struct Case {
+        const char *what;
+        int types;
+        qint64 seqNo;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"unknown number", 5, 70001, modMain::LoadResText(19764, qint64(70001), kModel)},
+        {"interval trend not loaded", 1, 70000, modMain::LoadResText(19767)},
+        {"leak checks not loaded", 13, 70000, modMain::LoadResText(19767)},
+        {"setting changes without grids", 14, 70000, modMain::LoadResText(19765)},
+    };
+    for (const Case &c : cases) {
+        BrowseDatasType log;
+        log.Types = c.types;
+        log.SeqNo = c.seqNo;
+        log.setModelName(kModel);
+        Source s;
+        s.log = &log;
+        QString why;
+        EXPECT_TRUE(DataSampleExport::MakeText(s, Options{}, &why).isEmpty()) << c.what;
+        EXPECT_EQ(why, c.expected) << c.what;
+        QString rest = why;
+        rest.remove(kModel);
+        EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << c.what;
+    }
+    QString why;
+    EXPECT_FALSE(DataSampleExport::SaveFile(target, Source{}, Options{}, &why));
+    EXPECT_EQ(why, modMain::LoadResText(19768));
+    EXPECT_EQ(fileBytes(target), kOld);
 }
 
 TEST_F(DataSampleFailure, AKindWithoutADataSampleWritesNothing)

@@ -56,7 +56,7 @@ struct OptionCommands : roadtest::LinkedInstrument {
     LanguageScope english{modMain::TextLanguage::English};
     std::unique_ptr<Host> host;
     std::unique_ptr<OptionPanel> panel;
-    QStringList boxes;
+    QStringList boxes, titles;
     SimOperations operations; // the instrument takes settings writes
 
     void SetUp() override
@@ -83,6 +83,7 @@ struct OptionCommands : roadtest::LinkedInstrument {
         panel = std::make_unique<OptionPanel>(*host, nullptr);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r.text;
+            titles << r.title;
             if (r.buttons.testFlag(QMessageBox::Yes))
                 return confirm ? QMessageBox::Yes : QMessageBox::No;
             return QMessageBox::Ok;
@@ -432,6 +433,23 @@ TEST_F(OptionCommands, SensorGasSwitch)
     EXPECT_FALSE(panel->controls->ChangeSensorGas(6, 200)) << "not in the channel's library";
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_EQ(boxes.value(0), roadtest::text(20019));
+}
+
+// The instrument takes the new gas but the read after it fails: the operator
+// is told that the change did not complete and that MORVEX may already have
+// the new gas, under the box's own title.
+TEST_F(OptionCommands, SensorGasTakenButNotReadBack)
+{
+    sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "LK,R");
+    EXPECT_FALSE(panel->controls->ChangeSensorGas(6, 10));
+    sim.clearFaults();
+    EXPECT_TRUE(writes().contains(QStringLiteral("LK,W,06,0A")));
+    EXPECT_EQ(sim.instrument().lk[6], 10);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], roadtest::text(20019));
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("may have been changed"))) << boxes[0].toStdString();
+    EXPECT_EQ(titles.value(0), roadtest::text(20024));
+    EXPECT_NE(titles.value(0), boxes[0]);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ struct PrintScope {
         });
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             messages << r.text;
+            titles << r.title;
             return QMessageBox::Ok;
         });
     }
@@ -65,7 +66,7 @@ struct PrintScope {
     int preselected = -2;
     int fileAsked = 0;
     QString pdfPath;
-    QStringList messages;
+    QStringList messages, titles;
     QTemporaryDir dir;
 };
 
@@ -179,6 +180,28 @@ TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
     scope.messages.clear();
     EXPECT_EQ(ReportPrint::GoPrinter(r, nullptr, false).outcome, ReportPrint::Outcome::Failed);
     EXPECT_TRUE(scope.messages.isEmpty());
+}
+
+// The failure box and its cause come from the table in force: a Japanese
+// operator reads no English in them.
+TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
+{
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const bool japanese = language == modMain::TextLanguage::Japanese;
+        SCOPED_TRACE(japanese ? "JP" : "EN");
+        LanguageScope scope{language};
+        PrintScope print;
+        print.pdfPath = print.dir.filePath(QStringLiteral("report.pdf"));
+        ReportRequest r;
+        r.DataType = 2; // an alarm trend without its log
+        EXPECT_EQ(ReportPrint::GoPrinter(r).outcome, ReportPrint::Outcome::Failed);
+        ASSERT_EQ(print.messages.size(), 1);
+        EXPECT_EQ(print.messages[0], modMain::LoadResText(19751, modMain::LoadResText(19752)));
+        EXPECT_EQ(print.titles.value(0), modMain::LoadResText(19750));
+        const bool latin = print.messages[0].contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+        EXPECT_EQ(latin, !japanese) << print.messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(print.pdfPath));
+    }
 }
 
 TEST(ReportPrint, PrinterDialogPreselectsTheLastPrinterOfTheCurrentName)

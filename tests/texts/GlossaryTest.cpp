@@ -218,6 +218,10 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"remaining", "残り"},
         {"test result", "試験結果濃度"},
         {"gas", "ガス"},
+        {"printer", "プリンタ"},
+        {"report", "レポート"},
+        {"database", "データベース"},
+        {"bitmap", "ビットマップ"},
     };
     for (const auto &[english, japanese] : agreed) {
         const Term *term = findTerm(terms, english);
@@ -234,6 +238,7 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"sampling date/time", "サンプリング日時"},
         {"zero follower", "ゼロ追従"},
         {"import", "読込"},
+        {"printer", "プリンター"},
     };
     for (const auto &[english, other] : banned)
         EXPECT_TRUE(findTerm(terms, english)->forbidden.contains(QString::fromUtf8(other))) << english;
@@ -257,8 +262,31 @@ TEST(Glossary, ListsTheAgreedTerms)
         EXPECT_TRUE(numberTerm(update).forbidden.contains(QString::fromUtf8("更新"))) << update;
     }
     EXPECT_EQ(numberTerm(20018).japanese, QString::fromUtf8("MORVEX に書き込み")); // a new sensor gas
-    EXPECT_EQ(numberTerm(5637).japanese, QString::fromUtf8("期限切れ"));
+    // Now is also shown for a record dated later than now, which has not expired.
+    EXPECT_EQ(numberTerm(5637).japanese, QString::fromUtf8("要実施"));
     EXPECT_TRUE(numberTerm(5637).forbidden.contains(QString::fromUtf8("今すぐ")));
+    EXPECT_TRUE(numberTerm(5637).forbidden.contains(QString::fromUtf8("期限切れ")));
+    // Texts that say no more than is known (a sensor gas change whose write
+    // may have been taken, a write that replaces only what it sends, edits
+    // made on the PC and never written) and one word for the new password in
+    // the password window's states.
+    const struct {
+        int number;
+        const char *says, *never;
+    } claims[] = {
+        {20019, "変更されている場合があります", "失敗"},
+        {5367, "PC の画面で変更した", "機器で変更した"},
+        {7008, "新パスワード", "新しいパスワード"},
+        {7003, "新パスワード", "新しいパスワード"},
+    };
+    for (const auto &c : claims) {
+        EXPECT_EQ(numberTerm(c.number).japanese, QString::fromUtf8(c.says)) << c.number;
+        EXPECT_TRUE(numberTerm(c.number).forbidden.contains(QString::fromUtf8(c.never))) << c.number;
+    }
+    const auto mentions5309 = std::count_if(numberTerms.begin(), numberTerms.end(), [](const NumberTerm &t) {
+        return t.numbers.contains(5309) && t.forbidden.contains(QString::fromUtf8("現在の設定"));
+    });
+    EXPECT_EQ(mentions5309, 1);
     EXPECT_EQ(numberTerm(5681).japanese, QString::fromUtf8("試験ガス濃度"));
 
     // The half-width board captions and the bump due caption are short forms

@@ -208,8 +208,8 @@ TEST(MainWindowJapaneseTexts, EveryViewShowsItsTextsWithAGlyphForEachCharacter)
     EXPECT_EQ(row(*inst.vfgBump, 1).mid(3),
               (QStringList{jp("試験結果濃度"), jp("試験ガス濃度"), jp("期限まで(日)")}));
     EXPECT_EQ(inst.vfgInst->TextMatrix(1, 6), jp("期限まで(日)"));
-    EXPECT_EQ(inst.vfgInst->TextMatrix(2, 6), jp("期限切れ"));
-    EXPECT_EQ(inst.vfgBump->TextMatrix(2, 5), jp("期限切れ"));
+    EXPECT_EQ(inst.vfgInst->TextMatrix(2, 6), jp("要実施"));
+    EXPECT_EQ(inst.vfgBump->TextMatrix(2, 5), jp("要実施"));
     EXPECT_EQ(inst.vfgInst->TextMatrix(3, 6), jp("残り 3 日"));
     EXPECT_EQ(textsWithoutGlyphs(m), QStringList{});
     shoot(m, QStringLiteral("instruments"));
@@ -236,8 +236,8 @@ TEST(MainWindowJapaneseTexts, EveryViewShowsItsTextsWithAGlyphForEachCharacter)
             EXPECT_EQ(row(*boards.vfgHistory, 0).value(8), jp("期限まで(日)"));
             EXPECT_EQ(row(*boards.vfgBumpHistory, 0).mid(4),
                       (QStringList{jp("ガス"), jp("試験結果濃度"), jp("試験ガス濃度"), jp("期限まで(日)")}));
-            EXPECT_TRUE(gridHolds(*boards.vfgHistory, jp("期限切れ")));
-            EXPECT_TRUE(gridHolds(*boards.vfgBumpHistory, jp("期限切れ")));
+            EXPECT_TRUE(gridHolds(*boards.vfgHistory, jp("要実施")));
+            EXPECT_TRUE(gridHolds(*boards.vfgBumpHistory, jp("要実施")));
         }
         EXPECT_EQ(textsWithoutGlyphs(m), QStringList{});
         shoot(m, QStringLiteral("boards-") + QLatin1String(layouts[k]));

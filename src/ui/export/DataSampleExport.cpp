@@ -61,6 +61,13 @@ constexpr qint64 kProgressStep = 2048;
 const QString kDashes = QStringLiteral("-----");
 const QString kTemperature = QStringLiteral("Temperature");
 const QString kTitlePrefix = QStringLiteral("MORVEX Data Sample (");
+// Why no file was written, shown to the operator in the export failure box.
+constexpr int kTextNotWritten = 19763;     // "The text could not be written."
+constexpr int kTextLogNotStored = 19764;   // "The log ~1 of ~2 is not in the database."
+constexpr int kTextNoSettingGrids = 19765; // "The setting changes are not shown."
+constexpr int kTextNoLeakTable = 19766;    // "The leak checks are not shown."
+constexpr int kTextLogNotLoaded = 19767;   // "The log is not loaded."
+constexpr int kTextNoLog = 19768;          // "No log is selected."
 
 QString dateText(OaDate d)
 {
@@ -123,7 +130,7 @@ public:
             return false;
         if (!m_sink(CsvText::JoinRow(cells, m_options.separator))) {
             m_stopped = true;
-            return fail(QStringLiteral("the text could not be written"));
+            return fail(LoadResText(kTextNotWritten));
         }
         return true;
     }
@@ -476,9 +483,7 @@ bool openLogHead(const Source &source, Database &d, Out &out)
                           {source.log->ModelName(), source.log->SeqNo}, d.head, found))
         return out.fail(d.db.lastError());
     if (!found)
-        return out.fail(QStringLiteral("the log %1 of %2 is not in the database")
-                            .arg(source.log->SeqNo)
-                            .arg(source.log->ModelName()));
+        return out.fail(LoadResText(kTextLogNotStored, source.log->SeqNo, source.log->ModelName()));
     return true;
 }
 
@@ -576,7 +581,7 @@ bool writeSensorHistory(const Source &source, Out &out)
 bool writeSettingChanges(const Source &source, Out &out)
 {
     if (!source.summary || !source.table)
-        return out.fail(QStringLiteral("the setting changes are not shown"));
+        return out.fail(LoadResText(kTextNoSettingGrids));
     out.line({TitleLine(kSettingChanges)});
     for (int r = 1; r <= 4; ++r)
         out.line({source.summary->TextMatrix(r, 0), source.summary->TextMatrix(r, 1)});
@@ -676,7 +681,7 @@ bool writeBenzene(const clsSnapShot &snap, Out &out)
 bool writeLeak(const clsLeak &leak, const Source &source, Out &out)
 {
     if (!source.table)
-        return out.fail(QStringLiteral("the leak checks are not shown"));
+        return out.fail(LoadResText(kTextNoLeakTable));
     periodLines(leak, kLeakCheck, out);
     const VsGridModel &t = *source.table;
     constexpr int kFirstGasCol = 5;
@@ -709,7 +714,7 @@ bool writeLeak(const clsLeak &leak, const Source &source, Out &out)
 template <class T>
 bool need(const std::shared_ptr<T> &record, Out &out)
 {
-    return record ? true : out.fail(QStringLiteral("the log is not loaded"));
+    return record ? true : out.fail(LoadResText(kTextLogNotLoaded));
 }
 
 } // namespace
@@ -763,7 +768,7 @@ bool Write(const Source &source, const Options &options, const std::function<boo
     Out out(options, line);
     bool ok = true;
     if (!source.log) {
-        ok = out.fail(QStringLiteral("no log is selected"));
+        ok = out.fail(LoadResText(kTextNoLog));
     } else {
         const BrowseDatasType &log = *source.log;
         switch (log.Types) {

@@ -10,6 +10,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void frmPrint::PrintEventLists(ReportSurface &s)
     LogDatabase db;
     const QString path = Request.DatabasePath.isEmpty() ? AppGlobals::DatabasePath : Request.DatabasePath;
     if (!db.open(path))
-        throw ReportError(QStringLiteral("The log database could not be opened: %1").arg(db.lastError()));
+        throw ReportError(modMain::LoadResText(ReportTexts::kNoDatabase, db.lastError()));
 
     DbRow head;
     bool found = false;
@@ -66,7 +67,7 @@ void frmPrint::PrintEventLists(ReportSurface &s)
                         {Request.SeqNo, Request.ModelName}, head, found))
         throw ReportError(db.lastError());
     if (!found)
-        throw ReportError(QStringLiteral("The log to print is no longer in the database."));
+        throw ReportError(modMain::LoadResText(ReportTexts::kLogGone));
     const qint64 relNo = head.value(QStringLiteral("SeqNo")).toLongLong();
 
     // Identity block: labels at 0.02, values at 0.25 of the width.

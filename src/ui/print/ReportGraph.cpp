@@ -9,9 +9,11 @@
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modGasCommonCodes.h"
+#include "shared/modMainTexts.h"
 #include "ui/graph/TrendPlotValues.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 
 #include <array>
 
@@ -123,7 +125,7 @@ void frmPrint::LoadPrintGraph(bool keepCat, bool keepIr)
     try {
         if (Request.DataType == 1) {
             if (!Request.IntervalData)
-                throw ReportError(QStringLiteral("The log to print is not loaded."));
+                throw ReportError(modMain::LoadResText(ReportTexts::kLogNotLoaded));
             clsInterval &log = *Request.IntervalData;
             if (!keepCat) {
                 bool found = false;
@@ -139,7 +141,7 @@ void frmPrint::LoadPrintGraph(bool keepCat, bool keepIr)
             fillInterval(graph, log, Request.UnitCAT, Request.UnitIR);
         } else if (Request.DataType == 2) {
             if (!Request.AlarmData)
-                throw ReportError(QStringLiteral("The log to print is not loaded."));
+                throw ReportError(modMain::LoadResText(ReportTexts::kLogNotLoaded));
             if (!keepIr)
                 Request.UnitIR = AlarmIrRange(*Request.AlarmData, Request.UnitIR);
             // The page carries the trend alone: the "Alarm" mark belongs to

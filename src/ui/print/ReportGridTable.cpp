@@ -11,6 +11,7 @@
 #include "ui/panels/browse/BrowseEventTables.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 
 #include <functional>
 
@@ -170,7 +171,7 @@ void frmPrint::PrintGridTable(ReportSurface &s)
         SetStops(s, {0.02, 0.05, 0.2, 0.4, 0.6, 0.7, 0.9, 1.0}, w);
         const clsSnapShot *snap = Request.SnapData.get();
         if (!snap)
-            throw ReportError(QStringLiteral("The log to print is not loaded."));
+            throw ReportError(modMain::LoadResText(ReportTexts::kLogNotLoaded));
         int gas = 6;
         for (int k = 0; k <= 5; ++k)
             if (modGasCommon::LogGasHeader(snap, k) != modGasCommon::kEmptyGasHeader) {

@@ -15,6 +15,7 @@
 #include "ui/grid/VsGridModel.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ template <class Log>
 const Log &need(const std::shared_ptr<Log> &log)
 {
     if (!log)
-        throw ReportError(QStringLiteral("The log to print is not loaded."));
+        throw ReportError(modMain::LoadResText(ReportTexts::kLogNotLoaded));
     return *log;
 }
 

@@ -3,8 +3,10 @@
 #include "records/BrowseDatasType.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
+#include "shared/modMainTexts.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 #include "ui/print/frmPrint.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/shell/FileDialog.h"
@@ -190,8 +192,8 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
     if (saved >= 0 && saved < names.size())
         PrinterList::SetCurrent(names[saved]);
     if (result.outcome == Outcome::Failed && showFailure)
-        MsgBox::Show(parent, QStringLiteral("The report could not be printed.\n%1").arg(result.error),
-                     QStringLiteral("Print"), QMessageBox::Ok, QMessageBox::Critical);
+        MsgBox::Show(parent, modMain::LoadResText(ReportTexts::kNotPrinted, result.error),
+                     modMain::LoadResText(ReportTexts::kPrintTitle), QMessageBox::Ok, QMessageBox::Critical);
     return result;
 }
 

@@ -6,6 +6,9 @@
 // search window and the calibration report implement it, so reports print
 // without a visible window and tests hand a source of their own.
 
+#include "shared/modMainTexts.h"
+#include "ui/print/ReportTexts.h"
+
 #include <QString>
 
 class BrowseDatasType;
@@ -41,7 +44,7 @@ public:
     {
         (void)surface;
         if (error)
-            *error = QStringLiteral("This window has no calibration report.");
+            *error = modMain::LoadResText(ReportTexts::kNoReportPage);
         return false;
     }
 };

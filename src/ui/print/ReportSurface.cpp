@@ -1,5 +1,8 @@
 #include "ui/print/ReportSurface.h"
 
+#include "shared/modMainTexts.h"
+#include "ui/print/ReportTexts.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -77,7 +80,7 @@ void ReportSurface::Box(double x1, double y1, double x2, double y2, const QColor
 void ReportSurface::NewPage()
 {
     if (!StartPage() && Failure.isEmpty())
-        Failure = QStringLiteral("The printer refused a new page.");
+        Failure = modMain::LoadResText(ReportTexts::kPageRefused);
     ++PageCount;
     CurrentX = 0;
     CurrentY = 0;
@@ -89,7 +92,7 @@ PainterSurface::PainterSurface(QPagedPaintDevice &device) : m_device(device)
 {
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&m_device)) {
-        Failure = QStringLiteral("The printer could not be opened for printing.");
+        Failure = modMain::LoadResText(ReportTexts::kPrinterNotOpen);
         return;
     }
     m_dotX = 1440.0 / m_device.logicalDpiX();
@@ -119,10 +122,10 @@ bool PainterSurface::Active() const
 bool PainterSurface::EndDoc()
 {
     if (!Active())
-        return Failure.isEmpty() ? (Failure = QStringLiteral("The print job was not open."), false) : false;
+        return Failure.isEmpty() ? (Failure = modMain::LoadResText(ReportTexts::kJobNotOpen), false) : false;
     if (!m_painter->end()) {
         if (Failure.isEmpty())
-            Failure = QStringLiteral("The printer could not finish the document.");
+            Failure = modMain::LoadResText(ReportTexts::kNotFinished);
         return false;
     }
     return Failure.isEmpty();

@@ -8,6 +8,7 @@
 #include "ui/grid/VsGridModel.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
+#include "ui/print/ReportTexts.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -232,8 +233,7 @@ const VsGridModel &frmPrint::grid(bool mainWindow, int which, const char *name) 
     ReportSource *source = mainWindow && Request.MainWindow ? Request.MainWindow : Request.frmObj;
     const VsGridModel *g = source ? source->ReportGrid(ReportSource::Grid(which)) : nullptr;
     if (!g)
-        throw ReportError(
-            QStringLiteral("The window to print from has no %1 grid.").arg(QLatin1String(name)));
+        throw ReportError(modMain::LoadResText(ReportTexts::kNoGrid, QLatin1String(name)));
     return *g;
 }
 
@@ -273,7 +273,7 @@ void frmPrint::PrintBody(ReportSurface &s)
     case 15: {
         QString error;
         if (!Request.frmObj)
-            throw ReportError(QStringLiteral("There is no calibration report to print."));
+            throw ReportError(modMain::LoadResText(ReportTexts::kNoReport));
         if (!Request.frmObj->PrintCertificatePage(s, &error))
             throw ReportError(error);
         break;

@@ -3,12 +3,23 @@
 // narrower than its text: the menu column is only 0.12 of the window wide.
 
 #include <QPushButton>
+#include <QStringList>
 
 class WrapButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
+    // The caption's lines as the button draws them, each with the blank or
+    // line break it ends in: the text engine may wrap between any two kana or
+    // kanji, so a Japanese caption shows here where it would be cut.
+    QStringList CaptionLines() const;
+    // The same for a caption in a font at a text width in pixels.
+    static QStringList CaptionLines(const QString &caption, const QFont &font, int width);
+
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    QRect captionRect() const;
 };

@@ -60,6 +60,7 @@ constexpr int kTextIntervalTrend = 5624, kTextAlarmTrend = 5625;
 constexpr int kTextExport = 5158;
 constexpr int kTextOverwrite = 5307, kTextOverwriteTitle = 5308;
 constexpr int kTextFilterText = 5704, kTextFilterBitmap = 5712;
+constexpr int kTextNoBitmap = 19762; // "The graph could not be made into a bitmap."
 
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -618,8 +619,8 @@ void frmIntermittence::exportBitmap()
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!qtzGraph->Picture().save(&buffer, "BMP")) {
-            MsgBox::Show(this, QStringLiteral("The graph's picture could not be made into a bitmap."),
-                         LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+            MsgBox::Show(this, LoadResText(kTextNoBitmap), LoadResText(kTextExport), QMessageBox::Ok,
+                         QMessageBox::Critical);
             return;
         }
         if (!writeFile(this, t.path, bytes))

@@ -54,6 +54,7 @@ constexpr int kBarHole = 9;
 constexpr int kTextExport = 5158;
 constexpr int kTextOverwrite = 5307, kTextOverwriteTitle = 5308;
 constexpr int kTextFilterTrend = 5704, kTextFilterOther = 5701, kTextFilterBitmap = 5712;
+constexpr int kTextNoBitmap = 19762; // "The graph could not be made into a bitmap."
 
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -239,7 +240,7 @@ void BrowseCommands::exportGraph()
     QString why;
     bool saved = buffer.open(QIODevice::WriteOnly) && m_c.graph->Picture().save(&buffer, "BMP");
     if (!saved)
-        why = QStringLiteral("The graph could not be made into a bitmap.");
+        why = LoadResText(kTextNoBitmap);
     else
         saved = AtomicFile::Write(path, bytes, &why);
     if (!saved) {

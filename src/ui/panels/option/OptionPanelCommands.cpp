@@ -28,6 +28,11 @@ constexpr int kOrderTitle = 5362;     // "Warning and alarm range."
 constexpr int kAutoCalMessage = 5380; // "Improper Auto Cal."
 constexpr int kAutoCalTitle = 5381;   // "Auto Cal."
 constexpr int kNothingToSend = 20017; // "Nothing to send."
+// The write of a new sensor gas may have been taken when only the read that
+// follows it failed, so the message says the gas may have changed; the box
+// keeps a short title of its own.
+constexpr int kGasChangeIncomplete = 20019;
+constexpr int kGasChangeTitle = 20024; // "Sensor Gas Change"
 
 QMessageBox::StandardButton message(QWidget *parent, int textNo, int titleNo, QMessageBox::Icon icon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
@@ -133,7 +138,7 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     if (ok)
         ok = m_host.Link().chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
     if (!ok) {
-        message(&m_panel, 20019, 20019, QMessageBox::NoIcon);
+        message(&m_panel, kGasChangeIncomplete, kGasChangeTitle, QMessageBox::NoIcon);
         return false;
     }
     m_panel.ShowOptions();

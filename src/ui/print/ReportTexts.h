@@ -1,0 +1,22 @@
+#pragma once
+// The numbered texts of what went wrong while printing. A report that fails
+// reaches the operator as the print failure box or inside the calibration
+// report's message, in the language of the table in force; a cause given by
+// the printer, a file or the database follows them as it comes.
+
+namespace ReportTexts {
+
+constexpr int kPrintTitle = 19750;     // "Print"
+constexpr int kNotPrinted = 19751;     // "The report could not be printed.~c~1"
+constexpr int kLogNotLoaded = 19752;   // "The log to print is not loaded."
+constexpr int kLogGone = 19753;        // "The log to print is no longer in the database."
+constexpr int kNoDatabase = 19754;     // "The log database could not be opened: ~1"
+constexpr int kNoReportPage = 19755;   // "This window has no calibration report."
+constexpr int kNoGrid = 19756;         // "The window to print from has no ~1 grid."
+constexpr int kNoReport = 19757;       // "There is no calibration report to print."
+constexpr int kPageRefused = 19758;    // "The printer refused a new page."
+constexpr int kPrinterNotOpen = 19759; // "The printer could not be opened for printing."
+constexpr int kJobNotOpen = 19760;     // "The print job was not open."
+constexpr int kNotFinished = 19761;    // "The printer could not finish the document."
+
+} // namespace ReportTexts
