@@ -363,9 +363,10 @@ TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSid
 
     int opened = 0;
     DialogRunner::SetHandler([&opened](QDialog &d) {
-        ++opened;
-        // Another sensor gas chosen in the dialog, then OK.
+        // Another sensor gas chosen in the dialog, then OK; any other dialog
+        // (the detail settings) is cancelled.
         if (auto *sensor = qobject_cast<frmSensor *>(&d)) {
+            ++opened;
             const int entry = sensor->cmbLK->currentIndex() == 0 ? 1 : 0;
             sensor->cmbLK->setCurrentIndex(entry);
             emit sensor->cmbLK->activated(entry);
@@ -373,11 +374,18 @@ TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSid
         }
         return d.result();
     });
+    // The font and colour dialogs give back what they were given.
+    OptionPanelControls::FontChooser = [](QWidget *, const QFont &f) { return f; };
+    OptionPanelControls::ColourChooser = [](QWidget *, const QColor &c) { return c; };
     for (int row = 0; row < panel.vfgOption->Rows(); ++row)
         for (int col = 0; col < panel.vfgOption->Cols(); ++col)
             press(panel.vfgOption, row, col);
     for (QPushButton *b : panel.cmdOption)
         b->click();
+    for (QPushButton *b : panel.cmdOptionDisp)
+        b->click();
+    OptionPanelControls::FontChooser = {};
+    OptionPanelControls::ColourChooser = {};
     // The commands themselves, whatever the buttons show.
     panel.controls->Update();
     panel.controls->SetClock();
