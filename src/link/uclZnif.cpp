@@ -118,6 +118,8 @@ bool uclZnif::PortOpen() const
 
 void uclZnif::setPortOpen(bool open)
 {
+    // Opened or closed, the line may lead to another instrument from now on.
+    readOnLink_ = nullptr;
     LinkTransport *t = activeTransport();
     if (!t)
         return;

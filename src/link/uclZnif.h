@@ -9,6 +9,7 @@
 #include <QByteArrayList>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <QVector>
@@ -275,9 +276,15 @@ public:
     // writes (a gas slot's alarm or span flag only while the slot is on).
     static bool UploadPending(const clsInstrument &model);
     // Whether the settings were edited since this link last read them: a
-    // write pending now that was not pending right after the read (the read
-    // itself leaves the I2 flag raised, which is no edit of the operator's).
+    // write pending now that the model as read would not send as it is. A
+    // raised flag alone is no edit: the read itself leaves the I2 flag
+    // raised, the sensor dialog's OK writes every value of its channel back,
+    // and an edit set back to the value read sends what the instrument holds.
     bool EditedSinceRead(const clsInstrument &model) const;
+    // Whether the model holds what this link read whole from the instrument
+    // connected now. A new connection (another instrument may answer it), a
+    // closed port, and a read that failed or is under way all end that.
+    bool ReadOnThisLink(const clsInstrument &model) const;
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
@@ -410,8 +417,10 @@ private:
     bool parseModelRow(const QByteArray &head, const QString &data, clsInstrument &m, bool *handled);
     void buildReadTable();
     bool readInstrument(clsInstrument *model);
-    // Keeps what a read left pending, for EditedSinceRead.
-    void noteReadPending(const clsInstrument &model);
+    bool readEveryCommand(clsInstrument *model);
+    // Keeps what the model as read would send, for EditedSinceRead, and
+    // whether the read was whole, for ReadOnThisLink.
+    void noteRead(const clsInstrument &model, bool whole);
     bool instPart(const QByteArray &command, clsInstrument *model);
     bool latestResults(const QByteArray &command, clsInstrument *model);
     // Raises InstMessage (or InterMessage) with the model's pending message.
@@ -475,8 +484,11 @@ private:
     qint64 drainMark_ = 0; // LinkGlobals::TickCount() of the last sign of the old reply
     int drainQuietMs_ = 200;
     clsInstrument *instrument_ = nullptr;
-    // The writes pending right after the last read of the instrument.
-    QByteArrayList readPending_;
+    // Every write the upload would send of the model as the last read left
+    // it, and that model; the model read whole on the present connection.
+    QSet<QByteArray> readWrites_;
+    const clsInstrument *readWritesOf_ = nullptr;
+    const clsInstrument *readOnLink_ = nullptr;
     bool libraryEnd_ = false;
     bool commandDone_ = false;
     bool opResult_ = true;

@@ -107,10 +107,19 @@ bool uclZnif::GetInstrument(clsInstrument *model)
 
 bool uclZnif::readInstrument(clsInstrument *model)
 {
+    // While the read runs, and after it failed, the model holds no instrument
+    // that the settings commands may write to.
+    readOnLink_ = nullptr;
+    const bool whole = readEveryCommand(model);
+    noteRead(*model, whole);
+    return whole;
+}
+
+bool uclZnif::readEveryCommand(clsInstrument *model)
+{
     cancel_ = false;
     opResult_ = true;
     instrument_ = model;
-    readPending_.clear();
     model->ClearDatas();
     model->setFailLine(QString());
     const auto spin = [this] { passMessage(false); };
@@ -153,7 +162,6 @@ bool uclZnif::readInstrument(clsInstrument *model)
             }
         }
     }
-    noteReadPending(*model);
     return result;
 }
 

@@ -653,6 +653,8 @@ bool uclZnif::parseConnect(const QByteArray &data)
     if (connectStatus_ != LinkConnected) {
         // Not through setConnectStatus: the retry count stays as it is.
         connectStatus_ = LinkConnected;
+        // Whatever answers now may be another instrument than the one read.
+        readOnLink_ = nullptr;
         keepAlivePeriod_ = ConnectedKeepAlive;
         emit OnConnect();
         CommLog::Write(LinkTexts::Text(LinkTexts::ConnectFinished));

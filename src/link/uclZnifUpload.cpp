@@ -78,35 +78,37 @@ struct UploadStep {
 };
 
 // The writes of every raised flag of the kinds the upload knows, in the
-// instrument's order. A gas slot that is off takes no alarm or span write,
-// whatever its flags.
-QList<UploadStep> uploadSteps(const clsInstrument &m)
+// instrument's order; with everySetting, the writes of every setting as if
+// each flag were raised (the sensor gas of every channel included). A gas
+// slot that is off takes no alarm or span write, whatever its flags.
+QList<UploadStep> uploadSteps(const clsInstrument &m, bool everySetting = false)
 {
+    const auto raised = [everySetting](qint16 flag) { return everySetting || flag != 0; };
     QList<UploadStep> steps;
     const auto add = [&steps](const QByteArray &command, std::function<void(clsInstrument &)> lower) {
         steps.append({command, std::move(lower)});
     };
-    if (m.Change_UserID())
+    if (raised(m.Change_UserID()))
         add("XZ,W,**," + leftN(m.UserID(), 16), [](clsInstrument &x) { x.setChange_UserID(kFlagFalse); });
-    if (m.Change_StationID())
+    if (raised(m.Change_StationID()))
         add("XS,W,**," + leftN(m.StationID(), 16),
             [](clsInstrument &x) { x.setChange_StationID(kFlagFalse); });
-    if (m.Change_SerialNo())
+    if (raised(m.Change_SerialNo()))
         add("IN,W," + leftN(m.SerialNo(), 20), [](clsInstrument &x) { x.setChange_SerialNo(kFlagFalse); });
     for (int c = 0; c < Channels; ++c)
-        if (m.Change_LK(c))
+        if (raised(m.Change_LK(c)))
             add("LK,W," + hex2(c) + ',' + hex2(m.LK(c)),
                 [c](clsInstrument &x) { x.setChange_LK(c, kFlagFalse); });
-    if (m.Change_OJ())
+    if (raised(m.Change_OJ()))
         add("OJ,W," + point(m.OJ_Rng(), m.OJ_Data()), [](clsInstrument &x) { x.setChange_OJ(kFlagFalse); });
-    if (m.Change_ChPort()) {
+    if (raised(m.Change_ChPort())) {
         QByteArrayList ports;
         for (int i = 0; i < clsInstrument::kChPorts; ++i)
             ports << dec(m.ChPort(i));
         add("UG,W," + ports.join(','), [](clsInstrument &x) { x.setChange_ChPort(kFlagFalse); });
     }
     for (int s = 0; s < AlarmSlots; ++s)
-        if (m.GasEnabled(s) == kFlagTrue && m.Change_A7(s))
+        if (m.GasEnabled(s) == kFlagTrue && raised(m.Change_A7(s)))
             add("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' +
                     point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
                     point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ',' +
@@ -114,44 +116,36 @@ QList<UploadStep> uploadSteps(const clsInstrument &m)
                     point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
                 [s](clsInstrument &x) { x.setChange_A7(s, kFlagFalse); });
     for (int s = 0; s < AlarmSlots; ++s)
-        if (m.GasEnabled(s) == kFlagTrue && m.Change_SA(s))
+        if (m.GasEnabled(s) == kFlagTrue && raised(m.Change_SA(s)))
             add("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' +
                     point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
                 [s](clsInstrument &x) { x.setChange_SA(s, kFlagFalse); });
-    if (m.Change_Interval())
+    if (raised(m.Change_Interval()))
         add("XP,W," + hex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
-    if (m.Change_DateDispType())
+    if (raised(m.Change_DateDispType()))
         add("UW,W," + dec(m.DateDispType()), [](clsInstrument &x) { x.setChange_DateDispType(kFlagFalse); });
-    if (m.Change_BumpInitialGo() || m.Change_CalInitialGo())
+    if (raised(m.Change_BumpInitialGo()) || raised(m.Change_CalInitialGo()))
         add("OI,W," + dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [](clsInstrument &x) {
             x.setChange_BumpInitialGo(kFlagFalse);
             x.setChange_CalInitialGo(kFlagFalse);
         });
-    if (m.Change_BLEsuspendON())
+    if (raised(m.Change_BLEsuspendON()))
         add("O4,W," + dec(m.BLEsuspendON()), [](clsInstrument &x) { x.setChange_BLEsuspendON(kFlagFalse); });
-    if (m.Change_I2()) {
+    if (raised(m.Change_I2())) {
         QByteArray values;
         for (int c = 0; c < Channels; ++c)
             values += dec(m.I2(c));
         add("I2,W," + values, [](clsInstrument &x) { x.setChange_I2(kFlagFalse); });
     }
     for (int n = 0; n < ListEntries; ++n)
-        if (m.Change_StationList(n))
+        if (raised(m.Change_StationList(n)))
             add("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16),
                 [n](clsInstrument &x) { x.setChange_StationList(n, kFlagFalse); });
     for (int n = 0; n < ListEntries; ++n)
-        if (m.Change_UserList(n))
+        if (raised(m.Change_UserList(n)))
             add("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16),
                 [n](clsInstrument &x) { x.setChange_UserList(n, kFlagFalse); });
     return steps;
-}
-
-QByteArrayList pendingWrites(const clsInstrument &model)
-{
-    QByteArrayList commands;
-    for (const UploadStep &step : uploadSteps(model))
-        commands << step.command;
-    return commands;
 }
 
 } // namespace
@@ -163,14 +157,25 @@ bool uclZnif::UploadPending(const clsInstrument &model)
 
 bool uclZnif::EditedSinceRead(const clsInstrument &model) const
 {
-    const QByteArrayList now = pendingWrites(model);
+    const QList<UploadStep> now = uploadSteps(model);
+    if (&model != readWritesOf_)
+        return !now.isEmpty();
     return std::any_of(now.cbegin(), now.cend(),
-                       [this](const QByteArray &command) { return !readPending_.contains(command); });
+                       [this](const UploadStep &step) { return !readWrites_.contains(step.command); });
 }
 
-void uclZnif::noteReadPending(const clsInstrument &model)
+bool uclZnif::ReadOnThisLink(const clsInstrument &model) const
 {
-    readPending_ = pendingWrites(model);
+    return Connected() && readOnLink_ == &model;
+}
+
+void uclZnif::noteRead(const clsInstrument &model, bool whole)
+{
+    readWrites_.clear();
+    for (const UploadStep &step : uploadSteps(model, true))
+        readWrites_.insert(step.command);
+    readWritesOf_ = &model;
+    readOnLink_ = whole ? &model : nullptr;
 }
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)

@@ -1,9 +1,12 @@
 // A mouse press on the settings panel's alarm grid opens the sensor dialog of
 // the gas row's channel, with any button; header rows and the gas column open
-// nothing. The dialog is answered here.
+// nothing, and while the empty layout shows (no instrument read) no row opens
+// anything, whatever the instrument object still holds. The dialog is
+// answered here.
 
 #include "support/LanguageScope.h"
 
+#include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/frmSensor.h"
@@ -42,19 +45,28 @@ void press(VsGrid *grid, int row, int col, Qt::MouseButton button)
     QCoreApplication::sendEvent(grid->viewport(), &release);
 }
 
+// Every gas slot named and on but channel 3's.
+void gasesOn(clsInstrument &in)
+{
+    for (int s = 0; s < 9; ++s) {
+        in.setgasName(s, QStringLiteral("GAS%1").arg(s));
+        in.setGasFullScale(s, 100);
+        in.setGasEnabled(s, s == 3 ? 0 : kFlagTrue);
+    }
+}
+
 TEST(AlarmGridPress, OpensTheSensorDialogOfTheRowsChannel)
 {
     LanguageScope english(modMain::TextLanguage::English);
     Host host;
-    for (int s = 0; s < 9; ++s) {
-        host.instrument.setgasName(s, QStringLiteral("GAS%1").arg(s));
-        host.instrument.setGasFullScale(s, 100);
-        host.instrument.setGasEnabled(s, s == 3 ? 0 : kFlagTrue);
-    }
+    gasesOn(host.instrument);
+    host.instrument.setCommFlags(kFlagTrue);
     OptionPanel panel(host, nullptr);
     panel.resize(900, 600);
     panel.vfgOption->setGeometry(0, 0, 800, 400);
-    OptionPanelFill::FillAlarmGrid(panel.vfgOption, host.instrument, host.instrument, true);
+    // The connected layout, as a fill after a settings read shows it.
+    panel.controls->Fill(uclZnif::StatusIdle, true, host.instrument);
+    ASSERT_EQ(panel.vfgOption->Rows(), 11);
     panel.show();
     QCoreApplication::processEvents();
 
@@ -72,6 +84,47 @@ TEST(AlarmGridPress, OpensTheSensorDialogOfTheRowsChannel)
     DialogRunner::SetHandler({});
     EXPECT_EQ(opened, (QList<int>{1, 6}));
     EXPECT_EQ(panel.controls->sensor()->Update(), 0) << "closed without OK: the panel is not refilled";
+}
+
+// The empty layout shows no instrument: the instrument object may still hold
+// the gases of one read earlier (its link lost, another instrument not read
+// yet), and none of its rows opens the dialog on them.
+TEST(AlarmGridPress, NoRowOfTheEmptyLayoutOpensAnything)
+{
+    LanguageScope english(modMain::TextLanguage::English);
+    struct Case {
+        const char *what;
+        qint16 commFlags;
+        int linkStatus;
+    };
+    const Case cases[] = {
+        {"settings not read", 0, uclZnif::StatusIdle},
+        {"no instrument on the link", kFlagTrue, uclZnif::StatusNone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        gasesOn(host.instrument);
+        host.instrument.setCommFlags(c.commFlags);
+        OptionPanel panel(host, nullptr);
+        panel.resize(900, 600);
+        panel.vfgOption->setGeometry(0, 0, 800, 400);
+        panel.controls->Fill(c.linkStatus, c.linkStatus != uclZnif::StatusNone, host.instrument);
+        ASSERT_EQ(panel.vfgOption->Rows(), 9);
+        panel.show();
+        QCoreApplication::processEvents();
+
+        int opened = 0;
+        DialogRunner::SetHandler([&opened](QDialog &) {
+            ++opened;
+            return 0;
+        });
+        for (int row = 2; row < panel.vfgOption->Rows(); ++row)
+            for (int col = 1; col < panel.vfgOption->Cols(); ++col)
+                press(panel.vfgOption, row, col, Qt::LeftButton);
+        DialogRunner::SetHandler({});
+        EXPECT_EQ(opened, 0);
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The settings panel's commands against the simulated instrument on a
-// pseudo-terminal: the upload of what the operator changed and what the
-// operator is told of it (a refused write, a time-out, a refused commit, a
-// busy link, nothing edited), the order check by each slot's alarm type, a
-// sensor gas beyond the library read, a range without a resolution step, the
-// clock and the sensor-gas switch. Dialogs and message boxes are answered here.
+// pseudo-terminal, read as the window's Instrument Information reads it: what
+// the first Update after a read sends, the upload of what the operator changed
+// and what the operator is told of it (a refused write, a time-out, a refused
+// commit, a busy link, nothing edited), the order check by each slot's alarm
+// type and never of a slot that is off, a sensor gas beyond the library read,
+// a range without a resolution step, the clock and the sensor-gas switch.
+// Dialogs and message boxes are answered here.
 
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
@@ -75,10 +77,8 @@ struct OptionCommands : roadtest::LinkedInstrument {
         while (library.size() <= 10)
             library.append(
                 SimLibraryEntry{"G" + QByteArray::number(library.size()), "GAS", 50000, 50000, 50000});
-        ASSERT_TRUE(link.GetInstrument(&instrument));
-        instrument.setCommFlags(kFlagTrue);
+        readAsTheWindowDoes();
         instrument.setAlarmO2(0);
-        instrument.ClearChangeFlags();
         host = std::make_unique<Host>(link, instrument);
         panel = std::make_unique<OptionPanel>(*host, nullptr);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
@@ -97,13 +97,20 @@ struct OptionCommands : roadtest::LinkedInstrument {
         MsgBox::SetHandler({});
         DialogRunner::SetHandler({});
     }
+    // The window's Instrument Information: the settings and the latest
+    // results. The flags the read itself leaves raised stay raised.
+    void readAsTheWindowDoes()
+    {
+        DownloadRoad::Hooks hooks;
+        hooks.databasePath = AppGlobals::DatabasePath;
+        ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(link, instrument, hooks));
+        ASSERT_NE(instrument.CommFlags(), 0);
+    }
     // The instrument read again from the simulator, as the panel has it after
     // an instrument read.
     void reread()
     {
-        ASSERT_TRUE(link.GetInstrument(&instrument));
-        instrument.setCommFlags(kFlagTrue);
-        instrument.ClearChangeFlags();
+        readAsTheWindowDoes();
         panel->ShowOptions();
         sim.instrument().writes.clear();
         sim.clearLog();
@@ -145,15 +152,51 @@ TEST_F(OptionCommands, UpdateSendsWhatWasEditedAndAReReadShowsIt)
     QStringList sent = writeCommands();
     sent.removeDuplicates();
     sent.sort();
-    // The alarm points, the interval and the station ID, then the instrument's store.
-    EXPECT_EQ(sent, (QStringList{QStringLiteral("A7,W,"), QStringLiteral("DW,W,"), QStringLiteral("XP,W,"),
-                                 QStringLiteral("XS,W,")}));
+    // The alarm points, the interval and the station ID, the alternative gas
+    // setting the read left to send, then the instrument's store.
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("A7,W,"), QStringLiteral("DW,W,"), QStringLiteral("I2,W,"),
+                                 QStringLiteral("XP,W,"), QStringLiteral("XS,W,")}));
 
     clsInstrument reread;
     ASSERT_TRUE(link.GetInstrument(&reread));
     EXPECT_EQ(reread.StationID(), QStringLiteral("ST7"));
     EXPECT_EQ(reread.Intervals(), 180);
     EXPECT_EQ(reread.A7_1st_Data(0).trimmed(), alarmBefore.trimmed());
+}
+
+// A read leaves the alternative gas setting's flag raised: right after a read,
+// with nothing edited, Update sends that setting as read and commits it.
+TEST_F(OptionCommands, TheFirstUpdateAfterAReadSendsTheAlternativeGasSettingAsRead)
+{
+    const QByteArray i2 = sim.instrument().i2;
+    panel->controls->Update();
+    EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311)}));
+    EXPECT_EQ(writeCommands(), (QStringList{QStringLiteral("I2,W,"), QStringLiteral("DW,W,")}));
+    EXPECT_EQ(writes().value(0), QStringLiteral("I2,W,") + QString::fromLatin1(i2));
+    EXPECT_TRUE(operations.committed());
+    EXPECT_EQ(sim.instrument().i2, i2);
+
+    boxes.clear();
+    panel->controls->Update();
+    EXPECT_EQ(boxes, QStringList{roadtest::text(20017)});
+}
+
+// The order check judges only the slots the upload sends. Slot 5 is off: its
+// points at 0 in its range without a scale make no comparable values, so
+// judging it would refuse the upload.
+TEST_F(OptionCommands, AnOffSlotsPointsAreNeverJudged)
+{
+    ASSERT_NE(instrument.GasEnabled(5), kFlagTrue);
+    instrument.setA7_Type(5, 0);
+    instrument.setA7_1st_Rng(5, QStringLiteral("H"));
+    instrument.setA7_1st_Data(5, QStringLiteral("       0"));
+    instrument.setA7_2nd_Rng(5, QStringLiteral("H"));
+    instrument.setA7_2nd_Data(5, QStringLiteral("       0"));
+    panel->controls->Update();
+    EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311)}));
+    EXPECT_EQ(writeCommands(), (QStringList{QStringLiteral("I2,W,"), QStringLiteral("DW,W,")}))
+        << "nothing of the slot that is off";
+    EXPECT_TRUE(operations.committed());
 }
 
 TEST_F(OptionCommands, OrderCheckRefusesAWarningAboveItsAlarm)
@@ -240,8 +283,8 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
         boxes.clear();
         panel->controls->Update();
         EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311)}));
-        EXPECT_EQ(writeCommands(),
-                  (QStringList{QStringLiteral("XS,W,"), QStringLiteral("XP,W,"), QStringLiteral("DW,W,")}));
+        EXPECT_EQ(writeCommands(), (QStringList{QStringLiteral("XS,W,"), QStringLiteral("XP,W,"),
+                                                QStringLiteral("I2,W,"), QStringLiteral("DW,W,")}));
         EXPECT_TRUE(operations.committed());
         EXPECT_EQ(sim.instrument().stationId.trimmed(), station.toLatin1());
         EXPECT_EQ(sim.instrument().intervals, interval);
@@ -275,6 +318,10 @@ TEST_F(OptionCommands, NothingToSendOnlyWhenNothingWasEdited)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         reread();
+        boxes.clear();
+        // What the read itself left to send goes first.
+        panel->controls->Update();
+        ASSERT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311)}));
         boxes.clear();
         c.edit(instrument);
         panel->controls->Update();
@@ -320,7 +367,7 @@ TEST_F(OptionCommands, OrderCheckJudgesEachSlotByItsAlarmType)
             EXPECT_TRUE(boxes[0].contains(instrument.gasName(c.slot).trimmed()));
             EXPECT_TRUE(boxes[0].contains(OptionPanelFill::AlarmTypeText(c.type)));
         } else {
-            EXPECT_EQ(boxes[0], roadtest::text(c.slot == 5 ? 20017 : 5309)) << "the upload goes on";
+            EXPECT_EQ(boxes[0], roadtest::text(5309)) << "the upload goes on";
         }
         EXPECT_TRUE(writeCommands().isEmpty());
     }

@@ -3,7 +3,10 @@
 // instrument with oxygen (L-H) in slot 0 and methane (H-HH) in slot 1 is read,
 // edited on the settings panel and in the sensor dialog, and uploaded, and
 // the simulator then holds exactly the edits; edits pending for one
-// instrument never reach the next one connected. Under both text tables; with
+// instrument never reach the next one connected, and that one, until it is
+// read, gets nothing but the link's polls from the settings side; the line
+// that edits were dropped names only values that differ from the ones read.
+// Under both text tables; with
 // MORVEX_SHOTS set to a folder the instrument and settings panels and the
 // order message are saved there as pictures.
 #include "downloadpanel/PanelWindowSupport.h"
@@ -184,6 +187,35 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
         m->cmdInst[4]->click();
         QCoreApplication::processEvents();
     }
+    // The instrument taken off the cradle and another one (its serial number
+    // given) answering the link; not read.
+    void anotherInstrument(const QByteArray &serialNo)
+    {
+        sim.instrument().serialNo = serialNo;
+        emit m->uclZN5840->Disconnected();
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    // The sensor dialog of the alarm grid's row, its alarm point set to each
+    // text in turn, one opening and OK each.
+    void setAlarmPoint(int row, const QStringList &texts)
+    {
+        OptionPanel &panel = *m->optionPanel();
+        for (const QString &t : texts) {
+            int opened = 0;
+            DialogRunner::SetHandler([&opened, t](QDialog &d) {
+                auto *sensor = qobject_cast<frmSensor *>(&d);
+                ++opened;
+                sensor->points[0][frmSensor::Second].box->setText(t);
+                sensor->PressOK();
+                return d.result();
+            });
+            press(panel.vfgOption, row, 2);
+            DialogRunner::SetHandler({});
+            ASSERT_EQ(opened, 1);
+        }
+    }
     void shot(const QString &name)
     {
         if (shots.isEmpty())
@@ -311,6 +343,111 @@ TEST_P(UploadWindow, EditsPendingForOneInstrumentNeverReachTheNext)
         EXPECT_FALSE(writeCommands().contains(QStringLiteral("XS,W,")));
         EXPECT_EQ(sim.instrument().stationId, QByteArray("PLANT-A"));
         boxes.clear();
+    }
+}
+
+// Instrument A read and edited, not uploaded; the link lost; instrument B
+// answering and not read. Nothing on the settings side reaches B: the alarm
+// grid's rows open nothing, the commands refuse, and even a sensor dialog
+// still holding A's channel cannot switch B's sensor gas.
+TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSide)
+{
+    sim.instrument().serialNo = "SIM0000001";
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    setAlarmPoint(3, {QStringLiteral("60")});
+    anotherInstrument("SIM0000002");
+    ASSERT_EQ(panel.vfgOption->Rows(), 9) << "the empty layout";
+    sim.clearLog();
+    boxes.clear();
+
+    int opened = 0;
+    DialogRunner::SetHandler([&opened](QDialog &d) {
+        // Another sensor gas chosen in the dialog, then OK; any other dialog
+        // (the detail settings) is cancelled.
+        if (auto *sensor = qobject_cast<frmSensor *>(&d)) {
+            ++opened;
+            const int entry = sensor->cmbLK->currentIndex() == 0 ? 1 : 0;
+            sensor->cmbLK->setCurrentIndex(entry);
+            emit sensor->cmbLK->activated(entry);
+            sensor->PressOK();
+        }
+        return d.result();
+    });
+    // The font and colour dialogs give back what they were given.
+    OptionPanelControls::FontChooser = [](QWidget *, const QFont &f) { return f; };
+    OptionPanelControls::ColourChooser = [](QWidget *, const QColor &c) { return c; };
+    for (int row = 0; row < panel.vfgOption->Rows(); ++row)
+        for (int col = 0; col < panel.vfgOption->Cols(); ++col)
+            press(panel.vfgOption, row, col);
+    for (QPushButton *b : panel.cmdOption)
+        b->click();
+    for (QPushButton *b : panel.cmdOptionDisp)
+        b->click();
+    OptionPanelControls::FontChooser = {};
+    OptionPanelControls::ColourChooser = {};
+    // The commands themselves, whatever the buttons show.
+    panel.controls->Update();
+    panel.controls->SetClock();
+    for (int row = 2; row <= 10; ++row)
+        panel.controls->AlarmGridPressed(row, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+
+    // A sensor dialog on A's methane channel choosing another gas.
+    frmSensor &sensor = *panel.controls->sensor();
+    sensor.setGasIndex(1);
+    sensor.Load();
+    ASSERT_GE(sensor.cmbLK->count(), 2);
+    const int entry = sensor.cmbLK->currentIndex() == 0 ? 1 : 0;
+    sensor.cmbLK->setCurrentIndex(entry);
+    emit sensor.cmbLK->activated(entry);
+    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
+    EXPECT_FALSE(panel.controls->ChangeSensorGas(1, entry));
+    DialogRunner::SetHandler({});
+
+    QStringList frames;
+    for (const QByteArray &c : sim.commands())
+        if (!c.startsWith("RC,R,"))
+            frames << QString::fromLatin1(c);
+    EXPECT_TRUE(frames.isEmpty()) << frames.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sim.instrument().serialNo, QByteArray("SIM0000002"));
+}
+
+// The line that edits were dropped names a value that differs from the one
+// read; the sensor dialog's OK writes its whole channel back and raises its
+// flags, yet an OK without a change, or an edit set back, drops nothing.
+TEST_P(UploadWindow, TheDroppedEditsLineOnlyForAValueOtherThanTheOneRead)
+{
+    struct Case {
+        const char *what;
+        QStringList alarmPoints; // methane's alarm point, one sensor dialog OK each
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"an alarm point edited", {QStringLiteral("60")}, 1},
+        {"the sensor dialog's OK without a change", {QStringLiteral("50")}, 0},
+        {"an alarm point edited and set back", {QStringLiteral("60"), QStringLiteral("50")}, 0},
+        {"an alarm point edited, set back and edited again",
+         {QStringLiteral("60"), QStringLiteral("50"), QStringLiteral("55")},
+         1},
+    };
+    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        if (!m->uclZN5840->Connected()) {
+            m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+            ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
+            QCoreApplication::processEvents();
+        }
+        readInstrument();
+        setAlarmPoint(3, c.alarmPoints);
+        ASSERT_NE(m->CurrentInstrument().Change_A7(1), 0) << "the OK raised the channel's flags";
+        const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
+        emit m->uclZN5840->Disconnected();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before + c.lines);
     }
 }
 

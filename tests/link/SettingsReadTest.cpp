@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Fault = InstrumentSimulator::Fault;
 
 namespace {
@@ -314,4 +316,96 @@ TEST_F(SettingsRead, LiveReadingsWaitWhileAReadRuns)
     link.setStatus(uclZnif::StatusIdle);
     link.DenstyClock()->fire();
     EXPECT_TRUE(linktest::waitUntil([&] { return sim.commands().contains("DN,R,"); }));
+}
+
+// "Edited" is judged against the values read, not the flags: a raised flag
+// whose value is the one read changes nothing on the instrument.
+TEST_F(SettingsRead, EditedMeansAValueOtherThanTheOneRead)
+{
+    struct Case {
+        const char *what;
+        std::function<void(clsInstrument &)> edit;
+        bool edited;
+    };
+    const Case cases[] = {
+        {"nothing: only the I2 flag the read leaves raised", [](clsInstrument &) {}, false},
+        {"every flag raised on the values read",
+         [](clsInstrument &m) {
+             m.SetChangeFlags(kFlagTrue);
+             for (int c = 0; c < 7; ++c)
+                 m.setChange_LK(c, kFlagTrue);
+         },
+         false},
+        {"an alarm point written back as read",
+         [](clsInstrument &m) { m.setA7_2nd_Data(0, m.A7_2nd_Data(0)); }, false},
+        {"an alarm point edited", [](clsInstrument &m) { m.setA7_2nd_Data(0, QStringLiteral("     901")); },
+         true},
+        {"an alarm point edited and set back",
+         [](clsInstrument &m) {
+             const QString read = m.A7_2nd_Data(0);
+             m.setA7_2nd_Data(0, QStringLiteral("     901"));
+             m.setA7_2nd_Data(0, read);
+         },
+         false},
+        {"the sensor gas written back as read", [](clsInstrument &m) { m.setLK(3, quint8(m.LK(3))); }, false},
+        {"another sensor gas", [](clsInstrument &m) { m.setLK(3, quint8(m.LK(3) + 1)); }, true},
+        {"the interval edited and set back",
+         [](clsInstrument &m) {
+             const qint16 read = m.Intervals();
+             m.setIntervals(read == 600 ? 300 : 600);
+             m.setIntervals(read);
+         },
+         false},
+        {"the alternative gas of a channel", [](clsInstrument &m) { m.setI2(0, m.I2(0) == 1 ? 0 : 1); },
+         true},
+        {"a station list entry", [](clsInstrument &m) { m.setStationList(5, QStringLiteral("NEW GATE")); },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(link.GetInstrument(&model));
+        ASSERT_NE(model.GasEnabled(0), 0);
+        c.edit(model);
+        EXPECT_EQ(link.EditedSinceRead(model), c.edited);
+    }
+    // Any pending write of a model this link did not read is an edit.
+    clsInstrument other;
+    other.setIntervals(30);
+    EXPECT_TRUE(link.EditedSinceRead(other));
+}
+
+// The settings commands write only to the model read whole on the present
+// connection: a new connection, a closed port or a failed read ends it.
+TEST_F(SettingsRead, ReadOnThisLinkLastsAsLongAsTheConnection)
+{
+    EXPECT_FALSE(link.ReadOnThisLink(model)) << "never read";
+    ASSERT_TRUE(link.GetInstrument(&model));
+    EXPECT_TRUE(link.ReadOnThisLink(model));
+    EXPECT_FALSE(link.ReadOnThisLink(clsInstrument())) << "another model";
+
+    // Another connection: whoever answers it was not read.
+    link.setConnectStatus(uclZnif::Connecting);
+    fastClock.start(); // the connection polls
+    ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }, 5000));
+    ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000));
+    fastClock.stop();
+    EXPECT_FALSE(link.ReadOnThisLink(model));
+    ASSERT_TRUE(link.GetInstrument(&model));
+    EXPECT_TRUE(link.ReadOnThisLink(model));
+
+    // A read that fails leaves nothing read.
+    sim.injectFault(Fault::Nak, -1, "XP,R,");
+    EXPECT_FALSE(link.GetInstrument(&model));
+    EXPECT_FALSE(link.ReadOnThisLink(model));
+    sim.clearFaults();
+    ASSERT_TRUE(link.GetInstrument(&model));
+    ASSERT_TRUE(link.ReadOnThisLink(model));
+
+    // A sensor gas change reads again.
+    fastClock.start();
+    ASSERT_TRUE(link.chgLK(&model, "03,01"));
+    EXPECT_TRUE(link.ReadOnThisLink(model));
+
+    link.setPortOpen(false);
+    EXPECT_FALSE(link.ReadOnThisLink(model));
 }

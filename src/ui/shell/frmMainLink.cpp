@@ -130,8 +130,9 @@ void frmMain::ForgetInstrument()
     // Nothing read and nothing edited: the panels stay as they are.
     if (instrument.CommFlags() == 0 && !pending)
         return;
-    // Edits of an instrument never read could not have been written anyway;
-    // what the read itself left raised is no edit of the operator's.
+    // Edits of an instrument never read could not have been written anyway.
+    // Raised flags alone are no edit: only a value that differs from the one
+    // read (what the upload would have changed on the instrument) is dropped.
     if (pending && instrument.CommFlags() != 0 && uclZN5840->EditedSinceRead(instrument))
         AddInfo(modMain::LoadResText(EditsDroppedText, instrument.SerialNo().trimmed()),
                 InfoColours::ColourFailure);

@@ -66,9 +66,12 @@ void OptionPanelControls::uploadResult(bool ok)
 
 bool OptionPanelControls::readOnThisLink()
 {
-    // The window forgets a read instrument whenever its link is lost or a new
-    // one is made, so a read instrument on a live link is this link's.
-    return m_host.Link().Connected() && m_host.CurrentInstrument().CommFlags() != 0;
+    // Every command that writes to the instrument passes here first. Only the
+    // instrument that this link read whole on its present connection takes a
+    // write: another instrument answering a new connection has not been read,
+    // and the values in the window are still those of the last one.
+    const clsInstrument &in = m_host.CurrentInstrument();
+    return in.CommFlags() != 0 && m_host.Link().ReadOnThisLink(in);
 }
 
 void OptionPanelControls::Update()
@@ -133,8 +136,8 @@ void OptionPanelControls::SetClock()
 bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
 {
     clsInstrument &in = m_host.CurrentInstrument();
-    bool ok = channel >= 0 && channel < clsInstrument::kLibraryChannels && libraryIndex >= 0 &&
-              libraryIndex <= in.L9GasSize(channel);
+    bool ok = readOnThisLink() && channel >= 0 && channel < clsInstrument::kLibraryChannels &&
+              libraryIndex >= 0 && libraryIndex <= in.L9GasSize(channel);
     if (ok)
         ok = m_host.Link().chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
     if (!ok) {
@@ -148,6 +151,10 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
 
 void OptionPanelControls::AlarmGridPressed(int row, int col)
 {
+    // The empty layout shows no instrument: its rows open nothing, whatever
+    // the instrument object still holds of an instrument no longer read.
+    if (!m_connectedLayout)
+        return;
     const int channel = OptionPanelFill::PressedChannel(m_host.CurrentInstrument(), row, col);
     if (channel < 0)
         return;

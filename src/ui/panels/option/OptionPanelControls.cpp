@@ -270,6 +270,7 @@ void OptionPanelControls::Fill(int linkStatus, bool linkConnected, const clsInst
 {
     clsInstrument &in = m_host.CurrentInstrument();
     const bool connected = linkStatus != 0 && linkStatus != 1 && in.CommFlags() != 0;
+    m_connectedLayout = connected;
     m_sensor->setInstrument(&in);
     fillIdList(cmbStation, true, in.StationID());
     fillIdList(cmbUser, false, in.UserID());

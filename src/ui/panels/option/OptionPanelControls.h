@@ -87,11 +87,12 @@ public:
     // present link.
     void SetClock();
     // The channel's sensor gas at once, then a full re-read and a refill;
-    // false (reported) when the link refuses or the entry is not in the
-    // channel's gas library.
+    // false (reported) when the instrument was not read on the present link,
+    // the link refuses or the entry is not in the channel's gas library.
     bool ChangeSensorGas(int channel, int libraryIndex);
     // A mouse press on the alarm grid: the sensor dialog of an enabled gas's
-    // channel; the panel is refilled when it closes with OK.
+    // channel; the panel is refilled when it closes with OK. Nothing while
+    // the empty layout shows.
     void AlarmGridPressed(int row, int col);
     // Detail Settings: the dialog on the instrument, then a refill.
     void OpenDetailSettings();
@@ -107,6 +108,7 @@ public:
     frmSensor *sensor() const { return m_sensor; }
 
 private:
+    // The one check of every command that writes to the instrument.
     bool readOnThisLink();
     bool confirmed();
     void startUpload();
@@ -115,4 +117,5 @@ private:
     OptionPanel &m_panel;
     OptionPanelHost &m_host;
     frmSensor *m_sensor = nullptr;
+    bool m_connectedLayout = false; // the last fill showed an instrument read
 };
