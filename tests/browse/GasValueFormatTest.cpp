@@ -105,8 +105,16 @@ TEST(GasValueFormat, TwoUnitChannelShowsEverySampleAsLoggedInItsRange)
 
     // Units the program does not know are shown as they are, never as 0.
     Channel other = co2;
-    other.unitLo = QStringLiteral(" ");
-    EXPECT_EQ(SampleText(other, 400, true), "400  ");
+    other.unitLo = QStringLiteral("mg/m3");
+    EXPECT_EQ(SampleText(other, 400, true), "400 mg/m3");
+    // A second range that names no unit (blank, or the Null column's
+    // "-10000") reads in the first range's unit, with its own decimals.
+    for (const char *none : {" ", "", "-10000"}) {
+        other.unitLo = QString::fromLatin1(none);
+        other.decimalsLo = 1;
+        EXPECT_EQ(SampleText(other, 400, true), "400.0 vol%") << none;
+        EXPECT_EQ(SampleText(other, 1.5f, false), "1.50 vol%") << none;
+    }
 }
 
 TEST(GasValueFormat, UnderRangeAndDecimalComma)

@@ -58,10 +58,10 @@ protected:
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(store());
     }
-    // Loads the trend of the kind into the data view's grids.
-    void load(int types)
+    // Loads the trend of the kind (and log number) into the data view's grids.
+    void load(int types, int logNo = 0)
     {
-        const StoredLog s = stored(types);
+        const StoredLog s = stored(types, logNo);
         view.SelectedLog.Types = types;
         view.SelectedLog.SeqNo = s.seqNo;
         view.SelectedLog.setModelName(s.model);
@@ -218,6 +218,29 @@ TEST_P(ValueCasePrint, AlarmGraphDrawsNoSlotWithoutAGasAndNoMarker)
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(pages[0].contains(QStringLiteral("-10000")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Alarm\n")));
+}
+
+TEST_P(ValueCasePrint, SecondRangeWithoutAUnitNamePrintedAsLogged)
+{
+    // CO's second-range unit stored as Null; its readings there print with
+    // the second range's decimals and the first range's unit.
+    const StoredLog s = stored(kIntervalKind, kRangeIntervalLogNo);
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("UPDATE Log_head SET Gas%1Unit_l = NULL WHERE SeqNo = ?").arg(kCoSlot + 1),
+                    {s.seqNo}));
+    }
+    load(kIntervalKind, kRangeIntervalLogNo);
+    const QStringList pages = printPdf(request(kIntervalKind, false, kLel), QStringLiteral("range-table"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])30\\.0 ppm")), 10);
+    EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])25\\.0 ppm")), 10);
+    EXPECT_EQ(count(pages, QStringLiteral("-10000")), 0);
+    // Methane and the IR channel at 5.0 vol%, ten samples each, between
+    // their 5 %LEL runs, and the IR channel's Max.
+    EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])5\\.0 vol%")), 20 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ValueCasePrint,
