@@ -140,7 +140,7 @@ const QStringList &DetailTables()
     return tables;
 }
 
-bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString *error)
+bool DeleteModelLogs(LogDatabase &db, const QString &model, Result &result, QString *error)
 {
     result = Result();
     QList<Doomed> rows;
@@ -178,7 +178,7 @@ bool DeleteAll(LogDatabase &db, Result &result, QString *error)
 bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result,
                      QString *error)
 {
-    return modelsShown == 1 ? DeleteAll(db, result, error) : DeleteModel(db, model, result, error);
+    return modelsShown == 1 ? DeleteAll(db, result, error) : DeleteModelLogs(db, model, result, error);
 }
 
 bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result,

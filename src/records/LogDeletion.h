@@ -26,7 +26,7 @@ struct Result {
 };
 
 // Every log of one model.
-bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString *error = nullptr);
+bool DeleteModelLogs(LogDatabase &db, const QString &model, Result &result, QString *error = nullptr);
 // Every log of the database, for a database that holds one model only: every
 // row of Log_head and of each detail table (rows without a model included;
 // SensorHistory keeps its rows), in one transaction; then the data folder
@@ -34,12 +34,12 @@ bool DeleteModel(LogDatabase &db, const QString &model, Result &result, QString 
 // folder are passed over; result.logs counts the Log_head rows.
 bool DeleteAll(LogDatabase &db, Result &result, QString *error = nullptr);
 // "Delete all samples" on a model's root: everything (DeleteAll) while the
-// tree shows that one model only, else that model's logs (DeleteModel).
+// tree shows that one model only, else that model's logs (DeleteModelLogs).
 bool DeleteModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Result &result,
                      QString *error = nullptr);
 // The logs of one model that a tree node's condition selects. An empty
 // condition is refused: it would stand for the whole model, which only
-// DeleteModel deletes.
+// DeleteModelLogs deletes.
 bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Result &result,
                     QString *error = nullptr);
 // The logs of a list entry: exactly these Log_head rows, of this model and kind.

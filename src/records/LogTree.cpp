@@ -14,18 +14,25 @@ const QString kCloseFolder = QStringLiteral("CloseFolder");
 const QString kOpenFolder = QStringLiteral("OpenFolder");
 const QString kRootImage = QStringLiteral("MORVEX");
 
+} // namespace
+
 // Group values of one model, level by level; the kind codes at the month level.
-struct Level {
+struct LogTree::Level {
     std::map<QString, std::unique_ptr<Level>> children;
     std::set<int> types;
 };
 
-struct LevelSpec {
+struct LogTree::LevelSpec {
     LogFilter::Column column;
     QChar letter;
 };
 
-} // namespace
+// What every level of one model's subtree is built with.
+struct LogTree::ModelPass {
+    QList<LevelSpec> levels; // the chosen ID levels, then the month
+    int modelNumber = 0;     // 1 for the first model
+    bool hiddenMode = false;
+};
 
 bool LogTree::LoadModelList(LogDatabase &db, const QString &fallbackModel, QStringList &models,
                             QString *error)
@@ -78,7 +85,9 @@ bool LogTree::Build(LogDatabase &db, const Grouping &grouping, bool hiddenMode, 
     if (!ok && error)
         *error = db.lastError();
 
-    QList<LevelSpec> levels;
+    ModelPass pass;
+    pass.hiddenMode = hiddenMode;
+    QList<LevelSpec> &levels = pass.levels;
     if (grouping.serial)
         levels.append({LogFilter::Column::SerialNo, LogNodeKey::SerialLetter});
     if (grouping.station)
@@ -119,45 +128,47 @@ bool LogTree::Build(LogDatabase &db, const Grouping &grouping, bool hiddenMode, 
         if (found == byModel.end())
             continue;
 
-        // Depth-first, so every node's children follow it in display order.
-        auto addLevel = [&](auto &&self, const Level &level, int parentIndex, int depth) -> void {
-            const LevelSpec &spec = levels.at(depth);
-            for (const auto &[text, child] : level.children) {
-                LogTreeNode n;
-                const QString payload =
-                    depth == 0
-                        ? LogNodeKey::FirstLevelPayload(i + 1, text)
-                        : LogNodeKey::ChildPayload(LogNodeKey::Payload(m_nodes[parentIndex].key), text);
-                n.key = LogNodeKey::Make(payload, spec.letter);
-                n.text = text;
-                n.letter = spec.letter;
-                n.parent = parentIndex;
-                n.column = spec.column;
-                n.image = kCloseFolder;
-                n.selectedImage = kOpenFolder;
-                const int index = addNode(n);
-                if (depth + 1 < levels.size()) {
-                    self(self, *child, index, depth + 1);
-                    continue;
-                }
-                for (const LogNodeKey::KindInfo &kind : LogNodeKey::Kinds()) {
-                    if ((kind.hiddenOnly && !hiddenMode) || !child->types.count(kind.types))
-                        continue;
-                    LogTreeNode f;
-                    f.key = LogNodeKey::Make(payload, kind.folderLetter);
-                    f.text = modMain::LoadResText(kind.folderText);
-                    f.letter = kind.folderLetter;
-                    f.parent = index;
-                    f.types = kind.types;
-                    f.image = kCloseFolder;
-                    f.selectedImage = kOpenFolder;
-                    addNode(f);
-                }
-            }
-        };
-        addLevel(addLevel, found->second, rootIndex, 0);
+        pass.modelNumber = i + 1;
+        AddLogTreeNodes(pass, found->second, rootIndex, 0);
     }
     return ok;
+}
+
+void LogTree::AddLogTreeNodes(const ModelPass &pass, const Level &level, int nodeIndex, int depth)
+{
+    // Depth-first, so every node's children follow it in display order.
+    const LevelSpec &spec = pass.levels.at(depth);
+    for (const auto &[text, child] : level.children) {
+        LogTreeNode n;
+        const QString payload =
+            depth == 0 ? LogNodeKey::FirstLevelPayload(pass.modelNumber, text)
+                       : LogNodeKey::ChildPayload(LogNodeKey::Payload(m_nodes[nodeIndex].key), text);
+        n.key = LogNodeKey::Make(payload, spec.letter);
+        n.text = text;
+        n.letter = spec.letter;
+        n.parent = nodeIndex;
+        n.column = spec.column;
+        n.image = kCloseFolder;
+        n.selectedImage = kOpenFolder;
+        const int index = addNode(n);
+        if (depth + 1 < pass.levels.size()) {
+            AddLogTreeNodes(pass, *child, index, depth + 1);
+            continue;
+        }
+        for (const LogNodeKey::KindInfo &kind : LogNodeKey::Kinds()) {
+            if ((kind.hiddenOnly && !pass.hiddenMode) || !child->types.count(kind.types))
+                continue;
+            LogTreeNode f;
+            f.key = LogNodeKey::Make(payload, kind.folderLetter);
+            f.text = modMain::LoadResText(kind.folderText);
+            f.letter = kind.folderLetter;
+            f.parent = index;
+            f.types = kind.types;
+            f.image = kCloseFolder;
+            f.selectedImage = kOpenFolder;
+            addNode(f);
+        }
+    }
 }
 
 LogFilter LogTree::KeyToWhere(const QString &key, bool *found) const

@@ -67,7 +67,15 @@ public:
     QString NodeModelName(const QString &key) const;
 
 private:
+    struct Level;
+    struct LevelSpec;
+    struct ModelPass;
     int addNode(LogTreeNode node);
+    // Adds the levels below the node at nodeIndex from the group values read
+    // for it (level, at the given depth of pass.levels): the next ID or month
+    // level, each node followed by its own levels, and below a month its
+    // kind folders.
+    void AddLogTreeNodes(const ModelPass &pass, const Level &level, int nodeIndex, int depth);
 
     QStringList m_models;
     QList<LogTreeNode> m_nodes;

@@ -834,12 +834,20 @@ QStringList LogDatabase::tables()
 
 bool LogDatabase::tableExists(const QString &table)
 {
+    bool exists = false;
+    return tableExists(table, exists) && exists;
+}
+
+bool LogDatabase::tableExists(const QString &table, bool &exists)
+{
+    exists = false;
     QVariant v;
     if (!scalar(QStringLiteral(
                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                 {table}, v))
         return false;
-    return v.toLongLong() > 0;
+    exists = v.toLongLong() > 0;
+    return true;
 }
 
 QStringList LogDatabase::columns(const QString &table)

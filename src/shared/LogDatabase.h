@@ -194,6 +194,9 @@ public:
 
     // Introspection, case-insensitive like the rest of the SQL.
     bool tableExists(const QString &table);
+    // The same, telling a check that could not run (false, lastError() says
+    // why) from a table that is not there (true, exists false).
+    bool tableExists(const QString &table, bool &exists);
     bool columnExists(const QString &table, const QString &column);
     QStringList tables();
     QStringList columns(const QString &table);

@@ -220,6 +220,31 @@ TEST_F(DataSampleFailure, SensorHistoryWithoutItsTableHasNoRows)
         << why.toStdString();
 }
 
+TEST_F(DataSampleFailure, SensorHistoryWhoseTableCannotBeCheckedFailsWithItsCause)
+{
+    exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, StationID, UserID, Model, Dates) "
+                        "VALUES (40008, 8, 'SN-8', 'ST', 'US', ?, ?)"),
+         {kModel, DbValue::date(kStart)});
+    BrowseDatasType log = selected(8, 40008);
+    Source s;
+    s.log = &log;
+    // The file is damaged after the log's head was read, before the check
+    // for the history's table: the engine refuses the check.
+    const auto damage = [](const QString &line) {
+        if (line.startsWith(QStringLiteral("No\tDate/Time\tSensorNO"))) {
+            QFile f(AppGlobals::DatabasePath);
+            if (!f.open(QIODevice::ReadWrite))
+                return false;
+            f.write(QByteArray(512, 'x'));
+        }
+        return true;
+    };
+    QString why;
+    EXPECT_FALSE(DataSampleExport::Write(s, Options{}, damage, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_NE(why, QStringLiteral("the text could not be written"));
+}
+
 TEST_F(DataSampleFailure, TheExportNeverYieldsToTheEventLoop)
 {
     storeIntervalTrend();

@@ -265,6 +265,38 @@ TEST_F(DataSampleGolden, EventKinds)
     }
 }
 
+TEST_F(DataSampleGolden, OnlyAlarmEventsHeadNumberAndDateInTheTextsLanguage)
+{
+    // In Japanese the numbered texts differ from the fixed words the trouble
+    // and power events keep.
+    modMain::SetTextLanguage(modMain::TextLanguage::Japanese);
+    const QString head = QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, StationID, UserID, "
+                                        "Model, Dates) VALUES (?, ?, 'SN-E', 'ST', 'US', ?, ?)");
+    const struct {
+        int types;
+        QString columns;
+    } cases[] = {
+        {5, modMain::LoadResText(5620) + u'\t' + modMain::LoadResText(5621) +
+                QStringLiteral("\tCh\tGas\tEvent")},
+        {6, QStringLiteral("No\tDate/Time\tCh\tGas/Body\tEvent")},
+        {7, QStringLiteral("No\tDate/Time\tPower")},
+    };
+    ASSERT_NE(modMain::LoadResText(5620), QStringLiteral("No"));
+    ASSERT_NE(modMain::LoadResText(5621), QStringLiteral("Date/Time"));
+    for (const auto &c : cases) {
+        exec(head, {50000 + c.types, c.types, kModel, DbValue::date(at(0))});
+        const BrowseDatasType log = selected(c.types, 50000 + c.types);
+        Source s;
+        s.log = &log;
+        QString why;
+        const QStringList lines =
+            DataSampleExport::MakeText(s, Options{}, &why).split(QStringLiteral("\r\n"));
+        // The title, four identity lines and an empty line come first.
+        ASSERT_GE(lines.size(), 7) << c.types << ": " << why.toStdString();
+        EXPECT_EQ(lines[6], c.columns) << c.types;
+    }
+}
+
 TEST_F(DataSampleGolden, SettingChangesCopyTheGridsAsShown)
 {
     const BrowseDatasType log = selected(14, 3);

@@ -52,7 +52,8 @@ TEST_F(LogDeletionTest, ModelDeletionTakesThatModelsRowsAndOwnFilesOnly)
 
     LogDeletion::Result r;
     QString error;
-    ASSERT_TRUE(LogDeletion::DeleteModel(fx.db, QStringLiteral("MORVEX"), r, &error)) << error.toStdString();
+    ASSERT_TRUE(LogDeletion::DeleteModelLogs(fx.db, QStringLiteral("MORVEX"), r, &error))
+        << error.toStdString();
     EXPECT_EQ(r.logs, 1);
     EXPECT_EQ(r.files, 1);
     EXPECT_EQ(detailRows(a.seq), 0);
@@ -158,7 +159,7 @@ TEST_F(LogDeletionTest, AFailingStatementDeletesNothing)
     fx.db.exec(QStringLiteral("DROP TABLE Leak"));
     LogDeletion::Result r;
     QString error;
-    EXPECT_FALSE(LogDeletion::DeleteModel(fx.db, QStringLiteral("MORVEX"), r, &error));
+    EXPECT_FALSE(LogDeletion::DeleteModelLogs(fx.db, QStringLiteral("MORVEX"), r, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 1);
     EXPECT_EQ(fx.count(QStringLiteral("Interval_Data")), 1);

@@ -211,6 +211,7 @@ TEST_F(NavigatorWidget, TreeClickListsAndSelectsTheFirstLog)
     EXPECT_EQ(selected.SeqNo, trendA);
     EXPECT_EQ(nav().selectedModel(), QStringLiteral("MORVEX"));
     EXPECT_TRUE(panel->cmdDetail->isEnabled());
+    ASSERT_FALSE(host.previews.isEmpty());
     EXPECT_EQ(host.previews.last(), LogNodeKey::ItemKey(trendA, u'G') + QStringLiteral("@MORVEX"));
     EXPECT_EQ(nav().listDropHighlight(), LogNodeKey::ItemKey(trendA, u'G'));
 
@@ -253,6 +254,7 @@ TEST_F(NavigatorWidget, ArrowKeysMoveThePreviewAndTheSelectionWithTheCurrentItem
     EXPECT_EQ(list()->currentItem(), nav().listItem(keyB));
     EXPECT_EQ(selected.Types, LogTypes::Interval);
     EXPECT_EQ(selected.SeqNo, trendB);
+    ASSERT_FALSE(host.previews.isEmpty());
     EXPECT_EQ(host.previews.last(), keyB + QStringLiteral("@MORVEX"));
     EXPECT_TRUE(detailShows(QStringLiteral("TREND-B")));
     EXPECT_FALSE(detailShows(QStringLiteral("TREND-A")));
@@ -278,6 +280,7 @@ TEST_F(NavigatorWidget, ArrowKeysMoveThePreviewAndTheSelectionWithTheCurrentItem
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("CAL")});
     EXPECT_EQ(selected.Types, LogTypes::Calibration);
     EXPECT_EQ(selected.SeqNo, cal);
+    ASSERT_FALSE(host.previews.isEmpty());
     EXPECT_EQ(host.previews.last(), LogNodeKey::ItemKey(cal, u'H') + QStringLiteral("@MORVEX"));
     key(tree(), Qt::Key_Up);
     EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("TREND-A"), QStringLiteral("TREND-B")}));
@@ -295,6 +298,7 @@ TEST_F(NavigatorWidget, EveryKeyGoesThroughTheDetailDispatch)
     // A letter outside the table: the reset grid, nothing of the trend left;
     // the commands stay usable for the log still selected.
     nav().ShowLogDetail(QStringLiteral("12 x"), QString());
+    ASSERT_FALSE(host.previews.isEmpty());
     EXPECT_EQ(host.previews.last(), QStringLiteral("12 x@"));
     ASSERT_EQ(detail.Rows(), 2);
     ASSERT_EQ(detail.Cols(), 2);
@@ -309,6 +313,7 @@ TEST_F(NavigatorWidget, EveryKeyGoesThroughTheDetailDispatch)
     const QString folder = keyOf(QStringLiteral("Interval Trend"));
     host.databasePath = fx.dir.filePath(QStringLiteral("gone/MORVEX.db"));
     nav().ShowLogDetail(folder, QString());
+    ASSERT_FALSE(host.previews.isEmpty());
     EXPECT_EQ(host.previews.last(), folder + u'@');
     EXPECT_EQ(host.failures.size(), 1);
     EXPECT_FALSE(panel->cmdDetail->isEnabled());
@@ -391,6 +396,8 @@ TEST_F(NavigatorWidget, GroupingBoxesRebuildAndShowTheFirstRoot)
 {
     clickTree(keyOf(QStringLiteral("Interval Trend")));
     panel->chkLog[0]->click(); // serial grouping off
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    ASSERT_GT(tree()->topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("03/24"));
     EXPECT_EQ(tree()->currentItem(), tree()->topLevelItem(0));
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("03/24")});
@@ -420,6 +427,7 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     nav().deleteMenu()->hide();
 
     host.password = false;
+    ASSERT_FALSE(nav().deleteMenu()->actions().isEmpty());
     nav().deleteMenu()->actions().first()->trigger();
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
     EXPECT_TRUE(host.asked.isEmpty());
@@ -427,6 +435,7 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     host.password = true;
     host.answer = QMessageBox::No;
     nav().DeleteLogs();
+    ASSERT_FALSE(host.asked.isEmpty());
     EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Sample|Delete sample TREND-A.\r\nReady?"));
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
 
@@ -446,6 +455,7 @@ TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)
     const QString month = nav().tree().node(nav().tree().node(nav().tree().indexOf(folder)).parent).key;
     rightPressTree(folder);
     nav().DeleteLogs();
+    ASSERT_FALSE(host.asked.isEmpty());
     EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Data in Folder|Delete Samples in Folder.\r\nReady?"));
     EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("Types = 3")), 0);
     EXPECT_EQ(fx.count(QStringLiteral("cHistory")), 0);
@@ -457,9 +467,10 @@ TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)
     // The model root: every log of the model, and the tree's one empty root.
     rightPressTree(QStringLiteral("0 #"));
     nav().DeleteLogs();
+    ASSERT_FALSE(host.asked.isEmpty());
     EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Samples|Delete all samples.\r\nReady?"));
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 0);
-    EXPECT_EQ(tree()->topLevelItemCount(), 1);
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 0);
     EXPECT_TRUE(listTexts().isEmpty());
 }

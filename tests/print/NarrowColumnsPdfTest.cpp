@@ -9,6 +9,7 @@
 #include "records/clsAlarm.h"
 #include "records/clsHistory.h"
 #include "records/clsInterval.h"
+#include "records/clsLeak.h"
 #include "records/clsSettingEvent.h"
 #include "records/clsSnapShot.h"
 #include "report/PdfWords.h"
@@ -274,6 +275,17 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
                  QStringLiteral("1|%1|Alarm point 1 (CH4)|10%LEL").arg(a),
                  QStringLiteral("12|%1|Calibration due date|12/31/2025").arg(b)};
          }},
+        // The leak check's row number, fitted into its narrow first column,
+        // keeps its gap to the user ID.
+        {13, false,
+         [&](const QString &a, const QString &b) {
+             return QStringList{(QStringList{LoadResText(5620), LoadResText(5610), LoadResText(5609), "  ",
+                                             LoadResText(5621)} +
+                                 kGasHeaders.mid(0, 7))
+                                    .join('|'),
+                                QStringLiteral("1|%1|%2|PEAK|%3|%4").arg(kUser, kStation, a, v),
+                                QStringLiteral("12|%1|%2|BASE|%3|%4").arg(kUser, kStation, b, v)};
+         }},
         {16, false,
          [&](const QString &a, const QString &b) {
              return QStringList{
@@ -296,12 +308,13 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
             request.HistData = std::make_shared<clsHistory>();
             request.SnapData = std::make_shared<clsSnapShot>();
             request.SettingData = std::make_shared<clsSettingEvent>();
+            request.LeakData = std::make_shared<clsLeak>();
             const QList<PdfPage> pages =
                 printed(request, paper, c.portrait, QStringLiteral("table-%1-%2").arg(c.kind).arg(pageName));
             ASSERT_EQ(pages.size(), 1);
             EXPECT_EQ(overlaps(pages[0]), "");
             expectApart(pages[0], c.kind == 3 || c.kind == 10 ? QStringList{a} : QStringList{a, b}, 1);
-            if (c.kind == 11 || c.kind == 16)
+            if (c.kind == 11 || c.kind == 13 || c.kind == 16)
                 expectApart(pages[0], {kUser, kStation}, 2);
             if (c.kind == 14) {
                 // The value column reaches to the page's edge: printed at the row's size.
@@ -312,6 +325,53 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
             }
         });
     }
+}
+
+// ---- the interval trend's table
+
+TEST(NarrowColumnsPdf, IntervalEventTextsStayInTheirGasColumns)
+{
+    forEachPage([&](const QString &pageName, const Paper &paper) {
+        // A station ID change stands in every gas column of its row, as the
+        // browse table shows it: the cells it coloured left-aligned, the
+        // others centred. The longest station ID has sixteen bytes.
+        const bool japanese = pageName.startsWith(QLatin1String("jp"));
+        const QString change =
+            QStringLiteral("S ID Change:") +
+            (japanese ? QStringLiteral("北タンク第七区画") : QStringLiteral("TANKSFARM-NORTH7"));
+        // The summary above holds kMaxAt and kMinAt: the table's own dates.
+        const QString a = generalDate(OaDate::fromParts(2025, 10, 17, 18, 45, 12)),
+                      b = generalDate(OaDate::fromParts(2025, 10, 17, 18, 46, 12));
+        GridSource window;
+        fillIntervalSummary(window.grid(Grid::Summary));
+        VsGridModel &table = window.grid(Grid::Browse);
+        QStringList changeRow{QStringLiteral("2"), b};
+        for (int c = 0; c < 6; ++c)
+            changeRow << change;
+        changeRow << QStringLiteral("-----") << QStringLiteral("x");
+        printtest::fill(table,
+                        {(QStringList{LoadResText(5620), LoadResText(5621)} + kGasHeaders.mid(0, 6) +
+                          QStringList{QStringLiteral("Temperature"), QStringLiteral("zz")})
+                             .join('|'),
+                         QStringLiteral("1|%1|100|25.0|500|100.0|5.00|20.0|25|x").arg(a), changeRow.join('|'),
+                         QStringLiteral("3|%1|100|25.0|500|100.0|5.00|20.0|25|x").arg(b)});
+        table.setColHidden(9, true);
+        VsGridModel::CellStyle event;
+        event.back = QColor(0, 255, 255);
+        for (int c = 2; c <= 4; ++c)
+            table.setStyle(2, c, event);
+        ReportRequest request;
+        request.DataType = 1;
+        request.frmObj = &window;
+        request.IntervalData = intervalLog();
+        const QList<PdfPage> pages =
+            printed(request, paper, false, QStringLiteral("interval-%1").arg(pageName));
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(overlaps(pages[0]), "");
+        expectApart(pages[0], {change}, 6);
+        expectApart(pages[0], {a}, 1);
+        expectApart(pages[0], {b}, 2);
+    });
 }
 
 // ---- event lists

@@ -13,6 +13,7 @@
 #include "shared/LogSchema.h"
 #include "support/LanguageScope.h"
 #include "ui/print/ReportPrint.h"
+#include "ui/print/frmPrint.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/MsgBox.h"
@@ -233,6 +234,22 @@ TEST(ReportPrint, PrinterDialogPreselectsTheLastPrinterOfTheCurrentName)
     PrinterList::SetInstalledForTest(QStringList{});
     EXPECT_EQ(PrinterList::Names(), QStringList{PrinterList::PdfEntry()});
     EXPECT_EQ(PrinterList::FindCurrentIndex(), 0);
+}
+
+TEST(ReportPrint, ReportWindowSavesTheLastPrinterOfTheCurrentNameAndKeepsItWhenNoneIs)
+{
+    PrintScope scope({QStringLiteral("Office"), QStringLiteral("Lab"), QStringLiteral("Office")});
+    frmPrint window{ReportRequest{}};
+    EXPECT_EQ(window.SavedPrinter, -1);
+    window.FindPrinterIndex();
+    EXPECT_EQ(window.SavedPrinter, 2);
+    // A current printer that the list does not hold leaves the saved one.
+    PrinterList::SetCurrent(QStringLiteral("Gone"));
+    window.FindPrinterIndex();
+    EXPECT_EQ(window.SavedPrinter, 2);
+    PrinterList::SetCurrent(QStringLiteral("Lab"));
+    window.FindPrinterIndex();
+    EXPECT_EQ(window.SavedPrinter, 1);
 }
 
 TEST(ReportPrint, RequestFromASourceTakesItsLogUnitsAndView)

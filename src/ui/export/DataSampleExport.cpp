@@ -506,7 +506,10 @@ bool writeEvents(int types, const Source &source, Out &out)
     headIdentityLines(d.head, out);
 
     const bool power = types == kPowerEvents;
-    QStringList head{LoadResText(5620), LoadResText(5621)};
+    // Alarm events head their first two columns with the numbered texts;
+    // trouble and power events with the fixed English words.
+    QStringList head = types == kAlarmEvents ? QStringList{LoadResText(5620), LoadResText(5621)}
+                                             : QStringList{QStringLiteral("No"), QStringLiteral("Date/Time")};
     if (power)
         head << QStringLiteral("Power");
     else
@@ -557,7 +560,11 @@ bool writeSensorHistory(const Source &source, Out &out)
                    QStringLiteral("FullScale")}))
         return false;
     // The program never makes this table: without it the log has no rows.
-    if (!d.db.tableExists(QStringLiteral("SensorHistory")))
+    // A check that cannot run is a failure, not an empty history.
+    bool exists = false;
+    if (!d.db.tableExists(QStringLiteral("SensorHistory"), exists))
+        return out.fail(d.db.lastError());
+    if (!exists)
         return true;
     DbCursor rows = d.db.cursor(
         QStringLiteral("SELECT Dates, SensorNo, gasName, FullScale FROM SensorHistory WHERE RelNo = ? "

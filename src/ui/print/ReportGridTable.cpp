@@ -68,9 +68,11 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     const int rows = g.Rows();
 
     // Dates, user and station IDs and gas headers with their full scales are
-    // wider than the narrow columns of these tables in every language: they
-    // are fitted. The trend tables have room for their dates.
-    const FittedCells fitted(*this, !trend);
+    // wider than the narrow columns of these tables in every language, and so
+    // is an interval trend's event text in its gas column (a station ID
+    // change with the new ID): they are fitted. The trend tables' row number
+    // keeps the row's size and spills into the margin.
+    const FittedCells fitted(*this, true, trend ? 1 : 0);
 
     std::function<void()> caption;
     std::function<void(int)> dataRow;

@@ -80,12 +80,15 @@ int OrientationOf(int dataType)
     }
 }
 
-bool PrintReport(const ReportRequest &request, ReportSurface &surface, QString *error)
+namespace {
+
+// The steps of the print command from the title on, by the request's report
+// window. False with the cause in *error.
+bool printReport(frmPrint &report, ReportSurface &surface, QString *error)
 {
-    frmPrint report(request);
     try {
-        const int kind = request.DataType;
-        if (request.PrintType != 0 && (kind == 1 || kind == 2 || kind == 9))
+        const int kind = report.Request.DataType;
+        if (report.Request.PrintType != 0 && (kind == 1 || kind == 2 || kind == 9))
             report.LoadPrintGraph(true, true);
         report.PrintBody(surface);
         if (!surface.Failure.isEmpty())
@@ -101,12 +104,12 @@ bool PrintReport(const ReportRequest &request, ReportSurface &surface, QString *
     return false;
 }
 
-Result PrintOn(const ReportRequest &request, QPrinter &printer)
+Result printOn(frmPrint &report, QPrinter &printer)
 {
     Result result;
     // A printer that refuses the orientation prints in its own.
-    printer.setPageOrientation(OrientationOf(request.DataType) == 1 ? QPageLayout::Portrait
-                                                                    : QPageLayout::Landscape);
+    printer.setPageOrientation(OrientationOf(report.Request.DataType) == 1 ? QPageLayout::Portrait
+                                                                           : QPageLayout::Landscape);
     PainterSurface surface(printer);
     if (!surface.Active()) {
         result.outcome = Outcome::Failed;
@@ -114,7 +117,7 @@ Result PrintOn(const ReportRequest &request, QPrinter &printer)
         return result;
     }
     QString error;
-    if (!PrintReport(request, surface, &error)) {
+    if (!printReport(report, surface, &error)) {
         printer.abort();
         result.outcome = Outcome::Failed;
         result.error = error;
@@ -130,11 +133,25 @@ Result PrintOn(const ReportRequest &request, QPrinter &printer)
     return result;
 }
 
+} // namespace
+
+bool PrintReport(const ReportRequest &request, ReportSurface &surface, QString *error)
+{
+    frmPrint report(request);
+    return printReport(report, surface, error);
+}
+
+Result PrintOn(const ReportRequest &request, QPrinter &printer)
+{
+    frmPrint report(request);
+    return printOn(report, printer);
+}
+
 namespace {
 
 // A PDF file is drawn beside its target and put in place only when the
 // whole report was printed, so a failure leaves an earlier file as it was.
-Result printToPdf(const ReportRequest &request, const QString &target)
+Result printToPdf(frmPrint &report, const QString &target)
 {
     Result result;
     QString partPath;
@@ -151,7 +168,7 @@ Result printToPdf(const ReportRequest &request, const QString &target)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partPath);
-    result = PrintOn(request, printer);
+    result = printOn(report, printer);
     if (result.outcome == Outcome::Printed) {
         QString error;
         if (!AtomicFile::Replace(partPath, target, &error)) {
@@ -168,7 +185,10 @@ Result printToPdf(const ReportRequest &request, const QString &target)
 
 Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure)
 {
-    const int saved = PrinterList::FindCurrentIndex();
+    // The report window is loaded for the request before the printer
+    // choice and remembers the printer current then.
+    frmPrint window(request);
+    window.FindPrinterIndex();
     Result result;
     const int sel = frmSetPrinter::Choose(parent);
     const QStringList names = PrinterList::Names();
@@ -182,15 +202,15 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
             ask.filter = QStringLiteral("PDF file (*.pdf);;All (*)");
             const QString path = FileDialog::GetSaveFileName(parent, ask);
             if (!path.isEmpty())
-                result = printToPdf(request, path);
+                result = printToPdf(window, path);
         } else {
             QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-            result = PrintOn(request, printer);
+            result = printOn(window, printer);
         }
     }
     // The choice held for this report only.
-    if (saved >= 0 && saved < names.size())
-        PrinterList::SetCurrent(names[saved]);
+    if (window.SavedPrinter >= 0 && window.SavedPrinter < names.size())
+        PrinterList::SetCurrent(names[window.SavedPrinter]);
     if (result.outcome == Outcome::Failed && showFailure)
         MsgBox::Show(parent, modMain::LoadResText(ReportTexts::kNotPrinted, result.error),
                      modMain::LoadResText(ReportTexts::kPrintTitle), QMessageBox::Ok, QMessageBox::Critical);

@@ -9,10 +9,12 @@
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
 #include "ui/print/ReportTexts.h"
+#include "ui/print/frmSetPrinter.h"
 
 #include <QApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 ReportError::ReportError(const QString &cause) : std::runtime_error(cause.toStdString()), m_cause(cause) {}
@@ -193,9 +195,22 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
         const QString &text = cells[i];
         // A last cell whose right stop the routine left behind it (the
         // setting table's value) is bounded by the page alone: it is not fitted.
-        if (FitCells && size_t(i) + 1 < ColStop.size() && ColStop[size_t(i) + 1] > ColStop[size_t(i)])
-            s.FitFontTo(text, ColStop[size_t(i) + 1] - ColStop[size_t(i)] - kCellGap);
-        s.CurrentX = CellX(i, s.TextWidth(text), text);
+        const bool fitted = FitCells && i >= FitFromCell && size_t(i) + 1 < ColStop.size() &&
+                            ColStop[size_t(i) + 1] > ColStop[size_t(i)];
+        // A fitted text ends the gap before the next stop, where a
+        // left-aligned neighbour begins, and never reaches over its own stop
+        // into its left neighbour; only the first cell has the margin to its
+        // left and may use it, so that a row number in a narrow first column
+        // keeps a readable size.
+        const double left = i == 0 ? 0.0 : ColStop[size_t(i)];
+        const double end = ColStop[size_t(i) + 1] - kCellGap;
+        if (fitted)
+            s.FitFontTo(text, end - left);
+        const double width = s.TextWidth(text);
+        double x = CellX(i, width, text);
+        if (fitted)
+            x = std::max(std::min(x, end - width), left);
+        s.CurrentX = x;
         s.CurrentY = top;
         s.Print(text);
         if (s.Font() != font)
@@ -270,16 +285,27 @@ void frmPrint::PrintBody(ReportSurface &s)
     case 12:
         PrintLastBumpTest(s);
         break;
-    case 15: {
-        QString error;
-        if (!Request.frmObj)
-            throw ReportError(modMain::LoadResText(ReportTexts::kNoReport));
-        if (!Request.frmObj->PrintCertificatePage(s, &error))
-            throw ReportError(error);
+    case 15:
+        PrintCertificate(s);
         break;
-    }
     default:
         PrintEventLists(s);
         break;
     }
+}
+
+void frmPrint::PrintCertificate(ReportSurface &s)
+{
+    QString error;
+    if (!Request.frmObj)
+        throw ReportError(modMain::LoadResText(ReportTexts::kNoReport));
+    if (!Request.frmObj->PrintCertificatePage(s, &error))
+        throw ReportError(error);
+}
+
+void frmPrint::FindPrinterIndex()
+{
+    const int index = PrinterList::FindCurrentIndex();
+    if (index >= 0)
+        SavedPrinter = index;
 }

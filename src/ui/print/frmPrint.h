@@ -40,27 +40,47 @@ public:
     std::vector<double> ColStop = std::vector<double>(13, 0.0);
     std::vector<int> ColAlign = std::vector<int>(12, 0);
     // Cells whose text is wider than the cell print in a smaller font that
-    // fits it: for rows whose fixed columns hold dates, IDs or long captions
-    // (the summary's gas columns, the tables of histories, snapshots, leak
-    // checks and setting events, the event lists). Off where a text spills
-    // into an empty neighbour cell by design (labels of the identity blocks)
-    // and in the trend tables, whose narrow number column spills into the margin.
+    // fits it, and every fitted text keeps a gap of two blanks before the
+    // next cell's stop: for rows whose fixed columns hold dates, IDs, long
+    // captions or event texts (the summary's gas columns, the tables of
+    // trends, histories, snapshots, leak checks and setting events, the
+    // event lists). Off where a text spills into an empty neighbour cell by
+    // design (labels of the identity blocks). Cells before FitFromCell keep
+    // the row's font: the trend tables' narrow number column spills into the
+    // margin at the row's size.
     bool FitCells = false;
-    // Sets FitCells for the rows printed while it lives and puts it back after.
+    int FitFromCell = 0;
+    // Sets FitCells (and the first fitted cell) for the rows printed while it
+    // lives and puts both back after.
     class FittedCells {
     public:
-        explicit FittedCells(frmPrint &report, bool on = true) : m_report(report), m_saved(report.FitCells)
+        explicit FittedCells(frmPrint &report, bool on = true, int fromCell = 0)
+            : m_report(report), m_saved(report.FitCells), m_savedFrom(report.FitFromCell)
         {
             m_report.FitCells = on;
+            m_report.FitFromCell = fromCell;
         }
-        ~FittedCells() { m_report.FitCells = m_saved; }
+        ~FittedCells()
+        {
+            m_report.FitCells = m_saved;
+            m_report.FitFromCell = m_savedFrom;
+        }
         FittedCells(const FittedCells &) = delete;
         FittedCells &operator=(const FittedCells &) = delete;
 
     private:
         frmPrint &m_report;
         bool m_saved;
+        int m_savedFrom;
     };
+    // The printer that was current when the request began: its index in the
+    // printer list (PrinterList), -1 when none; it is current again after
+    // the report, so the operator's choice holds for this report only.
+    int SavedPrinter = -1;
+    // Sets SavedPrinter to the index of the last printer in the list whose
+    // device name is the current printer's; keeps it when none is.
+    void FindPrinterIndex();
+
     // The report window's own font face and size (the application's default font).
     QString FontName;
     double FontSize = 9;
@@ -89,6 +109,9 @@ public:
     void PrintEventLists(ReportSurface &s);
     void PrintLastCalibration(ReportSurface &s);
     void PrintLastBumpTest(ReportSurface &s);
+    // The calibration report window in frmObj prints its one page onto the
+    // surface (no new page, no end of the document).
+    void PrintCertificate(ReportSurface &s);
     // The trend graph: fills the graph control from the log and draws it
     // on the surface below the header block.
     void LoadPrintGraph(bool keepCat, bool keepIr);
