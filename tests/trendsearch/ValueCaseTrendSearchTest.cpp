@@ -16,6 +16,8 @@
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -52,15 +54,18 @@ TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
         qtzgraph::GraphData d = g.data();
         const QString at361 = qtzgraph::CursorReadout(d, 361);
         const QString at0 = qtzgraph::CursorReadout(d, 0);
+        // Methane in the unit the option names (its %LEL range is its first,
+        // its vol% range its second); benzene in its first range's ppm.
+        EXPECT_EQ(g.data().series(kMethaneSlot).unit, ir == TPV::kRangeLel ? "%LEL" : "vol%");
+        EXPECT_EQ(g.data().series(kBenzeneSlot).unit, "ppm");
         if (ir == TPV::kRangeLel) {
-            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 150\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
-        } else {
             EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 30\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
             EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 3\r\n"))) << at0.toStdString();
+        } else {
+            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
         }
+        EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
         EXPECT_TRUE(at0.contains(QStringLiteral("Temp. : 21.5\r\n"))) << at0.toStdString();
     }
 }
@@ -95,6 +100,11 @@ TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInTheSecondRa
     EXPECT_TRUE(g.SampleVisible(kMethaneSlot));
     EXPECT_TRUE(g.SampleVisible(kTemperatureSlot));
     EXPECT_EQ(g.ValueName(kBenzeneSlot), "C6H6");
-    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 150);
+    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 0.15f); // 150 ppb in its first range's ppm
+    // The IR frame for methane alone: benzene's mark stays unlit.
+    EXPECT_EQ(w.fraIr->property("Tag").toString(), "True");
+    const QColor face = w.palette().color(QPalette::Button);
+    EXPECT_EQ(w.lblIrCh[size_t(kBenzeneSlot)]->palette().color(QPalette::Window), face);
+    EXPECT_NE(w.lblIrCh[size_t(kMethaneSlot)]->palette().color(QPalette::Window), face);
     modMain::SetTextLanguage(modMain::TextLanguage::System);
 }
