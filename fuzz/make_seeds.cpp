@@ -226,14 +226,18 @@ void sampleImageSeeds()
     writeSeed(QStringLiteral("events"), QByteArray(1, '\2') + image.mid(kAlarmEventArea, kEventBlockSize));
     writeSeed(QStringLiteral("events"), QByteArray(1, '\3') + image.mid(kTroubleEventArea, kEventBlockSize));
 
-    // The value cases: two-unit gases, readings in both ranges, slots without a gas.
+    // The value cases: two-unit gases, readings in both ranges (equal numbers
+    // in two ranges among them), a second range without a unit, slots without a gas.
     const QByteArray values = valuecases::image();
     writeSeed(QStringLiteral("interval"), areaSeed(values, IntervalEncoder::kRingBase, 16 * 1024));
     writeSeed(QStringLiteral("interval_block"), trimmed(values, IntervalEncoder::kRingBase, 8 * 1024));
     writeSeed(QStringLiteral("alarmtrend"),
               QByteArray(2, '\0') + values.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 256));
-    writeSeed(QStringLiteral("alarm_block"),
-              values.mid(AlarmEncoder::kRingBase, AlarmEncoder::kSamplesAt + 64));
+    for (const int block :
+         {valuecases::kAlarmBlock, valuecases::kRangeAlarmIrBlock, valuecases::kRangeAlarmMethaneBlock})
+        writeSeed(QStringLiteral("alarm_block"),
+                  values.mid(AlarmEncoder::kRingBase + block * AlarmEncoder::kBlockSize,
+                             AlarmEncoder::kSamplesAt + 64));
 }
 
 void replySeeds(const QStringList &commands)

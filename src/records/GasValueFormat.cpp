@@ -14,8 +14,7 @@ bool knownUnit(const QString &u)
 
 bool NamesUnit(const QString &unitLo)
 {
-    const QString u = unitLo.trimmed();
-    return !u.isEmpty() && u != QLatin1String("-10000");
+    return modGasCommon::NamesUnit(unitLo);
 }
 
 bool TwoUnits(const QString &unit, const QString &unitLo)
@@ -112,27 +111,47 @@ bool SameReading(const Channel &c, Reading a, Reading b)
     return isNoReading(a.value) || !c.twoUnits() || a.secondRange == b.secondRange;
 }
 
+namespace {
+// The ppm one unit stands for, in double precision: no factor is rounded to
+// a single on the way, so a first-range reading and its equal in the second
+// range are one quantity.
+std::optional<double> ppmPerUnit(const QString &unit, float lel100)
+{
+    if (unit == QLatin1String("vol%") || unit == QLatin1String("%"))
+        return 10000.0;
+    if (unit == QLatin1String("ppm"))
+        return 1.0;
+    if (unit == QLatin1String("ppb"))
+        return 0.001;
+    if (unit == QLatin1String("%LEL") && lel100 > 0)
+        return double(lel100) / 100.0;
+    return std::nullopt;
+}
+} // namespace
+
 ReadingOrder::ReadingOrder(const Channel &c) : m_twoUnits(c.twoUnits())
 {
     if (!m_twoUnits)
         return;
     // Every pair of units that converts does so by a factor: take it once.
-    constexpr float kProbe = 10000.0f;
-    const auto probe = InUnit(kProbe, c.unit, c.lel100, c.unitLo);
-    m_converts = probe && *probe > 0;
-    if (m_converts)
-        m_firstToSecond = *probe / double(kProbe);
+    const auto first = ppmPerUnit(c.unit, c.lel100);
+    const auto second = ppmPerUnit(c.unitLo, c.lel100);
+    m_converts = first && second;
+    if (m_converts) {
+        m_firstScale = *first;
+        m_secondScale = *second;
+    }
 }
 
 ReadingOrder::Key ReadingOrder::keyOf(Reading r) const
 {
     if (isNoReading(r.value))
         return {0, double(r.value)};
-    if (!m_twoUnits || r.secondRange)
-        return {!m_twoUnits || m_converts ? 1 : 2, double(r.value)};
+    if (!m_twoUnits)
+        return {1, double(r.value)};
     if (m_converts)
-        return {1, double(r.value) * m_firstToSecond};
-    return {1, double(r.value)};
+        return {1, double(r.value) * (r.secondRange ? m_secondScale : m_firstScale)};
+    return {r.secondRange ? 2 : 1, double(r.value)};
 }
 
 bool ReadingOrder::less(Reading a, Reading b) const

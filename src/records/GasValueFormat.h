@@ -110,9 +110,9 @@ struct Reading {
 // one unit the range does not matter (5 ppm is 5 ppm in either range).
 bool SameReading(const Channel &c, Reading a, Reading b);
 
-// The order of readings of one channel: compared as one quantity, the
-// second range's unit, each reading converted exactly from the unit it was
-// logged in. No data and the other value codes rank below every reading, by
+// The order of readings of one channel: compared as one quantity (the order
+// of the second range's unit), each reading converted exactly from the unit
+// it was logged in. No data and the other value codes rank below every reading, by
 // their numbers. Two units that do not convert (%LEL without a real 100 %LEL
 // concentration) are ordered by range, the second above the first, then by
 // number. Built once per channel, so that a long walk costs no unit lookup.
@@ -131,7 +131,9 @@ private:
     Key keyOf(Reading r) const;
     bool m_twoUnits = false;
     bool m_converts = false;
-    double m_firstToSecond = 1; // first range's unit into the second's
+    // The ppm a unit of each range stands for: readings are compared as ppm,
+    // the same order as in the second range's unit, with no division on the way.
+    double m_firstScale = 1, m_secondScale = 1;
 };
 
 // a is a higher reading than b (one comparison; walks build a ReadingOrder).

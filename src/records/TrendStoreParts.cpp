@@ -185,11 +185,12 @@ QString rawNumber(float v)
     return QString::number(double(v), 'g', 7);
 }
 
-QString rawSampleLine(OaDate time, const float *values)
+QString rawSampleLine(OaDate time, const float *values, qint16 rangeFlags)
 {
     QStringList f;
     for (int g = 0; g < 8; ++g)
         f << rawNumber(values[g]);
+    f << QString::number(quint16(rangeFlags));
     return rawLine(time, f);
 }
 

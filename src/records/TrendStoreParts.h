@@ -57,8 +57,10 @@ bool writeRawData(const QString &names, const QStringList &lines, QString *error
 // One raw-data line: the time and the texts, joined by ",".
 QString rawLine(OaDate time, const QStringList &fields);
 QString rawNumber(float v);
-// The raw-data line of a sample: its time and its eight values.
-QString rawSampleLine(OaDate time, const float *values);
+// The raw-data line of a sample: its time, its eight values and its range
+// flag word (bit g: value g lies in its second range), so that a value is
+// never read without the range, and so the unit, it was logged in.
+QString rawSampleLine(OaDate time, const float *values, qint16 rangeFlags);
 
 } // namespace TrendStore
 

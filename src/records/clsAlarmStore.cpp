@@ -125,7 +125,8 @@ bool clsAlarm::ReLoad(LogDatabase &db, QString *error)
         QStringList lines;
         for (qint64 i = 0; i < m_dataCount; ++i)
             lines << TrendStore::rawSampleLine(m_samples[size_t(i)].DateTimes,
-                                               m_samples[size_t(i)].Values.data());
+                                               m_samples[size_t(i)].Values.data(),
+                                               m_samples[size_t(i)].LoFlag);
         QString csvWhy;
         if (!TrendStore::writeRawData(m_head.Names, lines, &csvWhy))
             CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));

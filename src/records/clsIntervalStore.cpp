@@ -3,6 +3,7 @@
 #include "records/clsInterval.h"
 
 #include "model/clsInstrument.h"
+#include "records/GasValueFormat.h"
 #include "records/LogHead.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendViewFlags.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -119,6 +121,11 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
                 // Whole records only: a cut last record holds no sample.
                 const qint64 n = file.count();
                 m_samples.reserve(size_t(n));
+                // Readings are compared channel by channel with their ranges:
+                // 5 %LEL then 5.0 vol% is a change a condensed reading keeps.
+                std::array<GasValueFormat::Channel, 8> channel;
+                for (int g = 0; g < 8; ++g)
+                    channel[size_t(g)] = GasValueFormat::channelOf(*this, g);
                 TrendSample previous;
                 bool previousStored = false;
                 for (qint64 j = 0; j < n; ++j) {
@@ -138,7 +145,10 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
                     for (int g = 0; g < 8; ++g) {
                         const float v = rec.values[size_t(g)];
                         s.Values[size_t(g)] = v;
-                        if (j > 0 && v != previous.Values[size_t(g)]) {
+                        if (condensed && j > 0 &&
+                            !GasValueFormat::SameReading(
+                                channel[size_t(g)], {v, bool((rec.flags >> g) & 1)},
+                                {previous.Values[size_t(g)], bool((previous.LoFlag >> g) & 1)})) {
                             changed = true;
                             step = j != n - 1;
                         }
@@ -190,7 +200,7 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
     if (TrendViewFlags::ExportRawData && !m_head.Names.isEmpty()) {
         QStringList lines;
         for (const TrendSample &s : m_samples)
-            lines << TrendStore::rawSampleLine(s.DateTimes, s.Values.data());
+            lines << TrendStore::rawSampleLine(s.DateTimes, s.Values.data(), s.LoFlag);
         for (qsizetype i = 0; i < loadedEventTimes.size(); ++i) {
             const TrendEvent &e = m_events[size_t(i)];
             QStringList f;

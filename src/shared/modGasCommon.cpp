@@ -190,6 +190,18 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
     }
 }
 
+bool NamesUnit(const QString &unitLo)
+{
+    // Asked for every sample of a long trend: a view, no trimmed copy.
+    const QStringView u = QStringView(unitLo).trimmed();
+    return !u.isEmpty() && u != QLatin1String("-10000");
+}
+
+const QString &RangeUnit(bool secondRange, const QString &unit, const QString &unitLo)
+{
+    return secondRange && NamesUnit(unitLo) ? unitLo : unit;
+}
+
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut)
@@ -216,7 +228,7 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
     }
     const int chosenDecimals = lowRange ? decimalsLo : decimals;
     const float chosenOver = lowRange ? overLimitLo : overLimit;
-    const QString &chosenUnit = lowRange ? unitLo : unit;
+    const QString &chosenUnit = RangeUnit(lowRange, unit, unitLo);
     const QString text = modMain::FormatFixed(value, displayDecimals(chosenDecimals));
     if (overLimit == kNoValue) {
         unitOut.clear();

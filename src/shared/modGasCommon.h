@@ -41,11 +41,20 @@ float RoundToResolution(float value, float resolution);
 // a number, or an LEL of 0 or less, comes back unchanged.
 QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel100, bool withUnit);
 
+// A second range's unit text that names a unit of its own: not blank (the
+// unit codes without a name) and not the text a Null column reloads as
+// ("-10000").
+bool NamesUnit(const QString &unitLo);
+// The unit of a reading logged in the first or the second range: the second
+// range's where it names one, else the first's (a gas of one unit read in
+// two ranges), so no reading is shown with a blank or "-10000" for a unit.
+const QString &RangeUnit(bool secondRange, const QString &unit, const QString &unitLo);
+
 // The text of a logged value: "*****" / "-----" for the no-value marks,
 // "-OVER" below minus the full scale, "OVER" ("over" in the low range) above
-// the chosen range's over limit, else the number with the range's decimals.
-// When `unitOut` is not empty on entry the unit is handed back in it instead
-// of being appended; it is emptied whenever no number is shown.
+// the chosen range's over limit, else the number with the range's decimals
+// and the range's unit (RangeUnit). When `unitOut` is not empty on entry the unit is handed back in it
+// instead of being appended; it is emptied whenever no number is shown.
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut);

@@ -433,7 +433,8 @@ TEST(AlarmReload, RawDataAndNoDatabase)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 721);
-    EXPECT_EQ(lines[0], QByteArray("2022/09/01 08:00:00,20.9,400,-10000,-10000,-10000,-10000,-20,-10000\r"));
+    EXPECT_EQ(lines[0],
+              QByteArray("2022/09/01 08:00:00,20.9,400,-10000,-10000,-10000,-10000,-20,-10000,0\r"));
 }
 
 TEST(AlarmParse, ChannelsWithAGapAreReadByChannel)

@@ -223,6 +223,6 @@ TEST(IntervalReload, CondensingAndTheRawDataFile)
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 6 + 0 + 1); // six samples, no events, the tail after the last CR LF
     EXPECT_EQ(lines[0],
-              QByteArray("2021/04/03 13:06:07,1.1,-10000,-10000,-10000,-10000,-10000,-10000,-10000\r"));
+              QByteArray("2021/04/03 13:06:07,1.1,-10000,-10000,-10000,-10000,-10000,-10000,-10000,0\r"));
     EXPECT_EQ(lines[3].split(',')[1], QByteArray("2"));
 }

@@ -21,27 +21,31 @@ namespace valuecases {
 
 inline constexpr int kIntervalKind = 1, kAlarmKind = 2;
 
-// Writes the image beside the database and stores its two trends.
+// Writes the image beside the database and stores its trends.
 inline bool store()
 {
     return storeimage::storeImage(
         QFileInfo(AppGlobals::DatabasePath).dir().filePath(QStringLiteral("VALUES.DAT")), image());
 }
 
-// The Log_head sequence number and model of the stored trend of a kind.
+// The Log_head sequence number and model of a stored trend: of a kind and
+// log number, by default the first interval or alarm trend of the image.
 struct StoredLog {
     qint64 seqNo = 0;
     QString model;
 };
-inline StoredLog stored(int types)
+inline StoredLog stored(int types, int logNo = 0)
 {
+    if (logNo == 0)
+        logNo = types == kAlarmKind ? kAlarmLogNo : kIntervalLogNo;
     LogDatabase db;
     StoredLog s;
     if (!db.open(AppGlobals::DatabasePath))
         return s;
     QVariant seq, model;
-    const QString sql = QStringLiteral("SELECT MAX(SeqNo) FROM Log_head WHERE Types = ? AND SerialNo = ?");
-    if (db.scalar(sql, {types, QStringLiteral("SN-VALUES")}, seq)) {
+    const QString sql =
+        QStringLiteral("SELECT MAX(SeqNo) FROM Log_head WHERE Types = ? AND SerialNo = ? AND LogNo = ?");
+    if (db.scalar(sql, {types, QStringLiteral("SN-VALUES"), logNo}, seq)) {
         s.seqNo = seq.toLongLong();
         db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE SeqNo = ?"), {s.seqNo}, model);
         s.model = model.toString();
@@ -51,9 +55,9 @@ inline StoredLog stored(int types)
 }
 
 template <class Log>
-std::shared_ptr<Log> reload(int types)
+std::shared_ptr<Log> reload(int types, int logNo = 0)
 {
-    const StoredLog s = stored(types);
+    const StoredLog s = stored(types, logNo);
     auto log = std::make_shared<Log>();
     log->setSeqNo(s.seqNo);
     log->setModelName(s.model);
@@ -68,6 +72,15 @@ inline std::shared_ptr<clsInterval> reloadInterval()
 inline std::shared_ptr<clsAlarm> reloadAlarm()
 {
     return reload<clsAlarm>(kAlarmKind);
+}
+// The trends of equal numbers in two ranges.
+inline std::shared_ptr<clsInterval> reloadRangeInterval()
+{
+    return reload<clsInterval>(kIntervalKind, kRangeIntervalLogNo);
+}
+inline std::shared_ptr<clsAlarm> reloadRangeAlarm(int logNo)
+{
+    return reload<clsAlarm>(kAlarmKind, logNo);
 }
 
 } // namespace valuecases
