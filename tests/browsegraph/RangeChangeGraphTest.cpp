@@ -11,11 +11,24 @@
 #include "records/TrendViewFlags.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
+#include "ui/graph/GraphData.h"
+#include "ui/graph/GraphScale.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowseGraph.h"
 #include "ui/panels/browse/BrowseGraphPlot.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/ViewState.h"
 
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace valuecases;
@@ -41,6 +54,18 @@ protected:
     }
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;
+};
+
+class Host : public BrowsePanelHost {
+public:
+    ViewState &State() override { return state; }
+    void LayoutBrowse() override
+    {
+        if (panel)
+            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
+    }
+    ViewState state;
+    BrowsePanel *panel = nullptr;
 };
 
 // The graph's point of a sample time; -1 when not drawn.
@@ -157,4 +182,70 @@ TEST_F(RangeChangeGraph, AlarmTrendsOpenInVolWhenTheReadingAfterTheAlarmLiesAbov
             EXPECT_FLOAT_EQ(lel.y[kCoSlot][i], pt.co);
         }
     }
+}
+
+TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
+{
+    // The browse panel on the interval trend: both channels under the IR
+    // frame, CO not; each option's unit on the axes of both and in the
+    // cursor's readout at the 5.0 vol% methane reading (sample 10, the IR
+    // channel at 2.0 vol% there). With MORVEX_SHOTS set the panel is saved.
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    const auto colours = modSettings::GraphColors;
+    // The main window's default series colours (red in the low byte).
+    modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00F7F7, 0x808080, 0};
+    Host host;
+    BrowsePanel panel(host, nullptr);
+    host.panel = &panel;
+    panel.ApplyLanguageTexts();
+    panel.resize(1000, 620);
+    panel.show();
+    host.state.SelectedLog.Types = kIntervalKind;
+    host.state.SelectedLog.Interval = reload(false);
+    ASSERT_TRUE(host.state.SelectedLog.Interval);
+    panel.optBrowse[1]->setChecked(true);
+    panel.Graph->DrawTrendGraph(false, false);
+    host.LayoutBrowse();
+    uclQtzGraph &g = *panel.qtzGraph;
+    EXPECT_TRUE(panel.optIr[0]->isChecked());
+    EXPECT_EQ(panel.fraIr->property("Tag").toString(), "True");
+    const QColor face = QPalette().color(QPalette::Button);
+    EXPECT_NE(panel.lblIrCh[kMethaneSlot]->palette().color(QPalette::Window), face);
+    EXPECT_NE(panel.lblIrCh[kIrSlot]->palette().color(QPalette::Window), face);
+    EXPECT_EQ(panel.lblIrCh[kCoSlot]->palette().color(QPalette::Window), face);
+    const int at10 = 2; // kept samples 0, 9, 10, ...
+    ASSERT_EQ(g.data().valueX(at10), host.state.SelectedLog.Interval->DateTimes(kMethaneVol));
+    const struct {
+        int option;
+        const char *unit;
+        const char *methane, *ir;
+    } cases[] = {{0, "%LEL", "CH4 : 100\r\n", "CH4 : 40\r\n"},
+                 {1, "vol%", "CH4 : 5.00\r\n", "CH4 : 2.00\r\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        if (!panel.optIr[size_t(c.option)]->isChecked())
+            panel.optIr[size_t(c.option)]->click();
+        EXPECT_EQ(g.data().series(kMethaneSlot).unit, c.unit);
+        EXPECT_EQ(g.data().series(kIrSlot).unit, c.unit);
+        EXPECT_EQ(g.data().series(kCoSlot).unit, "ppm");
+        qtzgraph::GraphData d = g.data();
+        const QString readout = qtzgraph::CursorReadout(d, at10);
+        EXPECT_TRUE(readout.contains(QLatin1String(c.methane))) << readout.toStdString();
+        EXPECT_TRUE(readout.contains(QLatin1String(c.ir))) << readout.toStdString();
+        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25\r\n"))) << readout.toStdString();
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            panel.grab().save(QDir(shots).filePath(QStringLiteral("range-change-%1.png").arg(c.option)));
+    }
+
+    // The alarm trend whose methane reads 120 %LEL after the alarm opens in vol%.
+    host.state.SelectedLog.Types = kAlarmKind;
+    host.state.SelectedLog.Alarm = reloadRangeAlarm(kRangeAlarmMethaneLogNo);
+    ASSERT_TRUE(host.state.SelectedLog.Alarm);
+    panel.Graph->DrawTrendGraph(false, false);
+    EXPECT_EQ(host.state.GraphIrUnit, kVol);
+    EXPECT_TRUE(panel.optIr[1]->isChecked());
+    EXPECT_FLOAT_EQ(g.data().valueY(kMethaneSlot, 361), 6);
+    modSettings::GraphColors = colours;
+    modMain::SetTextLanguage(modMain::TextLanguage::System);
 }
