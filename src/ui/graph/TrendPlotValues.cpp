@@ -71,8 +71,9 @@ int DualRangeDecimals(const Slot &slot, bool secondRange)
 SlotClass Slot::kind() const
 {
     // A blank or Null second-range unit names no unit: one unit, whatever
-    // range a sample was logged in.
-    if (GasValueFormat::TwoUnits(unit, unitLo))
+    // range a sample was logged in. (Equal texts are one unit at once; the
+    // plot asks this for every point.)
+    if (unitLo != unit && GasValueFormat::TwoUnits(unit, unitLo))
         return SlotClass::DualRange;
     if (lel100 > 0)
         return SlotClass::Cat;
@@ -105,7 +106,8 @@ bool ShowsSecondRange(const Slot &slot, qint16 unitIr)
     const bool wantedSecond = lel ? isLelUnit(slot.unitLo) : isVolUnit(slot.unitLo);
     if (wantedSecond != wantedFirst)
         return wantedSecond;
-    // Neither range in the option's unit: the one the other option does not show.
+    // Neither range in the option's unit (or both, "vol%" and "%"): the one
+    // the other option does not show.
     return lel ? !isVolUnit(slot.unitLo) : !isLelUnit(slot.unitLo);
 }
 
@@ -125,19 +127,19 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
         return s;
     }
     switch (slot.kind()) {
-    case SlotClass::DualRange:
+    case SlotClass::DualRange: {
         s.eightArguments = false;
         s.lowFormat.clear();
         s.lowFullScale = 0;
-        if (ShowsSecondRange(slot, unitIr)) {
+        const bool second = ShowsSecondRange(slot, unitIr);
+        if (second) {
             s.unit = slot.unitLo;
             s.fullScale = slot.fullScaleLo;
             s.resolution = slot.resolutionLo;
-            s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, true));
-        } else {
-            s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, false));
         }
+        s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, second));
         break;
+    }
     case SlotClass::Cat:
         if (unitCat == kRangeLel) {
             s.unit = QStringLiteral("%LEL");
