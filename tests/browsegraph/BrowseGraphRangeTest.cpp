@@ -8,6 +8,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LocaleScope.h"
+#include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowseGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,25 @@ TEST_P(GraphRanges, AlarmTrendOpensInPpmWithItsAlarmMarkOnTheEventsBox)
     const QString lang =
         GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
     saveShot(*panel, QStringLiteral("alarm-%1.png").arg(lang));
+}
+
+TEST_P(GraphRanges, IrFrameOnlyForAChannelTheOptionsGovern)
+{
+    // Channel 1 becomes benzene in ppm and ppb: two units, neither of them
+    // %LEL or vol%, so no IR option can name one; it draws in its first
+    // range's ppm and the IR frame is not offered.
+    auto log = trend();
+    Gas benzene = gas("C6H6", 50, 1, "ppm");
+    benzene.unitLo = QStringLiteral("ppb");
+    benzene.fullLo = 1000;
+    setGas(*log, 1, benzene);
+    host.state.SelectedLog.Interval = log;
+    panel->Graph->DrawTrendGraph(false, false);
+    EXPECT_EQ(panel->fraIr->property("Tag").toString(), "False");
+    EXPECT_FALSE(panel->fraIr->isVisible());
+    EXPECT_EQ(panel->lblIrCh[1]->palette().color(QPalette::Window), QPalette().color(QPalette::Button));
+    EXPECT_EQ(panel->qtzGraph->data().series(1).unit, "ppm");
+    EXPECT_EQ(panel->fraUnit->property("Tag").toString(), "True"); // CH4 is still combustible
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GraphRanges,

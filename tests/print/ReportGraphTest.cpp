@@ -1,7 +1,8 @@
 // The printed trend graph's contents: the condensed walk of an interval trend
 // (first and last samples kept, the sample before each change kept, capped at
-// the graph's points while the marks cover the whole log), range changes, the
-// alarm trend plotted whole, and the graph's frame on the page.
+// the graph's points while the marks cover the whole log), range changes, value
+// codes never plotted, the alarm trend plotted whole, and the graph's frame on
+// the page.
 
 #include "RecordingSurface.h"
 
@@ -158,6 +159,50 @@ TEST(ReportGraph, AlarmTrendIsPlottedWholeAndTheFrameFollowsTheHeader)
     EXPECT_FLOAT_EQ(g.SetDrawTop(), 2600);
     EXPECT_FLOAT_EQ(g.SetDrawWidth(), 14250);
     EXPECT_FLOAT_EQ(g.SetDrawHeight(), 8100); // ends at 10700, 300 above the bottom
+}
+
+TEST(ReportGraph, ValueCodesPlotAsNoDataOnEveryPath)
+{
+    // Slot 0 a combustible gas that a range change names as the range gas
+    // (its plot value converted from the stored value once more), slot 1 an
+    // ordinary gas; value codes between readings, in an interval trend and
+    // in an alarm trend, in every CAT unit.
+    const std::vector<float> cat{10000, -10000, 20000, -10254, 30000};
+    const std::vector<float> plain{5, -12000, 6, -12000, 7};
+    auto interval = std::make_shared<clsInterval>();
+    auto alarm = std::make_shared<clsAlarm>();
+    alarm->setDataCount(qint64(cat.size()));
+    gasSlot(*interval, 0, QStringLiteral("CH4"), 50000, QStringLiteral("ppm"), 50000);
+    gasSlot(*interval, 1, QStringLiteral("CO"), 500, QStringLiteral("ppm"));
+    for (int g : {0, 1})
+        for (int kind : {0, 1, 2, 3, 4, 10, 18, 19, 21, 22})
+            alarm->setGasListInfo(g, kind, interval->GasListInfo(g, kind));
+    interval->AddEvents(0, at(0), -10133, at(0), QString());
+    for (size_t i = 0; i < cat.size(); ++i) {
+        interval->AddValue(0, at(int(i)), cat[i]);
+        interval->AddValue(1, at(int(i)), plain[i]);
+        alarm->setDateTimes(qint64(i), at(int(i)));
+        alarm->setValue(0, qint64(i), cat[i]);
+        alarm->setValue(1, qint64(i), plain[i]);
+    }
+    for (const int type : {1, 2})
+        for (const qint16 unitCat : {-10131, -10132, -10133}) {
+            SCOPED_TRACE(::testing::Message() << "kind " << type << ", CAT unit " << unitCat);
+            ReportRequest r = graphRequest(interval);
+            r.DataType = type;
+            r.AlarmData = alarm;
+            r.UnitCAT = unitCat;
+            frmPrint report(r);
+            report.LoadPrintGraph(true, true);
+            const qtzgraph::GraphData &d = report.qtzPrint().data();
+            ASSERT_EQ(d.SampleCount(), int(cat.size()));
+            for (int p : {1, 3}) {
+                EXPECT_FLOAT_EQ(d.valueY(0, p), -0.01f) << p;
+                EXPECT_FLOAT_EQ(d.valueY(1, p), -0.01f) << p;
+            }
+            EXPECT_GT(d.valueY(0, 2), 0);
+            EXPECT_FLOAT_EQ(d.valueY(1, 2), 6);
+        }
 }
 
 } // namespace

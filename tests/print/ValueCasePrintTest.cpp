@@ -162,20 +162,19 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
         EXPECT_FALSE(d.SampleVisible(0)); // no gas: not drawn
         EXPECT_TRUE(d.SampleVisible(kTemperatureSlot));
         EXPECT_EQ(valuesOf(d, kTemperatureSlot), (std::set<float>{21.5f}));
+        // The option captioned %LEL shows methane's %LEL range (its first),
+        // the one captioned vol% its vol% range; benzene, whose ranges are
+        // neither, keeps its first range's ppm (150 ppb is 0.15 ppm).
         if (ir == kLel) {
-            // The second ranges: methane in vol%, benzene in ppb. 3 %LEL is 0.15 vol%.
+            EXPECT_EQ(d.series(kMethaneSlot).unit, "%LEL");
+            EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{3, 95, 5, 12, 30}));
+        } else {
             EXPECT_EQ(d.series(kMethaneSlot).unit, "vol%");
             EXPECT_EQ(d.series(kMethaneSlot).valueFormat, "#0.00");
             EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{0.15f, 4.75f, 0.25f, 0.6f, 1.5f}));
-            EXPECT_EQ(d.series(kBenzeneSlot).unit, "ppb");
-            EXPECT_EQ(valuesOf(d, kBenzeneSlot), (std::set<float>{500, 150, 1000}));
-        } else {
-            // The first ranges: methane in %LEL, benzene in ppm (150 ppb is 0.15 ppm).
-            EXPECT_EQ(d.series(kMethaneSlot).unit, "%LEL");
-            EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{3, 95, 5, 12, 30}));
-            EXPECT_EQ(d.series(kBenzeneSlot).unit, "ppm");
-            EXPECT_EQ(valuesOf(d, kBenzeneSlot), (std::set<float>{0.5f, 0.15f, 2.5f}));
         }
+        EXPECT_EQ(d.series(kBenzeneSlot).unit, "ppm");
+        EXPECT_EQ(valuesOf(d, kBenzeneSlot), (std::set<float>{0.5f, 0.15f, 2.5f}));
         // The alarm of the methane channel is marked on the page.
         ASSERT_EQ(d.EventCount(kMethaneSlot), 1);
         EXPECT_EQ(d.EventFlag(kMethaneSlot, 0), "ALARM");
@@ -183,7 +182,7 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
     }
     const QStringList pages = printPdf(request(kIntervalKind, true, kLel), QStringLiteral("interval-graph"));
     ASSERT_EQ(pages.size(), 1);
-    for (const char *text : {"CH4", "C6H6", "Temp.", "vol%", "ppb", "ALARM"})
+    for (const char *text : {"CH4", "C6H6", "Temp.", "%LEL", "ppm", "ALARM"})
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
 }
 
@@ -203,18 +202,19 @@ TEST_P(ValueCasePrint, AlarmGraphDrawsNoSlotWithoutAGasAndNoMarker)
         EXPECT_FALSE(d.SampleVisible(slot));
         EXPECT_EQ(valuesOf(d, slot), (std::set<float>{qtzgraph::kNoData}));
     }
-    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 0), 0.15f);
-    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 360), 4.75f);
-    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 361), 1.5f);
-    EXPECT_FLOAT_EQ(d.valueY(kBenzeneSlot, 0), 500);
-    EXPECT_FLOAT_EQ(d.valueY(kBenzeneSlot, 361), 150); // never through the "not used" concentration
+    // Methane in %LEL as the option names it; benzene in its first range's ppm.
+    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 0), 3);
+    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 360), 95);
+    EXPECT_FLOAT_EQ(d.valueY(kMethaneSlot, 361), 30); // logged as 1.5 vol%
+    EXPECT_FLOAT_EQ(d.valueY(kBenzeneSlot, 0), 0.5f);
+    EXPECT_FLOAT_EQ(d.valueY(kBenzeneSlot, 361), 0.15f); // never through the "not used" concentration
     EXPECT_FLOAT_EQ(d.valueY(kTemperatureSlot, 0), 21.5f);
     // The page carries no "Alarm" mark.
     EXPECT_TRUE(d.EventFlag(kControlRow, 360).isEmpty());
 
     const QStringList pages = printPdf(request(kAlarmKind, true, kLel), QStringLiteral("alarm-graph"));
     ASSERT_EQ(pages.size(), 1);
-    for (const char *text : {"CH4", "C6H6", "Temp.", "vol%", "ppb"})
+    for (const char *text : {"CH4", "C6H6", "Temp.", "%LEL", "ppm"})
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(pages[0].contains(QStringLiteral("-10000")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Alarm\n")));

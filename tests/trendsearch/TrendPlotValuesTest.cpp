@@ -134,36 +134,203 @@ TEST(TrendPlotValues, SeriesOfEachSlotClass)
     EXPECT_EQ(s.lowFormat, "#0.00"); // the temperature's low format follows its second decimals
 }
 
-TEST(TrendPlotValues, AlarmTrendOpensInVolWhenTheSampleAfterTheAlarmReadsAboveTheFirstRange)
+TEST(TrendPlotValues, AlarmTrendOpensInVolWhenTheSampleAfterTheAlarmLiesAboveTheLelRange)
 {
+    // The reading one interval after the alarm, taken into %LEL, against the
+    // full scale of the channel's %LEL range, whichever range that is.
     using namespace browsetest;
-    clsAlarm log;
-    Gas ir;
-    ir.name = QStringLiteral("IR");
-    ir.full = 5;
-    ir.decimals = 2;
-    ir.unit = QStringLiteral("vol%");
-    ir.fullLo = 100;
-    ir.unitLo = QStringLiteral("%LEL");
-    ir.ratio = 44000;
-    setGas(log, 0, gas("O2", 25, 1, "vol%"));
-    setGas(log, 1, ir);
-    log.setDataCount(720);
+    Gas volFirst;
+    volFirst.name = QStringLiteral("IR");
+    volFirst.full = 5;
+    volFirst.decimals = 2;
+    volFirst.unit = QStringLiteral("vol%");
+    volFirst.fullLo = 100;
+    volFirst.unitLo = QStringLiteral("%LEL");
+    volFirst.ratio = 44000;
+    Gas lelFirst;
+    lelFirst.name = QStringLiteral("CH4");
+    lelFirst.full = 100;
+    lelFirst.unit = QStringLiteral("%LEL");
+    lelFirst.fullLo = 100;
+    lelFirst.decimalsLo = 1;
+    lelFirst.unitLo = QStringLiteral("vol%");
+    lelFirst.ratio = 50000;
+    Gas noRatio = lelFirst;
+    noRatio.ratio = 0;
+    Gas benzene = gas("C6H6", 50, 1, "ppm");
+    benzene.fullLo = 1000;
+    benzene.unitLo = QStringLiteral("ppb");
     const struct {
-        float v361;
+        const char *what;
+        Gas g;
+        float v361; // logged in the first range
         bool enabled;
         qint16 expected;
     } cases[] = {
-        // First-range readings (vol%), judged in the second range's unit: 6.8 and 4.5 %LEL.
-        {0.3f, true, -10133},
-        {0.2f, true, -10131},
-        {-10000, true, -10131},
-        {0.3f, false, -10131},
+        {"0.3 vol% is 6.8 %LEL", volFirst, 0.3f, true, -10131},
+        {"4.0 vol% is 90.9 %LEL", volFirst, 4.0f, true, -10131},
+        {"4.5 vol% is 102.3 %LEL", volFirst, 4.5f, true, -10133},
+        {"95 %LEL", lelFirst, 95, true, -10131},
+        {"100 %LEL is not above", lelFirst, 100, true, -10131},
+        {"120 %LEL", lelFirst, 120, true, -10133},
+        {"no data", lelFirst, -10000, true, -10131},
+        {"switched off", lelFirst, 120, false, -10131},
+        {"no 100 %LEL concentration", noRatio, 120, true, -10131},
+        {"no %LEL range", benzene, 150, true, -10131},
     };
     for (const auto &c : cases) {
+        clsAlarm log;
+        setGas(log, 0, gas("O2", 25, 1, "vol%"));
+        setGas(log, 1, c.g);
         log.setGasListInfo(1, 10, c.enabled);
+        log.setDataCount(720);
+        log.setValue(0, 361, 30); // the oxygen above its range: no dual-range gas
         log.setValue(1, 361, c.v361);
-        log.setValue(1, 360, 99); // the alarm moment itself is not the one judged
-        EXPECT_EQ(TPV::AlarmIrRange(log, -10131), c.expected) << c.v361 << " " << c.enabled;
+        log.setValue(1, 360, 999); // the alarm moment itself is not the one judged
+        EXPECT_EQ(TPV::AlarmIrRange(log, -10131), c.expected) << c.what;
     }
+}
+
+TEST(TrendPlotValues, RangeOptionsShowTheUnitTheyName)
+{
+    // The value cases' methane (%LEL first, vol% second) and the same gas the
+    // other way round: the option captioned %LEL shows %LEL and the one
+    // captioned vol% shows vol%, and a reading of either range reads in it.
+    TPV::Slot lelFirst = dual();
+    lelFirst.unit = QStringLiteral("%LEL");
+    lelFirst.fullScale = 100;
+    lelFirst.resolution = 1;
+    lelFirst.decimals = 0;
+    lelFirst.unitLo = QStringLiteral("vol%");
+    lelFirst.fullScaleLo = 100;
+    lelFirst.resolutionLo = 0.1f;
+    lelFirst.decimalsLo = 1;
+    lelFirst.lel100 = 50000;
+    TPV::Slot volFirst = dual();
+    volFirst.lel100 = 50000;
+    TPV::Slot lelPpm = lelFirst; // no vol% range: vol% shows the range that is not %LEL
+    lelPpm.unitLo = QStringLiteral("ppm");
+    lelPpm.fullScaleLo = 50000;
+    lelPpm.resolutionLo = 1;
+    lelPpm.decimalsLo = 0;
+    const struct {
+        const char *what;
+        TPV::Slot slot;
+        qint16 option;
+        const char *unit;
+        float fullScale;
+        float lelReading, lelPlotted; // 12 %LEL logged in the slot's %LEL range
+    } cases[] = {
+        {"%LEL first, %LEL chosen", lelFirst, -10131, "%LEL", 100, 12, 12},
+        {"%LEL first, vol% chosen", lelFirst, -10133, "vol%", 100, 12, 0.6f},
+        {"vol% first, %LEL chosen", volFirst, -10131, "%LEL", 100, 12, 12},
+        {"vol% first, vol% chosen", volFirst, -10133, "vol%", 5, 12, 0.6f},
+        {"%LEL and ppm, %LEL chosen", lelPpm, -10131, "%LEL", 100, 12, 12},
+        {"%LEL and ppm, vol% chosen", lelPpm, -10133, "ppm", 50000, 12, 6000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(TPV::IrOptionSlot(c.slot));
+        const TPV::Series s = TPV::SeriesOf(c.slot, 1, -10132, c.option, 7);
+        EXPECT_EQ(s.unit, c.unit);
+        EXPECT_FLOAT_EQ(s.fullScale, c.fullScale);
+        const bool lelSecond = c.slot.unitLo == QStringLiteral("%LEL");
+        for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm})
+            EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.lelReading, lelSecond, kind, -10132, c.option),
+                            c.lelPlotted);
+    }
+    // A vol% reading in both orders: 1.5 vol% is 30 %LEL.
+    EXPECT_FLOAT_EQ(TPV::PlotValue(lelFirst, 1.5f, true, TrendKind::Alarm, -10132, -10131), 30);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(lelFirst, 1.5f, true, TrendKind::Alarm, -10132, -10133), 1.5f);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(volFirst, 1.5f, false, TrendKind::Alarm, -10132, -10131), 30);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(volFirst, 1.5f, false, TrendKind::Alarm, -10132, -10133), 1.5f);
+}
+
+TEST(TrendPlotValues, GasesTheRangeOptionsDoNotGovern)
+{
+    // Benzene in ppm and ppb: one fixed unit, its first range's, whichever
+    // option is chosen; a ppb reading converted exactly.
+    TPV::Slot benzene;
+    benzene.name = QStringLiteral("C6H6");
+    benzene.fullScale = 50;
+    benzene.resolution = 0.1f;
+    benzene.decimals = 1;
+    benzene.unit = QStringLiteral("ppm");
+    benzene.fullScaleLo = 1000;
+    benzene.resolutionLo = 1;
+    benzene.unitLo = QStringLiteral("ppb");
+    benzene.lel100 = -10000; // "not used"
+    benzene.hasGas = benzene.enabled = true;
+    // CO whose second range names no unit: blank (unit codes 5 to 15) or
+    // Null; a single-range gas whose readings of either range are ppm.
+    TPV::Slot blank = cat(0);
+    blank.name = QStringLiteral("CO");
+    blank.fullScale = 500;
+    blank.fullScaleLo = 0;
+    blank.lel100 = 0;
+    blank.unitLo = QStringLiteral(" ");
+    TPV::Slot null = blank;
+    null.unitLo = QStringLiteral("-10000");
+    TPV::Slot empty = blank;
+    empty.unitLo.clear();
+
+    EXPECT_EQ(benzene.kind(), TPV::SlotClass::DualRange);
+    EXPECT_FALSE(TPV::IrOptionSlot(benzene));
+    for (const TPV::Slot &co : {blank, null, empty}) {
+        EXPECT_EQ(co.kind(), TPV::SlotClass::Ordinary) << co.unitLo.toStdString();
+        EXPECT_FALSE(TPV::IrOptionSlot(co));
+    }
+    for (const qint16 option : {TPV::kRangeLel, TPV::kRangeVol}) {
+        SCOPED_TRACE(option);
+        EXPECT_FALSE(TPV::ShowsSecondRange(benzene, option));
+        const TPV::Series s = TPV::SeriesOf(benzene, 2, -10132, option, 7);
+        EXPECT_EQ(s.unit, "ppm");
+        EXPECT_FLOAT_EQ(s.fullScale, 50);
+        EXPECT_EQ(s.format, "#0.000"); // 1 ppb steps written whole
+        for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm}) {
+            EXPECT_FLOAT_EQ(TPV::PlotValue(benzene, 150, true, kind, -10132, option), 0.15f);
+            EXPECT_FLOAT_EQ(TPV::PlotValue(benzene, 2.5f, false, kind, -10132, option), 2.5f);
+            for (const TPV::Slot &co : {blank, null, empty})
+                for (const bool second : {false, true})
+                    EXPECT_FLOAT_EQ(TPV::PlotValue(co, 25, second, kind, -10132, option), 25)
+                        << co.unitLo.toStdString() << " " << second;
+        }
+        for (const TPV::Slot &co : {blank, null}) {
+            const TPV::Series s = TPV::SeriesOf(co, 3, -10132, option, 7);
+            EXPECT_EQ(s.unit, "ppm");
+            EXPECT_FLOAT_EQ(s.fullScale, 500);
+        }
+    }
+}
+
+TEST(TrendPlotValues, ValueCodesNeverPlotInAnyRangeOrClass)
+{
+    // The range gas of an interval trend is converted from the stored value
+    // once more; a value code must not reach that conversion either (-10000
+    // ppm would read as a number of %LEL or vol%).
+    TPV::Slot temperature = ordinary();
+    temperature.unit = temperature.unitLo = QStringLiteral("C");
+    const struct {
+        const char *what;
+        TPV::Slot slot;
+        bool rangeGas;
+    } slotCases[] = {
+        {"CAT range gas", cat(50000), true},
+        {"CAT", cat(50000), false},
+        {"dual-range", dual(), false},
+        {"ordinary", ordinary(), false},
+        {"ordinary as the range gas", ordinary(), true},
+        {"temperature", temperature, false},
+    };
+    for (const auto &s : slotCases)
+        for (const float code : {-10000.0f, -10254.0f, -10253.0f, -10002.0f, -12000.0f})
+            for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm})
+                for (const qint16 unitCat : {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol})
+                    for (const qint16 unitIr : {TPV::kRangeLel, TPV::kRangeVol})
+                        for (const bool second : {false, true})
+                            EXPECT_FLOAT_EQ(TPV::PlotValue(s.slot, code, second, kind, unitCat, unitIr,
+                                                           s.rangeGas && kind == TrendKind::Interval),
+                                            qtzgraph::kNoData)
+                                << s.what << " " << code << " " << int(kind) << " " << unitCat << " "
+                                << unitIr;
 }

@@ -3,6 +3,7 @@
 // but draw nothing, every gas stays under its own series, the IR range the
 // trend opens in is not chosen by a gas without a 100 %LEL concentration, and
 // the readout gives each reading as logged.
+#include "graph/RangeChangePoints.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
@@ -16,6 +17,8 @@
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -52,20 +55,23 @@ TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
         qtzgraph::GraphData d = g.data();
         const QString at361 = qtzgraph::CursorReadout(d, 361);
         const QString at0 = qtzgraph::CursorReadout(d, 0);
+        // Methane in the unit the option names (its %LEL range is its first,
+        // its vol% range its second); benzene in its first range's ppm.
+        EXPECT_EQ(g.data().series(kMethaneSlot).unit, ir == TPV::kRangeLel ? "%LEL" : "vol%");
+        EXPECT_EQ(g.data().series(kBenzeneSlot).unit, "ppm");
         if (ir == TPV::kRangeLel) {
-            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 150\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
-        } else {
             EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 30\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
             EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 3\r\n"))) << at0.toStdString();
+        } else {
+            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
         }
+        EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
         EXPECT_TRUE(at0.contains(QStringLiteral("Temp. : 21.5\r\n"))) << at0.toStdString();
     }
 }
 
-TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInTheSecondRanges)
+TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInLel)
 {
     modMain::SetTextLanguage(modMain::TextLanguage::English);
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -95,6 +101,70 @@ TEST(ValueCaseTrendSearch, WindowOffersOnlyTheSlotsWithAGasAndOpensInTheSecondRa
     EXPECT_TRUE(g.SampleVisible(kMethaneSlot));
     EXPECT_TRUE(g.SampleVisible(kTemperatureSlot));
     EXPECT_EQ(g.ValueName(kBenzeneSlot), "C6H6");
-    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 150);
+    EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 0.15f); // 150 ppb in its first range's ppm
+    // The IR frame for methane alone: benzene's mark stays unlit.
+    EXPECT_EQ(w.fraIr->property("Tag").toString(), "True");
+    const QColor face = w.palette().color(QPalette::Button);
+    EXPECT_EQ(w.lblIrCh[size_t(kBenzeneSlot)]->palette().color(QPalette::Window), face);
+    EXPECT_NE(w.lblIrCh[size_t(kMethaneSlot)]->palette().color(QPalette::Window), face);
+    modMain::SetTextLanguage(modMain::TextLanguage::System);
+}
+
+TEST(ValueCaseTrendSearch, AlarmTrendsOfBothChannelOrdersOpenAndReadInTheOptionsUnit)
+{
+    // The trends of equal numbers in two ranges: methane with %LEL first and
+    // an IR methane channel with vol% first. Each opens in vol%, since one
+    // of them reads above its %LEL range one interval after the alarm; each
+    // option then shows its own unit on both channels, and the readout says
+    // what the table says (12 %LEL reads 12 with %LEL chosen).
+    using namespace rangechange;
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    ASSERT_TRUE(store());
+    for (const AlarmCase &c : kAlarmCases) {
+        SCOPED_TRACE(c.what);
+        const StoredLog s = stored(kAlarmKind, c.logNo);
+        TrendSearchRequest request;
+        request.seqNo = s.seqNo;
+        request.modelName = s.model;
+        request.seriesChecked = {true, true, true, true, true, true, true, true};
+        request.tableChosen = false;
+        request.graphChosen = true;
+        TrendSearchKeep keep;
+        frmIntermittence w(keep);
+        w.setModelName(s.model);
+        w.setUnitIR(TPV::kRangeLel);
+        w.Form_Load(request, QSize(1000, 700));
+        uclQtzGraph &g = *w.qtzGraph;
+        ASSERT_EQ(g.SampleCount(), kAlarmSamples);
+        EXPECT_EQ(w.UnitIR(), c.opens);
+        EXPECT_TRUE(w.optIr[1]->isChecked());
+        EXPECT_EQ(w.fraIr->property("Tag").toString(), "True");
+        for (const qint16 ir : {kLel, kVol}) {
+            SCOPED_TRACE(ir);
+            w.optIr_Click(ir == kLel ? 0 : 1);
+            const char *unit = ir == kLel ? "%LEL" : "vol%";
+            EXPECT_EQ(g.data().series(kMethaneSlot).unit, unit);
+            EXPECT_EQ(g.data().series(kIrSlot).unit, unit);
+            EXPECT_EQ(g.data().series(kCoSlot).unit, "ppm");
+            for (const AlarmPoint &pt : c.points) {
+                SCOPED_TRACE(pt.sample);
+                EXPECT_FLOAT_EQ(g.data().valueY(kMethaneSlot, pt.sample),
+                                ir == kLel ? pt.methaneLel : pt.methaneVol);
+                EXPECT_FLOAT_EQ(g.data().valueY(kIrSlot, pt.sample), ir == kLel ? pt.irLel : pt.irVol);
+                EXPECT_FLOAT_EQ(g.data().valueY(kCoSlot, pt.sample), pt.co);
+            }
+            // After the alarm: methane 12 %LEL, the IR channel 20 %LEL, CO 30 ppm.
+            qtzgraph::GraphData d = g.data();
+            const QString at362 = qtzgraph::CursorReadout(d, 362);
+            const QStringList lines = ir == kLel
+                                          ? QStringList{"CH4 : 12\r\n", "CH4 : 20\r\n", "CO : 30\r\n"}
+                                          : QStringList{"CH4 : 0.60\r\n", "CH4 : 1.00\r\n", "CO : 30\r\n"};
+            for (const QString &line : lines)
+                EXPECT_TRUE(at362.contains(line)) << line.toStdString() << " in " << at362.toStdString();
+        }
+    }
     modMain::SetTextLanguage(modMain::TextLanguage::System);
 }

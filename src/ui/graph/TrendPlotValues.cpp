@@ -70,11 +70,45 @@ int DualRangeDecimals(const Slot &slot, bool secondRange)
 
 SlotClass Slot::kind() const
 {
-    if (unitLo != unit)
+    // A blank or Null second-range unit names no unit: one unit, whatever
+    // range a sample was logged in. (Equal texts are one unit at once; the
+    // plot asks this for every point.)
+    if (unitLo != unit && GasValueFormat::TwoUnits(unit, unitLo))
         return SlotClass::DualRange;
     if (lel100 > 0)
         return SlotClass::Cat;
     return SlotClass::Ordinary;
+}
+
+namespace {
+bool isLelUnit(const QString &u)
+{
+    return u == QLatin1String("%LEL");
+}
+bool isVolUnit(const QString &u)
+{
+    return u == QLatin1String("vol%") || u == QLatin1String("%");
+}
+} // namespace
+
+bool IrOptionSlot(const Slot &slot)
+{
+    return slot.kind() == SlotClass::DualRange &&
+           (isLelUnit(slot.unit) || isLelUnit(slot.unitLo) || isVolUnit(slot.unit) || isVolUnit(slot.unitLo));
+}
+
+bool ShowsSecondRange(const Slot &slot, qint16 unitIr)
+{
+    if (!IrOptionSlot(slot))
+        return false;
+    const bool lel = unitIr == kRangeLel;
+    const bool wantedFirst = lel ? isLelUnit(slot.unit) : isVolUnit(slot.unit);
+    const bool wantedSecond = lel ? isLelUnit(slot.unitLo) : isVolUnit(slot.unitLo);
+    if (wantedSecond != wantedFirst)
+        return wantedSecond;
+    // Neither range in the option's unit (or both, "vol%" and "%"): the one
+    // the other option does not show.
+    return lel ? !isVolUnit(slot.unitLo) : !isLelUnit(slot.unitLo);
 }
 
 Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, qint32 colour)
@@ -93,17 +127,19 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
         return s;
     }
     switch (slot.kind()) {
-    case SlotClass::DualRange:
+    case SlotClass::DualRange: {
         s.eightArguments = false;
         s.lowFormat.clear();
         s.lowFullScale = 0;
-        if (unitIr == kRangeLel) {
+        const bool second = ShowsSecondRange(slot, unitIr);
+        if (second) {
             s.unit = slot.unitLo;
             s.fullScale = slot.fullScaleLo;
             s.resolution = slot.resolutionLo;
         }
-        s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, unitIr == kRangeLel));
+        s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, second));
         break;
+    }
     case SlotClass::Cat:
         if (unitCat == kRangeLel) {
             s.unit = QStringLiteral("%LEL");
@@ -155,7 +191,7 @@ float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, q
     case SlotClass::DualRange: {
         // The reading as logged, brought into the shown range's unit without
         // rounding; one that cannot be is not drawn at all.
-        const bool second = unitIr == kRangeLel;
+        const bool second = ShowsSecondRange(slot, unitIr);
         const auto shown = GasValueFormat::InUnit(raw, secondRange ? slot.unitLo : slot.unit, slot.lel100,
                                                   second ? slot.unitLo : slot.unit);
         if (!shown)
@@ -204,15 +240,21 @@ qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr)
 {
     for (int g = 0; g < 6; ++g) {
         const Slot s = slotOf(log, g);
-        // Only a combustible gas has an IR range to open in: a two-unit gas
-        // without a 100 %LEL concentration (benzene in ppm and ppb) opens as
-        // any other.
-        if (!s.enabled || s.kind() != SlotClass::DualRange || !(s.lel100 > 0))
+        // Only a combustible gas with a %LEL range has an IR range to open
+        // in: a two-unit gas without a 100 %LEL concentration (benzene in ppm
+        // and ppb) opens as any other.
+        if (!s.enabled || !IrOptionSlot(s) || !(s.lel100 > 0))
+            continue;
+        const bool lelSecond = isLelUnit(s.unitLo);
+        if (!lelSecond && !isLelUnit(s.unit))
             continue;
         const float v = log.Value(g, kIrJudgeSample);
         const bool second = (log.LoFlag(kIrJudgeSample) >> g) & 1;
-        const auto reading = GasValueFormat::InUnit(v, second ? s.unitLo : s.unit, s.lel100, s.unitLo);
-        if (reading && *reading > double(s.fullScale))
+        // The reading as logged, in %LEL exactly, against the %LEL range's
+        // full scale: above it the %LEL graph would only show its top line.
+        const auto lel =
+            GasValueFormat::InUnit(v, second ? s.unitLo : s.unit, s.lel100, QStringLiteral("%LEL"));
+        if (lel && *lel > double(lelSecond ? s.fullScaleLo : s.fullScale))
             return kRangeVol;
     }
     return unitIr;

@@ -19,7 +19,8 @@ class uclQtzGraph;
 namespace TrendPlotValues {
 
 // Range codes of the graph: the combustible gas in %LEL, ppm or vol%, and a
-// dual-range gas in its second range (%LEL) or, for any other code, its first.
+// dual-range gas in its range whose unit is %LEL, or, for any other code, in
+// its range whose unit is vol% (see ShowsSecondRange).
 inline constexpr qint16 kRangeLel = -10131;
 inline constexpr qint16 kRangePpm = -10132;
 inline constexpr qint16 kRangeVol = -10133;
@@ -30,7 +31,7 @@ inline constexpr int kAlarmSample = 360;
 inline constexpr int kIrJudgeSample = 361;
 
 enum class SlotClass {
-    DualRange, // second-range unit differs from the first: values in %LEL
+    DualRange, // two units of its own: each value in the unit of the range it was logged in
     Cat,       // a real 100 %LEL concentration: values in ppm
     Ordinary,  // the rest, the temperature among them
 };
@@ -51,6 +52,20 @@ struct Slot {
 
     SlotClass kind() const;
 };
+
+// A dual-range slot that the IR range options govern: one of its two ranges
+// is in %LEL or in vol%. Any other dual-range slot (benzene in ppm and ppb)
+// is drawn in one fixed unit, its first range's, whichever option is chosen,
+// and takes no IR channel mark: an option captioned %LEL or vol% cannot name
+// a range of it.
+bool IrOptionSlot(const Slot &slot);
+
+// The range of a dual-range slot that the graph shows with the IR option
+// `unitIr` (-10131 captioned %LEL, any other code captioned vol%): the range
+// whose unit text is the option's unit, whichever of the two that is; where
+// neither range is in the option's unit, the range that is not in the other
+// option's unit. A slot the options do not govern shows its first range.
+bool ShowsSecondRange(const Slot &slot, qint16 unitIr);
 
 // A slot's name names a gas: neither blank nor the name of a slot without gas.
 bool HasGas(const QString &name);
@@ -113,10 +128,11 @@ int DualRangeDecimals(const Slot &slot, bool secondRange);
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
 
-// The IR range an alarm trend opens in: vol% when the first enabled
-// combustible dual-range gas (one with a real 100 %LEL concentration) reads,
-// in its second range's unit, above its first full scale one interval after
-// the alarm, else the range given.
+// The IR range an alarm trend opens in: vol% when an enabled combustible
+// dual-range gas with a %LEL range (and a real 100 %LEL concentration) reads,
+// taken into %LEL, above the full scale of its %LEL range one interval after
+// the alarm, so that its %LEL display would show nothing but its top line;
+// else the range given.
 qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr);
 
 // "Data Browse (name) - kind" and "Sampling Date/Time: first to last".

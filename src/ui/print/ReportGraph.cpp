@@ -5,6 +5,7 @@
 
 #include "ui/print/frmPrint.h"
 
+#include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -41,6 +42,12 @@ float valueOf(const clsInterval &log, int channel, qint64 i)
     return log.GasValue(channel, i).toFloat();
 }
 
+// A sample of a channel with its range, as the walk compares it.
+GasValueFormat::Reading readingOf(const clsInterval &log, int channel, qint64 i)
+{
+    return {valueOf(log, channel, i), bool((log.LoFlag(i) >> channel) & 1)};
+}
+
 void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 unitIr)
 {
     std::array<Slot, kSeries> slotInfo;
@@ -52,11 +59,19 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     const qint64 count = log.DataCount();
     graph.setTitleBottom(TitleBottom(log.DateTimes(0), log.DateTimes(count - 1)));
 
-    // The time-merged walk, condensed: a sample equal to the last plotted one
-    // in every channel, and followed by such a sample, is left out; the first
-    // and the last samples are always plotted.
-    std::array<float, kChannels> previous;
-    previous.fill(-99.0f);
+    // The time-merged walk, condensed: a sample that is the same reading as
+    // the last plotted one in every channel (the same number in the same
+    // range: 5 %LEL and 5.0 vol% differ), and followed by such a sample, is
+    // left out; the first and the last samples are always plotted.
+    std::array<GasValueFormat::Channel, kChannels> channel;
+    std::array<GasValueFormat::Reading, kChannels> previous;
+    for (int c = 0; c < kChannels; ++c) {
+        channel[size_t(c)] = GasValueFormat::channelOf(log, c);
+        previous[size_t(c)] = {-99.0f, false};
+    }
+    auto same = [&](int c, qint64 i) {
+        return GasValueFormat::SameReading(channel[size_t(c)], readingOf(log, c, i), previous[size_t(c)]);
+    };
     int rangeGas = 0;
     int n = 0;
     log.setGetOrder(0);
@@ -71,7 +86,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
         const qint64 i = e - 1;
         bool plot = i == 0 || i == count - 1;
         for (int c = 0; c < kChannels && !plot; ++c)
-            plot = valueOf(log, c, i) != previous[size_t(c)] || valueOf(log, c, i + 1) != previous[size_t(c)];
+            plot = !same(c, i) || !same(c, i + 1);
         if (plot) {
             graph.setValueX(n, log.DateTimes(i));
             const qint16 flags = log.LoFlag(i);
@@ -86,7 +101,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             }
             ++n;
             for (int c = 0; c < kChannels; ++c)
-                previous[size_t(c)] = valueOf(log, c, i);
+                previous[size_t(c)] = readingOf(log, c, i);
         }
         if (n > uclQtzGraph::MaxSamples())
             break;

@@ -356,8 +356,9 @@ void frmIntermittence::DrawTrendGraph(bool keepCat, bool keepIr)
             box->setText(modGasCommon::LogGasHeader(alarm, gas));
             const QColor colour = VbColorToQColor(modSettings::GraphColors[size_t(gas)]);
             setForeColour(box, colour);
-            const TPV::SlotClass k = TPV::slotOf(*alarm, gas).kind();
-            if (k == TPV::SlotClass::DualRange) {
+            const TPV::Slot slot = TPV::slotOf(*alarm, gas);
+            const TPV::SlotClass k = slot.kind();
+            if (TPV::IrOptionSlot(slot)) {
                 setBackColour(lblIrCh[size_t(gas)], colour);
                 fraIr->setVisible(true);
                 fraIr->setProperty("Tag", QStringLiteral("True"));
@@ -367,7 +368,8 @@ void frmIntermittence::DrawTrendGraph(bool keepCat, bool keepIr)
                     fraUnit->setVisible(true);
                     fraUnit->setProperty("Tag", QStringLiteral("True"));
                 }
-                // Only dual-range gases carry a coloured IR channel mark.
+                // Only the dual-range gases the IR options govern carry a
+                // coloured IR channel mark.
                 setBackColour(lblIrCh[size_t(gas)], buttonFace);
             }
         }

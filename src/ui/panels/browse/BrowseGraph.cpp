@@ -178,7 +178,7 @@ void BrowseGraph::applySeries(int ch, const QString &caption)
         const QColor face = QPalette().color(QPalette::Button);
         setFaceColour(m_c.lblCatCh[size_t(ch)], face);
         setFaceColour(m_c.lblIrCh[size_t(ch)], face);
-        if (cls == P::SlotClass::DualRange) {
+        if (m_plot.irOption[size_t(ch)]) {
             setFaceColour(m_c.lblIrCh[size_t(ch)], EventColours::toQColor(colour));
             showFrame(m_c.fraIr, true);
         } else if (cls == P::SlotClass::Cat) {

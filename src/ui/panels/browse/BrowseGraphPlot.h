@@ -52,15 +52,17 @@ qint64 CountPlotSamples(const clsInterval &log);
 // The CAT unit an interval trend opens with: the first range event in
 // channel order, then event order; ppm without one.
 qint16 DefaultCatUnit(const clsInterval &log);
-// The IR unit an alarm trend opens with: vol% when an enabled IR channel reads
-// above its main full scale one step after the alarm moment, else %LEL.
+// The IR unit an alarm trend opens with: vol% when an enabled combustible IR
+// channel reads above the full scale of its %LEL range one step after the
+// alarm moment, else %LEL (TrendPlotValues::AlarmIrRange).
 qint16 DefaultIrUnit(const clsAlarm &log);
 
 // The samples of an interval trend that are drawn: the first and last sample
-// of every run of equal samples (all eight stored channels compared). When
-// they are more than the graph holds, each step of the time span keeps its
-// first and last sample and each drawn channel's lowest and highest one, so
-// the whole log is drawn.
+// of every run of equal samples (all eight stored channels compared, each
+// by its reading: the same number in the same range). When they are more
+// than the graph holds, each step of the time span keeps its first and last
+// sample and each drawn channel's lowest and highest reading, ranked in one
+// unit whichever range each was logged in, so the whole log is drawn.
 std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced = nullptr);
 
 struct Mark {
@@ -71,6 +73,9 @@ struct Mark {
 struct TrendPlot {
     std::array<TrendPlotValues::Series, kSeries> series;
     std::array<SlotClass, kSeries> classes{};
+    // The dual-range channels that the IR range options govern (their
+    // channel mark lit, the IR frame shown).
+    std::array<bool, kSeries> irOption{};
     std::array<bool, kSeries> enabled{}; // the log's channel switches
     std::vector<OaDate> x;               // the drawn points' times
     // Plotted values per series and point; a series without values (a

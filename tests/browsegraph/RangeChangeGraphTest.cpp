@@ -1,0 +1,251 @@
+// The value cases' trends of equal numbers in two ranges, stored through the
+// store sequence and read back by the reloads (whole and condensed), in the
+// browse graph: a change of range is a change of reading for the thinning
+// (5 %LEL, 5.0 vol%, 5 %LEL keeps both runs' ends), each reading is drawn in
+// the unit the IR option names for either channel order, a gas whose second
+// range names no unit (blank or Null) draws its readings of either range,
+// and each alarm trend opens in vol% when the reading after its alarm lies
+// above the %LEL range, whichever range that is.
+#include "graph/RangeChangePoints.h"
+#include "records/GasValueFormat.h"
+#include "records/TrendViewFlags.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "support/LocaleScope.h"
+#include "support/TrendTestSupport.h"
+#include "support/ValueCaseSupport.h"
+#include "ui/graph/GraphData.h"
+#include "ui/graph/GraphScale.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowseGraph.h"
+#include "ui/panels/browse/BrowseGraphPlot.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/ViewState.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace valuecases;
+using namespace rangechange;
+namespace P = BrowseGraphPlot;
+
+namespace {
+
+class RangeChangeGraph : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_TRUE(store());
+    }
+    void TearDown() override { TrendViewFlags::CondensedView = false; }
+    std::shared_ptr<clsInterval> reload(bool condensed)
+    {
+        TrendViewFlags::CondensedView = condensed;
+        auto log = reloadRangeInterval();
+        TrendViewFlags::CondensedView = false;
+        return log;
+    }
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+};
+
+class Host : public BrowsePanelHost {
+public:
+    ViewState &State() override { return state; }
+    void LayoutBrowse() override
+    {
+        if (panel)
+            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
+    }
+    ViewState state;
+    BrowsePanel *panel = nullptr;
+};
+
+// The graph's point of a sample time; -1 when not drawn.
+int pointAt(const P::TrendPlot &p, OaDate t)
+{
+    for (size_t k = 0; k < p.x.size(); ++k)
+        if (p.x[k] == t)
+            return int(k);
+    return -1;
+}
+
+// Every kept point with each channel's value in the option's unit.
+void expectPoints(const P::TrendPlot &lel, const P::TrendPlot &vol, const clsInterval &whole)
+{
+    ASSERT_EQ(lel.x.size(), std::size(kPoints));
+    ASSERT_EQ(vol.x.size(), std::size(kPoints));
+    EXPECT_EQ(lel.series[kMethaneSlot].unit, "%LEL");
+    EXPECT_EQ(vol.series[kMethaneSlot].unit, "vol%");
+    EXPECT_EQ(lel.series[kIrSlot].unit, "%LEL");
+    EXPECT_EQ(vol.series[kIrSlot].unit, "vol%");
+    EXPECT_EQ(lel.series[kCoSlot].unit, "ppm");
+    for (const Point &pt : kPoints) {
+        SCOPED_TRACE(pt.sample);
+        const int k = pointAt(lel, whole.DateTimes(pt.sample));
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(pointAt(vol, whole.DateTimes(pt.sample)), k);
+        EXPECT_FLOAT_EQ(lel.y[kMethaneSlot][size_t(k)], pt.methaneLel);
+        EXPECT_FLOAT_EQ(vol.y[kMethaneSlot][size_t(k)], pt.methaneVol);
+        EXPECT_FLOAT_EQ(lel.y[kIrSlot][size_t(k)], pt.irLel);
+        EXPECT_FLOAT_EQ(vol.y[kIrSlot][size_t(k)], pt.irVol);
+        EXPECT_FLOAT_EQ(lel.y[kCoSlot][size_t(k)], pt.co);
+        EXPECT_FLOAT_EQ(vol.y[kCoSlot][size_t(k)], pt.co);
+    }
+}
+
+} // namespace
+
+TEST_F(RangeChangeGraph, ThinningKeepsEveryChangeOfRangeAndDrawsItInTheOptionsUnit)
+{
+    const auto whole = reload(false);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->DataCount(), kRangeSamples);
+    const std::vector<qint64> kept(std::begin(kRangeCondensed), std::end(kRangeCondensed));
+    EXPECT_EQ(P::DrawnSamples(*whole), kept);
+    // The reload that left out the unchanged samples gives the graph the same points.
+    for (const bool condensed : {false, true}) {
+        SCOPED_TRACE(condensed);
+        const auto log = reload(condensed);
+        ASSERT_TRUE(log);
+        expectPoints(P::PlotInterval(*log, -10132, kLel), P::PlotInterval(*log, -10132, kVol), *whole);
+    }
+}
+
+TEST_F(RangeChangeGraph, SecondRangeWithoutAUnitNameDrawsAsLogged)
+{
+    // CO's second range has unit code 5 (no name, stored blank); a Null
+    // column (a log stored without it) names none either.
+    for (const bool null : {false, true}) {
+        SCOPED_TRACE(null);
+        if (null) {
+            LogDatabase db;
+            ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+            ASSERT_TRUE(db.exec(
+                QStringLiteral("UPDATE Log_head SET Gas%1Unit_l = NULL WHERE SeqNo = ?").arg(kCoSlot + 1),
+                {stored(kIntervalKind, kRangeIntervalLogNo).seqNo}));
+            db.close();
+        }
+        const auto log = reload(false);
+        ASSERT_TRUE(log);
+        const QString unitLo = log->GasListInfo(kCoSlot, 22).toString();
+        EXPECT_EQ(unitLo, null ? QStringLiteral("-10000") : QStringLiteral(" "));
+        EXPECT_FALSE(GasValueFormat::NamesUnit(unitLo));
+        for (const qint16 ir : {kLel, kVol}) {
+            const P::TrendPlot p = P::PlotInterval(*log, -10132, ir);
+            EXPECT_EQ(p.classes[kCoSlot], P::SlotClass::Ordinary);
+            EXPECT_FALSE(p.irOption[kCoSlot]);
+            EXPECT_EQ(p.series[kCoSlot].unit, "ppm");
+            // 25 ppm in the first range, 25.0 in the second (the same
+            // reading: 59 and 60 are not drawn), then 30.0.
+            const int first = pointAt(p, log->DateTimes(0));
+            const int same = pointAt(p, log->DateTimes(kCoSameSecond));
+            const int second = pointAt(p, log->DateTimes(kCoSecond));
+            ASSERT_GE(first, 0);
+            ASSERT_GE(second, 0);
+            EXPECT_EQ(same, -1);
+            EXPECT_FLOAT_EQ(p.y[kCoSlot][size_t(first)], 25);
+            EXPECT_FLOAT_EQ(p.y[kCoSlot][size_t(second) - 1], 25); // sample 69, logged 25.0
+            EXPECT_FLOAT_EQ(p.y[kCoSlot][size_t(second)], 30);
+        }
+    }
+}
+
+TEST_F(RangeChangeGraph, AlarmTrendsOpenInVolWhenTheReadingAfterTheAlarmLiesAboveTheLelRange)
+{
+    const auto plain = reloadAlarm();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(P::DefaultIrUnit(*plain), kLel); // methane at 1.5 vol%, 30 %LEL
+    for (const AlarmCase &c : kAlarmCases) {
+        SCOPED_TRACE(c.what);
+        const auto log = reloadRangeAlarm(c.logNo);
+        ASSERT_TRUE(log);
+        EXPECT_EQ(P::DefaultIrUnit(*log), c.opens);
+        const P::TrendPlot lel = P::PlotAlarm(*log, -10132, kLel);
+        const P::TrendPlot vol = P::PlotAlarm(*log, -10132, kVol);
+        EXPECT_TRUE(lel.irOption[kMethaneSlot] && lel.irOption[kIrSlot]);
+        EXPECT_FALSE(lel.irOption[kCoSlot]);
+        for (const AlarmPoint &pt : c.points) {
+            SCOPED_TRACE(pt.sample);
+            const size_t i = size_t(pt.sample);
+            EXPECT_FLOAT_EQ(lel.y[kMethaneSlot][i], pt.methaneLel);
+            EXPECT_FLOAT_EQ(vol.y[kMethaneSlot][i], pt.methaneVol);
+            EXPECT_FLOAT_EQ(lel.y[kIrSlot][i], pt.irLel);
+            EXPECT_FLOAT_EQ(vol.y[kIrSlot][i], pt.irVol);
+            EXPECT_FLOAT_EQ(lel.y[kCoSlot][i], pt.co);
+        }
+    }
+}
+
+TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
+{
+    // The browse panel on the interval trend: both channels under the IR
+    // frame, CO not; each option's unit on the axes of both and in the
+    // cursor's readout at the 5.0 vol% methane reading (sample 10, the IR
+    // channel at 2.0 vol% there). With MORVEX_SHOTS set the panel is saved.
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    const auto colours = modSettings::GraphColors;
+    // The main window's default series colours (red in the low byte).
+    modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00F7F7, 0x808080, 0};
+    Host host;
+    BrowsePanel panel(host, nullptr);
+    host.panel = &panel;
+    panel.ApplyLanguageTexts();
+    panel.resize(1000, 620);
+    panel.show();
+    host.state.SelectedLog.Types = kIntervalKind;
+    host.state.SelectedLog.Interval = reload(false);
+    ASSERT_TRUE(host.state.SelectedLog.Interval);
+    panel.optBrowse[1]->setChecked(true);
+    panel.Graph->DrawTrendGraph(false, false);
+    host.LayoutBrowse();
+    uclQtzGraph &g = *panel.qtzGraph;
+    EXPECT_TRUE(panel.optIr[0]->isChecked());
+    EXPECT_EQ(panel.fraIr->property("Tag").toString(), "True");
+    const QColor face = QPalette().color(QPalette::Button);
+    EXPECT_NE(panel.lblIrCh[kMethaneSlot]->palette().color(QPalette::Window), face);
+    EXPECT_NE(panel.lblIrCh[kIrSlot]->palette().color(QPalette::Window), face);
+    EXPECT_EQ(panel.lblIrCh[kCoSlot]->palette().color(QPalette::Window), face);
+    const int at10 = 2; // kept samples 0, 9, 10, ...
+    ASSERT_EQ(g.data().valueX(at10), host.state.SelectedLog.Interval->DateTimes(kMethaneVol));
+    const struct {
+        int option;
+        const char *unit;
+        const char *methane, *ir;
+    } cases[] = {{0, "%LEL", "CH4 : 100\r\n", "CH4 : 40\r\n"},
+                 {1, "vol%", "CH4 : 5.00\r\n", "CH4 : 2.00\r\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        if (!panel.optIr[size_t(c.option)]->isChecked())
+            panel.optIr[size_t(c.option)]->click();
+        EXPECT_EQ(g.data().series(kMethaneSlot).unit, c.unit);
+        EXPECT_EQ(g.data().series(kIrSlot).unit, c.unit);
+        EXPECT_EQ(g.data().series(kCoSlot).unit, "ppm");
+        qtzgraph::GraphData d = g.data();
+        const QString readout = qtzgraph::CursorReadout(d, at10);
+        EXPECT_TRUE(readout.contains(QLatin1String(c.methane))) << readout.toStdString();
+        EXPECT_TRUE(readout.contains(QLatin1String(c.ir))) << readout.toStdString();
+        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25\r\n"))) << readout.toStdString();
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            panel.grab().save(QDir(shots).filePath(QStringLiteral("range-change-%1.png").arg(c.option)));
+    }
+
+    // The alarm trend whose methane reads 120 %LEL after the alarm opens in vol%.
+    host.state.SelectedLog.Types = kAlarmKind;
+    host.state.SelectedLog.Alarm = reloadRangeAlarm(kRangeAlarmMethaneLogNo);
+    ASSERT_TRUE(host.state.SelectedLog.Alarm);
+    panel.Graph->DrawTrendGraph(false, false);
+    EXPECT_EQ(host.state.GraphIrUnit, kVol);
+    EXPECT_TRUE(panel.optIr[1]->isChecked());
+    EXPECT_FLOAT_EQ(g.data().valueY(kMethaneSlot, 361), 6);
+    modSettings::GraphColors = colours;
+    modMain::SetTextLanguage(modMain::TextLanguage::System);
+}
