@@ -5,14 +5,12 @@
 // view no two controls shown cover each other, every series box is at least
 // as wide as its caption and everything stays inside the window. With
 // MORVEX_SHOTS set to a folder each view is saved there as a picture.
-#include "AlarmEncoder.h"
-#include "ImageBuilder.h"
-#include "IntervalEncoder.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
+#include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -39,57 +37,6 @@ namespace {
 
 using Language = modMain::TextLanguage;
 
-// The alarm trend: CH4 (combustible, 100 %LEL), O2 (25.0 vol%), CO (500
-// ppm), H2S (100.0 ppm), HC (dual-range, 100 %LEL and 100.0 vol%) and SO2
-// (20.00 ppm), 720 samples every 5 seconds.
-QByteArray sixGasImage()
-{
-    using namespace IntervalEncoder;
-    const auto gas = [](int slot, const char *name, quint16 full, quint8 pointUnit, quint16 fullL,
-                        quint8 pointUnitL, quint16 ratio) {
-        GasEntry g;
-        g.code = quint8(2 + slot);
-        g.name = name;
-        g.full = full;
-        g.pointUnit = pointUnit;
-        g.fullL = fullL;
-        g.pointUnitL = pointUnitL;
-        g.ratio = ratio;
-        return g;
-    };
-    constexpr quint16 kLogNo = 7;
-    HeaderA a;
-    a.logNo = kLogNo;
-    a.userId = "O'Neil";
-    a.stationId = "Tank 3";
-    a.serialNo = "SN-SIXGAS";
-    a.gases = {gas(0, "CH4", 100, 0x10, 100, 0x10, 50000), gas(1, "O2", 250, 0x01, 250, 0x01, 0xFEFE),
-               gas(2, "CO", 500, 0x20, 500, 0x20, 0xFEFE), gas(3, "H2S", 1000, 0x21, 1000, 0x21, 0xFEFE),
-               gas(4, "HC", 100, 0x10, 1000, 0x01, 50000), gas(5, "SO2", 2000, 0x22, 2000, 0x22, 0xFEFE)};
-    a.start = {24, 6, 2, 9, 0, 0};
-    a.interval = 5;
-    HeaderB b;
-    b.logNo = kLogNo;
-    for (int slot = 0; slot < 6; ++slot) {
-        LevelEntry e;
-        e.code = quint8(18 + slot);
-        e.levels = {10, 20, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-        b.entries << e;
-    }
-    b.pRange = QByteArray(6, '\x05');
-    QList<AlarmEncoder::Sample> samples;
-    for (int k = 0; k < AlarmEncoder::kSampleCount; ++k) {
-        AlarmEncoder::Sample s;
-        s.mask = 0x3F;
-        s.values = {quint16(3 + k % 7), 209, quint16(5 + k % 11), 20, 3, 40};
-        s.temperature = 215;
-        samples << s;
-    }
-    imagebuilder::ImageBuilder image;
-    AlarmEncoder::putBlock(image.bytes(), 0, AlarmEncoder::block(headerA(a), headerB(b), samples));
-    return image.bytes();
-}
-
 struct Shown {
     std::string name;
     QWidget *w;
@@ -101,7 +48,7 @@ protected:
     {
         modMain::SetTextLanguage(language());
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), sixGasImage()));
+        ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), sixgas::image()));
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
         QList<DbRow> rows;
