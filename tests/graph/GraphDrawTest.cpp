@@ -497,3 +497,55 @@ TEST(GraphScales, ALongBottomTitleNeverRunsIntoTheUnits)
     DrawGraph(d, w, wide, ScreenPixel{}, GraphStyle{});
     EXPECT_NEAR(w.findText(d.titleBottom)->topLeft.y(), d.plot.bottom() + 1.5 * H, 0.01);
 }
+
+// The top title shares its rows with the series names over the label
+// columns. A long title centred on a narrow graph (the screen's, or the
+// graph's frame on a printed page) would run into the inner names: it then
+// stands below the lower row of names, and the plot starts lower by as much.
+// A title that meets no name keeps the design's row.
+TEST(GraphScales, ALongTopTitleNeverRunsIntoTheSeriesNames)
+{
+    const struct {
+        const char *what;
+        double surfaceWidth, surfaceHeight;
+        GraphFrame frame;
+        bool printer, moves;
+    } cases[] = {
+        {"screen", 9500, 5000, {0, 0, 9500, 5000}, false, true},
+        {"page", 16000, 22000, {2000, 3000, 10000, 7000}, true, true},
+        {"wide screen", 40000, 5000, {0, 0, 40000, 5000}, false, false},
+    };
+    for (const auto &k : cases) {
+        GraphData d = trend(7, 20);
+        for (int s = 0; s < 7; ++s)
+            d.series(s).name = QStringLiteral("GAS%1NAME").arg(s);
+        d.titleTop = QStringLiteral("Data Browse (ALARM TREND 2026/05/04 10:00:00) - Alarm Trend");
+        RecordingCanvas c(k.surfaceWidth, k.surfaceHeight, k.printer ? 1.2 : 15, k.printer);
+        ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{})) << k.what;
+        const double H = c.TextHeight(QStringLiteral("8"));
+        const RecordedText *title = c.findText(d.titleTop);
+        ASSERT_TRUE(title) << k.what;
+        const double left = title->topLeft.x(), right = left + c.TextWidth(d.titleTop);
+        const double top = title->topLeft.y();
+        EXPECT_NEAR(top, d.plot.top - 1.5 * H, 0.01) << k.what;
+        int names = 0;
+        for (const RecordedText &t : c.texts) {
+            if (!t.text.startsWith(QStringLiteral("GAS")))
+                continue;
+            ++names;
+            const bool sameRow = t.topLeft.y() < top + H && top < t.topLeft.y() + H;
+            const bool apart = t.topLeft.x() + c.TextWidth(t.text) <= left || right <= t.topLeft.x();
+            EXPECT_TRUE(!sameRow || apart) << k.what << ": the title runs into " << t.text.toStdString();
+        }
+        EXPECT_EQ(names, 7) << k.what;
+        const double designTop = k.frame.top + kTopGap + H;
+        if (k.moves) {
+            // Just below the lower row of names, and the plot keeps its bottom.
+            EXPECT_NEAR(top, k.frame.top + 2 * 15 + kNameRowShift + H, 0.01) << k.what;
+            EXPECT_GT(d.plot.top, designTop) << k.what;
+            EXPECT_NEAR(d.plot.bottom(), k.frame.top + k.frame.height - 2 * H, 0.01) << k.what;
+        } else {
+            EXPECT_NEAR(d.plot.top, designTop, 0.01) << k.what;
+        }
+    }
+}

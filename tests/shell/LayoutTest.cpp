@@ -465,8 +465,14 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
         bool unit, ir;
         double captionNeed; // what every box's caption needs
     } cases[] = {
-        {10000, 6400, true, true, 900},   {10000, 6400, true, false, 900}, {10000, 6400, false, true, 1300},
-        {10000, 6400, false, false, 900}, {21000, 12000, true, true, 900}, {10000, 6400, true, true, 1400},
+        {10000, 6400, true, true, 900},
+        {10000, 6400, true, false, 900},
+        {10000, 6400, false, true, 1300},
+        {10000, 6400, false, false, 900},
+        {21000, 12000, true, true, 900},
+        {10000, 6400, true, true, 1400},
+        // Six long gas headers ("CH4(100%LEL)") do not fit in one row: they wrap.
+        {10000, 6400, true, true, 1800},
     };
     for (const Case &c : cases) {
         BrowseInputs in;

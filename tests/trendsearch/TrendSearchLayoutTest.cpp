@@ -86,3 +86,112 @@ TEST(TrendSearchLayout, FramesAndBoxesByView)
     EXPECT_EQ(L::TagVerdict(QStringLiteral("fAlSe")), std::optional<bool>(false));
     EXPECT_EQ(L::TagVerdict(QStringLiteral("yes")), std::nullopt);
 }
+
+namespace {
+bool overlap(const modLayout::TwipRect &a, const modLayout::TwipRect &b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+} // namespace
+
+// Graph mode at the window's minimum size (the program's first start) and at
+// 1600 x 1000 pixels, with the captions of six long gas headers and of short
+// ones, with and without the summary and the range frames: the series boxes,
+// the zoom caption and list and the range frames never cover each other or
+// the graph, each box is at least as wide as its caption, and everything
+// stays inside the frame.
+TEST(TrendSearchLayout, GraphRowsNothingOverlapsAtTheFirstStartAndAWideSize)
+{
+    struct Case {
+        double SW, SH;
+        bool summary, unit, ir;
+        double gasNeed, otherNeed; // what the gas boxes' and the last three boxes' captions need
+    } cases[] = {
+        {11640, 8250, false, true, true, 1800, 1000},  {11640, 8250, true, true, true, 1800, 1000},
+        {11640, 8250, false, true, false, 1500, 1400}, {11640, 8250, false, false, true, 1200, 900},
+        {11640, 8250, false, false, false, 1800, 900}, {24000, 15000, false, true, true, 1800, 1000},
+        {24000, 15000, true, true, true, 2400, 1400},  {24000, 15000, false, true, true, 900, 800},
+    };
+    for (const Case &c : cases) {
+        L::Inputs in = inputs(true, c.summary);
+        in.SW = c.SW;
+        in.SH = c.SH;
+        in.fraUnitTag = c.unit ? QStringLiteral("True") : QStringLiteral("False");
+        in.fraIrTag = c.ir ? QStringLiteral("True") : QStringLiteral("False");
+        for (size_t k = 0; k < 9; ++k)
+            in.chkNeed[k] = k < 6 ? c.gasNeed : c.otherNeed;
+        const L::Result r = L::Layout(in);
+        const std::string what = std::to_string(int(c.SW)) + (c.summary ? " summary" : "") +
+                                 (c.unit ? " CAT" : "") + (c.ir ? " IR" : "") + " " +
+                                 std::to_string(int(c.gasNeed));
+        std::vector<std::pair<std::string, modLayout::TwipRect>> shown;
+        for (size_t k = 0; k < 9; ++k) {
+            shown.push_back({"chkBrowse" + std::to_string(k), r.chkBrowse[k]});
+            EXPECT_GE(r.chkBrowse[k].width, in.chkNeed[k]) << what << " box " << k;
+        }
+        shown.push_back({"lblTitle", r.lblTitle});
+        shown.push_back({"cmbBrowse", r.cmbBrowse});
+        if (c.unit)
+            shown.push_back({"fraUnit", r.fraUnit});
+        if (c.ir)
+            shown.push_back({"fraIr", r.fraIr});
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const modLayout::TwipRect &a = shown[i].second;
+            EXPECT_GE(a.top, r.qtzGraph.bottom()) << what << " " << shown[i].first;
+            EXPECT_GE(a.left, 120) << what << " " << shown[i].first;
+            EXPECT_LE(a.right(), r.fraMenu.width) << what << " " << shown[i].first;
+            EXPECT_LE(a.bottom(), r.fraMenu.height) << what << " " << shown[i].first;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(a, shown[j].second))
+                    << what << " " << shown[i].first << " covers " << shown[j].first;
+        }
+    }
+}
+
+// The design's places where they fit; the rows that do not fit get more room
+// from the graph: six long gas captions wrap into a second row at the minimum
+// size, and the range frames take a row of their own there.
+TEST(TrendSearchLayout, RowsThatDoNotFitTakeRoomFromTheGraph)
+{
+    L::Inputs in = inputs(true, false);
+    in.SW = 24000;
+    in.SH = 15000;
+    in.fraUnitTag = in.fraIrTag = QStringLiteral("True");
+    in.chkNeed.fill(900);
+    L::Result r = L::Layout(in);
+    double W = r.fraMenu.width, H = r.fraMenu.height;
+    EXPECT_FALSE(r.rangeRowOwn);
+    EXPECT_DOUBLE_EQ(r.qtzGraph.height, H - 240 - 252 - 1200);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(r.chkBrowse[size_t(k)].left, W / 7 * (k + 0.5)) << k;
+    // The CAT frame beside the zoom list reaches just past the temperature
+    // box's place at this width: the box stands clear of it.
+    EXPECT_DOUBLE_EQ(r.chkBrowse[6].left, std::max(W / 7 * 2, r.fraUnit.right() + 120));
+    EXPECT_DOUBLE_EQ(r.chkBrowse[7].left, W / 7 * 3);
+    EXPECT_DOUBLE_EQ(r.fraIr.left, W / 7 * 5);
+    EXPECT_DOUBLE_EQ(r.fraUnit.left, r.cmbBrowse.right() + 120);
+
+    in.SW = 11640;
+    in.SH = 8250;
+    in.chkNeed = {1800, 1800, 1800, 1800, 1800, 1800, 1000, 1000, 1000};
+    r = L::Layout(in);
+    W = r.fraMenu.width;
+    H = r.fraMenu.height;
+    EXPECT_TRUE(r.rangeRowOwn);
+    // One more row of boxes and the frames' row (frame height and a gap).
+    EXPECT_DOUBLE_EQ(r.qtzGraph.height, H - 240 - 252 - 1200 - 252 - (585 + 60));
+    EXPECT_DOUBLE_EQ(r.chkBrowse[0].left, 120);
+    EXPECT_GT(r.chkBrowse[5].top, r.chkBrowse[0].top);
+    EXPECT_DOUBLE_EQ(r.lblTitle.top, r.chkBrowse[5].bottom());
+    EXPECT_DOUBLE_EQ(r.fraUnit.left, 120);
+    EXPECT_GE(r.fraUnit.top, r.cmbBrowse.bottom());
+
+    // Boxes of slots without a gas take no room: two long captions keep
+    // their design places in one row.
+    in.chkShown = {true, false, false, false, false, true, true, true, true};
+    r = L::Layout(in);
+    EXPECT_DOUBLE_EQ(r.chkBrowse[0].left, W / 7 * 0.5);
+    EXPECT_DOUBLE_EQ(r.chkBrowse[5].top, r.chkBrowse[0].top);
+    EXPECT_LE(r.chkBrowse[5].right(), W - 120);
+    EXPECT_DOUBLE_EQ(r.lblTitle.top, r.chkBrowse[0].bottom());
+}

@@ -125,9 +125,46 @@ bool bottomTitleMeetsUnits(const GraphData &d, GraphCanvas &canvas, const GraphF
     return meets;
 }
 
+// The top of a series name over its label column: two alternating rows at
+// the frame's top.
+double nameTop(const GraphFrame &frame, ScreenPixel px, int series)
+{
+    return frame.top + 2 * px.y + (series % 2 ? kNameRowShift : 0);
+}
+
+// How far the top title and the plot under it move down so that the title,
+// centred on the surface, keeps clear of the series names over the label
+// columns, which stand in its rows: 0 where it meets none (a short title or
+// a wide graph), else as far as puts it below the lower row of names. A long
+// title (the log's name, the texts in force) on a narrow graph meets the
+// names of the inner columns.
+double topTitleDrop(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
+                    double titleTop)
+{
+    if (d.titleTop.isEmpty())
+        return 0;
+    constexpr double kGap = 60;
+    const double lineHeight = canvas.TextHeight(kProbe);
+    const double tw = canvas.TextWidth(d.titleTop);
+    const double titleLeft = (canvas.ScaleWidth() - tw) / 2 - kGap;
+    const double titleRight = titleLeft + tw + 2 * kGap;
+    bool meets = false;
+    double namesBottom = titleTop;
+    forEachLabelColumn(d, frame, [&](int s, const GraphSeries &r, double right) {
+        if (r.name.isEmpty())
+            return;
+        const double top = nameTop(frame, px, s);
+        namesBottom = std::max(namesBottom, top + lineHeight);
+        const double left = right - canvas.TextWidth(r.name);
+        meets = meets || (left < titleRight && titleLeft < right && top < titleTop + lineHeight &&
+                          titleTop < top + lineHeight);
+    });
+    return meets ? namesBottom - titleTop : 0;
+}
+
 } // namespace
 
-void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
+void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px)
 {
     d.formatX = modMain::DateTimeFormatNoYear();
     const int titles = int(!d.titleTop.isEmpty()) + int(!d.titleBottom.isEmpty());
@@ -151,6 +188,11 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas)
     d.plot.height = float(frame.height - lineHeight - (titles + 1) * lineHeight - kTopGap);
     if (d.plot.width <= 0)
         d.plot.width = 1;
+    // The top title stands 1.5 lines above the plot; the label columns, and
+    // so the names, follow the plot's width, which is settled now.
+    const double drop = topTitleDrop(d, canvas, frame, px, d.plot.top - 1.5 * lineHeight);
+    d.plot.top = float(d.plot.top + drop);
+    d.plot.height = float(d.plot.height - drop);
     if (bottomTitleMeetsUnits(d, canvas, frame))
         d.plot.height = float(d.plot.height - lineHeight);
     if (d.plot.height <= 0)
@@ -230,7 +272,7 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
         auto printRight = [&](double top, const QString &text) {
             canvas.Print({right - canvas.TextWidth(text), top}, text, r.color);
         };
-        printRight(frame.top + 2 * px.y + (s % 2 ? kNameRowShift : 0), r.name);
+        printRight(nameTop(frame, px, s), r.name);
         printRight(plot.bottom() + 1.5 * lineHeight, r.unit);
         for (int j = 0; j <= m; ++j) {
             const float v = j * r.stepY + r.minY;
@@ -357,7 +399,7 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
 bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
                const GraphStyle &style)
 {
-    LayoutPlotArea(d, frame, canvas);
+    LayoutPlotArea(d, frame, canvas, px);
     if (!(d.scaleX > 0))
         return false;
     DrawScales(d, canvas, frame, px, style);

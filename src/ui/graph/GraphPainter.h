@@ -45,7 +45,7 @@ inline constexpr GraphColor kControlRowColor = 1; // red 1: practically black
 inline constexpr GraphColor kWhite = 0xFFFFFF;
 
 // Plot area, X window, X step and scale, the X label format and the Y ranges.
-void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas);
+void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px = {});
 void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
                 const GraphStyle &style);
 void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style);

@@ -70,4 +70,12 @@ void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth)
     control->resize(std::max(scale.px(designWidth), need), control->height());
 }
 
+QString FrameStyleSheet()
+{
+    return QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0 2px; }");
+}
+
 } // namespace PanelKit

@@ -59,6 +59,12 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
 // caption in force needs more.
 void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth);
 
+// The style of a window's captioned frames: the caption set into the top
+// border line a little in from the left, so that content placed 240 twips
+// below a frame's top lies inside it, and a frame placed at the window's
+// left edge still shows its left border.
+QString FrameStyleSheet();
+
 } // namespace PanelKit
 
 // One panel of the main window: its frame, its controls, its layout pass and

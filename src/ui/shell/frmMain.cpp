@@ -6,6 +6,7 @@
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/PanelKit.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/history/HistoryPanel.h"
@@ -43,14 +44,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_state(std::make_uniqu
     setFont(f);
     // Frames with their caption set into the top border line, so that content
     // placed 240 twips below the frame's top lies inside it.
-    setStyleSheet(
-        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
-                       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                       " left: 6px; padding: 0 2px; }"
-                       // The history panel holds two captioned boards at its own top; its own
-                       // frame and caption would lie under the first board's.
-                       "QGroupBox[boardHolder=\"true\"] { border: none; }"
-                       "QGroupBox[boardHolder=\"true\"]::title { color: transparent; }"));
+    setStyleSheet(PanelKit::FrameStyleSheet() +
+                  // The history panel holds two captioned boards at its own top; its own
+                  // frame and caption would lie under the first board's.
+                  QStringLiteral("QGroupBox[boardHolder=\"true\"] { border: none; }"
+                                 "QGroupBox[boardHolder=\"true\"]::title { color: transparent; }"));
     BuildControls();
     m_lock = std::make_unique<ShellStartup::DatabaseLock>();
     uclZN5840 = new uclZnif(this);

@@ -189,6 +189,116 @@ ColumnWidths LogColumnWidths(int n, const QString &lang, double g)
     return w;
 }
 
+// ---------------------------------------------------------------- graph rows
+namespace {
+// What a box takes in its row: its caption's need, or its design width.
+double boxTake(const GraphRowsInputs &in, int k)
+{
+    return in.boxNeed[size_t(k)] > 0 ? in.boxNeed[size_t(k)] : in.boxWidth[size_t(k)];
+}
+
+// Boxes first..last in one row at rowTop. Each shown box stands at its
+// design place unless the shown box before it reaches there (the first no
+// further left than after + 120); it is no wider than the room to the next
+// design place, but never narrower than its caption. A row that then runs
+// past the right margin is pulled back towards the left, each box no
+// further than its neighbour or the floor allows. False when the boxes
+// still do not fit.
+template <class DesignLeft>
+bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int first, int last, double rowTop,
+              double after, DesignLeft designLeft)
+{
+    const double floor = after + 120, margin = in.W - 120;
+    for (int k = first; k <= last; ++k) {
+        const double left = std::max(designLeft(k), after + 120);
+        const double next = k < last ? designLeft(k + 1) : margin;
+        const double need = in.boxNeed[size_t(k)];
+        const double width = std::max(need, std::min(in.boxWidth[size_t(k)], next - 120 - left));
+        boxes[size_t(k)] = {left, rowTop, width, in.boxHeight};
+        if (in.boxShown[size_t(k)])
+            after = boxes[size_t(k)].right();
+    }
+    double limit = margin;
+    for (int k = last; k >= first; --k) {
+        if (!in.boxShown[size_t(k)])
+            continue;
+        TwipRect &b = boxes[size_t(k)];
+        if (b.right() > limit)
+            b.left = limit - b.width;
+        limit = b.left - 120;
+    }
+    return limit + 120 >= floor;
+}
+
+// The gas boxes in as many rows as they need from top: their design row
+// when they fit there, else packed from the left margin, a box that does
+// not fit beside the one before starting the next row. The number of rows.
+int placeGasBoxes(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, double top)
+{
+    if (placeRow(in, boxes, 0, 5, top, 0, [&](int k) { return (in.W / 7) * (k + 0.5); }))
+        return 1;
+    int row = 0;
+    double x = 120;
+    for (int k = 0; k < 6; ++k) {
+        if (!in.boxShown[size_t(k)])
+            continue;
+        const double width = boxTake(in, k);
+        if (x > 120 && x + width > in.W - 120) {
+            ++row;
+            x = 120;
+        }
+        boxes[size_t(k)] = {x, top + row * in.boxHeight, width, in.boxHeight};
+        x += width + 120;
+    }
+    // A hidden box keeps the first row, out of the way of none that shows.
+    for (int k = 0; k < 6; ++k)
+        if (!in.boxShown[size_t(k)])
+            boxes[size_t(k)].top = top;
+    return row + 1;
+}
+} // namespace
+
+bool RangeFramesOwnRow(const GraphRowsInputs &in)
+{
+    if (!in.unitShown && !in.irShown)
+        return false;
+    double row = 120 + in.lblTitleWidth + 240 + in.cmbWidth;
+    for (int k = 6; k < 9; ++k)
+        row += 120 + boxTake(in, k);
+    if (in.unitShown)
+        row += 120 + in.fraUnitWidth;
+    if (in.irShown)
+        row += 120 + in.fraIrWidth;
+    return row > in.W - 120;
+}
+
+double GraphRowsExtraHeight(const GraphRowsInputs &in)
+{
+    std::array<TwipRect, 9> boxes;
+    const int gasRows = placeGasBoxes(in, boxes, 0);
+    return (gasRows - 1) * in.boxHeight + (RangeFramesOwnRow(in) ? in.fraUnitHeight + 60 : 0);
+}
+
+GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top)
+{
+    GraphRows l;
+    const double W = in.W;
+    l.rangeRowOwn = RangeFramesOwnRow(in);
+    l.gasRows = placeGasBoxes(in, l.chkBrowse, top);
+    const double r = top + l.gasRows * in.boxHeight;
+    l.lblTitle = {120, r, in.lblTitleWidth, in.lblTitleHeight};
+    l.cmbBrowse = {l.lblTitle.right() + 240, r, in.cmbWidth, in.cmbHeight};
+    const double rangeTop = l.rangeRowOwn ? std::max(l.cmbBrowse.bottom(), r + in.boxHeight) + 60 : r;
+    const double unitLeft = l.rangeRowOwn ? 120 : l.cmbBrowse.right() + 120;
+    l.fraUnit = {unitLeft, rangeTop, in.fraUnitWidth, in.fraUnitHeight};
+    const double boxesAfter = in.unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
+    placeRow(in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
+    const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
+    l.fraIr = {std::max(W * 5 / 7, irAfter + 120), l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
+    l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
+    return l;
+}
+
 // ---------------------------------------------------------------- log browse
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double g)
 {
@@ -289,23 +399,26 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     l.chkOutline = {l.chkEvent.right() + 120, 240, in.chkOutlineWidth, in.chkOutlineHeight};
 
     // The range frames shown in graph mode, and whether they fit in the row
-    // of the zoom list and the last three boxes. The design places that row
-    // for a wide window; in a narrow one the frames take a row of their own
-    // and the graph gives up that row's height, so nothing covers a box.
-    const bool unitShown = graph && l.fraUnitShown.value_or(in.fraUnitVisible);
-    const bool irShown = graph && l.fraIrShown.value_or(in.fraIrVisible);
-    const auto boxWidth = [&](int k) {
-        return in.chkBrowseNeed[size_t(k)] > 0 ? in.chkBrowseNeed[size_t(k)] : in.chkBrowseWidth[size_t(k)];
-    };
-    double row2 = 120 + in.lblTitle1Width + 240 + in.cmbBrowseWidth;
-    for (int k = 6; k < 9; ++k)
-        row2 += 120 + boxWidth(k);
-    if (unitShown)
-        row2 += 120 + in.fraUnitWidth;
-    if (irShown)
-        row2 += 120 + in.fraIrWidth;
-    l.rangeRowOwn = graph && (unitShown || irShown) && row2 > W - 120;
-    const double ownRow = l.rangeRowOwn ? in.fraUnitHeight + 60 : 0;
+    // of the zoom list and the last three boxes; in a narrow window they take
+    // a row of their own and the graph gives up that row's height.
+    GraphRowsInputs rows;
+    rows.W = W;
+    rows.boxWidth = in.chkBrowseWidth;
+    rows.boxNeed = in.chkBrowseNeed;
+    rows.boxShown = in.chkBrowseVisible;
+    rows.boxHeight = in.chkBrowseHeight;
+    rows.lblTitleWidth = in.lblTitle1Width;
+    rows.lblTitleHeight = in.lblTitle1Height;
+    rows.cmbWidth = in.cmbBrowseWidth;
+    rows.cmbHeight = in.cmbBrowseHeight;
+    rows.fraUnitWidth = in.fraUnitWidth;
+    rows.fraUnitHeight = in.fraUnitHeight;
+    rows.fraIrWidth = in.fraIrWidth;
+    rows.fraAlarmCatWidth = in.fraAlarmCatWidth;
+    rows.fraAlarmCatHeight = in.fraAlarmCatHeight;
+    rows.unitShown = graph && l.fraUnitShown.value_or(in.fraUnitVisible);
+    rows.irShown = graph && l.fraIrShown.value_or(in.fraIrVisible);
+    const double ownRow = GraphRowsExtraHeight(rows);
 
     // 3. grids and graph
     const double t0 = l.optTable.bottom() + 120;
@@ -326,33 +439,15 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
         l.qtzGraph = graphRect;
     }
 
-    // 4. rows under the graph (from its current place, also while hidden).
-    // Each box at its design place unless the box before it reaches there;
-    // a box is no wider than the room to the next design place, but never
-    // narrower than its caption.
-    const auto placeBoxes = [&](int first, int last, double top, double after, auto designLeft) {
-        for (int k = first; k <= last; ++k) {
-            const double left = std::max(designLeft(k), after + 120);
-            const double next = k < last ? designLeft(k + 1) : W - 120;
-            const double need = in.chkBrowseNeed[size_t(k)];
-            const double width = std::max(need, std::min(in.chkBrowseWidth[size_t(k)], next - 120 - left));
-            l.chkBrowse[size_t(k)] = {left, top, width, in.chkBrowseHeight};
-            after = l.chkBrowse[size_t(k)].right();
-        }
-    };
-    const double row1 = graphRect.bottom() + 120;
-    placeBoxes(0, 5, row1, 0, [&](int k) { return (W / 7) * (k + 0.5); });
-    const double r = l.chkBrowse[0].bottom();
-    l.lblTitle1 = {120, r, in.lblTitle1Width, in.lblTitle1Height};
-    l.cmbBrowse = {l.lblTitle1.right() + 240, r, in.cmbBrowseWidth, in.cmbBrowseHeight};
-    const double rangeTop = l.rangeRowOwn ? std::max(l.cmbBrowse.bottom(), r + in.chkBrowseHeight) + 60 : r;
-    const double unitLeft = l.rangeRowOwn ? 120 : l.cmbBrowse.right() + 120;
-    l.fraUnit = {unitLeft, rangeTop, in.fraUnitWidth, in.fraUnitHeight};
-    const double boxesAfter = unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
-    placeBoxes(6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
-    const double irAfter = l.rangeRowOwn ? (unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
-    l.fraIr = {std::max(W * 5 / 7, irAfter + 120), l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
-    l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
+    // 4. rows under the graph (from its current place, also while hidden)
+    const GraphRows g = LayoutGraphRows(rows, graphRect.bottom() + 120);
+    l.chkBrowse = g.chkBrowse;
+    l.lblTitle1 = g.lblTitle;
+    l.cmbBrowse = g.cmbBrowse;
+    l.fraUnit = g.fraUnit;
+    l.fraIr = g.fraIr;
+    l.fraAlarmCat = g.fraAlarmCat;
+    l.rangeRowOwn = g.rangeRowOwn;
 
     // 5. command buttons
     const double w = 0.12 * l.vfgBrowse.width;

@@ -94,6 +94,46 @@ struct LogLayout {
 LogLayout LayoutLog(double W, double H, const LogSizes &s = {});
 ColumnWidths LogColumnWidths(int cols, const QString &lang, double width);
 
+// ---- The rows under a trend graph ----
+// The data view panel and the trend search window lay out the same two rows
+// under their graph: the six gas boxes at W / 7 x (k + 0.5); then the zoom
+// caption and list, the CAT range frame beside the list, the temperature,
+// events and cursor boxes at W / 7 x (k - 4) and the IR range frame at
+// W / 7 x 5, with the table's CAT frame at the left. The design places them
+// for a wide window; the rules below keep them apart in a narrow one.
+struct GraphRowsInputs {
+    double W = 0;                     // width of the frame they stand in
+    std::array<double, 9> boxWidth{}; // design widths of chkBrowse(0..8)
+    // What the captions in force need of the boxes (0: the design width).
+    std::array<double, 9> boxNeed{};
+    // Boxes that show: a hidden one (a slot without a gas) takes no room.
+    std::array<bool, 9> boxShown{true, true, true, true, true, true, true, true, true};
+    double boxHeight = 252;
+    double lblTitleWidth = 0, lblTitleHeight = 0;
+    double cmbWidth = 0, cmbHeight = 0;
+    double fraUnitWidth = 3495, fraUnitHeight = 585, fraIrWidth = 2775;
+    double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    bool unitShown = false, irShown = false; // range frames shown with the graph
+};
+struct GraphRows {
+    std::array<TwipRect, 9> chkBrowse;
+    TwipRect lblTitle, cmbBrowse, fraUnit, fraIr, fraAlarmCat;
+    bool rangeRowOwn = false;
+    int gasRows = 1; // rows the six gas boxes take
+};
+// Whether the range frames shown do not fit in the second row beside the
+// zoom list and the last three boxes, and so get a row of their own.
+bool RangeFramesOwnRow(const GraphRowsInputs &in);
+// The height the rows take from the graph above them beyond the design's
+// two rows: further rows of gas boxes and the range frames' own row.
+double GraphRowsExtraHeight(const GraphRowsInputs &in);
+// The rows, the first at top. Each box stands at its design place unless
+// the box before it reaches there; a box is no wider than the room to the
+// next place, but never narrower than its caption. Gas boxes that do not
+// fit in their row even when pulled to the left margin wrap into a further
+// row.
+GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top);
+
 // ---- Log browse panel, fraMenu(3) ----
 enum class BrowseView { Table, Graph, Neither };
 struct BrowseInputs {
@@ -119,6 +159,7 @@ struct BrowseInputs {
     // What the captions in force need of the series boxes (0: their width),
     // and whether the range frames show now (for a tag that says neither).
     std::array<double, 9> chkBrowseNeed{};
+    std::array<bool, 9> chkBrowseVisible{true, true, true, true, true, true, true, true, true};
     bool fraUnitVisible = false, fraIrVisible = false;
 };
 struct BrowseLayout {

@@ -39,30 +39,49 @@ Result Layout(const Inputs &in)
     r.optBrowse[1] = {r.optBrowse[0].right() + 120, 240, z.optBrowseWidth[1], z.optBrowseHeight};
     const double t0 = r.optBrowse[0].bottom() + 120;
 
+    // The rows under the graph are the data view panel's: the range frames
+    // that do not fit beside the last boxes take a row of their own, which
+    // the graph gives up.
+    modLayout::GraphRowsInputs rows;
+    rows.W = W;
+    rows.boxWidth = z.chkWidth;
+    rows.boxNeed = in.chkNeed;
+    rows.boxShown = in.chkShown;
+    rows.boxHeight = z.chkHeight;
+    rows.lblTitleWidth = z.lblTitleWidth;
+    rows.lblTitleHeight = z.lblTitleHeight;
+    rows.cmbWidth = z.cmbWidth;
+    rows.cmbHeight = z.cmbHeight;
+    rows.fraUnitWidth = z.fraUnitWidth;
+    rows.fraUnitHeight = z.fraUnitHeight;
+    rows.fraIrWidth = z.fraIrWidth;
+    rows.fraAlarmCatWidth = z.fraAlarmCatWidth;
+    rows.fraAlarmCatHeight = z.fraAlarmCatHeight;
+    rows.unitShown = in.graph && r.fraUnitShown.value_or(in.fraUnitVisible);
+    rows.irShown = in.graph && r.fraIrShown.value_or(in.fraIrVisible);
+    const double ownRow = modLayout::GraphRowsExtraHeight(rows);
+
     double browseHeight = 0, graphHeight = 0, top = t0;
     if (in.summaryShown) {
         r.vfgSummary = {120, t0, W - 240, 0.3 * H};
         top = r.vfgSummary.bottom() + 120;
         browseHeight = H - r.vfgSummary.top - r.vfgSummary.height - 240 - z.fraAlarmCatHeight;
-        graphHeight = H - r.vfgSummary.top - r.vfgSummary.height - 1200;
+        graphHeight = H - r.vfgSummary.top - r.vfgSummary.height - 1200 - ownRow;
     } else {
         browseHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 240 - z.fraAlarmCatHeight;
-        graphHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 1200;
+        graphHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 1200 - ownRow;
     }
     r.vfgBrowse = {120, top, W - 240, browseHeight};
     r.qtzGraph = {120, top, W - 240, graphHeight};
 
-    const double y1 = r.qtzGraph.bottom() + 120;
-    for (int i = 0; i < 6; ++i)
-        r.chkBrowse[size_t(i)] = {W / 7 * (i + 0.5), y1, z.chkWidth[size_t(i)], z.chkHeight};
-    const double y2 = r.chkBrowse[0].bottom();
-    r.lblTitle = {120, y2, z.lblTitleWidth, z.lblTitleHeight};
-    r.cmbBrowse = {r.lblTitle.right() + 240, y2, z.cmbWidth, z.cmbHeight};
-    r.fraUnit = {r.cmbBrowse.right() + 120, r.cmbBrowse.top, z.fraUnitWidth, z.fraUnitHeight};
-    r.fraIr = {W / 7 * 5, r.fraUnit.top, z.fraIrWidth, r.fraUnit.height};
-    r.fraAlarmCat = {120, r.fraUnit.top, z.fraAlarmCatWidth, z.fraAlarmCatHeight};
-    for (int i = 6; i < 9; ++i)
-        r.chkBrowse[size_t(i)] = {W / 7 * (i - 4), y2, z.chkWidth[size_t(i)], z.chkHeight};
+    const modLayout::GraphRows g = modLayout::LayoutGraphRows(rows, r.qtzGraph.bottom() + 120);
+    r.chkBrowse = g.chkBrowse;
+    r.lblTitle = g.lblTitle;
+    r.cmbBrowse = g.cmbBrowse;
+    r.fraUnit = g.fraUnit;
+    r.fraIr = g.fraIr;
+    r.fraAlarmCat = g.fraAlarmCat;
+    r.rangeRowOwn = g.rangeRowOwn;
 
     const double b = 0.12 * r.vfgBrowse.width;
     r.cmdBrowse[4] = {r.vfgBrowse.right() - b, 240, b, 252};

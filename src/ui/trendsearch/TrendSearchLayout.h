@@ -41,6 +41,12 @@ struct Inputs {
     // has not its nine columns yet).
     double browseCol0 = 0, browseCol1 = 0;
     Sizes sizes;
+    // What the captions in force need of the series boxes (0: the design
+    // width), which of them show, and whether the range frames show now (for
+    // a tag that says neither True nor False).
+    std::array<double, 9> chkNeed{};
+    std::array<bool, 9> chkShown{true, true, true, true, true, true, true, true, true};
+    bool fraUnitVisible = false, fraIrVisible = false;
 };
 
 struct Result {
@@ -55,6 +61,9 @@ struct Result {
     std::optional<bool> fraUnitShown, fraIrShown;
     bool hideAllBoxes = false; // Table: every series box hidden
     bool zoomShown = false;
+    // The range frames have a row of their own under the boxes (the graph
+    // one frame shorter) when they do not fit beside them.
+    bool rangeRowOwn = false;
     modLayout::ColumnWidths browseColumns, summaryColumns;
 };
 

@@ -104,6 +104,8 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
 {
     setObjectName(QStringLiteral("frmIntermittence"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    // The window has no owner to take the main window's frame style from.
+    setStyleSheet(PanelKit::FrameStyleSheet());
     const TwipScale s(this);
     const TrendSearchLayout::Sizes z;
 
@@ -649,8 +651,14 @@ void frmIntermittence::Form_Resize()
     in.summaryCols = vfgSummary->Cols();
     in.browseCol0 = in.browseCols > 0 ? vfgBrowse->ColWidth(0) : 0;
     in.browseCol1 = in.browseCols > 1 ? vfgBrowse->ColWidth(1) : 0;
-    for (int i = 0; i < 9; ++i)
-        in.sizes.chkWidth[size_t(i)] = s.twips(chkBrowse[size_t(i)]->width());
+    // The boxes' captions come from the trend: their design widths and what
+    // the captions in force need, every pass.
+    for (int i = 0; i < 9; ++i) {
+        in.chkNeed[size_t(i)] = s.twips(chkBrowse[size_t(i)]->sizeHint().width());
+        in.chkShown[size_t(i)] = !chkBrowse[size_t(i)]->isHidden();
+    }
+    in.fraUnitVisible = !fraUnit->isHidden();
+    in.fraIrVisible = !fraIr->isHidden();
     for (int i = 0; i < 2; ++i)
         in.sizes.optBrowseWidth[size_t(i)] = s.twips(optBrowse[size_t(i)]->width());
     in.sizes.lblTitleWidth = s.twips(lblTitle->width());

@@ -214,6 +214,7 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     for (int i = 0; i < 9; ++i) {
         in.chkBrowseWidth[i] = ChannelBoxWidths[i];
         in.chkBrowseNeed[i] = s.twips(chkBrowse[i]->sizeHint().width());
+        in.chkBrowseVisible[i] = !chkBrowse[i]->isHidden();
     }
     in.fraUnitVisible = !fraUnit->isHidden();
     in.fraIrVisible = !fraIr->isHidden();

@@ -1,0 +1,86 @@
+// The data view panel's graph in the running main window at the size of a
+// first start, under both text tables, on an alarm trend of six gases with
+// long captions and both range frames: no two of the series boxes, the zoom
+// caption and list and the range frames cover each other or the graph, each
+// box is at least as wide as its caption, and all stay inside the panel.
+// With MORVEX_SHOTS set to a folder the window is saved there as a picture.
+#include "support/MainWindowNavigation.h"
+#include "support/MainWindowSupport.h"
+#include "support/SixGasTrend.h"
+#include "support/StoreImageSupport.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/shell/ViewState.h"
+#include "ui/shell/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowGraphRows : public ::testing::TestWithParam<modMain::TextLanguage> {
+protected:
+    mainwindowtest::WindowScope scope{GetParam()};
+};
+
+TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image()));
+    m.show(); // no settings file: the window's own first size
+    QApplication::processEvents();
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    m.dataPanel()->navigator().setStale(true);
+    m.MakeLogTree();
+    mainwindowtest::openFirstLogOf(m, u'A');
+    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+    ASSERT_EQ(m.State().SelectedLog.Types, 2);
+
+    BrowsePanel &browse = *m.browsePanel();
+    ASSERT_TRUE(browse.optBrowse[1]->isEnabled());
+    browse.optBrowse[1]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(browse.qtzGraph->isVisible());
+    ASSERT_TRUE(browse.fraUnit->isVisible());
+    ASSERT_TRUE(browse.fraIr->isVisible());
+
+    const std::string lang = GetParam() == modMain::TextLanguage::Japanese ? "jp" : "en";
+    std::vector<QWidget *> shown{browse.qtzGraph, browse.lblTitle, browse.cmbBrowse, browse.fraUnit,
+                                 browse.fraIr};
+    for (QCheckBox *b : browse.chkBrowse) {
+        ASSERT_TRUE(b->isVisible()) << lang << " " << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width())
+            << lang << ": " << b->objectName().toStdString() << " cuts \"" << b->text().toStdString() << "\"";
+        shown.push_back(b);
+    }
+    const QRect panel = browse.rect();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const QRect a = shown[i]->geometry();
+        EXPECT_TRUE(panel.contains(a))
+            << lang << ": " << shown[i]->objectName().toStdString() << " leaves the panel";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(a.intersects(shown[j]->geometry()))
+                << lang << ": " << shown[i]->objectName().toStdString() << " covers "
+                << shown[j]->objectName().toStdString();
+    }
+
+    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        browse.qtzGraph->Refresh();
+        m.grab().save(
+            QDir(folder).filePath(QString::fromStdString(lang) + QStringLiteral("-browse-six-gases.png")));
+    }
+    m.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowGraphRows,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+
+} // namespace
