@@ -273,6 +273,11 @@ std::vector<int> VsGrid::measureBody() const
         QFont font;
         QHash<QString, int> widths;
     };
+    // What holds for whole rows, asked once rather than once per cell.
+    std::vector<char> hiddenRow(size_t(std::max(rows, 0)));
+    for (int viewRow = 0; viewRow < rows; ++viewRow)
+        hiddenRow[size_t(viewRow)] = isRowHidden(viewRow) ? 1 : 0;
+    const bool fonts = m_model->HasCellFonts();
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
             continue;
@@ -282,11 +287,11 @@ std::vector<int> VsGrid::measureBody() const
         const QString *previous = nullptr;
         const QFont *previousFont = nullptr;
         for (int viewRow = 0; viewRow < rows; ++viewRow) {
-            if (isRowHidden(viewRow) || columnSpan(viewRow, c) > 1)
+            if (hiddenRow[size_t(viewRow)] || (m_spans && columnSpan(viewRow, c) > 1))
                 continue;
             const int row = m_model->toGridRow(viewRow);
             const QString &text = m_model->CellText(row, c);
-            const QFont *cellFont = m_model->CellFont(row, c);
+            const QFont *cellFont = fonts ? m_model->CellFont(row, c) : nullptr;
             // Neighbouring rows often repeat a text: no need to look it up.
             if (text.isEmpty() || (previous && !cellFont && !previousFont && text == *previous))
                 continue;
@@ -365,6 +370,7 @@ void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
         return; // the header row is never merged
     setSpan(viewRow, col, rowSpan, colSpan);
     ++m_spanRevision;
+    m_spans = true;
 }
 
 void VsGrid::AddItem(const QString &tabbedTexts, int row)

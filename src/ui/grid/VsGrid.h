@@ -69,6 +69,7 @@ public:
         clearSpans();
         m_model->clearMergeRows();
         ++m_spanRevision;
+        m_spans = false;
     }
     // Shows the equal neighbouring cells of each row firstRow..lastRow as one
     // cell (from their texts as they stand now) and marks the rows as merged.
@@ -121,6 +122,9 @@ private:
     std::vector<int> measureBody() const;
     VsGridModel *m_model;
     quint64 m_spanRevision = 0;
+    // Whether any cells are merged (through setMergeRange): a grid without
+    // merges is measured without asking each cell for its span.
+    bool m_spans = false;
     // What the body's widths were measured from, and the widths.
     struct BodyWidths {
         bool valid = false;

@@ -225,6 +225,12 @@ VsGridModel::CellStyle VsGridModel::Style(int row, int col) const
     return m_styles.value(key(row, col));
 }
 
+bool VsGridModel::HasCellFonts() const
+{
+    return std::any_of(m_styles.cbegin(), m_styles.cend(),
+                       [](const CellStyle &s) { return s.font.has_value(); });
+}
+
 void VsGridModel::setStyle(int row, int col, const CellStyle &style)
 {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)

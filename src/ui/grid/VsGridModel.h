@@ -41,6 +41,8 @@ public:
     bool setTextMatrix(int row, int col, const QString &text);
 
     CellStyle Style(int row, int col) const;
+    // True when some cell was given a font of its own.
+    bool HasCellFonts() const;
     // The font a cell was given, or null when it shows in the grid's own font.
     const QFont *CellFont(int row, int col) const
     {
