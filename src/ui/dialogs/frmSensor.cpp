@@ -309,10 +309,10 @@ void frmSensor::setTabShown(int tab, bool shown)
 
 void frmSensor::fitToTabs()
 {
-    // The design's width holds the Japanese captions of the combustible
-    // channel's six tabs but not the English ones: the dialog grows by what
-    // the captions in force lack, as far as the screen allows; beyond that
-    // the bar's arrows scroll the tabs.
+    // The design's width was made for other fonts: where the tab captions in
+    // force need more (the English ones of the combustible channel's six
+    // tabs do), the dialog grows by what they lack, as far as the screen
+    // allows; beyond that the bar's arrows scroll the tabs.
     const TwipScale s(this);
     const int frame = tabControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabControl1);
     const int lack = tabControl1->tabBar()->sizeHint().width() + 2 * frame - s.px(8460);
