@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 
 static void BM_GridFill60000x10(benchmark::State &state)
@@ -35,5 +36,33 @@ static void BM_GridFill60000x10(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * qint64(rows) * cols);
 }
 BENCHMARK(BM_GridFill60000x10)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// The column fit of a filled log table, every text of which differs from
+// its neighbours': a number and a date-time per row, values in the others.
+static void BM_GridFit60000x10(benchmark::State &state)
+{
+    const int rows = int(state.range(0)), cols = 10;
+    VsGrid grid;
+    grid.resize(1000, 700);
+    grid.show();
+    grid.setFormatString(QStringLiteral("No|Date/Time|Gas1|Gas2|Gas3|Gas4|Gas5|Gas6|Gas7|Event"));
+    QList<QStringList> body;
+    const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row{QString::number(r),
+                        start.addSecs(r * 10).toString(QStringLiteral("dd MMM yyyy hh:mm:ss"))};
+        for (int c = 2; c < cols; ++c)
+            row << QString::number((r * c) % 1000 * 0.37, 'f', 2);
+        body << row;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.gridModel()->ReplaceRows(1, body);
+        state.ResumeTiming();
+        grid.FitColumnsToTexts();
+        benchmark::DoNotOptimize(grid.columnWidth(1));
+    }
+}
+BENCHMARK(BM_GridFit60000x10)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 MORVEX_BENCHMARK_MAIN(QApplication)

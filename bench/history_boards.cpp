@@ -130,6 +130,31 @@ void BM_CalibrationBoardApply(benchmark::State &state)
 }
 BENCHMARK(BM_CalibrationBoardApply)->Unit(benchmark::kMillisecond);
 
+// The column fit after a fill, as the history panel runs it: every text of
+// the record layout's 28,000 rows measured against its column.
+void BM_CalibrationBoardFit(benchmark::State &state)
+{
+    LogDatabase db;
+    db.open(boardDatabase());
+    QList<HistoryBoard::Instrument> list;
+    HistoryBoard::ReadInstruments(db, HistoryBoard::Kind::Calibration, list, nullptr);
+    const auto layout = HistoryBoard::Layout(state.range(0));
+    VsGrid grid;
+    grid.resize(1000, 400);
+    grid.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        HistoryBoard::Apply(
+            HistoryBoard::Build(HistoryBoard::Kind::Calibration, layout, list, OaDate::now(), 7), grid);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        grid.FitColumnsToTexts();
+        benchmark::DoNotOptimize(grid.columnWidth(1));
+    }
+    state.counters["rows"] = grid.Rows();
+}
+BENCHMARK(BM_CalibrationBoardFit)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 MORVEX_BENCHMARK_MAIN(QApplication)

@@ -298,3 +298,41 @@ TEST_F(SensorDialog, ARangeWithoutAStepKeepsTheEnteredValue)
 }
 
 } // namespace
+
+namespace {
+
+// The tab bar holds exactly the tabs of the channel opened, in their order,
+// whichever channel the dialog showed before.
+TEST_F(SensorDialog, TheBarHoldsOnlyTheTabsOfTheChannel)
+{
+    in.setSensorType(2, 3); // a CP sensor
+    const QString alarm = modMain::LoadResText(10001), calibration = modMain::LoadResText(10002),
+                  cp = modMain::LoadResText(10010);
+    const struct {
+        int channel;
+        QStringList tabs;
+    } cases[] = {
+        {2, {alarm, calibration, cp}},
+        {1, {alarm, calibration}},
+        {6,
+         {alarm + " ppm", alarm + " %LEL", alarm + " vol%", calibration + " ppm", calibration + " %LEL",
+          calibration + " vol%"}},
+        {2, {alarm, calibration, cp}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel);
+        dialog.setGasIndex(c.channel);
+        dialog.Load();
+        QStringList shown;
+        for (int t = 0; t < dialog.tabControl1->count(); ++t) {
+            EXPECT_TRUE(dialog.tabControl1->isTabVisible(t)) << t;
+            shown << dialog.tabControl1->tabText(t);
+        }
+        EXPECT_EQ(shown, c.tabs);
+        EXPECT_EQ(dialog.tabControl1->currentIndex(), 0);
+    }
+    // The CP page is the one the CP box lies on.
+    EXPECT_EQ(dialog.tabControl1->widget(2), dialog.grpHi[3].frame->parentWidget());
+}
+
+} // namespace

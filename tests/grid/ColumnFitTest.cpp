@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(GridFit, ACaptionDrawnOverEqualNeighboursSharesItsWidth)
     EXPECT_GE(need[1] + need[2], whole);
 }
 
-// A long table is measured on a sample that keeps its first and last rows.
+// A long table is measured down to its last row.
 TEST(GridFitLong, ALongTableIsMeasuredAtBothEnds)
 {
     VsGrid grid;
@@ -154,6 +155,71 @@ TEST(GridFitLong, ALongTableIsMeasuredAtBothEnds)
     grid.setTextMatrix(grid.Rows() - 1, 1, QStringLiteral("18 Mar 2024 10:11:12 the last row"));
     const std::vector<int> need = grid.TextWidths();
     EXPECT_GE(need[1], QFontMetrics(grid.font()).horizontalAdvance(grid.TextMatrix(grid.Rows() - 1, 1)));
+}
+
+// Every row of a long table counts, wherever it lies, and the widths kept
+// between layout passes follow each change of the cells that is made.
+TEST(GridFitLong, EveryRowCountsAndEachChangeIsMeasuredAgain)
+{
+    VsGrid grid;
+    grid.resize(400, 300);
+    grid.setFormatString(QStringLiteral("No|User ID"));
+    grid.setRows(2001);
+    grid.setRedraw(false);
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.setTextMatrix(r, 1, QStringLiteral("U%1").arg(r % 7));
+    grid.setRedraw(true);
+    const QString wide = QStringLiteral("MAINTENANCE-WWWW");
+    const int wideText = QFontMetrics(grid.font()).horizontalAdvance(wide);
+    const int narrow = grid.TextWidths()[1];
+    ASSERT_LT(narrow, wideText);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool wide;
+    };
+    const Step steps[] = {
+        {"a middle row", [&] { grid.setTextMatrix(501, 1, wide); }, true},
+        {"kept between passes", [] {}, true},
+        {"the row made short again", [&] { grid.setTextMatrix(501, 1, QStringLiteral("U1")); }, false},
+        {"written while redraw is off",
+         [&] {
+             grid.setRedraw(false);
+             grid.setTextMatrix(1234, 1, wide);
+         },
+         true},
+        {"its row hidden", [&] { grid.setRowHidden(1234, true); }, false},
+        {"shown again", [&] { grid.setRowHidden(1234, false); }, true},
+        {"merged over both columns", [&] { grid.setMergeRange(1234, 0, 1, 2); }, false},
+        {"the merges cleared", [&] { grid.clearMerges(); }, true},
+        {"the rows replaced",
+         [&] {
+             grid.gridModel()->ReplaceRows(1, {{QStringLiteral("1"), QStringLiteral("U")}});
+         },
+         false},
+    };
+    for (const Step &s : steps) {
+        s.change();
+        const int need = grid.TextWidths()[1];
+        if (s.wide)
+            EXPECT_GE(need, wideText) << s.what;
+        else
+            EXPECT_LT(need, wideText) << s.what;
+    }
+    grid.setRedraw(true);
+
+    // A cell in a larger font, and the grid's own font grown.
+    grid.setTextMatrix(1, 1, QStringLiteral("U7"));
+    const int plain = grid.TextWidths()[1];
+    QFont big = grid.font();
+    big.setPointSizeF(big.pointSizeF() * 3);
+    grid.setCellFont(1, 1, big);
+    EXPECT_GE(grid.TextWidths()[1], QFontMetrics(big).horizontalAdvance(QStringLiteral("U7")));
+    grid.setCellFont(1, 1, grid.font());
+    EXPECT_EQ(grid.TextWidths()[1], plain);
+    grid.setFont(big);
+    EXPECT_GT(grid.TextWidths()[1], plain);
 }
 
 } // namespace

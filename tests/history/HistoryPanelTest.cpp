@@ -14,6 +14,7 @@
 #include "ui/shell/ViewState.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -329,3 +330,33 @@ TEST_F(HistoryPanelTest, AFillLeavesNoRowSelectedSoEveryDueColourShows)
 }
 
 } // namespace
+
+// A board of a thousand instruments: the one long user ID, in a row halfway
+// down the board, is shown whole like every other text of its column.
+TEST_F(HistoryPanelTest, ALongIdInAMiddleRowOfALargeBoardIsShownWhole)
+{
+    const QString wide = QStringLiteral("MAINTENANCE-WWWW");
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.transaction());
+        const OaDate now = OaDate::now();
+        // Newest first: instrument k fills grid rows 2k - 1 and 2k of the
+        // date layout, so number 251 lands in row 501.
+        for (qint64 seq = 1; seq <= 1000; ++seq)
+            ASSERT_TRUE(db.exec(
+                QStringLiteral("INSERT INTO cLatestHist (SeqNo, SerialNo, UserID, StationID, "
+                               "WriteDates, CalLimit, Gas1Name, Gas1Enable, Gas1LoEnable, "
+                               "Gas1HiCalDate) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                {seq, QStringLiteral("SN%1").arg(seq), seq == 251 ? wide : QStringLiteral("U"),
+                 QStringLiteral("S"), DbValue::date(now.addDays(-double(seq) / 24)), 30, QStringLiteral("O2"),
+                 DbValue::yesNo(true), DbValue::yesNo(false), DbValue::date(now.addDays(-3))}))
+                << db.lastError().toStdString();
+        ASSERT_TRUE(db.commit());
+    }
+    panel->optHistory[1]->click();
+    VsGrid &grid = *panel->vfgHistory;
+    ASSERT_EQ(grid.Rows(), 2001);
+    ASSERT_EQ(grid.TextMatrix(501, 2), wide);
+    EXPECT_GE(grid.columnWidth(2), QFontMetrics(grid.font()).horizontalAdvance(wide) + 4);
+}

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -117,6 +120,7 @@ void frmSensor::buildAlarmPage(int i)
     const TwipScale s(this);
     auto *page = new QWidget;
     tabControl1->addTab(page, QString());
+    m_tabPages[size_t(i)] = page;
     static const char *const boxNames[4] = {"txtWarning", "txtAlarm", "txtSTEL", "txtTWA"};
     static const Family families[4] = {Family::First, Family::Second, Family::Stel, Family::Twa};
     for (int r = 0; r < 4; ++r) {
@@ -166,6 +170,7 @@ void frmSensor::buildSpanPage(int i)
 {
     auto *page = new QWidget;
     tabControl1->addTab(page, QString());
+    m_tabPages[size_t(3 + i)] = page;
     grpHi[size_t(i)] = makeSpanFrame(page, 120, QStringLiteral("Span Hi"),
                                      PanelKit::Indexed("txtHiCalConc", i).toLatin1().constData());
     grpLo[size_t(i)] = makeSpanFrame(page, 1140, QStringLiteral("Span Lo"),
@@ -184,6 +189,7 @@ void frmSensor::buildCpPage()
 {
     auto *page = new QWidget;
     tabControl1->addTab(page, QString());
+    m_tabPages[6] = page;
     SpanFrame &f = grpHi[3];
     f = makeSpanFrame(page, 120, QString(), "txtCP");
     f.hi->setChecked(true);
@@ -250,22 +256,22 @@ void frmSensor::Load()
 
     if (m_gasIndex == 6) {
         for (int i = 0; i < 3; ++i) {
-            tabControl1->setTabText(i, text(10001) + QLatin1String(kRangeSuffix[i]));
-            tabControl1->setTabText(3 + i, text(10002) + QLatin1String(kRangeSuffix[i]));
-            tabControl1->setTabVisible(i, true);
-            tabControl1->setTabVisible(3 + i, true);
+            setTabCaption(i, text(10001) + QLatin1String(kRangeSuffix[i]));
+            setTabCaption(3 + i, text(10002) + QLatin1String(kRangeSuffix[i]));
+            setTabShown(i, true);
+            setTabShown(3 + i, true);
         }
-        tabControl1->setTabVisible(6, false);
+        setTabShown(6, false);
         for (int slot : {8, 7, 6})
             loadChannel(slot);
     } else {
-        tabControl1->setTabText(0, text(10001));
-        tabControl1->setTabText(3, text(10002));
-        tabControl1->setTabText(6, text(10010));
+        setTabCaption(0, text(10001));
+        setTabCaption(3, text(10002));
+        setTabCaption(6, text(10010));
         for (int t : {1, 2, 4, 5})
-            tabControl1->setTabVisible(t, false);
-        tabControl1->setTabVisible(0, true);
-        tabControl1->setTabVisible(3, true);
+            setTabShown(t, false);
+        setTabShown(0, true);
+        setTabShown(3, true);
         loadChannel(m_gasIndex);
     }
     tabControl1->setCurrentIndex(0);
@@ -273,7 +279,51 @@ void frmSensor::Load()
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         m_settled.insert(it.key(), it.key()->text());
     modMain::ApplyAppFont(this);
+    fitToTabs();
     m_loading = false;
+}
+
+void frmSensor::setTabCaption(int tab, const QString &caption)
+{
+    m_tabCaptions[size_t(tab)] = caption;
+    const int at = tabControl1->indexOf(m_tabPages[size_t(tab)]);
+    if (at >= 0)
+        tabControl1->setTabText(at, caption);
+}
+
+void frmSensor::setTabShown(int tab, bool shown)
+{
+    QWidget *page = m_tabPages[size_t(tab)];
+    const int at = tabControl1->indexOf(page);
+    if (shown == (at >= 0))
+        return;
+    if (!shown) {
+        tabControl1->removeTab(at);
+        return;
+    }
+    int before = 0;
+    for (int k = 0; k < tab; ++k)
+        before += tabControl1->indexOf(m_tabPages[size_t(k)]) >= 0 ? 1 : 0;
+    tabControl1->insertTab(before, page, m_tabCaptions[size_t(tab)]);
+}
+
+void frmSensor::fitToTabs()
+{
+    // The design's width was made for other fonts: where the tab captions in
+    // force need more (the English ones of the combustible channel's six
+    // tabs do), the dialog grows by what they lack, as far as the screen
+    // allows; beyond that the bar's arrows scroll the tabs.
+    const TwipScale s(this);
+    const int frame = tabControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabControl1);
+    const int lack = tabControl1->tabBar()->sizeHint().width() + 2 * frame - s.px(8460);
+    int grow = std::max(lack, 0);
+    if (const QScreen *screen = (parentWidget() ? parentWidget() : this)->screen())
+        grow = std::min(grow, std::max(screen->availableGeometry().width() - s.px(8700), 0));
+    setFixedSize(s.px(8700) + grow, s.px(5500));
+    for (QWidget *w : {static_cast<QWidget *>(fraGas), static_cast<QWidget *>(tabControl1)})
+        w->resize(s.px(8460) + grow, w->height());
+    OKButton->move(s.px(5280) + grow, OKButton->y());
+    CancelButton->move(s.px(6960) + grow, CancelButton->y());
 }
 
 void frmSensor::loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data,
@@ -291,7 +341,7 @@ void frmSensor::loadChannel(int slot)
 {
     const clsInstrument &in = Instrument();
     const int c = slot > 6 ? slot - 6 : 0;
-    tabControl1->setTabVisible(6, in.SensorType(slot) == 3 && slot == 2);
+    setTabShown(6, in.SensorType(slot) == 3 && slot == 2);
 
     const bool alarmRanges = in.B9_Upper_Rng(slot) != in.B9_Lower_Rng(slot);
     for (PointRow &row : points[size_t(c)]) {

@@ -100,6 +100,13 @@ private:
     void buildCpPage();
     SpanFrame makeSpanFrame(QWidget *page, int top, const QString &title, const char *boxName);
     void addBox(QLineEdit *box, const BoxInfo &info);
+    // Tabs by their design number (0..6). The bar holds only the tabs in
+    // use: a tab hidden at its end keeps the bar's scroll arrows from
+    // scrolling, so a tab not in use is taken out instead of hidden.
+    void setTabCaption(int tab, const QString &caption);
+    void setTabShown(int tab, bool shown);
+    // The design width, or wider where the tab captions in force need it.
+    void fitToTabs();
     int slotOf(int index) const { return m_gasIndex == 6 ? 6 + index : m_gasIndex; }
     int channel6Range(const BoxInfo &info) const;
     void loadChannel(int slot);
@@ -115,6 +122,8 @@ private:
     void sensorGasChosen(int entry);
     void refuse(QLineEdit *box);
 
+    std::array<QWidget *, 7> m_tabPages{};
+    std::array<QString, 7> m_tabCaptions;
     clsInstrument *m_instrument = nullptr;
     std::unique_ptr<clsInstrument> m_empty;
     int m_gasIndex = 0;

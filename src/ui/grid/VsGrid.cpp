@@ -237,37 +237,82 @@ std::vector<int> VsGrid::TextWidths() const
             need[size_t(c)] = shown > 1 ? (hint + shown - 1) / shown : hint;
         }
     }
-    // Measuring tens of thousands of rows on every layout pass would be slow;
-    // their texts share a format, so a sample finds the widest.
-    constexpr int kWhole = 1500, kEnds = 500, kBetween = 500;
-    const int rows = m_model->rowCount();
-    std::vector<int> sample;
-    if (rows <= kWhole) {
-        for (int r = 0; r < rows; ++r)
-            sample.push_back(r);
-    } else {
-        for (int r = 0; r < kEnds; ++r) {
-            sample.push_back(r);
-            sample.push_back(rows - 1 - r);
-        }
-        for (int k = 1; k <= kBetween; ++k)
-            sample.push_back(kEnds + int(qint64(rows - 2 * kEnds) * k / (kBetween + 1)));
+    std::vector<const QAbstractItemDelegate *> delegates;
+    for (int c = 0; c < cols; ++c)
+        delegates.push_back(itemDelegateForColumn(c) ? itemDelegateForColumn(c) : itemDelegate());
+    if (!m_body.valid || m_body.revision != m_model->Revision() || m_body.spanRevision != m_spanRevision ||
+        m_body.font != font() || m_body.style != style() || m_body.delegates != delegates) {
+        m_body.need = measureBody();
+        m_body.revision = m_model->Revision();
+        m_body.spanRevision = m_spanRevision;
+        m_body.font = font();
+        m_body.style = style();
+        m_body.delegates = std::move(delegates);
+        m_body.valid = true;
     }
+    const int gridLine = showGrid() ? 1 : 0;
+    for (int c = 0; c < cols && c < int(m_body.need.size()); ++c)
+        if (m_body.need[size_t(c)] > 0)
+            need[size_t(c)] = std::max(need[size_t(c)], m_body.need[size_t(c)] + gridLine);
+    return need;
+}
+
+std::vector<int> VsGrid::measureBody() const
+{
+    const int cols = Cols();
+    const int rows = m_model->rowCount();
+    std::vector<int> need(size_t(std::max(cols, 0)), 0);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int gridLine = showGrid() ? 1 : 0;
-    for (int viewRow : sample) {
-        if (isRowHidden(viewRow))
+    // Every row counts: one long ID anywhere in a board of thousands must
+    // widen its column. A board repeats its texts (dates, names, readings),
+    // so each distinct text of a column is measured once in each font; the
+    // delegate's width hangs on the text and the font alone, the model
+    // giving no icons or check boxes.
+    struct FontWidths {
+        QFont font;
+        QHash<QString, int> widths;
+    };
+    // What holds for whole rows, asked once rather than once per cell.
+    std::vector<char> hiddenRow(size_t(std::max(rows, 0)));
+    for (int viewRow = 0; viewRow < rows; ++viewRow)
+        hiddenRow[size_t(viewRow)] = isRowHidden(viewRow) ? 1 : 0;
+    const bool fonts = m_model->HasCellFonts();
+    for (int c = 0; c < cols; ++c) {
+        if (isColumnHidden(c))
             continue;
-        for (int c = 0; c < cols; ++c) {
-            if (isColumnHidden(c) || columnSpan(viewRow, c) > 1)
+        QHash<QString, int> plain; // cells in the grid's own font
+        std::vector<FontWidths> fonted;
+        int widest = 0;
+        const QString *previous = nullptr;
+        const QFont *previousFont = nullptr;
+        for (int viewRow = 0; viewRow < rows; ++viewRow) {
+            if (hiddenRow[size_t(viewRow)] || (m_spans && columnSpan(viewRow, c) > 1))
                 continue;
-            const QModelIndex index = m_model->index(viewRow, c);
-            if (m_model->data(index, Qt::DisplayRole).toString().isEmpty())
+            const int row = m_model->toGridRow(viewRow);
+            const QString &text = m_model->CellText(row, c);
+            const QFont *cellFont = fonts ? m_model->CellFont(row, c) : nullptr;
+            // Neighbouring rows often repeat a text: no need to look it up.
+            if (text.isEmpty() || (previous && !cellFont && !previousFont && text == *previous))
                 continue;
-            const int w = itemDelegateForIndex(index)->sizeHint(option, index).width() + gridLine;
-            need[size_t(c)] = std::max(need[size_t(c)], w);
+            previous = &text;
+            previousFont = cellFont;
+            QHash<QString, int> *widths = &plain;
+            if (cellFont) {
+                auto it = std::find_if(fonted.begin(), fonted.end(),
+                                       [cellFont](const FontWidths &w) { return w.font == *cellFont; });
+                if (it == fonted.end())
+                    it = fonted.insert(fonted.end(), FontWidths{*cellFont, {}});
+                widths = &it->widths;
+            }
+            auto known = widths->constFind(text);
+            if (known == widths->cend()) {
+                const QModelIndex index = m_model->index(viewRow, c);
+                known = widths->insert(text, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            }
+            widest = std::max(widest, *known);
         }
+        need[size_t(c)] = widest;
     }
     return need;
 }
@@ -324,6 +369,8 @@ void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
     if (viewRow < 0 || col < 0 || rowSpan < 1 || colSpan < 1)
         return; // the header row is never merged
     setSpan(viewRow, col, rowSpan, colSpan);
+    ++m_spanRevision;
+    m_spans = true;
 }
 
 void VsGrid::AddItem(const QString &tabbedTexts, int row)

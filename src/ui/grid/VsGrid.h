@@ -42,9 +42,11 @@ public:
 
     // The widest text of each column in pixels, the cell margins included:
     // its caption (a caption drawn over several equal neighbours shares its
-    // width out among them) and its body cells (a cell merged over several
-    // columns is left out). A very long grid is measured on a sample of its
-    // rows: its first and last rows and rows spread evenly between.
+    // width out among them) and every shown body cell (a cell merged over
+    // several columns is left out). Each distinct text of a column is
+    // measured once, and the body's widths are kept until a cell, the rows,
+    // the columns, the merges, the font or the style change, so a layout
+    // pass over a long grid costs no measuring.
     std::vector<int> TextWidths() const;
     // The width the columns have beside each other without scrolling sideways
     // (pixels; the vertical scroll bar taken off when the rows need it).
@@ -66,6 +68,8 @@ public:
     {
         clearSpans();
         m_model->clearMergeRows();
+        ++m_spanRevision;
+        m_spans = false;
     }
     // Shows the equal neighbouring cells of each row firstRow..lastRow as one
     // cell (from their texts as they stand now) and marks the rows as merged.
@@ -114,5 +118,21 @@ private:
     void updateHeader();
     // The view forgets hidden sections when the model resets.
     void applyHidden();
+    // The body's part of TextWidths, measured afresh.
+    std::vector<int> measureBody() const;
     VsGridModel *m_model;
+    quint64 m_spanRevision = 0;
+    // Whether any cells are merged (through setMergeRange): a grid without
+    // merges is measured without asking each cell for its span.
+    bool m_spans = false;
+    // What the body's widths were measured from, and the widths.
+    struct BodyWidths {
+        bool valid = false;
+        quint64 revision = 0, spanRevision = 0;
+        QFont font;
+        const QStyle *style = nullptr;
+        std::vector<const QAbstractItemDelegate *> delegates;
+        std::vector<int> need;
+    };
+    mutable BodyWidths m_body;
 };

@@ -9,6 +9,7 @@ VsGridModel::VsGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void VsGridModel::setRows(int rows)
 {
+    ++m_revision;
     rows = std::max(rows, 0);
     if (rows == m_rows)
         return;
@@ -40,6 +41,7 @@ void VsGridModel::setRows(int rows)
 
 void VsGridModel::setCols(int cols)
 {
+    ++m_revision;
     cols = std::max(cols, 0);
     if (cols == m_cols)
         return;
@@ -62,6 +64,7 @@ void VsGridModel::setCols(int cols)
 
 void VsGridModel::setFixedRows(int n)
 {
+    ++m_revision;
     n = std::clamp(n, 0, m_rows);
     if (n == m_fixedRows)
         return;
@@ -72,6 +75,7 @@ void VsGridModel::setFixedRows(int n)
 
 void VsGridModel::setFixedCols(int n)
 {
+    ++m_revision;
     n = std::clamp(n, 0, m_cols);
     if (n == m_fixedCols)
         return;
@@ -111,6 +115,7 @@ bool VsGridModel::setRowTexts(int row, int startCol, QStringList texts)
 
 void VsGridModel::ReplaceRows(int firstRow, QList<QStringList> rows)
 {
+    ++m_revision;
     firstRow = std::clamp(firstRow, m_fixedRows, m_rows);
     const int hdr = headerRow() ? 1 : 0;
     const int keepView = std::max(firstRow - hdr, 0);
@@ -149,6 +154,7 @@ bool VsGridModel::ColHidden(int col) const
 
 void VsGridModel::setColHidden(int col, bool hidden)
 {
+    ++m_revision;
     if (col >= 0 && col < m_cols)
         m_colHidden[size_t(col)] = hidden;
 }
@@ -160,6 +166,7 @@ bool VsGridModel::RowHidden(int row) const
 
 void VsGridModel::setRowHidden(int row, bool hidden)
 {
+    ++m_revision;
     if (row < 0 || row >= m_rows)
         return;
     if (hidden)
@@ -178,6 +185,7 @@ void VsGridModel::setMergeRow(int row, bool on)
 
 void VsGridModel::touch(int row, int col)
 {
+    ++m_revision;
     if (headerRow() && row == 0)
         m_headerDirty = true;
     if (!m_redraw || m_flushQueued)
@@ -215,6 +223,12 @@ void VsGridModel::setRedraw(bool on)
 VsGridModel::CellStyle VsGridModel::Style(int row, int col) const
 {
     return m_styles.value(key(row, col));
+}
+
+bool VsGridModel::HasCellFonts() const
+{
+    return std::any_of(m_styles.cbegin(), m_styles.cend(),
+                       [](const CellStyle &s) { return s.font.has_value(); });
 }
 
 void VsGridModel::setStyle(int row, int col, const CellStyle &style)
@@ -260,6 +274,7 @@ void VsGridModel::setRowData(int row, const QVariant &value)
 
 void VsGridModel::Sort(int col, bool ascending)
 {
+    ++m_revision;
     if (col < 0 || col >= m_cols || m_rows - m_fixedRows < 2)
         return;
     const int first = m_fixedRows;

@@ -35,16 +35,32 @@ public:
     void setFixedCols(int n);
 
     QString TextMatrix(int row, int col) const;
+    // A cell's text without a copy; row and column must lie inside the grid.
+    const QString &CellText(int row, int col) const { return m_cells[size_t(row) * m_cols + col]; }
     // False when the cell lies outside the grid (nothing is written).
     bool setTextMatrix(int row, int col, const QString &text);
 
     CellStyle Style(int row, int col) const;
+    // True when some cell was given a font of its own.
+    bool HasCellFonts() const;
+    // The font a cell was given, or null when it shows in the grid's own font.
+    const QFont *CellFont(int row, int col) const
+    {
+        const auto st = m_styles.constFind(key(row, col));
+        return st != m_styles.cend() && st->font ? &*st->font : nullptr;
+    }
     void setStyle(int row, int col, const CellStyle &style);
     void setColAlignment(int col, Qt::Alignment a);
     Qt::Alignment ColAlignment(int col) const;
     void setEditable(bool on) { m_editable = on; }
     bool Editable() const { return m_editable; }
     void setFixedBackColor(const QColor &c) { m_fixedBack = c; }
+
+    // Counts every change of a text, a style, the rows, the columns or the
+    // hidden flags as it is made: a reader keeping something computed from
+    // the cells (the grid's measured text widths) knows it is still good,
+    // even before the queued change signal has gone out.
+    quint64 Revision() const { return m_revision; }
 
     // While redraw is off, cell writes signal nothing; switching it on
     // announces one change of the whole table.
@@ -103,6 +119,7 @@ private:
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
 
     int m_rows = 0, m_cols = 0, m_fixedRows = 0, m_fixedCols = 0;
+    quint64 m_revision = 0;
     std::vector<QString> m_cells;
     QHash<quint64, CellStyle> m_styles;
     std::vector<Qt::Alignment> m_colAlign;
