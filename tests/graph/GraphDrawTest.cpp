@@ -549,3 +549,60 @@ TEST(GraphScales, ALongTopTitleNeverRunsIntoTheSeriesNames)
         }
     }
 }
+
+// Each series labels its scale in a column of its own; values with more
+// digits than the design's column holds ("1200.00" beside "1200.00") widen
+// their column, so no label runs into its neighbour's or into the plot, on
+// the screen and on a page, and the plot gives way only as far as needed.
+TEST(GraphScales, NeighbouringLabelColumnsNeverRunTogether)
+{
+    const struct {
+        const char *what;
+        QString format;
+        float top;
+        GraphFrame frame;
+        bool printer;
+    } cases[] = {
+        {"two decimals, screen", QStringLiteral("#0.00"), 10, {0, 0, 15000, 6000}, false},
+        {"thousands, screen", QStringLiteral("#0.00"), 1000, {0, 0, 15000, 6000}, false},
+        {"thousands, page", QStringLiteral("#0.000"), 1000, {1500, 2000, 12000, 8000}, true},
+        {"short labels, screen", QStringLiteral("#0"), 10, {0, 0, 15000, 6000}, false},
+    };
+    for (const auto &k : cases) {
+        GraphData d = trend(7, 20);
+        for (int s = 0; s < 7; ++s) {
+            d.series(s).valueFormat = k.format;
+            for (int i = 0; i < 20; ++i)
+                d.setValueY(s, i, k.top * float(i) / 19);
+        }
+        RecordingCanvas c(k.frame.left * 2 + k.frame.width, k.frame.top * 2 + k.frame.height,
+                          k.printer ? 1.2 : 15, k.printer);
+        ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{})) << k.what;
+        const double H = c.TextHeight(QStringLiteral("8"));
+        int labels = 0;
+        for (size_t a = 0; a < c.texts.size(); ++a) {
+            const RecordedText &ta = c.texts[a];
+            const double aRight = ta.topLeft.x() + c.TextWidth(ta.text);
+            if (ta.color != 0 && ta.topLeft.y() < d.plot.bottom()) {
+                ++labels;
+                // A scale label stands beside the plot, never in it.
+                EXPECT_TRUE(aRight <= d.plot.left || d.plot.right() <= ta.topLeft.x())
+                    << k.what << ": " << ta.text.toStdString() << " in the plot";
+            }
+            for (size_t b = a + 1; b < c.texts.size(); ++b) {
+                const RecordedText &tb = c.texts[b];
+                // The series' own texts (the time axis is the scale colour).
+                if (ta.color == tb.color || ta.color == 0 || tb.color == 0)
+                    continue;
+                const bool sameRow =
+                    ta.topLeft.y() < tb.topLeft.y() + H && tb.topLeft.y() < ta.topLeft.y() + H;
+                const bool apart =
+                    aRight <= tb.topLeft.x() || tb.topLeft.x() + c.TextWidth(tb.text) <= ta.topLeft.x();
+                EXPECT_TRUE(!sameRow || apart)
+                    << k.what << ": " << ta.text.toStdString() << " runs into " << tb.text.toStdString();
+            }
+        }
+        EXPECT_GT(labels, 7 * 10) << k.what;
+        EXPECT_GT(d.plot.width, k.frame.width / 3) << k.what;
+    }
+}

@@ -59,6 +59,9 @@ struct GraphSeries {
     float stepY = 0;
     float scaleY = 0;
     bool visible = false;
+    // Width of the series' label column as the last layout measured it
+    // (twips; 0 before any layout): never narrower than its widest label.
+    double labelColumn = 0;
     std::vector<float> samples = std::vector<float>(kSamplePlaces, 0.0f);
 };
 

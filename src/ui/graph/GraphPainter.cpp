@@ -98,11 +98,12 @@ void forEachLabelColumn(const GraphData &d, const GraphFrame &frame, Visit visit
         const GraphSeries &r = d.series(s);
         if (!r.visible)
             continue;
-        visit(s, r, s < h ? leftEdge + kLeftColumnWidth : rightEdge + kRightColumnWidth);
+        const double w = std::max(s < h ? kLeftColumnWidth : kRightColumnWidth, r.labelColumn);
+        visit(s, r, s < h ? leftEdge + w : rightEdge + w);
         if (s < h)
-            leftEdge += kLeftColumnWidth;
+            leftEdge += w;
         else
-            rightEdge += kRightColumnWidth;
+            rightEdge += w;
     }
 }
 
@@ -162,6 +163,38 @@ double topTitleDrop(const GraphData &d, GraphCanvas &canvas, const GraphFrame &f
     return meets ? namesBottom - titleTop : 0;
 }
 
+// Gives every shown series' label column the width of its widest text on
+// the scale (the values it labels and its unit) and a gap, so that the
+// labels of neighbouring columns never run together ("10.0010.00"); the
+// columns keep their design width where the texts are narrower. Returns the
+// room the left and the right columns take.
+struct ColumnRoom {
+    double left = 0, right = 0;
+    // What the texts add to the design widths, on each side.
+    double leftExtra = 0, rightExtra = 0;
+};
+ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
+{
+    ColumnRoom room;
+    const int n = d.SeriesBound();
+    const int h = SplitIndex(n);
+    for (int s = 0; s < n; ++s) {
+        GraphSeries &r = d.series(s);
+        double widest = canvas.TextWidth(r.unit);
+        const int m =
+            r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
+        for (int j = 0; j <= m; ++j)
+            widest = std::max(widest, canvas.TextWidth(FormatValue(j * r.stepY + r.minY, r.valueFormat)));
+        r.labelColumn = std::max(s < h ? kLeftColumnWidth : kRightColumnWidth, widest + kLabelGap);
+        if (!r.visible)
+            continue;
+        (s < h ? room.left : room.right) += r.labelColumn;
+        (s < h ? room.leftExtra : room.rightExtra) +=
+            r.labelColumn - (s < h ? kLeftColumnWidth : kRightColumnWidth);
+    }
+    return room;
+}
+
 } // namespace
 
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px)
@@ -186,6 +219,25 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, 
     d.plot.top = float(frame.top + kTopGap + (titles > 0 ? lineHeight : 0));
     d.plot.width = float(frame.width - all);
     d.plot.height = float(frame.height - lineHeight - (titles + 1) * lineHeight - kTopGap);
+    if (d.plot.width <= 0)
+        d.plot.width = 1;
+    // The scale of every series (its labels) comes first: the label columns
+    // are as wide as their texts, and the plot gives way where they need more
+    // room than the margins hold.
+    AutoScaleY(d);
+    const ColumnRoom room = measureLabelColumns(d, canvas);
+    // Only what the texts add moves the plot: a layout whose design columns
+    // fit stays as it was.
+    const double leftNeed =
+        std::min(room.leftExtra, frame.left + kLeftColumnStart + room.left + kTickLength - d.plot.left);
+    if (leftNeed > 0) {
+        d.plot.left = float(d.plot.left + leftNeed);
+        d.plot.width = float(d.plot.width - leftNeed);
+    }
+    const double rightNeed =
+        std::min(room.rightExtra, d.plot.right() + room.right - (frame.left + frame.width));
+    if (rightNeed > 0)
+        d.plot.width = float(d.plot.width - rightNeed);
     if (d.plot.width <= 0)
         d.plot.width = 1;
     // The top title stands 1.5 lines above the plot; the label columns, and

@@ -36,6 +36,7 @@ inline constexpr double kMarginExtra = 500;
 inline constexpr double kLeftColumnStart = 250;
 inline constexpr double kLeftColumnWidth = 560;
 inline constexpr double kRightColumnWidth = 760;
+inline constexpr double kLabelGap = 120; // between the labels of neighbouring columns
 inline constexpr double kTickLength = 40;
 inline constexpr double kXLabelGap = 80;
 inline constexpr double kNameRowShift = 200;
