@@ -4,6 +4,7 @@
 // stays 95, a step boundary and a second-range reading keep theirs), each
 // gas in its own column with slot 0 empty.
 #include "browse/BrowseRecords.h"
+#include "export/PanelDataSample.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleScope.h"
@@ -55,19 +56,7 @@ protected:
             ++n[t.TextMatrix(r, col)];
         return n;
     }
-    QString exported(bool unitColumns) const
-    {
-        DataSampleExport::Source s;
-        s.log = &view.SelectedLog;
-        s.summary = panel.c.vfgSummary->gridModel();
-        s.table = panel.c.vfgBrowse->gridModel();
-        DataSampleExport::Options o;
-        o.unitColumns = unitColumns;
-        QString why;
-        const QString text = DataSampleExport::MakeText(s, o, &why);
-        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-        return text;
-    }
+    QString exported(bool unitColumns) const { return panelDataSample(view, panel, unitColumns); }
 
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;

@@ -4,6 +4,7 @@
 // names no unit (blank, or a Null unit column) lists its readings as logged,
 // with the second range's decimals and the first range's unit.
 #include "browse/BrowseRecords.h"
+#include "export/PanelDataSample.h"
 #include "records/TrendViewFlags.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -80,19 +81,7 @@ protected:
             out << QStringList{t.TextMatrix(r, m), t.TextMatrix(r, ir), t.TextMatrix(r, co)};
         return out;
     }
-    QString exported(bool unitColumns) const
-    {
-        DataSampleExport::Source s;
-        s.log = &view.SelectedLog;
-        s.summary = panel.c.vfgSummary->gridModel();
-        s.table = panel.c.vfgBrowse->gridModel();
-        DataSampleExport::Options o;
-        o.unitColumns = unitColumns;
-        QString why;
-        const QString text = DataSampleExport::MakeText(s, o, &why);
-        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-        return text;
-    }
+    QString exported(bool unitColumns) const { return panelDataSample(view, panel, unitColumns); }
 
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;
