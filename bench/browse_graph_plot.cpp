@@ -3,6 +3,7 @@
 // holds, and the plot values of every kept point. The record is reloaded
 // once; each iteration builds the whole plot.
 #include "BenchMain.h"
+#include "LargestTrendStore.h"
 #include "SampleImages.h"
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
@@ -20,20 +21,7 @@
 static void BM_PlotLargestIntervalTrend(benchmark::State &state)
 {
     QTemporaryDir dir;
-    AppGlobals::DataLocation = dir.path();
-    AppGlobals::AppFolder = dir.path();
-    AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
-    modMain::CreateLogDatabase(AppGlobals::DatabasePath);
-    const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(storeimage::largestTrendImage());
-    f.close();
-    clsInstrument instrument;
-    LogStore::Options options;
-    options.commLog = [](const QString &) {};
-    options.databasePath = AppGlobals::DatabasePath;
-    if (!LogStore::Run(path, &instrument, options).ok()) {
+    if (!storeLargestTrend(dir)) {
         state.SkipWithError("the image was not stored");
         return;
     }

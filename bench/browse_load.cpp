@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "ImageBuilder.h"
 #include "IntervalEncoder.h"
+#include "LargestTrendStore.h"
 #include "SampleImages.h"
 #include "browse/BrowseRecords.h"
 #include "download/LogStoreSequence.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kSamples = storeimage::kLargestTrendSamples;
 constexpr int kEvents = storeimage::kLargestTrendEvents;
-using storeimage::largestTrendImage;
 
 class NoHost : public BrowseLoadHost {
 public:
@@ -42,20 +42,7 @@ public:
 static void BM_OpenLargestIntervalTrend(benchmark::State &state)
 {
     QTemporaryDir dir;
-    AppGlobals::DataLocation = dir.path();
-    AppGlobals::AppFolder = dir.path();
-    AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
-    modMain::CreateLogDatabase(AppGlobals::DatabasePath);
-    const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(largestTrendImage());
-    f.close();
-    clsInstrument instrument;
-    LogStore::Options options;
-    options.commLog = [](const QString &) {};
-    options.databasePath = AppGlobals::DatabasePath;
-    if (!LogStore::Run(path, &instrument, options).ok()) {
+    if (!storeLargestTrend(dir)) {
         state.SkipWithError("the image was not stored");
         return;
     }

@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "ImageBuilder.h"
 #include "IntervalEncoder.h"
+#include "LargestTrendStore.h"
 #include "SampleImages.h"
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
@@ -31,26 +32,12 @@ namespace {
 
 constexpr int kSamples = storeimage::kLargestTrendSamples;
 constexpr int kEvents = storeimage::kLargestTrendEvents;
-using storeimage::largestTrendImage;
 
 // The stored and reloaded trend, made once for every benchmark here.
 struct LargestTrend {
     LargestTrend()
     {
-        AppGlobals::DataLocation = dir.path();
-        AppGlobals::AppFolder = dir.path();
-        AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
-        modMain::CreateLogDatabase(AppGlobals::DatabasePath);
-        const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(largestTrendImage());
-        f.close();
-        clsInstrument instrument;
-        LogStore::Options options;
-        options.commLog = [](const QString &) {};
-        options.databasePath = AppGlobals::DatabasePath;
-        if (!LogStore::Run(path, &instrument, options).ok()) {
+        if (!storeLargestTrend(dir)) {
             error = QStringLiteral("the image was not stored");
             return;
         }

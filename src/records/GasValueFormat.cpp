@@ -12,14 +12,10 @@ bool knownUnit(const QString &u)
 }
 } // namespace
 
-bool NamesUnit(const QString &unitLo)
-{
-    return modGasCommon::NamesUnit(unitLo);
-}
-
 bool TwoUnits(const QString &unit, const QString &unitLo)
 {
-    return NamesUnit(unitLo) && unit != unitLo;
+    // Equal texts answer at once: the graph asks this for every point.
+    return unit != unitLo && NamesUnit(unitLo);
 }
 
 bool Channel::twoUnits() const

@@ -5,6 +5,8 @@
 // %LEL, ppm or vol%. Values are converted and formatted in double precision
 // from the stored value.
 
+#include "shared/modGasCommon.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -32,7 +34,7 @@ struct Channel {
 
 // A second range whose unit text names a unit of its own: not blank (the unit
 // codes without a name) and not the text a Null column reloads as ("-10000").
-bool NamesUnit(const QString &unitLo);
+using modGasCommon::NamesUnit;
 // The two unit texts of a channel name two units: the second range names one
 // and it differs from the first's. Any other gas has one unit, whichever
 // range a sample was logged in.

@@ -35,6 +35,10 @@ const QString kHigh = QStringLiteral("H");
 const QString kNotAvailable = QString::fromLatin1(modMain::kScaledNotUsedText);
 const QString kNotSet = QString::fromLatin1(modMain::kScaledOverText);
 const char *const kRangeSuffix[3] = {" ppm", " %LEL", " vol%"};
+// The dialog's design size and the places that follow its width (twips).
+constexpr int kDialogWidth = 8700, kDialogHeight = 5500;
+constexpr int kFrameWidth = 8460; // the gas frame and the tabs
+constexpr int kOkLeft = 5280, kCancelLeft = 6960;
 
 QString text(int n)
 {
@@ -73,11 +77,11 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     const TwipScale s(this);
-    setFixedSize(s.px(8700), s.px(5500));
+    setFixedSize(s.px(kDialogWidth), s.px(kDialogHeight));
 
     fraGas = new QGroupBox(QStringLiteral("Gas"), this);
     fraGas->setObjectName(QStringLiteral("fraGas"));
-    s.place(fraGas, {120, 90, 8460, 900});
+    s.place(fraGas, {120, 90, kFrameWidth, 900});
     cmbLK = new QComboBox(fraGas);
     cmbLK->setObjectName(QStringLiteral("cmbLK"));
     s.place(cmbLK, {180, 380, 3600, 360});
@@ -95,7 +99,7 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
 
     tabControl1 = new QTabWidget(this);
     tabControl1->setObjectName(QStringLiteral("tabControl1"));
-    s.place(tabControl1, {120, 1080, 8460, 3600});
+    s.place(tabControl1, {120, 1080, kFrameWidth, 3600});
     for (int i = 0; i < 3; ++i)
         buildAlarmPage(i);
     for (int i = 0; i < 3; ++i)
@@ -104,10 +108,10 @@ frmSensor::frmSensor(QWidget *parent) : QDialog(parent)
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    s.place(OKButton, {5280, 4860, 1500, 450});
+    s.place(OKButton, {kOkLeft, 4860, 1500, 450});
     CancelButton = new QPushButton(this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    s.place(CancelButton, {6960, 4860, 1500, 450});
+    s.place(CancelButton, {kCancelLeft, 4860, 1500, 450});
     OKButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
     connect(OKButton, &QPushButton::clicked, this, &frmSensor::PressOK);
@@ -315,15 +319,15 @@ void frmSensor::fitToTabs()
     // allows; beyond that the bar's arrows scroll the tabs.
     const TwipScale s(this);
     const int frame = tabControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabControl1);
-    const int lack = tabControl1->tabBar()->sizeHint().width() + 2 * frame - s.px(8460);
+    const int lack = tabControl1->tabBar()->sizeHint().width() + 2 * frame - s.px(kFrameWidth);
     int grow = std::max(lack, 0);
     if (const QScreen *screen = (parentWidget() ? parentWidget() : this)->screen())
-        grow = std::min(grow, std::max(screen->availableGeometry().width() - s.px(8700), 0));
-    setFixedSize(s.px(8700) + grow, s.px(5500));
+        grow = std::min(grow, std::max(screen->availableGeometry().width() - s.px(kDialogWidth), 0));
+    setFixedSize(s.px(kDialogWidth) + grow, s.px(kDialogHeight));
     for (QWidget *w : {static_cast<QWidget *>(fraGas), static_cast<QWidget *>(tabControl1)})
-        w->resize(s.px(8460) + grow, w->height());
-    OKButton->move(s.px(5280) + grow, OKButton->y());
-    CancelButton->move(s.px(6960) + grow, CancelButton->y());
+        w->resize(s.px(kFrameWidth) + grow, w->height());
+    OKButton->move(s.px(kOkLeft) + grow, OKButton->y());
+    CancelButton->move(s.px(kCancelLeft) + grow, CancelButton->y());
 }
 
 void frmSensor::loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data,

@@ -12,6 +12,7 @@
 #include "shared/OaDate.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <bit>
 #include <stdexcept>
@@ -59,8 +60,10 @@ struct GraphSeries {
     float stepY = 0;
     float scaleY = 0;
     bool visible = false;
-    // Width of the series' label column as the last layout measured it
-    // (twips; 0 before any layout): never narrower than its widest label.
+    // The scale's labels and the width of the label column as the last
+    // layout made them (twips; 0 before any layout), so a repaint formats
+    // and measures each label once.
+    QStringList labels;
     double labelColumn = 0;
     std::vector<float> samples = std::vector<float>(kSamplePlaces, 0.0f);
 };

@@ -180,17 +180,22 @@ ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
     const int h = SplitIndex(n);
     for (int s = 0; s < n; ++s) {
         GraphSeries &r = d.series(s);
-        double widest = canvas.TextWidth(r.unit);
-        const int m =
-            r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
-        for (int j = 0; j <= m; ++j)
-            widest = std::max(widest, canvas.TextWidth(FormatValue(j * r.stepY + r.minY, r.valueFormat)));
-        r.labelColumn = std::max(s < h ? kLeftColumnWidth : kRightColumnWidth, widest + kLabelGap);
+        const double design = s < h ? kLeftColumnWidth : kRightColumnWidth;
+        r.labels.clear();
+        r.labelColumn = design;
         if (!r.visible)
             continue;
+        double widest = canvas.TextWidth(r.unit);
+        // The labels stand at minY + j x stepY.
+        const int m =
+            r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
+        for (int j = 0; j <= m; ++j) {
+            r.labels << FormatValue(j * r.stepY + r.minY, r.valueFormat);
+            widest = std::max(widest, canvas.TextWidth(r.labels.constLast()));
+        }
+        r.labelColumn = std::max(design, widest + kLabelGap);
         (s < h ? room.left : room.right) += r.labelColumn;
-        (s < h ? room.leftExtra : room.rightExtra) +=
-            r.labelColumn - (s < h ? kLeftColumnWidth : kRightColumnWidth);
+        (s < h ? room.leftExtra : room.rightExtra) += r.labelColumn - design;
     }
     return room;
 }
@@ -224,7 +229,7 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, 
     // The scale of every series (its labels) comes first: the label columns
     // are as wide as their texts, and the plot gives way where they need more
     // room than the margins hold.
-    AutoScaleY(d);
+    AutoRangeY(d);
     const ColumnRoom room = measureLabelColumns(d, canvas);
     // Only what the texts add moves the plot: a layout whose design columns
     // fit stays as it was.
@@ -261,7 +266,7 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, 
     }
     d.posXStp = (d.maxX - d.minX) / 10;
     d.scaleX = d.maxX != d.minX ? d.plot.width / (d.maxX - d.minX) : 0.0f;
-    AutoScaleY(d);
+    ScaleY(d);
 }
 
 void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
@@ -319,17 +324,14 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
     }
 
     forEachLabelColumn(d, frame, [&](int s, const GraphSeries &r, double right) {
-        const int m =
-            r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
         auto printRight = [&](double top, const QString &text) {
             canvas.Print({right - canvas.TextWidth(text), top}, text, r.color);
         };
         printRight(nameTop(frame, px, s), r.name);
         printRight(plot.bottom() + 1.5 * lineHeight, r.unit);
-        for (int j = 0; j <= m; ++j) {
-            const float v = j * r.stepY + r.minY;
-            printRight(yPos(d, v, s) - lineHeight / 2, FormatValue(v, r.valueFormat));
-        }
+        // The labels the layout made of the scale, at minY + j x stepY.
+        for (int j = 0; j < r.labels.size(); ++j)
+            printRight(yPos(d, j * r.stepY + r.minY, s) - lineHeight / 2, r.labels[j]);
     });
 }
 

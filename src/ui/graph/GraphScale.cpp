@@ -30,7 +30,7 @@ float stepAbove(double extreme, int step)
 
 } // namespace
 
-void AutoScaleY(GraphData &d)
+void AutoRangeY(GraphData &d)
 {
     const int count = d.UsedSamples();
     for (int s = 0; s < d.SeriesBound(); ++s) {
@@ -56,8 +56,21 @@ void AutoScaleY(GraphData &d)
             r.maxY = m <= kNoData ? 0.0f : stepAbove(double(m), step);
         }
         r.stepY = (r.maxY - r.minY) / 10;
+    }
+}
+
+void ScaleY(GraphData &d)
+{
+    for (int s = 0; s < d.SeriesBound(); ++s) {
+        GraphSeries &r = d.series(s);
         r.scaleY = r.maxY != r.minY ? d.plot.height / (r.maxY - r.minY) : 0.0f;
     }
+}
+
+void AutoScaleY(GraphData &d)
+{
+    AutoRangeY(d);
+    ScaleY(d);
 }
 
 std::optional<ScrollSettings> ApplyZoom(GraphData &d, int zoom)

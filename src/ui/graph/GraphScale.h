@@ -11,8 +11,12 @@
 namespace qtzgraph {
 
 // Completes the Y range of every series whose range is unset and sets each
-// series' Y step and Y scale from the plot height.
+// series' Y step (AutoRangeY), then each series' Y scale from the plot
+// height (ScaleY); the layout takes the ranges before the plot's height is
+// settled, since the label columns are as wide as the labels of the ranges.
 void AutoScaleY(GraphData &d);
+void AutoRangeY(GraphData &d);
+void ScaleY(GraphData &d);
 
 // The scroll bar that a zoom asks for.
 struct ScrollSettings {

@@ -71,9 +71,8 @@ int DualRangeDecimals(const Slot &slot, bool secondRange)
 SlotClass Slot::kind() const
 {
     // A blank or Null second-range unit names no unit: one unit, whatever
-    // range a sample was logged in. (Equal texts are one unit at once; the
-    // plot asks this for every point.)
-    if (unitLo != unit && GasValueFormat::TwoUnits(unit, unitLo))
+    // range a sample was logged in.
+    if (GasValueFormat::TwoUnits(unit, unitLo))
         return SlotClass::DualRange;
     if (lel100 > 0)
         return SlotClass::Cat;
