@@ -219,6 +219,23 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
             ASSERT_EQ(opened, 1);
         }
     }
+    // The link connected again where it was lost.
+    void connectAgain()
+    {
+        if (m->uclZN5840->Connected())
+            return;
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    // How often the information box shows the line once the link is lost now.
+    qsizetype timesShownOnLinkLost(const QString &text)
+    {
+        const qsizetype before = panelwindow::timesShown(*m->rtbLog, text);
+        emit m->uclZN5840->Disconnected();
+        QCoreApplication::processEvents();
+        return panelwindow::timesShown(*m->rtbLog, text) - before;
+    }
     // The sensor dialog of the alarm grid's row choosing the other of the
     // channel's first two library gases, then closed with Cancel.
     void chooseAnotherGas(int row)
@@ -480,18 +497,11 @@ TEST_P(UploadWindow, TheDroppedEditsLineOnlyForAValueOtherThanTheOneRead)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
-        if (!m->uclZN5840->Connected()) {
-            m->uclZN5840->setConnectStatus(uclZnif::Connecting);
-            ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
-            QCoreApplication::processEvents();
-        }
+        connectAgain();
         readInstrument();
         setAlarmPoint(3, c.alarmPoints);
         ASSERT_NE(m->CurrentInstrument().Change_A7(1), 0) << "the OK raised the channel's flags";
-        const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
-        emit m->uclZN5840->Disconnected();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before + c.lines);
+        EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
     }
 }
 
@@ -514,11 +524,7 @@ TEST_P(UploadWindow, AfterACommittedUpdateTheDroppedEditsLineJudgesAgainstTheVal
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
         sim.instrument().gasSlots[1].a7Second = "H      50";
-        if (!m->uclZN5840->Connected()) {
-            m->uclZN5840->setConnectStatus(uclZnif::Connecting);
-            ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
-            QCoreApplication::processEvents();
-        }
+        connectAgain();
         readInstrument();
         setAlarmPoint(3, {QStringLiteral("60")});
         boxes.clear();
@@ -529,10 +535,7 @@ TEST_P(UploadWindow, AfterACommittedUpdateTheDroppedEditsLineJudgesAgainstTheVal
 
         setAlarmPoint(3, {c.alarmPoint});
         ASSERT_NE(m->CurrentInstrument().Change_A7(1), 0) << "the OK raised the channel's flags";
-        const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
-        emit m->uclZN5840->Disconnected();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before + c.lines);
+        EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
     }
 }
 
@@ -600,11 +603,7 @@ TEST_P(UploadWindow, ALinkLostAfterAReadAloneSaysNoEditWasDropped)
     sim.instrument().serialNo = "SIM0000001";
     readInstrument();
     ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
-    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
-    const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
-    emit m->uclZN5840->Disconnected();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before);
+    EXPECT_EQ(timesShownOnLinkLost(line(5367, {QStringLiteral("SIM0000001")})), 0);
     EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
 }
 
