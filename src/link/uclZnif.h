@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <QVector>
@@ -143,6 +143,10 @@ public:
     // reads everything again; true when the write was taken and the re-read
     // succeeded.
     bool chgLK(clsInstrument *model, const QByteArray &channelAndGas);
+    // Whether the last chgLK failed because the instrument refused its write
+    // (a whole reply with NAK): the instrument kept its gas. Any other failure
+    // of the write (no reply, a garbled one) may hide a write it took.
+    bool GasChangeRefused() const { return gasChangeRefused_; }
 
     struct ReadCommand {
         QByteArray Command;
@@ -276,10 +280,12 @@ public:
     // writes (a gas slot's alarm or span flag only while the slot is on).
     static bool UploadPending(const clsInstrument &model);
     // Whether the settings were edited since this link last read them: a
-    // write pending now that the model as read would not send as it is. A
-    // raised flag alone is no edit: the read itself leaves the I2 flag
-    // raised, the sensor dialog's OK writes every value of its channel back,
-    // and an edit set back to the value read sends what the instrument holds.
+    // write pending now that would send a setting other than the instrument
+    // holds, as far as this link knows it: the value read, or the value a
+    // committed upload wrote since. A raised flag alone is no edit: the read
+    // itself leaves the I2 flag raised, the sensor dialog's OK writes every
+    // value of its channel back, and an edit set back to the value the
+    // instrument holds sends nothing new.
     bool EditedSinceRead(const clsInstrument &model) const;
     // Whether the model holds what this link read whole from the instrument
     // connected now. A new connection (another instrument may answer it), a
@@ -419,7 +425,8 @@ private:
     bool readInstrument(clsInstrument *model);
     bool readEveryCommand(clsInstrument *model);
     // Keeps what the model as read would send, for EditedSinceRead, and
-    // whether the read was whole, for ReadOnThisLink.
+    // whether the read was whole, for ReadOnThisLink. A committed upload
+    // brings the first up to date.
     void noteRead(const clsInstrument &model, bool whole);
     bool instPart(const QByteArray &command, clsInstrument *model);
     bool latestResults(const QByteArray &command, clsInstrument *model);
@@ -472,6 +479,10 @@ private:
     QByteArray lastFrame_;
     QByteArray rxText_;
     QByteArray replyStatusChar_;
+    // The head of the last reply that came whole (its checksum good) with
+    // the status NAK; empty after any other reply.
+    QByteArray refusedHead_;
+    bool gasChangeRefused_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;
     int blockSize_ = 512;
@@ -485,8 +496,10 @@ private:
     int drainQuietMs_ = 200;
     clsInstrument *instrument_ = nullptr;
     // Every write the upload would send of the model as the last read left
-    // it, and that model; the model read whole on the present connection.
-    QSet<QByteArray> readWrites_;
+    // it, by the setting it writes (replaced by each write a committed upload
+    // sent since), and that model; the model read whole on the present
+    // connection.
+    QHash<QByteArray, QByteArray> readWrites_;
     const clsInstrument *readWritesOf_ = nullptr;
     const clsInstrument *readOnLink_ = nullptr;
     bool libraryEnd_ = false;

@@ -292,9 +292,13 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
         return false;
     bool ok = true;
     bool done = false;
+    gasChangeRefused_ = false;
+    refusedHead_.clear();
     SendAndWait(ok, WireFrame::BuildFrame("LK,W," + channelAndGas), done);
-    if (!ok)
+    if (!ok) {
+        gasChangeRefused_ = refusedHead_ == "LK,W";
         return false;
+    }
     WaitTicks(LibrarySwitchTicks);
     const bool reread = readInstrument(model);
     model->setCommFlags(kFlagTrue);

@@ -160,6 +160,7 @@ bool uclZnif::statusIs(char status) const
 bool uclZnif::ParseReply(const QByteArray &reply)
 {
     replyStatusChar_.clear();
+    refusedHead_.clear();
     if (reply.size() < WireFrame::MinReplyLength) {
         CommLog::Write(QStringLiteral("<<< Format error >>>"));
         return false;
@@ -177,6 +178,8 @@ bool uclZnif::ParseReply(const QByteArray &reply)
     text.chop(2);
     const QByteArray head = text.left(4);
     const QString data = QString::fromLatin1(text.mid(5));
+    if (statusIs(WireFrame::NAK))
+        refusedHead_ = head;
 
     bool opRow = true;
     const bool opAccepted = parseOperationRow(head, text.mid(5), &opRow);

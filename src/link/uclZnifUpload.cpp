@@ -71,8 +71,11 @@ QByteArray channelPair(int slot)
     return "06," + QByteArray(slot == 7 ? "01" : "02");
 }
 
-// One write of the upload and the flags it carries.
+// One write of the upload: the setting it writes (the command and its address
+// fields, the same whatever the value), the whole command and the flags it
+// carries.
 struct UploadStep {
+    QByteArray setting;
     QByteArray command;
     std::function<void(clsInstrument &)> lower;
 };
@@ -85,65 +88,66 @@ QList<UploadStep> uploadSteps(const clsInstrument &m, bool everySetting = false)
 {
     const auto raised = [everySetting](qint16 flag) { return everySetting || flag != 0; };
     QList<UploadStep> steps;
-    const auto add = [&steps](const QByteArray &command, std::function<void(clsInstrument &)> lower) {
-        steps.append({command, std::move(lower)});
+    const auto add = [&steps](const QByteArray &setting, const QByteArray &value,
+                              std::function<void(clsInstrument &)> lower) {
+        steps.append({setting, setting + value, std::move(lower)});
     };
     if (raised(m.Change_UserID()))
-        add("XZ,W,**," + leftN(m.UserID(), 16), [](clsInstrument &x) { x.setChange_UserID(kFlagFalse); });
+        add("XZ,W,**,", leftN(m.UserID(), 16), [](clsInstrument &x) { x.setChange_UserID(kFlagFalse); });
     if (raised(m.Change_StationID()))
-        add("XS,W,**," + leftN(m.StationID(), 16),
+        add("XS,W,**,", leftN(m.StationID(), 16),
             [](clsInstrument &x) { x.setChange_StationID(kFlagFalse); });
     if (raised(m.Change_SerialNo()))
-        add("IN,W," + leftN(m.SerialNo(), 20), [](clsInstrument &x) { x.setChange_SerialNo(kFlagFalse); });
+        add("IN,W,", leftN(m.SerialNo(), 20), [](clsInstrument &x) { x.setChange_SerialNo(kFlagFalse); });
     for (int c = 0; c < Channels; ++c)
         if (raised(m.Change_LK(c)))
-            add("LK,W," + hex2(c) + ',' + hex2(m.LK(c)),
+            add("LK,W," + hex2(c) + ',', hex2(m.LK(c)),
                 [c](clsInstrument &x) { x.setChange_LK(c, kFlagFalse); });
     if (raised(m.Change_OJ()))
-        add("OJ,W," + point(m.OJ_Rng(), m.OJ_Data()), [](clsInstrument &x) { x.setChange_OJ(kFlagFalse); });
+        add("OJ,W,", point(m.OJ_Rng(), m.OJ_Data()), [](clsInstrument &x) { x.setChange_OJ(kFlagFalse); });
     if (raised(m.Change_ChPort())) {
         QByteArrayList ports;
         for (int i = 0; i < clsInstrument::kChPorts; ++i)
             ports << dec(m.ChPort(i));
-        add("UG,W," + ports.join(','), [](clsInstrument &x) { x.setChange_ChPort(kFlagFalse); });
+        add("UG,W,", ports.join(','), [](clsInstrument &x) { x.setChange_ChPort(kFlagFalse); });
     }
     for (int s = 0; s < AlarmSlots; ++s)
         if (m.GasEnabled(s) == kFlagTrue && raised(m.Change_A7(s)))
-            add("A7,W," + channelPair(s) + ',' + hex2(m.A7_Type(s)) + ',' +
-                    point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
+            add("A7,W," + channelPair(s) + ',',
+                hex2(m.A7_Type(s)) + ',' + point(m.A7_1st_Rng(s), m.A7_1st_Data(s)) + ',' +
                     point(m.A7_2nd_Rng(s), m.A7_2nd_Data(s)) + ',' +
                     point(m.A7_Stel_Rng(s), m.A7_Stel_Data(s)) + ',' +
                     point(m.A7_Twa_Rng(s), m.A7_Twa_Data(s)),
                 [s](clsInstrument &x) { x.setChange_A7(s, kFlagFalse); });
     for (int s = 0; s < AlarmSlots; ++s)
         if (m.GasEnabled(s) == kFlagTrue && raised(m.Change_SA(s)))
-            add("SA,W," + channelPair(s) + ',' + point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' +
-                    point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
+            add("SA,W," + channelPair(s) + ',',
+                point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' + point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
                 [s](clsInstrument &x) { x.setChange_SA(s, kFlagFalse); });
     if (raised(m.Change_Interval()))
-        add("XP,W," + hex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
+        add("XP,W,", hex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
     if (raised(m.Change_DateDispType()))
-        add("UW,W," + dec(m.DateDispType()), [](clsInstrument &x) { x.setChange_DateDispType(kFlagFalse); });
+        add("UW,W,", dec(m.DateDispType()), [](clsInstrument &x) { x.setChange_DateDispType(kFlagFalse); });
     if (raised(m.Change_BumpInitialGo()) || raised(m.Change_CalInitialGo()))
-        add("OI,W," + dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [](clsInstrument &x) {
+        add("OI,W,", dec(m.BumpInitialGo()) + ',' + dec(m.CalInitialGo()), [](clsInstrument &x) {
             x.setChange_BumpInitialGo(kFlagFalse);
             x.setChange_CalInitialGo(kFlagFalse);
         });
     if (raised(m.Change_BLEsuspendON()))
-        add("O4,W," + dec(m.BLEsuspendON()), [](clsInstrument &x) { x.setChange_BLEsuspendON(kFlagFalse); });
+        add("O4,W,", dec(m.BLEsuspendON()), [](clsInstrument &x) { x.setChange_BLEsuspendON(kFlagFalse); });
     if (raised(m.Change_I2())) {
         QByteArray values;
         for (int c = 0; c < Channels; ++c)
             values += dec(m.I2(c));
-        add("I2,W," + values, [](clsInstrument &x) { x.setChange_I2(kFlagFalse); });
+        add("I2,W,", values, [](clsInstrument &x) { x.setChange_I2(kFlagFalse); });
     }
     for (int n = 0; n < ListEntries; ++n)
         if (raised(m.Change_StationList(n)))
-            add("XS,W," + hex2(n) + ',' + leftN(m.StationList(n), 16),
+            add("XS,W," + hex2(n) + ',', leftN(m.StationList(n), 16),
                 [n](clsInstrument &x) { x.setChange_StationList(n, kFlagFalse); });
     for (int n = 0; n < ListEntries; ++n)
         if (raised(m.Change_UserList(n)))
-            add("XZ,W," + hex2(n) + ',' + leftN(m.UserList(n), 16),
+            add("XZ,W," + hex2(n) + ',', leftN(m.UserList(n), 16),
                 [n](clsInstrument &x) { x.setChange_UserList(n, kFlagFalse); });
     return steps;
 }
@@ -160,8 +164,9 @@ bool uclZnif::EditedSinceRead(const clsInstrument &model) const
     const QList<UploadStep> now = uploadSteps(model);
     if (&model != readWritesOf_)
         return !now.isEmpty();
-    return std::any_of(now.cbegin(), now.cend(),
-                       [this](const UploadStep &step) { return !readWrites_.contains(step.command); });
+    return std::any_of(now.cbegin(), now.cend(), [this](const UploadStep &step) {
+        return readWrites_.value(step.setting) != step.command;
+    });
 }
 
 bool uclZnif::ReadOnThisLink(const clsInstrument &model) const
@@ -173,7 +178,7 @@ void uclZnif::noteRead(const clsInstrument &model, bool whole)
 {
     readWrites_.clear();
     for (const UploadStep &step : uploadSteps(model, true))
-        readWrites_.insert(step.command);
+        readWrites_.insert(step.setting, step.command);
     readWritesOf_ = &model;
     readOnLink_ = whole ? &model : nullptr;
 }
@@ -233,10 +238,15 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     if (result) {
         // A value edited while the upload ran was not the one sent: its flag stays.
         const QList<UploadStep> now = uploadSteps(m);
-        for (const UploadStep &step : steps)
+        for (const UploadStep &step : steps) {
             if (std::any_of(now.cbegin(), now.cend(),
                             [&step](const UploadStep &n) { return n.command == step.command; }))
                 step.lower(m);
+            // The instrument holds what it took and committed: from now on
+            // that is the value an edit differs from, not the one read.
+            if (&m == readWritesOf_)
+                readWrites_.insert(step.setting, step.command);
+        }
         CommLog::Write(modMain::LoadResText(TextUploadFinished,
                                             {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
     } else {

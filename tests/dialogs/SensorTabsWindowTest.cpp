@@ -1,14 +1,15 @@
 // The sensor dialog of the combustible channel over the running main window,
 // at the size of a first start and at 1600 x 1000, under both text tables:
-// every tab is opened with the mouse alone (a click on the tab, after clicks
-// on the tab bar's scroll arrows where the tabs do not all fit) and every tab
-// caption is whole. With MORVEX_SHOTS set to a folder, each tab of the sensor
-// dialog and the detail settings dialog's tabs are saved there.
+// the dialog opens wide enough for all its tabs, every tab is opened with the
+// mouse alone and every tab caption is whole; with captions wider than the
+// screen the dialog stays on the screen and the bar's arrows reach every tab. With MORVEX_SHOTS set to a
+// folder, each tab of the sensor dialog and the detail settings dialog's tabs are saved there.
 
 #include "support/MainWindowSupport.h"
 
 #include "model/clsInstrument.h"
 #include "shared/modGasCommonCodes.h"
+#include "shared/modSettings.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/dialogs/frmSensor.h"
 #include "ui/shell/MsgBox.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -157,6 +160,13 @@ TEST_P(SensorTabsWindow, EveryTabOfTheCombustibleChannelOpensByMouse)
     QApplication::processEvents();
 
     QTabBar *bar = dialog.tabControl1->tabBar();
+    // The dialog widens to its tabs: all six lie inside the bar as it opens,
+    // and no scroll arrow shows.
+    ASSERT_EQ(bar->count(), 6);
+    for (int t = 0; t < bar->count(); ++t)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << bar->tabText(t).toStdString();
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+        EXPECT_FALSE(arrow->isVisible());
     int shown = 0;
     for (int t = bar->count() - 1; t >= 0; --t) {
         if (!bar->isTabVisible(t))
@@ -185,25 +195,33 @@ TEST_P(SensorTabsWindow, EveryTabOfTheCombustibleChannelOpensByMouse)
     m.Unload();
 }
 
-// Captions wider than the screen: the dialog stops growing at the screen's
-// width and the bar's arrows bring every tab into reach, the first as well
-// as the last.
-TEST(SensorTabsBeyondTheScreen, TheArrowsBringEveryTabIntoReach)
+// Captions wider than the screen before the dialog loads (the program's font
+// at four times its size): the dialog stops growing at the screen's width,
+// OK and Cancel stay on it, and the bar's arrows bring every tab into reach,
+// the first as well as the last.
+TEST(SensorTabsBeyondTheScreen, TheDialogStaysOnTheScreenAndTheArrowsBringEveryTabIntoReach)
 {
     const mainwindowtest::WindowScope scope(Language::English);
+    const float savedSize = modSettings::AppFont.Size;
+    modSettings::AppFont.Size = 36;
     clsInstrument in;
     combustibleChannel(in);
     frmSensor dialog;
     dialog.setInstrument(&in);
     dialog.setGasIndex(6);
     dialog.Load();
-    QFont big = dialog.font();
-    big.setPointSizeF(big.pointSizeF() * 3);
-    dialog.tabControl1->tabBar()->setFont(big);
+    modSettings::AppFont.Size = savedSize;
     dialog.show();
     QApplication::processEvents();
+
+    const QRect screen = dialog.screen()->availableGeometry();
     QTabBar *bar = dialog.tabControl1->tabBar();
-    ASSERT_GT(bar->sizeHint().width(), bar->width()) << "the tabs must not all fit for this test";
+    ASSERT_GT(bar->sizeHint().width(), screen.width()) << "the captions must be wider than the screen";
+    EXPECT_LE(dialog.width(), screen.width());
+    for (QWidget *button :
+         {static_cast<QWidget *>(dialog.OKButton), static_cast<QWidget *>(dialog.CancelButton)})
+        EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->objectName().toStdString();
+    EXPECT_TRUE(dialog.rect().contains(dialog.tabControl1->geometry()));
     for (int t : {5, 0, 4, 1, 3, 2}) {
         SCOPED_TRACE(t);
         ASSERT_TRUE(clickTab(bar, t));

@@ -477,9 +477,12 @@ TEST_F(OptionCommands, SensorGasSwitch)
     EXPECT_TRUE(boxes.isEmpty());
 
     sim.instrument().writes.clear();
+    sim.clearLog();
     EXPECT_FALSE(panel->controls->ChangeSensorGas(6, 200)) << "not in the channel's library";
-    EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(boxes.value(0), roadtest::text(20019));
+    EXPECT_TRUE(sim.commands().isEmpty());
+    // Nothing was sent: nothing may have changed.
+    EXPECT_EQ(boxes.value(0), roadtest::text(20025));
+    EXPECT_EQ(host->info.value(0), roadtest::text(20025));
 }
 
 // The instrument takes the new gas but the read after it fails: the operator
@@ -497,6 +500,7 @@ TEST_F(OptionCommands, SensorGasTakenButNotReadBack)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("may have been changed"))) << boxes[0].toStdString();
     EXPECT_EQ(titles.value(0), roadtest::text(20024));
     EXPECT_NE(titles.value(0), boxes[0]);
+    EXPECT_EQ(host->info, QStringList{roadtest::text(20019)});
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 // the simulator then holds exactly the edits; edits pending for one
 // instrument never reach the next one connected, and that one, until it is
 // read, gets nothing but the link's polls from the settings side; the line
-// that edits were dropped names only values that differ from the ones read.
-// Under both text tables; with
+// that edits were dropped names only values that differ from the ones the
+// instrument holds (read, or sent by a committed Update); a sensor gas change
+// that failed says whether the gas may have changed, and a command refused for
+// want of a read says to download first. Under both text tables; with
 // MORVEX_SHOTS set to a folder the instrument and settings panels and the
-// order message are saved there as pictures.
+// order message and the sensor gas and download-first boxes are saved there as
+// pictures.
 #include "downloadpanel/PanelWindowSupport.h"
 
 #include "InstrumentSimulator.h"
@@ -216,6 +219,55 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
             ASSERT_EQ(opened, 1);
         }
     }
+    // The link connected again where it was lost.
+    void connectAgain()
+    {
+        if (m->uclZN5840->Connected())
+            return;
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+        ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    // How often the information box shows the line once the link is lost now.
+    qsizetype timesShownOnLinkLost(const QString &text)
+    {
+        const qsizetype before = panelwindow::timesShown(*m->rtbLog, text);
+        emit m->uclZN5840->Disconnected();
+        QCoreApplication::processEvents();
+        return panelwindow::timesShown(*m->rtbLog, text) - before;
+    }
+    // The sensor dialog of the alarm grid's row choosing the other of the
+    // channel's first two library gases, then closed with Cancel.
+    void chooseAnotherGas(int row)
+    {
+        int opened = 0;
+        DialogRunner::SetHandler([&opened](QDialog &d) {
+            auto *sensor = qobject_cast<frmSensor *>(&d);
+            ++opened;
+            EXPECT_GE(sensor->cmbLK->count(), 2);
+            const int entry = sensor->cmbLK->currentIndex() == 0 ? 1 : 0;
+            sensor->cmbLK->setCurrentIndex(entry);
+            emit sensor->cmbLK->activated(entry);
+            sensor->PressCancel();
+            return d.result();
+        });
+        press(m->optionPanel()->vfgOption, row, 2);
+        DialogRunner::SetHandler({});
+        ASSERT_EQ(opened, 1);
+    }
+    // A recorded message box as the operator sees it, saved as a picture.
+    void shotBox(const MsgBox::Request &r, const QString &name)
+    {
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        QMessageBox box(r.icon, r.title, r.text, r.buttons, m.get());
+        box.show();
+        QCoreApplication::processEvents();
+        const QString lang =
+            GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+        box.grab().save(QDir(shots).filePath(lang + "-box-" + name + ".png"));
+    }
     void shot(const QString &name)
     {
         if (shots.isEmpty())
@@ -326,12 +378,13 @@ TEST_P(UploadWindow, EditsPendingForOneInstrumentNeverReachTheNext)
         EXPECT_FALSE(uclZnif::UploadPending(m->CurrentInstrument()));
         EXPECT_TRUE(m->downloadPanel()->lblStatus[5]->text().isEmpty());
 
-        // Even asked directly, nothing goes to the unread instrument.
+        // Even asked directly, nothing goes to the unread instrument, and the
+        // operator is told to download it first.
         sim.clearLog();
         boxes.clear();
         panel.controls->Update();
         panel.controls->SetClock();
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(boxTexts(), QStringList(2, line(20025)));
         EXPECT_TRUE(writeCommands().isEmpty());
 
         // Once read, it has nothing of the first instrument's edits to take.
@@ -386,15 +439,20 @@ TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSid
         b->click();
     OptionPanelControls::FontChooser = {};
     OptionPanelControls::ColourChooser = {};
-    // The commands themselves, whatever the buttons show.
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    // The commands themselves, whatever the buttons show: the operator is
+    // told to download the instrument first.
     panel.controls->Update();
     panel.controls->SetClock();
     for (int row = 2; row <= 10; ++row)
         panel.controls->AlarmGridPressed(row, 1);
     EXPECT_EQ(opened, 0);
-    EXPECT_TRUE(boxes.isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxTexts(), QStringList(2, line(20025)));
+    boxes.clear();
 
-    // A sensor dialog on A's methane channel choosing another gas.
+    // A sensor dialog on A's methane channel choosing another gas: nothing
+    // was written, and it says so, in the information box too.
     frmSensor &sensor = *panel.controls->sensor();
     sensor.setGasIndex(1);
     sensor.Load();
@@ -402,7 +460,10 @@ TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSid
     const int entry = sensor.cmbLK->currentIndex() == 0 ? 1 : 0;
     sensor.cmbLK->setCurrentIndex(entry);
     emit sensor.cmbLK->activated(entry);
-    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
+    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20025)}));
+    EXPECT_EQ(boxes.value(1).title, line(20024));
+    EXPECT_TRUE(m->rtbLog->Lines().contains(line(20025)));
+    shotBox(boxes.value(1), QStringLiteral("gas-change-download-first"));
     EXPECT_FALSE(panel.controls->ChangeSensorGas(1, entry));
     DialogRunner::SetHandler({});
 
@@ -436,19 +497,103 @@ TEST_P(UploadWindow, TheDroppedEditsLineOnlyForAValueOtherThanTheOneRead)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
-        if (!m->uclZN5840->Connected()) {
-            m->uclZN5840->setConnectStatus(uclZnif::Connecting);
-            ASSERT_TRUE(linktest::waitUntil([&] { return m->uclZN5840->Connected(); }, 5000));
-            QCoreApplication::processEvents();
-        }
+        connectAgain();
         readInstrument();
         setAlarmPoint(3, c.alarmPoints);
         ASSERT_NE(m->CurrentInstrument().Change_A7(1), 0) << "the OK raised the channel's flags";
-        const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
-        emit m->uclZN5840->Disconnected();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before + c.lines);
+        EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
     }
+}
+
+// After a committed Update the instrument holds what was sent: methane's alarm
+// point uploaded as 60 (read as 50) and set back to 50 is an edit the lost
+// link drops, while the sensor dialog's OK without a change drops nothing.
+TEST_P(UploadWindow, AfterACommittedUpdateTheDroppedEditsLineJudgesAgainstTheValuesSent)
+{
+    struct Case {
+        const char *what;
+        QString alarmPoint; // after the upload, one sensor dialog OK
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"the value read first set back", QStringLiteral("50"), 1},
+        {"the sensor dialog's OK without a change", QStringLiteral("60"), 0},
+    };
+    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        sim.instrument().gasSlots[1].a7Second = "H      50";
+        connectAgain();
+        readInstrument();
+        setAlarmPoint(3, {QStringLiteral("60")});
+        boxes.clear();
+        m->optionPanel()->cmdOption[0]->click();
+        ASSERT_EQ(boxTexts(), (QStringList{line(5309), line(5311)}));
+        ASSERT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      60"));
+        ASSERT_FALSE(uclZnif::UploadPending(m->CurrentInstrument()));
+
+        setAlarmPoint(3, {c.alarmPoint});
+        ASSERT_NE(m->CurrentInstrument().Change_A7(1), 0) << "the OK raised the channel's flags";
+        EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
+    }
+}
+
+// A sensor gas change the instrument refuses says so, in the box and in the
+// information box: the instrument kept its gas.
+TEST_P(UploadWindow, ASensorGasChangeTheInstrumentRefusesSaysTheGasStayed)
+{
+    readInstrument();
+    const auto gas = sim.instrument().lk[1];
+    sim.injectFault(InstrumentSimulator::Fault::Nak, 1, "LK,W,");
+    boxes.clear();
+    chooseAnotherGas(3);
+    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20026)}));
+    EXPECT_EQ(boxes.value(1).title, line(20024));
+    EXPECT_TRUE(m->rtbLog->Lines().contains(line(20026)));
+    EXPECT_EQ(sim.instrument().lk[1], gas);
+    shotBox(boxes.value(1), QStringLiteral("gas-change-refused"));
+}
+
+// The instrument took the new gas but the read after it failed: the operator
+// is told the gas may have changed. The instrument object still carries its
+// settings flag, an edit made afterwards raises an upload flag, and Update and
+// Date/Time Set stay enabled; only the link's record that the read failed
+// stands between them and the instrument. A press writes nothing and says to
+// download first.
+TEST_P(UploadWindow, AfterAFailedReReadUpdateAndClockSayToDownloadFirst)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "LK,R,");
+    boxes.clear();
+    chooseAnotherGas(3);
+    sim.clearFaults();
+    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
+    EXPECT_TRUE(m->rtbLog->Lines().contains(line(20019)));
+
+    // The operator goes on editing on the panel, which still shows the
+    // settings from before the change.
+    QComboBox *interval = panel.controls->cmbInterval;
+    const int index = interval->findText(QStringLiteral("180"));
+    interval->setCurrentIndex(index);
+    emit interval->activated(index);
+    const clsInstrument &in = m->CurrentInstrument();
+    ASSERT_NE(in.CommFlags(), 0);
+    ASSERT_TRUE(uclZnif::UploadPending(in)) << "an Update would send without the link's record";
+    ASSERT_TRUE(m->uclZN5840->Connected());
+    ASSERT_TRUE(panel.cmdOption[0]->isEnabled());
+    ASSERT_TRUE(panel.cmdOption[1]->isEnabled());
+    sim.clearLog();
+    boxes.clear();
+    const qsizetype before = panelwindow::timesShown(*m->rtbLog, line(20025));
+    panel.cmdOption[0]->click();
+    panel.cmdOption[1]->click();
+    EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxTexts(), QStringList(2, line(20025)));
+    EXPECT_EQ(boxes.value(0).title, line(5312));
+    EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, line(20025)), before + 2);
+    shotBox(boxes.value(0), QStringLiteral("update-download-first"));
 }
 
 // A read leaves flags of its own raised (the I2 setting): losing the link to
@@ -458,11 +603,7 @@ TEST_P(UploadWindow, ALinkLostAfterAReadAloneSaysNoEditWasDropped)
     sim.instrument().serialNo = "SIM0000001";
     readInstrument();
     ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
-    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
-    const qsizetype before = panelwindow::timesShown(*m->rtbLog, dropped);
-    emit m->uclZN5840->Disconnected();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, dropped), before);
+    EXPECT_EQ(timesShownOnLinkLost(line(5367, {QStringLiteral("SIM0000001")})), 0);
     EXPECT_EQ(m->CurrentInstrument().CommFlags(), 0);
 }
 

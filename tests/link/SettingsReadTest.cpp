@@ -5,6 +5,7 @@
 #include "support/SimLinkSupport.h"
 
 #include "InstrumentSimulator.h"
+#include "SimOperations.h"
 #include "SimPty.h"
 #include "link/LinkClock.h"
 #include "model/clsInstrument.h"
@@ -301,6 +302,70 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     link.SendAndWait(ok, "LK,W,00,00", done);
     EXPECT_FALSE(done);
     EXPECT_EQ(sim.commands().size(), 1);
+}
+
+// Only a refusal the instrument sent whole says that the gas stayed: a write
+// left unanswered or answered garbled may have been taken, and so may one
+// whose re-read failed.
+TEST_F(SettingsRead, AGasChangeIsRefusedOnlyByTheInstrumentsRefusal)
+{
+    struct Case {
+        const char *what;
+        Fault fault;
+        QByteArray command; // empty: no fault
+        bool changed, refused;
+    };
+    const Case cases[] = {
+        {"taken and read back", Fault::Nak, {}, true, false},
+        {"refused", Fault::Nak, "LK,W,", false, true},
+        {"no answer", Fault::Silence, "LK,W,", false, false},
+        {"a garbled answer", Fault::BadChecksum, "LK,W,", false, false},
+        {"taken, the read after it refused", Fault::Nak, "LK,R,", false, false},
+    };
+    fastClock.start(); // the two seconds after the write and every time-out
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.clearFaults();
+        if (!c.command.isEmpty())
+            sim.injectFault(c.fault, -1, c.command);
+        EXPECT_EQ(link.chgLK(&model, "03,01"), c.changed);
+        EXPECT_EQ(link.GasChangeRefused(), c.refused);
+    }
+    sim.clearFaults();
+}
+
+// What an edit is judged against follows the instrument: a committed upload
+// wrote its values, so the value read is then an edit and the value sent is
+// none; an upload whose commit was refused is not taken as written (its flags
+// stay raised and its values go again), so the values read still hold.
+TEST_F(SettingsRead, EditedMeansAValueOtherThanTheInstrumentHolds)
+{
+    SimOperations operations;
+    operations.attach(sim);
+    link.setPausePollMs(20);
+    const QString edited = QStringLiteral("     777");
+    const QByteArray asRead = sim.instrument().gasSlots[0].a7Second;
+    for (const QByteArray refused : {QByteArray("DW,W"), QByteArray()}) {
+        const bool committed = refused.isEmpty();
+        SCOPED_TRACE(committed ? "committed" : "commit refused");
+        sim.clearFaults();
+        sim.instrument().gasSlots[0].a7Second = asRead;
+        ASSERT_TRUE(link.GetInstrument(&model));
+        ASSERT_NE(model.GasEnabled(0), 0);
+        const QString read = model.A7_2nd_Data(0);
+        ASSERT_NE(read, edited);
+        model.setA7_2nd_Data(0, edited);
+        if (!committed)
+            sim.injectFault(Fault::Nak, -1, refused);
+        bool written = false;
+        ASSERT_EQ(link.SetInstrument(&model, written), committed);
+        sim.clearFaults();
+        // Written back unchanged (the sensor dialog's OK), then set back.
+        model.setA7_2nd_Data(0, edited);
+        EXPECT_EQ(link.EditedSinceRead(model), !committed);
+        model.setA7_2nd_Data(0, read);
+        EXPECT_EQ(link.EditedSinceRead(model), committed);
+    }
 }
 
 TEST_F(SettingsRead, LiveReadingsWaitWhileAReadRuns)

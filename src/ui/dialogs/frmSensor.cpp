@@ -140,7 +140,11 @@ void frmSensor::buildAlarmPage(int i)
         pair->addButton(row.lo);
         addBox(row.box, {families[r], i, row.hi, row.lo, row.unit});
         for (QRadioButton *b : {row.hi, row.lo})
-            connect(b, &QRadioButton::clicked, this, [this, box = row.box] { rangeClicked(box, true); });
+            connect(b, &QRadioButton::clicked, this, [this, b, i, r] {
+                SwitchAlarmUnit(b, i);
+                if (r == First || r == Second)
+                    CheckPointOrder(i);
+            });
     }
     auto *types = new QButtonGroup(page);
     optH_HH[size_t(i)] = radio(QStringLiteral("H-HH"), page, s, {1680, 2280, 1100, 330});
@@ -148,7 +152,7 @@ void frmSensor::buildAlarmPage(int i)
     optL_H[size_t(i)] = radio(QStringLiteral("L-H"), page, s, {4080, 2280, 1100, 330});
     for (QRadioButton *b : {optH_HH[size_t(i)], optL_LL[size_t(i)], optL_H[size_t(i)]}) {
         types->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, i] { checkPointOrder(i); });
+        connect(b, &QRadioButton::clicked, this, [this, i] { CheckPointOrder(i); });
     }
 }
 
@@ -185,7 +189,7 @@ void frmSensor::buildSpanPage(int i)
         const Family family = f == &grpHi[size_t(i)] ? Family::SpanHi : Family::SpanLo;
         addBox(f->box, {family, i, f->hi, f->lo, f->unit});
         for (QRadioButton *b : {f->hi, f->lo})
-            connect(b, &QRadioButton::clicked, this, [this, box = f->box] { rangeClicked(box, false); });
+            connect(b, &QRadioButton::clicked, this, [this, b, i] { SwitchSpanUnit(i, b); });
     }
 }
 
@@ -457,10 +461,39 @@ void frmSensor::refuse(QLineEdit *box)
 
 bool frmSensor::LeaveBox(QLineEdit *box)
 {
-    const BoxInfo info = m_boxes.value(box);
     // A box left as it was settled needs no test (a loaded "********" stays).
     if (box->text() == m_settled.value(box))
         return true;
+    const BoxInfo info = m_boxes.value(box);
+    switch (info.family) {
+    case Family::First:
+    case Family::Second:
+    case Family::Stel:
+    case Family::Twa: {
+        bool cancel = false;
+        ValidateAlarmPoint(box, cancel, info.index);
+        return !cancel;
+    }
+    default:
+        // The span and CP boxes take the same steps with their own limits.
+        return validateEntry(box, nullptr);
+    }
+}
+
+void frmSensor::ValidateAlarmPoint(QLineEdit *box, bool &cancel, int index)
+{
+    bool rejectedEarly = false;
+    cancel = !validateEntry(box, &rejectedEarly);
+    // The order follows an acceptance and a refusal of the entry itself,
+    // never a refusal by the limits.
+    const Family family = m_boxes.value(box).family;
+    if ((family == Family::First || family == Family::Second) && (!cancel || rejectedEarly))
+        CheckPointOrder(index);
+}
+
+bool frmSensor::validateEntry(QLineEdit *box, bool *rejectedEarly)
+{
+    const BoxInfo info = m_boxes.value(box);
     const int slot = info.family == Family::Cp ? m_gasIndex : slotOf(info.index);
     SensorEntryRules::EntryContext cx;
     cx.family = info.family;
@@ -469,21 +502,32 @@ bool frmSensor::LeaveBox(QLineEdit *box)
     cx.highSelected = info.hi->isChecked();
     cx.ratio = getRatio(m_gasIndex, false);
     const SensorEntryRules::Entry e = SensorEntryRules::Validate(Instrument(), cx, box->text());
-    const bool pair = info.family == Family::First || info.family == Family::Second;
+    if (rejectedEarly)
+        *rejectedEarly = !e.accepted && e.rejectedEarly;
     if (!e.accepted) {
         refuse(box);
-        if (pair && e.rejectedEarly)
-            checkPointOrder(info.index);
         return false;
     }
     box->setText(e.text);
     m_settled.insert(box, e.text);
-    if (pair)
-        checkPointOrder(info.index);
     return true;
 }
 
-void frmSensor::rangeClicked(QLineEdit *box, bool isPoint)
+void frmSensor::SwitchAlarmUnit(QRadioButton *option, int index)
+{
+    for (const PointRow &row : points[size_t(index)])
+        if (option->isChecked() && (option == row.hi || option == row.lo))
+            fitToRange(row.box);
+}
+
+void frmSensor::SwitchSpanUnit(int index, QRadioButton *option)
+{
+    for (const SpanFrame *f : {&grpHi[size_t(index)], &grpLo[size_t(index)]})
+        if (option->isChecked() && (option == f->hi || option == f->lo))
+            fitToRange(f->box);
+}
+
+void frmSensor::fitToRange(QLineEdit *box)
 {
     const BoxInfo info = m_boxes.value(box);
     const clsInstrument &in = Instrument();
@@ -502,11 +546,9 @@ void frmSensor::rangeClicked(QLineEdit *box, bool isPoint)
         box->setText(t);
         m_settled.insert(box, t);
     }
-    if (isPoint && (info.family == Family::First || info.family == Family::Second))
-        checkPointOrder(info.index);
 }
 
-void frmSensor::checkPointOrder(int i)
+void frmSensor::CheckPointOrder(int i)
 {
     const PointRow &first = points[size_t(i)][First], &second = points[size_t(i)][Second];
     double w = 0, a = 0;
@@ -530,12 +572,12 @@ void frmSensor::checkPointOrder(int i)
     if (!inOrder)
         OKButton->setEnabled(false);
     else if (m_gasIndex == 6)
-        enableOkForAllRanges();
+        EnableOkForAllRanges();
     else
         OKButton->setEnabled(true);
 }
 
-void frmSensor::enableOkForAllRanges()
+void frmSensor::EnableOkForAllRanges()
 {
     bool ok = true;
     for (int i = 0; i < 3; ++i)

@@ -112,9 +112,19 @@ private:
     void loadChannel(int slot);
     void loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data, int slot);
     void saveChannel();
-    void rangeClicked(QLineEdit *box, bool isPoint);
-    void checkPointOrder(int index);
-    void enableOkForAllRanges();
+    // The test of an alarm point box as it loses the focus (cancel: the
+    // entry was refused), then the order of its pair where that follows.
+    void ValidateAlarmPoint(QLineEdit *box, bool &cancel, int index);
+    // The test every value box takes; false when refused (rejectedEarly:
+    // refused as no number or beyond the full scale, before the limits).
+    bool validateEntry(QLineEdit *box, bool *rejectedEarly);
+    // A range option clicked: the row's or frame's value re-fitted to the
+    // range now selected, with its unit.
+    void SwitchAlarmUnit(QRadioButton *option, int index);
+    void SwitchSpanUnit(int index, QRadioButton *option);
+    void fitToRange(QLineEdit *box);
+    void CheckPointOrder(int index);
+    void EnableOkForAllRanges();
     void setOrderError(QLineEdit *box, bool error);
     // The list entry of the channel's sensor gas as read, -1 when the gas
     // lies beyond the library read.

@@ -88,6 +88,9 @@ public:
     // A lost link: the watchdog starts counting afresh, the download panel
     // greys its lamps and locks its commands.
     void OnLinkLost();
+    // The converter went away while its port was open: "USB is
+    // disconnected", then the lost link; once for each closing of the port.
+    void ConverterGone();
 
     uclZnif *uclZN5840 = nullptr;
     QTimer *tmrInter = nullptr;

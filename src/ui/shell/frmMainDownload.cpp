@@ -101,6 +101,13 @@ void frmMain::ResetAfterPowerOff()
 void frmMain::OnLinkLost()
 {
     WatchdogTicks = 0;
+    // The serial layer let go of a converter that went away, and the link
+    // reports the connection lost before the watchdog has seen the port
+    // closed: the converter is gone, said first and once.
+    if (m_portWasOpen && !uclZN5840->PortOpen()) {
+        ConverterGone();
+        return;
+    }
     m_download->OnLinkLost();
 }
 

@@ -89,12 +89,11 @@ void frmMain::tmrInter_Timer()
     // Off for the rest of the tick: a tick that waits (a message box) is never entered twice.
     tmrInter->stop();
 
-    if (!uclZN5840->PortOpen() && m_portWasOpen) {
-        // The serial layer closed the port itself (the device went away with
-        // an error): the same lost converter as one found missing below.
-        AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
-        OnLinkLost();
-    }
+    // The serial layer closed the port itself (the device went away with an
+    // error) and the link raised no lost link: the same lost converter as one
+    // found missing below.
+    if (!uclZN5840->PortOpen() && m_portWasOpen)
+        ConverterGone();
     if (!uclZN5840->PortOpen()) {
         if (WatchdogTicks % ReopenEveryTicks == 0)
             OpenLinkPort();
@@ -106,9 +105,8 @@ void frmMain::tmrInter_Timer()
                 const QString before = modSettings::CommPortNo;
                 modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), true);
                 if (modSettings::CommPortNo != before) {
-                    AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
                     uclZN5840->setPortOpen(false);
-                    OnLinkLost();
+                    ConverterGone();
                 }
             }
         }
@@ -121,6 +119,16 @@ void frmMain::tmrInter_Timer()
     m_portWasOpen = uclZN5840->PortOpen();
     if (!m_unloaded)
         tmrInter->start();
+}
+
+void frmMain::ConverterGone()
+{
+    // Said once for each closing of the port, whichever of the watchdog and
+    // the link's lost-link event notices it first, and always before the
+    // lost link's own line.
+    m_portWasOpen = false;
+    AddInfo(modMain::LoadResText(UsbDisconnectedText), VbRgb(192, 0, 0));
+    OnLinkLost();
 }
 
 void frmMain::ForgetInstrument()

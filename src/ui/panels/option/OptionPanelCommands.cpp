@@ -15,6 +15,7 @@
 #include "ui/panels/option/OptionPanelControls.h"
 #include "ui/panels/option/OptionPanelHost.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/InfoColours.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QColorDialog>
@@ -28,11 +29,16 @@ constexpr int kOrderTitle = 5362;     // "Warning and alarm range."
 constexpr int kAutoCalMessage = 5380; // "Improper Auto Cal."
 constexpr int kAutoCalTitle = 5381;   // "Auto Cal."
 constexpr int kNothingToSend = 20017; // "Nothing to send."
-// The write of a new sensor gas may have been taken when only the read that
-// follows it failed, so the message says the gas may have changed; the box
-// keeps a short title of its own.
-constexpr int kGasChangeIncomplete = 20019;
-constexpr int kGasChangeTitle = 20024; // "Sensor Gas Change"
+// What a sensor gas change that failed tells, by what the instrument can
+// hold: a write that may have been taken (no answer, or the read after it
+// failed) may have changed the gas; a write the instrument refused, or one
+// never sent, changed nothing. The box keeps a short title of its own.
+constexpr int kGasChangeIncomplete = 20019; // "... may have been changed: download ... again ..."
+constexpr int kGasChangeRefused = 20026;    // "The instrument refused the sensor gas change ..."
+constexpr int kGasChangeTitle = 20024;      // "Sensor Gas Change"
+constexpr int kUploadTitle = 5312;          // "Upload"
+// "Nothing was written to MORVEX: ... Download the instrument information first."
+constexpr int kDownloadFirst = 20025;
 
 QMessageBox::StandardButton message(QWidget *parent, int textNo, int titleNo, QMessageBox::Icon icon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
@@ -61,23 +67,39 @@ void OptionPanelControls::uploadResult(bool ok)
 {
     if (ok)
         m_host.AddInfo(modMain::LoadResText(5429), kGreen);
-    message(&m_panel, ok ? 5311 : 5313, 5312, QMessageBox::Information);
+    message(&m_panel, ok ? 5311 : 5313, kUploadTitle, QMessageBox::Information);
 }
 
-bool OptionPanelControls::readOnThisLink()
+bool OptionPanelControls::readOnThisLink(int titleNo)
 {
-    // Every command that writes to the instrument passes here first. Only the
-    // instrument that this link read whole on its present connection takes a
-    // write: another instrument answering a new connection has not been read,
-    // and the values in the window are still those of the last one.
+    // Every command that writes a value of the model to the instrument passes
+    // here first. Only the instrument that this link read whole on its
+    // present connection takes such a write: another instrument answering a
+    // new connection has not been read, and after a read that failed the
+    // values in the window are not all the instrument's. Data Clear and
+    // Power Off of the download panel check only the connection: they ask
+    // their question first and send no value of the model.
     const clsInstrument &in = m_host.CurrentInstrument();
-    return in.CommFlags() != 0 && m_host.Link().ReadOnThisLink(in);
+    if (in.CommFlags() != 0 && m_host.Link().ReadOnThisLink(in))
+        return true;
+    tell(kDownloadFirst, titleNo);
+    return false;
+}
+
+void OptionPanelControls::tell(int textNo, int titleNo)
+{
+    // The information box keeps what the box said. The sensor gas change's
+    // boxes have only their OK button, as its message has always had; the
+    // upload's are information boxes, as its results are.
+    m_host.AddInfo(modMain::LoadResText(textNo), InfoColours::ColourFailure);
+    message(&m_panel, textNo, titleNo,
+            titleNo == kGasChangeTitle ? QMessageBox::NoIcon : QMessageBox::Information);
 }
 
 void OptionPanelControls::Update()
 {
     clsInstrument &in = m_host.CurrentInstrument();
-    if (!readOnThisLink())
+    if (!readOnThisLink(kUploadTitle))
         return;
     // Only the slots the upload sends are judged: a slot the instrument
     // reports off shows nothing the operator could correct.
@@ -107,7 +129,7 @@ void OptionPanelControls::Update()
         return;
     }
     if (!uclZnif::UploadPending(in)) {
-        message(&m_panel, kNothingToSend, 5312, QMessageBox::Information);
+        message(&m_panel, kNothingToSend, kUploadTitle, QMessageBox::Information);
         return;
     }
     if (!confirmed())
@@ -123,7 +145,7 @@ void OptionPanelControls::Update()
 
 void OptionPanelControls::SetClock()
 {
-    if (!readOnThisLink() || !confirmed())
+    if (!readOnThisLink(kUploadTitle) || !confirmed())
         return;
     startUpload();
     const bool ok = m_host.Link().SetDateTime(OaDate::now());
@@ -136,12 +158,17 @@ void OptionPanelControls::SetClock()
 bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
 {
     clsInstrument &in = m_host.CurrentInstrument();
-    bool ok = readOnThisLink() && channel >= 0 && channel < clsInstrument::kLibraryChannels &&
-              libraryIndex >= 0 && libraryIndex <= in.L9GasSize(channel);
-    if (ok)
-        ok = m_host.Link().chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
-    if (!ok) {
-        message(&m_panel, kGasChangeIncomplete, kGasChangeTitle, QMessageBox::NoIcon);
+    if (!readOnThisLink(kGasChangeTitle))
+        return false;
+    // An entry beyond the library read (a read cut short) is not sent either.
+    if (channel < 0 || channel >= clsInstrument::kLibraryChannels || libraryIndex < 0 ||
+        libraryIndex > in.L9GasSize(channel)) {
+        tell(kDownloadFirst, kGasChangeTitle);
+        return false;
+    }
+    uclZnif &link = m_host.Link();
+    if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
+        tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
         return false;
     }
     m_panel.ShowOptions();

@@ -87,8 +87,10 @@ public:
     // present link.
     void SetClock();
     // The channel's sensor gas at once, then a full re-read and a refill;
-    // false (reported) when the instrument was not read on the present link,
-    // the link refuses or the entry is not in the channel's gas library.
+    // false (reported, each in words of its own) when nothing was sent (the
+    // instrument was not read on the present link, or the entry is not in
+    // the channel's gas library read), when the instrument refused the
+    // write, and when the write may have been taken but the re-read failed.
     bool ChangeSensorGas(int channel, int libraryIndex);
     // A mouse press on the alarm grid: the sensor dialog of an enabled gas's
     // channel; the panel is refilled when it closes with OK. Nothing while
@@ -108,8 +110,14 @@ public:
     frmSensor *sensor() const { return m_sensor; }
 
 private:
-    // The one check of every command that writes to the instrument.
-    bool readOnThisLink();
+    // The one check of every command that writes a value of the model to
+    // the instrument (Data Clear and Power Off check only the connection);
+    // a refusal tells the operator to download the instrument first, in a
+    // box under the title given and in the information box.
+    bool readOnThisLink(int titleNo);
+    // A message box with the text and title given, its text also a line of
+    // the information box.
+    void tell(int textNo, int titleNo);
     bool confirmed();
     void startUpload();
     void uploadResult(bool ok);
