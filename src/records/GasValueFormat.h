@@ -67,8 +67,8 @@ inline constexpr int kOwnUnit = 0;
 // value (ppm) is shown in that unit; any other channel, and a combustible one
 // without a unit code, reads as the number with its range's decimals and
 // unit, "OVER"/"over" above the range, "-OVER" under range, "-----"/"*****"
-// for the value codes. A range that names no unit (NamesUnit) has its
-// readings shown in the other range's unit, with its own decimals.
+// for the value codes. A second range that names no unit (NamesUnit) has
+// its readings shown in the first range's unit, with its own decimals.
 QString SampleText(const Channel &c, float value, bool lowRange, int unitCode = kOwnUnit);
 
 // The number (or mark) and the unit of a sample value apart, as the exports

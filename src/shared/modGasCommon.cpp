@@ -206,11 +206,7 @@ bool NamesUnit(const QString &unit)
 
 const QString &RangeUnit(bool secondRange, const QString &unit, const QString &unitLo)
 {
-    const QString &own = secondRange ? unitLo : unit;
-    const QString &other = secondRange ? unit : unitLo;
-    if (NamesUnit(own))
-        return own;
-    return NamesUnit(other) ? other : unit;
+    return secondRange && NamesUnit(unitLo) ? unitLo : unit;
 }
 
 QString FormatGasValue(float value, int decimals, float fullScale, float overLimit, int decimalsLo,

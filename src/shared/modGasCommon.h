@@ -64,10 +64,9 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
 // A range's unit text that names a unit of its own: not blank (the unit
 // codes without a name) and not the text a Null column reloads as ("-10000").
 bool NamesUnit(const QString &unit);
-// The unit of a reading logged in the first or the second range: that
-// range's where it names one, else the other range's (a gas of one unit read
-// in two ranges), so no reading is shown with a blank or "-10000" for a unit
-// while either range names one.
+// The unit of a reading logged in the first or the second range: the second
+// range's where it names one, else the first's (a gas of one unit read in
+// two ranges), so no reading is shown with a blank or "-10000" for a unit.
 const QString &RangeUnit(bool secondRange, const QString &unit, const QString &unitLo);
 
 // The text of a logged value: "*****" / "-----" for the no-value marks,

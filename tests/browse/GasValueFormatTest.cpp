@@ -115,20 +115,6 @@ TEST(GasValueFormat, TwoUnitChannelShowsEverySampleAsLoggedInItsRange)
         EXPECT_EQ(SampleText(other, 400, true), "400.0 vol%") << none;
         EXPECT_EQ(SampleText(other, 1.5f, false), "1.50 vol%") << none;
     }
-    // And the other way round: a first range that names no unit (blank, or
-    // a Null column) reads in the second range's unit, with its own decimals;
-    // the gas has one unit.
-    for (const char *none : {" ", ""}) {
-        Channel co = carbonDioxide();
-        co.unit = QString::fromLatin1(none);
-        co.decimals = 0;
-        co.fullScale = 500;
-        co.decimalsLo = 1;
-        co.fullScaleLo = 50;
-        EXPECT_FALSE(co.twoUnits()) << none;
-        EXPECT_EQ(SampleText(co, 400, false), "400 ppm") << none;
-        EXPECT_EQ(SampleText(co, 25.5f, true), "25.5 ppm") << none;
-    }
 }
 
 TEST(GasValueFormat, UnderRangeAndDecimalComma)

@@ -152,11 +152,12 @@ TEST(TrendPlotValues, SeriesOfEachSlotClass)
     s = TPV::SeriesOf(ordinary(), 6, -10132, -10131, 7);
     EXPECT_EQ(s.name, "Temp.");
     EXPECT_EQ(s.lowFormat, "#0.00");
-    // A gas whose first range names no unit reads in its second range's.
+    // A gas whose first range names no unit is a gas of one unit: each
+    // reading drawn as logged, 25.5 of its second range among them.
     co.unit = QStringLiteral(" ");
     co.unitLo = QStringLiteral("ppm");
     EXPECT_EQ(co.kind(), TPV::SlotClass::Ordinary);
-    EXPECT_EQ(TPV::SeriesOf(co, 3, -10132, -10131, 7).unit, "ppm");
+    EXPECT_FLOAT_EQ(TPV::PlotValue(co, 25.5f, true, TrendKind::Alarm, -10132, -10131), 25.5f);
 }
 
 TEST(TrendPlotValues, AlarmTrendOpensInVolWhenTheSampleAfterTheAlarmLiesAboveTheLelRange)

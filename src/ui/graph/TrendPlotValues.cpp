@@ -115,8 +115,7 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
     Series s;
     s.name = slotIndex == kTemperatureSlot ? QStringLiteral("Temp.") : slot.name;
     s.colour = colour;
-    // A gas of one unit is read in the unit either range names.
-    s.unit = modGasCommon::RangeUnit(false, slot.unit, slot.unitLo);
+    s.unit = slot.unit;
     s.resolution = slot.resolution;
     s.format = modGasCommon::NumberFormat(slot.decimals);
     s.fullScale = slot.fullScale;
