@@ -17,6 +17,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace valuecases;
 namespace P = BrowseGraphPlot;
 namespace TPV = TrendPlotValues;
@@ -32,7 +34,7 @@ struct Patch {
 };
 
 // Writes the values into the trend file the reloaded log was read from.
-bool patchTrendFile(const QString &path, std::initializer_list<Patch> patches)
+bool patchTrendFile(const QString &path, std::span<const Patch> patches)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
@@ -64,24 +66,31 @@ int pointAt(const P::TrendPlot &p, OaDate t)
     return -1;
 }
 
+class RawValueCodeGraph : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_TRUE(store());
+    }
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TrendDataScope scope;
+};
+
 constexpr qint16 kCatUnits[] = {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol};
 constexpr qint16 kIrUnits[] = {TPV::kRangeLel, TPV::kRangeVol};
 
 } // namespace
 
-TEST(RawValueCodeGraph, IntervalTrendNeverPlotsTheRawWords)
+TEST_F(RawValueCodeGraph, IntervalTrendNeverPlotsTheRawWords)
 {
-    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    TrendDataScope scope;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    ASSERT_TRUE(store());
     const auto first = reloadRangeInterval();
     ASSERT_TRUE(first);
     const Patch patches[] = {{kCoSecond, kCoSlot, kRawOver},
                              {kCoSecond + 5, kCoSlot, kRawNoData},
                              {0, kTemperatureSlot, kRawNoData},
                              {kCoSecond + 5, kTemperatureSlot, kRawOver}};
-    ASSERT_TRUE(patchTrendFile(first->TrendFilePath(), {patches[0], patches[1], patches[2], patches[3]}));
+    ASSERT_TRUE(patchTrendFile(first->TrendFilePath(), patches));
     for (const bool combustible : {false, true}) {
         SCOPED_TRACE(combustible ? "combustible CO" : "ordinary CO");
         if (combustible) {
@@ -111,19 +120,15 @@ TEST(RawValueCodeGraph, IntervalTrendNeverPlotsTheRawWords)
     }
 }
 
-TEST(RawValueCodeGraph, AlarmTrendNeverPlotsTheRawWordsInEitherGraph)
+TEST_F(RawValueCodeGraph, AlarmTrendNeverPlotsTheRawWordsInEitherGraph)
 {
-    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    TrendDataScope scope;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    ASSERT_TRUE(store());
     const auto first = reloadRangeAlarm(kRangeAlarmIrLogNo);
     ASSERT_TRUE(first);
     const Patch patches[] = {{0, kCoSlot, kRawOver},
                              {kRangeAlarmJudged + 1, kCoSlot, kRawNoData},
                              {1, kTemperatureSlot, kRawOver},
                              {kAlarmSamples - 1, kTemperatureSlot, kRawNoData}};
-    ASSERT_TRUE(patchTrendFile(first->TrendFilePath(), {patches[0], patches[1], patches[2], patches[3]}));
+    ASSERT_TRUE(patchTrendFile(first->TrendFilePath(), patches));
     for (const bool combustible : {false, true}) {
         SCOPED_TRACE(combustible ? "combustible CO" : "ordinary CO");
         if (combustible) {
