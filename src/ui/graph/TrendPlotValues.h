@@ -124,9 +124,9 @@ int DualRangeDecimals(const Slot &slot, bool secondRange);
 // code, the raw words 65021 and 65287 among them, a slot without a gas, a
 // reading that cannot be brought into the shown unit), the full scale for a
 // reading at or above it, otherwise the reading in the chosen range with the
-// range's decimals. secondRange: the sample's
-// range flag of the slot, the range whose unit v is logged in. rangeGas: an
-// interval trend's slot that the latest range change named.
+// range's decimals. secondRange: the sample's range flag of the slot, the
+// range whose unit v is logged in. rangeGas: an interval trend's slot that
+// the latest range change named.
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
 
