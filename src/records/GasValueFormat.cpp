@@ -14,8 +14,10 @@ bool knownUnit(const QString &u)
 
 bool TwoUnits(const QString &unit, const QString &unitLo)
 {
-    // Equal texts answer at once: the graph asks this for every point.
-    return unit != unitLo && NamesUnit(unitLo);
+    // Equal texts answer at once: the graph asks this for every point. A
+    // range that names no unit of its own (blank, or a Null column) leaves
+    // the gas one unit, whichever of its ranges that is.
+    return unit != unitLo && NamesUnit(unitLo) && NamesUnit(unit);
 }
 
 bool Channel::twoUnits() const
@@ -25,8 +27,7 @@ bool Channel::twoUnits() const
 
 bool isValueCode(float value)
 {
-    return value == -10000.0f || value == -10253.0f || value == -10254.0f || value == 65021.0f ||
-           value == 65287.0f;
+    return modGasCommon::IsValueCode(value);
 }
 
 std::optional<double> InUnit(float value, const QString &from, float lel100, const QString &to)

@@ -32,12 +32,12 @@ struct Channel {
     bool combustible() const { return lel100 > 0 && !twoUnits(); }
 };
 
-// A second range whose unit text names a unit of its own: not blank (the unit
-// codes without a name) and not the text a Null column reloads as ("-10000").
+// A range whose unit text names a unit of its own: not blank (the unit codes
+// without a name) and not the text a Null column reloads as ("-10000").
 using modGasCommon::NamesUnit;
-// The two unit texts of a channel name two units: the second range names one
-// and it differs from the first's. Any other gas has one unit, whichever
-// range a sample was logged in.
+// The two unit texts of a channel name two units: each range names one and
+// they differ. Any other gas has one unit, whichever range a sample was
+// logged in.
 bool TwoUnits(const QString &unit, const QString &unitLo);
 
 // The channel's fields from a trend log's GasListInfo (kinds 1, 3, 4, 18,
@@ -88,7 +88,8 @@ ValueParts SampleParts(const Channel &c, float value, bool lowRange, int unitCod
 // are always marked, whatever the views' suppression switch says.
 QString RangeText(const Channel &c, float value, bool lowRange);
 
-// True for the value codes -10000, -10253, -10254 (and their raw forms).
+// True for the value codes -10000, -10253, -10254 and their raw words 65021
+// and 65287 (modGasCommon::IsValueCode).
 bool isValueCode(float value);
 
 // A reading logged in the unit `from`, in the unit `to`: the value itself for

@@ -2,6 +2,7 @@
 
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
+#include "shared/modGasCommon.h"
 
 #include <QFile>
 #include <QStringList>
@@ -155,7 +156,7 @@ void loadGasValue(const QVariant &v, LogGasRecord &g, LogGasColumn c)
         g.Point = i;
         break;
     case LogGasColumn::Unit:
-        g.Unit = v.toString();
+        g.Unit = modGasCommon::StoredUnit(v.toString());
         break;
     case LogGasColumn::Avr:
         g.Avr = f;
@@ -197,7 +198,7 @@ void loadGasValue(const QVariant &v, LogGasRecord &g, LogGasColumn c)
         g.Point_l = i;
         break;
     case LogGasColumn::Unit_l:
-        g.Unit_l = v.toString();
+        g.Unit_l = modGasCommon::StoredUnit(v.toString());
         break;
     case LogGasColumn::LoFlag:
         g.LoFlag = i;

@@ -1,6 +1,7 @@
 #include "records/TimeChronology.h"
 
 #include "shared/LogDatabase.h"
+#include "shared/modGasCommon.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainLocale.h"
 
@@ -87,7 +88,7 @@ public:
             h.last = r.value(2);
             for (int g = 0; g < kGases; ++g) {
                 h.names[size_t(g)] = r.text(3 + g);
-                h.units[size_t(g)] = r.text(3 + kGases + g);
+                h.units[size_t(g)] = modGasCommon::StoredUnit(r.text(3 + kGases + g));
             }
             out.push_back(std::move(h));
         }

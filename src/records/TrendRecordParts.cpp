@@ -4,7 +4,6 @@
 #include "records/TrendLayout.h"
 #include "shared/AppGlobals.h"
 #include "shared/DurableFiles.h"
-#include "shared/modBinaryDump.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
@@ -33,12 +32,6 @@ namespace {
 float resolution(quint16 count, int point)
 {
     return float(double(count) / std::pow(10.0, point));
-}
-
-// The degree sign of the text code page, then "C".
-QString temperatureUnit()
-{
-    return modBinaryDump::BytesToText(QByteArray(1, char(176)), 0, 1) + QLatin1Char('C');
 }
 
 // The trend files' root: the folder "Data" under the data root.
@@ -121,7 +114,9 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
         LogGasSlot &t = gasSlots[kTemperatureSlot];
         t.Name = QStringLiteral("Temperature");
         t.Point = 1;
-        t.Unit = temperatureUnit();
+        // The degree sign itself: read through the texts' code page, the
+        // instrument's byte 176 would be a katakana mark in Japanese mode.
+        t.Unit = modGasCommon::kTemperatureUnit;
         t.Full = 70;
         t.Desit = 0.1f;
         t.Enable = true;

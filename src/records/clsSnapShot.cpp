@@ -5,6 +5,7 @@
 #include "records/LogHead.h"
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
+#include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainValues.h"
 
@@ -27,7 +28,6 @@ constexpr float FlaggedEvent = 256.0f;
 
 // The temperature channel that every snapshot carries in slot 6.
 const QString kTemperatureName = QStringLiteral("Temperature");
-const QString kTemperatureUnit = QString(QChar(0x00B0)) + QLatin1Char('C');
 constexpr float kTemperatureFull = 70.0f;
 constexpr float kTemperatureStep = 0.1f;
 
@@ -72,7 +72,7 @@ bool clsSnapShot::SetHeaderA(const QByteArray &b, int &position)
     SnapGasRecord &t = m_gas[kTemperatureSlot];
     t.Name = kTemperatureName;
     t.Point = t.Point_l = 1;
-    t.Unit = t.Unit_l = kTemperatureUnit;
+    t.Unit = t.Unit_l = modGasCommon::kTemperatureUnit;
     t.Full = t.Full_l = kTemperatureFull;
     t.Desit = t.Desit_l = kTemperatureStep;
     t.Enable = true;

@@ -22,15 +22,6 @@ const QString kOverMarkText = QStringLiteral("*****");
 const QString kNoDataText = QStringLiteral("-----");
 const QString kOverText = QStringLiteral("OVER");
 
-bool isNoDataMark(double v)
-{
-    return v == kNoValue || v == kMarkNotUsed || v == kRawNoData;
-}
-bool isOverMark(double v)
-{
-    return v == kMarkOver || v == kRawOver;
-}
-
 // A variant that holds a number, or a text that reads as one.
 bool numericValue(const QVariant &value, double *out)
 {
@@ -158,9 +149,9 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
     double v = 0;
     if (!numericValue(value, &v))
         return value;
-    if (isNoDataMark(v))
+    if (IsNoDataMark(v))
         return kNoDataText;
-    if (isOverMark(v))
+    if (IsOverMark(v))
         return kOverMarkText;
     if (lel100 <= 0)
         return value;
@@ -190,10 +181,26 @@ QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel1
     }
 }
 
-bool NamesUnit(const QString &unitLo)
+bool IsNoDataMark(double v)
+{
+    return v == kNoValue || v == kMarkNotUsed || v == kRawNoData;
+}
+
+bool IsOverMark(double v)
+{
+    return v == kMarkOver || v == kRawOver;
+}
+
+QString StoredUnit(const QString &stored)
+{
+    static const QString kShiftJisDegrees = QStringLiteral("\uFF70C");
+    return stored == kShiftJisDegrees ? kTemperatureUnit : stored;
+}
+
+bool NamesUnit(const QString &unit)
 {
     // Asked for every sample of a long trend: a view, no trimmed copy.
-    const QStringView u = QStringView(unitLo).trimmed();
+    const QStringView u = QStringView(unit).trimmed();
     return !u.isEmpty() && u != QLatin1String("-10000");
 }
 
@@ -214,11 +221,11 @@ QString FormatGasValue(float value, int decimals, float fullScale, float overLim
                        float overLimitLo, bool lowRange, const QString &unit, const QString &unitLo,
                        QString &unitOut, bool suppressOver)
 {
-    if (isOverMark(value)) {
+    if (IsOverMark(value)) {
         unitOut.clear();
         return kOverMarkText;
     }
-    if (isNoDataMark(value)) {
+    if (IsNoDataMark(value)) {
         unitOut.clear();
         return kNoDataText;
     }

@@ -21,6 +21,26 @@ inline const QString kNoGasRecord =
     QStringLiteral("******************************************************00");
 inline constexpr int kGasInfoRecordLength = 56;
 
+// The value codes a stored reading holds instead of a number: no data
+// (-10000), not used (-10254) and the raw word 65287 of older logs read
+// "-----"; over or invalid (-10253) and the raw word 65021 read "*****".
+// None of them is a reading: no view converts, compares or plots one.
+bool IsNoDataMark(double value);
+bool IsOverMark(double value);
+inline bool IsValueCode(double value)
+{
+    return IsNoDataMark(value) || IsOverMark(value);
+}
+
+// The unit of the temperature channel that every trend and snapshot carries:
+// the degree sign and "C", whatever code page the texts are read in.
+inline const QString kTemperatureUnit = QStringLiteral("\u00B0C");
+// A unit text from the log database as every reader shows it. Trends that
+// earlier versions downloaded while the Japanese texts were in force hold the
+// temperature unit as U+FF70 and "C" (the degree byte read in Shift_JIS, a
+// half-width prolonged sound mark): it reads as the degree sign.
+QString StoredUnit(const QString &stored);
+
 // The name of a slot without gas.
 inline const QString kNoGasName = QStringLiteral("----------");
 // The header of a gas column that has no gas.
@@ -41,10 +61,9 @@ float RoundToResolution(float value, float resolution);
 // a number, or an LEL of 0 or less, comes back unchanged.
 QVariant CombustibleDisplayValue(int unitCode, const QVariant &value, float lel100, bool withUnit);
 
-// A second range's unit text that names a unit of its own: not blank (the
-// unit codes without a name) and not the text a Null column reloads as
-// ("-10000").
-bool NamesUnit(const QString &unitLo);
+// A range's unit text that names a unit of its own: not blank (the unit
+// codes without a name) and not the text a Null column reloads as ("-10000").
+bool NamesUnit(const QString &unit);
 // The unit of a reading logged in the first or the second range: the second
 // range's where it names one, else the first's (a gas of one unit read in
 // two ranges), so no reading is shown with a blank or "-10000" for a unit.

@@ -1,5 +1,6 @@
 #include "shared/modGasCommonCodes.h"
 
+#include "shared/modGasCommon.h"
 #include "shared/modMainLocale.h"
 
 namespace {
@@ -55,9 +56,9 @@ QString CodeName(qint32 code)
 
 QString StatusText(float value, int decimals)
 {
-    if (value == -10000.0f || value == -10254.0f || value == 65287.0f)
+    if (IsNoDataMark(value))
         return QStringLiteral("-----");
-    if (value == -10253.0f || value == 65021.0f)
+    if (IsOverMark(value))
         return QStringLiteral("*****");
     if (value <= -10001.0f && value >= -10142.0f && value == float(qint32(value))) {
         const QString name = CodeName(qint32(value));

@@ -25,9 +25,12 @@
 #include "ui/panels/browse/BrowsePanelHost.h"
 #include "ui/shell/ViewState.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -184,6 +187,31 @@ TEST_F(RangeChangeGraph, AlarmTrendsOpenInVolWhenTheReadingAfterTheAlarmLiesAbov
     }
 }
 
+TEST_F(RangeChangeGraph, AlarmTrendOpeningRangeJudgesEachChannelInTheRangeItsReadingWasLoggedIn)
+{
+    // Each alarm trend with one of its two channels switched off, then the
+    // other: the reading after the alarm of the channel left on decides
+    // alone, taken into %LEL from the range its flag names.
+    const struct {
+        const char *what;
+        quint16 logNo;
+        int off;
+        qint16 opens;
+    } cases[] = {
+        {"IR at 10.0 vol% (first range), 200 %LEL", kRangeAlarmIrLogNo, kMethaneSlot, kVol},
+        {"methane at 1.5 vol% (second range), 30 %LEL", kRangeAlarmIrLogNo, kIrSlot, kLel},
+        {"IR at 50 %LEL (second range)", kRangeAlarmMethaneLogNo, kMethaneSlot, kLel},
+        {"methane at 6.0 vol% (second range), 120 %LEL", kRangeAlarmMethaneLogNo, kIrSlot, kVol},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto log = reloadRangeAlarm(c.logNo);
+        ASSERT_TRUE(log);
+        log->setGasListInfo(c.off, 10, false);
+        EXPECT_EQ(P::DefaultIrUnit(*log), c.opens);
+    }
+}
+
 TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
 {
     // The browse panel on the interval trend: both channels under the IR
@@ -219,8 +247,7 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
         int option;
         const char *unit;
         const char *methane, *ir;
-    } cases[] = {{0, "%LEL", "CH4 : 100\r\n", "CH4 : 40\r\n"},
-                 {1, "vol%", "CH4 : 5.00\r\n", "CH4 : 2.00\r\n"}};
+    } cases[] = {{0, "%LEL", "CH4 : 100\r\n", "CH4 : 40\r\n"}, {1, "vol%", "CH4 : 5.0\r\n", "CH4 : 2.0\r\n"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.unit);
         if (!panel.optIr[size_t(c.option)]->isChecked())
@@ -232,11 +259,53 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
         const QString readout = qtzgraph::CursorReadout(d, at10);
         EXPECT_TRUE(readout.contains(QLatin1String(c.methane))) << readout.toStdString();
         EXPECT_TRUE(readout.contains(QLatin1String(c.ir))) << readout.toStdString();
-        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25\r\n"))) << readout.toStdString();
+        // CO's 25 ppm lies below its second range's full scale: written
+        // with that range's decimals, as it is plotted.
+        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25.0\r\n"))) << readout.toStdString();
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots))
             panel.grab().save(QDir(shots).filePath(QStringLiteral("range-change-%1.png").arg(c.option)));
     }
+
+    // The cursor on CO's 30.0 of its second range (sample 70, both methane
+    // channels at 5 %LEL there) in the %LEL view, in both languages: each
+    // reading with the decimals of the range that holds its shown unit, and
+    // the scale labels likewise.
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        SCOPED_TRACE(int(language));
+        modMain::SetTextLanguage(language);
+        panel.ApplyLanguageTexts();
+        panel.optIr[0]->click();
+        if (!panel.chkBrowse[8]->isChecked())
+            panel.chkBrowse[8]->click();
+        QWidget *picture = g.findChild<QWidget *>(QStringLiteral("picGraph"));
+        ASSERT_TRUE(picture);
+        const int at70 = 12; // kept samples 0, 9, 10, 19, 20, 29, 30, 39, 40, 49, 50, 69, 70
+        ASSERT_EQ(g.data().valueX(at70), host.state.SelectedLog.Interval->DateTimes(kCoSecond));
+        const double twips = 1440.0 / g.logicalDpiX();
+        // Just left of the point: a click takes the first point at or after it.
+        const QPointF x(
+            g.xPos(float(g.data().valueX(at70).days() - g.data().valueX(0).days()) * 86400.0f) / twips - 1,
+            100);
+        QMouseEvent press(QEvent::MouseButtonPress, x, picture->mapToGlobal(x), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &press);
+        ASSERT_EQ(int(g.data().cursorIndex), at70);
+        qtzgraph::GraphData d = g.data();
+        const QString readout = qtzgraph::CursorReadout(d, at70);
+        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 30.0\r\n"))) << readout.toStdString();
+        EXPECT_EQ(readout.count(QStringLiteral("CH4 : 5\r\n")), 2) << readout.toStdString();
+        EXPECT_EQ(d.series(kIrSlot).valueFormat, "#0");
+        EXPECT_EQ(d.series(kMethaneSlot).valueFormat, "#0");
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            panel.grab().save(QDir(shots).filePath(QStringLiteral("range-change-readout-%1.png")
+                                                       .arg(language == modMain::TextLanguage::Japanese
+                                                                ? QStringLiteral("jp")
+                                                                : QStringLiteral("en"))));
+    }
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
+    panel.ApplyLanguageTexts();
 
     // The alarm trend whose methane reads 120 %LEL after the alarm opens in vol%.
     host.state.SelectedLog.Types = kAlarmKind;

@@ -170,7 +170,7 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
             EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{3, 95, 5, 12, 30}));
         } else {
             EXPECT_EQ(d.series(kMethaneSlot).unit, "vol%");
-            EXPECT_EQ(d.series(kMethaneSlot).valueFormat, "#0.00");
+            EXPECT_EQ(d.series(kMethaneSlot).valueFormat, "#0.0"); // its vol% range's decimals
             EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{0.15f, 4.75f, 0.25f, 0.6f, 1.5f}));
         }
         EXPECT_EQ(d.series(kBenzeneSlot).unit, "ppm");

@@ -38,6 +38,7 @@ constexpr bool kFirst = false, kSecond = true;
 
 TEST(ReadingRule, ASecondRangeWithoutAUnitNameMakesAGasOfOneUnit)
 {
+    // And so does a first range without one, whatever the second names.
     const struct {
         const char *unit, *unitLo;
         bool names, two;
@@ -45,6 +46,7 @@ TEST(ReadingRule, ASecondRangeWithoutAUnitNameMakesAGasOfOneUnit)
         {"%LEL", "vol%", true, true}, {"vol%", "%LEL", true, true},    {"ppm", "ppb", true, true},
         {"ppm", "ppm", true, false},  {"ppm", " ", false, false},      {"ppm", "", false, false},
         {"ppm", "   ", false, false}, {"ppm", "-10000", false, false}, {"ppm", " -10000 ", false, false},
+        {" ", "ppm", true, false},    {"", "ppm", true, false},        {"-10000", "vol%", true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.unit) + "/" + c.unitLo);
@@ -144,5 +146,29 @@ TEST(ReadingRule, ReadingsOfBothRangesSortIntoOneOrder)
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(readings[i].value, expected[i].first);
         EXPECT_EQ(readings[i].secondRange, expected[i].second);
+    }
+}
+
+TEST(ReadingRule, PpmAndPpbAreOneQuantity)
+{
+    // Benzene logged in ppm in its first range and in ppb in its second: a
+    // ppb reading is a thousandth of a ppm.
+    const Channel benzene = channel("ppm", "ppb", -10254);
+    enum Order { Higher, Lower };
+    const struct {
+        const char *what;
+        Reading a, b;
+        Order order; // of a against b
+    } cases[] = {
+        {"1 ppm above 500 ppb", {1, kFirst}, {500, kSecond}, Higher},
+        {"150 ppb below 0.5 ppm", {150, kSecond}, {0.5f, kFirst}, Lower},
+        {"2000 ppb above 1.5 ppm", {2000, kSecond}, {1.5f, kFirst}, Higher},
+    };
+    const GasValueFormat::ReadingOrder order(benzene);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(order.higher(c.a, c.b), c.order == Higher);
+        EXPECT_EQ(order.less(c.a, c.b), c.order == Lower);
+        EXPECT_EQ(GasValueFormat::HigherReading(benzene, c.b, c.a), c.order == Lower);
     }
 }

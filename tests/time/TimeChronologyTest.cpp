@@ -141,6 +141,24 @@ TEST_F(ChronologyTest, IntervalEventTexts)
     }
 }
 
+TEST_F(ChronologyTest, TemperatureUnitStoredWithTheKatakanaMarkReadsAsTheDegreeSign)
+{
+    // A trend that an earlier version downloaded in Japanese mode holds the
+    // degree byte as the half-width prolonged sound mark.
+    const qint64 iv = head("SN1", 1, "2024-05-01 08:00:00", {},
+                           {{"HC", "%LEL"},
+                            {" ", " "},
+                            {" ", " "},
+                            {" ", " "},
+                            {" ", " "},
+                            {" ", " "},
+                            {"Temperature", QStringLiteral("\uFF70C")}});
+    intervalEvent(iv, "2024-05-01 09:00:00", {-10000, -10000, -10000, -10000, -10000, -10000, -10002});
+    const auto rows = build();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].text, QStringLiteral("Temperature(\u00B0C) ALARM"));
+}
+
 TEST_F(ChronologyTest, EveryHeadOfAKindIsRead)
 {
     // Two identities of one serial number: each has its own event heads.

@@ -112,26 +112,52 @@ TEST(TrendPlotValues, SeriesOfEachSlotClass)
     EXPECT_EQ(s.unit, "%LEL");
     EXPECT_FLOAT_EQ(s.fullScale, 100);
 
-    // A dual-range gas in either range, with the decimals that write a reading
-    // of the other range as logged: 0.01 vol% steps are 0.2 %LEL at 50,000
-    // ppm; 1 %LEL steps are 0.044 vol% at 44,000 ppm.
+    // A dual-range gas in either range, labelled and read out with the
+    // decimals of the range that holds the shown unit, however many a reading
+    // of the other range is placed with (0.01 vol% steps are 0.2 %LEL at
+    // 50,000 ppm; 1 %LEL steps are 0.044 vol% at 44,000 ppm).
     TPV::Slot ir = dual();
     ir.lel100 = 50000;
     s = TPV::SeriesOf(ir, 1, -10132, -10131, 7);
     EXPECT_FALSE(s.eightArguments);
     EXPECT_EQ(s.unit, "%LEL");
     EXPECT_FLOAT_EQ(s.fullScale, 100);
-    EXPECT_EQ(s.format, "#0.0");
+    EXPECT_EQ(s.format, "#0");
     s = TPV::SeriesOf(ir, 1, -10132, -10133, 7);
     EXPECT_EQ(s.unit, "vol%");
     EXPECT_FLOAT_EQ(s.fullScale, 5);
     EXPECT_EQ(s.format, "#0.00");
     s = TPV::SeriesOf(dual(), 1, -10132, -10133, 7);
-    EXPECT_EQ(s.format, "#0.000");
+    EXPECT_EQ(s.format, "#0.00");
 
+    // Below the second range's full scale an ordinary slot reads with the
+    // second range's decimals, as it is plotted: the temperature, and a gas
+    // whose second range names no unit or the same unit as its first.
+    TPV::Slot co = ordinary();
+    co.name = QStringLiteral("CO-B");
+    co.unit = QStringLiteral("ppm");
+    co.decimals = 0;
+    co.fullScale = 500;
+    co.decimalsLo = 1;
+    co.fullScaleLo = 50;
+    for (const char *unitLo : {" ", "-10000", "ppm"}) {
+        co.unitLo = QString::fromLatin1(unitLo);
+        s = TPV::SeriesOf(co, 3, -10132, -10131, 7);
+        EXPECT_EQ(s.unit, "ppm") << unitLo;
+        EXPECT_EQ(s.format, "#0") << unitLo;
+        EXPECT_EQ(s.lowFormat, "#0.0") << unitLo;
+        EXPECT_FLOAT_EQ(s.lowFullScale, 50) << unitLo;
+        EXPECT_FLOAT_EQ(TPV::PlotValue(co, 25.5f, true, TrendKind::Alarm, -10132, -10131), 25.5f) << unitLo;
+    }
     s = TPV::SeriesOf(ordinary(), 6, -10132, -10131, 7);
     EXPECT_EQ(s.name, "Temp.");
-    EXPECT_EQ(s.lowFormat, "#0.00"); // the temperature's low format follows its second decimals
+    EXPECT_EQ(s.lowFormat, "#0.00");
+    // A gas whose first range names no unit is a gas of one unit: each
+    // reading drawn as logged, 25.5 of its second range among them.
+    co.unit = QStringLiteral(" ");
+    co.unitLo = QStringLiteral("ppm");
+    EXPECT_EQ(co.kind(), TPV::SlotClass::Ordinary);
+    EXPECT_FLOAT_EQ(TPV::PlotValue(co, 25.5f, true, TrendKind::Alarm, -10132, -10131), 25.5f);
 }
 
 TEST(TrendPlotValues, AlarmTrendOpensInVolWhenTheSampleAfterTheAlarmLiesAboveTheLelRange)
@@ -244,6 +270,33 @@ TEST(TrendPlotValues, RangeOptionsShowTheUnitTheyName)
     EXPECT_FLOAT_EQ(TPV::PlotValue(lelFirst, 1.5f, true, TrendKind::Alarm, -10132, -10133), 1.5f);
     EXPECT_FLOAT_EQ(TPV::PlotValue(volFirst, 1.5f, false, TrendKind::Alarm, -10132, -10131), 30);
     EXPECT_FLOAT_EQ(TPV::PlotValue(volFirst, 1.5f, false, TrendKind::Alarm, -10132, -10133), 1.5f);
+
+    // Carbon dioxide in vol% and ppm, no %LEL range and no 100 %LEL
+    // concentration: its vol% range makes it a gas the options govern; the
+    // vol% option shows vol%, the %LEL option the range that is not vol%.
+    TPV::Slot co2 = dual();
+    co2.name = QStringLiteral("CO2");
+    co2.unitLo = QStringLiteral("ppm");
+    co2.fullScaleLo = 5000;
+    co2.lel100 = -10254;
+    EXPECT_TRUE(TPV::IrOptionSlot(co2));
+    const struct {
+        qint16 option;
+        const char *unit, *format;
+        float fullScale;
+        float ppm400, vol025; // 400 ppm (second range) and 0.25 vol% (first range) plotted
+    } co2Cases[] = {{-10131, "ppm", "#0", 5000, 400, 2500}, {-10133, "vol%", "#0.00", 5, 0.04f, 0.25f}};
+    for (const auto &c : co2Cases) {
+        SCOPED_TRACE(c.unit);
+        const TPV::Series s = TPV::SeriesOf(co2, 1, -10132, c.option, 7);
+        EXPECT_EQ(s.unit, c.unit);
+        EXPECT_EQ(s.format, c.format);
+        EXPECT_FLOAT_EQ(s.fullScale, c.fullScale);
+        for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm}) {
+            EXPECT_FLOAT_EQ(TPV::PlotValue(co2, 400, true, kind, -10132, c.option), c.ppm400);
+            EXPECT_FLOAT_EQ(TPV::PlotValue(co2, 0.25f, false, kind, -10132, c.option), c.vol025);
+        }
+    }
 }
 
 TEST(TrendPlotValues, GasesTheRangeOptionsDoNotGovern)
@@ -286,7 +339,7 @@ TEST(TrendPlotValues, GasesTheRangeOptionsDoNotGovern)
         const TPV::Series s = TPV::SeriesOf(benzene, 2, -10132, option, 7);
         EXPECT_EQ(s.unit, "ppm");
         EXPECT_FLOAT_EQ(s.fullScale, 50);
-        EXPECT_EQ(s.format, "#0.000"); // 1 ppb steps written whole
+        EXPECT_EQ(s.format, "#0.0"); // the ppm range's decimals
         for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm}) {
             EXPECT_FLOAT_EQ(TPV::PlotValue(benzene, 150, true, kind, -10132, option), 0.15f);
             EXPECT_FLOAT_EQ(TPV::PlotValue(benzene, 2.5f, false, kind, -10132, option), 2.5f);
@@ -323,7 +376,7 @@ TEST(TrendPlotValues, ValueCodesNeverPlotInAnyRangeOrClass)
         {"temperature", temperature, false},
     };
     for (const auto &s : slotCases)
-        for (const float code : {-10000.0f, -10254.0f, -10253.0f, -10002.0f, -12000.0f})
+        for (const float code : {-10000.0f, -10254.0f, -10253.0f, -10002.0f, -12000.0f, 65021.0f, 65287.0f})
             for (const TrendKind kind : {TrendKind::Interval, TrendKind::Alarm})
                 for (const qint16 unitCat : {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol})
                     for (const qint16 unitIr : {TPV::kRangeLel, TPV::kRangeVol})

@@ -63,10 +63,10 @@ TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
             EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 30\r\n"))) << at361.toStdString();
             EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 3\r\n"))) << at0.toStdString();
         } else {
-            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.50\r\n"))) << at361.toStdString();
-            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.15\r\n"))) << at0.toStdString();
+            EXPECT_TRUE(at361.contains(QStringLiteral("CH4 : 1.5\r\n"))) << at361.toStdString();
+            EXPECT_TRUE(at0.contains(QStringLiteral("CH4 : 0.2\r\n"))) << at0.toStdString();
         }
-        EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.150\r\n"))) << at361.toStdString();
+        EXPECT_TRUE(at361.contains(QStringLiteral("C6H6 : 0.2\r\n"))) << at361.toStdString();
         EXPECT_TRUE(at0.contains(QStringLiteral("Temp. : 21.5\r\n"))) << at0.toStdString();
     }
 }
@@ -156,12 +156,17 @@ TEST(ValueCaseTrendSearch, AlarmTrendsOfBothChannelOrdersOpenAndReadInTheOptions
                 EXPECT_FLOAT_EQ(g.data().valueY(kIrSlot, pt.sample), ir == kLel ? pt.irLel : pt.irVol);
                 EXPECT_FLOAT_EQ(g.data().valueY(kCoSlot, pt.sample), pt.co);
             }
-            // After the alarm: methane 12 %LEL, the IR channel 20 %LEL, CO 30 ppm.
+            // After the alarm: methane 12 %LEL, the IR channel 20 %LEL, CO 30
+            // ppm; each with the decimals of the range that holds the shown
+            // unit, CO below its second range's full scale with that range's.
+            // One interval after the alarm CO reads 30.0 of its second range.
             qtzgraph::GraphData d = g.data();
+            const QString at361 = qtzgraph::CursorReadout(d, 361);
+            EXPECT_TRUE(at361.contains(QStringLiteral("CO : 30.0\r\n"))) << at361.toStdString();
             const QString at362 = qtzgraph::CursorReadout(d, 362);
             const QStringList lines = ir == kLel
-                                          ? QStringList{"CH4 : 12\r\n", "CH4 : 20\r\n", "CO : 30\r\n"}
-                                          : QStringList{"CH4 : 0.60\r\n", "CH4 : 1.00\r\n", "CO : 30\r\n"};
+                                          ? QStringList{"CH4 : 12\r\n", "CH4 : 20\r\n", "CO : 30.0\r\n"}
+                                          : QStringList{"CH4 : 0.6\r\n", "CH4 : 1.0\r\n", "CO : 30.0\r\n"};
             for (const QString &line : lines)
                 EXPECT_TRUE(at362.contains(line)) << line.toStdString() << " in " << at362.toStdString();
         }

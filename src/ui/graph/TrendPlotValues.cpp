@@ -119,12 +119,13 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
     s.resolution = slot.resolution;
     s.format = modGasCommon::NumberFormat(slot.decimals);
     s.fullScale = slot.fullScale;
-    s.lowFormat = s.format;
+    // Below the second range's full scale a reading is plotted with that
+    // range's decimals (PlotValue), and the readout writes it so: 25.5 ppm
+    // logged in a second range of 0.1 steps reads 25.5, not 26.
+    s.lowFormat = modGasCommon::NumberFormat(slot.decimalsLo);
     s.lowFullScale = slot.fullScaleLo;
-    if (slotIndex == kTemperatureSlot) {
-        s.lowFormat = modGasCommon::NumberFormat(slot.decimalsLo);
+    if (slotIndex == kTemperatureSlot)
         return s;
-    }
     switch (slot.kind()) {
     case SlotClass::DualRange: {
         s.eightArguments = false;
@@ -136,10 +137,13 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
             s.fullScale = slot.fullScaleLo;
             s.resolution = slot.resolutionLo;
         }
-        s.format = modGasCommon::NumberFormat(DualRangeDecimals(slot, second));
+        // Labels and readout with the decimals of the range that holds the
+        // shown unit: 5 %LEL reads 5 as the table writes it.
+        s.format = modGasCommon::NumberFormat(second ? slot.decimalsLo : slot.decimals);
         break;
     }
     case SlotClass::Cat:
+        s.lowFormat = s.format;
         if (unitCat == kRangeLel) {
             s.unit = QStringLiteral("%LEL");
             s.fullScale = 100;
@@ -180,7 +184,8 @@ float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, q
 {
     // A value code is no reading: never a value and never the full scale,
     // whatever full scale the slot has (a slot without a gas has none).
-    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || raw <= kNoValue)
+    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || raw <= kNoValue ||
+        modGasCommon::IsValueCode(raw))
         return qtzgraph::kNoData;
     const SlotClass k = slot.kind();
     double v = raw;

@@ -114,17 +114,19 @@ void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 u
 
 enum class TrendKind { Interval, Alarm };
 
-// The decimals a dual-range gas is drawn with in its second range (or its
-// first): the range's own, or more where a reading logged in the other range
-// needs them to be drawn as logged (1 %LEL steps are 0.05 vol% at 50,000 ppm).
+// The decimals a dual-range gas's points are placed with in its second range
+// (or its first): the range's own, or more where a reading logged in the
+// other range needs them to be drawn where it was logged (1 %LEL steps are
+// 0.05 vol% at 50,000 ppm). Its labels and readout keep the range's own.
 int DualRangeDecimals(const Slot &slot, bool secondRange);
 
 // The value a sample v of the slot is plotted at: -0.01 for no data (a value
-// code, a slot without a gas, a reading that cannot be brought into the shown
-// unit), the full scale for a reading at or above it, otherwise the reading
-// in the chosen range with the range's decimals. secondRange: the sample's
-// range flag of the slot, the range whose unit v is logged in. rangeGas: an
-// interval trend's slot that the latest range change named.
+// code, the raw words 65021 and 65287 among them, a slot without a gas, a
+// reading that cannot be brought into the shown unit), the full scale for a
+// reading at or above it, otherwise the reading in the chosen range with the
+// range's decimals. secondRange: the sample's range flag of the slot, the
+// range whose unit v is logged in. rangeGas: an interval trend's slot that
+// the latest range change named.
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
 

@@ -151,7 +151,8 @@ qint64 CountPlotSamples(const clsInterval &log)
         qint64 n = 0;
         for (qint64 i = 0; i < log.DataCount(); ++i) {
             const float v = log.sample(i).Values[size_t(ch)];
-            if (v >= 0 || v == kOverCode)
+            // The raw words 65021 and 65287 are value codes, never plotted.
+            if ((v >= 0 && !modGasCommon::IsValueCode(v)) || v == kOverCode)
                 ++n;
         }
         best = std::max(best, n);
