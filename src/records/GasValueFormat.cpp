@@ -148,7 +148,7 @@ ReadingOrder::Key ReadingOrder::keyOf(Reading r) const
         return {1, double(r.value)};
     if (m_converts)
         return {1, double(r.value) * (r.secondRange ? m_secondScale : m_firstScale)};
-    return {r.secondRange ? 2 : 1, double(r.value)};
+    return {1, double(r.value)};
 }
 
 bool ReadingOrder::less(Reading a, Reading b) const
@@ -156,6 +156,10 @@ bool ReadingOrder::less(Reading a, Reading b) const
     const Key ka = keyOf(a), kb = keyOf(b);
     if (ka.band != kb.band)
         return ka.band < kb.band;
+    // Two readings of ranges whose units do not convert are two quantities:
+    // 1 vol% is neither above nor below 90 %LEL.
+    if (ka.band == 1 && RangesApart() && a.secondRange != b.secondRange)
+        return false;
     return ka.value < kb.value;
 }
 

@@ -116,20 +116,29 @@ bool SameReading(const Channel &c, Reading a, Reading b);
 
 // The order of readings of one channel: compared as one quantity (the order
 // of the second range's unit), each reading converted exactly from the unit
-// it was logged in. No data and the other value codes rank below every reading, by
-// their numbers. Two units that do not convert (%LEL without a real 100 %LEL
-// concentration) are ordered by range, the second above the first, then by
-// number. Built once per channel, so that a long walk costs no unit lookup.
+// it was logged in. No data and the other value codes rank below every
+// reading, by their numbers. Two units that do not convert (%LEL without a
+// real 100 %LEL concentration) give no order between the readings of the two
+// ranges: neither is higher, each range is ordered by number on its own
+// (a walk that looks for the highest keeps one per range, RangesApart).
+// Built once per channel, so that a long walk costs no unit lookup.
 class ReadingOrder {
 public:
     explicit ReadingOrder(const Channel &c);
     // a is a higher reading than b.
     bool higher(Reading a, Reading b) const { return less(b, a); }
     bool less(Reading a, Reading b) const;
+    // The readings of the two ranges are not ranked against each other.
+    bool RangesApart() const { return m_twoUnits && !m_converts; }
+    // The group of readings that rank among themselves: 0 for every reading
+    // of a channel that ranks as one quantity; with RangesApart, the range
+    // the reading was logged in (0 first, 1 second), a value code by its
+    // range flag too. Within a group every two readings are ordered.
+    int Group(Reading r) const { return RangesApart() && r.secondRange ? 1 : 0; }
 
 private:
     struct Key {
-        int band = 0; // 0 value codes, then readings (by range where they do not convert)
+        int band = 0; // 0 value codes, 1 readings
         double value = 0;
     };
     Key keyOf(Reading r) const;

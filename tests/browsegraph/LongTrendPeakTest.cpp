@@ -1,17 +1,12 @@
 // A long interval trend reduced for the screen keeps its highest reading
-// wherever it lies: 54,000 samples alternating 20 and 90 %LEL with one
-// reading of 50 vol% (1000 %LEL, the highest reading of the log although its
-// number is below 90), stored through the store sequence and read back by
-// the reload, as the browse graph gets it.
-#include "ImageBuilder.h"
-#include "IntervalEncoder.h"
-#include "ValueCaseImages.h"
-#include "records/clsInterval.h"
-#include "shared/LogDatabase.h"
-#include "shared/LogSchema.h"
-#include "support/ExistingDatabase.h"
-#include "support/StoreImageSupport.h"
-#include "support/TrendTestSupport.h"
+// wherever it lies, stored through the store sequence and read back by the
+// reload, as the browse graph gets it: 54,000 samples alternating 20 and
+// 90 %LEL with one reading of 50 vol% (1000 %LEL, the highest reading of the
+// log although its number is below 90); and, for a channel whose two units
+// do not convert (no 100 %LEL concentration), the peak of the range the
+// graph shows in either channel order, however many readings of the other
+// range there are.
+#include "support/LongTrendSupport.h"
 #include "ui/panels/browse/BrowseGraphPlot.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +14,13 @@
 #include <algorithm>
 
 namespace P = BrowseGraphPlot;
+using longtrend::kSamples;
+using longtrend::kSecondRange;
 
 namespace {
 
-constexpr int kSamples = 54000;
 constexpr qint16 kLel = -10131, kVol = -10133;
 constexpr int kMethane = valuecases::kMethaneSlot;
-
-// A trend of the value cases' methane channel (first range %LEL, second vol%)
-// alone, the one second-range reading at `peakAt`.
-IntervalEncoder::Log longTrend(quint16 logNo, quint8 day, int peakAt)
-{
-    using namespace IntervalEncoder;
-    HeaderA a = valuecases::headerA(logNo, PackedDate{24, 7, day, 8, 0, 0}, 10);
-    a.gases = {valuecases::methane()};
-    HeaderB b = valuecases::headerB(logNo);
-    b.entries = {b.entries.front()};
-    Log log;
-    log.headerA = headerA(a);
-    log.headerB = headerB(b);
-    log.words.reserve(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        const quint16 code = i == peakAt ? quint16(valuecases::kSecondRange | 500) : quint16(i % 2 ? 90 : 20);
-        log.words << runWord(kMethane, code, 1);
-    }
-    return log;
-}
 
 // Each position in a log of its own, a dozen logs to an image (the ring
 // holds about fourteen of them): both ends, next to them, odd and even
@@ -55,23 +31,22 @@ const int kPositions[][12] = {
     {9, 333, 3001, 6553, 11111, 19998, 24601, 30002, 36367, 41112, 47777, 52224},
 };
 
-struct Stored {
-    qint64 seqNo;
-    QString model;
-};
-std::vector<Stored> storedIntervals()
+// The drawn samples hold `peak` and the graph in `irUnit` draws it at
+// `value`, its highest point, at the peak's time.
+void expectPeakDrawn(const clsInterval &log, int channel, int peak, qint16 irUnit, float value)
 {
-    std::vector<Stored> seq;
-    LogDatabase db;
-    if (!db.open(AppGlobals::DatabasePath))
-        return seq;
-    QList<DbRow> rows;
-    if (db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 1 ORDER BY SeqNo"), {},
-                  rows))
-        for (const DbRow &r : rows)
-            seq.push_back({r.value(0).toLongLong(), r.value(1).toString()});
-    db.close();
-    return seq;
+    bool reduced = false;
+    const std::vector<qint64> drawn = P::DrawnSamples(log, &reduced);
+    EXPECT_TRUE(reduced);
+    ASSERT_LE(drawn.size(), size_t(P::kPointCapacity));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), peak), drawn.end());
+    EXPECT_EQ(drawn.back(), kSamples - 1);
+    const P::TrendPlot plot = P::PlotInterval(log, -10132, irUnit);
+    const auto &y = plot.y[size_t(channel)];
+    const auto top = std::max_element(y.begin(), y.end());
+    ASSERT_NE(top, y.end());
+    EXPECT_FLOAT_EQ(*top, value);
+    EXPECT_EQ(plot.x[size_t(top - y.begin())], log.DateTimes(peak));
 }
 
 } // namespace
@@ -81,49 +56,70 @@ TEST(LongTrendPeak, HighestReadingKeptAtEveryPositionTried)
     int tried = 0;
     for (const auto &positions : kPositions) {
         TrendDataScope scope;
-        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         QList<IntervalEncoder::Log> logs;
         for (int k = 0; k < 12; ++k)
-            logs << longTrend(quint16(200 + k), quint8(1 + k), positions[k]);
-        imagebuilder::ImageBuilder image;
-        IntervalEncoder::writeLogs(image.bytes(), IntervalEncoder::kRingBase, logs);
-        ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("LONG.DAT")), image.bytes()));
-        const std::vector<Stored> seq = storedIntervals();
-        ASSERT_EQ(seq.size(), 12u);
+            logs << longtrend::trend(quint16(200 + k), quint8(1 + k), valuecases::methane(), [&](int i) {
+                return i == positions[k] ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20);
+            });
+        const auto stored = longtrend::storeAndReload(scope, logs);
+        ASSERT_EQ(stored.size(), 12u);
 
-        for (const Stored &s : seq) {
-            clsInterval log;
-            log.setSeqNo(s.seqNo);
-            log.setModelName(s.model);
-            ASSERT_TRUE(log.ReLoad(ExistingDatabase()));
-            ASSERT_EQ(log.DataCount(), kSamples);
+        for (const auto &[day, log] : stored) {
             // The log of day d holds the peak of position d - 1.
-            const int day = log.DateTimes(0).toDateTime().date().day();
             ASSERT_GE(day, 1);
             ASSERT_LE(day, 12);
             const int peak = positions[day - 1];
             SCOPED_TRACE(peak);
             ++tried;
-            ASSERT_FLOAT_EQ(log.sample(peak).Values[kMethane], 50);
-            ASSERT_TRUE((log.LoFlag(peak) >> kMethane) & 1);
-
-            bool reduced = false;
-            const std::vector<qint64> drawn = P::DrawnSamples(log, &reduced);
-            EXPECT_TRUE(reduced);
-            ASSERT_LE(drawn.size(), size_t(P::kPointCapacity));
-            EXPECT_NE(std::find(drawn.begin(), drawn.end(), peak), drawn.end());
-
+            ASSERT_EQ(log->DataCount(), kSamples);
+            ASSERT_FLOAT_EQ(log->sample(peak).Values[kMethane], 50);
+            ASSERT_TRUE((log->LoFlag(peak) >> kMethane) & 1);
             // Drawn in vol% (its second range) the peak stands at 50 over
             // 1.0 and 4.5; in %LEL it is at the top line over 20 and 90.
-            const P::TrendPlot vol = P::PlotInterval(log, -10132, kVol);
-            const auto &yv = vol.y[kMethane];
-            EXPECT_FLOAT_EQ(*std::max_element(yv.begin(), yv.end()), 50);
-            const P::TrendPlot lel = P::PlotInterval(log, -10132, kLel);
-            const auto &yl = lel.y[kMethane];
-            const auto top = std::max_element(yl.begin(), yl.end());
-            EXPECT_FLOAT_EQ(*top, 100);
-            EXPECT_EQ(lel.x[size_t(top - yl.begin())], log.DateTimes(peak));
+            expectPeakDrawn(*log, kMethane, peak, kVol, 50);
+            expectPeakDrawn(*log, kMethane, peak, kLel, 100);
         }
     }
     EXPECT_EQ(tried, 36);
+}
+
+// A two-unit channel without a 100 %LEL concentration cannot draw a reading
+// of one range in the other's unit. The readings of the shown range keep
+// their peak among any number of the other's: the IR channel (vol% first,
+// "not used" ratio) alternating 6.0 vol% and 90 %LEL with one 50.0 vol%, and
+// the catalytic one (%LEL first, ratio 0) alternating 20 %LEL and 5.0 vol%
+// with one 95 %LEL.
+TEST(LongTrendPeak, PeakOfAChannelWhoseUnitsDoNotConvertKeptInBothOrders)
+{
+    IntervalEncoder::GasEntry ir = valuecases::irMethane();
+    ir.ratio = 0xFEFE;
+    IntervalEncoder::GasEntry cat = valuecases::methane();
+    cat.ratio = 0;
+    const int positions[] = {1, 16360, 16361, 27001, 40000, 53998};
+    const int kLogs = int(std::size(positions));
+
+    TrendDataScope scope;
+    QList<IntervalEncoder::Log> logs;
+    for (int k = 0; k < kLogs; ++k) {
+        const int peak = positions[k];
+        logs << longtrend::trend(quint16(300 + k), quint8(1 + k), ir, [peak](int i) {
+            return i == peak ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60);
+        });
+        logs << longtrend::trend(quint16(400 + k), quint8(11 + k), cat, [peak](int i) {
+            return i == peak ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20);
+        });
+    }
+    const auto stored = longtrend::storeAndReload(scope, logs);
+    ASSERT_EQ(stored.size(), size_t(2 * kLogs));
+    for (const auto &[day, log] : stored) {
+        const bool vol = day <= 10;
+        const int peak = positions[vol ? day - 1 : day - 11];
+        SCOPED_TRACE(::testing::Message() << (vol ? "vol% first" : "%LEL first") << ", peak " << peak);
+        const int channel = longtrend::slotOf(vol ? ir : cat);
+        ASSERT_EQ(log->DataCount(), kSamples);
+        ASSERT_FLOAT_EQ(log->sample(peak).Values[size_t(channel)], vol ? 50 : 95);
+        ASSERT_FALSE((log->LoFlag(peak) >> channel) & 1);
+        ASSERT_LE(log->GasListInfo(channel, 18).toFloat(), 0);
+        expectPeakDrawn(*log, channel, peak, vol ? kVol : kLel, vol ? 50 : 95);
+    }
 }

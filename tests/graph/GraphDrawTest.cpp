@@ -424,6 +424,90 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
     EXPECT_EQ(c.marks[0].text, QStringLiteral("Alarm"));
 }
 
+// Marks at nearly one moment (a warning, the alarm and the STEL alarm a few
+// seconds apart, on one gas and on its neighbour) keep their captions apart,
+// on the screen and on a page: each steps down its row until it runs into
+// none, and a caption that meets nothing keeps the design's place.
+TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
+{
+    const struct {
+        const char *what;
+        double unit;
+        bool printer;
+    } surfaces[] = {{"screen", 15, false}, {"page", 1.2, true}};
+    for (const auto &k : surfaces) {
+        SCOPED_TRACE(k.what);
+        GraphData d = trend(7, 2100); // h = 4: series 0 and 1 hang from the top, 5 stands on the bottom
+        const struct {
+            int series;
+            double seconds;
+            const char *text;
+        } marks[] = {
+            {0, 600, "WARNING"}, {0, 603, "ALARM"},   {0, 606, "STEL"},  {0, 90000, "ALARM"},
+            {1, 604, "ALARM"},   {5, 600, "WARNING"}, {5, 603, "ALARM"}, {5, 606, "STEL"},
+        };
+        int count[7] = {};
+        for (const auto &m : marks) {
+            d.setEventX(m.series, count[m.series], kStart.addSeconds(m.seconds));
+            d.setEventFlag(m.series, count[m.series], QString::fromLatin1(m.text));
+            d.setEventCount(m.series, qint16(++count[m.series]));
+            d.setEventVisible(m.series, true);
+        }
+        RecordingCanvas c(30000, 15000, k.unit, k.printer);
+        ASSERT_TRUE(DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{}));
+        ASSERT_EQ(c.marks.size(), std::size(marks));
+        RecordingCanvas measure(1, 1);
+        measure.SetFont(c.marks[0].font);
+        const double H = measure.TextHeight(QStringLiteral("8"));
+        std::vector<QRectF> captions, stepped;
+        for (const RecordedMark &m : c.marks) {
+            const double w = measure.TextWidth(m.text);
+            const QRectF box(m.textTopLeft, QSizeF(w, H));
+            // The design's place: above a hanging row's triangle, below a standing one's.
+            const double row = (m.triangle[0].y() + 1) * k.unit;
+            const double design = row < d.plot.top + d.plot.height / 2 ? row - 240 : row + 120;
+            if (std::abs(box.top() - design) > 2 * k.unit)
+                stepped.push_back(box);
+            // Centred on its own mark and inside the plot.
+            EXPECT_NEAR(box.center().x(), m.triangle[0].x() * k.unit, k.unit);
+            EXPECT_GE(box.top(), d.plot.top);
+            EXPECT_LE(box.bottom(), d.plot.bottom());
+            for (const QRectF &other : captions) {
+                EXPECT_FALSE(box.intersects(other))
+                    << m.text.toStdString() << " at " << box.left() << "," << box.top()
+                    << " runs into a caption at " << other.left() << "," << other.top();
+            }
+            captions.push_back(box);
+        }
+        // A caption that stepped from its place covers no mark.
+        EXPECT_GE(stepped.size(), 4u); // the alarm and the STEL of both rows of three
+        for (const QRectF &box : stepped) {
+            for (const RecordedMark &m : c.marks) {
+                const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y()});
+                const QRectF triangle(QPointF(m.triangle[1].x(), top) * k.unit,
+                                      QPointF(m.triangle[2].x(), bottom) * k.unit);
+                EXPECT_FALSE(box.intersects(triangle))
+                    << m.text.toStdString() << "'s mark under a caption at " << box.left() << ","
+                    << box.top();
+            }
+        }
+        // The first caption of each row, and the lone one far to the right,
+        // stand where the design puts them.
+        auto captionOf = [&](const char *text, double seconds) -> const RecordedMark * {
+            for (const RecordedMark &m : c.marks)
+                if (m.text == QLatin1String(text) &&
+                    std::abs(m.triangle[0].x() * k.unit - xPos(d, float(seconds))) <= k.unit)
+                    return &m;
+            return nullptr;
+        };
+        const RecordedMark *first = captionOf("WARNING", 600);
+        const RecordedMark *lone = captionOf("ALARM", 90000);
+        ASSERT_TRUE(first && lone);
+        EXPECT_NEAR(first->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
+        EXPECT_NEAR(lone->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
+    }
+}
+
 TEST(GraphCursor, LineAndReadoutPlacement)
 {
     GraphData d = trend(2, 11);   // 0..600 s, values 0..50
@@ -553,7 +637,8 @@ TEST(GraphScales, ALongTopTitleNeverRunsIntoTheSeriesNames)
 // Each series labels its scale in a column of its own; values with more
 // digits than the design's column holds ("1200.00" beside "1200.00") widen
 // their column, so no label runs into its neighbour's or into the plot, on
-// the screen and on a page, and the plot gives way only as far as needed.
+// the screen and on a page, each kept apart from its neighbour's by the
+// columns' gap, and the plot gives way only as far as needed.
 TEST(GraphScales, NeighbouringLabelColumnsNeverRunTogether)
 {
     const struct {
@@ -596,10 +681,11 @@ TEST(GraphScales, NeighbouringLabelColumnsNeverRunTogether)
                     continue;
                 const bool sameRow =
                     ta.topLeft.y() < tb.topLeft.y() + H && tb.topLeft.y() < ta.topLeft.y() + H;
-                const bool apart =
-                    aRight <= tb.topLeft.x() || tb.topLeft.x() + c.TextWidth(tb.text) <= ta.topLeft.x();
-                EXPECT_TRUE(!sameRow || apart)
-                    << k.what << ": " << ta.text.toStdString() << " runs into " << tb.text.toStdString();
+                // Apart by the columns' gap at least: touching texts read as one.
+                const bool apart = aRight + kLabelGap <= tb.topLeft.x() + 0.01 ||
+                                   tb.topLeft.x() + c.TextWidth(tb.text) + kLabelGap <= ta.topLeft.x() + 0.01;
+                EXPECT_TRUE(!sameRow || apart) << k.what << ": " << ta.text.toStdString()
+                                               << " runs into or touches " << tb.text.toStdString();
             }
         }
         EXPECT_GT(labels, 7 * 10) << k.what;

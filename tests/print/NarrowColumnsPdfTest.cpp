@@ -1,7 +1,8 @@
 // Dates, IDs and gas headers printed in the narrow columns of real pages, in
 // English and Japanese, on A4 and Letter paper: the summary block's gas
-// columns, the tables with dates and IDs in narrow columns and the event
-// lists each keep every text whole and apart from its neighbours.
+// columns, the tables with dates and IDs in narrow columns, an interval
+// trend's event row, the event lists and the captions of a trend graph's
+// events each keep every text whole, readable and apart from its neighbours.
 
 #include "PrintSupport.h"
 
@@ -18,6 +19,7 @@
 #include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
+#include "support/LongTrendSupport.h"
 #include "support/PdfOverlap.h"
 #include "ui/print/ReportSurface.h"
 #include "ui/print/frmPrint.h"
@@ -66,10 +68,13 @@ const QStringList kGasHeaders{"CH4(100%LEL)",  "O2(25.0vol%)", "CO(500ppm)",  "H
                               "CO2(5.00vol%)", "SO2(20.0ppm)", "NH3(100ppm)", "Temperature"};
 const QStringList kValues{"100", "25.0", "500", "100.0", "5.00", "20.0", "100", "25"};
 
-// The words of every page of the request printed on a page of the paper.
+// The words of every page of the request printed on a page of the paper (a
+// graph filled from the log first, as the print command does).
 QList<PdfPage> printed(const ReportRequest &request, const Paper &paper, bool portrait, const QString &name)
 {
     frmPrint report(request);
+    if (request.PrintType != 0)
+        report.LoadPrintGraph(true, true);
     QTemporaryDir dir;
     const QString path = dir.filePath(name + QStringLiteral(".pdf"));
     {
@@ -329,12 +334,14 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
 
 // ---- the interval trend's table
 
-TEST(NarrowColumnsPdf, IntervalEventTextsStayInTheirGasColumns)
+TEST(NarrowColumnsPdf, IntervalEventTextPrintsOnceAcrossTheGasColumns)
 {
     forEachPage([&](const QString &pageName, const Paper &paper) {
         // A station ID change stands in every gas column of its row, as the
         // browse table shows it: the cells it coloured left-aligned, the
-        // others centred. The longest station ID has sixteen bytes.
+        // others centred. The longest station ID has sixteen bytes. On paper
+        // it prints once, at the row's size, across the gas columns it
+        // stands in; the temperature's own text keeps its column.
         const bool japanese = pageName.startsWith(QLatin1String("jp"));
         const QString change =
             QStringLiteral("S ID Change:") +
@@ -368,9 +375,29 @@ TEST(NarrowColumnsPdf, IntervalEventTextsStayInTheirGasColumns)
             printed(request, paper, false, QStringLiteral("interval-%1").arg(pageName));
         ASSERT_EQ(pages.size(), 1);
         EXPECT_EQ(overlaps(pages[0]), "");
-        expectApart(pages[0], {change}, 6);
+        expectApart(pages[0], {change}, 1);
         expectApart(pages[0], {a}, 1);
         expectApart(pages[0], {b}, 2);
+        // As tall as the values of the rows around it, and within the six
+        // gas columns: left of the temperature's "-----" on its row.
+        const PdfWord *value = pages[0].find(QStringLiteral("25.0"));
+        const PdfWord *id = nullptr;
+        for (const PdfWord &w : pages[0].words)
+            if (w.text.startsWith(QLatin1String("Change:")))
+                id = &w;
+        ASSERT_TRUE(value && id);
+        const PdfWord *dashes = nullptr;
+        for (const PdfWord &w : pages[0].words)
+            if (w.text == QLatin1String("-----") && std::abs(w.yMin - id->yMin) < 1)
+                dashes = &w;
+        ASSERT_TRUE(dashes);
+        const PdfWord *word = nullptr; // "ID" of "S ID Change:", in the values' font in either language
+        for (const PdfWord &w : pages[0].words)
+            if (w.text == QLatin1String("ID") && std::abs(w.yMin - id->yMin) < 1 && w.xMax < id->xMin)
+                word = &w;
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->yMax - word->yMin, value->yMax - value->yMin, 0.1);
+        EXPECT_LT(id->xMax, dashes->xMin);
     });
 }
 
@@ -408,6 +435,63 @@ TEST(NarrowColumnsPdf, EventListDatesStayApartFromTheSensorNumbers)
             pages[0],
             {generalDate(kMinAt), generalDate(kMaxAt), QStringLiteral("S-0042"), QStringLiteral("S-0051")},
             1);
+    });
+}
+
+// ---- the trend graph's event captions
+
+// An interval trend of the value cases' methane and benzene, 120 samples ten
+// seconds apart, with the warning, the alarm and the STEL alarm of methane
+// two seconds apart after sample 60 and an alarm of benzene among them.
+IntervalEncoder::Log closeEventsLog()
+{
+    using namespace IntervalEncoder;
+    using namespace valuecases;
+    Log log;
+    log.headerA = headerA(valuecases::headerA(50, PackedDate{24, 7, 1, 8, 0, 0}, 10));
+    log.headerB = headerB(valuecases::headerB(50));
+    for (int i = 0; i < 120; ++i) {
+        log.words << runWord(kMethaneSlot, quint16(10 + i % 40), 1)
+                  << runWord(kBenzeneSlot, quint16(100 + i), 1);
+        if (i == 60)
+            log.words << eventWord(kMethaneSlot, 1, 1) << eventWord(kMethaneSlot, 3, 2)
+                      << eventWord(kBenzeneSlot, 4, 2) << eventWord(kMethaneSlot, 5, 4);
+    }
+    return log;
+}
+
+TEST(NarrowColumnsPdf, GraphCaptionsOfEventsAtNearlyOneMomentStayApart)
+{
+    TrendDataScope scope;
+    const auto stored = longtrend::storeAndReload(scope, {closeEventsLog()});
+    ASSERT_EQ(stored.size(), 1u);
+    const std::shared_ptr<clsInterval> log = stored.begin()->second;
+    ASSERT_EQ(log->EventCount(), 4);
+    forEachPage([&](const QString &pageName, const Paper &paper) {
+        GridSource window;
+        fillIntervalSummary(window.grid(Grid::Summary));
+        ReportRequest request;
+        request.DataType = 1;
+        request.PrintType = -1;
+        request.UnitCAT = -10132;
+        request.UnitIR = -10131;
+        request.frmObj = &window;
+        request.IntervalData = log;
+        const QList<PdfPage> pages =
+            printed(request, paper, false, QStringLiteral("graph-events-%1").arg(pageName));
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(overlaps(pages[0]), "");
+        // The captions, below the summary (which names the set points, its
+        // last row the TWA's).
+        const PdfWord *summaryEnd = pages[0].find(LoadResText(5645));
+        ASSERT_TRUE(summaryEnd);
+        QStringList captions;
+        for (const PdfWord &w : pages[0].words)
+            if (w.yMin > summaryEnd->yMax)
+                captions << w.text;
+        EXPECT_EQ(captions.count(QStringLiteral("WARNING")), 1);
+        EXPECT_EQ(captions.count(QStringLiteral("ALARM")), 2);
+        EXPECT_EQ(captions.count(QStringLiteral("STEL")), 1);
     });
 }
 

@@ -1,6 +1,6 @@
 // The printed trend graph's contents: the condensed walk of an interval trend
-// (first and last samples kept, the sample before each change kept, capped at
-// the graph's points while the marks cover the whole log), range changes, value
+// (first and last samples kept, the sample before each change kept, reduced
+// to the graph's points over the whole log, the marks covering it), range changes, value
 // codes never plotted, the alarm trend plotted whole, and the graph's frame on
 // the page.
 
@@ -90,7 +90,7 @@ TEST(ReportGraph, EmptyIntervalTrendGivesSevenEmptySeries)
     EXPECT_EQ(report.Request.UnitCAT, -10132); // no range event: ppm
 }
 
-TEST(ReportGraph, LongWalkStopsAtTheGraphsCapacityWhileMarksCoverTheWholeLog)
+TEST(ReportGraph, LongWalkIsReducedToTheGraphsCapacityOverTheWholeLog)
 {
     std::vector<float> values(20000);
     for (size_t i = 0; i < values.size(); ++i)
@@ -101,8 +101,19 @@ TEST(ReportGraph, LongWalkStopsAtTheGraphsCapacityWhileMarksCoverTheWholeLog)
     frmPrint report(graphRequest(log));
     report.LoadPrintGraph(true, true);
     const qtzgraph::GraphData &d = report.qtzPrint().data();
-    EXPECT_EQ(d.SampleCount(), uclQtzGraph::MaxSamples() + 1);
-    EXPECT_DOUBLE_EQ(d.valueX(uclQtzGraph::MaxSamples()).days(), at(uclQtzGraph::MaxSamples()).days());
+    // Every sample differs from its neighbours: more runs than points. The
+    // page runs from the first to the last sample, both readings on it.
+    ASSERT_GT(d.SampleCount(), 1);
+    EXPECT_LE(d.SampleCount(), uclQtzGraph::MaxSamples() + 1);
+    EXPECT_DOUBLE_EQ(d.valueX(0).days(), at(0).days());
+    EXPECT_DOUBLE_EQ(d.valueX(d.SampleCount() - 1).days(), at(19999).days());
+    float lowest = 1, highest = 0;
+    for (int n = 0; n < d.SampleCount(); ++n) {
+        lowest = std::min(lowest, d.valueY(0, n));
+        highest = std::max(highest, d.valueY(0, n));
+    }
+    EXPECT_FLOAT_EQ(lowest, 0);
+    EXPECT_FLOAT_EQ(highest, 1);
     ASSERT_EQ(d.EventCount(0), 1);
     EXPECT_DOUBLE_EQ(d.EventX(0, 0).days(), at(19990).days());
     EXPECT_EQ(d.EventFlag(0, 0), QStringLiteral("ALARM"));

@@ -24,8 +24,10 @@ Channel channel(const char *unit, const char *unitLo, float lel100)
 // IR sensor logs it (vol% first, %LEL second); 100 %LEL = 50,000 ppm.
 const Channel kMethane = channel("%LEL", "vol%", 50000);
 const Channel kIr = channel("vol%", "%LEL", 50000);
-// Units that do not convert: %LEL without a 100 %LEL concentration.
+// Units that do not convert: %LEL without a 100 %LEL concentration (the
+// value code a "not used" ratio reloads as, or 0), in either order.
 const Channel kNoRatio = channel("%LEL", "vol%", -10254);
+const Channel kNoRatioIr = channel("vol%", "%LEL", 0);
 // Gases of one unit: a blank second unit (a unit code without a name), the
 // text a Null second unit reloads as, and the same unit in both ranges.
 const Channel kCoBlank = channel("ppm", " ", -10254);
@@ -92,7 +94,7 @@ TEST(ReadingRule, SameReadingIsTheSameNumberInTheSameRange)
 
 TEST(ReadingRule, HigherReadingComparesOneQuantity)
 {
-    enum Order { Higher, Lower, Equal };
+    enum Order { Higher, Lower, Equal, Apart }; // Apart: neither is higher
     const struct {
         const char *what;
         const Channel &c;
@@ -111,7 +113,10 @@ TEST(ReadingRule, HigherReadingComparesOneQuantity)
         {"no data below an under-range reading", kMethane, {-10000, kSecond}, {-5, kFirst}, Lower},
         {"over mark below 0.1 vol%", kMethane, {-10253, kSecond}, {0.1f, kSecond}, Lower},
         {"value codes by their numbers", kMethane, {-10000, kFirst}, {-10253, kSecond}, Higher},
-        {"unconvertible: the second range above", kNoRatio, {1, kSecond}, {90, kFirst}, Higher},
+        {"unconvertible: 1 vol% and 90 %LEL apart", kNoRatio, {1, kSecond}, {90, kFirst}, Apart},
+        {"unconvertible: 95 %LEL and 5.0 vol% apart", kNoRatio, {95, kFirst}, {5, kSecond}, Apart},
+        {"unconvertible IR: 50.0 vol% and 90 %LEL apart", kNoRatioIr, {50, kFirst}, {90, kSecond}, Apart},
+        {"unconvertible: by number in the first range", kNoRatio, {95, kFirst}, {20, kFirst}, Higher},
         {"unconvertible: by number in one range", kNoRatio, {2, kSecond}, {1, kSecond}, Higher},
         {"unconvertible: no data below both", kNoRatio, {-10000, kSecond}, {0, kFirst}, Lower},
         {"one unit: the range does not matter", kCoBlank, {25, kSecond}, {30, kFirst}, Lower},
@@ -125,6 +130,10 @@ TEST(ReadingRule, HigherReadingComparesOneQuantity)
         EXPECT_EQ(order.higher(c.b, c.a), c.order == Lower);
         EXPECT_EQ(order.less(c.a, c.b), c.order == Lower);
         EXPECT_EQ(GasValueFormat::HigherReading(c.c, c.a, c.b), c.order == Higher);
+        // A walk that looks for the highest keeps one of each group.
+        if (c.order == Apart) {
+            EXPECT_NE(order.Group(c.a), order.Group(c.b));
+        }
     }
 }
 

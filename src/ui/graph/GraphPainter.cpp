@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace qtzgraph {
 
@@ -399,6 +400,110 @@ std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, dou
             QPoint(deviceUnit((x + 0.83 * size) / unitX), baseY)};
 }
 
+namespace {
+
+// The marks of one shown event list: its row, the places of its captions
+// and the places of its shown marks on the X axis, left to right.
+struct MarkRow {
+    static constexpr int kPlaces = 6;
+    int series = 0;
+    double y = 0; // the row: the triangles stand on it, their apex on it
+    std::array<double, kPlaces> tops{};
+    int places = 1;
+    std::vector<int> marks;
+    std::vector<double> xs;
+    size_t next = 0;          // the next mark to place
+    std::vector<int> placeOf; // each placed mark's caption place
+
+    // The row's triangles reach into the band from top to bottom.
+    bool marksIn(double top, double bottom) const { return top < y && y - 2.2 * kMarkSize < bottom; }
+    // A triangle of the row lies between x0 and x1.
+    bool markBetween(double x0, double x1) const
+    {
+        const auto it = std::lower_bound(xs.begin(), xs.end(), x0 - 0.83 * kMarkSize);
+        return it != xs.end() && *it <= x1 + 0.83 * kMarkSize;
+    }
+};
+
+// Where the captions of the event marks go. Marks at nearly one moment (a
+// warning, the alarm and the STEL alarm a few seconds apart) would print
+// their captions over each other; a caption that would run into one placed
+// before it, or cover another row's mark, steps to its row's next place, a
+// line at a time. Where every place is taken (marks too dense for any
+// caption to be read, until the graph is zoomed) it keeps its row's own
+// place. Captions are placed from left to right, so that each
+// place remembers only where the last caption in it ends. What each place
+// can meet (the other places and the rows of marks it overlaps) is worked
+// out once: a dense trend places thousands of captions.
+class CaptionPlaces {
+    // Places a line apart touch without running into each other, whatever
+    // the rounding of their tops.
+    static constexpr double kTouching = 0.5;
+
+public:
+    CaptionPlaces(const std::vector<MarkRow> &rows, double lineHeight, double gap) : m_gap(gap)
+    {
+        for (const MarkRow &r : rows)
+            for (int k = 0; k < r.places; ++k)
+                if (std::find(m_tops.begin(), m_tops.end(), r.tops[size_t(k)]) == m_tops.end())
+                    m_tops.push_back(r.tops[size_t(k)]);
+        m_ends.assign(m_tops.size(), -std::numeric_limits<double>::infinity());
+        m_places.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const MarkRow &r = rows[i];
+            for (int k = 0; k < r.places; ++k) {
+                const double top = r.tops[size_t(k)];
+                Place p;
+                for (size_t t = 0; t < m_tops.size(); ++t) {
+                    if (m_tops[t] == top)
+                        p.own = t;
+                    if (std::abs(m_tops[t] - top) < lineHeight - kTouching)
+                        p.near.push_back(t);
+                }
+                for (const MarkRow &other : rows)
+                    if (&other != &r && other.marksIn(top, top + lineHeight))
+                        p.markRows.push_back(&other);
+                m_places[i].push_back(std::move(p));
+            }
+        }
+    }
+
+    // The place (index into the row's tops) of a caption from `left` to
+    // `right` of row `row`.
+    int place(size_t row, double left, double right)
+    {
+        const std::vector<Place> &places = m_places[row];
+        size_t chosen = 0; // where every place is taken (a dense trend): the row's own
+        for (size_t k = 0; k < places.size(); ++k) {
+            const Place &p = places[k];
+            bool free = std::all_of(p.near.begin(), p.near.end(),
+                                    [&](size_t t) { return m_ends[t] + m_gap <= left; });
+            for (size_t m = 0; m < p.markRows.size() && free; ++m)
+                free = !p.markRows[m]->markBetween(left, right);
+            if (free) {
+                chosen = k;
+                break;
+            }
+        }
+        double &end = m_ends[places[chosen].own];
+        end = std::max(end, right);
+        return int(chosen);
+    }
+
+private:
+    struct Place {
+        size_t own = 0;                        // its top among m_tops
+        std::vector<size_t> near;              // the tops whose captions it would run into
+        std::vector<const MarkRow *> markRows; // the other rows whose marks it would cover
+    };
+    std::vector<double> m_tops; // every place's top, once
+    std::vector<double> m_ends; // where the last caption at each top ends
+    std::vector<std::vector<Place>> m_places;
+    double m_gap;
+};
+
+} // namespace
+
 void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
 {
     const QFont surfaceFont = canvas.Font();
@@ -408,27 +513,88 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     const int n = d.SeriesBound();
     const int h = SplitIndex(n);
     const GraphPlotArea plot = d.plot;
+    const double lineHeight = canvas.TextHeight(kProbe);
+
+    // Each shown list's row and the places of its captions. Left-hand series
+    // hang their rows from the plot top with the text above the triangle;
+    // the others stand on rows above the plot bottom with the text below.
+    // A caption that steps from its row's place goes below all the
+    // triangles of its side.
+    std::vector<MarkRow> rows;
+    double topSideBelow = plot.top, bottomSideBelow = plot.top;
     for (int i = 0; i < n; ++i) {
-        GraphEventList &list = d.events(i);
+        const GraphEventList &list = d.events(i);
         if (!list.visible)
             continue;
-        const GraphColor color = d.series(i).color;
-        // Left-hand series hang their rows from the plot top with the text
-        // above the triangle; the others stand on rows above the plot bottom
-        // with the text below.
-        const double y =
-            i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
-        const double textTop = i < h ? y - 240 : y + 120;
+        MarkRow r;
+        r.series = i;
+        r.y = i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
+        r.tops[0] = i < h ? r.y - 240 : r.y + 120;
         const int count = std::clamp<int>(d.EventCount(i), 0, kEventPlaces);
         for (int j = 0; j < count; ++j) {
-            const float t = float(list.markSeconds[j]);
-            if (t < d.minX || t > d.maxX || list.texts[j].isEmpty())
+            const float t = float(list.markSeconds[size_t(j)]);
+            if (t < d.minX || t > d.maxX || list.texts[size_t(j)].isEmpty())
                 continue;
-            const double x = xPos(d, t);
-            list.rowPosition = float(y);
-            const QString &text = list.texts[j];
-            canvas.Mark(MarkTriangle(x, y, false, kMarkSize, ux, uy),
-                        {x - canvas.TextWidth(text) / 2, textTop}, text, color, style.drawLineWidth);
+            r.marks.push_back(j);
+            r.xs.push_back(xPos(d, t));
+        }
+        if (r.marks.empty())
+            continue;
+        // A list is kept in time order; one that is not is drawn in it.
+        if (!std::is_sorted(r.xs.begin(), r.xs.end())) {
+            std::vector<size_t> order(r.marks.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            std::stable_sort(order.begin(), order.end(),
+                             [&r](size_t a, size_t b) { return r.xs[a] < r.xs[b]; });
+            std::vector<int> marks;
+            std::vector<double> xs;
+            for (size_t k : order) {
+                marks.push_back(r.marks[k]);
+                xs.push_back(r.xs[k]);
+            }
+            r.marks = std::move(marks);
+            r.xs = std::move(xs);
+        }
+        if (i < h)
+            topSideBelow = std::max(topSideBelow, r.y + 20);
+        else
+            bottomSideBelow = std::max(bottomSideBelow, r.tops[0] + lineHeight);
+        rows.push_back(std::move(r));
+    }
+    for (MarkRow &r : rows) {
+        // Further places only inside the plot.
+        const double below = r.series < h ? topSideBelow : bottomSideBelow;
+        while (r.places < MarkRow::kPlaces && below + r.places * lineHeight <= plot.bottom()) {
+            r.tops[size_t(r.places)] = below + (r.places - 1) * lineHeight;
+            ++r.places;
+        }
+    }
+
+    // The captions of all rows placed from left to right, then each row's
+    // marks drawn in its own order (a dense row repeats its triangle on one
+    // spot, which is drawn once).
+    CaptionPlaces places(rows, lineHeight, kCaptionGap);
+    for (;;) {
+        MarkRow *first = nullptr;
+        for (MarkRow &r : rows)
+            if (r.next < r.xs.size() && (!first || r.xs[r.next] < first->xs[first->next]))
+                first = &r;
+        if (!first)
+            break;
+        const QString &text = d.events(first->series).texts[size_t(first->marks[first->next])];
+        const double x = first->xs[first->next], w = canvas.TextWidth(text);
+        first->placeOf.push_back(places.place(size_t(first - rows.data()), x - w / 2, x + w / 2));
+        ++first->next;
+    }
+    for (const MarkRow &r : rows) {
+        GraphEventList &list = d.events(r.series);
+        list.rowPosition = float(r.y);
+        for (size_t k = 0; k < r.marks.size(); ++k) {
+            const QString &text = list.texts[size_t(r.marks[k])];
+            const double x = r.xs[k], w = canvas.TextWidth(text);
+            canvas.Mark(MarkTriangle(x, r.y, false, kMarkSize, ux, uy),
+                        {x - w / 2, r.tops[size_t(r.placeOf[k])]}, text, d.series(r.series).color,
+                        style.drawLineWidth);
         }
     }
     GraphControlRow &row = d.controlRow();

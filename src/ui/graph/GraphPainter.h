@@ -42,6 +42,7 @@ inline constexpr double kXLabelGap = 80;
 inline constexpr double kNameRowShift = 200;
 inline constexpr double kMarkRowStep = 300;
 inline constexpr double kMarkSize = 50;
+inline constexpr double kCaptionGap = 60;         // between the captions of marks in one line
 inline constexpr GraphColor kControlRowColor = 1; // red 1: practically black
 inline constexpr GraphColor kWhite = 0xFFFFFF;
 

@@ -5,18 +5,20 @@
 
 #include "ui/print/frmPrint.h"
 
-#include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainTexts.h"
+#include "ui/graph/DrawnSamples.h"
 #include "ui/graph/TrendPlotValues.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/print/ReportSurface.h"
 #include "ui/print/ReportTexts.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,6 @@ using namespace TrendPlotValues;
 constexpr int kTextIntervalTrend = 5624; // "Interval Trend"
 constexpr int kSeries = 7;               // gas slots 0 to 5 and the temperature
 constexpr int kGases = 6;                // the slots with event marks
-constexpr int kChannels = 8;             // channels compared by the condensed walk
 
 bool isRangeCode(int code)
 {
@@ -42,12 +43,6 @@ float valueOf(const clsInterval &log, int channel, qint64 i)
     return log.GasValue(channel, i).toFloat();
 }
 
-// A sample of a channel with its range, as the walk compares it.
-GasValueFormat::Reading readingOf(const clsInterval &log, int channel, qint64 i)
-{
-    return {valueOf(log, channel, i), bool((log.LoFlag(i) >> channel) & 1)};
-}
-
 void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 unitIr)
 {
     std::array<Slot, kSeries> slotInfo;
@@ -59,23 +54,19 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     const qint64 count = log.DataCount();
     graph.setTitleBottom(TitleBottom(log.DateTimes(0), log.DateTimes(count - 1)));
 
-    // The time-merged walk, condensed: a sample that is the same reading as
-    // the last plotted one in every channel (the same number in the same
-    // range: 5 %LEL and 5.0 vol% differ), and followed by such a sample, is
-    // left out; the first and the last samples are always plotted.
-    std::array<GasValueFormat::Channel, kChannels> channel;
-    std::array<GasValueFormat::Reading, kChannels> previous;
-    for (int c = 0; c < kChannels; ++c) {
-        channel[size_t(c)] = GasValueFormat::channelOf(log, c);
-        previous[size_t(c)] = {-99.0f, false};
-    }
-    auto same = [&](int c, qint64 i) {
-        return GasValueFormat::SameReading(channel[size_t(c)], readingOf(log, c, i), previous[size_t(c)]);
-    };
+    // The time-merged walk plots the samples every trend graph draws: the
+    // runs of equal readings condensed and, for a trend longer than the
+    // graph holds, each step's first and last sample and every channel's
+    // lowest and highest reading, so the page shows the whole span and every
+    // peak. The walk only adds the range gas of the range changes it meets.
+    const std::vector<qint64> drawn = DrawnTrend::DrawnSamples(log);
+    std::vector<bool> plotted(size_t(std::max<qint64>(count, 0)), false);
+    for (qint64 i : drawn)
+        plotted[size_t(i)] = true;
     int rangeGas = 0;
     int n = 0;
     log.setGetOrder(0);
-    for (qint64 e = log.getOrder(); e != 0; e = log.getOrder()) {
+    for (qint64 e = log.getOrder(); e != 0 && n <= uclQtzGraph::MaxSamples(); e = log.getOrder()) {
         if (e < 0) {
             const qint64 k = -e - 1;
             for (int c = 0; c < kSeries; ++c)
@@ -84,27 +75,20 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             continue;
         }
         const qint64 i = e - 1;
-        bool plot = i == 0 || i == count - 1;
-        for (int c = 0; c < kChannels && !plot; ++c)
-            plot = !same(c, i) || !same(c, i + 1);
-        if (plot) {
-            graph.setValueX(n, log.DateTimes(i));
-            const qint16 flags = log.LoFlag(i);
-            for (int c = 0; c < kSeries; ++c) {
-                const Slot &slot = slotInfo[size_t(c)];
-                // Only a combustible gas is shown in the CAT unit; a range gas
-                // of another class keeps its own.
-                const bool catRangeGas = c == rangeGas && slot.kind() == SlotClass::Cat;
-                graph.setValueY(c, n,
-                                PlotValue(slot, valueOf(log, c, i), (flags >> c) & 1, TrendKind::Interval,
-                                          unitCat, unitIr, catRangeGas));
-            }
-            ++n;
-            for (int c = 0; c < kChannels; ++c)
-                previous[size_t(c)] = readingOf(log, c, i);
+        if (i < 0 || i >= count || !plotted[size_t(i)])
+            continue;
+        graph.setValueX(n, log.DateTimes(i));
+        const qint16 flags = log.LoFlag(i);
+        for (int c = 0; c < kSeries; ++c) {
+            const Slot &slot = slotInfo[size_t(c)];
+            // Only a combustible gas is shown in the CAT unit; a range gas
+            // of another class keeps its own.
+            const bool catRangeGas = c == rangeGas && slot.kind() == SlotClass::Cat;
+            graph.setValueY(c, n,
+                            PlotValue(slot, valueOf(log, c, i), (flags >> c) & 1, TrendKind::Interval,
+                                      unitCat, unitIr, catRangeGas));
         }
-        if (n > uclQtzGraph::MaxSamples())
-            break;
+        ++n;
     }
 
     // Event marks of the gases over the whole log (the temperature has none).

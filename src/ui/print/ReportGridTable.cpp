@@ -47,6 +47,8 @@ int visibleColumns(const VsGridModel &g, int firstCol, int lastCol)
 
 // The alarm moment's row of an alarm trend's table (sample 361).
 constexpr int kAlarmRow = 361;
+// A trend table's first gas cell, after the number and the time.
+constexpr int kFirstGasCell = 2;
 
 } // namespace
 
@@ -68,11 +70,14 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     const int rows = g.Rows();
 
     // Dates, user and station IDs and gas headers with their full scales are
-    // wider than the narrow columns of these tables in every language, and so
-    // is an interval trend's event text in its gas column (a station ID
-    // change with the new ID): they are fitted. The trend tables' row number
-    // keeps the row's size and spills into the margin.
+    // wider than the narrow columns of these tables in every language: they
+    // are fitted. The trend tables' row number keeps the row's size and
+    // spills into the margin. An event of the whole instrument stands in
+    // every gas column of its row, and its text may be long (a station ID
+    // change with the new ID): a trend's data row prints such a text once
+    // across the gas columns, at the row's size.
     const FittedCells fitted(*this, true, trend ? 1 : 0);
+    const int joinFrom = trend ? kFirstGasCell : -1;
 
     std::function<void()> caption;
     std::function<void(int)> dataRow;
@@ -90,7 +95,7 @@ void frmPrint::PrintGridTable(ReportSurface &s)
                     ColAlign[size_t(k)] = coloured(g, r, c) ? 0 : 1;
                 ++k;
             }
-            PrintGridRow(s, g, r, 0, lastCol);
+            PrintGridRow(s, g, r, 0, lastCol, joinFrom);
         };
         break;
     }
@@ -192,7 +197,7 @@ void frmPrint::PrintGridTable(ReportSurface &s)
     }
     default:
         caption = [&] { PrintGridRow(s, g, 0, 0, 8); };
-        dataRow = [&](int r) { PrintGridRow(s, g, r, 0, 8); };
+        dataRow = [&](int r) { PrintGridRow(s, g, r, 0, 8, joinFrom); };
         break;
     }
 

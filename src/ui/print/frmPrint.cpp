@@ -79,10 +79,10 @@ void frmPrint::SetAlign(int code)
     std::fill(ColAlign.begin(), ColAlign.end(), code);
 }
 
-double frmPrint::CellX(int i, double t, const QString &text) const
+double frmPrint::CellX(int i, double t, const QString &text, int span) const
 {
     const double s = ColStop[size_t(i)];
-    const double w = ColStop[size_t(i) + 1] - s;
+    const double w = ColStop[size_t(i + span)] - s;
     int code = size_t(i) < ColAlign.size() ? ColAlign[size_t(i)] : 1;
     if (code == 3)
         code = isNumericText(text) ? 2 : 1;
@@ -169,7 +169,7 @@ void frmPrint::PrintTitle(ReportSurface &s)
     s.SetFontBold(false);
 }
 
-void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
+void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells, int joinFrom)
 {
     if (!s.IsPrinter() || cells.isEmpty())
         return;
@@ -191,23 +191,34 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
     s.CurrentX = ColStop[0];
     const double top = s.CurrentY;
     const QFont font = s.Font();
-    for (int i = 0; i < cells.size(); ++i) {
+    for (int i = 0; i < cells.size();) {
         const QString &text = cells[i];
+        // Cells from joinFrom on that repeat one text too wide for one of
+        // them (an event of the whole instrument, a station ID change with
+        // the new ID, in every gas column of its row) print it once across
+        // them at the row's size, so that it reads as one text instead of a
+        // row of tiny copies.
+        int span = 1;
+        if (joinFrom >= 0 && i >= joinFrom && size_t(i) + 1 < ColStop.size() &&
+            s.TextWidth(text) > ColStop[size_t(i) + 1] - ColStop[size_t(i)] - kCellGap)
+            while (i + span < cells.size() && size_t(i + span) + 1 < ColStop.size() &&
+                   cells[i + span] == text)
+                ++span;
         // A last cell whose right stop the routine left behind it (the
         // setting table's value) is bounded by the page alone: it is not fitted.
-        const bool fitted = FitCells && i >= FitFromCell && size_t(i) + 1 < ColStop.size() &&
-                            ColStop[size_t(i) + 1] > ColStop[size_t(i)];
+        const bool fitted = FitCells && i >= FitFromCell && size_t(i + span) < ColStop.size() &&
+                            ColStop[size_t(i + span)] > ColStop[size_t(i)];
         // A fitted text ends the gap before the next stop, where a
         // left-aligned neighbour begins, and never reaches over its own stop
         // into its left neighbour; only the first cell has the margin to its
         // left and may use it, so that a row number in a narrow first column
         // keeps a readable size.
         const double left = i == 0 ? 0.0 : ColStop[size_t(i)];
-        const double end = ColStop[size_t(i) + 1] - kCellGap;
+        const double end = fitted ? ColStop[size_t(i + span)] - kCellGap : 0.0;
         if (fitted)
             s.FitFontTo(text, end - left);
         const double width = s.TextWidth(text);
-        double x = CellX(i, width, text);
+        double x = CellX(i, width, text, span);
         if (fitted)
             x = std::max(std::min(x, end - width), left);
         s.CurrentX = x;
@@ -215,6 +226,7 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
         s.Print(text);
         if (s.Font() != font)
             s.SetFont(font);
+        i += span;
     }
     s.CurrentY = top + h;
     if (!savedStops.empty()) {
@@ -223,14 +235,15 @@ void frmPrint::PrintRow(ReportSurface &s, const QStringList &cells)
     }
 }
 
-void frmPrint::PrintGridRow(ReportSurface &s, const VsGridModel &grid, int row, int firstCol, int lastCol)
+void frmPrint::PrintGridRow(ReportSurface &s, const VsGridModel &grid, int row, int firstCol, int lastCol,
+                            int joinFrom)
 {
     QStringList cells;
     for (int c = firstCol; c <= lastCol; ++c)
         if (!grid.ColHidden(c))
             cells.append(grid.TextMatrix(row, c));
     if (!cells.isEmpty())
-        PrintRow(s, cells);
+        PrintRow(s, cells, joinFrom);
 }
 
 void frmPrint::Rule(ReportSurface &s, int width)

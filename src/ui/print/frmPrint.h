@@ -93,10 +93,15 @@ public:
     void PrintTitle(ReportSurface &s);
     // The title suffix of the request's kind ("  (Interval Trend)" ...).
     QString TitleSuffix() const;
-    void PrintRow(ReportSurface &s, const QStringList &cells);
-    void PrintGridRow(ReportSurface &s, const VsGridModel &grid, int row, int firstCol, int lastCol);
-    // Where a text of width t starts in cell i by its alignment code.
-    double CellX(int i, double t, const QString &text) const;
+    // joinFrom: the first cell (of the printed ones) from which neighbouring
+    // cells that repeat one text too wide for a cell print it once across
+    // them, by the first one's alignment; -1 for none.
+    void PrintRow(ReportSurface &s, const QStringList &cells, int joinFrom = -1);
+    void PrintGridRow(ReportSurface &s, const VsGridModel &grid, int row, int firstCol, int lastCol,
+                      int joinFrom = -1);
+    // Where a text of width t starts in cell i, or in the cells i to
+    // i + span - 1 taken as one, by cell i's alignment code.
+    double CellX(int i, double t, const QString &text, int span = 1) const;
     // The thin or thick rule 30 twips below the print position.
     void Rule(ReportSurface &s, int width);
     void BlankRow(ReportSurface &s) { PrintRow(s, {QString()}); }

@@ -1,6 +1,5 @@
 #include "ui/panels/browse/BrowseGraphPlot.h"
 
-#include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace BrowseGraphPlot {
 
@@ -27,7 +25,6 @@ using modGasCommon::kUnitCodeVol;
 
 constexpr float kNoValue = -10000.0f;
 constexpr float kOverCode = -10007.0f;
-constexpr int kStoredChannels = 8; // the thinning compares all of them
 constexpr int kTextIntervalTrend = 5624;
 constexpr int kTextAlarmTrend = 5625;
 
@@ -54,71 +51,6 @@ void titles(TrendPlot &p, const Log &log, int kindText)
 {
     p.titleTop = TrendPlotValues::TitleTop(RV::toText(log.GasBaseInfo(0)), kindText);
     p.titleBottom = TrendPlotValues::TitleBottom(log.DateTimes(0), log.DateTimes(log.DataCount() - 1));
-}
-
-GasValueFormat::Reading readingOf(const TrendSample &s, int ch)
-{
-    return {s.Values[size_t(ch)], bool((s.LoFlag >> ch) & 1)};
-}
-
-// The stored channels the thinning compares, each with the fields that tell
-// whether two of its samples are one reading.
-std::array<GasValueFormat::Channel, kStoredChannels> storedChannels(const clsInterval &log)
-{
-    std::array<GasValueFormat::Channel, kStoredChannels> c;
-    for (int ch = 0; ch < kStoredChannels; ++ch)
-        c[size_t(ch)] = GasValueFormat::channelOf(log, ch);
-    return c;
-}
-
-// A drawn channel with the order of its readings, made once for the walk.
-struct OrderedChannel {
-    int ch;
-    GasValueFormat::ReadingOrder order;
-};
-
-// The samples kept of `drawn` in `steps` equal steps: each step's first and
-// last sample and each channel's lowest and highest reading (in one unit,
-// whichever range each was logged in), in time order. A walk that keeps
-// more than `limit` samples is given up at once (the caller tries coarser
-// steps), returning what it kept so far.
-std::vector<qint64> reduceBySteps(const clsInterval &log, const std::vector<qint64> &drawn,
-                                  const std::vector<OrderedChannel> &channels, size_t steps,
-                                  size_t limit = std::numeric_limits<size_t>::max())
-{
-    std::vector<qint64> kept;
-    kept.reserve(size_t(kPointCapacity));
-    const size_t total = drawn.size();
-    std::vector<qint64> step;
-    for (size_t s = 0; s < steps && kept.size() <= limit; ++s) {
-        const size_t from = total * s / steps, to = total * (s + 1) / steps;
-        if (from >= to)
-            continue;
-        step.clear();
-        step.push_back(drawn[from]);
-        step.push_back(drawn[to - 1]);
-        for (const OrderedChannel &c : channels) {
-            GasValueFormat::Reading lo = readingOf(log.sample(drawn[from]), c.ch), hi = lo;
-            size_t loAt = from, hiAt = from;
-            for (size_t k = from + 1; k < to; ++k) {
-                const GasValueFormat::Reading r = readingOf(log.sample(drawn[k]), c.ch);
-                // Never below the lowest and above the highest at once.
-                if (c.order.less(r, lo)) {
-                    lo = r;
-                    loAt = k;
-                } else if (c.order.higher(r, hi)) {
-                    hi = r;
-                    hiAt = k;
-                }
-            }
-            step.push_back(drawn[loAt]);
-            step.push_back(drawn[hiAt]);
-        }
-        std::sort(step.begin(), step.end());
-        step.erase(std::unique(step.begin(), step.end()), step.end());
-        kept.insert(kept.end(), step.begin(), step.end());
-    }
-    return kept;
 }
 
 } // namespace
@@ -174,56 +106,6 @@ qint16 DefaultCatUnit(const clsInterval &log)
 qint16 DefaultIrUnit(const clsAlarm &log)
 {
     return TrendPlotValues::AlarmIrRange(log, kUnitCodeLel);
-}
-
-std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced)
-{
-    if (reduced)
-        *reduced = false;
-    const qint64 n = log.DataCount();
-    std::vector<qint64> drawn;
-    if (n <= 0)
-        return drawn;
-    // Two samples are one reading in a channel only when the number and,
-    // for a channel with two units, the range are the same: 5 %LEL and
-    // 5.0 vol% are different readings.
-    const auto channel = storedChannels(log);
-    auto differs = [&log, &channel](qint64 i, const TrendSample &last) {
-        const TrendSample &s = log.sample(i);
-        for (int ch = 0; ch < kStoredChannels; ++ch)
-            if (!GasValueFormat::SameReading(channel[size_t(ch)], readingOf(s, ch), readingOf(last, ch)))
-                return true;
-        return false;
-    };
-    qint64 last = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        if (i == 0 || i == n - 1 || differs(i, log.sample(last)) || differs(i + 1, log.sample(last))) {
-            drawn.push_back(i);
-            last = i;
-        }
-    }
-    if (qint64(drawn.size()) <= kPointCapacity)
-        return drawn;
-    if (reduced)
-        *reduced = true;
-
-    // Too many for the graph: per step of the drawn samples keep its first
-    // and last sample and, of every drawn channel, its lowest and highest,
-    // so peaks and the whole time span stay on the graph.
-    std::vector<OrderedChannel> channels;
-    for (int ch = 0; ch < kSeries; ++ch)
-        if (RV::toYesNo(log.GasListInfo(ch, 10)).value_or(false))
-            channels.push_back({ch, GasValueFormat::ReadingOrder(channel[size_t(ch)])});
-    const size_t perStep = 2 + 2 * channels.size();
-    // Steps whose kept samples always fit; the kept samples of a step often
-    // coincide, so finer steps are tried first while they fit.
-    const size_t safeSteps = std::max<size_t>(1, size_t(kPointCapacity) / perStep);
-    for (size_t steps = size_t(kPointCapacity) / 3; steps > safeSteps; steps = steps * 3 / 4) {
-        std::vector<qint64> finer = reduceBySteps(log, drawn, channels, steps, size_t(kPointCapacity));
-        if (finer.size() <= size_t(kPointCapacity))
-            return finer;
-    }
-    return reduceBySteps(log, drawn, channels, safeSteps);
 }
 
 TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)

@@ -7,6 +7,7 @@
 // classes, series and plot values are those every trend graph shares.
 
 #include "shared/OaDate.h"
+#include "ui/graph/DrawnSamples.h"
 #include "ui/graph/TrendPlotValues.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ inline constexpr int kSeries = 7; // six gases and the temperature
 inline constexpr int kGasChannels = 6;
 inline constexpr int kTemperature = 6;
 // Points the graph holds: sample places 0..16360.
-inline constexpr int kPointCapacity = 16361;
+inline constexpr int kPointCapacity = DrawnTrend::kPointCapacity;
 // The graph's value of a point without data.
 inline constexpr float kNoData = -0.01f;
 // Index of the alarm moment in an alarm trend, and the sample one step after
@@ -57,13 +58,9 @@ qint16 DefaultCatUnit(const clsInterval &log);
 // alarm moment, else %LEL (TrendPlotValues::AlarmIrRange).
 qint16 DefaultIrUnit(const clsAlarm &log);
 
-// The samples of an interval trend that are drawn: the first and last sample
-// of every run of equal samples (all eight stored channels compared, each
-// by its reading: the same number in the same range). When they are more
-// than the graph holds, each step of the time span keeps its first and last
-// sample and each drawn channel's lowest and highest reading, ranked in one
-// unit whichever range each was logged in, so the whole log is drawn.
-std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced = nullptr);
+// The samples of an interval trend that are drawn (the reduction every trend
+// graph shares).
+using DrawnTrend::DrawnSamples;
 
 struct Mark {
     OaDate time;

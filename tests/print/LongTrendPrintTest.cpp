@@ -1,0 +1,89 @@
+// The printed graph of interval trends longer than the graph holds, stored
+// through the store sequence and read back by the reload: the page plots
+// the samples the screen graph draws, so it runs from the first to the last
+// sample and holds each trend's peak, also for a channel whose two units do
+// not convert, in either channel order.
+#include "support/LocaleScope.h"
+#include "support/LongTrendSupport.h"
+#include "ui/graph/DrawnSamples.h"
+#include "ui/graph/GraphData.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/print/ReportPrint.h"
+#include "ui/print/frmPrint.h"
+
+#include <gtest/gtest.h>
+
+using longtrend::kSamples;
+using longtrend::kSecondRange;
+
+namespace {
+
+constexpr qint16 kLel = -10131, kVol = -10133;
+
+} // namespace
+
+TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    IntervalEncoder::GasEntry ir = valuecases::irMethane();
+    ir.ratio = 0xFEFE;
+    IntervalEncoder::GasEntry cat = valuecases::methane();
+    cat.ratio = 0;
+    const struct {
+        const char *what;
+        IntervalEncoder::GasEntry gas;
+        int peak;
+        std::function<quint16(int)> code;
+        qint16 irUnit;
+        float drawn; // the peak as the page draws it
+    } cases[] = {
+        // 20 and 90 %LEL with one 50 vol%: at the top line of the %LEL scale.
+        {"methane", valuecases::methane(), 40001,
+         [](int i) { return i == 40001 ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20); }, kLel,
+         100},
+        {"vol% first, units that do not convert", ir, 30002,
+         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kVol, 50},
+        {"%LEL first, units that do not convert", cat, 20003,
+         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kLel, 95},
+    };
+    TrendDataScope scope;
+    QList<IntervalEncoder::Log> logs;
+    for (size_t k = 0; k < std::size(cases); ++k)
+        logs << longtrend::trend(quint16(500 + k), quint8(1 + k), cases[k].gas, cases[k].code);
+    const auto stored = longtrend::storeAndReload(scope, logs);
+    ASSERT_EQ(stored.size(), std::size(cases));
+
+    for (const auto &[day, log] : stored) {
+        const auto &c = cases[size_t(day - 1)];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(log->DataCount(), kSamples);
+        const int channel = longtrend::slotOf(c.gas);
+        ReportRequest r;
+        r.DataType = 1;
+        r.PrintType = -1;
+        r.UnitCAT = -10132;
+        r.UnitIR = c.irUnit;
+        r.IntervalData = log;
+        frmPrint report(r);
+        report.LoadPrintGraph(true, true);
+        const qtzgraph::GraphData &d = report.qtzPrint().data();
+
+        // The page plots exactly the samples the screen draws: the first and
+        // the last among them.
+        const std::vector<qint64> drawn = DrawnTrend::DrawnSamples(*log);
+        ASSERT_EQ(d.SampleCount(), int(drawn.size()));
+        ASSERT_LE(d.SampleCount(), DrawnTrend::kPointCapacity);
+        for (int p = 0; p < d.SampleCount(); ++p)
+            ASSERT_EQ(d.valueX(p), log->DateTimes(drawn[size_t(p)])) << p;
+        EXPECT_EQ(d.valueX(0), log->DateTimes(0));
+        EXPECT_EQ(d.valueX(d.SampleCount() - 1), log->DateTimes(kSamples - 1));
+
+        // The peak is the highest point, at its time.
+        int top = 0;
+        for (int p = 1; p < d.SampleCount(); ++p)
+            if (d.valueY(channel, p) > d.valueY(channel, top))
+                top = p;
+        EXPECT_FLOAT_EQ(d.valueY(channel, top), c.drawn);
+        EXPECT_EQ(d.valueX(top), log->DateTimes(c.peak));
+    }
+}
