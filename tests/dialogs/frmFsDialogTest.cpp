@@ -17,6 +17,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -237,6 +238,15 @@ TEST_F(DetailDialog, AnImportedNameTheListRefusesIsPaintedRedAndBlocksExportAndO
         EXPECT_EQ(painted(1), red);
         for (int row : {0, 2, 3})
             EXPECT_EQ(painted(row), white) << row;
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots) && c.bad.size() == 17) {
+            dialog->show();
+            dialog->SSTab1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            dialog->grab().save(QDir(shots).filePath(
+                QStringLiteral("import-%1.png").arg(c.list == List::Station ? "station" : "user")));
+            dialog->hide();
+        }
 
         const QString refusal =
             QStringLiteral("Improper data found  ( %1 )")

@@ -120,12 +120,13 @@ private:
     mutable Engine m_engine;
 };
 
-// Where the grid draws a text (the topmost place), or nothing.
-std::optional<double> drawnAt(const QList<Drawn> &texts, const QString &text)
+// Where the grid draws a text (its topmost or its lowest place), or nothing.
+// A row cut by the top of the scrolled body is drawn too, clipped away.
+std::optional<double> drawnAt(const QList<Drawn> &texts, const QString &text, bool lowest = false)
 {
     std::optional<double> y;
     for (const Drawn &d : texts)
-        if (d.text == text && (!y || d.at.y() < *y))
+        if (d.text == text && (!y || (lowest ? d.at.y() > *y : d.at.y() < *y)))
             y = d.at.y();
     return y;
 }
@@ -199,8 +200,9 @@ void expectFixedRowsDrawn(VsGrid &grid, const std::string &what)
     for (int c = 1; c < grid.Cols() && lastText.isEmpty(); ++c)
         if (!grid.ColHidden(c))
             lastText = grid.TextMatrix(last, c);
-    const auto lastAt = drawnAt(texts, lastText);
+    const auto lastAt = drawnAt(texts, lastText, true);
     ASSERT_TRUE(lastAt) << "last row's \"" << lastText.toStdString() << "\" not drawn";
+    EXPECT_LT(*lastAt, grid.viewport()->geometry().bottom());
     // Every column in view (the grid may scroll sideways at this size).
     const QHeaderView &header = *grid.horizontalHeader();
     int named = 0;
@@ -215,6 +217,7 @@ void expectFixedRowsDrawn(VsGrid &grid, const std::string &what)
         ASSERT_TRUE(at) << "column name \"" << name.toStdString() << "\" not drawn";
         EXPECT_GT(*at, *titleAt) << name.toStdString() << " below the title";
         EXPECT_LT(*at, *lastAt) << name.toStdString() << " above the values";
+        EXPECT_LT(*at, grid.viewport()->geometry().top()) << name.toStdString() << " above the scrolled body";
         // Drawn inside the grid, over its column.
         const int x = left + grid.frameWidth();
         const int half = QFontMetrics(header.font()).horizontalAdvance(name) / 2;
