@@ -243,10 +243,7 @@ class ScrolledGridsWindow : public ::testing::TestWithParam<Language> {};
 TEST_P(ScrolledGridsWindow, KeepTitleAndColumnNamesInView)
 {
     mainwindowtest::WindowScope scope{GetParam()};
-    MsgBox::SetHandler([](const MsgBox::Request &) { return QMessageBox::Ok; });
-    struct HandlerScope {
-        ~HandlerScope() { MsgBox::SetHandler({}); }
-    } handler;
+    const mainwindowtest::AnsweredBoxes boxes;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the default window size

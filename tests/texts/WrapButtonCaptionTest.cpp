@@ -119,10 +119,7 @@ TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
                       .toUtf8());
     }
     // The empty boards say that they found nothing: answered here.
-    MsgBox::SetHandler([](const MsgBox::Request &) { return QMessageBox::Ok; });
-    struct HandlerScope {
-        ~HandlerScope() { MsgBox::SetHandler({}); }
-    } handler;
+    const mainwindowtest::AnsweredBoxes boxes;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the smallest window
