@@ -39,7 +39,7 @@ TEST(DetailSettings, RowsShowAndReadBackTheirCodes)
         {12, 3, "90"},   {13, 4, "50"},   {14, 1, "120"}, {17, 2, "60"},  {3, 365, "365"}, {23, -5, "-5"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(CellText(row(c.row), c.code), QString::fromLatin1(c.text)) << c.row;
+        EXPECT_EQ(CellText(row(c.row).choices, c.code), QString::fromLatin1(c.text)) << c.row;
         EXPECT_EQ(CodeOf(row(c.row), QString::fromLatin1(c.text)), c.code) << c.row;
     }
     // Compared trimmed and in any letter case.
@@ -49,9 +49,9 @@ TEST(DetailSettings, RowsShowAndReadBackTheirCodes)
 TEST(DetailSettings, ACodeOutsideItsListIsKept)
 {
     LanguageScope english(modMain::TextLanguage::English);
-    EXPECT_EQ(CellText(row(1), 2), QString());
+    EXPECT_EQ(CellText(row(1).choices, 2), QString());
     EXPECT_EQ(CodeOf(row(1), QString()), std::nullopt);
-    EXPECT_EQ(CellText(row(2), -1), QString());
+    EXPECT_EQ(CellText(row(2).choices, -1), QString());
     EXPECT_EQ(CodeOf(row(12), QStringLiteral("75")), std::nullopt);
     EXPECT_EQ(CodeOf(row(3), QStringLiteral("40000")), std::nullopt) << "beyond a 16-bit setting";
     EXPECT_EQ(CodeOf(row(23), QStringLiteral("40000")), 40000);

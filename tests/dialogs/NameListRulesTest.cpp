@@ -3,6 +3,11 @@
 
 #include "ui/dialogs/NameListRules.h"
 
+#include <QBuffer>
+
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace NameListRules;
@@ -80,9 +85,7 @@ TEST(NameLists, ExportedFileComesBackUnchanged)
         const QList<QByteArray> lines = bytes.mid(3).split('\n');
         ASSERT_EQ(lines.size(), kEntries + 1) << "128 lines, each ending in CR LF";
         EXPECT_TRUE(lines[0].startsWith("1") && lines[0].endsWith('\r'));
-        const Import back = ParseImport(List::Station, bytes, sep);
-        ASSERT_TRUE(back.ok);
-        EXPECT_EQ(back.names, names);
+        EXPECT_EQ(ParseImport(List::Station, bytes, sep), names);
     }
     EXPECT_TRUE(ExportBytes(names, QLatin1Char(',')).contains("6,\"NORTH,GATE\"\r\n"));
     EXPECT_TRUE(ExportBytes(names, QLatin1Char(',')).contains("7,\"SAY \"\"HI\"\"\"\r\n"));
@@ -95,48 +98,121 @@ TEST(NameLists, ImportSplitsOnceAndReadsWhatItCan)
                             "3\r\n"
                             "\r\n"
                             "X;Y,DELTA\n";
-    const Import r = ParseImport(List::Station, file, QLatin1Char(','));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.names, (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA,GAMMA"), QString(),
-                                    QString(), QStringLiteral("DELTA")}));
+    EXPECT_EQ(ParseImport(List::Station, file, QLatin1Char(',')),
+              (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA,GAMMA"), QString(), QString(),
+                           QStringLiteral("DELTA")}));
     // User names come in as capitals, as typing enters them.
-    EXPECT_EQ(ParseImport(List::User, "1,smith\r\n", QLatin1Char(',')).names,
-              QStringList{QStringLiteral("SMITH")});
+    EXPECT_EQ(ParseImport(List::User, "1,smith\r\n", QLatin1Char(',')), QStringList{QStringLiteral("SMITH")});
 
     QByteArray many;
     for (int k = 0; k < 130; ++k)
         many += QByteArray::number(k + 1) + ",N" + QByteArray::number(k) + "\r\n";
-    const Import full = ParseImport(List::Station, many, QLatin1Char(','));
-    ASSERT_TRUE(full.ok);
-    EXPECT_EQ(full.names.size(), kEntries);
-    EXPECT_EQ(full.names.last(), QStringLiteral("N127"));
-
-    // Not UTF-8: read as Latin-1, and the accented letter is refused.
-    const Import latin = ParseImport(List::Station, "1,CAF\xE9\r\n", QLatin1Char(','));
-    EXPECT_FALSE(latin.ok);
-    EXPECT_EQ(latin.reason, kReasonCharacter);
+    const QStringList full = ParseImport(List::Station, many, QLatin1Char(','));
+    ASSERT_EQ(full.size(), kEntries);
+    EXPECT_EQ(full.last(), QStringLiteral("N127"));
 }
 
-TEST(NameLists, OneBadLineRefusesTheWholeFile)
+// A name the list does not allow comes in as the file gives it, in its own
+// line's place, and the lines around it come in too: the list marks it.
+TEST(NameLists, ANameTheListRefusesComesInAsItIs)
 {
     const struct {
-        QByteArray file;
-        int line, reason;
+        QByteArray line;
+        QString name;
     } cases[] = {
-        {"1,OK\r\n2,ABCDEFGHIJKLMNOPQ\r\n3,OK\r\n", 2, kReasonTooLong},
-        {"1,OK\r\n2,OK\r\n3,TAB\x01X\r\n", 3, kReasonCharacter},
-        {"1,\"OPEN\r\n", 1, kReasonQuote},
-        {"1,\"A\"B\r\n", 1, kReasonQuote},
+        {"ABCDEFGHIJKLMNOPQ", QStringLiteral("ABCDEFGHIJKLMNOPQ")}, // 17 characters
+        {"TAB\x01X", QStringLiteral("TAB\x01X")},                   // below the blank
+        {"CAF\xC3\xA9", QString::fromUtf8("CAF\xC3\xA9")},          // beyond "~"
+        {"CAF\xE9", QString::fromUtf8("CAF\xC3\xA9")},              // not UTF-8: read as Latin-1
+        {"\"OPEN", QStringLiteral("\"OPEN")},                       // a quote never closed
+        {"\"A\"B", QStringLiteral("\"A\"B")},                       // text after the closing quote
+        {"\"A\"\"B\"", QStringLiteral("A\"B")},                     // well quoted
     };
     for (const auto &c : cases) {
-        const Import r = ParseImport(List::Station, c.file, QLatin1Char(','));
-        EXPECT_FALSE(r.ok) << c.file.constData();
-        EXPECT_TRUE(r.names.size() < c.line);
-        EXPECT_EQ(r.badLine, c.line);
-        EXPECT_EQ(r.reason, c.reason);
+        const QStringList names =
+            ParseImport(List::Station, "1,OK\r\n2," + c.line + "\r\n3,OK\r\n", QLatin1Char(','));
+        EXPECT_EQ(names, (QStringList{QStringLiteral("OK"), c.name, QStringLiteral("OK")}))
+            << c.line.constData();
     }
-    EXPECT_FALSE(ParseImport(List::User, "1,O'NEIL\r\n", QLatin1Char(',')).ok);
-    EXPECT_TRUE(ParseImport(List::Station, "1,O'NEIL\r\n", QLatin1Char(',')).ok);
+    EXPECT_FALSE(IsValidName(List::Station, cases[0].name));
+    EXPECT_FALSE(IsValidName(List::Station, cases[1].name));
+    EXPECT_FALSE(IsValidName(List::Station, cases[2].name));
+    EXPECT_EQ(ParseImport(List::User, "1,o'neil\r\n", QLatin1Char(',')),
+              QStringList{QStringLiteral("O'NEIL")});
+}
+
+// A stand-in for a file whose reading fails after a number of bytes, as a
+// file on a lost network share does.
+class FailingFile : public QIODevice {
+public:
+    FailingFile(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (m_at >= m_failAt) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = std::min({max, m_failAt - m_at, qint64(m_bytes.size()) - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
+
+TEST(NameLists, AFailedReadKeepsTheLinesReadWhole)
+{
+    const QByteArray file = "1,ALPHA\r\n2,BETA\r\n3,GAMMA\r\n";
+    const struct {
+        qint64 failAt;
+        QStringList names;
+    } cases[] = {
+        {file.size() + 1, {QStringLiteral("ALPHA"), QStringLiteral("BETA"), QStringLiteral("GAMMA")}},
+        {file.indexOf("3,") + 4, {QStringLiteral("ALPHA"), QStringLiteral("BETA")}}, // within line 3
+        {file.indexOf("3,"), {QStringLiteral("ALPHA"), QStringLiteral("BETA")}},     // at its start
+        {0, {}},
+    };
+    for (const auto &c : cases) {
+        FailingFile device(file, c.failAt);
+        const Import r = ReadImport(List::Station, device, QLatin1Char(','));
+        EXPECT_EQ(r.names, c.names) << c.failAt;
+        EXPECT_EQ(r.error.isEmpty(), c.failAt > file.size()) << c.failAt;
+    }
+}
+
+TEST(NameLists, AnOverlongLineIsReadInPartAndPassedOver)
+{
+    const QByteArray longName(3 * kMaxLineBytes, 'W');
+    QBuffer device;
+    device.setData("1," + longName + "\r\n2,NEXT\r\n3," + longName);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    const Import r = ReadImport(List::Station, device, QLatin1Char(','));
+    EXPECT_TRUE(r.error.isEmpty());
+    ASSERT_EQ(r.names.size(), 3);
+    EXPECT_EQ(r.names[0], QString(kMaxLineBytes - 2, QLatin1Char('W')));
+    EXPECT_EQ(r.names[1], QStringLiteral("NEXT"));
+    EXPECT_FALSE(IsValidName(List::Station, r.names[2]));
+
+    // No more than 128 lines are read.
+    QByteArray many;
+    for (int k = 0; k < 200; ++k)
+        many += "1,N\n";
+    device.close();
+    device.setData(many);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadImport(List::Station, device, QLatin1Char(',')).names.size(), kEntries);
+    EXPECT_EQ(device.pos(), kEntries * 4);
 }
 
 } // namespace

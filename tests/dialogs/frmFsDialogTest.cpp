@@ -17,6 +17,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -198,18 +199,93 @@ TEST_F(DetailDialog, ExportedListComesBackUnchanged)
     EXPECT_TRUE(dialog->CheckStationList());
 }
 
-TEST_F(DetailDialog, AnImportWithABadLineChangesNothing)
+// A list file holding a name of 17 characters or one with a character
+// outside blank to "~": every line takes its row and the rows after the file
+// keep theirs; the name the list refuses is painted red, and the list can be
+// neither exported nor confirmed with OK until it is corrected.
+TEST_F(DetailDialog, AnImportedNameTheListRefusesIsPaintedRedAndBlocksExportAndOk)
 {
-    chosen = dir.filePath(QStringLiteral("User.csv"));
-    QFile file(chosen);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1,ALPHA\r\n2,BETA\r\n3,NOT-ALLOWED#\r\n");
-    file.close();
-    dialog->ImportList(NameListRules::List::User);
+    using NameListRules::List;
+    const QColor red(255, 0, 0), white(255, 255, 255);
+    const struct {
+        List list;
+        QByteArray bad;
+    } cases[] = {
+        {List::Station, "ABCDEFGHIJKLMNOPQ"}, {List::Station, "CAF\xC3\xA9"}, {List::Station, "BELL\x07"},
+        {List::User, "ABCDEFGHIJKLMNOPQ"},    {List::User, "CAF\xC3\xA9"},    {List::User, "BELL\x07"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.list == List::Station ? "station " : "user ") + c.bad.toStdString());
+        in.ClearChangeFlags();
+        dialog = std::make_unique<frmFsDialog>(in);
+        boxes.clear();
+        VsGrid *grid = c.list == List::Station ? dialog->vfgStation : dialog->vfgUser;
+        const QString kept = grid->TextMatrix(3, 1);
+        chosen = dir.filePath(QStringLiteral("List.csv"));
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("1,ALPHA\r\n2," + c.bad + "\r\n3,GAMMA\r\n");
+        file.close();
+        dialog->ImportList(c.list);
+        EXPECT_EQ(boxes, QStringList{}) << "the import itself says nothing";
+        EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("ALPHA"));
+        EXPECT_EQ(grid->TextMatrix(1, 1), NameListRules::Normalized(c.list, QString::fromUtf8(c.bad)));
+        EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("GAMMA"));
+        EXPECT_EQ(grid->TextMatrix(3, 1), kept);
+        const auto painted = [grid](int row) {
+            return grid->model()->data(grid->model()->index(row, 1), Qt::BackgroundRole).value<QColor>();
+        };
+        EXPECT_EQ(painted(1), red);
+        for (int row : {0, 2, 3})
+            EXPECT_EQ(painted(row), white) << row;
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots) && c.bad.size() == 17) {
+            dialog->show();
+            dialog->SSTab1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            dialog->grab().save(QDir(shots).filePath(
+                QStringLiteral("import-%1.png").arg(c.list == List::Station ? "station" : "user")));
+            dialog->hide();
+        }
+
+        const QString refusal =
+            QStringLiteral("Improper data found  ( %1 )")
+                .arg(c.list == List::Station ? QStringLiteral("Station List") : QStringLiteral("User List"));
+        QFile::remove(chosen);
+        dialog->ExportList(c.list);
+        EXPECT_FALSE(QFile::exists(chosen)) << "no file written";
+        dialog->PressOK();
+        EXPECT_EQ(boxes, (QStringList{refusal, refusal}));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(anyListFlag()) << "nothing reaches the instrument";
+
+        // Corrected, the list goes to the instrument with the lines read.
+        edit(grid, 1, QStringLiteral("BETA"));
+        EXPECT_EQ(painted(1), white);
+        dialog->PressOK();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        const auto entry = [&](int k) {
+            return c.list == List::Station ? in.StationList(k) : in.UserList(k);
+        };
+        const auto flag = [&](int k) {
+            return c.list == List::Station ? in.Change_StationList(k) : in.Change_UserList(k);
+        };
+        EXPECT_EQ(
+            (QStringList{entry(0), entry(1), entry(2), entry(3)}),
+            (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA"), QStringLiteral("GAMMA"), kept}));
+        EXPECT_NE(flag(0), 0);
+        EXPECT_NE(flag(2), 0);
+        EXPECT_EQ(flag(3), 0);
+    }
+}
+
+TEST_F(DetailDialog, AFileThatCannotBeReadChangesNothing)
+{
+    chosen = dir.filePath(QStringLiteral("Missing.csv"));
+    dialog->ImportList(NameListRules::List::Station);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("User List")));
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Line 3")));
-    EXPECT_EQ(dialog->vfgUser->TextMatrix(0, 1), QStringLiteral("U0"));
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The file could not be read.")));
+    EXPECT_EQ(dialog->vfgStation->TextMatrix(0, 1), QStringLiteral("ST0"));
     dialog->PressOK();
     EXPECT_FALSE(anyListFlag());
 

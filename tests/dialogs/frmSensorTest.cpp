@@ -61,7 +61,7 @@ struct SensorDialog : ::testing::Test {
     LocaleScope locale{QLocale::c()};
     clsInstrument in;
     frmSensor dialog;
-    QStringList boxes;
+    QStringList boxes, titles;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 
     void SetUp() override
@@ -90,6 +90,7 @@ struct SensorDialog : ::testing::Test {
         dialog.setGasIndex(6);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r.text;
+            titles << r.title;
             return answer;
         });
         dialog.Load();
@@ -204,6 +205,7 @@ TEST_F(SensorDialog, SensorGasChangeAnsweredCancelPutsThePreviousGasBack)
     dialog.cmbLK->setCurrentIndex(0);
     emit dialog.cmbLK->activated(0);
     EXPECT_EQ(boxes.value(0), modMain::LoadResText(20018));
+    EXPECT_EQ(titles.value(0), modMain::LoadResText(20024)) << "the question's own title";
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(dialog.cmbLK->currentIndex(), 1);
     dialog.PressOK();

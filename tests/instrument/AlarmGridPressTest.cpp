@@ -16,6 +16,7 @@
 #include "ui/panels/option/OptionPanelHost.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -33,16 +34,25 @@ struct Host : OptionPanelHost {
     frmUpload &UploadWindow() override { std::abort(); }
 };
 
+// A press on a cell where the grid draws it: a fixed row in its band of the
+// header, which stays in view above the values.
 void press(VsGrid *grid, int row, int col, Qt::MouseButton button)
 {
-    const QRect cell = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), col));
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(cell.center()),
-                      grid->viewport()->mapToGlobal(QPointF(cell.center())), button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(grid->viewport(), &event);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell.center()),
-                        grid->viewport()->mapToGlobal(QPointF(cell.center())), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(grid->viewport(), &release);
+    QWidget *target = grid->viewport();
+    QPoint at = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), col)).center();
+    if (row < grid->FixedRows()) {
+        QHeaderView *header = grid->horizontalHeader();
+        target = header->viewport();
+        const int band = header->height() / grid->FixedRows();
+        at = QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
+                    band * row + band / 2);
+    }
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), target->mapToGlobal(QPointF(at)), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), target->mapToGlobal(QPointF(at)), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 // Every gas slot named and on but channel 3's.

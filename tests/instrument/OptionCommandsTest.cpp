@@ -385,16 +385,21 @@ TEST_F(OptionCommands, OrderMessageNamesEveryGasOutOfOrder)
     panel->controls->Update();
     ASSERT_EQ(boxes.size(), 1);
     // Each line names the gas, its alarm type and the two points as the alarm
-    // grid shows them.
+    // grid shows them, each value joined to its unit by a no-break space.
     panel->ShowOptions();
     const VsGrid &grid = *panel->vfgOption;
+    const auto joined = [&grid](int row, int col) {
+        return grid.TextMatrix(row, col).replace(QLatin1Char(' '), QChar::Nbsp);
+    };
     QStringList lines;
     for (int row : {2, 4})
-        lines << roadtest::text(5363, {grid.TextMatrix(row, 0), grid.TextMatrix(row, 5),
-                                       grid.TextMatrix(row, 1), grid.TextMatrix(row, 2)});
+        lines << roadtest::text(
+            5363, {grid.TextMatrix(row, 0), grid.TextMatrix(row, 5), joined(row, 1), joined(row, 2)});
     EXPECT_EQ(boxes[0], roadtest::text(5361, {lines.join(QLatin1Char('\n'))}));
     EXPECT_EQ(grid.TextMatrix(2, 5), QStringLiteral("H-HH"));
-    EXPECT_TRUE(lines[0].startsWith(instrument.gasName(0).trimmed()));
+    EXPECT_TRUE(lines[0].startsWith(grid.TextMatrix(2, 0) + QLatin1Char(':'))) << "the gas heads the line";
+    EXPECT_TRUE(grid.TextMatrix(2, 1).contains(QLatin1Char(' '))) << "a value with its unit";
+    EXPECT_FALSE(boxes[0].contains(grid.TextMatrix(2, 1)));
 }
 
 TEST_F(OptionCommands, SensorGasBeyondTheLibraryIsNeitherChosenNorSent)

@@ -5,6 +5,7 @@
 
 #include "link/modAddLib.h"
 #include "shared/modMainTexts.h"
+#include "ui/shell/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,19 @@ public:
 
 private:
     QString oldCurrent = QDir::currentPath();
+};
+
+// Every message box is answered by the handler (OK when none is given) while
+// this lives, so a window test never waits on one.
+class AnsweredBoxes {
+public:
+    explicit AnsweredBoxes(MsgBox::Handler handler = [](const MsgBox::Request &) { return QMessageBox::Ok; })
+    {
+        MsgBox::SetHandler(std::move(handler));
+    }
+    ~AnsweredBoxes() { MsgBox::SetHandler({}); }
+    AnsweredBoxes(const AnsweredBoxes &) = delete;
+    AnsweredBoxes &operator=(const AnsweredBoxes &) = delete;
 };
 
 } // namespace mainwindowtest

@@ -231,7 +231,8 @@ TEST(Glossary, ListsTheAgreedTerms)
     const auto host = std::find_if(terms.begin(), terms.end(),
                                    [](const Term &t) { return t.japanese == QLatin1String("PC"); });
     ASSERT_NE(host, terms.end());
-    EXPECT_TRUE(host->forbidden.contains(QString::fromUtf8("ホスト")));
+    for (const char *other : {"ホスト", "コンピューター", "コンピュータ"})
+        EXPECT_TRUE(host->forbidden.contains(QString::fromUtf8(other))) << other;
     // One spelling per concept: the other one is banned everywhere.
     const std::pair<const char *, const char *> banned[] = {
         {"gas", "ｶﾞｽ"},
@@ -274,7 +275,14 @@ TEST(Glossary, ListsTheAgreedTerms)
         int number;
         const char *says, *never;
     } claims[] = {
-        {20019, "変更されている場合があります", "失敗"},
+        {20019, "変更されている可能性があります", "失敗"},
+        {20019, "変更されている可能性があります", "読み取り直して"},
+        {5363, "~1：警報タイプ", "~1 警報タイプ"},
+        {19753, "すでに", "もう"},
+        {19759, "プリンタを開けませんでした", "印刷のために"},
+        {20030, "PDF ファイル", "PDF file"},
+        {20031, "PDF ファイル", "PDF file"},
+        {20032, "PDF ファイル", "PDF file"},
         {5367, "PC の画面で変更した", "機器で変更した"},
         {7008, "新パスワード", "新しいパスワード"},
         {7003, "新パスワード", "新しいパスワード"},
@@ -413,6 +421,22 @@ TEST(Glossary, JapaneseTextsKeepEveryArgumentAndField)
         EXPECT_EQ(jp.text(n).count(QLatin1Char('|')), en.text(n).count(QLatin1Char('|'))) << n;
     }
     EXPECT_GT(compared, 300);
+}
+
+// Words a technical text spells in kana, and the sensor gas change that may
+// have been taken sends the operator to the download that reads the
+// instrument again.
+TEST(Glossary, JapaneseTextsSpellInKanaAndNameTheDownload)
+{
+    const ResTextTable en = ResTextTable::fromFolder(QStringLiteral(":/texts/EN"));
+    const ResTextTable jp = ResTextTable::fromFolder(QStringLiteral(":/texts/JP"));
+    for (int n : jp.numbers())
+        EXPECT_FALSE(jp.text(n).contains(QString::fromUtf8("無い"))) << n;
+    EXPECT_TRUE(jp.text(20019).contains(QString::fromUtf8("もう一度ダウンロード")));
+    EXPECT_TRUE(en.text(20019).contains(QStringLiteral("download the instrument information again")));
+    // The question before a sensor gas change says in English too that the
+    // gas is written to MORVEX.
+    EXPECT_TRUE(en.text(20018).contains(QStringLiteral("written to MORVEX")));
 }
 
 // A question that erases the instrument's memory or deletes stored logs says

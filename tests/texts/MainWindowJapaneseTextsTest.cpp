@@ -186,13 +186,10 @@ TEST(MainWindowJapaneseTexts, EveryViewShowsItsTextsWithAGlyphForEachCharacter)
 
     // No view of this walk asks or reports anything.
     QStringList messages;
-    MsgBox::SetHandler([&messages](const MsgBox::Request &r) {
+    const mainwindowtest::AnsweredBoxes boxes([&messages](const MsgBox::Request &r) {
         messages << r.title + QLatin1Char('|') + r.text;
         return QMessageBox::Ok;
     });
-    struct HandlerScope {
-        ~HandlerScope() { MsgBox::SetHandler({}); }
-    } handler;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the default window size

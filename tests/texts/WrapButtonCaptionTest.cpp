@@ -1,9 +1,11 @@
 // Wrapped button captions break where a reader expects a break: at a blank or
 // at a line break of the text. The text engine may wrap between any two kana
 // or kanji, so a Japanese caption too long for its button is cut inside a
-// word unless the text says where its lines end. Every wrapped button of the
-// main window's panels (at the first-start size, the window's smallest) and
-// of the detail settings dialog is checked in both languages.
+// word unless the text says where its lines end, and a word wider than its
+// button is drawn smaller rather than cut. Every wrapped button of the main
+// window's panels (at the first-start size, the window's smallest) and of the
+// detail settings dialog is checked in both languages, at the default font
+// and at the larger application fonts the settings file may name.
 
 #include "model/clsInstrument.h"
 #include "support/MainWindowSupport.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QSet>
 
@@ -78,19 +81,49 @@ TEST(WrapButtonCaptions, ACutInsideAWordIsSeen)
     EXPECT_EQ(breaksInsideWords(words), QStringList{});
 }
 
-class WrapButtonCaptionsWindow : public ::testing::TestWithParam<Language> {};
+// A word wider than its button is drawn in a smaller font, whole; a caption
+// whose words fit keeps the button's font.
+TEST(WrapButtonCaptions, AWordWiderThanTheButtonIsDrawnSmaller)
+{
+    WrapButton button;
+    QFont font = button.font();
+    font.setPointSizeF(12);
+    button.setFont(font);
+    const QString word = QString::fromUtf8("ダウンロード");
+    button.setText(word);
+    button.resize(QFontMetrics(font).horizontalAdvance(word) * 3 / 4, 60);
+    EXPECT_LT(button.CaptionFont().pointSizeF(), 12);
+    EXPECT_EQ(button.CaptionLines(), QStringList{word});
+    button.setText(QString::fromUtf8("ダウン ロード"));
+    EXPECT_EQ(button.CaptionFont().pointSizeF(), 12);
+    EXPECT_EQ(button.CaptionLines().size(), 2);
+}
+
+struct WindowCase {
+    Language language;
+    int pointSize; // 9: the first start's own font, no settings file
+};
+
+class WrapButtonCaptionsWindow : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
 {
-    mainwindowtest::WindowScope scope{GetParam()};
+    mainwindowtest::WindowScope scope{GetParam().language};
+    if (GetParam().pointSize != 9) {
+        // The first start's window with the application font a settings file names.
+        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("Execute Count\t0\r\nFont\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
+                      .arg(QApplication::font().family())
+                      .arg(GetParam().pointSize)
+                      .toUtf8());
+    }
     // The empty boards say that they found nothing: answered here.
-    MsgBox::SetHandler([](const MsgBox::Request &) { return QMessageBox::Ok; });
-    struct HandlerScope {
-        ~HandlerScope() { MsgBox::SetHandler({}); }
-    } handler;
+    const mainwindowtest::AnsweredBoxes boxes;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the smallest window
+    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), GetParam().pointSize);
     m.show();
     QSet<QString> checked;
     QStringList problems;
@@ -100,6 +133,12 @@ TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
         QApplication::processEvents();
         problems << captionProblems(m, checked);
     }
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    const QString tag = QStringLiteral("%1-%2pt")
+                            .arg(GetParam().language == Language::Japanese ? "jp" : "en")
+                            .arg(GetParam().pointSize);
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        m.grab().save(QDir(shots).filePath(QStringLiteral("wrap-%1-set.png").arg(tag)));
     {
         frmFsDialog dialog(m.CurrentInstrument(), &m);
         dialog.show();
@@ -113,11 +152,8 @@ TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
             EXPECT_GE(b->CaptionLines().size(), 2) << b->objectName().toStdString();
         }
         problems << captionProblems(dialog, checked);
-        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots))
-            dialog.grab().save(
-                QDir(shots).filePath(QStringLiteral("wrap-%1-detail-lists.png")
-                                         .arg(GetParam() == Language::Japanese ? "jp" : "en")));
+            dialog.grab().save(QDir(shots).filePath(QStringLiteral("wrap-%1-detail-lists.png").arg(tag)));
         dialog.close();
     }
     problems.removeDuplicates();
@@ -128,8 +164,12 @@ TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
     m.Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WrapButtonCaptionsWindow,
-                         ::testing::Values(Language::English, Language::Japanese),
-                         [](const ::testing::TestParamInfo<Language> &info) {
-                             return std::string(info.param == Language::Japanese ? "JP" : "EN");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LanguagesAndFonts, WrapButtonCaptionsWindow,
+    ::testing::Values(WindowCase{Language::English, 9}, WindowCase{Language::Japanese, 9},
+                      WindowCase{Language::English, 12}, WindowCase{Language::Japanese, 10},
+                      WindowCase{Language::Japanese, 11}, WindowCase{Language::Japanese, 12}),
+    [](const ::testing::TestParamInfo<WindowCase> &info) {
+        return std::string(info.param.language == Language::Japanese ? "JP" : "EN") +
+               std::to_string(info.param.pointSize) + "pt";
+    });

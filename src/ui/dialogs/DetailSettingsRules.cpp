@@ -67,11 +67,11 @@ const std::vector<SettingRow> &Rows()
     return rows;
 }
 
-QString CellText(const SettingRow &row, qint32 code)
+QString CellText(const QStringList &choices, qint32 code)
 {
-    if (row.choices.isEmpty())
+    if (choices.isEmpty())
         return QString::number(code);
-    return code >= 0 && code < row.choices.size() ? row.choices[code] : QString();
+    return code >= 0 && code < choices.size() ? choices[code] : QString();
 }
 
 std::optional<qint32> CodeOf(const SettingRow &row, const QString &text)

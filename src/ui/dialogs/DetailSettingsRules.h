@@ -27,8 +27,8 @@ struct SettingRow {
 const std::vector<SettingRow> &Rows();
 
 // The cell text of a code: the choice at its position (empty when the list
-// has none there), or the number of a free-text row.
-QString CellText(const SettingRow &row, qint32 code);
+// has none there), or the number of a free-text row (no choices).
+QString CellText(const QStringList &choices, qint32 code);
 // The code of a cell text by the row's rule; nothing for an empty or unknown
 // choice or a text that is not a number, so the setting keeps its value.
 std::optional<qint32> CodeOf(const SettingRow &row, const QString &text);

@@ -3,6 +3,7 @@
 #include "shared/CsvText.h"
 #include "shared/modMainKeys.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace NameListRules {
@@ -15,32 +16,24 @@ bool symbolsAllowed(List list)
     return list == List::Station;
 }
 
-// One field that may be quoted, quotes doubled inside; false for a quote that
-// is never closed or text after the closing quote.
-bool unquote(const QString &field, QString *out)
+// A field wholly in quotes, quotes doubled inside, gives the text between
+// them; any other field is its own text, quotes and all.
+QString unquote(const QString &field)
 {
-    if (!field.startsWith(QLatin1Char('"'))) {
-        *out = field;
-        return true;
-    }
+    if (field.size() < 2 || !field.startsWith(QLatin1Char('"')) || !field.endsWith(QLatin1Char('"')))
+        return field;
     QString text;
-    for (qsizetype i = 1; i < field.size(); ++i) {
+    for (qsizetype i = 1; i + 1 < field.size(); ++i) {
         const QChar c = field.at(i);
-        if (c != QLatin1Char('"')) {
-            text += c;
-            continue;
+        if (c == QLatin1Char('"')) {
+            if (i + 2 < field.size() && field.at(i + 1) == QLatin1Char('"'))
+                ++i;
+            else
+                return field; // a lone quote inside: not a quoted field
         }
-        if (i + 1 < field.size() && field.at(i + 1) == QLatin1Char('"')) {
-            text += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 != field.size())
-            return false;
-        *out = text;
-        return true;
+        text += c;
     }
-    return false;
+    return text;
 }
 
 QString decode(const QByteArray &bytes)
@@ -89,9 +82,9 @@ QByteArray ExportBytes(const QStringList &names, QChar separator)
     return CsvText::FileBytes(lines, separator);
 }
 
-Import ParseImport(List list, const QByteArray &bytes, QChar separator)
+QStringList ParseImport(List list, const QByteArray &bytes, QChar separator)
 {
-    Import result;
+    QStringList names;
     QStringList lines = decode(bytes).split(QLatin1Char('\n'));
     // A last line end gives no further entry.
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -104,21 +97,39 @@ Import ParseImport(List list, const QByteArray &bytes, QChar separator)
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         if (cut < 0 || (tab >= 0 && tab < cut))
             cut = tab;
-        QString name;
-        if (cut >= 0 && !unquote(line.mid(cut + 1), &name)) {
-            result.badLine = i + 1;
-            result.reason = kReasonQuote;
-            return result;
-        }
-        name = Normalized(list, name);
-        if (!IsValidName(list, name)) {
-            result.badLine = i + 1;
-            result.reason = name.size() > kNameLength ? kReasonTooLong : kReasonCharacter;
-            return result;
-        }
-        result.names << name;
+        names << (cut < 0 ? QString() : Normalized(list, unquote(line.mid(cut + 1))));
     }
-    result.ok = true;
+    return names;
+}
+
+Import ReadImport(List list, QIODevice &file, QChar separator)
+{
+    Import result;
+    QByteArray whole;
+    for (int lines = 0; lines < kEntries && !file.atEnd(); ++lines) {
+        QByteArray line = file.readLine(kMaxLineBytes + 1);
+        bool ended = line.endsWith('\n');
+        bool readOn = true;
+        if (!ended && line.size() >= kMaxLineBytes) {
+            while (!ended && !file.atEnd()) {
+                const QByteArray rest = file.readLine(kMaxLineBytes + 1);
+                if (rest.isEmpty()) {
+                    readOn = false;
+                    break;
+                }
+                ended = rest.endsWith('\n');
+            }
+        }
+        // A line that neither ends nor ends the file was cut by a failed read.
+        if (!readOn || (!ended && !file.atEnd())) {
+            result.error = file.errorString();
+            break;
+        }
+        whole += line;
+        if (!line.endsWith('\n'))
+            whole += '\n';
+    }
+    result.names = ParseImport(list, whole, separator);
     return result;
 }
 

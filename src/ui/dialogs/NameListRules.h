@@ -2,11 +2,13 @@
 // The instrument's station and user lists without a window: one rule per list
 // for what a name may hold (the same for a typed key, an imported line and the
 // check before OK), the leading-blank counter, and the list file written and
-// read whole.
+// read.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 namespace NameListRules {
 
@@ -33,20 +35,26 @@ QString LeftSpaceText(const QString &name);
 // file begins with a UTF-8 byte-order mark.
 QByteArray ExportBytes(const QStringList &names, QChar separator);
 
-struct Import {
-    bool ok = false;
-    QStringList names; // the names of the first lines, in file order
-    int badLine = 0;   // 1-based line of the refusal
-    int reason = 0;    // kReason...
-};
-inline constexpr int kReasonTooLong = 1;
-inline constexpr int kReasonCharacter = 2;
-inline constexpr int kReasonQuote = 3;
+// Reads a list file's text (UTF-8, or Latin-1 when it is not valid UTF-8):
+// each line splits once at its first separator or TAB into the entry number
+// (not used) and the name, a well-quoted name unquoted (any other quote is a
+// character of the name); the names of up to 128 lines, in file order. A name
+// comes in as the file gives it, too long or with a character the list does
+// not allow included: the list marks it, and the operator corrects it before
+// the list can be written anywhere.
+QStringList ParseImport(List list, const QByteArray &bytes, QChar separator);
 
-// Reads a list file (UTF-8, or Latin-1 when it is not valid UTF-8): each line
-// splits once at its first separator or TAB into the entry number (not used)
-// and the name; up to 128 lines are read. Every name is judged before any is
-// taken, so a file with one bad name gives nothing.
-Import ParseImport(List list, const QByteArray &bytes, QChar separator);
+// A line longer than this is read this far (its name is far too long anyway)
+// and the rest of it passed over, so a file that is not a list costs little.
+inline constexpr int kMaxLineBytes = 1024;
+
+struct Import {
+    QStringList names; // the names of the lines read whole, in file order
+    QString error;     // why the file could not be read on; empty when it could
+};
+
+// Reads the lines of an open list file, at most 128: a read that fails keeps
+// the names of the lines read whole before it and says why in `error`.
+Import ReadImport(List list, QIODevice &file, QChar separator);
 
 } // namespace NameListRules

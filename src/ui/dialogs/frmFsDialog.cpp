@@ -35,7 +35,6 @@ constexpr int kTitle = 5001;         // "MORVEX  - Data Logger Management Progra
 constexpr int kImproperData = 8056;  // "Improper data found  ( ~1 )"
 constexpr int kStationList = 8038;   // "Station List"
 constexpr int kUserList = 8045;      // "User List"
-constexpr int kLineRefused = 8090;   // "Line ~1: ~2"
 constexpr int kFileUnread = 8094;    // "The file could not be read.~c~1"
 constexpr int kFileUnwritten = 8095; // "The file could not be written.~c~1"
 const QColor kValid(255, 255, 255), kInvalid(255, 0, 0);
@@ -90,8 +89,9 @@ private:
 } // namespace
 
 frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
-    : QDialog(parent), m_instrument(instrument), m_copy(instrument)
+    : QDialog(parent), m_instrument(instrument)
 {
+    CopySettings(m_copy, m_instrument, false);
     setObjectName(QStringLiteral("frmFsDialog"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -254,11 +254,22 @@ void frmFsDialog::fillSettingsGrid()
     vfgDatas->Clear();
     vfgDatas->setCols(3);
     vfgDatas->setRows(24);
-    for (const auto &row : DetailSettingsRules::Rows()) {
-        vfgDatas->setTextMatrix(row.row, 0, text(row.captionText));
-        vfgDatas->setTextMatrix(row.row, 1, DetailSettingsRules::CellText(row, row.get(m_copy)));
-        vfgDatas->setTextMatrix(row.row, 2, row.choices.join(QLatin1Char('|')));
-    }
+    for (const auto &row : DetailSettingsRules::Rows())
+        SetSettingsRow(row.row, text(row.captionText), row.get(m_copy), row.choices);
+}
+
+void frmFsDialog::SetSettingsRow(int row, const QString &caption, qint32 value, const QStringList &choices)
+{
+    if (row < 1 || row >= vfgDatas->Rows())
+        return;
+    vfgDatas->setTextMatrix(row, 0, caption);
+    vfgDatas->setTextMatrix(row, 1, DetailSettingsRules::CellText(choices, value));
+    vfgDatas->setTextMatrix(row, 2, choices.join(QLatin1Char('|')));
+}
+
+std::optional<qint32> frmFsDialog::GridTextToCode(const DetailSettingsRules::SettingRow &row) const
+{
+    return DetailSettingsRules::CodeOf(row, vfgDatas->TextMatrix(row.row, 1));
 }
 
 void frmFsDialog::fillNameList(VsGrid *grid, List list)
@@ -362,15 +373,10 @@ void frmFsDialog::ImportList(List list)
                      QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
-    const NameListRules::Import result = NameListRules::ParseImport(list, file.readAll(), listSeparator());
-    if (!result.ok) {
-        const QString why =
-            modMain::LoadResText(kLineRefused, {QString::number(result.badLine), text(8090 + result.reason)});
-        MsgBox::Show(this,
-                     modMain::LoadResText(kImproperData, {listCaption(list)}) + QStringLiteral("\n") + why,
-                     text(kTitle), QMessageBox::Ok, QMessageBox::Critical);
-        return;
-    }
+    // Every line read takes its row, a name the list does not allow included:
+    // it is marked red, and the list can be neither exported nor confirmed
+    // until the operator corrects it.
+    const NameListRules::Import result = NameListRules::ReadImport(list, file, listSeparator());
     VsGrid *grid = gridOf(list);
     for (int k = 0; k < result.names.size(); ++k) {
         grid->setTextMatrix(k, 1, result.names[k]);
@@ -382,12 +388,16 @@ void frmFsDialog::ImportList(List list)
     for (int k = 0; k < NameListRules::kEntries; ++k)
         markName(grid, k);
     grid->FitColumnsToTexts();
+    // A read that failed part way keeps the lines read before it, and says so.
+    if (!result.error.isEmpty())
+        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {result.error}), text(kTitle), QMessageBox::Ok,
+                     QMessageBox::Critical);
 }
 
 void frmFsDialog::readSettingsGrid()
 {
     for (const auto &row : DetailSettingsRules::Rows()) {
-        const auto code = DetailSettingsRules::CodeOf(row, vfgDatas->TextMatrix(row.row, 1));
+        const auto code = GridTextToCode(row);
         if (code && *code != row.get(m_copy))
             row.set(m_copy, *code);
     }
@@ -414,6 +424,14 @@ void frmFsDialog::PressOK()
         }
     }
     readSettingsGrid();
-    DetailSettingsRules::CopyChanged(m_instrument, m_copy);
+    CopySettings(m_instrument, m_copy, true);
     accept();
+}
+
+void frmFsDialog::CopySettings(clsInstrument &destination, const clsInstrument &source, bool onlyFlagged)
+{
+    if (onlyFlagged)
+        DetailSettingsRules::CopyChanged(destination, source);
+    else
+        destination = source;
 }

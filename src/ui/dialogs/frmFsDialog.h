@@ -6,11 +6,13 @@
 // what the operator changed, so the upload sends nothing else.
 
 #include "model/clsInstrument.h"
+#include "ui/dialogs/DetailSettingsRules.h"
 #include "ui/dialogs/NameListRules.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -54,6 +56,12 @@ public:
     // otherwise the changes go into the instrument and the dialog closes.
     void PressOK();
 
+    // Copies the instrument's settings from source into destination: every
+    // one (the working copy, when the dialog opens), or with onlyFlagged
+    // those whose change flag the source raised (OK), each assignment raising
+    // the destination's own flag.
+    static void CopySettings(clsInstrument &destination, const clsInstrument &source, bool onlyFlagged);
+
 private:
     // The window, the tabs and the controls below them, once the font is set.
     void layoutWindow();
@@ -62,6 +70,14 @@ private:
     void buildMapping(QWidget *tab);
     void buildLists(QWidget *tab);
     void fillSettingsGrid();
+    // One row of the settings grid: its caption, the value as its text (the
+    // choice at the value's position, empty when the list has none there, or
+    // the number of a free-text row) and the choice list. A row outside the
+    // grid's body is ignored.
+    void SetSettingsRow(int row, const QString &caption, qint32 value, const QStringList &choices);
+    // The value of a settings grid row by its read-back rule; nothing for an
+    // empty or unknown choice or a text that is not a number.
+    std::optional<qint32> GridTextToCode(const DetailSettingsRules::SettingRow &row) const;
     void FillNameLists();
     void fillNameList(VsGrid *grid, NameListRules::List list);
     void readSettingsGrid();

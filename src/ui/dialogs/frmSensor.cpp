@@ -610,7 +610,7 @@ void frmSensor::sensorGasChosen(int entry)
         const QSignalBlocker block(cmbLK);
         cmbLK->setCurrentIndex(loadedGasEntry());
     };
-    if (MsgBox::Show(this, text(20018), windowTitle(), QMessageBox::Ok | QMessageBox::Cancel,
+    if (MsgBox::Show(this, text(20018), text(20024), QMessageBox::Ok | QMessageBox::Cancel,
                      QMessageBox::Question) != QMessageBox::Ok) {
         restore();
         return;

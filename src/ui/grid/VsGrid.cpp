@@ -10,53 +10,102 @@
 #include <functional>
 
 namespace {
-// The header that shows row 0: when row 0 merges, neighbouring sections with
-// the same (non-empty) text are drawn as one title cell.
-class MergingHeader : public QHeaderView {
+// The header draws the grid's fixed rows, one band of its height each, so
+// that every fixed row stays in view while the body scrolls: the column names
+// below a title row must not scroll away with the values they name. In a
+// band whose row merges, neighbouring sections with the same (non-empty) text
+// are drawn as one cell.
+class FixedRowsHeader : public QHeaderView {
 public:
-    MergingHeader(VsGridModel *model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model)
+    FixedRowsHeader(VsGridModel *model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model)
     {
         connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+    }
+
+    int Bands() const { return std::max(m_model->FixedRows(), 1); }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        size.setHeight(size.height() * Bands());
+        return size;
+    }
+
+    // The width the text of a fixed row's cell needs in its band, as the
+    // title row's is measured.
+    int CellWidth(int row, int logical) const
+    {
+        QStyleOptionHeader opt = cellOption(row, logical);
+        const QVariant font = m_model->FixedCellData(row, logical, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? qvariant_cast<QFont>(font) : this->font());
+        opt.fontMetrics = metrics;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this).width();
     }
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logical) const override
     {
-        const QString text = m_model->TextMatrix(0, logical);
-        if (!m_model->MergeRow(0) || text.isEmpty()) {
-            QHeaderView::paintSection(painter, rect, logical);
-            return;
+        const int bands = Bands();
+        for (int row = 0; row < bands; ++row) {
+            const int top = rect.top() + rect.height() * row / bands;
+            const int bottom = rect.top() + rect.height() * (row + 1) / bands;
+            paintCell(painter, QRect(rect.left(), top, rect.width(), bottom - top), row, logical);
         }
-        const auto same = [&](int c) { return m_model->TextMatrix(0, c) == text; };
-        int first = logical, last = logical;
-        while (first > 0 && same(first - 1))
-            --first;
-        while (last + 1 < count() && same(last + 1))
-            ++last;
-        const int left = sectionViewportPosition(first);
-        const int right = sectionViewportPosition(last) + sectionSize(last);
-        const QRect whole(left, rect.top(), right - left, rect.height());
+    }
+
+private:
+    QStyleOptionHeader cellOption(int row, int logical) const
+    {
         QStyleOptionHeader opt;
         initStyleOption(&opt);
-        opt.rect = whole;
         opt.section = logical;
-        opt.text = text;
-        opt.textAlignment = Qt::AlignCenter;
+        opt.text = m_model->TextMatrix(row, logical);
+        opt.textAlignment =
+            Qt::Alignment(m_model->FixedCellData(row, logical, Qt::TextAlignmentRole).toInt());
         opt.position = QStyleOptionHeader::Middle;
+        return opt;
+    }
+
+    void paintCell(QPainter *painter, QRect band, int row, int logical) const
+    {
+        QStyleOptionHeader opt = cellOption(row, logical);
+        if (m_model->MergeRow(row) && !opt.text.isEmpty()) {
+            const auto same = [&](int c) { return m_model->TextMatrix(row, c) == opt.text; };
+            int first = logical, last = logical;
+            while (first > 0 && same(first - 1))
+                --first;
+            while (last + 1 < count() && same(last + 1))
+                ++last;
+            const int left = sectionViewportPosition(first);
+            band.setLeft(left);
+            band.setWidth(sectionViewportPosition(last) + sectionSize(last) - left);
+            opt.textAlignment = Qt::AlignCenter;
+        }
+        opt.rect = band;
+        const QVariant back = m_model->FixedCellData(row, logical, Qt::BackgroundRole);
+        if (back.canConvert<QColor>()) {
+            opt.palette.setColor(QPalette::Button, qvariant_cast<QColor>(back));
+            opt.palette.setColor(QPalette::Window, qvariant_cast<QColor>(back));
+        }
+        const QVariant fore = m_model->FixedCellData(row, logical, Qt::ForegroundRole);
+        if (fore.canConvert<QColor>())
+            opt.palette.setColor(QPalette::ButtonText, qvariant_cast<QColor>(fore));
         painter->save();
-        painter->setClipRect(whole);
+        const QVariant font = m_model->FixedCellData(row, logical, Qt::FontRole);
+        if (font.isValid())
+            painter->setFont(qvariant_cast<QFont>(font));
+        painter->setClipRect(band);
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
         painter->restore();
     }
 
-private:
     VsGridModel *m_model;
 };
 } // namespace
 
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
 {
-    setHorizontalHeader(new MergingHeader(m_model, this));
+    setHorizontalHeader(new FixedRowsHeader(m_model, this));
     setModel(m_model);
     verticalHeader()->hide();
     // Fixed row heights keep a grid of tens of thousands of rows cheap to lay out.
@@ -104,6 +153,8 @@ void VsGrid::setFixedRows(int n)
     m_model->setFixedRows(n);
     updateHeader();
     applyHidden();
+    // The header is as tall as the fixed rows it draws.
+    updateGeometries();
 }
 
 void VsGrid::applyHidden()
@@ -237,6 +288,7 @@ std::vector<int> VsGrid::TextWidths() const
             need[size_t(c)] = shown > 1 ? (hint + shown - 1) / shown : hint;
         }
     }
+    fixedRowWidths(need);
     std::vector<const QAbstractItemDelegate *> delegates;
     for (int c = 0; c < cols; ++c)
         delegates.push_back(itemDelegateForColumn(c) ? itemDelegateForColumn(c) : itemDelegate());
@@ -255,6 +307,28 @@ std::vector<int> VsGrid::TextWidths() const
         if (m_body.need[size_t(c)] > 0)
             need[size_t(c)] = std::max(need[size_t(c)], m_body.need[size_t(c)] + gridLine);
     return need;
+}
+
+void VsGrid::fixedRowWidths(std::vector<int> &need) const
+{
+    const auto *header = static_cast<const FixedRowsHeader *>(horizontalHeader());
+    for (int r = 1; r < FixedRows(); ++r) {
+        for (int c = 0; c < Cols() && c < int(need.size()); ++c) {
+            const QString text = TextMatrix(r, c);
+            if (text.isEmpty() || ColHidden(c))
+                continue;
+            int shown = 1;
+            if (m_model->MergeRow(r)) {
+                shown = 0;
+                for (int k = c; k >= 0 && TextMatrix(r, k) == text; --k)
+                    shown += ColHidden(k) ? 0 : 1;
+                for (int k = c + 1; k < Cols() && TextMatrix(r, k) == text; ++k)
+                    shown += ColHidden(k) ? 0 : 1;
+            }
+            const int width = header->CellWidth(r, c);
+            need[size_t(c)] = std::max(need[size_t(c)], (width + shown - 1) / shown);
+        }
+    }
 }
 
 std::vector<int> VsGrid::measureBody() const
@@ -367,7 +441,7 @@ void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
 {
     const int viewRow = m_model->toViewRow(row);
     if (viewRow < 0 || col < 0 || rowSpan < 1 || colSpan < 1)
-        return; // the header row is never merged
+        return; // a fixed row merges through MergeEqualCells
     setSpan(viewRow, col, rowSpan, colSpan);
     ++m_spanRevision;
     m_spans = true;

@@ -62,7 +62,8 @@ public:
     void setRowBackColor(int row, const QColor &c);
     void setColAlignment(int col, Qt::Alignment a) { m_model->setColAlignment(col, a); }
 
-    // Merges a range of cells into one (rows and columns of the grid).
+    // Merges a range of body cells into one (rows and columns of the grid);
+    // the fixed rows merge through MergeEqualCells.
     void setMergeRange(int row, int col, int rowSpan, int colSpan);
     void clearMerges()
     {
@@ -120,6 +121,9 @@ private:
     void applyHidden();
     // The body's part of TextWidths, measured afresh.
     std::vector<int> measureBody() const;
+    // Widens `need` (pixels per column) to the texts of the fixed rows below
+    // the first, which the header draws.
+    void fixedRowWidths(std::vector<int> &need) const;
     VsGridModel *m_model;
     quint64 m_spanRevision = 0;
     // Whether any cells are merged (through setMergeRange): a grid without

@@ -13,7 +13,7 @@ void VsGridModel::setRows(int rows)
     rows = std::max(rows, 0);
     if (rows == m_rows)
         return;
-    const int oldView = rowCount(), hdr = headerRow() ? 1 : 0;
+    const int oldView = rowCount(), hdr = m_fixedRows;
     const int newView = std::max(rows - hdr, 0);
     if (newView > oldView)
         beginInsertRows({}, oldView, newView - 1);
@@ -117,7 +117,7 @@ void VsGridModel::ReplaceRows(int firstRow, QList<QStringList> rows)
 {
     ++m_revision;
     firstRow = std::clamp(firstRow, m_fixedRows, m_rows);
-    const int hdr = headerRow() ? 1 : 0;
+    const int hdr = m_fixedRows;
     const int keepView = std::max(firstRow - hdr, 0);
     if (rowCount() > keepView) {
         beginRemoveRows({}, keepView, rowCount() - 1);
@@ -186,7 +186,7 @@ void VsGridModel::setMergeRow(int row, bool on)
 void VsGridModel::touch(int row, int col)
 {
     ++m_revision;
-    if (headerRow() && row == 0)
+    if (row < m_fixedRows)
         m_headerDirty = true;
     if (!m_redraw || m_flushQueued)
         return;
@@ -259,7 +259,7 @@ void VsGridModel::Clear()
     m_styles.clear();
     m_rowData.clear();
     m_headerDirty = true;
-    touch(m_fixedRows > 0 ? 1 : 0, 0);
+    touch(m_fixedRows, 0);
 }
 
 void VsGridModel::setRowData(int row, const QVariant &value)
@@ -327,7 +327,7 @@ int VsGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return std::max(m_rows - (headerRow() ? 1 : 0), 0);
+    return std::max(m_rows - m_fixedRows, 0);
 }
 
 int VsGridModel::columnCount(const QModelIndex &parent) const
@@ -389,13 +389,20 @@ bool VsGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     return true;
 }
 
+QVariant VsGridModel::FixedCellData(int row, int col, int role) const
+{
+    if (row < 0 || row >= m_fixedRows || col < 0 || col >= m_cols)
+        return {};
+    if (row == 0 && role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return cellRole(row, col, role);
+}
+
 QVariant VsGridModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || !headerRow() || section < 0 || section >= m_cols || m_rows < 1)
+    if (o != Qt::Horizontal)
         return {};
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return cellRole(0, section, role);
+    return FixedCellData(0, section, role);
 }
 
 Qt::ItemFlags VsGridModel::flags(const QModelIndex &index) const

@@ -1,8 +1,9 @@
 #pragma once
 // The cell store behind VsGrid: a flat row-major table of texts with sparse
-// cell styles. Row 0 of a grid with fixed rows is served as the horizontal
-// header so that it stays in view while the body scrolls; every other row,
-// fixed or not, is a body row of the view.
+// cell styles. The fixed rows of a grid are drawn by the view's horizontal
+// header, one band each, so that all of them (a title above the column names,
+// say) stay in view while the body scrolls; the rows below them are the body
+// rows of the view.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -97,10 +98,14 @@ public:
     // ahead of texts, texts by their order in the current locale.
     void Sort(int col, bool ascending);
 
-    // Model <-> grid coordinates.
+    // Model <-> grid coordinates: the fixed rows are the header's, so view
+    // row 0 is the first row below them.
     bool headerRow() const { return m_fixedRows > 0; }
-    int toGridRow(int viewRow) const { return viewRow + (headerRow() ? 1 : 0); }
-    int toViewRow(int gridRow) const { return gridRow - (headerRow() ? 1 : 0); }
+    int toGridRow(int viewRow) const { return viewRow + m_fixedRows; }
+    int toViewRow(int gridRow) const { return gridRow - m_fixedRows; }
+    // What the header draws for a cell of a fixed row (text, colours, font,
+    // alignment roles); the title row's cells are centred.
+    QVariant FixedCellData(int row, int col, int role) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -197,9 +197,9 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
         PrinterList::SetCurrent(name);
         if (name == PrinterList::PdfEntry() && sel == names.size() - 1) {
             FileDialog::SaveRequest ask;
-            ask.caption = QStringLiteral("Print to PDF file");
+            ask.caption = modMain::LoadResText(ReportTexts::kPdfCaption);
             ask.proposedPath = QDir(AppGlobals::AppFolder).filePath(QStringLiteral("Report.pdf"));
-            ask.filter = QStringLiteral("PDF file (*.pdf);;All (*)");
+            ask.filter = modMain::LoadResText(ReportTexts::kPdfFilter);
             const QString path = FileDialog::GetSaveFileName(parent, ask);
             if (!path.isEmpty())
                 result = printToPdf(window, path);

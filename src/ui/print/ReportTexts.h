@@ -2,7 +2,9 @@
 // The numbered texts of what went wrong while printing. A report that fails
 // reaches the operator as the print failure box or inside the calibration
 // report's message, in the language of the table in force; a cause given by
-// the printer, a file or the database follows them as it comes.
+// the printer, a file or the database follows them as it comes. Also the
+// printer choice's PDF entry and its save dialog, which every report passes
+// through on a machine without a printer.
 
 namespace ReportTexts {
 
@@ -18,5 +20,8 @@ constexpr int kPageRefused = 19758;    // "The printer refused a new page."
 constexpr int kPrinterNotOpen = 19759; // "The printer could not be opened for printing."
 constexpr int kJobNotOpen = 19760;     // "The print job was not open."
 constexpr int kNotFinished = 19761;    // "The printer could not finish the document."
+constexpr int kPdfEntry = 20030;       // "PDF file"
+constexpr int kPdfCaption = 20031;     // "Print to PDF file"
+constexpr int kPdfFilter = 20032;      // "PDF file (*.pdf);;All (*)"
 
 } // namespace ReportTexts

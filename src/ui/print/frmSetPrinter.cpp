@@ -1,6 +1,8 @@
 #include "ui/print/frmSetPrinter.h"
 
+#include "shared/modMainTexts.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/print/ReportTexts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +24,7 @@ namespace PrinterList {
 
 QString PdfEntry()
 {
-    return QStringLiteral("PDF file");
+    return modMain::LoadResText(ReportTexts::kPdfEntry);
 }
 
 QStringList Names()
@@ -38,19 +40,19 @@ void SetInstalledForTest(std::optional<QStringList> names)
     g_current.reset();
 }
 
+// The PDF entry is kept as an empty name (no printer has one), so the
+// choice holds whichever language names the entry.
 QString Current()
 {
-    if (!g_current) {
-        QString name = g_testPrinters ? (g_testPrinters->isEmpty() ? QString() : g_testPrinters->first())
-                                      : QPrinterInfo::defaultPrinterName();
-        g_current = name.isEmpty() ? PdfEntry() : name;
-    }
-    return *g_current;
+    if (!g_current)
+        g_current = g_testPrinters ? (g_testPrinters->isEmpty() ? QString() : g_testPrinters->first())
+                                   : QPrinterInfo::defaultPrinterName();
+    return g_current->isEmpty() ? PdfEntry() : *g_current;
 }
 
 void SetCurrent(const QString &deviceName)
 {
-    g_current = deviceName;
+    g_current = deviceName == PdfEntry() ? QString() : deviceName;
 }
 
 int FindCurrentIndex()

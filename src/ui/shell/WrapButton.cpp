@@ -1,5 +1,7 @@
 #include "ui/shell/WrapButton.h"
 
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextLayout>
@@ -27,7 +29,26 @@ QStringList WrapButton::CaptionLines(const QString &caption, const QFont &font, 
 
 QStringList WrapButton::CaptionLines() const
 {
-    return CaptionLines(text(), font(), captionRect().width());
+    return CaptionLines(text(), CaptionFont(), captionRect().width());
+}
+
+QFont WrapButton::CaptionFont() const
+{
+    QFont f = font();
+    const int width = captionRect().width();
+    const QStringList words = text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto fits = [&words, width](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString &w) { return metrics.horizontalAdvance(w) <= width; });
+    };
+    // Half a point at a time, down to a size still read easily.
+    constexpr qreal kSmallest = 6;
+    for (qreal size = f.pointSizeF(); size > kSmallest && !fits(f);) {
+        size = std::max(size - 0.5, kSmallest);
+        f.setPointSizeF(size);
+    }
+    return f;
 }
 
 QRect WrapButton::captionRect() const
@@ -49,6 +70,7 @@ void WrapButton::paintEvent(QPaintEvent *)
     QStringList lines = CaptionLines();
     for (QString &line : lines)
         line = line.trimmed();
+    p.setFont(CaptionFont());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(captionRect(), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
 }

@@ -14,6 +14,11 @@ public:
     // line break it ends in: the text engine may wrap between any two kana or
     // kanji, so a Japanese caption shows here where it would be cut.
     QStringList CaptionLines() const;
+    // The font the caption is drawn in: the button's, made smaller when a
+    // word of the caption (a run without a blank or line break) is wider than
+    // the button, so that a large application font never cuts a word such
+    // as ダウンロード in two.
+    QFont CaptionFont() const;
     // The same for a caption in a font at a text width in pixels.
     static QStringList CaptionLines(const QString &caption, const QFont &font, int width);
 

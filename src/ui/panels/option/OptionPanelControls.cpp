@@ -22,7 +22,7 @@
 namespace OptionPanelFill {
 
 namespace {
-constexpr int kAlarmOrderLine = 5363; // "~1 (~2): warning ~3, alarm ~4"
+constexpr int kAlarmOrderLine = 5363; // "~1: alarm type ~2, warning ~3, alarm ~4"
 const QString kDashes = QStringLiteral("-----");
 QString text(int number)
 {
@@ -137,8 +137,10 @@ bool CheckAutoCalRange(const clsInstrument &in, int slot, float value)
 
 QString AlarmOrderLine(const clsInstrument &in, int slot)
 {
+    // A value and its unit stay on one line where the box wraps the line.
     const auto point = [&](const QString &rng, const QString &data) {
-        return InstrumentPanelFill::RangeValueText(in, rng == QLatin1String("H"), data.trimmed(), slot);
+        return InstrumentPanelFill::RangeValueText(in, rng == QLatin1String("H"), data.trimmed(), slot)
+            .replace(QLatin1Char(' '), QChar::Nbsp);
     };
     return modMain::LoadResText(
         kAlarmOrderLine,
