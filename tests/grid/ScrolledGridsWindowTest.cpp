@@ -256,6 +256,9 @@ TEST_P(ScrolledGridsWindow, KeepTitleAndColumnNamesInView)
     InstrumentPanel &inst = *m.instrumentPanel();
     InstrumentPanelFill::Fill(
         inst, {m.CurrentInstrument(), InstrumentDefaults(), uclZnif::StatusIdle, OaDate::now(), 7});
+    // As after a read: the texts just filled in decide the column widths.
+    const TwipScale s(&inst);
+    inst.Layout(s, {0, 0, s.twips(inst.width()), s.twips(inst.height())});
     QApplication::processEvents();
     ASSERT_EQ(inst.vfgInst->Rows(), 16);
     expectFixedRowsDrawn(*inst.vfgInst, "calibration grid");
