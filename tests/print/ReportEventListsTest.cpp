@@ -10,6 +10,7 @@
 #include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
+#include "support/UncheckableTables.h"
 #include "support/UnreadableRow.h"
 #include "ui/print/frmPrint.h"
 
@@ -226,7 +227,9 @@ TEST(ReportEventLists, SensorHistoryWithoutItsTablePrintsTheIdentityAndAnEmptyLi
     EventDb db;
     ASSERT_TRUE(db.ok);
     // The program never makes the table: the log reads as one without entries.
-    ASSERT_FALSE(db.db.tableExists(QStringLiteral("SensorHistory")));
+    bool sensorHistory = true;
+    ASSERT_TRUE(db.db.tableExists(QStringLiteral("SensorHistory"), sensorHistory));
+    ASSERT_FALSE(sensorHistory);
     db.head(3, 8, QStringLiteral("MORVEX"));
     frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
     RecordingSurface s(11000, 15000, 1);
@@ -237,6 +240,27 @@ TEST(ReportEventLists, SensorHistoryWithoutItsTablePrintsTheIdentityAndAnEmptyLi
     EXPECT_NE(s.find(QStringLiteral("Last Download")), nullptr);
     EXPECT_EQ(s.find(QStringLiteral("FullScale")), nullptr); // no list header
     EXPECT_EQ(s.lines.size(), 1);                            // the rule under Property/Value only
+}
+
+TEST(ReportEventLists, SensorHistoryWhoseTableCannotBeCheckedFailsThePrintWithItsCause)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    EventDb db;
+    ASSERT_TRUE(db.ok);
+    db.head(3, 8, QStringLiteral("MORVEX"));
+    ASSERT_TRUE(db.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, "
+                                          "Dates TEXT, SensorNo TEXT, gasName TEXT, FullScale REAL)")));
+    QString why;
+    ASSERT_TRUE(uncheckable::DamageTableList(db.db, &why)) << why.toStdString();
+    frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
+    RecordingSurface s(11000, 15000, 1);
+    try {
+        report.PrintEventLists(s);
+        ADD_FAILURE() << "a history whose table could not be checked printed as empty";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.cause().contains(QLatin1String("malformed"))) << e.cause().toStdString();
+    }
+    EXPECT_NE(s.find(QStringLiteral("Serial No.")), nullptr); // the identity block came first
 }
 
 TEST(ReportEventLists, RowTheDatabaseCannotReadFailsThePrintWithItsCause)

@@ -18,6 +18,7 @@
 #include "ui/panels/browse/BrowseCommands.h"
 #include "ui/panels/browse/BrowseSummary.h"
 #include "ui/panels/browse/BrowseTrendTables.h"
+#include "ui/panels/browse/BrowseViewOptions.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/InfoBox.h"
@@ -174,8 +175,8 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
 
     // Handlers listen to the operator's clicks only: a change made by code
     // raises none of them, and the code that makes one calls what it needs.
-    for (int i = 0; i < 2; ++i)
-        connect(optBrowse[size_t(i)], &QRadioButton::clicked, this, [this, i] { optBrowse_Click(i); });
+    m_views = new BrowseViewOptions(
+        optBrowse, [this](int i) { optBrowse_Click(i); }, this);
     for (int i = 0; i < 2; ++i)
         connect(optIr[size_t(i)], &QRadioButton::clicked, this, [this, i] { optIr_Click(i); });
     for (int i = 0; i < 3; ++i) {
@@ -261,8 +262,7 @@ void frmIntermittence::Form_Load(const TrendSearchRequest &request, QSize mainSi
     for (int i = 0; i < 8; ++i)
         setChecked(chkBrowse[size_t(i)], request.seriesChecked[size_t(i)]);
     setChecked(chkBrowse[kCursorBox], false);
-    setChecked(optBrowse[0], request.tableChosen);
-    setChecked(optBrowse[1], request.graphChosen);
+    m_views->choose(request.tableChosen ? 0 : request.graphChosen ? 1 : -1);
 
     m_unitCatGrid = TPV::kRangePpm;
     setChecked(optHCGrid[1], true);
@@ -298,7 +298,7 @@ void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
         LoadResText(alarmSampling() == kSamplingInterval ? kTextIntervalTrend : kTextAlarmTrend) +
         QLatin1Char(')'));
     if (alarm.DataCount() < kMinGraphSamples) {
-        setChecked(optBrowse[0], true);
+        m_views->choose(0);
         optBrowse[1]->setEnabled(false);
         ShowBrowseTable();
         fraMenu->show();
