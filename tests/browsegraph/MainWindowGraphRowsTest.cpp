@@ -75,8 +75,9 @@ TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize
 
     const std::string lang = std::string(language() == modMain::TextLanguage::Japanese ? "jp" : "en") +
                              (points() > 0 ? "-" + std::to_string(points()) + "pt" : std::string());
-    if (points() > 0)
+    if (points() > 0) {
         ASSERT_EQ(browse.fraUnit->font().pointSize(), points());
+    }
     // A click on Graph, the option already chosen, changes nothing: the range
     // options in the same panel never clear it.
     mainwindowtest::click(browse.optBrowse[1], QPoint(6, browse.optBrowse[1]->height() / 2)); // on its mark

@@ -54,10 +54,12 @@ TEST(ColumnFit, ShownColumnsNeverNarrowerThanTheirTexts)
         // The widening is paid from spare: never wider than the design or
         // the room, whichever is wider.
         const int total = std::accumulate(w.begin(), w.end(), 0);
-        if (room > 0)
+        if (room > 0) {
             EXPECT_LE(total, std::max(room, 300 + 10 + 200 + 40)) << room;
-        if (room >= 300 + 90 + 200 + 60)
+        }
+        if (room >= 300 + 90 + 200 + 60) {
             EXPECT_EQ(total, room) << room; // room enough: no gap beside the last column
+        }
     }
 }
 
@@ -287,10 +289,11 @@ TEST(GridFitLong, EveryRowCountsAndEachChangeIsMeasuredAgain)
     for (const Step &s : steps) {
         s.change();
         const int need = grid.TextWidths()[1];
-        if (s.wide)
+        if (s.wide) {
             EXPECT_GE(need, wideText) << s.what;
-        else
+        } else {
             EXPECT_LT(need, wideText) << s.what;
+        }
     }
     grid.setRedraw(true);
 

@@ -228,7 +228,8 @@ TEST_F(LogDeletionTest, DeleteAllSamplesEmptiesEverythingOnlyWhileOneModelIsShow
         EXPECT_TRUE(QDir(db.dir.filePath(QStringLiteral("Data"))).exists()) << "the data folder stays";
         bool sensorHistory = false;
         ASSERT_TRUE(db.db.tableExists(QStringLiteral("SensorHistory"), sensorHistory));
-        if (sensorHistory)
+        if (sensorHistory) {
             EXPECT_EQ(db.count(QStringLiteral("SensorHistory")), 1) << "sensor history is kept";
+        }
     }
 }

@@ -161,8 +161,9 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
     for (const RecordedText &t : s.texts) {
         bool isNumber = false;
         const int v = t.text.toInt(&isNumber);
-        if (isNumber && std::abs(t.x - (0.02 * 11000 + (0.08 * 11000 - 100.0 * t.text.size()) / 2)) < 0.5)
+        if (isNumber && std::abs(t.x - (0.02 * 11000 + (0.08 * 11000 - 100.0 * t.text.size()) / 2)) < 0.5) {
             EXPECT_EQ(v, expected++);
+        }
     }
     EXPECT_EQ(expected, n + 2);
     EXPECT_EQ(s.pageTexts(1).contains(QStringLiteral("OFF")) || s.pageTexts(1).contains(QStringLiteral("ON")),
@@ -342,8 +343,9 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
                 << what.toStdString() << i;
         // The sheet's size, 7 points, on every page.
         for (const RecordedText &t : s.texts)
-            if (t.text.startsWith(QLatin1Char('r')))
+            if (t.text.startsWith(QLatin1Char('r'))) {
                 EXPECT_EQ(t.size, 7) << what.toStdString();
+            }
         // Number centred in its narrow column (widened to its texts, as
         // "120 (Hi)" needs more than the design's 2 % of the width), the rest
         // left at the stops; the sheet still spans the design's width.

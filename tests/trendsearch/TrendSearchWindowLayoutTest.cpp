@@ -140,16 +140,18 @@ protected:
                     << what << ": " << shown[i].name << " covers " << shown[j].name;
         }
         for (QCheckBox *b : w.chkBrowse) {
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << what << ": " << b->objectName().toStdString()
                                                              << " cuts \"" << b->text().toStdString() << "\"";
+            }
         }
         for (QRadioButton *o : w.optBrowse)
             EXPECT_GE(o->width(), o->sizeHint().width()) << what << ": " << o->objectName().toStdString();
         for (QGroupBox *f : {w.fraUnit, w.fraIr, w.fraAlarmCAT}) {
-            if (f->isVisible())
+            if (f->isVisible()) {
                 EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->title()))
                     << what << ": " << f->objectName().toStdString();
+            }
         }
     }
 
