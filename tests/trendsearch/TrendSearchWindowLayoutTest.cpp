@@ -157,6 +157,17 @@ protected:
 
     TrendDataScope scope;
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    // Loaded at the window size of the test and shown.
+    void open(frmIntermittence &w)
+    {
+        w.setModelName(request.modelName);
+        w.setUnitIR(-10131);
+        w.setUnitCAT(-10132);
+        w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
+        w.show();
+        QApplication::processEvents();
+    }
+
     TrendSearchRequest request;
     TrendSearchKeep keep;
 };
@@ -164,12 +175,7 @@ protected:
 TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
 {
     frmIntermittence w(keep);
-    w.setModelName(request.modelName);
-    w.setUnitIR(-10131);
-    w.setUnitCAT(-10132);
-    w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
-    w.show();
-    QApplication::processEvents();
+    open(w);
     ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
     const TwipScale s(&w);
     if (minimum()) {
@@ -210,12 +216,7 @@ TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
 TEST_P(TrendSearchWindowLayout, ASecondClickOnGraphKeepsTheGraph)
 {
     frmIntermittence w(keep);
-    w.setModelName(request.modelName);
-    w.setUnitIR(-10131);
-    w.setUnitCAT(-10132);
-    w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
-    w.show();
-    QApplication::processEvents();
+    open(w);
     ASSERT_TRUE(w.optBrowse[1]->isChecked());
     w.optHC[2]->click(); // vol%: a redraw from scratch would go back to ppm
     ASSERT_EQ(w.UnitCAT(), -10133);
@@ -246,12 +247,7 @@ TEST_P(TrendSearchWindowLayout, RangeFramesHoldTheirCaptionsAtTwelvePoints)
     const modSettings::FontSetting saved = modSettings::AppFont;
     modSettings::AppFont = {QApplication::font().family(), 12, false, false, false};
     frmIntermittence w(keep);
-    w.setModelName(request.modelName);
-    w.setUnitIR(-10131);
-    w.setUnitCAT(-10132);
-    w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
-    w.show();
-    QApplication::processEvents();
+    open(w);
     modSettings::AppFont = saved;
     ASSERT_TRUE(w.fraUnit->isVisible());
     ASSERT_TRUE(w.fraIr->isVisible());
