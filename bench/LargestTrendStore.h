@@ -1,7 +1,7 @@
 #pragma once
-// The sample images' largest interval trend stored into a new database in a
-// folder of its own, which becomes the program's data folder: what the
-// viewing benchmarks read back.
+// The sample images' largest interval trend stored into a database: a new
+// one in a folder of its own, which becomes the program's data folder (what
+// the viewing benchmarks read back), or the one the main window opened.
 
 #include "SampleImages.h"
 #include "download/LogStoreSequence.h"
@@ -9,8 +9,25 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+// Stores the trend into the database at databasePath, its image written in
+// folder. False when the image was not stored.
+inline bool storeLargestTrendInto(const QString &databasePath, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("MORVEX.DAT"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(storeimage::largestTrendImage()) < 0)
+        return false;
+    f.close();
+    clsInstrument instrument;
+    LogStore::Options options;
+    options.commLog = [](const QString &) {};
+    options.databasePath = databasePath;
+    return LogStore::Run(path, &instrument, options).ok();
+}
 
 // False when the image was not stored.
 inline bool storeLargestTrend(const QTemporaryDir &dir)
@@ -19,14 +36,5 @@ inline bool storeLargestTrend(const QTemporaryDir &dir)
     AppGlobals::AppFolder = dir.path();
     AppGlobals::DatabasePath = dir.filePath(QStringLiteral("MORVEX.db"));
     modMain::CreateLogDatabase(AppGlobals::DatabasePath);
-    const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(storeimage::largestTrendImage());
-    f.close();
-    clsInstrument instrument;
-    LogStore::Options options;
-    options.commLog = [](const QString &) {};
-    options.databasePath = AppGlobals::DatabasePath;
-    return LogStore::Run(path, &instrument, options).ok();
+    return storeLargestTrendInto(AppGlobals::DatabasePath, dir.path());
 }

@@ -1,75 +1,91 @@
-// Opening the largest interval trend in the data view panel's table: the
-// reload of its record, the summary and the table of every sample and event,
-// as the Detail command does it. Goal: under 300 ms.
+// Opening the largest interval trend in the main window, as the operator
+// does: the log picked in the data panel's list, then the Detail command,
+// measured from the click to the painted table. It runs the whole road: the
+// reload of the record, the summary and the table of every sample and event,
+// the window's layout with the columns fitted to their texts, and the paint.
+// Goal: under 300 ms.
 #include "BenchMain.h"
-#include "ImageBuilder.h"
-#include "IntervalEncoder.h"
 #include "LargestTrendStore.h"
 #include "SampleImages.h"
-#include "browse/BrowseRecords.h"
-#include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
-#include "records/TrendViewFlags.h"
-#include "records/clsAlarm.h"
-#include "records/clsInterval.h"
+#include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
-#include "shared/LogSchema.h"
+#include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
-#include "ui/panels/browse/BrowseLoad.h"
-#include "ui/shell/ViewState.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/navigator/LogNavigator.h"
+#include "ui/shell/frmMain.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
-
-using namespace IntervalEncoder;
 
 namespace {
 
 constexpr int kSamples = storeimage::kLargestTrendSamples;
 constexpr int kEvents = storeimage::kLargestTrendEvents;
+constexpr int kMenuData = mainwindowtest::kMenuData;
 
-class NoHost : public BrowseLoadHost {
-public:
-    void ShowMessage(const QString &, const QString &) override {}
-    void ReportFailure(const QString &text) override { failure = text; }
-    QString failure;
-};
+// Picks the interval trend folder and its first log in the data panel.
+bool pickLargestTrend(frmMain &m)
+{
+    m.SelectMenuPanel(kMenuData);
+    DataPanel &panel = *m.dataPanel();
+    LogNavigator &nav = panel.navigator();
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < nav.tree().count() && !node; ++i)
+        if (LogNodeKey::Letter(nav.tree().node(i).key) == u'I')
+            node = nav.treeItem(nav.tree().node(i).key);
+    if (!node)
+        return false;
+    panel.tvwLog->scrollToItem(node);
+    mainwindowtest::click(panel.tvwLog->viewport(), panel.tvwLog->visualItemRect(node).center());
+    if (panel.lvwLog->topLevelItemCount() == 0)
+        return false;
+    QTreeWidgetItem *item = panel.lvwLog->topLevelItem(0);
+    mainwindowtest::click(panel.lvwLog->viewport(), panel.lvwLog->visualItemRect(item).center());
+    return true;
+}
 
 } // namespace
 
 static void BM_OpenLargestIntervalTrend(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    if (!storeLargestTrend(dir)) {
-        state.SkipWithError("the image was not stored");
+    mainwindowtest::WindowScope scope(modMain::TextLanguage::English);
+    frmMain m;
+    if (m.Load() != frmMain::LoadResult::Ready) {
+        state.SkipWithError("the main window did not load");
         return;
     }
-
-    browsetest::PanelControls panel;
-    BrowseControls &c = panel.c;
-    panel.root.resize(1000, 700);
-    c.frame->resize(1000, 700);
-    c.vfgBrowse->setGeometry(0, 200, 1000, 500);
-    panel.root.show();
-    ViewState view;
-    view.SelectedLog.Types = BrowseKind::Interval;
-    view.SelectedLog.SeqNo = 1;
-    view.SelectedLog.setModelName(QString());
-    NoHost host;
-    BrowseLoader loader(c, view, host);
+    if (!storeLargestTrendInto(AppGlobals::DatabasePath, scope.dir.path())) {
+        state.SkipWithError("the image was not stored");
+        m.Unload();
+        return;
+    }
+    m.show();
+    QApplication::processEvents();
+    m.dataPanel()->navigator().setStale(true);
+    if (!pickLargestTrend(m)) {
+        state.SkipWithError("the trend is not in the data panel");
+        m.Unload();
+        return;
+    }
+    BrowsePanel &browse = *m.browsePanel();
+    QPushButton *detail = m.dataPanel()->cmdDetail;
 
     for (auto _ : state) {
-        TrendViewFlags::CondensedView = false;
-        loader.DetailCommand();
-        QApplication::processEvents(); // the grid's one repaint
+        state.PauseTiming();
+        m.SelectMenuPanel(kMenuData); // back to the list, as the operator goes
+        QApplication::processEvents();
+        state.ResumeTiming();
+        detail->click();
+        QApplication::processEvents(); // the window's paint, the table's included
     }
-    if (!host.failure.isEmpty())
-        state.SkipWithError(qPrintable(host.failure));
-    state.counters["rows"] = double(c.vfgBrowse->Rows());
-    if (c.vfgBrowse->Rows() != kSamples + kEvents + 1)
-        state.SkipWithError("the table does not hold every sample and event");
+    state.counters["rows"] = double(browse.vfgBrowse->Rows());
+    if (!browse.vfgBrowse->isVisible() || browse.vfgBrowse->Rows() != kSamples + kEvents + 1)
+        state.SkipWithError("the table does not show every sample and event");
+    m.Unload();
 }
 BENCHMARK(BM_OpenLargestIntervalTrend)->Unit(benchmark::kMillisecond);
 

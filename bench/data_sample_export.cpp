@@ -60,8 +60,7 @@ struct LargestTrend {
 
 LargestTrend &largestTrend()
 {
-    static LargestTrend trend;
-    return trend;
+    return benchmain::Shared<LargestTrend>();
 }
 
 void setCounters(benchmark::State &state, const LargestTrend &t, qint64 bytes)

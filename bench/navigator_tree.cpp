@@ -17,12 +17,11 @@ namespace {
 constexpr int kLogs = 10000;
 
 // 40 instruments, 4 stations, 3 users, 24 months, the common log kinds.
-navtest::LogDb &database()
-{
-    static navtest::LogDb *fx = [] {
-        auto *db = new navtest::LogDb;
+struct FilledDb {
+    FilledDb()
+    {
         const int kinds[] = {1, 2, 3, 5, 6, 10, 11, 13, 9, 16};
-        db->db.transaction();
+        fx.db.transaction();
         for (int i = 0; i < kLogs; ++i) {
             navtest::Log l;
             l.serial = QStringLiteral("SN%1").arg(i % 40, 4, 10, QLatin1Char('0'));
@@ -32,12 +31,16 @@ navtest::LogDb &database()
                 QStringLiteral("%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(23 + (i / 12) % 2);
             l.types = kinds[i % 10];
             l.names = QStringLiteral("LOG%1").arg(i);
-            db->add(l);
+            fx.add(l);
         }
-        db->db.commit();
-        return db;
-    }();
-    return *fx;
+        fx.db.commit();
+    }
+    navtest::LogDb fx;
+};
+
+navtest::LogDb &database()
+{
+    return benchmain::Shared<FilledDb>().fx;
 }
 
 void BM_LogTreeBuild(benchmark::State &state)

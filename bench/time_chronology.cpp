@@ -88,8 +88,7 @@ struct Database {
 
 Database &database()
 {
-    static Database d;
-    return d;
+    return benchmain::Shared<Database>();
 }
 
 // What the panel does when a serial number is chosen: one database open, the

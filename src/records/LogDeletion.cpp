@@ -59,8 +59,14 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
     if (rows.isEmpty())
         return true;
 
+    // The program never makes the sensor history table. A check that cannot
+    // run stops the deletion before anything goes: rows of it left behind
+    // would belong to no log.
     QStringList tables = DetailTables();
-    if (db.tableExists(QStringLiteral("SensorHistory")))
+    bool sensorHistory = false;
+    if (!db.tableExists(QStringLiteral("SensorHistory"), sensorHistory))
+        return fail(db, error);
+    if (sensorHistory)
         tables << QStringLiteral("SensorHistory");
 
     DbTransaction tx(db);

@@ -832,12 +832,6 @@ QStringList LogDatabase::tables()
     return names;
 }
 
-bool LogDatabase::tableExists(const QString &table)
-{
-    bool exists = false;
-    return tableExists(table, exists) && exists;
-}
-
 bool LogDatabase::tableExists(const QString &table, bool &exists)
 {
     exists = false;

@@ -193,9 +193,9 @@ public:
     int transactionDepth() const;
 
     // Introspection, case-insensitive like the rest of the SQL.
-    bool tableExists(const QString &table);
-    // The same, telling a check that could not run (false, lastError() says
-    // why) from a table that is not there (true, exists false).
+    // Whether the table exists: false when the check could not run
+    // (lastError() says why), else true with exists set. A reader must tell
+    // the two apart, or a damaged file would read as one without the table.
     bool tableExists(const QString &table, bool &exists);
     bool columnExists(const QString &table, const QString &column);
     QStringList tables();

@@ -180,15 +180,25 @@ static std::optional<QVariant> newColumnValue(const QString &column, LogSchema::
     }
 }
 
+// Whether the table is there; nothing when the check cannot run, which
+// leaves the upgrade step that asked out.
+static std::optional<bool> tablePresent(LogDatabase &db, const QString &table)
+{
+    bool exists = false;
+    if (!db.tableExists(table, exists))
+        return std::nullopt;
+    return exists;
+}
+
 static void upgrade(LogDatabase &db, OpenOutcome &out)
 {
     for (const char *name : {"T_CERTIFICATE", "M_RIGHTUSE"}) {
         const LogSchema::Table *t = LogSchema::table(QLatin1String(name));
-        if (t && !db.tableExists(t->name))
+        if (t && tablePresent(db, t->name) == false)
             db.exec(LogSchema::createStatement(*t));
     }
     for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns()) {
-        if (!db.tableExists(lc.table) || db.columnExists(lc.table, lc.column.name))
+        if (tablePresent(db, lc.table) != true || db.columnExists(lc.table, lc.column.name))
             continue;
         if (!db.addColumn(lc.table, lc.column.name, LogSchema::sqlType(lc.column.type)))
             continue;
@@ -200,7 +210,7 @@ static void upgrade(LogDatabase &db, OpenOutcome &out)
     }
     // Files made before the lookup indexes get them once (a no-op afterwards).
     for (const LogSchema::Table &t : LogSchema::tables()) {
-        if (db.tableExists(t.name)) {
+        if (tablePresent(db, t.name) == true) {
             for (const QString &index : LogSchema::indexStatements(t))
                 db.exec(index);
         }

@@ -6,6 +6,7 @@
 #include "records/SettingItems.h"
 #include "records/clsAlarm.h"
 #include "records/clsSettingChange.h"
+#include "support/UncheckableTables.h"
 #include "ui/export/DataSampleExport.h"
 #include "ui/panels/browse/BrowseEventTables.h"
 
@@ -297,6 +298,23 @@ TEST_F(EventTables, SensorHistoryWithoutItsTableIsEmpty)
     ASSERT_TRUE(E::ShowSensorHistoryTable(table, summary, db, kModel, 404, &why));
     EXPECT_EQ(table.Rows(), 1);
     EXPECT_EQ(rowTexts(summary, 1), (QStringList{"Serial No.", ""}));
+}
+
+TEST_F(EventTables, SensorHistoryWhoseTableCannotBeCheckedFailsWithItsCause)
+{
+    head(8, 8);
+    exec(
+        QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
+                       "gasName TEXT, FullScale REAL)"));
+    insert("SensorHistory", {{"SeqNo", 1}, {"RelNo", 8}, {"Dates", at(2023, 1, 1, 9)}, {"SensorNo", "S-1"}});
+    QString why;
+    ASSERT_TRUE(uncheckable::DamageTableList(open(), &why)) << why.toStdString();
+    // The log's head still reads; the check for its entries' table cannot
+    // run: a failure with the engine's cause, not an empty history.
+    EXPECT_FALSE(E::ShowSensorHistoryTable(table, summary, db, kModel, 8, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("malformed"))) << why.toStdString();
+    EXPECT_EQ(rowTexts(summary, 1), (QStringList{"Serial No.", "SN-7"}));
+    EXPECT_EQ(table.Rows(), 1);
 }
 
 TEST_F(EventTables, SensorHistoryRowsNewestFirstAsStored)

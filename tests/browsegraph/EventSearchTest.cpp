@@ -164,8 +164,9 @@ TEST(CalibrationPopup, OnlyCompleteGroupsFromAnyOfTheirRows)
         int before = 0;
         const bool offered = S::ReportPopupRow(t, c.types, c.row, c.col, c.japanese, c.debug, &before);
         EXPECT_EQ(offered, c.before != 0) << c.types << " " << c.row << " " << c.col;
-        if (offered)
+        if (offered) {
             EXPECT_EQ(before, c.before);
+        }
     }
     for (int r : {1, 2, 3})
         EXPECT_EQ(S::CalibrationBeforeRow(r), 2);

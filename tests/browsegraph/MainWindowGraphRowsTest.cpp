@@ -2,10 +2,13 @@
 // first start, under both text tables, on an alarm trend of six gases with
 // long captions and both range frames: no two of the series boxes, the zoom
 // caption and list and the range frames cover each other or the graph, each
-// box is at least as wide as its caption, and all stay inside the panel.
+// box is at least as wide as its caption, and all stay inside the panel; a
+// second click on Graph keeps the graph. At a 12 pt application font too,
+// where the range frames grow with their options' captions.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
+#include "support/RangeFrameCheck.h"
 #include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -17,16 +20,35 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 namespace {
 
-class MainWindowGraphRows : public ::testing::TestWithParam<modMain::TextLanguage> {
+// The text table, and the application font's size (0: the program's own).
+class MainWindowGraphRows : public ::testing::TestWithParam<std::tuple<modMain::TextLanguage, int>> {
 protected:
-    mainwindowtest::WindowScope scope{GetParam()};
+    void SetUp() override
+    {
+        // The settings file names the font, as the operator's choice leaves it.
+        if (points() > 0) {
+            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QStringLiteral("Font\t%1\t%2\tFalse\tFalse\tFalse\r\n")
+                          .arg(QApplication::font().family())
+                          .arg(points())
+                          .toUtf8());
+        }
+    }
+    modMain::TextLanguage language() const { return std::get<0>(GetParam()); }
+    int points() const { return std::get<1>(GetParam()); }
+    mainwindowtest::WindowScope scope{language()};
 };
 
 TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize)
@@ -51,7 +73,22 @@ TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize
     ASSERT_TRUE(browse.fraUnit->isVisible());
     ASSERT_TRUE(browse.fraIr->isVisible());
 
-    const std::string lang = GetParam() == modMain::TextLanguage::Japanese ? "jp" : "en";
+    const std::string lang = std::string(language() == modMain::TextLanguage::Japanese ? "jp" : "en") +
+                             (points() > 0 ? "-" + std::to_string(points()) + "pt" : std::string());
+    if (points() > 0) {
+        ASSERT_EQ(browse.fraUnit->font().pointSize(), points());
+    }
+    // A click on Graph, the option already chosen, changes nothing: the range
+    // options in the same panel never clear it.
+    mainwindowtest::click(browse.optBrowse[1], QPoint(6, browse.optBrowse[1]->height() / 2)); // on its mark
+    QApplication::processEvents();
+    EXPECT_TRUE(browse.optBrowse[1]->isChecked()) << lang;
+    EXPECT_TRUE(browse.qtzGraph->isVisible()) << lang;
+    EXPECT_TRUE(browse.fraUnit->isVisible()) << lang;
+    EXPECT_TRUE(browse.fraIr->isVisible()) << lang;
+    EXPECT_FALSE(browse.fraAlarmCAT->isVisible()) << lang;
+    for (QGroupBox *f : {browse.fraUnit, browse.fraIr})
+        rangeframe::ExpectWhole(*f, lang);
     std::vector<QWidget *> shown{browse.qtzGraph, browse.lblTitle, browse.cmbBrowse, browse.fraUnit,
                                  browse.fraIr};
     for (QCheckBox *b : browse.chkBrowse) {
@@ -77,10 +114,17 @@ TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize
         m.grab().save(
             QDir(folder).filePath(QString::fromStdString(lang) + QStringLiteral("-browse-six-gases.png")));
     }
+    // The table's range frame too.
+    browse.optBrowse[0]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(browse.fraAlarmCAT->isVisible()) << lang;
+    rangeframe::ExpectWhole(*browse.fraAlarmCAT, lang);
     m.Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainWindowGraphRows,
-                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, MainWindowGraphRows,
+                         ::testing::Combine(::testing::Values(modMain::TextLanguage::English,
+                                                              modMain::TextLanguage::Japanese),
+                                            ::testing::Values(0, 12)));
 
 } // namespace

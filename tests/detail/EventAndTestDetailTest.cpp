@@ -52,12 +52,14 @@ TEST_F(EventDetail, RowCountsNewestFirstAndTheTotalRow)
             ASSERT_EQ(grid.Cols(), m.cols);
             ASSERT_EQ(grid.Rows(), n == 0 ? 2 : (n <= 10 ? n + 1 : 11));
             EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("DateTime"));
-            if (n == 0)
+            if (n == 0) {
                 EXPECT_EQ(row(1).join(QString()), QString());
+            }
             // Newest first: the row 1 event is the last one stored.
             const int dateOffset = m.letter == 'z' ? 100 : 0;
-            if (n > 0)
+            if (n > 0) {
                 EXPECT_EQ(grid.TextMatrix(1, 0), when(eventDate(n - 1 + dateOffset)));
+            }
             if (n == 10) {
                 // All ten, newest first: rows 9 and 10 hold the two oldest,
                 // and no row counts the rest.
@@ -72,12 +74,13 @@ TEST_F(EventDetail, RowCountsNewestFirstAndTheTotalRow)
             if (n == 11) {
                 EXPECT_EQ(grid.TextMatrix(8, 0), when(eventDate(3 + dateOffset)));
                 EXPECT_EQ(row(9).join(QString()), QString());
-                if (m.cols == 2)
+                if (m.cols == 2) {
                     EXPECT_EQ(row(10),
                               (QStringList{QStringLiteral("..."), QStringLiteral("Total 11 Datas")}));
-                else
+                } else {
                     EXPECT_EQ(row(10), (QStringList{QStringLiteral("..."), QStringLiteral("Total"),
                                                     QStringLiteral("11 Datas"), QString()}));
+                }
             }
             EXPECT_TRUE(centred(align(0, 0)));
             EXPECT_EQ(centred(align(1, 1)), m.cols == 4);
@@ -222,8 +225,9 @@ TEST_F(TestBlocks, BlocksOfTheTwoNewestAndTheTotalRow)
                 EXPECT_EQ(grid.TextMatrix(1, 0), when(testDate(n - 1)));
                 EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("O2(25.0%)"));
             }
-            if (n >= 2)
+            if (n >= 2) {
                 EXPECT_EQ(grid.TextMatrix(k.gases + 1, 0), when(testDate(n - 2)));
+            }
             if (n >= 3) {
                 QStringList total{QStringLiteral("..."), QStringLiteral("Total"), QString::number(n),
                                   QStringLiteral("Datas")};

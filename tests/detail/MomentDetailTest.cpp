@@ -57,8 +57,9 @@ TEST_F(MomentDetail, SnapshotGasesColumnsAndRanges)
         for (int c = gases + 1; c <= 6; ++c)
             hidden << c;
         EXPECT_EQ(hiddenCols(), hidden);
-        if (gases >= 2)
+        if (gases >= 2) {
             EXPECT_EQ(row(9).mid(1, 2), (QStringList{QStringLiteral("1.5 ppm"), QStringLiteral("3.0 ppm")}));
+        }
         EXPECT_TRUE(back(8, 1).isValid());
         EXPECT_FALSE(back(8, 0).isValid());
     }
@@ -124,8 +125,9 @@ TEST_F(MomentDetail, LeakGasesShownOnceAndSized)
         EXPECT_EQ(row(9).first(), QStringLiteral("BASE"));
         EXPECT_EQ(grid.TextMatrix(8, 1), QStringLiteral("G1(100.0ppm)"));
         EXPECT_EQ(grid.TextMatrix(9, 1), QStringLiteral("-----"));
-        if (gases >= 4)
+        if (gases >= 4) {
             EXPECT_EQ(grid.TextMatrix(9, 4), QStringLiteral("6.0 ppm"));
+        }
         if (gases == 7) {
             EXPECT_EQ(grid.TextMatrix(8, 7), QStringLiteral("Temperature"));
             EXPECT_EQ(grid.TextMatrix(9, 2), QStringLiteral("2.50 vol%"));

@@ -51,8 +51,9 @@ TEST(NameLists, TypedKeys)
     for (const auto &c : cases) {
         int key = c.key;
         EXPECT_EQ(AcceptKey(c.list, key, c.length), c.accepted) << c.key;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(key, c.after) << c.key;
+        }
     }
 }
 

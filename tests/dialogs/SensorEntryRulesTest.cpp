@@ -119,8 +119,9 @@ TEST_F(SensorRules, EntriesRoundedToTheStepWithinTheFullScale)
     for (const Case &c : cases) {
         const Entry e = Validate(in, point(Family::Second, 0), QString::fromLatin1(c.entry));
         EXPECT_EQ(e.accepted, c.accepted) << c.entry;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(e.text, QString::fromLatin1(c.text)) << c.entry;
+        }
     }
     // The second range has its own full scale and step.
     EXPECT_FALSE(Validate(in, point(Family::First, 0, false), QStringLiteral("10.5")).accepted);
@@ -153,8 +154,9 @@ TEST_F(SensorRules, AZeroStepKeepsTheEntryUnroundedInItsDecimals)
     for (const auto &c : cases) {
         const Entry e = Validate(in, point(c.family, c.slot), QString::fromLatin1(c.entry));
         EXPECT_EQ(e.accepted, c.accepted) << c.slot << " " << c.entry;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(e.text, QString::fromLatin1(c.text)) << c.slot << " " << c.entry;
+        }
     }
     // Six decimals: every one of them, within the ten-character box.
     in.setGasPoint(8, 6);
@@ -342,10 +344,11 @@ TEST_F(SensorRules, ScaledTextFitsEightCharacters)
     };
     for (const auto &c : cases) {
         const auto t = ScaledText(c.v, c.decimals);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(t.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.text)) << c.v;
-        else
+        } else {
             EXPECT_FALSE(t.has_value()) << c.v;
+        }
     }
     EXPECT_EQ(*ScaledText(-10253, 1), QStringLiteral("********"));
     // An entry whose count would not fit is refused rather than cut.

@@ -184,8 +184,9 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         EXPECT_EQ(kind->notStored, c.namedNotStored);
         EXPECT_EQ(kind->notStoredNames.size(), c.namedNotStored);
         for (const LogStore::KindReport &k : r.store.kinds) {
-            if (k.kind != c.kind)
+            if (k.kind != c.kind) {
                 EXPECT_EQ(k.notStored, 0) << LogStore::KindName(k.kind).toStdString();
+            }
         }
 
         // Red, with the failed block named in both places, and each log left out.

@@ -132,8 +132,9 @@ TEST_P(ValueCaseExport, EveryReadingAsLoggedInTheTableAndTheDataSample)
     const QString withSecond = interval ? QStringLiteral("2.5 ppm") : QStringLiteral("150 ppb");
     EXPECT_EQ(linesWith(text, {QStringLiteral("1.5 vol%"), withSecond}), 1);
     EXPECT_EQ(linesWith(text, {QStringLiteral("4 %LEL")}) + linesWith(text, {QStringLiteral("94 %LEL")}), 0);
-    if (interval)
+    if (interval) {
         EXPECT_EQ(linesWith(text, {QStringLiteral("5 %LEL")}), 1);
+    }
     // With unit columns, the number and its unit (after a blank) apart.
     const QString apart = exported(true);
     EXPECT_EQ(linesWithRun(apart, {QStringLiteral("95"), QStringLiteral(" %LEL"),

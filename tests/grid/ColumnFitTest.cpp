@@ -4,12 +4,14 @@
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/VsGrid.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -52,10 +54,12 @@ TEST(ColumnFit, ShownColumnsNeverNarrowerThanTheirTexts)
         // The widening is paid from spare: never wider than the design or
         // the room, whichever is wider.
         const int total = std::accumulate(w.begin(), w.end(), 0);
-        if (room > 0)
+        if (room > 0) {
             EXPECT_LE(total, std::max(room, 300 + 10 + 200 + 40)) << room;
-        if (room >= 300 + 90 + 200 + 60)
+        }
+        if (room >= 300 + 90 + 200 + 60) {
             EXPECT_EQ(total, room) << room; // room enough: no gap beside the last column
+        }
     }
 }
 
@@ -141,6 +145,89 @@ TEST_F(GridFit, ACaptionDrawnOverEqualNeighboursSharesItsWidth)
     EXPECT_GE(need[1] + need[2], whole);
 }
 
+// A text repeated down a column, or repeated in its shape (the same but for
+// its digits), is measured again where a cell has a font of its own: the
+// cell is drawn in that font.
+TEST(GridFitFonts, ARepeatedTextInACellFontIsMeasuredInThatFont)
+{
+    struct Case {
+        const char *what;
+        const char *plain, *fonted;
+        bool bold;
+        double scale;
+    };
+    const Case cases[] = {
+        {"the same text in bold", "STEL 2024/03/18 10:11:12", "STEL 2024/03/18 10:11:12", true, 1.0},
+        {"the same text larger", "STEL 2024/03/18 10:11:12", "STEL 2024/03/18 10:11:12", false, 1.6},
+        {"its shape in bold", "STEL 2024/03/18 10:11:12", "STEL 2025/04/19 11:12:13", true, 1.0},
+        {"its shape larger", "STEL 2024/03/18 10:11:12", "STEL 2025/04/19 11:12:13", false, 1.6},
+    };
+    for (const Case &c : cases) {
+        VsGrid grid;
+        grid.resize(400, 300);
+        grid.setFormatString(QStringLiteral("No|Event"));
+        grid.setRows(5);
+        for (int r = 1; r < grid.Rows(); ++r)
+            grid.setTextMatrix(r, 1, QString::fromLatin1(r == 3 ? c.fonted : c.plain));
+        QFont own = grid.font();
+        own.setBold(c.bold);
+        own.setPointSizeF(own.pointSizeF() * c.scale);
+        grid.setCellFont(3, 1, own);
+        const int drawn = QFontMetrics(own).horizontalAdvance(QString::fromLatin1(c.fonted));
+        ASSERT_GT(drawn, QFontMetrics(grid.font()).horizontalAdvance(QString::fromLatin1(c.plain))) << c.what;
+        EXPECT_GE(grid.TextWidths()[1], drawn) << c.what;
+    }
+}
+
+// A font whose digits are not all as wide, among those installed (none
+// when every one sets them evenly).
+std::optional<QFont> unevenDigitsFont(int pointSize)
+{
+    for (const QString &family : QFontDatabase::families()) {
+        const QFont f(family, pointSize);
+        const QFontMetrics m(f);
+        if (m.horizontalAdvance(QLatin1Char('1')) != m.horizontalAdvance(QLatin1Char('0')))
+            return f;
+    }
+    return std::nullopt;
+}
+
+// Texts of one length that differ in more than their digits are shapes of
+// their own; in a font whose digits are not all as wide, texts that differ in
+// their digits are too.
+TEST(GridFitFonts, OnlyEvenDigitsMakeTextsOneWidth)
+{
+    VsGrid probe;
+    const std::optional<QFont> uneven = unevenDigitsFont(probe.font().pointSize());
+    struct Case {
+        const char *what;
+        bool unevenFont; // else the grid's own font
+        const char *repeated, *wider;
+    };
+    const Case cases[] = {
+        {"a letter changed", false, "10:11:12 AM", "10:11:12 WM"},
+        {"uneven digits", true, "11:11:11", "00:00:00"},
+    };
+    for (const Case &c : cases) {
+        VsGrid grid;
+        if (c.unevenFont && !uneven)
+            continue; // every installed font sets its digits evenly
+        if (c.unevenFont)
+            grid.setFont(*uneven);
+        const QFontMetrics m(grid.font());
+        const QString repeated = QString::fromLatin1(c.repeated), wider = QString::fromLatin1(c.wider);
+        ASSERT_GT(m.horizontalAdvance(wider), m.horizontalAdvance(repeated)) << c.what;
+        grid.resize(400, 300);
+        grid.setFormatString(QStringLiteral("No|Time"));
+        grid.setRows(6);
+        for (int r = 1; r < grid.Rows(); ++r)
+            grid.setTextMatrix(r, 1, r == 4 ? wider : repeated);
+        const int widest = grid.TextWidths()[1];
+        grid.setTextMatrix(4, 1, repeated);
+        EXPECT_GT(widest, grid.TextWidths()[1]) << c.what;
+    }
+}
+
 // A long table is measured down to its last row.
 TEST(GridFitLong, ALongTableIsMeasuredAtBothEnds)
 {
@@ -202,10 +289,11 @@ TEST(GridFitLong, EveryRowCountsAndEachChangeIsMeasuredAgain)
     for (const Step &s : steps) {
         s.change();
         const int need = grid.TextWidths()[1];
-        if (s.wide)
+        if (s.wide) {
             EXPECT_GE(need, wideText) << s.what;
-        else
+        } else {
             EXPECT_LT(need, wideText) << s.what;
+        }
     }
     grid.setRedraw(true);
 

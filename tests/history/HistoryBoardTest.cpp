@@ -281,8 +281,9 @@ TEST_F(HistoryBoardTest, BumpRecordLayoutWithEveryChannelAndLowRange)
     EXPECT_EQ(t.rows[2], (QStringList{"", "", "", "", "", kDash, kDash, kDash}));
     EXPECT_EQ(t.rows[9], (QStringList{"", "", "", "", "", kDash, kDash, kDash}));
     for (int r = 2; r <= 14; ++r)
-        if (r != 8)
+        if (r != 8) {
             EXPECT_EQ(cell(t, r, 1), QString()) << r;
+        }
     EXPECT_EQ(colourAt(t, 8, 7), DueDate::kRed);
     EXPECT_EQ(colouredCount(t), 6); // every enabled low range, none of the high ranges
     EXPECT_EQ(cell(t, 15, 0), QStringLiteral("2 (Hi)"));

@@ -143,8 +143,9 @@ TEST_F(OptionFill, EmptyLayoutAndCommands)
         EXPECT_TRUE(panel.cmdOptionDisp[8]->isHidden());
         EXPECT_EQ(panel.vfgOption->Rows(), k.boxesFilled ? 11 : 9);
         EXPECT_EQ(panel.vfgOption->Cols(), k.boxesFilled ? 7 : 6);
-        if (!k.boxesFilled)
+        if (!k.boxesFilled) {
             EXPECT_EQ(c.cmbInterval->currentText(), QStringLiteral("600"));
+        }
     }
     EXPECT_EQ(host.instrument.Intervals(), 60);
 }

@@ -122,10 +122,11 @@ TEST(GasDisplay, CombustibleDisplayValue)
     };
     for (const Case &c : cases) {
         const QVariant got = CombustibleDisplayValue(c.code, c.value, c.lel, c.withUnit);
-        if (c.expected.typeId() == QMetaType::QString)
+        if (c.expected.typeId() == QMetaType::QString) {
             EXPECT_EQ(got.toString(), c.expected.toString()) << c.value.toString().toStdString();
-        else
+        } else {
             EXPECT_NEAR(got.toDouble(), c.expected.toDouble(), 1e-9) << c.value.toString().toStdString();
+        }
     }
 }
 

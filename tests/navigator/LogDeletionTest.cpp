@@ -2,6 +2,7 @@
 #include "records/LogNodeKey.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
+#include "support/UncheckableTables.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,25 @@ TEST_F(LogDeletionTest, SingleLogOfEveryKindTakesItsRowsAndTrendFile)
     }
 }
 
+TEST_F(LogDeletionTest, ASensorHistoryTableThatCannotBeCheckedStopsTheDeletion)
+{
+    fx.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER)"));
+    Log l;
+    l.types = 8;
+    l.names = QStringLiteral("Q");
+    const Stored victim = storeTrend(fx, l);
+    fx.detail(QStringLiteral("SensorHistory"), victim.seq);
+    QString why;
+    ASSERT_TRUE(uncheckable::DamageTableList(fx.db, &why)) << why.toStdString();
+    // Going on without the check would leave the history's rows to no log:
+    // nothing goes, and the cause is told.
+    LogDeletion::Result r;
+    EXPECT_FALSE(LogDeletion::DeleteLogs(fx.db, QStringLiteral("MORVEX"), 8, {victim.seq}, r, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("malformed"))) << why.toStdString();
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {victim.seq}), 1);
+    EXPECT_EQ(fx.count(QStringLiteral("SensorHistory"), QStringLiteral("RelNo = ?"), {victim.seq}), 1);
+}
+
 TEST_F(LogDeletionTest, AnEntryDeletesOnlyItsOwnKindAndModel)
 {
     Log snap;
@@ -206,7 +226,10 @@ TEST_F(LogDeletionTest, DeleteAllSamplesEmptiesEverythingOnlyWhileOneModelIsShow
         EXPECT_EQ(QFile::exists(b.file), !c.dataFolderEmpty);
         EXPECT_EQ(QFile::exists(foreign), !c.dataFolderEmpty);
         EXPECT_TRUE(QDir(db.dir.filePath(QStringLiteral("Data"))).exists()) << "the data folder stays";
-        if (db.db.tableExists(QStringLiteral("SensorHistory")))
+        bool sensorHistory = false;
+        ASSERT_TRUE(db.db.tableExists(QStringLiteral("SensorHistory"), sensorHistory));
+        if (sensorHistory) {
             EXPECT_EQ(db.count(QStringLiteral("SensorHistory")), 1) << "sensor history is kept";
+        }
     }
 }

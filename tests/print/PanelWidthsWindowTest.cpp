@@ -328,13 +328,15 @@ TEST_P(PanelWidthsWindow, EveryTextWholeAtTheProgramsSizes)
             continue;
         EXPECT_LE(row[i]->geometry().right(), browse.width()) << row[i]->objectName().toStdString();
         for (size_t j = i + 1; j < row.size(); ++j)
-            if (row[j]->isVisible())
+            if (row[j]->isVisible()) {
                 EXPECT_FALSE(row[i]->geometry().intersects(row[j]->geometry()))
                     << row[i]->objectName().toStdString() << " covers " << row[j]->objectName().toStdString();
+            }
     }
     for (QCheckBox *b : browse.chkBrowse)
-        if (b->isVisible())
+        if (b->isVisible()) {
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+        }
     shot(m, QStringLiteral("browse-graph"));
 
     // The detail settings dialog on the instrument, both tabs.

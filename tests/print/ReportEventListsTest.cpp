@@ -10,6 +10,7 @@
 #include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
+#include "support/UncheckableTables.h"
 #include "support/UnreadableRow.h"
 #include "ui/print/frmPrint.h"
 
@@ -160,8 +161,9 @@ TEST(ReportEventLists, PowerEventsOverThreePagesNumberOnAndRepeatTheHeader)
     for (const RecordedText &t : s.texts) {
         bool isNumber = false;
         const int v = t.text.toInt(&isNumber);
-        if (isNumber && std::abs(t.x - (0.02 * 11000 + (0.08 * 11000 - 100.0 * t.text.size()) / 2)) < 0.5)
+        if (isNumber && std::abs(t.x - (0.02 * 11000 + (0.08 * 11000 - 100.0 * t.text.size()) / 2)) < 0.5) {
             EXPECT_EQ(v, expected++);
+        }
     }
     EXPECT_EQ(expected, n + 2);
     EXPECT_EQ(s.pageTexts(1).contains(QStringLiteral("OFF")) || s.pageTexts(1).contains(QStringLiteral("ON")),
@@ -226,7 +228,9 @@ TEST(ReportEventLists, SensorHistoryWithoutItsTablePrintsTheIdentityAndAnEmptyLi
     EventDb db;
     ASSERT_TRUE(db.ok);
     // The program never makes the table: the log reads as one without entries.
-    ASSERT_FALSE(db.db.tableExists(QStringLiteral("SensorHistory")));
+    bool sensorHistory = true;
+    ASSERT_TRUE(db.db.tableExists(QStringLiteral("SensorHistory"), sensorHistory));
+    ASSERT_FALSE(sensorHistory);
     db.head(3, 8, QStringLiteral("MORVEX"));
     frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
     RecordingSurface s(11000, 15000, 1);
@@ -237,6 +241,27 @@ TEST(ReportEventLists, SensorHistoryWithoutItsTablePrintsTheIdentityAndAnEmptyLi
     EXPECT_NE(s.find(QStringLiteral("Last Download")), nullptr);
     EXPECT_EQ(s.find(QStringLiteral("FullScale")), nullptr); // no list header
     EXPECT_EQ(s.lines.size(), 1);                            // the rule under Property/Value only
+}
+
+TEST(ReportEventLists, SensorHistoryWhoseTableCannotBeCheckedFailsThePrintWithItsCause)
+{
+    LanguageScope language(modMain::TextLanguage::English);
+    EventDb db;
+    ASSERT_TRUE(db.ok);
+    db.head(3, 8, QStringLiteral("MORVEX"));
+    ASSERT_TRUE(db.db.exec(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, "
+                                          "Dates TEXT, SensorNo TEXT, gasName TEXT, FullScale REAL)")));
+    QString why;
+    ASSERT_TRUE(uncheckable::DamageTableList(db.db, &why)) << why.toStdString();
+    frmPrint report(eventRequest(8, 3, QStringLiteral("MORVEX"), db.path));
+    RecordingSurface s(11000, 15000, 1);
+    try {
+        report.PrintEventLists(s);
+        ADD_FAILURE() << "a history whose table could not be checked printed as empty";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.cause().contains(QLatin1String("malformed"))) << e.cause().toStdString();
+    }
+    EXPECT_NE(s.find(QStringLiteral("Serial No.")), nullptr); // the identity block came first
 }
 
 TEST(ReportEventLists, RowTheDatabaseCannotReadFailsThePrintWithItsCause)
@@ -318,8 +343,9 @@ TEST(ReportSheets, BoardsOfOneAndManyInstrumentsInEachLayout)
                 << what.toStdString() << i;
         // The sheet's size, 7 points, on every page.
         for (const RecordedText &t : s.texts)
-            if (t.text.startsWith(QLatin1Char('r')))
+            if (t.text.startsWith(QLatin1Char('r'))) {
                 EXPECT_EQ(t.size, 7) << what.toStdString();
+            }
         // Number centred in its narrow column (widened to its texts, as
         // "120 (Hi)" needs more than the design's 2 % of the width), the rest
         // left at the stops; the sheet still spans the design's width.

@@ -143,8 +143,9 @@ TEST(ReportGridTable, AlarmTrendOf720SamplesPaginatesWithTheLineUnderTheAlarmRow
     }
     // No row ends a page below 95 % but the last; no page without rows.
     for (const RecordedText &x : s.texts)
-        if (x.text.startsWith(QLatin1Char('t')))
+        if (x.text.startsWith(QLatin1Char('t'))) {
             EXPECT_LE(x.y, 0.95 * 11000 + 1);
+        }
     EXPECT_EQ(s.texts.last().text, QStringLiteral("20"));
     EXPECT_EQ(s.texts.last().page, pages);
 }

@@ -95,8 +95,9 @@ TEST(ReportRows, RowOfMoreThanTwelveVisibleCellsIsPrintedNotDropped)
     for (int c = 0; c < 14; ++c) {
         EXPECT_EQ(s.texts[c].text, cells[c]);
         EXPECT_LT(s.texts[c].x, s.ScaleWidth());
-        if (c > 0)
+        if (c > 0) {
             EXPECT_GT(s.texts[c].x, s.texts[c - 1].x);
+        }
     }
     // The row's own stops do not stay behind for the next row.
     EXPECT_EQ(report.ColStop.size(), 13u);

@@ -438,9 +438,10 @@ TEST_F(SnapshotStore, NewRecordStoresZeroValuesWhereItsResetLeavesTheFields)
         SCOPED_TRACE(c.name);
         const QString column = QString::fromLatin1(c.name);
         ASSERT_FALSE(h.isNull(column));
-        if (c.value.typeId() == QMetaType::QString)
+        if (c.value.typeId() == QMetaType::QString) {
             EXPECT_EQ(h.value(column).toString(), c.value.toString());
-        else
+        } else {
             EXPECT_DOUBLE_EQ(h.value(column).toDouble(), c.value.toDouble());
+        }
     }
 }

@@ -186,7 +186,8 @@ TEST(Password, IterationCountOfAStoredHashIsBounded)
         const QString stored = parts.join(QLatin1Char('$'));
         EXPECT_EQ(modPassword::IsPasswordHash(stored), c.usable);
         EXPECT_TRUE(modPassword::HasHashScheme(stored));
-        if (!c.usable)
+        if (!c.usable) {
             EXPECT_FALSE(modPassword::PasswordMatches(QStringLiteral("zeb"), stored));
+        }
     }
 }

@@ -547,3 +547,63 @@ TEST(Layout, OptionStatusRowsFollowTheCaptions)
     const OptionLayout o = LayoutOption(10000, 6400, true, s);
     EXPECT_DOUBLE_EQ(o.fraOptionCenter1.left, 120);
 }
+
+TEST(Layout, RangeFrameGrowsWithItsCaptions)
+{
+    // The CAT frame of the data view panel: three options, then six marks.
+    RangeFrameDesign d;
+    d.width = 3495;
+    d.height = 585;
+    d.options = {{120, 240, 800, 252}, {960, 240, 800, 252}, {1800, 240, 800, 252}};
+    d.marks = {2640, 240, 735, 255};
+    struct Case {
+        const char *what;
+        std::vector<std::pair<double, double>> need;
+        double captionWidth, captionHeight;
+        std::vector<TwipRect> options;
+        double width, height, marksRight, marksDown;
+    };
+    const Case cases[] = {
+        {"captions that fit: the design",
+         {{700, 200}, {600, 200}, {700, 200}},
+         2000,
+         200,
+         d.options,
+         3495,
+         585,
+         0,
+         0},
+        {"a wider caption moves what follows it",
+         {{700, 200}, {1000, 200}, {700, 200}},
+         2000,
+         200,
+         {{120, 240, 800, 252}, {960, 240, 1000, 252}, {2000, 240, 800, 252}},
+         3695,
+         585,
+         200,
+         0},
+        {"a taller caption and a taller frame caption move all down",
+         {{700, 300}, {600, 200}, {700, 200}},
+         2000,
+         300,
+         {{120, 300, 800, 300}, {960, 300, 800, 252}, {1800, 300, 800, 252}},
+         3495,
+         690,
+         0,
+         60},
+        {"the frame as wide as its caption", {}, 3600, 200, d.options, 3840, 585, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const RangeFrameFit f = FitRangeFrame(d, c.need, c.captionWidth, c.captionHeight);
+        EXPECT_EQ(f.options, c.options) << c.what;
+        EXPECT_DOUBLE_EQ(f.width, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(f.height, c.height) << c.what;
+        EXPECT_DOUBLE_EQ(f.marksRight, c.marksRight) << c.what;
+        EXPECT_DOUBLE_EQ(f.marksDown, c.marksDown) << c.what;
+    }
+    // Options the design lets touch by a pixel are set side by side.
+    RangeFrameDesign touching = d;
+    touching.options = {{120, 240, 855, 225}, {960, 240, 855, 225}};
+    const RangeFrameFit f = FitRangeFrame(touching, {}, 0, 0);
+    EXPECT_DOUBLE_EQ(f.options[1].left, f.options[0].right());
+}

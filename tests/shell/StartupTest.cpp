@@ -190,7 +190,9 @@ TEST(StartupDatabase, OlderFileGetsMissingColumnsAndKeepsItsValues)
     ASSERT_TRUE(db.open(root + "/MORVEX.db"));
     for (const auto &lc : LogSchema::laterColumns())
         EXPECT_TRUE(db.columnExists(lc.table, lc.column.name)) << lc.column.name.toStdString();
-    EXPECT_TRUE(db.tableExists("T_CERTIFICATE"));
+    bool certificates = false;
+    EXPECT_TRUE(db.tableExists("T_CERTIFICATE", certificates));
+    EXPECT_TRUE(certificates);
     DbRow row;
     bool found = false;
     ASSERT_TRUE(db.selectFirst("SELECT * FROM Log_head WHERE SeqNo = ?", {7}, row, found));

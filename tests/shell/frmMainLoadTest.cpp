@@ -131,9 +131,10 @@ TEST_F(LoadFixture, EachPanelIsOneWidgetShownAloneAndLaidOutInsideItsFrame)
         // its far edges, where the panel clips them).
         QWidget *panel = panels[size_t(frame)];
         for (QWidget *c : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (c->isVisibleTo(panel))
+            if (c->isVisibleTo(panel)) {
                 EXPECT_TRUE(panel->rect().contains(c->geometry().topLeft()))
                     << c->objectName().toStdString() << " in panel " << frame;
+            }
     };
     // Menu index -> panel frame (the browse panel opens from the data panel,
     // the exit button has none).

@@ -231,8 +231,9 @@ TEST(frmMain, CaptionsInEnglishAndJapanese)
             EXPECT_EQ(caption, modMain::LoadResText(number)) << w->objectName().toStdString();
             EXPECT_FALSE(caption.trimmed().isEmpty()) << w->objectName().toStdString();
             // Japanese wherever the text has words (a few captions are names).
-            if (jp && number != 5060 && number != 5204 + 100000)
+            if (jp && number != 5060 && number != 5204 + 100000) {
                 EXPECT_TRUE(hasJapanese(caption)) << w->objectName().toStdString();
+            }
         }
         EXPECT_EQ(m.optionPanel()->vfgCal->TextMatrix(0, 0) + "|" +
                       m.optionPanel()->vfgCal->TextMatrix(0, 1) + "|" +

@@ -69,8 +69,9 @@ TEST_F(DbReaderTest, EveryStoredKindReadsAsTheCursorReadsIt)
         const QVariant expected = cursor.value(0);
         SCOPED_TRACE(expected.toString().toStdString());
         EXPECT_EQ(reader.isNull(0), expected.isNull());
-        if (!expected.isNull())
+        if (!expected.isNull()) {
             EXPECT_EQ(reader.value(0), expected);
+        }
         EXPECT_EQ(reader.text(0), expected.toString());
         EXPECT_EQ(reader.text(0).isNull(), expected.toString().isNull());
         EXPECT_EQ(reader.toInt64(0), expected.toLongLong());

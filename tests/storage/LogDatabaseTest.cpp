@@ -1,5 +1,6 @@
 #include "shared/LogDatabase.h"
 
+#include "support/UncheckableTables.h"
 #include "support/UnreadableRow.h"
 
 #include <QFile>
@@ -220,12 +221,27 @@ TEST_F(LogDatabaseTest, RowTheEngineCannotReadEndsEveryWalkWithItsCause)
     EXPECT_TRUE(before.ok());
 }
 
+TEST_F(LogDatabaseTest, ATableCheckThatCannotRunIsToldFromAMissingTable)
+{
+    LogDatabase db;
+    ASSERT_TRUE(db.open(path));
+    QString why;
+    ASSERT_TRUE(uncheckable::DamageTableList(db, &why, QStringLiteral("T"))) << why.toStdString();
+    bool exists = true;
+    EXPECT_FALSE(db.tableExists(QStringLiteral("SensorHistory"), exists));
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(db.lastError().contains(QLatin1String("malformed"))) << db.lastError().toStdString();
+}
+
 TEST_F(LogDatabaseTest, IntrospectionIgnoresCase)
 {
     LogDatabase db;
     ASSERT_TRUE(db.open(path));
-    EXPECT_TRUE(db.tableExists(QStringLiteral("t")));
-    EXPECT_FALSE(db.tableExists(QStringLiteral("SensorHistory")));
+    bool exists = false;
+    EXPECT_TRUE(db.tableExists(QStringLiteral("t"), exists));
+    EXPECT_TRUE(exists);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("SensorHistory"), exists));
+    EXPECT_FALSE(exists);
     EXPECT_TRUE(db.columnExists(QStringLiteral("T"), QStringLiteral("seqno")));
     EXPECT_FALSE(db.columnExists(QStringLiteral("T"), QStringLiteral("Extra")));
     EXPECT_TRUE(db.addColumn(QStringLiteral("T"), QStringLiteral("Extra"), QStringLiteral("INTEGER")));

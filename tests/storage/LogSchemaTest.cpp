@@ -30,7 +30,9 @@ TEST(LogSchema, NewDatabaseHoldsTheSixteenEmptyTables)
         "Bump",        "cHistory",      "cLatestHist",    "cLatestBumpHist", "Alarm_Event", "Trouble_Event",
         "Power_Event", "Setting_Event", "T_CERTIFICATE",  "M_RIGHTUSE"};
     EXPECT_EQ(db.tables(), expected);
-    EXPECT_FALSE(db.tableExists(QStringLiteral("SensorHistory")));
+    bool sensorHistory = true;
+    EXPECT_TRUE(db.tableExists(QStringLiteral("SensorHistory"), sensorHistory));
+    EXPECT_FALSE(sensorHistory);
 
     // Column counts of the tables as created, plus the columns that later
     // releases add to older files (new files get them at once).

@@ -136,8 +136,9 @@ TEST_F(ChronologyTest, IntervalEventTexts)
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i + 1].text, QString::fromUtf8(cases[i].text));
         EXPECT_EQ(rows[i + 1].hasEventCode, cases[i].coloured);
-        if (cases[i].coloured)
+        if (cases[i].coloured) {
             EXPECT_EQ(rows[i + 1].eventCode, cases[i].code);
+        }
     }
 }
 

@@ -9,7 +9,10 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
 #include "support/LocaleScope.h"
+#include "support/MainWindowSupport.h"
+#include "support/RangeFrameCheck.h"
 #include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
@@ -137,21 +140,34 @@ protected:
                     << what << ": " << shown[i].name << " covers " << shown[j].name;
         }
         for (QCheckBox *b : w.chkBrowse) {
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << what << ": " << b->objectName().toStdString()
                                                              << " cuts \"" << b->text().toStdString() << "\"";
+            }
         }
         for (QRadioButton *o : w.optBrowse)
             EXPECT_GE(o->width(), o->sizeHint().width()) << what << ": " << o->objectName().toStdString();
         for (QGroupBox *f : {w.fraUnit, w.fraIr, w.fraAlarmCAT}) {
-            if (f->isVisible())
+            if (f->isVisible()) {
                 EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->title()))
                     << what << ": " << f->objectName().toStdString();
+            }
         }
     }
 
     TrendDataScope scope;
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    // Loaded at the window size of the test and shown.
+    void open(frmIntermittence &w)
+    {
+        w.setModelName(request.modelName);
+        w.setUnitIR(-10131);
+        w.setUnitCAT(-10132);
+        w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
+        w.show();
+        QApplication::processEvents();
+    }
+
     TrendSearchRequest request;
     TrendSearchKeep keep;
 };
@@ -159,12 +175,7 @@ protected:
 TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
 {
     frmIntermittence w(keep);
-    w.setModelName(request.modelName);
-    w.setUnitIR(-10131);
-    w.setUnitCAT(-10132);
-    w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
-    w.show();
-    QApplication::processEvents();
+    open(w);
     ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
     const TwipScale s(&w);
     if (minimum()) {
@@ -196,6 +207,60 @@ TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
     shot(w, QStringLiteral("table-summary"));
     w.cmdBrowse[3]->click();
     checkView(w, "table");
+}
+
+// A click on the option already chosen changes nothing: the graph stays
+// with its boxes, zoom list and range frames, and the table's range frame
+// stays hidden (the range options, which share the window's frame, never
+// clear Graph).
+TEST_P(TrendSearchWindowLayout, ASecondClickOnGraphKeepsTheGraph)
+{
+    frmIntermittence w(keep);
+    open(w);
+    ASSERT_TRUE(w.optBrowse[1]->isChecked());
+    w.optHC[2]->click(); // vol%: a redraw from scratch would go back to ppm
+    ASSERT_EQ(w.UnitCAT(), -10133);
+    for (int i = 0; i < 2; ++i) {
+        mainwindowtest::click(w.optBrowse[1], QPoint(6, w.optBrowse[1]->height() / 2)); // on its mark
+        QApplication::processEvents();
+        EXPECT_TRUE(w.optBrowse[1]->isChecked()) << i;
+        EXPECT_FALSE(w.optBrowse[0]->isChecked()) << i;
+    }
+    EXPECT_EQ(w.UnitCAT(), -10133);
+    EXPECT_TRUE(w.optHC[2]->isChecked());
+    EXPECT_TRUE(w.qtzGraph->isVisible());
+    EXPECT_TRUE(w.cmbBrowse->isVisible());
+    EXPECT_TRUE(w.fraUnit->isVisible());
+    EXPECT_TRUE(w.fraIr->isVisible());
+    EXPECT_FALSE(w.fraAlarmCAT->isVisible());
+    for (QCheckBox *b : w.chkBrowse)
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    w.qtzGraph->Refresh();
+    checkView(w, "graph after a second click on Graph");
+    shot(w, QStringLiteral("graph-second-click"));
+}
+
+// At a 12 pt application font the range frames and their options grow with
+// their captions; nothing shown covers anything else.
+TEST_P(TrendSearchWindowLayout, RangeFramesHoldTheirCaptionsAtTwelvePoints)
+{
+    const modSettings::FontSetting saved = modSettings::AppFont;
+    modSettings::AppFont = {QApplication::font().family(), 12, false, false, false};
+    frmIntermittence w(keep);
+    open(w);
+    modSettings::AppFont = saved;
+    ASSERT_TRUE(w.fraUnit->isVisible());
+    ASSERT_TRUE(w.fraIr->isVisible());
+    w.qtzGraph->Refresh();
+    checkView(w, "graph at 12 pt");
+    for (QGroupBox *f : {w.fraUnit, w.fraIr})
+        rangeframe::ExpectWhole(*f, tag().toStdString() + " 12 pt");
+    shot(w, QStringLiteral("graph-12pt"));
+    w.optBrowse[0]->click(); // Table
+    ASSERT_TRUE(w.fraAlarmCAT->isVisible());
+    checkView(w, "table at 12 pt");
+    rangeframe::ExpectWhole(*w.fraAlarmCAT, tag().toStdString() + " 12 pt");
+    shot(w, QStringLiteral("table-12pt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, TrendSearchWindowLayout,

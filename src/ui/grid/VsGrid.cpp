@@ -2,12 +2,17 @@
 
 #include "ui/grid/ColumnFit.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 // The header draws the grid's fixed rows, one band of its height each, so
@@ -101,6 +106,144 @@ private:
 
     VsGridModel *m_model;
 };
+} // namespace
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Texts of one shape differ only in their digits (ASCII 0 to 9).
+bool sameShape(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar *x = a.constData(), *y = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (x[i] != y[i] && !(isDigit(x[i]) && isDigit(y[i])))
+            return false;
+    return true;
+}
+
+size_t shapeHash(const QString &s)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : s) {
+        h ^= isDigit(c) ? u'0' : c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Whether a font sets its ten digits equally wide, beside each other and
+// beside a given character alike (no kerning pair draws one digit closer to
+// its neighbour than another): then texts of one shape are equally wide in
+// it, and one of them measures them all. Each answer is asked of the font
+// once.
+class EvenDigits {
+public:
+    explicit EvenDigits(const QFont &font) : m_metrics(font) {}
+
+    bool beside(QChar c)
+    {
+        if (!digits())
+            return false;
+        const auto known = m_beside.constFind(c.unicode());
+        if (known != m_beside.cend())
+            return *known;
+        bool even = true;
+        const QString mark(c);
+        for (char16_t d = u'1'; d <= u'9' && even; ++d)
+            even = m_metrics.horizontalAdvance(QChar(d) + mark) == m_metrics.horizontalAdvance(u'0' + mark) &&
+                   m_metrics.horizontalAdvance(mark + QChar(d)) == m_metrics.horizontalAdvance(mark + u'0');
+        m_beside.insert(c.unicode(), even);
+        return even;
+    }
+    bool digits()
+    {
+        if (!m_digits) {
+            const qreal pair = m_metrics.horizontalAdvance(QStringLiteral("00"));
+            bool even = true;
+            for (char16_t a = u'0'; a <= u'9' && even; ++a)
+                for (char16_t b = u'0'; b <= u'9' && even; ++b)
+                    even = m_metrics.horizontalAdvance(QString(QChar(a)) + QChar(b)) == pair;
+            m_digits = even;
+        }
+        return *m_digits;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    std::optional<bool> m_digits;
+    QHash<char16_t, bool> m_beside;
+};
+
+// Whether every text of this one's shape is as wide as it in the font.
+bool evenShape(const QString &text, EvenDigits &font)
+{
+    bool digit = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isDigit(text[i]))
+            continue;
+        digit = true;
+        if ((i > 0 && !isDigit(text[i - 1]) && !font.beside(text[i - 1])) ||
+            (i + 1 < text.size() && !isDigit(text[i + 1]) && !font.beside(text[i + 1])))
+            return false;
+    }
+    return !digit || font.digits();
+}
+
+// The widths met in one column for one font: by shape where the font sets
+// the shape's digits evenly, else by text.
+class ColumnWidths {
+public:
+    // cellFont: the font a cell was given (null for the grid's own); font:
+    // the font it is drawn in.
+    ColumnWidths(const QFont *cellFont, const QFont &font) : cellFont(cellFont), m_digits(font) {}
+
+    struct Width {
+        int width = 0;
+        bool even = false; // every text of its shape has this width
+    };
+    // The width of the text, measured only when neither its shape (set
+    // evenly) nor the text itself was met before.
+    template <class Measure>
+    Width width(const QString &text, const Measure &measure)
+    {
+        std::vector<Shape> &bucket = m_shapes[shapeHash(text)];
+        auto shape = std::find_if(bucket.begin(), bucket.end(),
+                                  [&text](const Shape &s) { return sameShape(s.text, text); });
+        if (shape == bucket.end()) {
+            const bool even = evenShape(text, m_digits);
+            const int w = measure();
+            bucket.push_back({text, w, even});
+            if (!even)
+                m_texts.insert(text, w);
+            return {w, even};
+        }
+        if (shape->even)
+            return {shape->width, true};
+        auto known = m_texts.constFind(text);
+        if (known == m_texts.cend())
+            known = m_texts.insert(text, measure());
+        return {*known, false};
+    }
+
+    const QFont *cellFont;
+
+private:
+    struct Shape {
+        QString text;
+        int width = 0;
+        bool even = false;
+    };
+    EvenDigits m_digits;
+    std::unordered_map<size_t, std::vector<Shape>> m_shapes;
+    QHash<QString, int> m_texts; // texts of uneven shapes
+};
+
 } // namespace
 
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
@@ -339,14 +482,11 @@ std::vector<int> VsGrid::measureBody() const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     // Every row counts: one long ID anywhere in a board of thousands must
-    // widen its column. A board repeats its texts (dates, names, readings),
-    // so each distinct text of a column is measured once in each font; the
-    // delegate's width hangs on the text and the font alone, the model
-    // giving no icons or check boxes.
-    struct FontWidths {
-        QFont font;
-        QHash<QString, int> widths;
-    };
+    // widen its column. A table repeats its shapes (dates, times, readings
+    // differ in their digits only), so each shape of a column is measured
+    // once in each font that sets digits evenly, and each text once in any
+    // other; the delegate's width hangs on the text and the font alone, the
+    // model giving no icons or check boxes.
     // What holds for whole rows, asked once rather than once per cell.
     std::vector<char> hiddenRow(size_t(std::max(rows, 0)));
     for (int viewRow = 0; viewRow < rows; ++viewRow)
@@ -355,36 +495,41 @@ std::vector<int> VsGrid::measureBody() const
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
             continue;
-        QHash<QString, int> plain; // cells in the grid's own font
-        std::vector<FontWidths> fonted;
+        std::list<ColumnWidths> widths; // the grid's own font first, then each cell font met
+        widths.emplace_back(nullptr, option.font);
         int widest = 0;
         const QString *previous = nullptr;
         const QFont *previousFont = nullptr;
+        bool previousEven = false;
         for (int viewRow = 0; viewRow < rows; ++viewRow) {
             if (hiddenRow[size_t(viewRow)] || (m_spans && columnSpan(viewRow, c) > 1))
                 continue;
             const int row = m_model->toGridRow(viewRow);
             const QString &text = m_model->CellText(row, c);
-            const QFont *cellFont = fonts ? m_model->CellFont(row, c) : nullptr;
-            // Neighbouring rows often repeat a text: no need to look it up.
-            if (text.isEmpty() || (previous && !cellFont && !previousFont && text == *previous))
+            if (text.isEmpty())
                 continue;
+            const QFont *cellFont = fonts ? m_model->CellFont(row, c) : nullptr;
+            // Neighbouring rows often repeat a shape in the same font: no
+            // need to look it up. A cell of a font of its own is measured
+            // in that font.
+            if (previous && cellFont == previousFont &&
+                (previousEven ? sameShape(text, *previous) : text == *previous))
+                continue;
+            auto in = widths.begin();
+            if (cellFont) {
+                in = std::find_if(std::next(widths.begin()), widths.end(),
+                                  [cellFont](const ColumnWidths &w) { return *w.cellFont == *cellFont; });
+                if (in == widths.end())
+                    in = widths.emplace(widths.end(), cellFont, cellFont->resolve(option.font));
+            }
+            const ColumnWidths::Width w = in->width(text, [&] {
+                const QModelIndex index = m_model->index(viewRow, c);
+                return itemDelegateForIndex(index)->sizeHint(option, index).width();
+            });
+            widest = std::max(widest, w.width);
             previous = &text;
             previousFont = cellFont;
-            QHash<QString, int> *widths = &plain;
-            if (cellFont) {
-                auto it = std::find_if(fonted.begin(), fonted.end(),
-                                       [cellFont](const FontWidths &w) { return w.font == *cellFont; });
-                if (it == fonted.end())
-                    it = fonted.insert(fonted.end(), FontWidths{*cellFont, {}});
-                widths = &it->widths;
-            }
-            auto known = widths->constFind(text);
-            if (known == widths->cend()) {
-                const QModelIndex index = m_model->index(viewRow, c);
-                known = widths->insert(text, itemDelegateForIndex(index)->sizeHint(option, index).width());
-            }
-            widest = std::max(widest, *known);
+            previousEven = w.even;
         }
         need[size_t(c)] = widest;
     }

@@ -43,8 +43,9 @@ public:
     // The widest text of each column in pixels, the cell margins included:
     // its caption (a caption drawn over several equal neighbours shares its
     // width out among them) and every shown body cell (a cell merged over
-    // several columns is left out). Each distinct text of a column is
-    // measured once, and the body's widths are kept until a cell, the rows,
+    // several columns is left out). Texts that differ only in their digits
+    // are measured once per column where the font sets its digits evenly
+    // (each other text once), and the body's widths are kept until a cell, the rows,
     // the columns, the merges, the font or the style change, so a layout
     // pass over a long grid costs no measuring.
     std::vector<int> TextWidths() const;

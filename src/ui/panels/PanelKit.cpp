@@ -5,6 +5,7 @@
 #include "ui/grid/VsGrid.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
@@ -68,6 +69,27 @@ void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth)
 {
     const int need = control->sizeHint().width();
     control->resize(std::max(scale.px(designWidth), need), control->height());
+}
+
+std::pair<double, double> FitRangeFrame(QGroupBox *frame, const std::vector<QWidget *> &options,
+                                        const modLayout::RangeFrameDesign &design,
+                                        const std::vector<std::pair<QWidget *, modLayout::TwipRect>> &marks,
+                                        const TwipScale &s)
+{
+    std::vector<std::pair<double, double>> need;
+    // An option needs its whole caption beside its mark, and the height of
+    // a line of its text (its size hint's height adds margins the design
+    // never had room for).
+    for (QWidget *o : options)
+        need.emplace_back(s.twips(o->sizeHint().width()), s.twips(o->fontMetrics().height()));
+    const QFontMetrics caption(frame->font());
+    const modLayout::RangeFrameFit f = modLayout::FitRangeFrame(
+        design, need, s.twips(caption.horizontalAdvance(frame->title())), s.twips(caption.height()));
+    for (size_t i = 0; i < options.size() && i < f.options.size(); ++i)
+        s.place(options[i], f.options[i]);
+    for (const auto &[mark, place] : marks)
+        s.place(mark, {place.left + f.marksRight, place.top + f.marksDown, place.width, place.height});
+    return {f.width, f.height};
 }
 
 QString FrameStyleSheet()

@@ -8,6 +8,9 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class VsGrid;
 
 // Twips <-> pixels at a widget's logical DPI (15 twips per pixel at 96 dpi).
@@ -58,6 +61,15 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
 // A control that the layout only moves keeps its design width unless the
 // caption in force needs more.
 void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth);
+
+// A range frame sized from its captions (modLayout::FitRangeFrame): its
+// options and channel marks placed inside it from their design places, and
+// its size in twips returned for the layout, which places the frame itself.
+// marks: the channel marks with their design places (may be empty).
+std::pair<double, double> FitRangeFrame(QGroupBox *frame, const std::vector<QWidget *> &options,
+                                        const modLayout::RangeFrameDesign &design,
+                                        const std::vector<std::pair<QWidget *, modLayout::TwipRect>> &marks,
+                                        const TwipScale &scale);
 
 // The style of a window's captioned frames: the caption set into the top
 // border line a little in from the left, so that content placed 240 twips

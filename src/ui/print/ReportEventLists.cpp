@@ -103,11 +103,14 @@ void frmPrint::PrintEventLists(ReportSurface &s)
     const ListKind &list = lists[kind - 5];
 
     // The program never makes the sensor history table: without it the log
-    // has no rows, and its identity block is the whole report.
-    if (kind == 8 && !db.tableExists(QLatin1String(list.table))) {
-        if (!db.lastError().isEmpty())
+    // has no rows, and its identity block is the whole report. A check that
+    // cannot run is a failure, not an empty history.
+    if (kind == 8) {
+        bool exists = false;
+        if (!db.tableExists(QLatin1String(list.table), exists))
             throw ReportError(db.lastError());
-        return;
+        if (!exists)
+            return;
     }
     DbCursor rows = db.cursor(
         QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(QLatin1String(list.table)),

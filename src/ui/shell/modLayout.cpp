@@ -294,9 +294,51 @@ GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top)
     const double boxesAfter = in.unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
     placeRow(in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
     const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
-    l.fraIr = {std::max(W * 5 / 7, irAfter + 120), l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
+    // A frame grown with its captions moves left to stay inside the row, as
+    // far as what stands before it allows.
+    const double irLeft =
+        std::max({std::min(W * 5 / 7, W - 120 - in.fraIrWidth), W * 5 / 7 - in.fraIrGrowth, irAfter + 120});
+    l.fraIr = {irLeft, l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
     l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
     return l;
+}
+
+RangeFrameFit FitRangeFrame(const RangeFrameDesign &d,
+                            const std::vector<std::pair<double, double>> &optionNeed, double captionWidth,
+                            double captionHeight)
+{
+    RangeFrameFit f;
+    double top = d.height, bottom = 0;
+    for (const TwipRect &o : d.options) {
+        top = std::min(top, o.top);
+        bottom = std::max(bottom, o.bottom());
+    }
+    if (d.marks.width > 0) {
+        top = std::min(top, d.marks.top);
+        bottom = std::max(bottom, d.marks.bottom());
+    }
+    // Everything inside keeps its distance below the caption.
+    f.marksDown = std::max(0.0, captionHeight - top);
+    double grownBottom = 0, shift = 0, previousRight = 0;
+    for (size_t i = 0; i < d.options.size(); ++i) {
+        const TwipRect &o = d.options[i];
+        const auto [needWidth, needHeight] = i < optionNeed.size() ? optionNeed[i] : std::pair{0.0, 0.0};
+        // Never over the option before it, even where the design lets two
+        // touch by a pixel.
+        const TwipRect placed{std::max(o.left + shift, previousRight), o.top + f.marksDown,
+                              std::max(o.width, needWidth), std::max(o.height, needHeight)};
+        shift = placed.right() - o.right();
+        previousRight = placed.right();
+        f.options.push_back(placed);
+        grownBottom = std::max(grownBottom, placed.bottom());
+    }
+    f.marksRight = std::max(shift, 0.0);
+    if (d.marks.width > 0)
+        grownBottom = std::max(grownBottom, d.marks.bottom() + f.marksDown);
+    const double margin = 120; // the caption's distance from the frame's left edge, and again on its right
+    f.width = std::max({d.width + f.marksRight, captionWidth + 2 * margin});
+    f.height = std::max(d.height, d.height - bottom + grownBottom);
+    return f;
 }
 
 // ---------------------------------------------------------------- log browse
@@ -414,6 +456,7 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     rows.fraUnitWidth = in.fraUnitWidth;
     rows.fraUnitHeight = in.fraUnitHeight;
     rows.fraIrWidth = in.fraIrWidth;
+    rows.fraIrGrowth = in.fraIrGrowth;
     rows.fraAlarmCatWidth = in.fraAlarmCatWidth;
     rows.fraAlarmCatHeight = in.fraAlarmCatHeight;
     rows.unitShown = graph && l.fraUnitShown.value_or(in.fraUnitVisible);

@@ -113,6 +113,9 @@ struct GraphRowsInputs {
     double cmbWidth = 0, cmbHeight = 0;
     double fraUnitWidth = 3495, fraUnitHeight = 585, fraIrWidth = 2775;
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    // How much wider than designed its captions made the IR frame: it may
+    // move left by as much to stay inside the row.
+    double fraIrGrowth = 0;
     bool unitShown = false, irShown = false; // range frames shown with the graph
 };
 struct GraphRows {
@@ -133,6 +136,29 @@ double GraphRowsExtraHeight(const GraphRowsInputs &in);
 // fit in their row even when pulled to the left margin wrap into a further
 // row.
 GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top);
+
+// ---- The options of a range frame ----
+// A range frame (the graph's CAT and IR frames, the table's CAT frame) holds
+// its unit options at design places and its channel marks after them, made
+// for the design font. An option whose caption needs more widens, and what
+// stands after it moves right by as much; the options and marks stand below
+// the frame's own caption; the frame grows with them, keeping its design
+// margins, and is never narrower than its caption.
+struct RangeFrameDesign {
+    double width = 0, height = 0;  // the frame's design size
+    std::vector<TwipRect> options; // design places inside the frame, left to right
+    TwipRect marks;                // the area of the channel marks (none: empty)
+};
+struct RangeFrameFit {
+    double width = 0, height = 0;
+    std::vector<TwipRect> options;
+    double marksRight = 0, marksDown = 0; // how far the channel marks move
+};
+// optionNeed: what each option's caption needs (width x height); caption:
+// the frame's caption, its width and height.
+RangeFrameFit FitRangeFrame(const RangeFrameDesign &design,
+                            const std::vector<std::pair<double, double>> &optionNeed, double captionWidth,
+                            double captionHeight);
 
 // ---- Log browse panel, fraMenu(3) ----
 enum class BrowseView { Table, Graph, Neither };
@@ -156,6 +182,7 @@ struct BrowseInputs {
     double fraUnitWidth = 3495, fraUnitHeight = 585;
     double fraIrWidth = 2775;
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    double fraIrGrowth = 0; // see GraphRowsInputs
     // What the captions in force need of the series boxes (0: their width),
     // and whether the range frames show now (for a tag that says neither).
     std::array<double, 9> chkBrowseNeed{};

@@ -55,6 +55,7 @@ Result Layout(const Inputs &in)
     rows.fraUnitWidth = z.fraUnitWidth;
     rows.fraUnitHeight = z.fraUnitHeight;
     rows.fraIrWidth = z.fraIrWidth;
+    rows.fraIrGrowth = z.fraIrGrowth;
     rows.fraAlarmCatWidth = z.fraAlarmCatWidth;
     rows.fraAlarmCatHeight = z.fraAlarmCatHeight;
     rows.unitShown = in.graph && r.fraUnitShown.value_or(in.fraUnitVisible);

@@ -28,6 +28,7 @@ struct Sizes {
     double fraUnitWidth = 3495, fraUnitHeight = 585;
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
     double fraIrWidth = 2775;
+    double fraIrGrowth = 0; // see modLayout::GraphRowsInputs
 };
 
 struct Inputs {

@@ -18,6 +18,7 @@
 #include "ui/panels/browse/BrowseCommands.h"
 #include "ui/panels/browse/BrowseSummary.h"
 #include "ui/panels/browse/BrowseTrendTables.h"
+#include "ui/panels/browse/BrowseViewOptions.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/InfoBox.h"
@@ -37,6 +38,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+
+#include <tuple>
 
 namespace {
 
@@ -90,6 +93,34 @@ void setBackColour(QLabel *label, const QColor &c)
     label->setPalette(p);
 }
 
+// The range frames' options and channel marks at their design places.
+constexpr double kHcLeft[3] = {120, 960, 1800}, kHcWidth[3] = {855, 855, 820};
+constexpr double kIrLeft[2] = {120, 1080}, kIrWidth[2] = {855, 735}, kIrHeight[2] = {255, 225};
+constexpr double kCatMarksLeft = 2640, kIrMarksLeft = 1920;
+
+// A range frame sized from its captions, its options and marks placed; its
+// size (twips) for the layout.
+template <size_t N>
+std::pair<double, double>
+fitRangeFrame(QGroupBox *frame, const std::array<QRadioButton *, N> &options, const double (&left)[N],
+              const double (&width)[N], const double (&height)[N], double frameWidth, double frameHeight,
+              const std::array<QLabel *, 6> *marks, double marksLeft, const TwipScale &s)
+{
+    modLayout::RangeFrameDesign d;
+    d.width = frameWidth;
+    d.height = frameHeight;
+    for (size_t i = 0; i < N; ++i)
+        d.options.push_back({left[i], 240, width[i], height[i]});
+    std::vector<std::pair<QWidget *, modLayout::TwipRect>> placed;
+    if (marks) {
+        for (int i = 0; i < 6; ++i)
+            placed.emplace_back((*marks)[size_t(i)],
+                                modLayout::TwipRect{marksLeft + 120.0 * i, 240, 135, 255});
+        d.marks = {marksLeft, 240, 120.0 * 5 + 135, 255};
+    }
+    return PanelKit::FitRangeFrame(frame, {options.begin(), options.end()}, d, placed, s);
+}
+
 frmIntermittence::PrintFunction &printFunction()
 {
     static frmIntermittence::PrintFunction f = [](const ReportRequest &request, QWidget *parent) {
@@ -133,16 +164,13 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
     const QString units[3] = {QStringLiteral("%LEL"), QStringLiteral("ppm"), QStringLiteral("vol%")};
     fraUnit = Make<QGroupBox>(fraMenu, QStringLiteral("fraUnit"), s, z.fraUnitWidth, z.fraUnitHeight);
     fraUnit->setTitle(QStringLiteral("CAT Range Select"));
-    const double hcLeft[3] = {120, 960, 1800}, hcWidth[3] = {855, 855, 820};
     for (int i = 0; i < 3; ++i) {
         optHC[size_t(i)] = Make<QRadioButton>(fraUnit, Indexed("optHC", i), s);
         optHC[size_t(i)]->setText(units[i]);
-        s.place(optHC[size_t(i)], {hcLeft[i], 240, hcWidth[i], 225});
     }
     for (int i = 0; i < 6; ++i) {
         lblCatCh[size_t(i)] = Make<QLabel>(fraUnit, Indexed("lblCatCh", i), s);
         lblCatCh[size_t(i)]->setFrameShape(QFrame::Box);
-        s.place(lblCatCh[size_t(i)], {2640 + 120.0 * i, 240, 135, 255});
     }
     fraAlarmCAT =
         Make<QGroupBox>(fraMenu, QStringLiteral("fraAlarmCAT"), s, z.fraAlarmCatWidth, z.fraAlarmCatHeight);
@@ -150,20 +178,16 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
     for (int i = 0; i < 3; ++i) {
         optHCGrid[size_t(i)] = Make<QRadioButton>(fraAlarmCAT, Indexed("optHCGrid", i), s);
         optHCGrid[size_t(i)]->setText(units[i]);
-        s.place(optHCGrid[size_t(i)], {hcLeft[i], 240, hcWidth[i], 225});
     }
     fraIr = Make<QGroupBox>(fraMenu, QStringLiteral("fraIr"), s, z.fraIrWidth, z.fraUnitHeight);
     fraIr->setTitle(QStringLiteral("IR Range Select"));
-    const double irLeft[2] = {120, 1080}, irWidth[2] = {855, 735}, irHeight[2] = {255, 225};
     for (int i = 0; i < 2; ++i) {
         optIr[size_t(i)] = Make<QRadioButton>(fraIr, Indexed("optIr", i), s);
         optIr[size_t(i)]->setText(units[i == 0 ? 0 : 2]);
-        s.place(optIr[size_t(i)], {irLeft[i], 240, irWidth[i], irHeight[i]});
     }
     for (int i = 0; i < 6; ++i) {
         lblIrCh[size_t(i)] = Make<QLabel>(fraIr, Indexed("lblIrCh", i), s);
         lblIrCh[size_t(i)]->setFrameShape(QFrame::Box);
-        s.place(lblIrCh[size_t(i)], {1920 + 120.0 * i, 240, 135, 255});
     }
     optHC[0]->setChecked(true);
     optHCGrid[1]->setChecked(true);
@@ -174,8 +198,8 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
 
     // Handlers listen to the operator's clicks only: a change made by code
     // raises none of them, and the code that makes one calls what it needs.
-    for (int i = 0; i < 2; ++i)
-        connect(optBrowse[size_t(i)], &QRadioButton::clicked, this, [this, i] { optBrowse_Click(i); });
+    m_views = new BrowseViewOptions(
+        optBrowse, [this](int i) { optBrowse_Click(i); }, this);
     for (int i = 0; i < 2; ++i)
         connect(optIr[size_t(i)], &QRadioButton::clicked, this, [this, i] { optIr_Click(i); });
     for (int i = 0; i < 3; ++i) {
@@ -261,8 +285,7 @@ void frmIntermittence::Form_Load(const TrendSearchRequest &request, QSize mainSi
     for (int i = 0; i < 8; ++i)
         setChecked(chkBrowse[size_t(i)], request.seriesChecked[size_t(i)]);
     setChecked(chkBrowse[kCursorBox], false);
-    setChecked(optBrowse[0], request.tableChosen);
-    setChecked(optBrowse[1], request.graphChosen);
+    m_views->choose(request.tableChosen ? 0 : request.graphChosen ? 1 : -1);
 
     m_unitCatGrid = TPV::kRangePpm;
     setChecked(optHCGrid[1], true);
@@ -298,7 +321,7 @@ void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
         LoadResText(alarmSampling() == kSamplingInterval ? kTextIntervalTrend : kTextAlarmTrend) +
         QLatin1Char(')'));
     if (alarm.DataCount() < kMinGraphSamples) {
-        setChecked(optBrowse[0], true);
+        m_views->choose(0);
         optBrowse[1]->setEnabled(false);
         ShowBrowseTable();
         fraMenu->show();
@@ -661,6 +684,20 @@ void frmIntermittence::Form_Resize()
     in.fraIrVisible = !fraIr->isHidden();
     for (int i = 0; i < 2; ++i)
         in.sizes.optBrowseWidth[size_t(i)] = s.twips(optBrowse[size_t(i)]->width());
+    // The range frames and their options are sized from the captions in
+    // force, as the boxes are.
+    constexpr double hcHeight[3] = {225, 225, 225};
+    const TrendSearchLayout::Sizes design;
+    std::tie(in.sizes.fraUnitWidth, in.sizes.fraUnitHeight) =
+        fitRangeFrame(fraUnit, optHC, kHcLeft, kHcWidth, hcHeight, design.fraUnitWidth, design.fraUnitHeight,
+                      &lblCatCh, kCatMarksLeft, s);
+    in.sizes.fraIrWidth = fitRangeFrame(fraIr, optIr, kIrLeft, kIrWidth, kIrHeight, design.fraIrWidth,
+                                        design.fraUnitHeight, &lblIrCh, kIrMarksLeft, s)
+                              .first;
+    in.sizes.fraIrGrowth = in.sizes.fraIrWidth - design.fraIrWidth;
+    std::tie(in.sizes.fraAlarmCatWidth, in.sizes.fraAlarmCatHeight) =
+        fitRangeFrame(fraAlarmCAT, optHCGrid, kHcLeft, kHcWidth, hcHeight, design.fraAlarmCatWidth,
+                      design.fraAlarmCatHeight, nullptr, 0, s);
     in.sizes.lblTitleWidth = s.twips(lblTitle->width());
     in.sizes.lblTitleHeight = s.twips(lblTitle->height());
 
@@ -693,6 +730,10 @@ void frmIntermittence::Form_Resize()
     s.place(fraAlarmCAT, r.fraAlarmCat);
     for (int k : {CmdPrint, CmdExport, CmdSummary, CmdReturn})
         s.place(cmdBrowse[size_t(k)], r.cmdBrowse[size_t(k)]);
+    // The table's columns start from the layout's shares of its width; a
+    // column whose texts need more takes its measured width (at the smallest
+    // window the date and time column does), the others giving up their
+    // spare, so no date is cut.
     PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
     m_inResize = false;

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+class BrowseViewOptions;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -115,6 +116,7 @@ private:
     void redrawGraph();
 
     TrendSearchKeep &m_keep;
+    BrowseViewOptions *m_views = nullptr; // Table and Graph
     qint16 m_unitIr = -10131, m_unitCat = -10132, m_unitCatGrid = -10132;
     QString m_loadFailure;
     bool m_inResize = false;

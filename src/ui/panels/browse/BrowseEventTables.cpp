@@ -258,9 +258,15 @@ bool ShowSensorHistoryTable(VsGrid &table, VsGrid &summary, LogDatabase &db, con
     }
 
     // The program never creates this table; a database without it has no
-    // entries to show.
+    // entries to show. A check that cannot run is a failure, not an empty
+    // history.
+    bool exists = false;
+    if (!db.tableExists(kSensorHistory, exists)) {
+        finish();
+        return fail(error, db);
+    }
     QList<DbRow> rows;
-    if (db.tableExists(kSensorHistory) &&
+    if (exists &&
         !db.select(
             QStringLiteral("SELECT Dates, SensorNo, gasName, FullScale FROM SensorHistory WHERE RelNo = ? "
                            "ORDER BY Dates DESC"),

@@ -22,10 +22,10 @@
 #include "ui/panels/browse/BrowseSnapTables.h"
 #include "ui/panels/browse/BrowseSummary.h"
 #include "ui/panels/browse/BrowseTrendTables.h"
+#include "ui/panels/browse/BrowseViewOptions.h"
 #include "ui/shell/ViewState.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -158,20 +158,9 @@ BrowseLoader::BrowseLoader(const BrowseControls &controls, ViewState &state, Bro
                            QObject *parent)
     : QObject(parent), m_c(controls), m_state(state), m_host(host)
 {
-    if (m_c.optBrowse[0] && m_c.optBrowse[1]) {
-        m_views = new QButtonGroup(this);
-        m_views->addButton(m_c.optBrowse[0], 0);
-        m_views->addButton(m_c.optBrowse[1], 1);
-        m_views->setExclusive(true);
-    }
-    // The option that becomes checked, by the operator's click or key; a
-    // click on the option already checked toggles nothing.
-    for (QRadioButton *option : m_c.optBrowse)
-        if (option)
-            connect(option, &QRadioButton::toggled, this, [this](bool on) {
-                if (on)
-                    optBrowse_Click();
-            });
+    if (m_c.optBrowse[0] && m_c.optBrowse[1])
+        m_views = new BrowseViewOptions(
+            m_c.optBrowse, [this](int) { optBrowse_Click(); }, this);
     if (m_c.chkOutline)
         connect(m_c.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
     if (m_c.chkEvent)
@@ -255,13 +244,7 @@ void BrowseLoader::setOptions(BrowseKindPlan::Options options, bool graphAllowed
     using O = BrowseKindPlan::Options;
     const QSignalBlocker blockTable(table), blockGraph(graph);
     if (options == O::Neither) {
-        // An exclusive group never clears its last checked option itself.
-        if (m_views)
-            m_views->setExclusive(false);
-        table->setChecked(false);
-        graph->setChecked(false);
-        if (m_views)
-            m_views->setExclusive(true);
+        m_views->choose(-1);
         table->setEnabled(false);
         graph->setEnabled(false);
         return;

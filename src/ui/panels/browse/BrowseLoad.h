@@ -10,16 +10,14 @@
 // of one load; where a box's own click handler is to follow such a change,
 // the loader asks for it.
 //
-// The Table and Graph options form one exclusive group of their own: a click
-// on the option already chosen changes nothing, and the other radio buttons
-// of the panel (the range options) never clear them.
+// The Table and Graph options follow the rule of BrowseViewOptions.
 
 #include <QObject>
 #include <QString>
 
 #include <array>
 
-class QButtonGroup;
+class BrowseViewOptions;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -128,7 +126,7 @@ private:
     BrowseControls m_c;
     ViewState &m_state;
     BrowseLoadHost &m_host;
-    QButtonGroup *m_views = nullptr;
+    BrowseViewOptions *m_views = nullptr;
     // The operator's Event Only choice, kept while a kind it does not apply
     // to is shown.
     bool m_eventOnly = false;

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QVariant>
 
+#include <tuple>
+
 using PanelKit::Indexed;
 using PanelKit::Make;
 
@@ -52,6 +54,41 @@ private:
 constexpr int kTextCatRangeSelect = 5166; // "CAT Range Select"
 constexpr int kTextIrRangeSelect = 5167;  // "IR Range Select"
 
+// Design places of the range frames' options and channel marks.
+modLayout::TwipRect optionPlace(int i, double step)
+{
+    return {120 + step * i, 240, 800, 252};
+}
+modLayout::TwipRect markPlace(int i, double first)
+{
+    return {first + 120.0 * i, 240, 135, 255};
+}
+constexpr double CatOptionStep = 840, IrOptionStep = 960, CatMarksLeft = 2640, IrMarksLeft = 1920;
+constexpr double UnitFrameWidth = 3495, IrFrameWidth = 2775, AlarmCatFrameWidth = 2655,
+                 RangeFrameHeight = 585;
+
+// A range frame sized from its captions, its options and marks placed.
+std::pair<double, double> fitRangeFrame(QGroupBox *frame, const std::vector<QRadioButton *> &options,
+                                        double step, double width, const std::array<QLabel *, 6> *marks,
+                                        double marksLeft, const TwipScale &s)
+{
+    modLayout::RangeFrameDesign d;
+    d.width = width;
+    d.height = RangeFrameHeight;
+    std::vector<QWidget *> controls;
+    for (size_t i = 0; i < options.size(); ++i) {
+        d.options.push_back(optionPlace(int(i), step));
+        controls.push_back(options[i]);
+    }
+    std::vector<std::pair<QWidget *, modLayout::TwipRect>> placed;
+    if (marks) {
+        for (int i = 0; i < 6; ++i)
+            placed.emplace_back((*marks)[size_t(i)], markPlace(i, marksLeft));
+        d.marks = {marksLeft, 240, markPlace(5, marksLeft).right() - marksLeft, 255};
+    }
+    return PanelKit::FitRangeFrame(frame, controls, d, placed, s);
+}
+
 // Design widths of the channel boxes.
 constexpr double ChannelBoxWidths[9] = {1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
 constexpr double OptBrowseWidth = 855, ChkEventWidth = 1215, ChkOutlineWidth = 1455;
@@ -79,36 +116,30 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     cmbBrowse = Make<QComboBox>(this, QStringLiteral("cmbBrowse"), s, 1020, 345);
 
     const QString units[3] = {QStringLiteral("%LEL"), QStringLiteral("ppm"), QStringLiteral("vol%")};
-    fraUnit = Make<QGroupBox>(this, QStringLiteral("fraUnit"), s, 3495, 585);
+    fraUnit = Make<QGroupBox>(this, QStringLiteral("fraUnit"), s, UnitFrameWidth, RangeFrameHeight);
     fraUnit->setTitle(QStringLiteral("CAT Range Select"));
     for (int i = 0; i < 3; ++i) {
         optHC[i] = Make<QRadioButton>(fraUnit, Indexed("optHC", i), s);
         optHC[i]->setText(units[i]);
-        s.place(optHC[i], {120 + 840.0 * i, 240, 800, 252});
     }
     optHC[0]->setChecked(true);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         lblCatCh[i] = Make<QLabel>(fraUnit, Indexed("lblCatCh", i), s);
-        s.place(lblCatCh[i], {2640 + 120.0 * i, 240, 135, 255});
-    }
-    fraIr = Make<QGroupBox>(this, QStringLiteral("fraIr"), s, 2775, 585);
+    fraIr = Make<QGroupBox>(this, QStringLiteral("fraIr"), s, IrFrameWidth, RangeFrameHeight);
     fraIr->setTitle(QStringLiteral("IR Range Select"));
     for (int i = 0; i < 2; ++i) {
         optIr[i] = Make<QRadioButton>(fraIr, Indexed("optIr", i), s);
         optIr[i]->setText(units[i == 0 ? 0 : 2]);
-        s.place(optIr[i], {120 + 960.0 * i, 240, 800, 252});
     }
     optIr[0]->setChecked(true);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         lblIrCh[i] = Make<QLabel>(fraIr, Indexed("lblIrCh", i), s);
-        s.place(lblIrCh[i], {1920 + 120.0 * i, 240, 135, 255});
-    }
-    fraAlarmCAT = Make<QGroupBox>(this, QStringLiteral("fraAlarmCAT"), s, 2655, 585);
+    fraAlarmCAT =
+        Make<QGroupBox>(this, QStringLiteral("fraAlarmCAT"), s, AlarmCatFrameWidth, RangeFrameHeight);
     fraAlarmCAT->setTitle(QStringLiteral("CAT Range Select"));
     for (int i = 0; i < 3; ++i) {
         optHCGrid[i] = Make<QRadioButton>(fraAlarmCAT, Indexed("optHCGrid", i), s);
         optHCGrid[i]->setText(units[i]);
-        s.place(optHCGrid[i], {120 + 840.0 * i, 240, 800, 252});
     }
     optHCGrid[1]->setChecked(true);
     fraUnit->hide();
@@ -218,6 +249,16 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     }
     in.fraUnitVisible = !fraUnit->isHidden();
     in.fraIrVisible = !fraIr->isHidden();
+    // The range frames and their options are sized from the captions in
+    // force, as the boxes are.
+    std::tie(in.fraUnitWidth, in.fraUnitHeight) = fitRangeFrame(
+        fraUnit, {optHC.begin(), optHC.end()}, CatOptionStep, UnitFrameWidth, &lblCatCh, CatMarksLeft, s);
+    in.fraIrWidth = fitRangeFrame(fraIr, {optIr.begin(), optIr.end()}, IrOptionStep, IrFrameWidth, &lblIrCh,
+                                  IrMarksLeft, s)
+                        .first;
+    in.fraIrGrowth = in.fraIrWidth - IrFrameWidth;
+    std::tie(in.fraAlarmCatWidth, in.fraAlarmCatHeight) = fitRangeFrame(
+        fraAlarmCAT, {optHCGrid.begin(), optHCGrid.end()}, CatOptionStep, AlarmCatFrameWidth, nullptr, 0, s);
     in.lblTitle1Width = s.twips(lblTitle->sizeHint().width());
     in.lblTitle1Height = s.twips(lblTitle->sizeHint().height());
 
