@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${MORVEX_BUILD_DIR:-build}"
 GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+# MORVEX_CI_BUILD=1 (set by .ci/run): a build made for one run of the tests,
+# with less debug information (see MORVEX_CI_BUILD in CMakeLists.txt).
+if [ "${MORVEX_CI_BUILD:-0}" = "1" ]; then set -- -DMORVEX_CI_BUILD=ON "$@"; fi
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 else

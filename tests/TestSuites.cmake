@@ -1,0 +1,54 @@
+# Read by CTest when it starts, once per test program (see CMakeLists.txt):
+# lists the program's tests and adds one CTest test per test suite, which runs
+# that suite's tests in one process. Set before it is read:
+#   MORVEX_TEST_PROGRAM  the program's path
+#   MORVEX_TEST_NAME     its target name, the first part of each test's name
+#   MORVEX_TEST_DIR      the folder the tests run in
+set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+
+if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
+  add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
+  return()
+endif()
+
+execute_process(COMMAND "${MORVEX_TEST_PROGRAM}" --gtest_list_tests
+  WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
+  OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed
+  TIMEOUT 120)
+if(NOT listed EQUAL 0)
+  # The listing itself as the test: its failure shows why.
+  add_test("${MORVEX_TEST_NAME}_NOT_LISTED" "${MORVEX_TEST_PROGRAM}" --gtest_list_tests)
+  set_tests_properties("${MORVEX_TEST_NAME}_NOT_LISTED" PROPERTIES
+    WORKING_DIRECTORY "${MORVEX_TEST_DIR}" ENVIRONMENT "${environment}")
+  return()
+endif()
+
+# The listing: a suite's name with a dot at the start of a line, its tests
+# indented below it; parameters follow a "#". Parameter texts may hold any
+# character, so they are cut off before the text is split into lines.
+string(REGEX REPLACE "#[^\n]*" "" listing "${listing}")
+string(REGEX REPLACE "[][;]" "_" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ]+)\\.[ ]*$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(count_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND DEFINED suite)
+    math(EXPR count_${suite} "${count_${suite}} + 1")
+  endif()
+endforeach()
+
+foreach(suite IN LISTS suites)
+  set(name "${MORVEX_TEST_NAME}/${suite}")
+  add_test("${name}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+  # A suite's timeout grows with its tests; CTest starts the largest suites
+  # first, so a long one does not run alone at the end.
+  math(EXPR timeout "120 + 30 * ${count_${suite}}")
+  set_tests_properties("${name}" PROPERTIES
+    WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
+    ENVIRONMENT "${environment}"
+    TIMEOUT ${timeout}
+    COST ${count_${suite}})
+endforeach()
