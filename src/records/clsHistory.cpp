@@ -35,7 +35,7 @@ constexpr int TextTag = 90;
 constexpr int TextLength = 20;
 constexpr int TextEntrySize = 21;
 constexpr int FailureSkip = 24;
-} // namespace HeaderB
+} // namespace HistoryHeaderB
 constexpr int kLevelCodeFirst[] = {18, 82};
 constexpr int kLevelCount = 6; // five alarm levels and the lower limit
 constexpr int kA1HOffset = 13;

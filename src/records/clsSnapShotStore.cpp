@@ -161,9 +161,9 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
              {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "Mval", "sts", "Name10"})
             cols << p + QLatin1String(suffix);
         v << snapBlankWhenEmpty(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
-          << snapBlankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(row.GasValue[size_t(s)])
-          << DbValue::single(row.MGasValue[size_t(s)]) << qint64(row.GasEvent[size_t(s)])
-          << snapBlankWhenEmpty(g.Name);
+          << snapBlankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable)
+          << DbValue::single(row.GasValue[size_t(s)]) << DbValue::single(row.MGasValue[size_t(s)])
+          << qint64(row.GasEvent[size_t(s)]) << snapBlankWhenEmpty(g.Name);
     }
     if (!db.exec(InsertSql(table, cols), v))
         return failure(db.lastError());
