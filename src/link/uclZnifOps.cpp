@@ -86,7 +86,7 @@ constexpr int TextClearFailed = 5558;
 // Ticks between two clock and zero-calibration polls.
 constexpr int BusyPollTicks = 10;
 
-void logText(int number, const QVariantList &args = {})
+void logOpText(int number, const QVariantList &args = {})
 {
     CommLog::Write(modMain::LoadResText(number, args));
 }
@@ -109,7 +109,7 @@ bool uclZnif::clearWithPolls(const QByteArray &start, const QByteArray &check)
         return false;
     opResult_ = true;
     cancel_ = false;
-    logText(TextClearStarted);
+    logOpText(TextClearStarted);
     SendAndAwait(start, StatusAwaitWrite);
     opResult_ = status_ == StatusAccepted;
     if (opResult_) {
@@ -132,7 +132,7 @@ bool uclZnif::clearWithPolls(const QByteArray &start, const QByteArray &check)
                 break;
         }
     }
-    logText(opResult_ ? TextClearFinished : TextClearFailed);
+    logOpText(opResult_ ? TextClearFinished : TextClearFailed);
     return opResult_;
 }
 
@@ -184,10 +184,10 @@ bool uclZnif::BodyPowerOff()
     if (!guard.acquired())
         return false;
     opResult_ = true;
-    logText(TextPowerOffStarted);
+    logOpText(TextPowerOffStarted);
     SendAndAwait("RO,W,", StatusAwaitWrite);
     powerOffAccepted_ = status_ == StatusAccepted;
-    logText(TextPowerOffFinished);
+    logOpText(TextPowerOffFinished);
     return powerOffAccepted_;
 }
 
@@ -230,7 +230,7 @@ bool uclZnif::SpanCal(const QString &flags)
     opResult_ = true;
     if (SendAndAwait("S1,W," + flags.toLatin1(), StatusAwaitWrite) == StatusAccepted)
         return true;
-    logText(TextCalibrationFailed, {modMain::NowText()});
+    logOpText(TextCalibrationFailed, {modMain::NowText()});
     return false;
 }
 
@@ -241,7 +241,7 @@ bool uclZnif::ZeroCal(const QString &flags)
         return false;
     opResult_ = true;
     if (SendAndAwait("SZ,W," + flags.toLatin1(), StatusAwaitWrite) != StatusAccepted) {
-        logText(TextCalibrationFailed, {modMain::NowText()});
+        logOpText(TextCalibrationFailed, {modMain::NowText()});
         return false;
     }
     const QString busy{QChar(WireFrame::SUB)};

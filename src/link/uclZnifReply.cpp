@@ -25,7 +25,7 @@
 
 namespace {
 // Live readings: five values; anything that is not a number reads as "no data".
-constexpr float NoData = -10000.0f;
+constexpr float kReplyNoData = -10000.0f;
 constexpr int LiveValueCount = 5;
 constexpr int GasInfoLength = 56;
 constexpr int ChannelCount = 7;
@@ -674,7 +674,7 @@ bool uclZnif::parseLiveReading(const QByteArray &data)
     for (int i = 0; i < LiveValueCount; ++i) {
         bool ok = false;
         const float v = i < fields.size() ? fields[i].trimmed().toFloat(&ok) : 0.0f;
-        values[i] = ok ? v : NoData;
+        values[i] = ok ? v : kReplyNoData;
     }
     emit Densty(values[0], values[1], values[2], values[3], values[4]);
     return true;

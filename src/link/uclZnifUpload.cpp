@@ -38,7 +38,7 @@ QByteArray hex2(int value)
 {
     return hexN(value & 0xFF, 2);
 }
-QByteArray hex4(int value)
+QByteArray uploadHex4(int value)
 {
     return hexN(value & 0xFFFF, 4);
 }
@@ -125,7 +125,7 @@ QList<UploadStep> uploadSteps(const clsInstrument &m, bool everySetting = false)
                 point(m.SA_HI_Rng(s), m.SA_HI_Data(s)) + ',' + point(m.SA_LO_Rng(s), m.SA_LO_Data(s)),
                 [s](clsInstrument &x) { x.setChange_SA(s, kFlagFalse); });
     if (raised(m.Change_Interval()))
-        add("XP,W,", hex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
+        add("XP,W,", uploadHex4(m.Intervals()), [](clsInstrument &x) { x.setChange_Interval(kFlagFalse); });
     if (raised(m.Change_DateDispType()))
         add("UW,W,", dec(m.DateDispType()), [](clsInstrument &x) { x.setChange_DateDispType(kFlagFalse); });
     if (raised(m.Change_BumpInitialGo()) || raised(m.Change_CalInitialGo()))

@@ -8,7 +8,7 @@
 namespace AlarmMoment {
 
 namespace {
-bool fail(QString *error, const QString &text)
+bool momentFail(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -29,18 +29,18 @@ bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qin
             !db.selectFirst(
                 QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Model = ? AND SeqNo = ?"),
                 {DbValue::text(model), seqNo}, row, found))
-            return fail(error, db.lastError());
+            return momentFail(error, db.lastError());
         if (!found)
-            return fail(error, QStringLiteral("No alarm trend %1 of model %2").arg(seqNo).arg(model));
+            return momentFail(error, QStringLiteral("No alarm trend %1 of model %2").arg(seqNo).arg(model));
         folderId = row.value(QStringLiteral("FolderID")).toString();
         names = row.value(QStringLiteral("Names")).toString();
     }
     const QString path = modTrendFile::TrendFilePath(dataFolder, folderId, names);
     if (path.isEmpty())
-        return fail(error, QStringLiteral("No trend file folder for FolderID \"%1\"").arg(folderId));
+        return momentFail(error, QStringLiteral("No trend file folder for FolderID \"%1\"").arg(folderId));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return momentFail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
     if (modTrendFile::TrendRecordCount(file) < MomentRecord)
         return true;
     Readings read;
@@ -48,7 +48,7 @@ bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qin
         bool second = false;
         QString why;
         if (!modTrendFile::ReadTrendValue(file, MomentRecord, g, read.value[size_t(g - 1)], second, &why))
-            return fail(error, QStringLiteral("%1: %2").arg(path, why));
+            return momentFail(error, QStringLiteral("%1: %2").arg(path, why));
         read.loFlag[size_t(g - 1)] = second ? 1 : 0;
     }
     out = read;

@@ -39,7 +39,7 @@ QString placeholders(qsizetype n)
     return s;
 }
 
-bool fail(LogDatabase &db, QString *error)
+bool deletionFail(LogDatabase &db, QString *error)
 {
     if (error)
         *error = db.lastError();
@@ -65,13 +65,13 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
     QStringList tables = DetailTables();
     bool sensorHistory = false;
     if (!db.tableExists(QStringLiteral("SensorHistory"), sensorHistory))
-        return fail(db, error);
+        return deletionFail(db, error);
     if (sensorHistory)
         tables << QStringLiteral("SensorHistory");
 
     DbTransaction tx(db);
     if (!tx.isActive())
-        return fail(db, error);
+        return deletionFail(db, error);
     for (qsizetype first = 0; first < rows.size(); first += kChunk) {
         const qsizetype n = qMin<qsizetype>(kChunk, rows.size() - first);
         QVariantList seqNos;
@@ -80,13 +80,13 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
         const QString in = placeholders(n);
         for (const QString &table : std::as_const(tables)) {
             if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE RelNo IN (%2)").arg(table, in), seqNos))
-                return fail(db, error);
+                return deletionFail(db, error);
         }
         QVariantList params{model};
         params += seqNos;
         if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)").arg(in),
                      params))
-            return fail(db, error);
+            return deletionFail(db, error);
         result.logs += int(db.rowsAffected());
     }
 
@@ -103,12 +103,12 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
         if (!db.select(
                 QStringLiteral("SELECT DISTINCT FolderID, Names FROM Log_head WHERE Types IN (?, ?, ?)"),
                 {LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::BarHole}, remaining))
-            return fail(db, error);
+            return deletionFail(db, error);
         for (const DbRow &r : std::as_const(remaining))
             files.remove(trendFileOf(r.value(0), r.value(1)));
     }
     if (!tx.commit())
-        return fail(db, error);
+        return deletionFail(db, error);
 
     for (const QString &path : std::as_const(files)) {
         if (!QFile::exists(path))
@@ -126,7 +126,7 @@ bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QL
 {
     QList<DbRow> rows;
     if (!db.select(sql, params, rows))
-        return fail(db, error);
+        return deletionFail(db, error);
     for (const DbRow &r : std::as_const(rows))
         out.append(
             {r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
@@ -161,16 +161,16 @@ bool DeleteAll(LogDatabase &db, Result &result, QString *error)
     result = Result();
     DbTransaction tx(db);
     if (!tx.isActive())
-        return fail(db, error);
+        return deletionFail(db, error);
     if (!db.exec(QStringLiteral("DELETE FROM Log_head"), {}))
-        return fail(db, error);
+        return deletionFail(db, error);
     result.logs = int(db.rowsAffected());
     for (const QString &table : DetailTables()) {
         if (!db.exec(QStringLiteral("DELETE FROM %1").arg(table), {}))
-            return fail(db, error);
+            return deletionFail(db, error);
     }
     if (!tx.commit())
-        return fail(db, error);
+        return deletionFail(db, error);
     if (const QString data = AppGlobals::dataFolder(); !data.isEmpty()) {
         // The whole data folder goes and comes back empty; what cannot be
         // removed or made again is passed over.

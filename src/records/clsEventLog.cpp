@@ -21,7 +21,7 @@ namespace RV = RecordVariant;
 
 namespace {
 
-constexpr float kNoData = -10000.0f;
+constexpr float kEventNoData = -10000.0f;
 
 // Number of the slots that header A entries can name (codes x2 to x7).
 constexpr int kParsedSlots = 6;
@@ -102,17 +102,17 @@ void clsEventLog::clearHeaderAndGases()
         EventGasRecord &g = m_gases[std::size_t(s)];
         g.Name.clear();
         g.Unit.clear();
-        g.Full = g.Desit = g.Avr = g.Max = g.Min = kNoData;
-        g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = kNoData;
-        g.Point = int(kNoData);
+        g.Full = g.Desit = g.Avr = g.Max = g.Min = kEventNoData;
+        g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = kEventNoData;
+        g.Point = int(kEventNoData);
         g.MaxDate = g.MinDate = OaDate::missing();
         g.Enable = false;
         if (m_kind == Kind::Alarm) {
-            g.Full_l = g.Desit_l = kNoData;
-            g.Point_l = int(kNoData);
+            g.Full_l = g.Desit_l = kEventNoData;
+            g.Point_l = int(kEventNoData);
             g.Unit_l = QStringLiteral("-10000");
         } else if (m_kind == Kind::Power || m_kind == Kind::Setting) {
-            g.AlarmH = kNoData;
+            g.AlarmH = kEventNoData;
         }
     }
 }

@@ -22,7 +22,7 @@ namespace {
 // ---- Layout of a history block (offsets in bytes) ---------------------------
 
 // Header B, from its mark.
-namespace HeaderB {
+namespace HistoryHeaderB {
 constexpr int LogNo = 2;
 constexpr int Levels = 4;
 constexpr int LevelEntrySize = 14;
@@ -35,7 +35,7 @@ constexpr int TextTag = 90;
 constexpr int TextLength = 20;
 constexpr int TextEntrySize = 21;
 constexpr int FailureSkip = 24;
-} // namespace HeaderB
+} // namespace HistoryHeaderB
 constexpr int kLevelCodeFirst[] = {18, 82};
 constexpr int kLevelCount = 6; // five alarm levels and the lower limit
 constexpr int kA1HOffset = 13;
@@ -63,7 +63,7 @@ constexpr EntryGroup kHistoryEntryGroups[] = {
 
 const QString kDashes16 = QString(16, QLatin1Char('-'));
 const QString kDashes20 = QString(20, QLatin1Char('-'));
-const OaDate kMissingDate = OaDate::missing();
+const OaDate kHistoryMissingDate = OaDate::missing();
 
 int levelSlot(int code)
 {
@@ -107,7 +107,7 @@ void clsHistory::ClearDatas()
     m_error = false;
 
     m_names.clear();
-    m_dates = kMissingDate;
+    m_dates = kHistoryMissingDate;
     m_serialNo = modMain::BlankToDashes(QStringLiteral(" "), 2);
     m_headerBText = modMain::BlankToDashes(QStringLiteral(" "), 2);
     m_stationId = modMain::BlankToDashes(QStringLiteral(" "), 1);
@@ -130,7 +130,7 @@ void clsHistory::ClearDatas()
         g.Full = g.Desit = kNoValue;
         g.Point = qint16(kNoValue);
         g.Avr = g.Max = g.Min = kNoValue;
-        g.MaxDate = g.MinDate = kMissingDate;
+        g.MaxDate = g.MinDate = kHistoryMissingDate;
         g.Warning = g.Alarm = g.AlarmH = g.STEL = g.TWA = kNoValue;
         g.Ratio = g.Full_l = g.Desit_l = kNoValue;
         g.Point_l = qint16(kNoValue);
@@ -520,14 +520,14 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
 {
     BlockReader r(b);
     auto fail = [&]() {
-        position += HeaderB::FailureSkip;
+        position += HistoryHeaderB::FailureSkip;
         return false;
     };
-    if (!r.has(position + HeaderB::LogNo, 2))
+    if (!r.has(position + HistoryHeaderB::LogNo, 2))
         return fail();
-    if (r.u16(position + HeaderB::LogNo) != m_logNo)
+    if (r.u16(position + HistoryHeaderB::LogNo) != m_logNo)
         return fail();
-    position += HeaderB::Levels;
+    position += HistoryHeaderB::Levels;
 
     for (;;) {
         if (!r.has(position, 1))
@@ -535,7 +535,7 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
         const int slot = levelSlot(r.u8(position));
         if (slot < 0)
             break;
-        if (!r.has(position, HeaderB::LevelEntrySize))
+        if (!r.has(position, HistoryHeaderB::LevelEntrySize))
             return fail();
         HistoryGasRecord &g = m_gas[size_t(slot)];
         float *levels[kLevelCount] = {&g.Warning, &g.Alarm, &g.AlarmH, &g.STEL, &g.TWA, &g.LowerLimit};
@@ -551,15 +551,15 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
                 g.LoFlag = qint16(g.LoFlag | (1 << k));
         }
         g.A1H = r.u8(position + kA1HOffset) == 1;
-        position += HeaderB::LevelEntrySize;
+        position += HistoryHeaderB::LevelEntrySize;
     }
 
-    if (r.u8(position) == HeaderB::H2Tag) {
-        if (!r.has(position, HeaderB::H2EntrySize))
+    if (r.u8(position) == HistoryHeaderB::H2Tag) {
+        if (!r.has(position, HistoryHeaderB::H2EntrySize))
             return fail();
-        LogBlockHeader::pointUnit(r.u8(position + HeaderB::H2PointUnit), m_h2Point, m_h2Unit);
-        m_h2Desit = float(r.u16(position + HeaderB::H2Desit)) / pow10f(m_h2Point);
-        m_h2Full = float(r.u16(position + HeaderB::H2Full)) * m_h2Desit;
+        LogBlockHeader::pointUnit(r.u8(position + HistoryHeaderB::H2PointUnit), m_h2Point, m_h2Unit);
+        m_h2Desit = float(r.u16(position + HistoryHeaderB::H2Desit)) / pow10f(m_h2Point);
+        m_h2Full = float(r.u16(position + HistoryHeaderB::H2Full)) * m_h2Desit;
         HistoryGasRecord &g = m_gas[kH2Slot];
         g.Name = QStringLiteral("-H2");
         g.Point = g.Point_l = m_h2Point;
@@ -567,15 +567,15 @@ bool clsHistory::SetHeaderB(const QByteArray &b, int &position)
         g.Full = g.Full_l = m_h2Full;
         g.Desit = g.Desit_l = m_h2Desit;
         g.Enable = true;
-        position += HeaderB::H2EntrySize;
+        position += HistoryHeaderB::H2EntrySize;
     }
     if (!r.has(position, 1))
         return fail();
-    if (r.u8(position) == HeaderB::TextTag) {
-        if (!r.has(position, HeaderB::TextEntrySize))
+    if (r.u8(position) == HistoryHeaderB::TextTag) {
+        if (!r.has(position, HistoryHeaderB::TextEntrySize))
             return fail();
-        m_headerBText = modBinaryDump::BytesToText(b, position + 1, HeaderB::TextLength);
-        position += HeaderB::TextEntrySize;
+        m_headerBText = modBinaryDump::BytesToText(b, position + 1, HistoryHeaderB::TextLength);
+        position += HistoryHeaderB::TextEntrySize;
     }
     return true;
 }

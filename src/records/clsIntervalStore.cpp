@@ -30,7 +30,7 @@ QString eventInsertSql()
     return InsertSql(QStringLiteral("Interval_Event"), cols);
 }
 
-bool fail(QString *error, const QString &why)
+bool intervalFail(QString *error, const QString &why)
 {
     if (error)
         *error = why;
@@ -43,26 +43,26 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
 {
     const int types = m_head.BarHole != 0 ? LogTypes::BarHole : LogTypes::Interval;
     if (m_error)
-        return fail(error, QStringLiteral("the log was marked bad while it was read"));
+        return intervalFail(error, QStringLiteral("the log was marked bad while it was read"));
     if (!db.isOpen())
-        return fail(error, QStringLiteral("no log database is open"));
+        return intervalFail(error, QStringLiteral("no log database is open"));
 
     // The duplicate check: a log stored before is no error.
     bool stored = false;
     QString why;
     if (!TrendStore::findStored(db, m_head, m_modelName, types, stored, &why)) {
         m_error = true;
-        return fail(error, why);
+        return intervalFail(error, why);
     }
     qint64 records = 0;
     if (!TrendStore::logTrendRecords(m_head, TrendFilePath(), records, &why)) {
         m_error = true;
-        return fail(error, why);
+        return intervalFail(error, why);
     }
     if (stored)
         return true;
     if (!m_instrument)
-        return fail(error, QStringLiteral("no instrument given"));
+        return intervalFail(error, QStringLiteral("no instrument given"));
 
     m_head.Dcount = records + EventCount();
 
@@ -70,16 +70,16 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
     // later download can store a log that failed half way.
     DbTransaction transaction(db);
     if (!transaction.isActive())
-        return fail(error, db.lastError());
+        return intervalFail(error, db.lastError());
     qint64 headSeqNo = 0;
     if (!TrendStore::insertHeadRow(db, m_head, m_gas.data(), LogGasGroupCount, types,
                                    m_instrument->RomNumber(), m_modelName,
                                    {LogHeadColumn::Last, LogHeadColumn::LogNo}, headSeqNo, &why))
-        return fail(error, why);
+        return intervalFail(error, why);
     if (!m_events.empty()) {
         qint64 eventSeq = db.nextSeqNo(QStringLiteral("Interval_Event"));
         if (eventSeq <= 0)
-            return fail(error, db.lastError());
+            return intervalFail(error, db.lastError());
         const auto values = [&](qint64 i) {
             const TrendEvent &e = m_events[size_t(i)];
             QVariantList v{eventSeq + i, headSeqNo, DbValue::date(e.DateTimes), DbValue::date(e.BaseDate)};
@@ -89,10 +89,10 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
             return v;
         };
         if (!TrendStore::insertRows(db, eventInsertSql(), qint64(m_events.size()), values, &why))
-            return fail(error, why);
+            return intervalFail(error, why);
     }
     if (!transaction.commit())
-        return fail(error, db.lastError());
+        return intervalFail(error, db.lastError());
     return true;
 }
 
@@ -105,7 +105,7 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
         LogHeadRecord rec;
         bool found = false;
         if (!TrendStore::loadHeadRow(db, m_seqNo, m_modelName, rec, found, &why))
-            return fail(error, why);
+            return intervalFail(error, why);
         if (found)
             TrendStore::takeReloaded(rec, m_head, m_gas.data(), LogGasGroupCount, true);
 
@@ -177,7 +177,7 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
         if (!db.select(QStringLiteral(
                            "SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate = ? ORDER BY SeqNo"),
                        {m_seqNo, DbValue::date(m_head.Dates)}, rows)) {
-            return fail(error, db.lastError());
+            return intervalFail(error, db.lastError());
         }
         if (!rows.isEmpty()) {
             m_events.clear();
@@ -213,6 +213,6 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
             CommLog::Write(QStringLiteral("Raw data of %1 not written: %2").arg(m_head.Names, csvWhy));
     }
     if (!ok)
-        return fail(error, why);
+        return intervalFail(error, why);
     return true;
 }

@@ -36,12 +36,12 @@ bool isLeakMode(int mode)
 }
 constexpr int kPeakMode = 2;
 
-QString blankWhenEmpty(const QString &t)
+QString snapBlankWhenEmpty(const QString &t)
 {
     return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
-const OaDate kMissingDate = OaDate::missing();
+const OaDate kSnapStoreMissingDate = OaDate::missing();
 // A Null MaxDate/MinDate reads as day -10000 (1872-08-13).
 const OaDate kNullTrendDate = OaDate(-10000.0);
 
@@ -160,10 +160,10 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
         for (const char *suffix :
              {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "Mval", "sts", "Name10"})
             cols << p + QLatin1String(suffix);
-        v << blankWhenEmpty(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
-          << blankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable) << DbValue::single(row.GasValue[size_t(s)])
-          << DbValue::single(row.MGasValue[size_t(s)]) << qint64(row.GasEvent[size_t(s)])
-          << blankWhenEmpty(g.Name);
+        v << snapBlankWhenEmpty(g.Name) << DbValue::single(g.Full) << DbValue::single(g.Desit) << int(g.Point)
+          << snapBlankWhenEmpty(g.Unit) << DbValue::yesNo(g.Enable)
+          << DbValue::single(row.GasValue[size_t(s)]) << DbValue::single(row.MGasValue[size_t(s)])
+          << qint64(row.GasEvent[size_t(s)]) << snapBlankWhenEmpty(g.Name);
     }
     if (!db.exec(InsertSql(table, cols), v))
         return failure(db.lastError());
@@ -210,7 +210,7 @@ void SnapRecordBase::loadHeader(const DbRow &h)
 {
     m_names = RowValue::text(h, QStringLiteral("names"), QStringLiteral("Name None"));
     m_dates = RowValue::date(h, QStringLiteral("Dates"), OaDate::now());
-    m_last = RowValue::date(h, QStringLiteral("Last"), kMissingDate);
+    m_last = RowValue::date(h, QStringLiteral("Last"), kSnapStoreMissingDate);
     m_userId = modMain::BlankToDashes(RowValue::text(h, QStringLiteral("UserID"), QStringLiteral(" ")), 0);
     m_stationId =
         modMain::BlankToDashes(RowValue::text(h, QStringLiteral("StationID"), QStringLiteral(" ")), 1);
@@ -312,7 +312,7 @@ bool SnapRecordBase::reload(LogDatabase &db)
         const DbRow &src = rows[i];
         SnapRow &r = m_rows[size_t(i)];
         r.SeqNo = src.value(QStringLiteral("SeqNo")).toLongLong();
-        r.Dates = RowValue::date(src, QStringLiteral("Dates"), kMissingDate);
+        r.Dates = RowValue::date(src, QStringLiteral("Dates"), kSnapStoreMissingDate);
         r.UserID = RowValue::text(src, QStringLiteral("UserID"), QString());
         r.StationID = RowValue::text(src, QStringLiteral("StationID"), QString());
         if (q.withMode)

@@ -2,6 +2,7 @@
 // Trend records filled in memory for the browse summary and table tests: the
 // gas table, the header and the samples and events a reload would give.
 
+#include "support/QStringPrinter.h"
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "records/RecordVariant.h"
@@ -23,12 +24,6 @@
 #include <QVariant>
 
 #include <ostream>
-
-// Readable cell texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace browsetest {
 

@@ -18,10 +18,10 @@ using BrowseTrendTables::IntervalTableOptions;
 
 namespace {
 
-const OaDate kStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
+const OaDate kTableStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
 OaDate at(int seconds)
 {
-    return kStart.addSeconds(seconds);
+    return kTableStart.addSeconds(seconds);
 }
 
 class TrendTable : public ::testing::Test {
@@ -45,9 +45,9 @@ protected:
 // CH4 (combustible, ppm), O2, the temperature and a hydrogen channel 7; four
 // samples a minute apart; an alarm in the second of sample 2, a unit switch
 // alone, a unit switch with a warning, a station ID change.
-void intervalLog(clsInterval &log)
+void tableIntervalLog(clsInterval &log)
 {
-    setHeader(log, QStringLiteral("iv04100000_SN-1"), kStart, 60);
+    setHeader(log, QStringLiteral("iv04100000_SN-1"), kTableStart, 60);
     setGas(log, 0, gas("CH4", 50000, 0, "ppm", 50000));
     setGas(log, 1, gas("O2", 25, 1, "vol%"));
     for (int ch : {2, 3, 4, 5})
@@ -63,11 +63,11 @@ void intervalLog(clsInterval &log)
         log.AddValue(6, t, 21.5f);
         log.AddValue(7, t, 3);
     }
-    log.AddEvents(1, at(60), -10002, kStart, QString());  // ALARM, same second as sample 2
-    log.AddEvents(0, at(90), -10131, kStart, QString());  // CH4 to %LEL, nothing else
-    log.AddEvents(0, at(150), -10133, kStart, QString()); // CH4 to vol% ...
-    log.AddEvents(1, at(150), -10001, kStart, QString()); // ... with a warning on O2
-    log.AddEvents(0, at(170), -10140, kStart, QStringLiteral("  HALL 2        "));
+    log.AddEvents(1, at(60), -10002, kTableStart, QString());  // ALARM, same second as sample 2
+    log.AddEvents(0, at(90), -10131, kTableStart, QString());  // CH4 to %LEL, nothing else
+    log.AddEvents(0, at(150), -10133, kTableStart, QString()); // CH4 to vol% ...
+    log.AddEvents(1, at(150), -10001, kTableStart, QString()); // ... with a warning on O2
+    log.AddEvents(0, at(170), -10140, kTableStart, QStringLiteral("  HALL 2        "));
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void intervalLog(clsInterval &log)
 TEST_F(TrendTable, SamplesAndEventsMergedByTime)
 {
     clsInterval log;
-    intervalLog(log);
+    tableIntervalLog(log);
     summary.setCols(9);
     summary.setRows(18);
     const int hidden = BrowseTrendTables::ShowIntervalTable(table, summary, log, {});
@@ -118,7 +118,7 @@ TEST_F(TrendTable, SamplesAndEventsMergedByTime)
 TEST_F(TrendTable, ModesOfTheIntervalTable)
 {
     clsInterval log;
-    intervalLog(log);
+    tableIntervalLog(log);
     summary.setCols(9);
     summary.setRows(18);
 
@@ -150,7 +150,7 @@ TEST_F(TrendTable, ModesOfTheIntervalTable)
 TEST_F(TrendTable, RangeChannelThatIsNoCombustibleReadsAsAnyGas)
 {
     clsInterval log;
-    setHeader(log, QStringLiteral("iv"), kStart, 60);
+    setHeader(log, QStringLiteral("iv"), kTableStart, 60);
     setGas(log, 0, gas("O2", 25, 1, "vol%"));
     for (int ch = 1; ch < 8; ++ch)
         setGas(log, ch, Gas{});
@@ -166,7 +166,7 @@ TEST_F(TrendTable, RangeChannelThatIsNoCombustibleReadsAsAnyGas)
 TEST_F(TrendTable, TableStopsAtItsLimitDate)
 {
     clsInterval log;
-    intervalLog(log);
+    tableIntervalLog(log);
     log.AddValue(0, OaDate::fromParts(2099, 1, 2), 100);
     summary.setCols(9);
     summary.setRows(18);
@@ -186,7 +186,7 @@ TEST_F(TrendTable, ASampleAtTheLimitDateItselfIsKept)
     // The table ends only at a time later than 2099-01-01 00:00:00: a sample
     // of exactly that time is a row; the one a second later ends the table.
     clsInterval log;
-    intervalLog(log);
+    tableIntervalLog(log);
     const OaDate limit = OaDate::fromParts(2099, 1, 1);
     log.AddValue(0, limit, 100);
     log.AddValue(0, limit.addSeconds(1), 200);
@@ -203,7 +203,7 @@ TEST_F(TrendTable, ASampleAtTheLimitDateItselfIsKept)
 TEST_F(TrendTable, AlarmTableMarksAndCentresTheAlarmRow)
 {
     clsAlarm log;
-    setHeader(log, QStringLiteral("al"), kStart, 5);
+    setHeader(log, QStringLiteral("al"), kTableStart, 5);
     setGas(log, 0, gas("CH4", 50000, 0, "ppm", 50000));
     setGas(log, 1, gas("O2", 25, 1, "vol%"));
     for (int ch : {2, 3, 4, 5})
@@ -235,7 +235,7 @@ TEST_F(TrendTable, AlarmTableMarksAndCentresTheAlarmRow)
     }
     EXPECT_EQ(table.TextMatrix(0, 8), "Temperature");
     EXPECT_EQ(table.TextMatrix(361, 0), "361");
-    EXPECT_EQ(table.TextMatrix(361, 1), dateText(kStart));
+    EXPECT_EQ(table.TextMatrix(361, 1), dateText(kTableStart));
     EXPECT_FALSE(back(361, 0).isValid());
     for (int c = 1; c < 9; ++c)
         EXPECT_EQ(back(361, c), QColor(255, 0, 0)) << c;

@@ -20,7 +20,7 @@ using namespace valuecases;
 
 namespace {
 
-const QString kDegrees = QStringLiteral("\u00B0C");
+const QString kDegreeSign = QStringLiteral("\u00B0C");
 const QString kKatakanaMark = QStringLiteral("\uFF70C");
 
 // The stored unit texts of the temperature (gas 7) of a trend.
@@ -61,12 +61,12 @@ void expectShownWithTheDegreeSign()
     ASSERT_TRUE(interval);
     ASSERT_TRUE(alarm);
     for (const int kind : {4, 22}) {
-        EXPECT_EQ(interval->GasListInfo(kTemperatureSlot, kind).toString(), kDegrees);
-        EXPECT_EQ(alarm->GasListInfo(kTemperatureSlot, kind).toString(), kDegrees);
+        EXPECT_EQ(interval->GasListInfo(kTemperatureSlot, kind).toString(), kDegreeSign);
+        EXPECT_EQ(alarm->GasListInfo(kTemperatureSlot, kind).toString(), kDegreeSign);
     }
     VsGrid table, summary;
     BrowseTrendTables::ShowIntervalTable(table, summary, *interval, {});
-    const QString reading = QStringLiteral("21.5 ") + kDegrees;
+    const QString reading = QStringLiteral("21.5 ") + kDegreeSign;
     EXPECT_EQ(temperatureCells(table), (std::map<QString, int>{{reading, int(interval->DataCount())}}));
     VsGrid alarmTable;
     BrowseTrendTables::ShowAlarmTable(alarmTable, *alarm, -10132);
@@ -85,7 +85,7 @@ TEST(TemperatureUnitTable, DegreeSignStoredAndShownInEveryLanguage)
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(store());
         for (const int kind : {kIntervalKind, kAlarmKind})
-            EXPECT_EQ(storedUnits(stored(kind).seqNo), (QStringList{kDegrees, kDegrees})) << kind;
+            EXPECT_EQ(storedUnits(stored(kind).seqNo), (QStringList{kDegreeSign, kDegreeSign})) << kind;
         expectShownWithTheDegreeSign();
     }
 }

@@ -24,7 +24,7 @@ OaDate at(int seconds)
 {
     return kStart.addSeconds(seconds);
 }
-constexpr qint16 kLel = -10131, kPpm = -10132, kVol = -10133;
+constexpr qint16 kPlotLel = -10131, kPlotPpm = -10132, kPlotVol = -10133;
 
 class GraphPlot : public ::testing::Test {
 protected:
@@ -119,9 +119,9 @@ TEST_F(GraphPlot, SevenSeriesInChannelOrderWithTheirClassesAndUnits)
         const char *irUnit;
         float irFull;
     };
-    const Case cases[] = {{kLel, kLel, "%LEL", 100, "%LEL", 100},
-                          {kPpm, kVol, "ppm", 50000, "vol%", 5},
-                          {kVol, kLel, "vol%", 5, "%LEL", 100}};
+    const Case cases[] = {{kPlotLel, kPlotLel, "%LEL", 100, "%LEL", 100},
+                          {kPlotPpm, kPlotVol, "ppm", 50000, "vol%", 5},
+                          {kPlotVol, kPlotLel, "vol%", 5, "%LEL", 100}};
     for (const Case &c : cases) {
         const P::TrendPlot p = P::PlotInterval(log, c.cat, c.ir);
         ASSERT_EQ(p.series.size(), 7u);
@@ -141,7 +141,7 @@ TEST_F(GraphPlot, SevenSeriesInChannelOrderWithTheirClassesAndUnits)
         EXPECT_TRUE(p.y[3].empty());
         EXPECT_EQ(p.y[0].size(), p.x.size());
     }
-    const P::TrendPlot p = P::PlotInterval(log, kPpm, kLel);
+    const P::TrendPlot p = P::PlotInterval(log, kPlotPpm, kPlotLel);
     EXPECT_EQ(p.titleTop, "Data Browse (iv_SN-1) - Interval Trend");
     EXPECT_TRUE(p.titleBottom.startsWith("Sampling Date/Time: 04-Mar-24 10:00:00 to 04-Mar-24 10:05:00"))
         << p.titleBottom.toStdString();
@@ -159,25 +159,25 @@ TEST_F(GraphPlot, PlottedValues)
     const P::Slot o2 = plain(25, 1, 25, 1);
     const P::Slot twoRanges = plain(100, 0, 10, 1);
     const Case cases[] = {
-        {"at the full scale", o2, 25, kPpm, kLel, 25},
-        {"above the full scale", o2, 30, kPpm, kLel, 25},
-        {"no data", o2, -10000, kPpm, kLel, -0.01f},
-        {"not used", o2, -10254, kPpm, kLel, -0.01f},
-        {"low range decimals", twoRanges, 5.24f, kPpm, kLel, 5.2f},
-        {"main range decimals", twoRanges, 12.4f, kPpm, kLel, 12},
-        {"IR in vol%", irSlot(50000, 0.01f), 50, kPpm, kVol, 2.5f},
-        {"IR in %LEL", irSlot(50000, 0.01f), 50, kPpm, kLel, 50},
-        {"IR in %LEL above its range", irSlot(50000, 0.01f), 120, kPpm, kLel, 100},
+        {"at the full scale", o2, 25, kPlotPpm, kPlotLel, 25},
+        {"above the full scale", o2, 30, kPlotPpm, kPlotLel, 25},
+        {"no data", o2, -10000, kPlotPpm, kPlotLel, -0.01f},
+        {"not used", o2, -10254, kPlotPpm, kPlotLel, -0.01f},
+        {"low range decimals", twoRanges, 5.24f, kPlotPpm, kPlotLel, 5.2f},
+        {"main range decimals", twoRanges, 12.4f, kPlotPpm, kPlotLel, 12},
+        {"IR in vol%", irSlot(50000, 0.01f), 50, kPlotPpm, kPlotVol, 2.5f},
+        {"IR in %LEL", irSlot(50000, 0.01f), 50, kPlotPpm, kPlotLel, 50},
+        {"IR in %LEL above its range", irSlot(50000, 0.01f), 120, kPlotPpm, kPlotLel, 100},
         // Taken into vol% without rounding on the way: written with the range's decimals.
-        {"IR in vol%, not rounded to resolution steps", irSlot(44444, 0.05f), 50, kPpm, kVol, 2.22f},
-        {"IR without a resolution, unrounded", irSlot(44444, 0), 50, kPpm, kVol, 2.22f},
-        {"CAT in %LEL", catSlot(50000), 37730, kLel, kLel, 75},
-        {"CAT in ppm", catSlot(50000), 37730, kPpm, kLel, 37730},
-        {"CAT in vol%", catSlot(50000), 37730, kVol, kLel, 3.75f},
-        {"CAT in vol% below 25000 ppm", catSlot(20000), 17730, kVol, kLel, 1.77f},
-        {"CAT above 100 %LEL in %LEL", catSlot(50000), 60000, kLel, kLel, 100},
-        {"CAT above 100 %LEL in ppm", catSlot(50000), 60000, kPpm, kLel, 50000},
-        {"CAT above 100 %LEL in vol%", catSlot(50000), 60000, kVol, kLel, 5},
+        {"IR in vol%, not rounded to resolution steps", irSlot(44444, 0.05f), 50, kPlotPpm, kPlotVol, 2.22f},
+        {"IR without a resolution, unrounded", irSlot(44444, 0), 50, kPlotPpm, kPlotVol, 2.22f},
+        {"CAT in %LEL", catSlot(50000), 37730, kPlotLel, kPlotLel, 75},
+        {"CAT in ppm", catSlot(50000), 37730, kPlotPpm, kPlotLel, 37730},
+        {"CAT in vol%", catSlot(50000), 37730, kPlotVol, kPlotLel, 3.75f},
+        {"CAT in vol% below 25000 ppm", catSlot(20000), 17730, kPlotVol, kPlotLel, 1.77f},
+        {"CAT above 100 %LEL in %LEL", catSlot(50000), 60000, kPlotLel, kPlotLel, 100},
+        {"CAT above 100 %LEL in ppm", catSlot(50000), 60000, kPlotPpm, kPlotLel, 50000},
+        {"CAT above 100 %LEL in vol%", catSlot(50000), 60000, kPlotVol, kPlotLel, 5},
     };
     for (const Case &c : cases)
         for (TrendKind kind : {TrendKind::Interval, TrendKind::Alarm})
@@ -195,7 +195,7 @@ TEST_F(GraphPlot, ConstantTrendDrawsItsFirstAndLastSample)
     for (int s = 0; s < 100; ++s)
         sample(log, 60 * s, 500);
     EXPECT_EQ(P::DrawnSamples(log), (std::vector<qint64>{0, 99}));
-    const P::TrendPlot p = P::PlotInterval(log, kPpm, kLel);
+    const P::TrendPlot p = P::PlotInterval(log, kPlotPpm, kPlotLel);
     ASSERT_EQ(p.x.size(), 2u);
     EXPECT_EQ(p.x.back(), at(60 * 99));
     EXPECT_EQ(P::ZoomEntries(int(p.x.size())), QStringList{"1"});
@@ -227,7 +227,7 @@ TEST_F(GraphPlot, LogLongerThanTheGraphIsReducedOverItsWholeSpan)
     // A single peak of one channel is kept.
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), 30001), drawn.end());
 
-    const P::TrendPlot p = P::PlotInterval(log, kPpm, kLel);
+    const P::TrendPlot p = P::PlotInterval(log, kPlotPpm, kPlotLel);
     EXPECT_EQ(p.reducedFrom, kSamples);
     EXPECT_EQ(p.x.back(), at(5 * (kSamples - 1)));
     EXPECT_FLOAT_EQ(*std::max_element(p.y[0].begin(), p.y[0].end()), 999);
@@ -245,7 +245,7 @@ TEST_F(GraphPlot, EventMarksLeaveOutRangeEventsAndTheTemperature)
     log.AddEvents(0, at(90), -10007, kStart, QString()); // OVER on CH4
     log.AddEvents(6, at(90), -10001, kStart, QString()); // the temperature: no mark
     log.AddEvents(2, at(150), -10133, kStart, QString());
-    const P::TrendPlot p = P::PlotInterval(log, kPpm, kLel);
+    const P::TrendPlot p = P::PlotInterval(log, kPlotPpm, kPlotLel);
     ASSERT_EQ(p.marks[0].size(), 1u);
     EXPECT_EQ(p.marks[0][0].text, "OVER");
     EXPECT_EQ(p.marks[0][0].time, at(90));
@@ -279,7 +279,7 @@ TEST_F(GraphPlot, AlarmTrendDrawsEverySampleAndItsAlarmMarkAbove361)
             log.setValue(0, i, 100);
             log.setValue(3, i, 7); // switched off, drawn all the same
         }
-        const P::TrendPlot p = P::PlotAlarm(log, kPpm, kLel);
+        const P::TrendPlot p = P::PlotAlarm(log, kPlotPpm, kPlotLel);
         EXPECT_EQ(int(p.x.size()), n);
         EXPECT_EQ(int(p.y[3].size()), n);
         EXPECT_EQ(p.alarmMark, n > 361) << n;
@@ -315,18 +315,18 @@ TEST_F(GraphPlot, OpeningUnitsFromTheLog)
     clsInterval log;
     gases(log);
     sample(log, 0, 1);
-    EXPECT_EQ(P::DefaultCatUnit(log), kPpm);
+    EXPECT_EQ(P::DefaultCatUnit(log), kPlotPpm);
     log.AddEvents(2, at(10), -10131, kStart, QString());
     log.AddEvents(0, at(20), -10133, kStart, QString());
     // Channel order before event order: channel 0's vol% wins.
-    EXPECT_EQ(P::DefaultCatUnit(log), kVol);
+    EXPECT_EQ(P::DefaultCatUnit(log), kPlotVol);
 
     clsAlarm alarm;
     gases(alarm);
     alarm.setDataCount(720);
-    EXPECT_EQ(P::DefaultIrUnit(alarm), kLel);
+    EXPECT_EQ(P::DefaultIrUnit(alarm), kPlotLel);
     alarm.setValue(1, 361, 120); // above the IR gas's main full scale
-    EXPECT_EQ(P::DefaultIrUnit(alarm), kVol);
+    EXPECT_EQ(P::DefaultIrUnit(alarm), kPlotVol);
     alarm.setGasListInfo(1, 10, false);
-    EXPECT_EQ(P::DefaultIrUnit(alarm), kLel);
+    EXPECT_EQ(P::DefaultIrUnit(alarm), kPlotLel);
 }

@@ -38,7 +38,7 @@ void saveShot(QWidget &w, const QString &name)
         w.grab().save(QDir(folder).filePath(name));
 }
 
-const OaDate kStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
+const OaDate kRangeStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
 
 class Host : public BrowsePanelHost {
 public:
@@ -57,7 +57,7 @@ public:
 std::shared_ptr<clsInterval> trend()
 {
     auto log = std::make_shared<clsInterval>();
-    setHeader(*log, QStringLiteral("iv_RANGES"), kStart, 60);
+    setHeader(*log, QStringLiteral("iv_RANGES"), kRangeStart, 60);
     setGas(*log, 0, gas("CH4", 50000, 0, "ppm", 50000));
     Gas ir = gas("CO2", 5, 2, "vol%", 50000);
     ir.unitLo = QStringLiteral("%LEL");
@@ -72,7 +72,7 @@ std::shared_ptr<clsInterval> trend()
     }
     setGas(*log, 6, gas("Temperature", 70, 1, "C"));
     for (int s = 0; s < 40; ++s) {
-        const OaDate t = kStart.addSeconds(60 * s);
+        const OaDate t = kRangeStart.addSeconds(60 * s);
         log->AddValue(0, t, 500.0f * float(s % 7));
         log->AddValue(1, t, 4.0f * float(s % 5));
         log->AddValue(2, t, 20.9f - 0.1f * float(s % 3));
@@ -81,8 +81,8 @@ std::shared_ptr<clsInterval> trend()
         log->AddValue(6, t, 21.5f);
         log->AddValue(7, t, 0);
     }
-    log->AddEvents(0, kStart.addSeconds(90), -10133, kStart, QString());
-    log->AddEvents(2, kStart.addSeconds(600), -10001, kStart, QString());
+    log->AddEvents(0, kRangeStart.addSeconds(90), -10133, kRangeStart, QString());
+    log->AddEvents(2, kRangeStart.addSeconds(600), -10001, kRangeStart, QString());
     return log;
 }
 
@@ -187,10 +187,10 @@ TEST_P(GraphRanges, AlarmTrendOpensInPpmWithItsAlarmMarkOnTheEventsBox)
     for (int ch = 0; ch < 7; ++ch)
         for (int kind : {0, 1, 2, 3, 4, 10, 18, 19, 20, 21, 22})
             alarm->setGasListInfo(ch, kind, iv->GasListInfo(ch, kind));
-    setHeader(*alarm, QStringLiteral("al_RANGES"), kStart, 5);
+    setHeader(*alarm, QStringLiteral("al_RANGES"), kRangeStart, 5);
     alarm->setDataCount(720);
     for (int i = 0; i < 720; ++i) {
-        alarm->setDateTimes(i, kStart.addSeconds(5 * i));
+        alarm->setDateTimes(i, kRangeStart.addSeconds(5 * i));
         alarm->setValue(0, i, 100.0f * float(i % 9));
         alarm->setValue(1, i, i > 360 ? 150 : 10);
     }

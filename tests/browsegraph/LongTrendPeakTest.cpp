@@ -19,7 +19,7 @@ using longtrend::kSecondRange;
 
 namespace {
 
-constexpr qint16 kLel = -10131, kVol = -10133;
+constexpr qint16 kPeakLel = -10131, kPeakVol = -10133;
 constexpr int kMethane = valuecases::kMethaneSlot;
 
 // Each position in a log of its own, a dozen logs to an image (the ring
@@ -76,8 +76,8 @@ TEST(LongTrendPeak, HighestReadingKeptAtEveryPositionTried)
             ASSERT_TRUE((log->LoFlag(peak) >> kMethane) & 1);
             // Drawn in vol% (its second range) the peak stands at 50 over
             // 1.0 and 4.5; in %LEL it is at the top line over 20 and 90.
-            expectPeakDrawn(*log, kMethane, peak, kVol, 50);
-            expectPeakDrawn(*log, kMethane, peak, kLel, 100);
+            expectPeakDrawn(*log, kMethane, peak, kPeakVol, 50);
+            expectPeakDrawn(*log, kMethane, peak, kPeakLel, 100);
         }
     }
     EXPECT_EQ(tried, 36);
@@ -120,6 +120,6 @@ TEST(LongTrendPeak, PeakOfAChannelWhoseUnitsDoNotConvertKeptInBothOrders)
         ASSERT_FLOAT_EQ(log->sample(peak).Values[size_t(channel)], vol ? 50 : 95);
         ASSERT_FALSE((log->LoFlag(peak) >> channel) & 1);
         ASSERT_LE(log->GasListInfo(channel, 18).toFloat(), 0);
-        expectPeakDrawn(*log, channel, peak, vol ? kVol : kLel, vol ? 50 : 95);
+        expectPeakDrawn(*log, channel, peak, vol ? kPeakVol : kPeakLel, vol ? 50 : 95);
     }
 }

@@ -30,7 +30,7 @@
 namespace {
 
 // A picture of the widget for looking at, when MORVEX_SHOT_DIR names a folder.
-void saveShot(QWidget &w, const QString &name)
+void saveGraphShot(QWidget &w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("MORVEX_SHOT_DIR");
     if (!folder.isEmpty() && QDir().mkpath(folder))
@@ -71,7 +71,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
 
     const QString lang =
         GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("JP") : QStringLiteral("EN");
-    saveShot(browse, QStringLiteral("graph-%1.png").arg(lang));
+    saveGraphShot(browse, QStringLiteral("graph-%1.png").arg(lang));
 
     int ch = 0, mark = -1;
     for (; ch < 6 && mark < 0; ++ch)
@@ -105,7 +105,7 @@ TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
             shown = w->objectName();
             if (auto *summary = w->findChild<VsGrid *>(QStringLiteral("vfgBrowse")))
                 alarmRows = summary->Rows();
-            saveShot(*w, QStringLiteral("search-%1.png").arg(lang));
+            saveGraphShot(*w, QStringLiteral("search-%1.png").arg(lang));
             w->close();
         }
     });

@@ -59,7 +59,7 @@ protected:
     TrendDataScope scope;
 };
 
-class Host : public BrowsePanelHost {
+class RangeHost : public BrowsePanelHost {
 public:
     ViewState &State() override { return state; }
     void LayoutBrowse() override
@@ -222,7 +222,7 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
     const auto colours = modSettings::GraphColors;
     // The main window's default series colours (red in the low byte).
     modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00F7F7, 0x808080, 0};
-    Host host;
+    RangeHost host;
     BrowsePanel panel(host, nullptr);
     host.panel = &panel;
     panel.ApplyLanguageTexts();

@@ -58,7 +58,7 @@ bool makeCoCombustible(qint64 seqNo)
                    {seqNo});
 }
 
-int pointAt(const P::TrendPlot &p, OaDate t)
+int codePointAt(const P::TrendPlot &p, OaDate t)
 {
     for (size_t k = 0; k < p.x.size(); ++k)
         if (p.x[k] == t)
@@ -107,7 +107,7 @@ TEST_F(RawValueCodeGraph, IntervalTrendNeverPlotsTheRawWords)
                 SCOPED_TRACE(QStringLiteral("%1 %2").arg(cat).arg(ir).toStdString());
                 const P::TrendPlot plot = P::PlotInterval(*log, cat, ir);
                 for (const Patch &p : patches) {
-                    const int k = pointAt(plot, log->DateTimes(p.sample));
+                    const int k = codePointAt(plot, log->DateTimes(p.sample));
                     ASSERT_GE(k, 0) << p.sample;
                     EXPECT_FLOAT_EQ(plot.y[size_t(p.slot)][size_t(k)], qtzgraph::kNoData)
                         << p.sample << " " << p.slot;

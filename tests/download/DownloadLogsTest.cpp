@@ -37,11 +37,11 @@ namespace {
 constexpr qsizetype kBuilderLogs = 3 + 2 + 3 + 2 + 3 + 4 + 2;
 
 // No date of a stored row is masked: two dumps of one database compare as they are.
-const QDateTime kNoMask(QDate(9999, 1, 1), QTime(0, 0));
+const QDateTime kLogsNoMask(QDate(9999, 1, 1), QTime(0, 0));
 
 // The database's rows less the history board, which every good instrument
 // read replaces (an import reads no instrument).
-QStringList logRows(const QDateTime &since = kNoMask)
+QStringList storedLogRows(const QDateTime &since = kLogsNoMask)
 {
     QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
     rows.removeIf([](const QString &r) {
@@ -110,7 +110,7 @@ struct Rig {
         EXPECT_TRUE(writeFile(imagePath, previousImage));
         Recorder quiet;
         EXPECT_TRUE(DownloadRoad::ImportImage(imagePath, imagePath, &instrument, quiet.hooks()).ok());
-        return roadtest::dumpDatabase(AppGlobals::DatabasePath, kNoMask);
+        return roadtest::dumpDatabase(AppGlobals::DatabasePath, kLogsNoMask);
     }
     QByteArray previousImage;
 
@@ -222,7 +222,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         EXPECT_FALSE(rig.instrumentCleared());
 
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
-        downloaded = logRows(since);
+        downloaded = storedLogRows(since);
         instrument = rig.instrument;
     }
 
@@ -235,7 +235,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
     const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
         source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
     EXPECT_TRUE(ir.ok());
-    const QStringList imported = logRows(since);
+    const QStringList imported = storedLogRows(since);
     EXPECT_GT(downloaded.size(), kBuilderLogs);
     ASSERT_EQ(downloaded.size(), imported.size());
     for (qsizetype i = 0; i < downloaded.size(); ++i)
@@ -293,7 +293,7 @@ TEST(DownloadLogs, CancelStopsTheTransferAndKeepsThePreviousImageAndRows)
         EXPECT_FALSE(rig.link.Cancel());
         EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
         EXPECT_FALSE(QFile::exists(rig.imagePath + QStringLiteral(".download")));
-        EXPECT_EQ(roadtest::dumpDatabase(AppGlobals::DatabasePath, kNoMask), before);
+        EXPECT_EQ(roadtest::dumpDatabase(AppGlobals::DatabasePath, kLogsNoMask), before);
         EXPECT_FALSE(rig.instrumentCleared());
     }
 }
@@ -437,7 +437,7 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
     Rig rig;
     ASSERT_TRUE(rig.start());
     rig.storePreviousImage();
-    const QStringList before = logRows();
+    const QStringList before = storedLogRows();
     const qint64 headsBefore = countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head"));
     c.inject(rig);
 
@@ -487,7 +487,7 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
         } else {
             EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
             EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
-            EXPECT_EQ(logRows(), before);
+            EXPECT_EQ(storedLogRows(), before);
         }
     }
     RecordProperty("outcome", stored ? (r->retried ? "stored after a retry" : "stored") : "failed");

@@ -17,13 +17,13 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 1, 2), QTime(3, 4, 5));
 
-QByteArray readAll(const QString &path)
+QByteArray readCsvFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeCsvFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -269,7 +269,7 @@ TEST(SettingsCsv, FirstExportWritesHeaderAndRowLaterExportsOneRowEach)
     QString error;
     ASSERT_TRUE(SettingsCsv::Export(in, dir.path(), QString(), kNow, &error)) << error.toStdString();
     const QString path = dir.filePath(QStringLiteral("MORVEX_Setting.csv"));
-    const QByteArray first = readAll(path);
+    const QByteArray first = readCsvFile(path);
     EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
     QStringList rows = rowsOf(first);
     ASSERT_EQ(rows.size(), 2);
@@ -279,7 +279,7 @@ TEST(SettingsCsv, FirstExportWritesHeaderAndRowLaterExportsOneRowEach)
 
     in.setStationID(QStringLiteral("Plant, \"North\""));
     ASSERT_TRUE(SettingsCsv::Export(in, dir.path(), QString(), kNow.addSecs(60), &error));
-    const QByteArray second = readAll(path);
+    const QByteArray second = readCsvFile(path);
     EXPECT_TRUE(second.startsWith(first)) << "the earlier lines stay as they were";
     rows = rowsOf(second);
     ASSERT_EQ(rows.size(), 3);
@@ -292,8 +292,8 @@ TEST(SettingsCsv, FirstExportWritesHeaderAndRowLaterExportsOneRowEach)
 
     // Another suffix is another table.
     ASSERT_TRUE(SettingsCsv::Export(in, dir.path(), QStringLiteral("_B"), kNow, &error));
-    EXPECT_EQ(rowsOf(readAll(dir.filePath(QStringLiteral("MORVEX_Setting_B.csv")))).size(), 2);
-    EXPECT_EQ(rowsOf(readAll(path)).size(), 3);
+    EXPECT_EQ(rowsOf(readCsvFile(dir.filePath(QStringLiteral("MORVEX_Setting_B.csv")))).size(), 2);
+    EXPECT_EQ(rowsOf(readCsvFile(path)).size(), 3);
 }
 
 TEST(SettingsCsv, ExistingFileOnlyReceivesTheRow)
@@ -311,9 +311,9 @@ TEST(SettingsCsv, ExistingFileOnlyReceivesTheRow)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("MORVEX_Setting.csv"));
-        writeFile(path, c.before);
+        writeCsvFile(path, c.before);
         ASSERT_TRUE(SettingsCsv::Export(twoGasInstrument(), dir.path(), QString(), kNow)) << c.name;
-        const QByteArray after = readAll(path);
+        const QByteArray after = readCsvFile(path);
         EXPECT_TRUE(after.startsWith(c.before)) << c.name;
         EXPECT_FALSE(after.contains("\xEF\xBB\xBF")) << c.name;
         const QStringList rows = rowsOf(after);
@@ -327,7 +327,7 @@ TEST(SettingsCsv, FailedWriteIsReportedAndKeepsTheOldTable)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MORVEX_Setting.csv"));
     const QByteArray old = "\xEF\xBB\xBFheader\r\nrow 1\r\n";
-    writeFile(path, old);
+    writeCsvFile(path, old);
     QString error;
 
     // A folder that does not exist: nothing to write into.
@@ -346,13 +346,13 @@ TEST(SettingsCsv, FailedWriteIsReportedAndKeepsTheOldTable)
     }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), old) << "the old table is whole, with no half row";
+    EXPECT_EQ(readCsvFile(path), old) << "the old table is whole, with no half row";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MORVEX_Setting.csv")})
         << "no temporary file is left behind";
 
     // The folder as a file: the table cannot be created there.
     const QString notAFolder = dir.filePath(QStringLiteral("plain"));
-    writeFile(notAFolder, "x");
+    writeCsvFile(notAFolder, "x");
     EXPECT_FALSE(SettingsCsv::Export(twoGasInstrument(), notAFolder, QString(), kNow, &error));
 }
 
@@ -390,7 +390,7 @@ TEST_F(SimulatorSettingsCsv, TableOfTheReadInstrumentMatchesTheGoldenFile)
     ASSERT_TRUE(link.GetInstrument(&instrument));
     ASSERT_TRUE(SettingsCsv::Export(instrument, scope.path(), QString(), readAt));
 
-    QStringList rows = rowsOf(readAll(scope.file(QStringLiteral("MORVEX_Setting.csv"))));
+    QStringList rows = rowsOf(readCsvFile(scope.file(QStringLiteral("MORVEX_Setting.csv"))));
     ASSERT_EQ(rows.size(), 3) << "header and one row per export";
     // The two clock columns depend on when the test runs: checked here, then
     // given fixed texts for the comparison.
@@ -406,7 +406,7 @@ TEST_F(SimulatorSettingsCsv, TableOfTheReadInstrumentMatchesTheGoldenFile)
         rows[r] = QStringLiteral("<PC clock>,<instrument clock>") + rows[r].mid(secondComma);
     }
     const QString golden = QString::fromUtf8(
-        readAll(QStringLiteral(MORVEX_SOURCE_DIR "/tests/download/golden/MORVEX_Setting.csv")));
+        readCsvFile(QStringLiteral(MORVEX_SOURCE_DIR "/tests/download/golden/MORVEX_Setting.csv")));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), golden);
 }

@@ -120,7 +120,7 @@ std::ostream &operator<<(std::ostream &os, const Flags &f)
 }
 
 // A numbered text as the information box shows it, without its line break.
-QString line(int n)
+QString boxLine(int n)
 {
     QString t = text(n);
     while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
@@ -166,7 +166,7 @@ struct StartedProgram : ProgramFolder {
         ASSERT_EQ(window->Load(), frmMain::LoadResult::Ready);
         window->show();
     }
-    bool shown(int n) const { return window->rtbLog->Lines().contains(line(n)); }
+    bool shown(int n) const { return window->rtbLog->Lines().contains(boxLine(n)); }
 };
 
 } // namespace

@@ -31,7 +31,7 @@ using panelwindow::line;
 
 namespace {
 
-const QColor Green(0, 255, 0), GreenBorder(0, 192, 0), Grey(160, 160, 160), Red(254, 0, 0);
+const QColor kGreen(0, 255, 0), GreenBorder(0, 192, 0), Grey(160, 160, 160), kRed(254, 0, 0);
 
 struct WindowEvents : ::testing::Test {
     linktest::LogFolder folder;
@@ -106,7 +106,7 @@ TEST_F(WindowEvents, ConnectLightsTheLampsAndEnablesCommandsByDebugMode)
         EXPECT_FALSE(m->optionPanel()->cmdOption[1]->isEnabled());
         EXPECT_TRUE(m->optionPanel()->cmdOption[2]->isEnabled());
         for (int lamp : {0, 1}) {
-            EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BackColor(), Green);
+            EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BackColor(), kGreen);
             EXPECT_EQ(m->downloadPanel()->shpStatus[lamp]->BorderColor(), GreenBorder);
         }
         EXPECT_EQ(colourOf(*m->rtbLog, line(5432)), QColor(0, 0, 255));
@@ -128,7 +128,7 @@ TEST_F(WindowEvents, LostLinkGreysTheLampAndLocksTheCommandsWithALineOnlyForAClo
         emit m->uclZN5840->Disconnected();
         EXPECT_EQ(m->rtbLog->Lines().contains(line(5492)), !portOpen);
         // The port lamp shows the port as it is: green only while it is open.
-        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), portOpen ? Green : Grey);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), portOpen ? kGreen : Grey);
         EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
         EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
@@ -155,7 +155,7 @@ TEST_F(WindowEvents, InfraredErrorsOnlyTimeOutAndAddressInUse)
     connectLink();
     m->rtbLog->clear();
     emit m->uclZN5840->IrDAError(10061);
-    EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Green);
+    EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), kGreen);
     EXPECT_TRUE(boxes.isEmpty());
     for (int error : {10060, 10048}) {
         SCOPED_TRACE(error);
@@ -163,7 +163,7 @@ TEST_F(WindowEvents, InfraredErrorsOnlyTimeOutAndAddressInUse)
         connectLink();
         emit m->uclZN5840->IrDAError(error);
         EXPECT_EQ(colourOf(*m->rtbLog, modMain::LoadResText(5371)), QColor(255, 0, 0));
-        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), Red);
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), kRed);
         EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BorderColor(), QColor(192, 0, 0));
         EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         ASSERT_EQ(boxes.size(), 1);
@@ -293,7 +293,7 @@ TEST_F(WindowEvents, PortLampFollowsThePort)
         QColor lamp;
     };
     const Case cases[] = {
-        {"no converter", false, Grey}, {"port open", true, Green}, {"gone again", false, Grey}};
+        {"no converter", false, Grey}, {"port open", true, kGreen}, {"gone again", false, Grey}};
     auto *transport = new linktest::LoopbackLine;
     m->uclZN5840->setSerialTransport(transport);
     m->uclZN5840->setSerialComm(true);

@@ -44,7 +44,7 @@ void pressEscape(QWidget &w)
     QApplication::sendEvent(&w, &press);
 }
 
-QString text(int n)
+QString uploadText(int n)
 {
     return modMain::LoadResText(n);
 }
@@ -66,11 +66,11 @@ TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
         DownloadPanelState::RunState = c.runState;
         window.Open();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.windowTitle(), text(c.text));
-        EXPECT_EQ(window.Label(), text(c.text));
+        EXPECT_EQ(window.windowTitle(), uploadText(c.text));
+        EXPECT_EQ(window.Label(), uploadText(c.text));
         EXPECT_EQ(window.cmdUpload->isVisible(), c.cancel);
         if (c.cancel) {
-            EXPECT_EQ(window.cmdUpload->text(), text(6005));
+            EXPECT_EQ(window.cmdUpload->text(), uploadText(6005));
         }
         // The label's design height sets the window's height, not its text.
         const double height = 64 * tpp + frmUpload::LabelHeight * (c.cancel ? 2.6 : 2.0);
@@ -112,12 +112,12 @@ TEST_F(UploadWindow, CancelByClickOrEscapeWorksOnceAndOutlivesTheWindow)
             pressEscape(window);
         else
             window.cmdUpload->click();
-        EXPECT_EQ(window.Label(), text(6006));
+        EXPECT_EQ(window.Label(), uploadText(6006));
         EXPECT_TRUE(link.Cancel());
         EXPECT_TRUE(window.Canceled());
         EXPECT_FALSE(window.cmdUpload->isEnabled());
         ASSERT_EQ(info.size(), 1);
-        EXPECT_EQ(info[0].text, text(6059));
+        EXPECT_EQ(info[0].text, uploadText(6059));
         EXPECT_EQ(info[0].colour, InfoColours::ColourCancelled);
         // A second press does nothing; the window never closes itself.
         pressEscape(window);

@@ -329,7 +329,7 @@ SnapshotEncoder::BlockDef snapBlock(int mode, const QDateTime &when, QList<Snaps
     return d;
 }
 
-QDateTime day(int hour, int minute = 0)
+QDateTime sampleDay(int hour, int minute = 0)
 {
     return QDateTime(QDate(2024, 4, 1), QTime(hour, minute, 0));
 }
@@ -342,15 +342,15 @@ TEST_F(DataSampleGolden, SnapshotsAndBenzeneMode)
     // Status words: STEL and ALARM read STEL, WARNING and MINUS read WARNING,
     // OVER, 0xFF and 0 read "-----"; a reading with its high bit is in the second range.
     storeSnapshots({
-        snapBlock(0, day(9), {DataDef{0x0010, 0x0A}, DataDef{0x0020, 0x41}, DataDef{0x0005, 0}}),
-        snapBlock(1, day(10), {DataDef{0x8010, 0xFF}, DataDef{0x0021, 0}, DataDef{0x0005, 0x80}}),
-        snapBlock(4, day(9, 30), {DataDef{0x0012, 0}, DataDef{0x0020, 0}, DataDef{0x0005, 0}}),
-        snapBlock(5, day(9, 45), {DataDef{0x8012, 0x40}, DataDef{0x0020, 0}, DataDef{0x0005, 0}}),
+        snapBlock(0, sampleDay(9), {DataDef{0x0010, 0x0A}, DataDef{0x0020, 0x41}, DataDef{0x0005, 0}}),
+        snapBlock(1, sampleDay(10), {DataDef{0x8010, 0xFF}, DataDef{0x0021, 0}, DataDef{0x0005, 0x80}}),
+        snapBlock(4, sampleDay(9, 30), {DataDef{0x0012, 0}, DataDef{0x0020, 0}, DataDef{0x0005, 0}}),
+        snapBlock(5, sampleDay(9, 45), {DataDef{0x8012, 0x40}, DataDef{0x0020, 0}, DataDef{0x0005, 0}}),
     });
     // The period of use: an interval trend of the instrument from 08:00 to 12:00.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (900, 1, "
                         "'SNAP-1', ?, ?, ?)"),
-         {kModel, DbValue::date(OaDate::fromDateTime(day(8))), DbValue::date(OaDate::fromDateTime(day(12)))});
+         {kModel, DbValue::date(OaDate::fromDateTime(sampleDay(8))), DbValue::date(OaDate::fromDateTime(sampleDay(12)))});
 
     BrowseDatasType snap = selected(11, headOf(11));
     snap.Snap = std::make_shared<clsSnapShot>();

@@ -91,7 +91,7 @@ protected:
 };
 
 // Lines of the export holding the cells one after the other.
-int linesWithRun(const QString &text, const QStringList &cells)
+int exportLinesWithRun(const QString &text, const QStringList &cells)
 {
     const QString run = QLatin1Char('\t') + cells.join(QLatin1Char('\t')) + QLatin1Char('\t');
     int n = 0;
@@ -151,10 +151,10 @@ TEST_F(ValueCaseRanges, CondensedTableAndDataSampleKeepTheRowsOfTheOtherRange)
         {{lel, vol, co}, 2}, {{lel, lel, "25.0 ppm"}, 1}, {{lel, lel, "30.0 ppm"}, 2},
     };
     for (const auto &r : runs)
-        EXPECT_EQ(linesWithRun(text, r.cells), r.lines) << r.cells.join('|').toStdString();
+        EXPECT_EQ(exportLinesWithRun(text, r.cells), r.lines) << r.cells.join('|').toStdString();
     const QString apart = exported(true);
-    EXPECT_EQ(linesWithRun(apart, {"5.0", " vol%", "2.0", " vol%"}), 2);
-    EXPECT_EQ(linesWithRun(apart, {"5", " %LEL", "5.0", " vol%"}), 2);
+    EXPECT_EQ(exportLinesWithRun(apart, {"5.0", " vol%", "2.0", " vol%"}), 2);
+    EXPECT_EQ(exportLinesWithRun(apart, {"5", " %LEL", "5.0", " vol%"}), 2);
 }
 
 TEST_F(ValueCaseRanges, SecondRangeWithoutAUnitNameListedAsLogged)
@@ -196,10 +196,10 @@ TEST_F(ValueCaseRanges, SecondRangeWithoutAUnitNameListedAsLogged)
 
         const QString text = exported(false);
         EXPECT_EQ(strayUnits(text), 0);
-        EXPECT_EQ(linesWithRun(text, {QStringLiteral("30.0 ppm")}), c.co.at(QStringLiteral("30.0 ppm")));
+        EXPECT_EQ(exportLinesWithRun(text, {QStringLiteral("30.0 ppm")}), c.co.at(QStringLiteral("30.0 ppm")));
         const QString apart = exported(true);
-        EXPECT_EQ(linesWithRun(apart, {QStringLiteral("30.0"), QStringLiteral(" ppm")}),
+        EXPECT_EQ(exportLinesWithRun(apart, {QStringLiteral("30.0"), QStringLiteral(" ppm")}),
                   c.co.at(QStringLiteral("30.0 ppm")));
-        EXPECT_EQ(linesWithRun(apart, {QStringLiteral("25"), QStringLiteral(" ppm")}), c.co.at("25 ppm"));
+        EXPECT_EQ(exportLinesWithRun(apart, {QStringLiteral("25"), QStringLiteral(" ppm")}), c.co.at("25 ppm"));
     }
 }

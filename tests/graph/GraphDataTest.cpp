@@ -11,7 +11,7 @@ using namespace qtzgraph;
 
 namespace {
 
-const OaDate kStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
+const OaDate kDataStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
 
 // Everything a member could change, as one text: an ignored or failing call
 // leaves it as it was.
@@ -39,7 +39,7 @@ GraphData threeSeries()
     EXPECT_EQ(d.AddSample(QStringLiteral("A")), 0);
     EXPECT_EQ(d.AddSample(QStringLiteral("B")), 1);
     EXPECT_EQ(d.AddSample(QStringLiteral("C")), 2);
-    d.setValueX(0, kStart);
+    d.setValueX(0, kDataStart);
     return d;
 }
 
@@ -61,7 +61,7 @@ TEST(GraphData, NewAndClearedControlHoldTwoBlankRecords)
         EXPECT_TRUE(d.EventVisible(1));
         d.AddSample(QStringLiteral("A"));
         d.setValueY(0, 3, 4.5f);
-        d.setValueX(5, kStart);
+        d.setValueX(5, kDataStart);
         d.setSampleCount(9);
         d.cursorIndex = 7;
         d.readoutOffset = -3;
@@ -70,7 +70,7 @@ TEST(GraphData, NewAndClearedControlHoldTwoBlankRecords)
         EXPECT_EQ(d.SampleCount(), 0);
         EXPECT_EQ(d.cursorIndex, 0);
         EXPECT_EQ(d.readoutOffset, 0);
-        EXPECT_EQ(d.valueX(5), kStart);
+        EXPECT_EQ(d.valueX(5), kDataStart);
         EXPECT_EQ(d.controlRow().texts[5], QString());
         EXPECT_TRUE(d.controlRow().visible);
         EXPECT_EQ(d.valueY(0, 3), 0.0f);
@@ -180,16 +180,16 @@ TEST(GraphData, IndexRulesCaseByCase)
         {"valueY(0, 16361) = 1", [](GraphData &d) { d.setValueY(0, 16361, 1); }, Error, {}},
         {"valueY(0, 16360) = 1", [](GraphData &d) { d.setValueY(0, 16360, 1); }, Ok,
          [](const GraphData &d) { return d.valueY(0, 16360) == 1 && d.series(0).highestWritten == 16360; }},
-        {"EventX(0, 2048) = t", [](GraphData &d) { d.setEventX(0, 2048, kStart); }, Ignored, {}},
-        {"EventX(4, 0) = t", [](GraphData &d) { d.setEventX(4, 0, kStart); }, Error, {}},
-        {"EventX(4, 5000) = t (series first)", [](GraphData &d) { d.setEventX(4, 5000, kStart); }, Error, {}},
-        {"EventX(3, 0) = t (the spare record)", [](GraphData &d) { d.setEventX(3, 0, kStart); }, Ok,
-         [](const GraphData &d) { return d.EventX(3, 0) == kStart; }},
-        {"valueX(16361) = t", [](GraphData &d) { d.setValueX(16361, kStart); }, Error, {}},
-        {"valueX(16360) = t", [](GraphData &d) { d.setValueX(16360, kStart.addSeconds(60)); }, Ok,
+        {"EventX(0, 2048) = t", [](GraphData &d) { d.setEventX(0, 2048, kDataStart); }, Ignored, {}},
+        {"EventX(4, 0) = t", [](GraphData &d) { d.setEventX(4, 0, kDataStart); }, Error, {}},
+        {"EventX(4, 5000) = t (series first)", [](GraphData &d) { d.setEventX(4, 5000, kDataStart); }, Error, {}},
+        {"EventX(3, 0) = t (the spare record)", [](GraphData &d) { d.setEventX(3, 0, kDataStart); }, Ok,
+         [](const GraphData &d) { return d.EventX(3, 0) == kDataStart; }},
+        {"valueX(16361) = t", [](GraphData &d) { d.setValueX(16361, kDataStart); }, Error, {}},
+        {"valueX(16360) = t", [](GraphData &d) { d.setValueX(16360, kDataStart.addSeconds(60)); }, Ok,
          [](const GraphData &d) { return d.Seconds(16360) == 60; }},
-        {"DataX(16360) = t", [](GraphData &d) { d.setDataX(16360, kStart); }, Ignored, {}},
-        {"DataX(-1) = t", [](GraphData &d) { d.setDataX(-1, kStart); }, Error, {}},
+        {"DataX(16360) = t", [](GraphData &d) { d.setDataX(16360, kDataStart); }, Ignored, {}},
+        {"DataX(-1) = t", [](GraphData &d) { d.setDataX(-1, kDataStart); }, Error, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,31 +223,31 @@ TEST(GraphData, ReadsBeyondTheLastSeries)
 TEST(GraphData, WholeSecondsFromSampleZero)
 {
     GraphData d;
-    d.setValueX(0, kStart);
+    d.setValueX(0, kDataStart);
     const struct {
         double after;
         qint32 seconds;
     } cases[] = {{30, 30}, {29.6, 30}, {29.4, 29}, {0, 0}, {-12.6, -13}, {86400 * 2 + 1, 172801}};
     for (const auto &c : cases) {
-        d.setValueX(1, kStart.addSeconds(c.after));
+        d.setValueX(1, kDataStart.addSeconds(c.after));
         EXPECT_EQ(d.Seconds(1), c.seconds) << c.after;
     }
     // Sample 0 has second 0 wherever it lies.
-    d.setValueX(0, kStart.addSeconds(1000));
+    d.setValueX(0, kDataStart.addSeconds(1000));
     EXPECT_EQ(d.Seconds(0), 0);
 }
 
 TEST(GraphData, DataXRaisesTheSampleCountOnly)
 {
     GraphData d;
-    d.setValueX(0, kStart);
+    d.setValueX(0, kDataStart);
     d.setSampleCount(3);
-    d.setDataX(5, kStart.addSeconds(50));
+    d.setDataX(5, kDataStart.addSeconds(50));
     EXPECT_EQ(d.SampleCount(), 5);
-    d.setDataX(4, kStart.addSeconds(40));
+    d.setDataX(4, kDataStart.addSeconds(40));
     EXPECT_EQ(d.SampleCount(), 5);
     EXPECT_EQ(d.Seconds(4), 40);
-    d.setValueX(9, kStart.addSeconds(90)); // valueX leaves the count alone
+    d.setValueX(9, kDataStart.addSeconds(90)); // valueX leaves the count alone
     EXPECT_EQ(d.SampleCount(), 5);
 }
 
@@ -256,15 +256,15 @@ TEST(GraphData, EventMarksMeasureAgainstSampleZero)
     GraphData d;
     d.AddSample(QStringLiteral("A"));
     // Before the axis has a time: second 0 and no change of the count.
-    d.setEventX(0, 3, kStart.addSeconds(20));
+    d.setEventX(0, 3, kDataStart.addSeconds(20));
     EXPECT_EQ(d.events(0).markSeconds[3], 0);
     EXPECT_EQ(d.EventCount(0), 0);
 
-    d.setValueX(0, kStart);
-    d.setEventX(0, 3, kStart.addSeconds(20));
+    d.setValueX(0, kDataStart);
+    d.setEventX(0, 3, kDataStart.addSeconds(20));
     EXPECT_EQ(d.events(0).markSeconds[3], 20);
     EXPECT_EQ(d.EventCount(0), 3); // raised to the mark number, not one above
-    d.setEventX(0, 1, kStart.addSeconds(10));
+    d.setEventX(0, 1, kDataStart.addSeconds(10));
     EXPECT_EQ(d.EventCount(0), 3);
 }
 

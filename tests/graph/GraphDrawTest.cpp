@@ -12,7 +12,7 @@ using namespace qtzgraph;
 
 namespace {
 
-const OaDate kStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
+const OaDate kDrawStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
 const GraphFrame kFrame{0, 0, 30000, 15000};
 
 // `series` named series with format "#0.0", `count` samples every minute,
@@ -25,7 +25,7 @@ GraphData trend(int series, int count)
         d.AddSample(QStringLiteral("S%1").arg(s), colors[s % 7], QStringLiteral("ppm"), 0,
                     QStringLiteral("#0.0"), 100);
     for (int i = 0; i < count; ++i) {
-        d.setValueX(i, kStart.addSeconds(60.0 * i));
+        d.setValueX(i, kDrawStart.addSeconds(60.0 * i));
         for (int s = 0; s < series; ++s)
             d.setValueY(s, i, 50.0f * i / std::max(count - 1, 1));
     }
@@ -104,7 +104,7 @@ TEST(GraphLayout, TimeWindowStepAndScale)
     // All samples at second 0: no X scale, and nothing is drawn.
     GraphData flat = trend(1, 3);
     for (int i = 0; i < 3; ++i)
-        flat.setValueX(i, kStart);
+        flat.setValueX(i, kDrawStart);
     c.clear();
     EXPECT_FALSE(DrawGraph(flat, c, kFrame, ScreenPixel{}, GraphStyle{}));
     EXPECT_EQ(flat.scaleX, 0);
@@ -361,9 +361,9 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
 {
     GraphData d = trend(2, 2100); // h = 1: series 1 is in the right group
     for (int s = 0; s < 2; ++s) {
-        d.setEventX(s, 0, kStart.addSeconds(600));
+        d.setEventX(s, 0, kDrawStart.addSeconds(600));
         d.setEventFlag(s, 0, QStringLiteral("ALARM"));
-        d.setEventX(s, 1, kStart.addSeconds(1200));
+        d.setEventX(s, 1, kDrawStart.addSeconds(1200));
         d.setEventFlag(s, 1, QString()); // no text: not drawn
         d.setEventCount(s, 2);
         d.setEventVisible(s, true);
@@ -448,7 +448,7 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         };
         int count[7] = {};
         for (const auto &m : marks) {
-            d.setEventX(m.series, count[m.series], kStart.addSeconds(m.seconds));
+            d.setEventX(m.series, count[m.series], kDrawStart.addSeconds(m.seconds));
             d.setEventFlag(m.series, count[m.series], QString::fromLatin1(m.text));
             d.setEventCount(m.series, qint16(++count[m.series]));
             d.setEventVisible(m.series, true);

@@ -11,7 +11,7 @@ using namespace qtzgraph;
 
 namespace {
 
-const OaDate kStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
+const OaDate kScaleStart = OaDate::fromParts(2026, 5, 4, 10, 0, 0);
 
 // Samples every `interval` seconds, series 0 named "A".
 GraphData axis(int count, double interval = 60)
@@ -19,7 +19,7 @@ GraphData axis(int count, double interval = 60)
     GraphData d;
     d.AddSample(QStringLiteral("A"), 0, {}, 0, QStringLiteral("#0.0"), 100);
     for (int i = 0; i < count; ++i)
-        d.setValueX(i, kStart.addSeconds(interval * i));
+        d.setValueX(i, kScaleStart.addSeconds(interval * i));
     d.setSampleCount(qint16(count));
     return d;
 }
@@ -215,7 +215,7 @@ GraphData marks(float mouse, float first, float second, float row0, float row1)
     d.maxX = 4000;
     const float at[2] = {first, second};
     for (int s = 0; s < 2; ++s) {
-        d.setEventX(s, 0, kStart.addSeconds(at[s]));
+        d.setEventX(s, 0, kScaleStart.addSeconds(at[s]));
         d.setEventFlag(s, 0, s == 0 ? QStringLiteral("ALARM") : QStringLiteral("WARNING"));
         d.setEventCount(s, 1);
     }
@@ -246,13 +246,13 @@ TEST(GraphSearchEvent, DistanceRoundedAgainstAFortiethOfTheWindow)
         GraphData d = axis(100, 60);
         d.minX = 0;
         d.maxX = 4000;
-        d.setEventX(0, 0, kStart.addSeconds(1000));
+        d.setEventX(0, 0, kScaleStart.addSeconds(1000));
         d.setEventFlag(0, 0, QStringLiteral("ALARM"));
         d.setEventCount(0, 1);
         d.events(0).rowPosition = c.row;
         const FoundEvent f = SearchEvent(d, c.mouse, c.y);
         EXPECT_EQ(f.text == QLatin1String("ALARM"), c.found) << c.mouse << " " << c.y;
-        EXPECT_EQ(f.time == kStart.addSeconds(1000), c.found);
+        EXPECT_EQ(f.time == kScaleStart.addSeconds(1000), c.found);
         if (!c.found) {
             EXPECT_EQ(f.time.days(), 0.0);
         }
@@ -266,7 +266,7 @@ TEST(GraphSearchEvent, EqualDistanceTakesTheNearerRow)
     EXPECT_EQ(SearchEvent(d, 2000, 1100).text, QStringLiteral("ALARM"));
     const FoundEvent f = SearchEvent(d, 2000, 2950);
     EXPECT_EQ(f.text, QStringLiteral("WARNING"));
-    EXPECT_EQ(f.time, kStart.addSeconds(2005));
+    EXPECT_EQ(f.time, kScaleStart.addSeconds(2005));
 }
 
 TEST(GraphSearchEvent, EmptyTextsNeverHiddenListsAlways)

@@ -17,7 +17,7 @@ QStringList rowTexts(const VsGrid &g, int row)
 
 // A shown grid "A|B|C" with four body rows, each styled, valued and the
 // last one hidden.
-void fill(VsGrid &g)
+void fillRows(VsGrid &g)
 {
     g.setFormatString(QStringLiteral("A|B|C"));
     g.setRows(5);
@@ -50,7 +50,7 @@ TEST(VsGridReplaceRows, RowsFromTheFirstOnAreReplacedAndTheGridEndsAfterThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.firstRow);
         VsGrid g;
-        fill(g);
+        fillRows(g);
         g.show();
         int removed = 0, inserted = 0, resets = 0;
         QObject::connect(g.model(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });

@@ -15,18 +15,18 @@ using namespace HistoryBoard;
 
 namespace {
 
-const OaDate kNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
+const OaDate kApplyNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
 
 // Instrument n of count: every gas in use with a low range, dated so that
 // the boards hold red, orange and plain cells.
-Instrument instrument(int n)
+Instrument numberedInstrument(int n)
 {
     Instrument in;
     in.seqNo = n;
     in.serialNo = QStringLiteral("SN%1").arg(n);
     in.userId = QStringLiteral("U");
     in.stationId = QStringLiteral("S");
-    in.writeDates = kNow.addDays(-n * 10.0);
+    in.writeDates = kApplyNow.addDays(-n * 10.0);
     in.limitDays = 30;
     for (int g = 0; g < 7; ++g) {
         GasSlot &slot = in.gas[size_t(g)];
@@ -35,8 +35,8 @@ Instrument instrument(int n)
         slot.loEnable = g % 2 == 0;
         slot.point = 1;
         slot.unit = QStringLiteral("ppm");
-        slot.hiDate = kNow.addDays(-((n + g) * 7 % 40));
-        slot.loDate = kNow.addDays(-((n * g) * 5 % 40));
+        slot.hiDate = kApplyNow.addDays(-((n + g) * 7 % 40));
+        slot.loDate = kApplyNow.addDays(-((n * g) * 5 % 40));
         slot.hiText1 = QStringLiteral("H0%1").arg(100 + g);
         slot.hiText2 = QStringLiteral("H0200");
     }
@@ -83,7 +83,7 @@ TEST(HistoryBoardApply, TheGridShowsEveryCellAndColourOfTheBoardAndNoneOfTheOneB
     LanguageScope english{modMain::TextLanguage::English};
     QList<Instrument> list;
     for (int n = 1; n <= 6; ++n)
-        list << instrument(n);
+        list << numberedInstrument(n);
     VsGrid grid;
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.resize(900, 300);
@@ -96,12 +96,12 @@ TEST(HistoryBoardApply, TheGridShowsEveryCellAndColourOfTheBoardAndNoneOfTheOneB
     };
     for (const auto &[kind, layout] : boards) {
         SCOPED_TRACE(int(layout) + (kind == Kind::Bump ? 10 : 0));
-        const Table t = Build(kind, layout, list, kNow, 7);
+        const Table t = Build(kind, layout, list, kApplyNow, 7);
         grid.setCurrentCell(1, 1); // the operator's click on the board before
-        Apply(Build(kind, layout, list, kNow, 7), grid);
+        Apply(Build(kind, layout, list, kApplyNow, 7), grid);
         expectGridShows(t, grid);
     }
-    Apply(Build(Kind::Bump, DateLayout, {}, kNow, 7), grid);
+    Apply(Build(Kind::Bump, DateLayout, {}, kApplyNow, 7), grid);
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.Cols(), 11);
     EXPECT_FALSE(grid.gridModel()->Style(1, 4).back.has_value());

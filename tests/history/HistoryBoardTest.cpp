@@ -12,10 +12,10 @@ using namespace HistoryBoard;
 
 namespace {
 
-const OaDate kNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
-OaDate daysAgo(double d)
+const OaDate kBoardNow = OaDate::fromParts(2026, 6, 15, 12, 0, 0);
+OaDate boardDaysAgo(double d)
 {
-    return kNow.addDays(-d);
+    return kBoardNow.addDays(-d);
 }
 const QString kDash = QStringLiteral("-----");
 
@@ -27,7 +27,7 @@ Instrument instrument(const QString &serial, double readDaysAgo, qint64 seq)
     in.serialNo = serial;
     in.userId = QStringLiteral("U");
     in.stationId = QStringLiteral("S");
-    in.writeDates = daysAgo(readDaysAgo);
+    in.writeDates = boardDaysAgo(readDaysAgo);
     in.limitDays = 30;
     for (GasSlot &g : in.gas) {
         g.name = QStringLiteral("----------");
@@ -41,13 +41,13 @@ void use(Instrument &in, int n, const QString &name, double hiAgo)
     GasSlot &g = in.gas[size_t(n - 1)];
     g.name = name;
     g.enable = true;
-    g.hiDate = daysAgo(hiAgo);
+    g.hiDate = boardDaysAgo(hiAgo);
 }
 void low(Instrument &in, int n, double loAgo)
 {
     GasSlot &g = in.gas[size_t(n - 1)];
     g.loEnable = true;
-    g.loDate = daysAgo(loAgo);
+    g.loDate = boardDaysAgo(loAgo);
 }
 
 std::uint32_t colourAt(const Table &t, int row, int col)
@@ -95,16 +95,16 @@ TEST_F(HistoryBoardTest, EmptyTablesInEveryLayout)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.layout) + (c.kind == Kind::Bump ? 10 : 0));
-        const Table t = Build(c.kind, c.layout, {}, kNow, 0);
+        const Table t = Build(c.kind, c.layout, {}, kBoardNow, 0);
         EXPECT_EQ(t.gridRows(), 1);
         EXPECT_EQ(t.captions.size(), c.cols);
         EXPECT_EQ(t.captions.first(), QString::fromLatin1(c.firstCaption));
         EXPECT_EQ(t.message, c.message ? QStringLiteral("Calibration data not found.") : QString());
         EXPECT_EQ(t.messageTitle, c.message ? QStringLiteral("Data not found") : QString());
     }
-    EXPECT_EQ(Build(Kind::Calibration, RecordLayout, {}, kNow, 0).captions.last(),
+    EXPECT_EQ(Build(Kind::Calibration, RecordLayout, {}, kBoardNow, 0).captions.last(),
               QStringLiteral("Cal.Due(Days)"));
-    EXPECT_EQ(Build(Kind::Bump, RecordLayout, {}, kNow, 0).captions.last(),
+    EXPECT_EQ(Build(Kind::Bump, RecordLayout, {}, kBoardNow, 0).captions.last(),
               QStringLiteral("Bump Test Due(Days)"));
 }
 
@@ -126,7 +126,7 @@ TEST_F(HistoryBoardTest, NeedLayoutListsOnlyWhatIsDue)
     low(d, 2, 5);
     list << a << b << c << d;
     for (Kind kind : {Kind::Calibration, Kind::Bump}) {
-        const Table t = Build(kind, NeedLayout, list, kNow, 0);
+        const Table t = Build(kind, NeedLayout, list, kBoardNow, 0);
         // B needs nothing and gets no marker row; A has no low range: its marker follows its row.
         EXPECT_EQ(labels(t), (QStringList{"1 (Hi)", "1 (Lo)", "3 (Lo)"}));
         EXPECT_EQ(t.captions, (QStringList{"No.", "SerialNo", "UserID", "StationID", "O2", "", "", "", "", "",
@@ -150,16 +150,16 @@ TEST_F(HistoryBoardTest, NeedLayoutWarningDaysAndFutureDates)
     use(in, 1, QStringLiteral("O2"), 25);  // 5 days left
     use(in, 2, QStringLiteral("CO"), 20);  // 10 days left
     use(in, 3, QStringLiteral("H2S"), -1); // dated tomorrow
-    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7), 1, 4), DueDate::kOrange);
-    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7), 1, 5), 0u);
-    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7), 1, 6), DueDate::kRed);
+    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kBoardNow, 7), 1, 4), DueDate::kOrange);
+    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kBoardNow, 7), 1, 5), 0u);
+    EXPECT_EQ(colourAt(Build(Kind::Calibration, NeedLayout, {in}, kBoardNow, 7), 1, 6), DueDate::kRed);
     in.gas[2].enable = false;
-    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {in}, kNow, 0).rows.size(), 0);
-    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {in}, kNow, 7).rows.size(), 2);
+    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {in}, kBoardNow, 0).rows.size(), 0);
+    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {in}, kBoardNow, 7).rows.size(), 2);
     // A stale last download alone brings no row.
     Instrument stale = instrument(QStringLiteral("B"), 92, 2);
     use(stale, 1, QStringLiteral("O2"), 5);
-    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {stale}, kNow, 0).rows.size(), 0);
+    EXPECT_EQ(Build(Kind::Calibration, NeedLayout, {stale}, kBoardNow, 0).rows.size(), 0);
 }
 
 TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
@@ -167,7 +167,7 @@ TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
     Instrument a = instrument(QStringLiteral("A"), 92, 1); // not read for a quarter
     use(a, 1, QStringLiteral("O2"), 5);
     use(a, 2, QStringLiteral("CO"), 31);
-    a.gas[2].hiDate = daysAgo(40);               // out of use: dashes, never coloured
+    a.gas[2].hiDate = boardDaysAgo(40);               // out of use: dashes, never coloured
     Instrument b = instrument(QString(), 90, 2); // blank serial
     use(b, 1, QStringLiteral("O2"), 5);
     use(b, 2, QStringLiteral("CO"), 5);
@@ -175,7 +175,7 @@ TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
     // gas 1 in use without a low range of its own shows its stored low date (absent: empty)
     Instrument c = instrument(QStringLiteral("C"), -1, 3); // read "tomorrow"
     for (Kind kind : {Kind::Calibration, Kind::Bump}) {
-        const Table t = Build(kind, DateLayout, {a, b, c}, kNow, 0);
+        const Table t = Build(kind, DateLayout, {a, b, c}, kBoardNow, 0);
         EXPECT_EQ(labels(t), (QStringList{"1 (Hi)", "1 (Lo)", "2 (Hi)", "2 (Lo)", "3 (Hi)", "3 (Lo)"}));
         EXPECT_EQ(cell(t, 1, 4), DueDate::GetDateText(a.gas[0].hiDate));
         EXPECT_EQ(cell(t, 1, 6), kDash);
@@ -192,7 +192,7 @@ TEST_F(HistoryBoardTest, DateLayoutShowsEveryRecordInTwoRows)
         EXPECT_EQ(colouredCount(t), 4);
         EXPECT_EQ(t.rowKeys, (QVector<qint64>{1, 0, 2, 0, 3, 0}));
     }
-    EXPECT_EQ(colourAt(Build(Kind::Calibration, DateLayout, {b}, kNow, 7), 1, 11),
+    EXPECT_EQ(colourAt(Build(Kind::Calibration, DateLayout, {b}, kBoardNow, 7), 1, 11),
               DueDate::kPink); // 85+ days with 7 warning
 }
 
@@ -215,7 +215,7 @@ TEST_F(HistoryBoardTest, CalibrationRecordLayoutTakesFourteenRowsPerRecord)
     Instrument b = instrument(QStringLiteral("B"), 2, 2); // every gas out of use, no low range
     Instrument c = instrument(QStringLiteral("C"), 3, 3);
     low(c, 1, 5); // gas 1 out of use with a low range
-    const Table t = Build(Kind::Calibration, RecordLayout, {a, b, c}, kNow, 0);
+    const Table t = Build(Kind::Calibration, RecordLayout, {a, b, c}, kBoardNow, 0);
     ASSERT_EQ(t.gridRows(), 43);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(cell(t, 14 * i + 1, 0), QStringLiteral("%1 (Hi)").arg(i + 1));
@@ -273,7 +273,7 @@ TEST_F(HistoryBoardTest, BumpRecordLayoutWithEveryChannelAndLowRange)
     a.gas[2].enable = false;
     a.gas[2].name = QStringLiteral("----------");
     Instrument b = instrument(QStringLiteral("B"), 2, 2);
-    const Table t = Build(Kind::Bump, RecordLayout, {a, b}, kNow, 0);
+    const Table t = Build(Kind::Bump, RecordLayout, {a, b}, kBoardNow, 0);
     ASSERT_EQ(t.gridRows(), 29);
     EXPECT_EQ(t.rows[0],
               (QStringList{"1 (Hi)", QString(20, u'-'), "U", "S", "G1", "12.5 ppm", "", "Remaining 20 Day"}));

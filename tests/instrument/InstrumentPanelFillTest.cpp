@@ -20,7 +20,7 @@ using InstrumentPanelFill::Fill;
 
 const QString kDashes = QStringLiteral("-----");
 
-struct Host : InstrumentPanelHost {
+struct FillHost : InstrumentPanelHost {
     clsInstrument instrument;
     clsInstrument &CurrentInstrument() override { return instrument; }
     ViewState &State() override { std::abort(); }
@@ -38,7 +38,7 @@ void gas(clsInstrument &in, int slot, const QString &name, const QString &unit, 
 
 struct InstrumentFill : ::testing::Test {
     LanguageScope english{modMain::TextLanguage::English};
-    Host host;
+    FillHost host;
     InstrumentPanel panel{host, nullptr};
     clsInstrument configured;
     OaDate now = OaDate::fromParts(2026, 6, 15, 12, 0, 0);

@@ -9,6 +9,7 @@
 
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
+#include "support/QStringPrinter.h"
 
 #include "SimOperations.h"
 
@@ -33,20 +34,14 @@
 #include <memory>
 #include <ostream>
 
-// Texts in failure messages as text.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
-struct Host : OptionPanelHost {
+struct OptionHost : OptionPanelHost {
     uclZnif &link;
     clsInstrument &instrument;
     frmUpload upload{nullptr, &link, {}};
     QStringList info;
-    Host(uclZnif &l, clsInstrument &i) : link(l), instrument(i) {}
+    OptionHost(uclZnif &l, clsInstrument &i) : link(l), instrument(i) {}
     clsInstrument &CurrentInstrument() override { return instrument; }
     ViewState &State() override { std::abort(); }
     uclZnif &Link() override { return link; }
@@ -56,7 +51,7 @@ struct Host : OptionPanelHost {
 
 struct OptionCommands : roadtest::LinkedInstrument {
     LanguageScope english{modMain::TextLanguage::English};
-    std::unique_ptr<Host> host;
+    std::unique_ptr<OptionHost> host;
     std::unique_ptr<OptionPanel> panel;
     QStringList boxes, titles;
     SimOperations operations; // the instrument takes settings writes
@@ -79,7 +74,7 @@ struct OptionCommands : roadtest::LinkedInstrument {
                 SimLibraryEntry{"G" + QByteArray::number(library.size()), "GAS", 50000, 50000, 50000});
         readAsTheWindowDoes();
         instrument.setAlarmO2(0);
-        host = std::make_unique<Host>(link, instrument);
+        host = std::make_unique<OptionHost>(link, instrument);
         panel = std::make_unique<OptionPanel>(*host, nullptr);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r.text;

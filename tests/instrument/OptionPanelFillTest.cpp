@@ -24,7 +24,7 @@ namespace {
 
 using OptionPanelFill::CheckAlarmOrder;
 
-struct Host : OptionPanelHost {
+struct OptionFillHost : OptionPanelHost {
     clsInstrument instrument;
     clsInstrument &CurrentInstrument() override { return instrument; }
     ViewState &State() override { std::abort(); }
@@ -35,7 +35,7 @@ struct Host : OptionPanelHost {
 
 struct OptionFill : ::testing::Test {
     LanguageScope english{modMain::TextLanguage::English};
-    Host host;
+    OptionFillHost host;
     OptionPanel panel{host, nullptr};
     clsInstrument configured;
     OptionPanelControls &c = *panel.controls;

@@ -29,12 +29,12 @@
 
 namespace {
 
-struct Host : OptionPanelHost {
+struct UploadHost : OptionPanelHost {
     uclZnif &link;
     clsInstrument &instrument;
     frmUpload upload{nullptr, &link, {}};
     QList<QPair<int, qint32>> lineColours;
-    Host(uclZnif &l, clsInstrument &i) : link(l), instrument(i) {}
+    UploadHost(uclZnif &l, clsInstrument &i) : link(l), instrument(i) {}
     clsInstrument &CurrentInstrument() override { return instrument; }
     ViewState &State() override { std::abort(); }
     uclZnif &Link() override { return link; }
@@ -45,7 +45,7 @@ struct Host : OptionPanelHost {
 
 struct SettingsDialogs : roadtest::LinkedInstrument {
     LanguageScope english{modMain::TextLanguage::English};
-    std::unique_ptr<Host> host;
+    std::unique_ptr<UploadHost> host;
     std::unique_ptr<OptionPanel> panel;
     QStringList boxes;
     SimOperations operations;
@@ -68,7 +68,7 @@ struct SettingsDialogs : roadtest::LinkedInstrument {
         instrument.setCommFlags(kFlagTrue);
         instrument.setAlarmO2(0);
         instrument.ClearChangeFlags();
-        host = std::make_unique<Host>(link, instrument);
+        host = std::make_unique<UploadHost>(link, instrument);
         panel = std::make_unique<OptionPanel>(*host, nullptr);
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r.text;

@@ -23,6 +23,7 @@
 #include "support/LinkTestSupport.h"
 #include "support/MainWindowSupport.h"
 #include "support/SimLinkSupport.h"
+#include "support/QStringPrinter.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/frmSensor.h"
 #include "ui/grid/VsGrid.h"
@@ -46,12 +47,6 @@
 #include <ostream>
 
 using panelwindow::line;
-
-// Texts in failure messages as text.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 
@@ -117,7 +112,7 @@ QStringList settingsOf(const SimInstrument &in)
     return out;
 }
 
-void press(VsGrid *grid, int row, int col)
+void pressCell(VsGrid *grid, int row, int col)
 {
     const QRect cell = grid->visualRect(grid->gridModel()->index(grid->gridModel()->toViewRow(row), col));
     mainwindowtest::click(grid->viewport(), cell.center());
@@ -214,7 +209,7 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
                 sensor->PressOK();
                 return d.result();
             });
-            press(panel.vfgOption, row, 2);
+            pressCell(panel.vfgOption, row, 2);
             DialogRunner::SetHandler({});
             ASSERT_EQ(opened, 1);
         }
@@ -251,7 +246,7 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
             sensor->PressCancel();
             return d.result();
         });
-        press(m->optionPanel()->vfgOption, row, 2);
+        pressCell(m->optionPanel()->vfgOption, row, 2);
         DialogRunner::SetHandler({});
         ASSERT_EQ(opened, 1);
     }
@@ -303,7 +298,7 @@ TEST_P(UploadWindow, EditedSettingsReachTheInstrumentExactly)
         sensor->PressOK();
         return d.result();
     });
-    press(panel.vfgOption, 3, 2);
+    pressCell(panel.vfgOption, 3, 2);
     EXPECT_EQ(opened, 1);
     QComboBox *interval = panel.controls->cmbInterval;
     const int index = interval->findText(QStringLiteral("180"));
@@ -432,7 +427,7 @@ TEST_P(UploadWindow, AnInstrumentNotReadGetsNothingButThePollsFromTheSettingsSid
     OptionPanelControls::ColourChooser = [](QWidget *, const QColor &c) { return c; };
     for (int row = 0; row < panel.vfgOption->Rows(); ++row)
         for (int col = 0; col < panel.vfgOption->Cols(); ++col)
-            press(panel.vfgOption, row, col);
+            pressCell(panel.vfgOption, row, col);
     for (QPushButton *b : panel.cmdOption)
         b->click();
     for (QPushButton *b : panel.cmdOptionDisp)

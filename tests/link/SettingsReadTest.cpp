@@ -345,7 +345,7 @@ TEST_F(SettingsRead, EditedMeansAValueOtherThanTheInstrumentHolds)
     link.setPausePollMs(20);
     const QString edited = QStringLiteral("     777");
     const QByteArray asRead = sim.instrument().gasSlots[0].a7Second;
-    for (const QByteArray refused : {QByteArray("DW,W"), QByteArray()}) {
+    for (const QByteArray &refused : {QByteArray("DW,W"), QByteArray()}) {
         const bool committed = refused.isEmpty();
         SCOPED_TRACE(committed ? "committed" : "commit refused");
         sim.clearFaults();

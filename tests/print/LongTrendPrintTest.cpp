@@ -18,7 +18,7 @@ using longtrend::kSecondRange;
 
 namespace {
 
-constexpr qint16 kLel = -10131, kVol = -10133;
+constexpr qint16 kTrendLel = -10131, kTrendVol = -10133;
 
 } // namespace
 
@@ -39,12 +39,12 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
     } cases[] = {
         // 20 and 90 %LEL with one 50 vol%: at the top line of the %LEL scale.
         {"methane", valuecases::methane(), 40001,
-         [](int i) { return i == 40001 ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20); }, kLel,
+         [](int i) { return i == 40001 ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20); }, kTrendLel,
          100},
         {"vol% first, units that do not convert", ir, 30002,
-         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kVol, 50},
+         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kTrendVol, 50},
         {"%LEL first, units that do not convert", cat, 20003,
-         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kLel, 95},
+         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kTrendLel, 95},
     };
     TrendDataScope scope;
     QList<IntervalEncoder::Log> logs;

@@ -64,7 +64,7 @@ QString generalDate(OaDate d)
 }
 
 // Seven gases and the temperature, as the browse panel heads them.
-const QStringList kGasHeaders{"CH4(100%LEL)",  "O2(25.0vol%)", "CO(500ppm)",  "H2S(100.0ppm)",
+const QStringList kPdfGasHeaders{"CH4(100%LEL)",  "O2(25.0vol%)", "CO(500ppm)",  "H2S(100.0ppm)",
                               "CO2(5.00vol%)", "SO2(20.0ppm)", "NH3(100ppm)", "Temperature"};
 const QStringList kValues{"100", "25.0", "500", "100.0", "5.00", "20.0", "100", "25"};
 
@@ -160,11 +160,11 @@ void fillIntervalSummary(VsGridModel &g)
     g.setRows(18);
     g.setCols(9);
     g.setFixedRows(1);
-    g.setRowTexts(8, 0, QStringList{QStringLiteral("Gas(FullScale)")} + kGasHeaders);
+    g.setRowTexts(8, 0, QStringList{QStringLiteral("Gas(FullScale)")} + kPdfGasHeaders);
     const int labels[] = {5613, 5614, 5663, 5615, 5664, 5642, 5643, 5644, 5645};
     for (int r = 9; r <= 17; ++r) {
         QStringList texts{LoadResText(labels[r - 9])};
-        for (int c = 0; c < kGasHeaders.size(); ++c)
+        for (int c = 0; c < kPdfGasHeaders.size(); ++c)
             texts << (r == 11   ? modMain::FormatDateNoYear(1, kMaxAt)
                       : r == 13 ? modMain::FormatDateNoYear(1, kMinAt)
                                 : kValues[c]);
@@ -178,13 +178,13 @@ void fillAlarmSummary(VsGridModel &g)
     g.setRows(13);
     g.setCols(8);
     g.setFixedRows(1);
-    g.setRowTexts(8, 0, QStringList{QStringLiteral("Gas(FullScale)")} + kGasHeaders.mid(0, 7));
+    g.setRowTexts(8, 0, QStringList{QStringLiteral("Gas(FullScale)")} + kPdfGasHeaders.mid(0, 7));
     const int labels[] = {5642, 5643, 5644, 5645};
     for (int r = 9; r <= 12; ++r)
         g.setRowTexts(r, 0, QStringList{LoadResText(labels[r - 9])} + kValues.mid(0, 7));
 }
 
-std::shared_ptr<clsInterval> intervalLog()
+std::shared_ptr<clsInterval> pdfIntervalLog()
 {
     auto log = std::make_shared<clsInterval>();
     log->setGasBaseInfo(0, QStringLiteral("Tank walk"));
@@ -218,7 +218,7 @@ TEST(NarrowColumnsPdf, SummaryBlockGasColumnsStayApart)
             ReportRequest request;
             request.DataType = c.kind;
             request.frmObj = &window;
-            request.IntervalData = intervalLog();
+            request.IntervalData = pdfIntervalLog();
             request.AlarmData = std::make_shared<clsAlarm>();
             const QList<PdfPage> pages =
                 printed(request, paper, false, QStringLiteral("summary-%1-%2").arg(c.kind).arg(pageName));
@@ -228,7 +228,7 @@ TEST(NarrowColumnsPdf, SummaryBlockGasColumnsStayApart)
                 expectApart(pages[0],
                             {modMain::FormatDateNoYear(1, kMaxAt), modMain::FormatDateNoYear(1, kMinAt)},
                             c.gases);
-            expectApart(pages[0], kGasHeaders.mid(0, c.gases), 1);
+            expectApart(pages[0], kPdfGasHeaders.mid(0, c.gases), 1);
         });
     }
 }
@@ -268,7 +268,7 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
          [&](const QString &a, const QString &b) {
              return QStringList{
                  (QStringList{LoadResText(5620), LoadResText(5610), LoadResText(5609), LoadResText(5621)} +
-                  kGasHeaders.mid(0, 7))
+                  kPdfGasHeaders.mid(0, 7))
                      .join('|'),
                  QStringLiteral("12|%1|%2|%3|%4").arg(kUser, kStation, a, v),
                  QStringLiteral("13|%1|%2|%3|%4").arg(kUser, kStation, b, v)};
@@ -286,7 +286,7 @@ TEST(NarrowColumnsPdf, TableDatesAndIdsStayInTheirColumns)
          [&](const QString &a, const QString &b) {
              return QStringList{(QStringList{LoadResText(5620), LoadResText(5610), LoadResText(5609), "  ",
                                              LoadResText(5621)} +
-                                 kGasHeaders.mid(0, 7))
+                                 kPdfGasHeaders.mid(0, 7))
                                     .join('|'),
                                 QStringLiteral("1|%1|%2|PEAK|%3|%4").arg(kUser, kStation, a, v),
                                 QStringLiteral("12|%1|%2|BASE|%3|%4").arg(kUser, kStation, b, v)};
@@ -357,7 +357,7 @@ TEST(NarrowColumnsPdf, IntervalEventTextPrintsOnceAcrossTheGasColumns)
             changeRow << change;
         changeRow << QStringLiteral("-----") << QStringLiteral("x");
         printtest::fill(table,
-                        {(QStringList{LoadResText(5620), LoadResText(5621)} + kGasHeaders.mid(0, 6) +
+                        {(QStringList{LoadResText(5620), LoadResText(5621)} + kPdfGasHeaders.mid(0, 6) +
                           QStringList{QStringLiteral("Temperature"), QStringLiteral("zz")})
                              .join('|'),
                          QStringLiteral("1|%1|100|25.0|500|100.0|5.00|20.0|25|x").arg(a), changeRow.join('|'),
@@ -370,7 +370,7 @@ TEST(NarrowColumnsPdf, IntervalEventTextPrintsOnceAcrossTheGasColumns)
         ReportRequest request;
         request.DataType = 1;
         request.frmObj = &window;
-        request.IntervalData = intervalLog();
+        request.IntervalData = pdfIntervalLog();
         const QList<PdfPage> pages =
             printed(request, paper, false, QStringLiteral("interval-%1").arg(pageName));
         ASSERT_EQ(pages.size(), 1);

@@ -47,7 +47,7 @@
 
 namespace {
 
-using Language = modMain::TextLanguage;
+using PanelLanguage = modMain::TextLanguage;
 
 using mainwindowtest::kMenuData;
 using mainwindowtest::kMenuHistory;
@@ -55,13 +55,13 @@ using mainwindowtest::kMenuInstrument;
 using mainwindowtest::kMenuSet;
 
 struct Param {
-    Language language;
+    PanelLanguage language;
     QSize size; // empty: the size of a first start
 };
 
 std::string name(const Param &p)
 {
-    return std::string(p.language == Language::Japanese ? "JP" : "EN") +
+    return std::string(p.language == PanelLanguage::Japanese ? "JP" : "EN") +
            (p.size.isEmpty() ? "-default" : "-1600x1000");
 }
 
@@ -357,9 +357,9 @@ TEST_P(PanelWidthsWindow, EveryTextWholeAtTheProgramsSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, PanelWidthsWindow,
-                         ::testing::Values(Param{Language::English, {}}, Param{Language::Japanese, {}},
-                                           Param{Language::English, {1600, 1000}},
-                                           Param{Language::Japanese, {1600, 1000}}),
+                         ::testing::Values(Param{PanelLanguage::English, {}}, Param{PanelLanguage::Japanese, {}},
+                                           Param{PanelLanguage::English, {1600, 1000}},
+                                           Param{PanelLanguage::Japanese, {1600, 1000}}),
                          [](const ::testing::TestParamInfo<Param> &i) {
                              std::string n = name(i.param);
                              for (char &ch : n)

@@ -3,17 +3,13 @@
 // character is 100 twips wide and every text 200 twips high, whatever the
 // font, so positions in the tests are whole numbers worked out by hand.
 
+#include "support/QStringPrinter.h"
 #include "ui/print/ReportSurface.h"
 
 #include <QList>
 #include <QString>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 struct RecordedText {
     int page;

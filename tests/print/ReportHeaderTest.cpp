@@ -21,14 +21,14 @@ namespace {
 
 using printtest::GridSource;
 
-QString dateText(OaDate d)
+QString headerDateText(OaDate d)
 {
     return modMain::FormatDateTimeText(d, QStringLiteral("General Date"));
 }
 
 // A summary grid of nine columns and eighteen rows with three gases in
 // columns 1 to 3 and the other three hidden.
-void fillIntervalSummary(VsGridModel &g)
+void fillHeaderIntervalSummary(VsGridModel &g)
 {
     g.setRows(18);
     g.setCols(9);
@@ -46,7 +46,7 @@ void fillIntervalSummary(VsGridModel &g)
         g.setColHidden(c, true);
 }
 
-std::shared_ptr<clsInterval> intervalLog(bool withEnd)
+std::shared_ptr<clsInterval> headerIntervalLog(bool withEnd)
 {
     auto log = std::make_shared<clsInterval>();
     log->setGasBaseInfo(0, QStringLiteral("Tank walk"));
@@ -73,10 +73,10 @@ TEST(ReportHeader, IntervalTrendWithoutEndDatePrintsItsPeriodEndingInTo)
     LanguageScope language(modMain::TextLanguage::English);
     LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
     GridSource main;
-    fillIntervalSummary(main.grid(ReportSource::Grid::Summary));
+    fillHeaderIntervalSummary(main.grid(ReportSource::Grid::Summary));
     ReportRequest r;
     r.DataType = 1;
-    r.IntervalData = intervalLog(false);
+    r.IntervalData = headerIntervalLog(false);
     r.frmObj = &main;
     frmPrint report(r);
     RecordingSurface s(15000, 11000);
@@ -94,7 +94,7 @@ TEST(ReportHeader, IntervalTrendWithoutEndDatePrintsItsPeriodEndingInTo)
     ASSERT_NE(period, nullptr);
     const QStringList row = s.rowAt(1, period->y);
     ASSERT_EQ(row.size(), 2);
-    EXPECT_EQ(row[1], dateText(OaDate::fromParts(2026, 3, 4)) + QStringLiteral(" to "));
+    EXPECT_EQ(row[1], headerDateText(OaDate::fromParts(2026, 3, 4)) + QStringLiteral(" to "));
     EXPECT_TRUE(row[1].contains(QLatin1String("12:00:00"))); // midnight keeps its time
 
     auto valueOf = [&](const char *label) {
@@ -138,10 +138,10 @@ TEST(ReportHeader, BarHoleLogPrintsDashesForItsCountAndFiveGasRows)
 {
     LanguageScope language(modMain::TextLanguage::English);
     GridSource main;
-    fillIntervalSummary(main.grid(ReportSource::Grid::Summary));
+    fillHeaderIntervalSummary(main.grid(ReportSource::Grid::Summary));
     ReportRequest r;
     r.DataType = 9;
-    r.IntervalData = intervalLog(true);
+    r.IntervalData = headerIntervalLog(true);
     r.frmObj = &main;
     frmPrint report(r);
     RecordingSurface s;
@@ -205,10 +205,10 @@ TEST(ReportHeader, AlarmTrendTakesItsGasRowsFromTheCallingWindow)
     // An interval trend's gas rows always come from the main window.
     ReportRequest ri;
     ri.DataType = 1;
-    ri.IntervalData = intervalLog(true);
+    ri.IntervalData = headerIntervalLog(true);
     ri.frmObj = &search;
     ri.MainWindow = &main;
-    fillIntervalSummary(main.grid(ReportSource::Grid::Summary));
+    fillHeaderIntervalSummary(main.grid(ReportSource::Grid::Summary));
     frmPrint report(ri);
     RecordingSurface s;
     report.PrintReportHeader(s);
@@ -257,9 +257,9 @@ TEST(ReportHeader, HistorySnapshotAndLeakBlocksEndAsTheirKindSays)
     report.PrintReportHeader(s);
     const RecordedText *period = s.find(QStringLiteral("Sampling Date/Time"));
     ASSERT_NE(period, nullptr);
-    EXPECT_EQ(s.rowAt(1, period->y).value(1), dateText(OaDate::fromParts(2026, 5, 1, 8, 0, 0)) +
+    EXPECT_EQ(s.rowAt(1, period->y).value(1), headerDateText(OaDate::fromParts(2026, 5, 1, 8, 0, 0)) +
                                                   QStringLiteral(" - ") +
-                                                  dateText(OaDate::fromParts(2026, 5, 1, 17, 0, 0)));
+                                                  headerDateText(OaDate::fromParts(2026, 5, 1, 17, 0, 0)));
 }
 
 TEST(ReportHeader, MissingLogOrSummaryIsAnErrorWithItsCause)
@@ -269,7 +269,7 @@ TEST(ReportHeader, MissingLogOrSummaryIsAnErrorWithItsCause)
     frmPrint report(r);
     RecordingSurface s;
     EXPECT_THROW(report.PrintReportHeader(s), ReportError);
-    r.IntervalData = intervalLog(true); // no window with a summary
+    r.IntervalData = headerIntervalLog(true); // no window with a summary
     frmPrint again(r);
     try {
         again.PrintReportHeader(s);

@@ -31,7 +31,7 @@ using namespace valuecases;
 
 namespace {
 
-constexpr qint16 kLel = -10131, kPpm = -10132, kVol = -10133;
+constexpr qint16 kCaseLel = -10131, kPpm = -10132, kCaseVol = -10133;
 constexpr int kControlRow = 1000;
 
 // The data view's grids as the report's source.
@@ -135,7 +135,7 @@ std::set<float> valuesOf(const qtzgraph::GraphData &d, int series)
 TEST_P(ValueCasePrint, IntervalTableAsLogged)
 {
     load(kIntervalKind);
-    const QStringList pages = printPdf(request(kIntervalKind, false, kLel), QStringLiteral("interval-table"));
+    const QStringList pages = printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("interval-table"));
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])3 %LEL")), 301 + 2); // the samples, Avg and Min
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])95 %LEL")), 1 + 1);  // the sample and Max
@@ -149,7 +149,7 @@ TEST_P(ValueCasePrint, IntervalTableAsLogged)
 TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
 {
     load(kIntervalKind);
-    for (const qint16 ir : {kLel, kVol}) {
+    for (const qint16 ir : {kCaseLel, kCaseVol}) {
         SCOPED_TRACE(ir);
         frmPrint report(request(kIntervalKind, true, ir));
         report.LoadPrintGraph(true, true);
@@ -165,7 +165,7 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
         // The option captioned %LEL shows methane's %LEL range (its first),
         // the one captioned vol% its vol% range; benzene, whose ranges are
         // neither, keeps its first range's ppm (150 ppb is 0.15 ppm).
-        if (ir == kLel) {
+        if (ir == kCaseLel) {
             EXPECT_EQ(d.series(kMethaneSlot).unit, "%LEL");
             EXPECT_EQ(valuesOf(d, kMethaneSlot), (std::set<float>{3, 95, 5, 12, 30}));
         } else {
@@ -180,7 +180,7 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
         EXPECT_EQ(d.EventFlag(kMethaneSlot, 0), "ALARM");
         EXPECT_TRUE(d.EventVisible(kMethaneSlot));
     }
-    const QStringList pages = printPdf(request(kIntervalKind, true, kLel), QStringLiteral("interval-graph"));
+    const QStringList pages = printPdf(request(kIntervalKind, true, kCaseLel), QStringLiteral("interval-graph"));
     ASSERT_EQ(pages.size(), 1);
     for (const char *text : {"CH4", "C6H6", "Temp.", "%LEL", "ppm", "ALARM"})
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
@@ -189,7 +189,7 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
 TEST_P(ValueCasePrint, AlarmGraphDrawsNoSlotWithoutAGasAndNoMarker)
 {
     load(kAlarmKind);
-    frmPrint report(request(kAlarmKind, true, kLel));
+    frmPrint report(request(kAlarmKind, true, kCaseLel));
     report.LoadPrintGraph(true, true);
     const qtzgraph::GraphData &d = report.qtzPrint().data();
     ASSERT_EQ(d.SeriesBound(), 7);
@@ -212,7 +212,7 @@ TEST_P(ValueCasePrint, AlarmGraphDrawsNoSlotWithoutAGasAndNoMarker)
     // The page carries no "Alarm" mark.
     EXPECT_TRUE(d.EventFlag(kControlRow, 360).isEmpty());
 
-    const QStringList pages = printPdf(request(kAlarmKind, true, kLel), QStringLiteral("alarm-graph"));
+    const QStringList pages = printPdf(request(kAlarmKind, true, kCaseLel), QStringLiteral("alarm-graph"));
     ASSERT_EQ(pages.size(), 1);
     for (const char *text : {"CH4", "C6H6", "Temp.", "%LEL", "ppm"})
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
@@ -233,7 +233,7 @@ TEST_P(ValueCasePrint, SecondRangeWithoutAUnitNamePrintedAsLogged)
                     {s.seqNo}));
     }
     load(kIntervalKind, kRangeIntervalLogNo);
-    const QStringList pages = printPdf(request(kIntervalKind, false, kLel), QStringLiteral("range-table"));
+    const QStringList pages = printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("range-table"));
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])30\\.0 ppm")), 10);
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])25\\.0 ppm")), 10);

@@ -37,7 +37,7 @@ GasEntry ch4Entry(quint8 code = 2)
     return g;
 }
 
-HeaderA header(QList<GasEntry> gases = {})
+HeaderA parseHeader(QList<GasEntry> gases = {})
 {
     HeaderA h;
     h.logNo = 0x0102;
@@ -56,7 +56,7 @@ HeaderA header(QList<GasEntry> gases = {})
 TEST(EventParse, HeaderWithoutGasEntries)
 {
     clsAlarmEvent a;
-    const QByteArray block = alarmEventBlock(header(), {});
+    const QByteArray block = alarmEventBlock(parseHeader(), {});
     int p = 0;
     EXPECT_TRUE(a.SetHeaderA(block, p));
     EXPECT_EQ(p, 68);
@@ -74,7 +74,7 @@ TEST(EventParse, HeaderWithoutGasEntries)
 TEST(EventParse, GasEntryFields)
 {
     clsTroubleEvent t;
-    HeaderA h = header({ch4Entry(4)}); // code 4: slot 2
+    HeaderA h = parseHeader({ch4Entry(4)}); // code 4: slot 2
     int p = 0;
     ASSERT_TRUE(t.SetHeaderA(troubleEventBlock(h, {}), p));
     EXPECT_EQ(p, 92);
@@ -114,7 +114,7 @@ TEST(EventParse, EntryCodesSelectSlotsAndBarHole)
         QList<GasEntry> gases;
         for (quint8 code : c.codes)
             gases.push_back(ch4Entry(code));
-        HeaderA h = header(gases);
+        HeaderA h = parseHeader(gases);
         h.endCode = c.endCode; // any code that is no entry code ends the table
         clsAlarmEvent a;
         int p = 0;
@@ -148,7 +148,7 @@ TEST(EventParse, FullScaleAndRatioSentinels)
         g.pointUnit = 0x10;
         clsAlarmEvent a;
         int p = 0;
-        ASSERT_TRUE(a.SetHeaderA(alarmEventBlock(header({g}), {}), p));
+        ASSERT_TRUE(a.SetHeaderA(alarmEventBlock(parseHeader({g}), {}), p));
         const float expectedFull = c.full < 0 ? c.full : c.full * 7;
         EXPECT_FLOAT_EQ(a.GasRecord(0)->Full, expectedFull);
         EXPECT_FLOAT_EQ(a.GasRecord(0)->Ratio, c.ratioValue);
@@ -174,7 +174,7 @@ TEST(EventParse, PointUnitTable)
 
 TEST(EventParse, HeaderRunningPastTheBlockFails)
 {
-    HeaderA h = header({ch4Entry(), ch4Entry(3)});
+    HeaderA h = parseHeader({ch4Entry(), ch4Entry(3)});
     QByteArray block = headerA(h);
     // Cut inside the second gas entry, before its second decimals byte: the
     // entry table never ends.
@@ -217,7 +217,7 @@ TEST(EventParse, AlarmRecordsAndLevels)
     for (const Case &c : cases) {
         clsAlarmEvent a;
         int p = 0;
-        const QByteArray block = alarmEventBlock(header({g}), {});
+        const QByteArray block = alarmEventBlock(parseHeader({g}), {});
         ASSERT_TRUE(a.SetHeaderA(block, p));
         QByteArray data = block.left(p + 2) + c.record;
         p += 2;
@@ -250,7 +250,7 @@ TEST(EventParse, AlarmLevelBitsAccumulateAndLaterRecordsOverwrite)
     g.pointUnitL = 0x22;
     g.desitL = 1;
     const QByteArray block =
-        alarmEventBlock(header({g}), {{0, 1, 0x8000 | 10}, {0, 4, 0x8000 | 20}, {0, 1, 30}, {6, 2, 0x0005}});
+        alarmEventBlock(parseHeader({g}), {{0, 1, 0x8000 | 10}, {0, 4, 0x8000 | 20}, {0, 1, 30}, {6, 2, 0x0005}});
     clsAlarmEvent a;
     int p = 0;
     ASSERT_TRUE(a.SetHeaderA(block, p));
@@ -295,7 +295,7 @@ TEST(EventParse, TroubleRecord)
 {
     clsTroubleEvent t;
     int p = 0;
-    const QByteArray block = troubleEventBlock(header(), {{1, 0x20}, {15, 0x02}});
+    const QByteArray block = troubleEventBlock(parseHeader(), {{1, 0x20}, {15, 0x02}});
     ASSERT_TRUE(t.SetHeaderA(block, p));
     p += 2;
     ASSERT_TRUE(t.SetData(block, p));

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString k16Dashes(16, QLatin1Char('-'));
-const QString k20Dashes(20, QLatin1Char('-'));
+const QString kReload16Dashes(16, QLatin1Char('-'));
+const QString kReload20Dashes(20, QLatin1Char('-'));
 const OaDate kNoDataDate(-10000.0); // 13 August 1872
 
 class EventReload : public ::testing::Test {
@@ -115,9 +115,9 @@ TEST_F(EventReload, NullColumnsGiveTheirDefaults)
         const EventLogHeader &h = item->Header();
         EXPECT_EQ(h.Names, QStringLiteral("Name None"));
         EXPECT_GE(h.Dates.toDateTime(), before);
-        EXPECT_EQ(h.UserID, k16Dashes);
-        EXPECT_EQ(h.StationID, k16Dashes);
-        EXPECT_EQ(h.SerialNo, k20Dashes);
+        EXPECT_EQ(h.UserID, kReload16Dashes);
+        EXPECT_EQ(h.StationID, kReload16Dashes);
+        EXPECT_EQ(h.SerialNo, kReload20Dashes);
         EXPECT_EQ(h.Interval, 0);
         EXPECT_EQ(h.FolderID, QStringLiteral("00/00"));
         const bool powerOrSetting = item == &p || item == &s;
@@ -183,9 +183,9 @@ TEST_F(EventReload, EachKindReadsExactlyItsColumns)
     select(a, 3, QStringLiteral("MX'6"));
     ASSERT_TRUE(a.ReLoad(ExistingDatabase()));
     EXPECT_EQ(a.Header().Names, QStringLiteral("Alarm Events"));
-    EXPECT_EQ(a.Header().UserID, k16Dashes);
+    EXPECT_EQ(a.Header().UserID, kReload16Dashes);
     EXPECT_EQ(a.Header().StationID, QStringLiteral("ST 1"));
-    EXPECT_EQ(a.Header().SerialNo, k20Dashes);
+    EXPECT_EQ(a.Header().SerialNo, kReload20Dashes);
     EXPECT_EQ(a.Header().Dates.toDateTime(), QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
     EXPECT_EQ(a.Header().Interval, 30);
     EXPECT_EQ(a.Header().Dcount, 0); // not read by alarm items

@@ -21,7 +21,7 @@ using namespace EventEncoders;
 
 namespace {
 
-HeaderA header(const QByteArray &serial)
+HeaderA storeHeader(const QByteArray &serial)
 {
     return recordsample::eventHeader(serial, "ST'1", "");
 }
@@ -71,9 +71,9 @@ protected:
 
 TEST_F(EventStore, AlarmEventsOfTwoInstruments)
 {
-    image.put(kAlarmEventArea, alarmEventBlock(header("SN1"), {{0, 1, 10}, {0, 1, 11}, {15, 0x20, 0}}));
-    image.put(kAlarmEventArea + kEventBlockSize, alarmEventBlock(header("SN1"), {{1, 2, 5}}));
-    image.put(kAlarmEventArea + 2 * kEventBlockSize, alarmEventBlock(header("SN2"), {{0, 2, 5}}));
+    image.put(kAlarmEventArea, alarmEventBlock(storeHeader("SN1"), {{0, 1, 10}, {0, 1, 11}, {15, 0x20, 0}}));
+    image.put(kAlarmEventArea + kEventBlockSize, alarmEventBlock(storeHeader("SN1"), {{1, 2, 5}}));
+    image.put(kAlarmEventArea + 2 * kEventBlockSize, alarmEventBlock(storeHeader("SN2"), {{0, 2, 5}}));
     ASSERT_TRUE(image.save(imagePath()));
 
     clsAlarmEvents alarms;
@@ -155,7 +155,7 @@ TEST_F(EventStore, AlarmEventsOfTwoInstruments)
 
 TEST_F(EventStore, TroubleEventsOfANewHeaderAreNotTested)
 {
-    image.put(kTroubleEventArea, troubleEventBlock(header("T1"), {{1, 0x20}, {1, 0x20}}));
+    image.put(kTroubleEventArea, troubleEventBlock(storeHeader("T1"), {{1, 0x20}, {1, 0x20}}));
     ASSERT_TRUE(image.save(imagePath()));
     clsTroubleEvents troubles;
     ASSERT_TRUE(troubles.ReadBinaryLog(imagePath()));
@@ -253,7 +253,7 @@ TEST_F(EventStore, NothingToStoreTouchesNothing)
 TEST_F(EventStore, FailuresStoreNothing)
 {
     // A record whose channel has no gas record ends the store with nothing of it kept.
-    image.put(kAlarmEventArea, alarmEventBlock(header("SN1"), {{0, 1, 10}, {9, 1, 10}}));
+    image.put(kAlarmEventArea, alarmEventBlock(storeHeader("SN1"), {{0, 1, 10}, {9, 1, 10}}));
     image.put(kPowerArea, powerEventBlock(1, {24, 1, 1, 8, 0, 0}, 1));
     ASSERT_TRUE(image.save(imagePath()));
     clsAlarmEvents alarms;
@@ -291,7 +291,7 @@ TEST_F(EventStore, AFailedHeaderLookupSetsErrorAndStoresNothing)
     }
     AppGlobals::DatabasePath = other;
     clsAlarmEvent a;
-    QByteArray block = alarmEventBlock(header("SN1"), {{0, 1, 10}});
+    QByteArray block = alarmEventBlock(storeHeader("SN1"), {{0, 1, 10}});
     int p = 0;
     ASSERT_TRUE(a.SetHeaderA(block, p));
     p += 2;

@@ -16,7 +16,7 @@ namespace {
 
 // CO in slot 0 and H2S in slot 1, with their alarm levels; slots 2 to 6 as
 // clearing leaves them.
-BlockDef block(bool bump, const EntryDef &entry)
+BlockDef columnsBlock(bool bump, const EntryDef &entry)
 {
     return recordsample::historyTest("ALICE", "SN-A", bump, QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)), 12,
                                      {entry});
@@ -57,7 +57,7 @@ QStringList detailGas(bool withLifeWarning)
 TEST_F(HistoryColumns, HeaderRowsOfBothKinds)
 {
     scanAndStore(
-        {block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
+        {columnsBlock(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), columnsBlock(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
     const QList<DbRow> heads = rows(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
     ASSERT_EQ(heads.size(), 2);
     const struct {
@@ -107,7 +107,7 @@ TEST_F(HistoryColumns, HeaderRowsOfBothKinds)
 TEST_F(HistoryColumns, TestRowsOfBothKinds)
 {
     scanAndStore(
-        {block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), block(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
+        {columnsBlock(false, {0xA0, 0x0004, 0x0019, 1, 1, 0}), columnsBlock(true, {0xB0, 0x0014, 0xFFFF, 1, 0, 0})});
     const struct {
         const char *table;
         bool lifeWarning;
@@ -162,8 +162,8 @@ TEST_F(HistoryColumns, TestRowsOfBothKinds)
 TEST_F(HistoryColumns, AnUnsetModelIsTheEmptyText)
 {
     model = QString();
-    scanAndStore({block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0})});
-    scanAndStore({block(false, {0xA0, 0x0004, 0x0019, 1, 1, 0})});
+    scanAndStore({columnsBlock(false, {0xA0, 0x0004, 0x0019, 1, 1, 0})});
+    scanAndStore({columnsBlock(false, {0xA0, 0x0004, 0x0019, 1, 1, 0})});
     const QList<DbRow> heads = rows(QStringLiteral("SELECT * FROM Log_head"));
     ASSERT_EQ(heads.size(), 1);
     expectCells(heads[0], {{"Model", ""}, {"SeqNo", "1"}});

@@ -17,7 +17,7 @@ namespace {
 
 const QDateTime kTestDate(QDate(2023, 5, 30), QTime(10, 20, 30));
 
-GasDef gas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
+GasDef historyGas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
 {
     GasDef g;
     g.code = code;
@@ -239,7 +239,7 @@ TEST(HistoryParser, SixGasesAndTheirDefinitions)
     QList<GasDef> gases;
     const char *names[] = {"CO", "H2S", "O2", "LEL", "SO2", "NO2"};
     for (int s = 0; s < 6; ++s)
-        gases.append(gas(2 + s, names[s], quint16(100 * (s + 1)), 5, 0x21));
+        gases.append(historyGas(2 + s, names[s], quint16(100 * (s + 1)), 5, 0x21));
     gases[1].ratio = 0xC350; // 50000
     gases[2].ratio = 0xC351; // above 50000: (raw - 50000) * 100
     gases[3].name = QByteArray("  L\0EL ", 7);
@@ -281,7 +281,7 @@ TEST(HistoryParser, GasCodeGroupsSetTheKindFlag)
     for (const Case &c : cases) {
         QList<GasDef> gases;
         for (int code : c.codes)
-            gases.append(gas(code, "G", 10, 1, 0x20));
+            gases.append(historyGas(code, "G", 10, 1, 0x20));
         BlockDef d = block(gases);
         d.levels.clear();
         Parsed r;
@@ -293,7 +293,7 @@ TEST(HistoryParser, GasCodeGroupsSetTheKindFlag)
 
 TEST(HistoryParser, LevelsSentinelsAndSecondRange)
 {
-    GasDef g = gas(2, "CO", 500, 1, 0x20);
+    GasDef g = historyGas(2, "CO", 500, 1, 0x20);
     g.desitL = 1;
     g.pointUnitL = 0x01; // Desit_l 0.1
     BlockDef d = block({g});
@@ -325,7 +325,7 @@ TEST(HistoryParser, LevelsSentinelsAndSecondRange)
 
 TEST(HistoryParser, H2ChannelAndText)
 {
-    BlockDef d = block({gas(2, "CO", 500, 1, 0x20)});
+    BlockDef d = block({historyGas(2, "CO", 500, 1, 0x20)});
     d.h2 = HistoryEncoder::H2Def{2000, 5, 0x21};
     d.text = QByteArray("SDM-01");
     d.entries = {EntryDef{0xA6, 0x0010, 0x8002, 1, 0, 1}};
@@ -351,10 +351,10 @@ TEST(HistoryParser, H2ChannelAndText)
 
 TEST(HistoryParser, HistoryEntries)
 {
-    GasDef co = gas(2, "CO", 500, 5, 0x21); // Desit 0.5
+    GasDef co = historyGas(2, "CO", 500, 5, 0x21); // Desit 0.5
     co.desitL = 2;
     co.pointUnitL = 0x01;                   // Desit_l 0.2
-    GasDef o2 = gas(4, "O2", 250, 1, 0x01); // slot 2, Desit 0.1
+    GasDef o2 = historyGas(4, "O2", 250, 1, 0x01); // slot 2, Desit 0.1
     struct Case {
         const char *what;
         QList<EntryDef> entries;
@@ -440,7 +440,7 @@ TEST(HistoryParser, HistoryEntries)
 TEST(HistoryParser, TwoGasesOfOneBlockFillOneEntry)
 {
     Parsed r;
-    parse(r, HistoryEncoder::encodeBlock(block({gas(2, "CO", 500, 1, 0x20), gas(3, "H2S", 100, 1, 0x20)},
+    parse(r, HistoryEncoder::encodeBlock(block({historyGas(2, "CO", 500, 1, 0x20), historyGas(3, "H2S", 100, 1, 0x20)},
                                                {{0xA0, 1, 2, 1, 0, 0}, {0xA1, 3, 4, 1, 0, 0}})));
     EXPECT_EQ(r.h.Dcount(), 1);
     EXPECT_EQ(r.h.Before(0, 0), 1.0f);
@@ -453,7 +453,7 @@ TEST(HistoryParser, A6WithoutH2ChannelReadsZero)
 {
     Parsed r;
     parse(r, HistoryEncoder::encodeBlock(
-                 block({gas(2, "CO", 500, 1, 0x20)}, {{0xA6, 0x0010, 0x0020, 1, 0, 0}})));
+                 block({historyGas(2, "CO", 500, 1, 0x20)}, {{0xA6, 0x0010, 0x0020, 1, 0, 0}})));
     EXPECT_EQ(r.h.Dcount(), 1);
     EXPECT_EQ(r.h.Before(6, 0), 0.0f);
     EXPECT_EQ(r.h.After(6, 0), 0.0f);
@@ -464,7 +464,7 @@ TEST(HistoryParser, EntryAtTheBlockEnd)
 {
     clsHistory h;
     QByteArray b(512, char(0xFF));
-    BlockDef d = block({gas(2, "CO", 500, 1, 0x20)});
+    BlockDef d = block({historyGas(2, "CO", 500, 1, 0x20)});
     b = HistoryEncoder::encodeBlock(d);
     int pos = 0;
     ASSERT_TRUE(h.SetHeaderA(b, pos));
@@ -488,7 +488,7 @@ TEST(HistoryParser, EntryAtTheBlockEnd)
 
 TEST(HistoryParser, HeaderFailures)
 {
-    BlockDef d = block({gas(2, "CO", 500, 1, 0x20)});
+    BlockDef d = block({historyGas(2, "CO", 500, 1, 0x20)});
     d.headerBLogNo = 9;
     Parsed r;
     const QByteArray b = HistoryEncoder::encodeBlock(d);

@@ -45,15 +45,15 @@ HeaderA baseHeader()
     return h;
 }
 
-struct Parsed {
+struct IntervalParsed {
     clsInterval rec;
     bool ok = false;
     int st = 0;
 };
 
-std::unique_ptr<Parsed> parseA(const QByteArray &bytes, int at = 0)
+std::unique_ptr<IntervalParsed> parseA(const QByteArray &bytes, int at = 0)
 {
-    auto p = std::make_unique<Parsed>();
+    auto p = std::make_unique<IntervalParsed>();
     p->st = at;
     p->ok = p->rec.SetHeaderA(bytes, p->st);
     return p;

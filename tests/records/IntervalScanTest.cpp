@@ -13,7 +13,7 @@ using namespace IntervalEncoder;
 
 namespace {
 
-QString key(quint32 page)
+QString intervalKey(quint32 page)
 {
     return QStringLiteral(" L") + QString::number(page);
 }
@@ -102,14 +102,14 @@ TEST(IntervalScan, OnePieceRingInOrderWithTrendFiles)
     EXPECT_TRUE(f.result);
     ASSERT_EQ(f.logs.Count(), 2);
     EXPECT_EQ(f.names(), QStringList({"iv01080000_SN1", "iv02090000_SN1"}));
-    clsInterval *first = f.logs.Item(key(kRingBase));
+    clsInterval *first = f.logs.Item(intervalKey(kRingBase));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Key(), key(kRingBase)); // the scan keeps the item's own key
+    EXPECT_EQ(first->Key(), intervalKey(kRingBase)); // the scan keeps the item's own key
     EXPECT_EQ(first->ModelName(), "MX-6");
     EXPECT_EQ(f.records(first), 70); // the words ran over two data pages
     EXPECT_FLOAT_EQ(first->gas(0).Avr, 21.0f);
     EXPECT_EQ(first->header().Last, OaDate::fromParts(2020, 6, 1, 9, 0, 0));
-    EXPECT_NE(f.logs.Item(key(second)), nullptr);
+    EXPECT_NE(f.logs.Item(intervalKey(second)), nullptr);
     EXPECT_EQ(f.records(f.logs.Item(2)), 5);
 }
 
@@ -131,14 +131,14 @@ TEST(IntervalScan, WrappedRingOldestFirstAndAWordAcrossTheWrap)
     EXPECT_TRUE(f.result);
     ASSERT_EQ(f.logs.Count(), 2);
     EXPECT_EQ(f.names(), QStringList({"iv03100000_SN1", "iv04110000_SN1"}));
-    clsInterval *o = f.logs.Item(key(oldStart));
+    clsInterval *o = f.logs.Item(intervalKey(oldStart));
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(f.records(o), 125);
     ASSERT_EQ(o->EventCount(), 1);
     EXPECT_EQ(o->event(0).CommonData, "STATION-9" + QString(7, QLatin1Char(' ')));
     EXPECT_EQ(o->event(0).DateTimes, OaDate::fromParts(2020, 6, 3, 12, 3, 30)); // newest sample + 30 s
     EXPECT_FLOAT_EQ(o->gas(0).Avr, 21.0f); // the trailer after the wrap was read
-    EXPECT_NE(f.logs.Item(key(newer)), nullptr);
+    EXPECT_NE(f.logs.Item(intervalKey(newer)), nullptr);
 }
 
 TEST(IntervalScan, FirstPageErasedRing)
@@ -148,7 +148,7 @@ TEST(IntervalScan, FirstPageErasedRing)
     f.scan();
     EXPECT_TRUE(f.result);
     EXPECT_EQ(f.names(), QStringList({"iv05010000_SN1", "iv05020000_SN1"}));
-    EXPECT_NE(f.logs.Item(key(kRingBase + 0x200)), nullptr);
+    EXPECT_NE(f.logs.Item(intervalKey(kRingBase + 0x200)), nullptr);
 }
 
 TEST(IntervalScan, ThreeEmptyPagesEndTheWalkMidBlock)
@@ -198,7 +198,7 @@ TEST(IntervalScan, RefusedAndMalformedLogsCostOnlyThemselves)
     f.scan();
     EXPECT_TRUE(f.result);
     EXPECT_EQ(f.names(), QStringList({"iv07010000_SN1", "iv07050000_SN1"}));
-    EXPECT_EQ(f.logs.Item(key(refusedPage)), nullptr);
+    EXPECT_EQ(f.logs.Item(intervalKey(refusedPage)), nullptr);
     EXPECT_EQ(f.records(f.logs.Item(2)), 3);
     // No trend file for the refused logs.
     EXPECT_FALSE(QFile::exists(f.scope.path() + "/Data/20/06/iv07020000_SN1.Das"));
@@ -225,7 +225,7 @@ TEST(IntervalScan, SecondHeaderAInOnePageReplacesTheFirst)
     ASSERT_EQ(f.logs.Count(), 1);
     EXPECT_EQ(f.logs.Item(1)->header().Names, "iv08020000_SN1");
     EXPECT_EQ(f.records(f.logs.Item(1)), 3);
-    EXPECT_EQ(f.logs.Item(1)->Key(), key(kRingBase));
+    EXPECT_EQ(f.logs.Item(1)->Key(), intervalKey(kRingBase));
 
     // A second scan into the same collection reuses the items.
     f.scan();

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-using SnapshotEncoder::BlockDef;
+using SnapBlockDef = SnapshotEncoder::BlockDef;
 using namespace StoredColumns;
 
 namespace {
 
 // CO in slot 0 and an unnamed gas in slot 2; slots 1 and 3 to 5 unused.
-BlockDef snap(int mode)
+SnapBlockDef snap(int mode)
 {
-    BlockDef d = recordsample::snapshot("SN-S", mode, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
+    SnapBlockDef d = recordsample::snapshot("SN-S", mode, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
     d.logNo = 3;
     return d;
 }
@@ -25,7 +25,7 @@ class SnapshotColumns : public LogStoreFixture {
 protected:
     SnapshotColumns() : LogStoreFixture(77) {}
 
-    void store(const QList<BlockDef> &defs, const QString &model)
+    void store(const QList<SnapBlockDef> &defs, const QString &model)
     {
         const QString path = dir.filePath(QStringLiteral("MORVEX.DAT"));
         ASSERT_TRUE(recordsample::saveBlockImage(path, defs));
@@ -33,14 +33,14 @@ protected:
     }
 };
 
-const QStringList kHeadGas = headGas() << QStringLiteral("LowerLimit") << secondRange();
+const QStringList kColumnsHeadGas = headGas() << QStringLiteral("LowerLimit") << secondRange();
 
 const QStringList kDetailGas{QStringLiteral("Name"),  QStringLiteral("Full"), QStringLiteral("Desit"),
                              QStringLiteral("Point"), QStringLiteral("Unit"), QStringLiteral("Enable"),
                              QStringLiteral("val"),   QStringLiteral("Mval"), QStringLiteral("sts"),
                              QStringLiteral("Name10")};
 
-const QStringList kDetailHead = detailHead() << QStringLiteral("LoFlag");
+const QStringList kColumnsDetailHead = detailHead() << QStringLiteral("LoFlag");
 
 } // namespace
 
@@ -56,7 +56,7 @@ TEST_F(SnapshotColumns, HeaderAndDetailRowsOfEachKind)
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(kinds[k].types);
         expectFilledExactly(heads[k], commonHead() << QStringLiteral("Last") << QStringLiteral("LogNo")
-                                                   << gasColumns(7, kHeadGas));
+                                                   << gasColumns(7, kColumnsHeadGas));
         expectCells(heads[k], {
                                   {"Names", "ss01090000_SN-S"},
                                   {"Types", kinds[k].types},
@@ -97,7 +97,7 @@ TEST_F(SnapshotColumns, HeaderAndDetailRowsOfEachKind)
         const QList<DbRow> r =
             rows(QStringLiteral("SELECT * FROM %1 ORDER BY SeqNo").arg(QLatin1String(t.table)));
         ASSERT_EQ(r.size(), t.rowCount);
-        QStringList named = kDetailHead + gasColumns(7, kDetailGas);
+        QStringList named = kColumnsDetailHead + gasColumns(7, kDetailGas);
         const bool leak = QLatin1String(t.table) == QLatin1String("Leak");
         if (leak)
             named << QStringLiteral("Mode");

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 namespace RV = RecordVariant;
-using SnapshotEncoder::BlockDef;
+using SnapBlockDef = SnapshotEncoder::BlockDef;
 using SnapshotEncoder::DataDef;
 using SnapshotEncoder::GasDef;
 
 namespace {
 
-GasDef gas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
+GasDef snapshotGas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
 {
     GasDef g;
     g.code = code;
@@ -29,9 +29,9 @@ GasDef gas(int code, const char *name, quint16 full, quint16 desit, quint8 pu)
     return g;
 }
 
-BlockDef block(QList<GasDef> gases, QList<DataDef> data)
+SnapBlockDef snapshotBlock(QList<GasDef> gases, QList<DataDef> data)
 {
-    BlockDef d;
+    SnapBlockDef d;
     d.logNo = 0x0203;
     d.userId = "USER";
     d.stationId = "";
@@ -44,7 +44,7 @@ BlockDef block(QList<GasDef> gases, QList<DataDef> data)
     return d;
 }
 
-struct Parsed {
+struct SnapshotParsed {
     clsSnapShot s;
     bool header = false;
     bool data = false;
@@ -52,7 +52,7 @@ struct Parsed {
     int afterData = 0;
 };
 
-void parse(Parsed &r, const QByteArray &b)
+void parseSnapshot(SnapshotParsed &r, const QByteArray &b)
 {
     int pos = 0;
     r.header = r.s.SetHeaderA(b, pos);
@@ -140,18 +140,18 @@ TEST(SnapshotParser, SixGasesFillTheBlockTo254)
     QList<GasDef> gases;
     QList<DataDef> data;
     for (int s = 0; s < 6; ++s) {
-        gases.append(gas(2 + s, "G", 1000, 1, 0x21)); // Desit 0.1
+        gases.append(snapshotGas(2 + s, "G", 1000, 1, 0x21)); // Desit 0.1
         data.append(DataDef{quint16(10 * (s + 1)), quint8(s)});
     }
-    BlockDef d = block(gases, data);
+    SnapBlockDef d = snapshotBlock(gases, data);
     d.signMask = 0x02;    // entry 1 negative
     d.temperature = -100; // FF 9C
     d.flags = 0x01;
-    Parsed r;
+    SnapshotParsed r;
     const QByteArray b = SnapshotEncoder::encodeBlock(d);
     ASSERT_EQ(quint8(b[202]), 9);
     ASSERT_EQ(quint8(b[209]), 2);
-    parse(r, b);
+    parseSnapshot(r, b);
     EXPECT_TRUE(r.header);
     EXPECT_TRUE(r.data);
     EXPECT_EQ(r.afterHeader, 212);
@@ -177,13 +177,13 @@ TEST(SnapshotParser, SixGasesFillTheBlockTo254)
 
 TEST(SnapshotParser, EmptyGasTableStillCarriesTheTemperature)
 {
-    BlockDef d = block({}, {});
+    SnapBlockDef d = snapshotBlock({}, {});
     d.temperature = 300; // 01 2C
     d.flags = 0x20;      // slot 5 is not enabled
     const QByteArray b = SnapshotEncoder::encodeBlock(d);
     ASSERT_EQ(quint8(b[58]), 9);
-    Parsed r;
-    parse(r, b);
+    SnapshotParsed r;
+    parseSnapshot(r, b);
     EXPECT_EQ(r.afterHeader, 68);
     EXPECT_EQ(r.afterData, 75);
     EXPECT_FLOAT_EQ(r.s.GasValue(6, 0), 30.0f);
@@ -215,11 +215,11 @@ TEST(SnapshotParser, ReadingsByTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        GasDef g = gas(2, "CO", 1000, 1, 0x21);
-        BlockDef d = block({g}, {DataDef{c.reading, c.status}});
+        GasDef g = snapshotGas(2, "CO", 1000, 1, 0x21);
+        SnapBlockDef d = snapshotBlock({g}, {DataDef{c.reading, c.status}});
         d.signMask = c.sign;
-        Parsed r;
-        parse(r, SnapshotEncoder::encodeBlock(d));
+        SnapshotParsed r;
+        parseSnapshot(r, SnapshotEncoder::encodeBlock(d));
         ASSERT_TRUE(r.data);
         EXPECT_FLOAT_EQ(r.s.GasValue(0, 0), c.value);
         EXPECT_FLOAT_EQ(r.s.MGasValue(0, 0), c.mvalue);
@@ -231,19 +231,19 @@ TEST(SnapshotParser, ReadingsByTable)
 TEST(SnapshotParser, SlotsCodesAndSampling)
 {
     // Two entries for slot 1 (codes 3 and 35): one data entry for the slot.
-    BlockDef d = block({gas(66, "A", 10, 1, 0x20), gas(3, "B", 10, 1, 0x20), gas(35, "C", 20, 1, 0x20)},
+    SnapBlockDef d = snapshotBlock({snapshotGas(66, "A", 10, 1, 0x20), snapshotGas(3, "B", 10, 1, 0x20), snapshotGas(35, "C", 20, 1, 0x20)},
                        {DataDef{4, 0}, DataDef{6, 0}});
-    Parsed r;
-    parse(r, SnapshotEncoder::encodeBlock(d));
+    SnapshotParsed r;
+    parseSnapshot(r, SnapshotEncoder::encodeBlock(d));
     EXPECT_EQ(r.s.GasBaseInfo(11).toInt(), 0);
     EXPECT_EQ(r.s.GasListInfo(1, 0).toString(), "C");
     EXPECT_EQ(r.s.GasValue(0, 0), 4.0f);
     EXPECT_EQ(r.s.GasValue(1, 0), 6.0f);
     EXPECT_EQ(r.afterData, 70 + 72 + 12 + 5);
 
-    BlockDef bar =
-        block({gas(2, "A", 10, 1, 0x20), gas(67, "B", 10, 1, 0x20), gas(52, "C", 10, 1, 0x20)}, {{}, {}, {}});
-    parse(r, SnapshotEncoder::encodeBlock(bar));
+    SnapBlockDef bar =
+        snapshotBlock({snapshotGas(2, "A", 10, 1, 0x20), snapshotGas(67, "B", 10, 1, 0x20), snapshotGas(52, "C", 10, 1, 0x20)}, {{}, {}, {}});
+    parseSnapshot(r, SnapshotEncoder::encodeBlock(bar));
     EXPECT_EQ(r.s.GasBaseInfo(11).toInt(), 1);
 }
 
@@ -252,8 +252,8 @@ TEST(SnapshotParser, OverfullBlocksAreRefused)
     // Eight gas entries: the header runs past the block.
     QList<GasDef> gases;
     for (int i = 0; i < 8; ++i)
-        gases.append(gas(2 + i % 6, "G", 10, 1, 0x20));
-    BlockDef d = block(gases, {});
+        gases.append(snapshotGas(2 + i % 6, "G", 10, 1, 0x20));
+    SnapBlockDef d = snapshotBlock(gases, {});
     clsSnapShot s;
     int pos = 0;
     EXPECT_FALSE(s.SetHeaderA(SnapshotEncoder::encodeBlock(d), pos));
@@ -263,8 +263,8 @@ TEST(SnapshotParser, OverfullBlocksAreRefused)
     clsSnapShot t;
     QList<GasDef> six;
     for (int i = 0; i < 6; ++i)
-        six.append(gas(2 + i, "G", 10, 1, 0x20));
-    QByteArray b = SnapshotEncoder::encodeBlock(block(six, {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}));
+        six.append(snapshotGas(2 + i, "G", 10, 1, 0x20));
+    QByteArray b = SnapshotEncoder::encodeBlock(snapshotBlock(six, {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}));
     pos = 0;
     ASSERT_TRUE(t.SetHeaderA(b, pos));
     pos += 4; // two bytes further than the record allows
@@ -277,13 +277,13 @@ TEST(SnapshotParser, EnabledSlotsWithAGapTakeTheSignByEntryAndTheFlagBySlot)
     // Gases in slots 0 and 2: data entry 0 is slot 0, entry 1 is slot 2.
     // Sign mask 0x02 negates entry 1 (slot 2); flag byte 0x02 marks slot 1,
     // which holds no gas. Worked out by hand from the block layout.
-    GasDef co = gas(2, "CO", 1000, 1, 0x21); // slot 0, 0.1 steps
-    GasDef o2 = gas(4, "O2", 1000, 1, 0x21); // slot 2, second range 0.01 steps
-    BlockDef d = block({co, o2}, {DataDef{0x000A, 0}, DataDef{0x80C8, 3}});
+    GasDef co = snapshotGas(2, "CO", 1000, 1, 0x21); // slot 0, 0.1 steps
+    GasDef o2 = snapshotGas(4, "O2", 1000, 1, 0x21); // slot 2, second range 0.01 steps
+    SnapBlockDef d = snapshotBlock({co, o2}, {DataDef{0x000A, 0}, DataDef{0x80C8, 3}});
     d.signMask = 0x02;
     d.flags = 0x02;
-    Parsed r;
-    parse(r, SnapshotEncoder::encodeBlock(d));
+    SnapshotParsed r;
+    parseSnapshot(r, SnapshotEncoder::encodeBlock(d));
     ASSERT_TRUE(r.header);
     ASSERT_TRUE(r.data);
     struct Slot {

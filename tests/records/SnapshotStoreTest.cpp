@@ -21,11 +21,11 @@
 #include <gtest/gtest.h>
 
 using recordsample::snapshot;
-using SnapshotEncoder::BlockDef;
+using SnapBlockDef = SnapshotEncoder::BlockDef;
 
 namespace {
 
-const QString kModel = QStringLiteral("MORVEX");
+const QString kStoreModel = QStringLiteral("MORVEX");
 
 QDateTime at(int day, int hour, int minute = 0)
 {
@@ -50,14 +50,14 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    QList<QPair<int, QByteArray>> blocks(const QList<BlockDef> &defs)
+    QList<QPair<int, QByteArray>> blocks(const QList<SnapBlockDef> &defs)
     {
         QList<QPair<int, QByteArray>> out;
         for (int k = 0; k < defs.size(); ++k)
             out.append({k, SnapshotEncoder::encodeBlock(defs[k])});
         return out;
     }
-    void store(const QList<BlockDef> &defs, const QString &model = kModel)
+    void store(const QList<SnapBlockDef> &defs, const QString &model = kStoreModel)
     {
         storescanned::blocks<clsSnapShots>(writeImage(blocks(defs)), model, instrument, defs.size());
     }
@@ -108,11 +108,11 @@ TEST_F(SnapshotStore, ScanKeysAndKnownInstruments)
 
 TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
 {
-    BlockDef bad = snapshot("A", 0, at(1, 9));
+    SnapBlockDef bad = snapshot("A", 0, at(1, 9));
     while (bad.gases.size() < 8)
         bad.gases.append(bad.gases.first());
     clsSnapShots c;
-    c.setModelName(kModel);
+    c.setModelName(kStoreModel);
     ASSERT_TRUE(
         c.ReadBinaryLog(writeImage({{0, SnapshotEncoder::encodeBlock(bad)},
                                     {1, SnapshotEncoder::encodeBlock(snapshot("A", 0, at(1, 10)))}})));
@@ -126,7 +126,7 @@ TEST_F(SnapshotStore, AnOverfullBlockIsMarkedAndTheScanGoesOn)
 
 TEST_F(SnapshotStore, StoresEachKindByItsMode)
 {
-    const QList<BlockDef> defs = {snapshot("A", 0, at(1, 9)),    snapshot("A", 4, at(1, 9)),
+    const QList<SnapBlockDef> defs = {snapshot("A", 0, at(1, 9)),    snapshot("A", 4, at(1, 9)),
                                   snapshot("A", 2, at(1, 9)),    snapshot("A", 3, at(1, 10)),
                                   snapshot("O'B", 1, at(1, 11)), snapshot("A", 6, at(1, 12))};
     store(defs);
@@ -143,7 +143,7 @@ TEST_F(SnapshotStore, StoresEachKindByItsMode)
         EXPECT_EQ(h.value("LunchBreak").toInt(), modes[i]);
         EXPECT_EQ(h.value("Dcount").toInt(), 1);
         EXPECT_EQ(h.value("RomNum").toInt(), 77);
-        EXPECT_EQ(h.value("Model").toString(), kModel);
+        EXPECT_EQ(h.value("Model").toString(), kStoreModel);
         EXPECT_FALSE(h.isNull("Last"));
         EXPECT_EQ(h.value("FolderID").toString(), "04/24");
         EXPECT_EQ(h.value("Gas1Name").toString(), "CO");
@@ -226,13 +226,13 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     // An interval trend of A ran from day 1 08:00 to 12:00.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model, Dates, Last) VALUES (100, 1, "
                         "'A', ?, ?, ?)"),
-         {kModel, DbValue::date(OaDate::fromDateTime(at(1, 8))),
+         {kStoreModel, DbValue::date(OaDate::fromDateTime(at(1, 8))),
           DbValue::date(OaDate::fromDateTime(at(1, 12)))});
 
     clsSnapShot s;
     s.ClearDatas();
     s.setSeqNo(headOf("A", at(1, 11), 11));
-    s.setModelName(kModel);
+    s.setModelName(kStoreModel);
     ASSERT_TRUE(s.ReLoad(ExistingDatabase()));
     EXPECT_EQ(s.GasBaseInfo(4).value<OaDate>().toIsoText(), "2024-04-01 08:00:00");
     EXPECT_EQ(s.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-01 12:00:00");
@@ -254,7 +254,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
 
     clsSnapShot b;
     b.setSeqNo(headOf("A", at(1, 10), 16));
-    b.setModelName(kModel);
+    b.setModelName(kStoreModel);
     ASSERT_TRUE(b.ReLoad(ExistingDatabase()));
     ASSERT_EQ(b.SnapCount(), 1);
     EXPECT_EQ(b.GasValue(0, 0), 4.0f);
@@ -262,7 +262,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     // No trend before it: the period is the snapshot's own second.
     clsSnapShot early;
     early.setSeqNo(headOf("A", at(1, 7), 11));
-    early.setModelName(kModel);
+    early.setModelName(kStoreModel);
     ASSERT_TRUE(early.ReLoad(ExistingDatabase()));
     ASSERT_EQ(early.SnapCount(), 1);
     EXPECT_EQ(early.GasValue(0, 0), 7.0f);
@@ -273,7 +273,7 @@ TEST_F(SnapshotStore, SnapshotReloadListsItsKindInTheTrendPeriod)
     // that trend's start to the snapshot.
     clsSnapShot late;
     late.setSeqNo(headOf("A", at(3, 9), 11));
-    late.setModelName(kModel);
+    late.setModelName(kStoreModel);
     ASSERT_TRUE(late.ReLoad(ExistingDatabase()));
     EXPECT_EQ(late.SnapCount(), 3);
 
@@ -292,7 +292,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     // Power events of A: on 5th 08:00, off 5th 12:00; on 6th 08:00 without an
     // off; on again 6th 14:00.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (200, 7, 'A', ?)"),
-         {kModel});
+         {kStoreModel});
     const struct {
         QDateTime when;
         int type;
@@ -306,7 +306,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     clsLeak l;
     l.ClearDatas();
     l.setSeqNo(headOf("A", at(5, 10), 13));
-    l.setModelName(kModel);
+    l.setModelName(kStoreModel);
     ASSERT_TRUE(l.ReLoad(ExistingDatabase()));
     EXPECT_EQ(l.GasBaseInfo(4).value<OaDate>().toIsoText(), "2024-04-05 08:00:00");
     EXPECT_EQ(l.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-05 12:00:00");
@@ -324,7 +324,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     // On without a later off: the period runs to the next power-on.
     clsLeak m;
     m.setSeqNo(headOf("A", at(6, 9), 13));
-    m.setModelName(kModel);
+    m.setModelName(kStoreModel);
     ASSERT_TRUE(m.ReLoad(ExistingDatabase()));
     EXPECT_EQ(m.GasBaseInfo(5).value<OaDate>().toIsoText(), "2024-04-06 14:00:00");
     ASSERT_EQ(m.LeakCount(), 2);
@@ -333,7 +333,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
     // After the last power-on with no off: up to now.
     clsLeak n;
     n.setSeqNo(headOf("A", at(6, 15), 13));
-    n.setModelName(kModel);
+    n.setModelName(kStoreModel);
     ASSERT_TRUE(n.ReLoad(ExistingDatabase()));
     ASSERT_EQ(n.LeakCount(), 1);
     EXPECT_GE(n.GasBaseInfo(5).value<OaDate>().days(), OaDate::now().days() - 1.0);
@@ -347,7 +347,7 @@ TEST_F(SnapshotStore, LeakReloadListsBothModesInThePowerOnPeriod)
 TEST_F(SnapshotStore, ReloadNullDefaults)
 {
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, LunchBreak) VALUES (9, 13, ?, 2)"),
-         {kModel});
+         {kStoreModel});
     exec(QStringLiteral(
              "INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, Mode, LoFlag) VALUES (1, 9, ?, ?, 'PEAK', 0)"),
          {QString(20, '-'), DbValue::date(OaDate::fromDateTime(at(7, 9)))});
@@ -355,12 +355,12 @@ TEST_F(SnapshotStore, ReloadNullDefaults)
     // switched on before the check and not off since, so the period runs from
     // that power-on up to now, whatever second the reload runs in.
     exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (300, 7, ?, ?)"),
-         {QString(20, '-'), kModel});
+         {QString(20, '-'), kStoreModel});
     exec(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (1, 300, ?, -1)"),
          {DbValue::date(OaDate::fromDateTime(at(7, 8)))});
     clsLeak l;
     l.setSeqNo(9);
-    l.setModelName(kModel);
+    l.setModelName(kStoreModel);
     ASSERT_TRUE(l.ReLoad(ExistingDatabase()));
     EXPECT_EQ(l.GasBaseInfo(0).toString(), "Name None");
     EXPECT_EQ(l.GasBaseInfo(9).toString(), "00/00");

@@ -34,7 +34,7 @@ HeaderA gasHeader(quint16 logNo)
     return a;
 }
 
-Log intervalLog()
+Log columnsIntervalLog()
 {
     return recordsample::trendLog(gasHeader(9), {runWord(0, 0x00D1, 3), runWord(1, 0x000A, 2),
                                                  eventWord(1, 10, 2), commonDataEvent(15, 20, "ST-1")});
@@ -65,7 +65,7 @@ struct TrendColumns : ::testing::Test {
     void storeInterval(const QString &model)
     {
         const QString path = scope.file(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(recordsample::saveTrendImage(path, {intervalLog()}));
+        ASSERT_TRUE(recordsample::saveTrendImage(path, {columnsIntervalLog()}));
         clsIntervals logs;
         store(logs, path, model);
     }

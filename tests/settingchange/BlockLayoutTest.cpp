@@ -6,17 +6,13 @@
 #include "records/clsSettingChange.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr auto kBlocks = clsSettingChange::Layout::ChannelBlocks;
-
-QString t(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList blockEntries(const Patches &both, const Patches &oldOnly, const Patches &newOnly,
                          PasswordView view = PasswordView::Masked)

@@ -4,14 +4,11 @@
 #include "SettingImage.h"
 
 #include "records/clsSettingChange.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString t(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 QString unreadableFrom(int offset)
 {
     return t("設定データを読み取れません\t") + QString::number(offset) + t(" バイト目以降");

@@ -3,6 +3,7 @@
 #include "SettingImage.h"
 
 #include "records/clsSettingChange.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ void runCases(const std::vector<Case> &cases)
             newImage.set(p.offset, p.bytes);
         EXPECT_EQ(Entries(oldImage.text(), newImage.text()), c.expected) << c.what;
     }
-}
-
-QString t(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ constexpr int kDialogWidth = 8700, kDialogHeight = 5500;
 constexpr int kFrameWidth = 8460; // the gas frame and the tabs
 constexpr int kOkLeft = 5280, kCancelLeft = 6960;
 
-QString text(int n)
+QString sensorText(int n)
 {
     return modMain::LoadResText(n);
 }
@@ -244,28 +244,28 @@ void frmSensor::Load()
     m_update = 0;
     m_refused = nullptr;
     m_loading = true;
-    CancelButton->setText(text(7011));
+    CancelButton->setText(sensorText(7011));
     for (int i = 0; i < 3; ++i) {
         const int captions[4] = {5650, 5651, 5652, 5653};
         for (int r = 0; r < 4; ++r)
-            points[size_t(i)][size_t(r)].caption->setText(text(captions[r]));
-        grpHi[size_t(i)].caption->setText(text(10007));
-        grpLo[size_t(i)].caption->setText(text(10007));
-        chkAlter[size_t(i)]->setText(text(10009));
+            points[size_t(i)][size_t(r)].caption->setText(sensorText(captions[r]));
+        grpHi[size_t(i)].caption->setText(sensorText(10007));
+        grpLo[size_t(i)].caption->setText(sensorText(10007));
+        chkAlter[size_t(i)]->setText(sensorText(10009));
         for (PointRow &row : points[size_t(i)])
             setOrderError(row.box, false);
     }
-    grpHi[3].caption->setText(text(10007));
+    grpHi[3].caption->setText(sensorText(10007));
     grpHi[3].frame->setTitle(QString());
-    chkCh->setText(text(10006));
-    chkFollower->setText(text(10004));
-    chkSuppress->setText(text(10005));
+    chkCh->setText(sensorText(10006));
+    chkFollower->setText(sensorText(10004));
+    chkSuppress->setText(sensorText(10005));
     OKButton->setEnabled(true);
 
     if (m_gasIndex == 6) {
         for (int i = 0; i < 3; ++i) {
-            setTabCaption(i, text(10001) + QLatin1String(kRangeSuffix[i]));
-            setTabCaption(3 + i, text(10002) + QLatin1String(kRangeSuffix[i]));
+            setTabCaption(i, sensorText(10001) + QLatin1String(kRangeSuffix[i]));
+            setTabCaption(3 + i, sensorText(10002) + QLatin1String(kRangeSuffix[i]));
             setTabShown(i, true);
             setTabShown(3 + i, true);
         }
@@ -273,9 +273,9 @@ void frmSensor::Load()
         for (int slot : {8, 7, 6})
             loadChannel(slot);
     } else {
-        setTabCaption(0, text(10001));
-        setTabCaption(3, text(10002));
-        setTabCaption(6, text(10010));
+        setTabCaption(0, sensorText(10001));
+        setTabCaption(3, sensorText(10002));
+        setTabCaption(6, sensorText(10010));
         for (int t : {1, 2, 4, 5})
             setTabShown(t, false);
         setTabShown(0, true);
@@ -610,7 +610,7 @@ void frmSensor::sensorGasChosen(int entry)
         const QSignalBlocker block(cmbLK);
         cmbLK->setCurrentIndex(loadedGasEntry());
     };
-    if (MsgBox::Show(this, text(20018), text(20024), QMessageBox::Ok | QMessageBox::Cancel,
+    if (MsgBox::Show(this, sensorText(20018), sensorText(20024), QMessageBox::Ok | QMessageBox::Cancel,
                      QMessageBox::Question) != QMessageBox::Ok) {
         restore();
         return;

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString text(int number)
+QString listText(int number)
 {
     return modMain::LoadResText(number);
 }
@@ -73,29 +73,31 @@ void frmPrint::PrintEventLists(ReportSurface &s)
     // Identity block: labels at 0.02, values at 0.25 of the width.
     SetAlign(3);
     ColAlign[0] = ColAlign[1] = ColAlign[2] = 1;
-    PrintRow(s, {text(5604), QString(), text(5605)});
+    PrintRow(s, {listText(5604), QString(), listText(5605)});
     ColAlign[0] = ColAlign[1] = ColAlign[2] = 0;
     Rule(s, 1);
     BlankRow(s);
-    PrintRow(s, {text(5608), QString(), valueText(head.value(QStringLiteral("SerialNo")))});
-    PrintRow(s, {text(5609), QString(), valueText(head.value(QStringLiteral("StationID")))});
-    PrintRow(s, {text(5610), QString(), valueText(head.value(QStringLiteral("UserID")))});
-    PrintRow(s, {text(5668), QString(), dateText(head.value(QStringLiteral("Dates")))});
+    PrintRow(s, {listText(5608), QString(), valueText(head.value(QStringLiteral("SerialNo")))});
+    PrintRow(s, {listText(5609), QString(), valueText(head.value(QStringLiteral("StationID")))});
+    PrintRow(s, {listText(5610), QString(), valueText(head.value(QStringLiteral("UserID")))});
+    PrintRow(s, {listText(5668), QString(), dateText(head.value(QStringLiteral("Dates")))});
     BlankRow(s);
     BlankRow(s);
 
     const ListKind lists[] = {
         {"Alarm_Event",
-         {text(5620), text(5621), QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")},
+         {listText(5620), listText(5621), QStringLiteral("Ch"), QStringLiteral("Gas"),
+          QStringLiteral("Event")},
          {-1},
          {2}},
         {"Trouble_Event",
-         {text(5620), text(5621), QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")},
+         {listText(5620), listText(5621), QStringLiteral("Ch"), QStringLiteral("Gas/Body"),
+          QStringLiteral("Event")},
          {-1},
          {2}},
-        {"Power_Event", {text(5620), text(5621), QStringLiteral("Power")}, {1, 1, 1}, {1, 0, 1}},
+        {"Power_Event", {listText(5620), listText(5621), QStringLiteral("Power")}, {1, 1, 1}, {1, 0, 1}},
         {"SensorHistory",
-         {text(5620), text(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
+         {listText(5620), listText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
           QStringLiteral("FullScale")},
          {-1},
          {4}},

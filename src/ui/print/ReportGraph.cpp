@@ -24,9 +24,9 @@ namespace {
 
 using namespace TrendPlotValues;
 
-constexpr int kTextIntervalTrend = 5624; // "Interval Trend"
-constexpr int kSeries = 7;               // gas slots 0 to 5 and the temperature
-constexpr int kGases = 6;                // the slots with event marks
+constexpr int kGraphTextIntervalTrend = 5624; // "Interval Trend"
+constexpr int kSeries = 7;                    // gas slots 0 to 5 and the temperature
+constexpr int kGases = 6;                     // the slots with event marks
 
 bool isRangeCode(int code)
 {
@@ -50,7 +50,7 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
         slotInfo[size_t(c)] = slotOf(log, c);
         AddSlotSeries(graph, slotInfo[size_t(c)], c, unitCat, unitIr);
     }
-    graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kTextIntervalTrend));
+    graph.setTitleTop(TitleTop(RecordVariant::toText(log.GasBaseInfo(0)), kGraphTextIntervalTrend));
     const qint64 count = log.DataCount();
     graph.setTitleBottom(TitleBottom(log.DateTimes(0), log.DateTimes(count - 1)));
 

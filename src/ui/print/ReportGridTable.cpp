@@ -17,7 +17,7 @@
 
 namespace {
 
-QString text(int number)
+QString tableText(int number)
 {
     return modMain::LoadResText(number);
 }
@@ -104,25 +104,14 @@ void frmPrint::PrintGridTable(ReportSurface &s)
         // The history stops on a whole number of twips.
         SetStops(s, {0.02, 0.05, 0.18, 0.28, 0.38, 0.48, 0.58, 0.68, 0.78, 0.88, 1.0}, double(qint64(w)));
         const int lastCol = kind == 3 ? 9 : 8;
-        const QStringList built = kind == 3 ? QStringList{text(5620),
-                                                          text(5621),
-                                                          QString(),
-                                                          QStringLiteral("Ch1"),
-                                                          QStringLiteral("Ch2"),
-                                                          QStringLiteral("Ch3"),
-                                                          QStringLiteral("Ch4"),
-                                                          QStringLiteral("Ch5"),
-                                                          QStringLiteral("Ch6"),
-                                                          QStringLiteral("Ch7")}
-                                            : QStringList{text(5620),
-                                                          text(5621),
-                                                          QString(),
-                                                          QStringLiteral("Ch1"),
-                                                          QStringLiteral("Ch2"),
-                                                          QStringLiteral("Ch3"),
-                                                          QStringLiteral("Ch4"),
-                                                          QStringLiteral("Ch5"),
-                                                          QStringLiteral("Ch6")};
+        const QStringList built =
+            kind == 3 ? QStringList{tableText(5620),       tableText(5621),       QString(),
+                                    QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
+                                    QStringLiteral("Ch4"), QStringLiteral("Ch5"), QStringLiteral("Ch6"),
+                                    QStringLiteral("Ch7")}
+                      : QStringList{tableText(5620),       tableText(5621),       QString(),
+                                    QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
+                                    QStringLiteral("Ch4"), QStringLiteral("Ch5"), QStringLiteral("Ch6")};
         caption = [&, built] { PrintRow(s, built); };
         dataAlign = [this] {
             SetAlign(1);
@@ -185,8 +174,8 @@ void frmPrint::PrintGridTable(ReportSurface &s)
                 gas = k;
                 break;
             }
-        const QStringList built{text(5620), text(5610), text(5609),
-                                text(5621), text(5690), modGasCommon::LogGasHeader(snap, gas)};
+        const QStringList built{tableText(5620), tableText(5610), tableText(5609),
+                                tableText(5621), tableText(5690), modGasCommon::LogGasHeader(snap, gas)};
         caption = [&, built] { PrintRow(s, built); };
         dataAlign = [this] {
             SetAlign(1);

@@ -19,12 +19,12 @@
 
 namespace {
 
-QString text(int number)
+QString headText(int number)
 {
     return modMain::LoadResText(number);
 }
 
-QString dateText(const QVariant &v)
+QString headDateText(const QVariant &v)
 {
     return modMain::FormatDateTimeText(RecordVariant::toDate(v).value_or(OaDate(0.0)),
                                        QStringLiteral("General Date"));
@@ -51,11 +51,11 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
     s.ForeColor = Qt::black;
     s.CurrentY = s.ScaleHeight() / 20;
 
-    PrintRow(s, {text(5604), text(5605)});
+    PrintRow(s, {headText(5604), headText(5605)});
     Rule(s, 1);
     BlankRow(s);
 
-    auto row = [&](int label, const QString &value) { PrintRow(s, {text(label), value}); };
+    auto row = [&](int label, const QString &value) { PrintRow(s, {headText(label), value}); };
     auto info = [](const QVariant &v) { return RecordVariant::toText(v); };
 
     const int kind = Request.DataType;
@@ -64,9 +64,9 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
     case 9: {
         const clsInterval &log = need(Request.IntervalData);
         const std::optional<OaDate> end = RecordVariant::toDate(log.GasBaseInfo(3));
-        QString period = dateText(log.GasBaseInfo(2)) + text(5676);
+        QString period = headDateText(log.GasBaseInfo(2)) + headText(5676);
         if (!end || end->days() != kNoEndDate.days())
-            period += dateText(log.GasBaseInfo(3));
+            period += headDateText(log.GasBaseInfo(3));
         row(5606, info(log.GasBaseInfo(0)));
         row(5607, period);
         row(5608, info(log.GasBaseInfo(8)));
@@ -86,7 +86,7 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
             row(5608, info(log.GasBaseInfo(8)));
             row(5609, info(log.GasBaseInfo(7)));
             row(5610, info(log.GasBaseInfo(6)));
-            row(5668, dateText(log.GasBaseInfo(2)));
+            row(5668, headDateText(log.GasBaseInfo(2)));
         };
         if (kind == 14)
             four(need(Request.SettingData));
@@ -98,7 +98,8 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
     case 16:
     case 13: {
         auto two = [&](const auto &log) {
-            row(5607, dateText(log.GasBaseInfo(4)) + QStringLiteral(" - ") + dateText(log.GasBaseInfo(5)));
+            row(5607,
+                headDateText(log.GasBaseInfo(4)) + QStringLiteral(" - ") + headDateText(log.GasBaseInfo(5)));
             row(5608, info(log.GasBaseInfo(8)));
         };
         if (kind == 13)
@@ -111,7 +112,7 @@ void frmPrint::PrintReportHeader(ReportSurface &s)
         const clsAlarm &log = need(Request.AlarmData);
         const bool sampling = RecordVariant::toInt32(log.GasBaseInfo(11)).value_or(0) == 2;
         row(5606, info(log.GasBaseInfo(0)));
-        row(sampling ? 5607 : 5616, dateText(log.GasBaseInfo(2)));
+        row(sampling ? 5607 : 5616, headDateText(log.GasBaseInfo(2)));
         row(5608, info(log.GasBaseInfo(8)));
         row(5609, info(log.GasBaseInfo(7)));
         row(5610, info(log.GasBaseInfo(6)));

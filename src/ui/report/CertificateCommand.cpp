@@ -17,7 +17,7 @@
 namespace {
 
 // "Calibration Report"
-constexpr int kTitle = 19700;
+constexpr int kCommandTitle = 19700;
 // "This calibration has no record number, so no report can be issued for it."
 constexpr int kNoRecord = 19702;
 // "The report could not be stored: ~1"
@@ -35,8 +35,8 @@ CertificateCommand::ModalHandler &modalHandler()
 
 void tell(QWidget *parent, int number, const QVariantList &args = {})
 {
-    MsgBox::Show(parent, modMain::LoadResText(number, args), modMain::LoadResText(kTitle), QMessageBox::Ok,
-                 QMessageBox::Critical);
+    MsgBox::Show(parent, modMain::LoadResText(number, args), modMain::LoadResText(kCommandTitle),
+                 QMessageBox::Ok, QMessageBox::Critical);
 }
 
 } // namespace

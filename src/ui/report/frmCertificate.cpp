@@ -21,7 +21,7 @@
 namespace {
 
 // "Calibration Report": the window's caption and the title of its messages.
-constexpr int kTitle = 19700;
+constexpr int kCertificateTitle = 19700;
 // "Part of these texts does not fit on the page and would not be printed: ~1 Print anyway?"
 constexpr int kTextsCut = 19705;
 
@@ -129,7 +129,7 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setWindowTitle(modMain::LoadResText(kTitle));
+    setWindowTitle(modMain::LoadResText(kCertificateTitle));
     BuildControls();
     resize(px(kWindowWidth), px(kWindowHeight));
     setFixedWidth(px(kWindowWidth));
@@ -400,9 +400,10 @@ void frmCertificate::cmdPrint_Click()
 {
     // Nothing typed may go missing from the page without the operator knowing.
     const QStringList cut = CertificatePage::Overflowing(Fields());
-    if (!cut.isEmpty() && MsgBox::Show(this, modMain::LoadResText(kTextsCut, cut.join(QStringLiteral(", "))),
-                                       modMain::LoadResText(kTitle), QMessageBox::Yes | QMessageBox::No,
-                                       QMessageBox::Question) != QMessageBox::Yes)
+    if (!cut.isEmpty() &&
+        MsgBox::Show(this, modMain::LoadResText(kTextsCut, cut.join(QStringLiteral(", "))),
+                     modMain::LoadResText(kCertificateTitle), QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::Question) != QMessageBox::Yes)
         return;
     CertificatePrintFlag = true;
     hide(); // ends the modal display; the window stays for the printer

@@ -50,9 +50,9 @@ enum Command { CmdPrint = 0, CmdExport = 2, CmdSummary = 3 };
 constexpr int kSeriesBoxes = 7; // six gases and the temperature
 
 // The busy pointer for the life of one operation.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+struct LoadBusyPointer {
+    LoadBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~LoadBusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
 template <class T>
@@ -63,7 +63,7 @@ T &objectOf(std::shared_ptr<T> &p)
     return *p;
 }
 
-void setChecked(QAbstractButton *b, bool on)
+void setLoadChecked(QAbstractButton *b, bool on)
 {
     if (!b)
         return;
@@ -264,7 +264,7 @@ void BrowseLoader::setSeriesBox(int index, bool on)
 {
     // The box is set quietly and its own click handler run after, as the
     // operator's click would: the series and its event marks follow the box.
-    setChecked(m_c.chkBrowse[size_t(index)], on);
+    setLoadChecked(m_c.chkBrowse[size_t(index)], on);
     m_host.SeriesBoxClicked(index);
 }
 
@@ -276,12 +276,12 @@ void BrowseLoader::setEventOnlyEnabled(bool enabled)
     if (box->isEnabled())
         m_eventOnly = box->isChecked();
     setEnabled(box, enabled);
-    setChecked(box, enabled && m_eventOnly);
+    setLoadChecked(box, enabled && m_eventOnly);
 }
 
 void BrowseLoader::LoadSelectedLog()
 {
-    BusyPointer busy;
+    LoadBusyPointer busy;
     const bool frameShown = m_c.frame && !m_c.frame->isHidden();
     if (m_c.frame)
         m_c.frame->hide();
@@ -296,7 +296,7 @@ void BrowseLoader::LoadSelectedLog()
     if (types == K::None) {
         if (m_c.frame)
             m_c.frame->setTitle(LoadResText(kTextDataView));
-        setChecked(m_c.optBrowse[0], true);
+        setLoadChecked(m_c.optBrowse[0], true);
         setEnabled(m_c.optBrowse[1], false);
         for (int cmd : {CmdPrint, CmdExport, CmdSummary})
             setEnabled(m_c.cmdBrowse[size_t(cmd)], false);
@@ -319,7 +319,7 @@ void BrowseLoader::LoadSelectedLog()
         setEventOnlyEnabled(plan.eventCondensed);
         setEnabled(m_c.chkOutline, plan.eventCondensed);
         if (types == K::Interval)
-            setChecked(m_c.chkOutline, TrendViewFlags::CondensedView);
+            setLoadChecked(m_c.chkOutline, TrendViewFlags::CondensedView);
 
         QString why;
         if (!reload(types, &why))
@@ -331,7 +331,7 @@ void BrowseLoader::LoadSelectedLog()
             // A log too long to show whole was read condensed: the box says so.
             if (r.Dcount() > clsInterval::kSampleLimit && !TrendViewFlags::CondensedView) {
                 TrendViewFlags::CondensedView = true;
-                setChecked(m_c.chkOutline, true);
+                setLoadChecked(m_c.chkOutline, true);
             }
             graphAllowed = m_host.CountPlotSamples(r) > kMinPlotSamples;
         } else if (types == K::Alarm) {
@@ -356,7 +356,7 @@ void BrowseLoader::ShowBrowseTable()
 {
     if (!m_c.vfgSummary || !m_c.vfgBrowse)
         return;
-    BusyPointer busy;
+    LoadBusyPointer busy;
     VsGrid &summary = *m_c.vfgSummary, &table = *m_c.vfgBrowse;
     table.Clear();
     for (int c = 0; c < table.Cols(); ++c)
@@ -505,7 +505,7 @@ void BrowseLoader::DetailCommand()
     }
     if (m_c.optBrowse[0] && m_c.optBrowse[1] && !m_c.optBrowse[0]->isChecked() &&
         !m_c.optBrowse[1]->isChecked())
-        setChecked(m_c.optBrowse[0], true);
+        setLoadChecked(m_c.optBrowse[0], true);
     LoadSelectedLog();
 }
 
@@ -522,7 +522,7 @@ void BrowseLoader::optBrowse_Click()
     const bool graph = m_c.optBrowse[1] && m_c.optBrowse[1]->isChecked();
     if (!table && !graph)
         return;
-    BusyPointer busy;
+    LoadBusyPointer busy;
     BrowseDatasType &log = m_state.SelectedLog;
     if (table) {
         if (!ViewSwitched) {

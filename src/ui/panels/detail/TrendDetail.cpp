@@ -15,7 +15,7 @@ using namespace parts;
 namespace {
 
 constexpr int kGasCols = 6;
-constexpr int kGasHeaderRow = 8;
+constexpr int kTrendGasHeaderRow = 8;
 
 std::array<GasRange, kGasCols> headGases(const DbRow &head)
 {
@@ -30,7 +30,7 @@ void putGasHeaderRow(DetailGrid &g, const std::array<GasRange, kGasCols> &gas)
     QStringList cells{modMain::LoadResText(5750)};
     for (const GasRange &r : gas)
         cells << r.header();
-    g.put(kGasHeaderRow, false, cells);
+    g.put(kTrendGasHeaderRow, false, cells);
 }
 
 // One row of stored values: Gas<n><column>, in the second range where the
@@ -72,13 +72,13 @@ void putSetPointRows(DetailGrid &g, int firstRow, const DbRow &head,
 // headers grey, headers and gas cells centred, the log rows merged.
 void finishPerGas(DetailGrid &g)
 {
-    g.hideAbsentGasColumns(kGasHeaderRow);
-    g.greyGasHeaders(kGasHeaderRow);
+    g.hideAbsentGasColumns(kTrendGasHeaderRow);
+    g.greyGasHeaders(kTrendGasHeaderRow);
     g.alignAllCols(Left);
     g.alignBlock(0, 0, 0, -1, Centre);
-    g.alignBlock(kGasHeaderRow, 1, -1, -1, Centre);
+    g.alignBlock(kTrendGasHeaderRow, 1, -1, -1, Centre);
     g.setMergeRows(1, 7, true);
-    g.setMergeRows(kGasHeaderRow, g.rows() - 1, false);
+    g.setMergeRows(kTrendGasHeaderRow, g.rows() - 1, false);
 }
 
 } // namespace

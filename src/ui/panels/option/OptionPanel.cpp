@@ -25,7 +25,7 @@ using PanelKit::Indexed;
 using PanelKit::Make;
 
 namespace {
-const char *const TagProperty = "Tag";
+const char *const kOptionTagProperty = "Tag";
 
 // The clocks read as every other date of the program, seconds included.
 QString generalDate(const QDateTime &t)
@@ -229,7 +229,7 @@ void OptionPanel::StoreFontAndColours() const
 
 void OptionPanel::ResetClock(const QDateTime &now)
 {
-    lblOption[5]->setProperty(TagProperty, now.toString(Qt::ISODate));
+    lblOption[5]->setProperty(kOptionTagProperty, now.toString(Qt::ISODate));
 }
 
 void OptionPanel::ShowClocks(const QDateTime &now, int linkStatus)
@@ -237,7 +237,7 @@ void OptionPanel::ShowClocks(const QDateTime &now, int linkStatus)
     if (linkStatus == 0 || linkStatus == 1) {
         lblOption[5]->setText(generalDate(now));
         lblOption[6]->clear();
-    } else if (lblOption[5]->property(TagProperty).toString() != now.toString(Qt::ISODate)) {
+    } else if (lblOption[5]->property(kOptionTagProperty).toString() != now.toString(Qt::ISODate)) {
         ResetClock(now);
         lblOption[5]->setText(generalDate(now));
         const double offsetDays = m_host.CurrentInstrument().SysDateOffset().days();
