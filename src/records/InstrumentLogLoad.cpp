@@ -2,12 +2,12 @@
 
 #include "model/clsInstrument.h"
 #include "records/LogHead.h"
+#include "records/TrendRecordParts.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 
 namespace {
 constexpr int kLoadedGasGroups = 7; // slots 0..6; the header's eighth group is not read
-constexpr float kNoData = -10000.0f;
 
 // What a Null column of the header gives, as the cleared record that
 // LogHead::Load fills from the row's non-Null columns.
@@ -23,8 +23,8 @@ LogHeadRecord nullDefaults()
         g.Unit = QStringLiteral(" ");
         g.Full = 0;
         g.Enable = true;
-        g.Max = g.Min = g.Avr = kNoData;
-        g.MaxDate = g.MinDate = OaDate(kNoData);
+        g.Max = g.Min = g.Avr = TrendParts::kNoData;
+        g.MaxDate = g.MinDate = OaDate(TrendParts::kNoData);
     }
     return r;
 }

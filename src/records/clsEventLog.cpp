@@ -3,6 +3,7 @@
 #include "model/clsInstrument.h"
 #include "records/LogBlockHeader.h"
 #include "records/RecordVariant.h"
+#include "records/TrendRecordParts.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendVariant.h"
 #include "shared/LogDatabase.h"
@@ -20,8 +21,6 @@
 namespace RV = RecordVariant;
 
 namespace {
-
-constexpr float kEventNoData = -10000.0f;
 
 // Number of the slots that header A entries can name (codes x2 to x7).
 constexpr int kParsedSlots = 6;
@@ -102,17 +101,17 @@ void clsEventLog::clearHeaderAndGases()
         EventGasRecord &g = m_gases[std::size_t(s)];
         g.Name.clear();
         g.Unit.clear();
-        g.Full = g.Desit = g.Avr = g.Max = g.Min = kEventNoData;
-        g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = kEventNoData;
-        g.Point = int(kEventNoData);
+        g.Full = g.Desit = g.Avr = g.Max = g.Min = TrendParts::kNoData;
+        g.Warning = g.Alarm = g.STEL = g.TWA = g.Ratio = TrendParts::kNoData;
+        g.Point = int(TrendParts::kNoData);
         g.MaxDate = g.MinDate = OaDate::missing();
         g.Enable = false;
         if (m_kind == Kind::Alarm) {
-            g.Full_l = g.Desit_l = kEventNoData;
-            g.Point_l = int(kEventNoData);
+            g.Full_l = g.Desit_l = TrendParts::kNoData;
+            g.Point_l = int(TrendParts::kNoData);
             g.Unit_l = QStringLiteral("-10000");
         } else if (m_kind == Kind::Power || m_kind == Kind::Setting) {
-            g.AlarmH = kEventNoData;
+            g.AlarmH = TrendParts::kNoData;
         }
     }
 }
