@@ -141,11 +141,14 @@ public:
     bool GetAutoCalDensty(clsInstrument *model);
     // Chooses a gas from a channel's library ("03,05"), waits two seconds and
     // reads everything again; true when the write was taken and the re-read
-    // succeeded.
+    // succeeded. Refused (nothing sent) unless the model was read whole on
+    // this link (RefusedAsUnread).
     bool chgLK(clsInstrument *model, const QByteArray &channelAndGas);
     // Whether the last chgLK failed because the instrument refused its write
     // (a whole reply with NAK): the instrument kept its gas. Any other failure
-    // of the write (no reply, a garbled one) may hide a write it took.
+    // of the write (no reply, a garbled one) may hide a write it took: the
+    // model then no longer counts as read on this link (ReadOnThisLink), so no
+    // setting goes out until the instrument is read again.
     bool GasChangeRefused() const { return gasChangeRefused_; }
 
     struct ReadCommand {
@@ -273,8 +276,12 @@ public:
     // order, then commits. The flags of the run are lowered together once the
     // instrument has acknowledged the commit: after any failure they all stay
     // raised, so the next upload sends and commits them again. `written`: at
-    // least one write was acknowledged. False (nothing sent) without a model
-    // or while another operation holds the link.
+    // least one write was acknowledged. False (nothing sent) without a model,
+    // while another operation holds the link, or when the instrument
+    // answering was not read whole into the model on this link
+    // (RefusedAsUnread); that is asked again before every frame. A failed
+    // upload leaves each setting it sent of unknown state for
+    // EditedSinceRead.
     bool SetInstrument(clsInstrument *model, bool &written);
     // Whether SetInstrument would send anything: a raised flag of the kinds it
     // writes (a gas slot's alarm or span flag only while the slot is on).
@@ -282,21 +289,32 @@ public:
     // Whether the settings were edited since this link last read them: a
     // write pending now that would send a setting other than the instrument
     // holds, as far as this link knows it: the value read, or the value a
-    // committed upload wrote since. A raised flag alone is no edit: the read
+    // committed upload wrote since. A setting sent by an upload that failed
+    // is of unknown state on the instrument: any write of it pending counts
+    // as an edit until a read or a committed upload. A raised flag alone is
+    // no edit: the read
     // itself leaves the I2 flag raised, the sensor dialog's OK writes every
     // value of its channel back, and an edit set back to the value the
     // instrument holds sends nothing new.
     bool EditedSinceRead(const clsInstrument &model) const;
     // Whether the model holds what this link read whole from the instrument
     // connected now. A new connection (another instrument may answer it), a
-    // closed port, and a read that failed or is under way all end that.
+    // closed port, a read that failed or is under way, and a sensor gas
+    // change of unknown outcome all end that.
     bool ReadOnThisLink(const clsInstrument &model) const;
+    // Every write of a setting (SetInstrument, SetDateTime, chgLK) asks this
+    // at the moment it sends: a write to an instrument not read whole on this
+    // link is refused, with nothing sent from then on. Whether the last such
+    // operation was refused so before it sent anything.
+    bool RefusedAsUnread() const { return refusedAsUnread_; }
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
     bool PowerDataClear();
     bool DefaultInstrument();
     bool BodyPowerOff();
+    // Sets the instrument's clock; refused (nothing sent) unless the
+    // instrument answering was read whole on this link (RefusedAsUnread).
     bool SetDateTime(OaDate date);
     bool SetPump(bool on);
     bool SpanCal(const QString &flags);
@@ -374,6 +392,11 @@ protected:
     void SendAndWait(bool &ok, const QByteArray &frame, bool &done);
     // The parser, reachable for tests that feed replies directly.
     bool ParseReply(const QByteArray &reply);
+    // Keeps what the model as read would send, for EditedSinceRead, and
+    // whether the read was whole, for ReadOnThisLink. A committed upload
+    // brings the first up to date. Tests of the writes take a model of their
+    // own making as read through it.
+    void noteRead(const clsInstrument &model, bool whole);
 
 private:
     LinkTransport *activeTransport() const;
@@ -424,10 +447,10 @@ private:
     void buildReadTable();
     bool readInstrument(clsInstrument *model);
     bool readEveryCommand(clsInstrument *model);
-    // Keeps what the model as read would send, for EditedSinceRead, and
-    // whether the read was whole, for ReadOnThisLink. A committed upload
-    // brings the first up to date.
-    void noteRead(const clsInstrument &model, bool whole);
+    // Whether a write may go to the instrument now: it was read whole on this
+    // link into `model` (any model with none). Notes a refusal for
+    // RefusedAsUnread and in the communication log.
+    bool mayWrite(const clsInstrument *model);
     bool instPart(const QByteArray &command, clsInstrument *model);
     bool latestResults(const QByteArray &command, clsInstrument *model);
     // Raises InstMessage (or InterMessage) with the model's pending message.
@@ -483,6 +506,7 @@ private:
     // the status NAK; empty after any other reply.
     QByteArray refusedHead_;
     bool gasChangeRefused_ = false;
+    bool refusedAsUnread_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;
     int blockSize_ = 512;
@@ -497,8 +521,9 @@ private:
     clsInstrument *instrument_ = nullptr;
     // Every write the upload would send of the model as the last read left
     // it, by the setting it writes (replaced by each write a committed upload
-    // sent since), and that model; the model read whole on the present
-    // connection.
+    // sent since; taken out for a write of a failed upload, which the
+    // instrument may or may not hold), and that model; the model read whole
+    // on the present connection.
     QHash<QByteArray, QByteArray> readWrites_;
     const clsInstrument *readWritesOf_ = nullptr;
     const clsInstrument *readOnLink_ = nullptr;

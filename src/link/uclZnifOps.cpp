@@ -193,8 +193,13 @@ bool uclZnif::BodyPowerOff()
 
 bool uclZnif::SetDateTime(OaDate date)
 {
+    refusedAsUnread_ = false;
     BusyGuard guard(this);
     if (!guard.acquired())
+        return false;
+    // The clock goes only to the instrument read on this link, whichever
+    // model holds it.
+    if (!mayWrite(nullptr))
         return false;
     const QByteArray digits = date.toDateTime().toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
     ticks_ = 0;

@@ -285,18 +285,31 @@ bool uclZnif::GetAutoCalDensty(clsInstrument *model)
 
 bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
 {
+    // Whatever ends this change early, it was never refused by the instrument.
+    gasChangeRefused_ = false;
+    refusedAsUnread_ = false;
     if (!model)
         return false;
     BusyGuard guard(this);
-    if (!guard.acquired())
+    // Every failure but the instrument's refusal and a model never read here
+    // is told as a change that may have happened, so each leaves the model
+    // not read on this link: no setting goes out until it is read again.
+    if (!guard.acquired()) {
+        readOnLink_ = nullptr;
+        return false;
+    }
+    if (!mayWrite(model))
         return false;
     bool ok = true;
     bool done = false;
-    gasChangeRefused_ = false;
     refusedHead_.clear();
     SendAndWait(ok, WireFrame::BuildFrame("LK,W," + channelAndGas), done);
     if (!ok) {
         gasChangeRefused_ = refusedHead_ == "LK,W";
+        // Unanswered or garbled, the write may have been taken: the gas, and
+        // with it the settings the model shows, are unknown until read again.
+        if (!gasChangeRefused_)
+            readOnLink_ = nullptr;
         return false;
     }
     WaitTicks(LibrarySwitchTicks);

@@ -174,6 +174,16 @@ bool uclZnif::ReadOnThisLink(const clsInstrument &model) const
     return Connected() && readOnLink_ == &model;
 }
 
+bool uclZnif::mayWrite(const clsInstrument *model)
+{
+    if (Connected() && readOnLink_ && (!model || readOnLink_ == model))
+        return true;
+    if (!refusedAsUnread_)
+        CommLog::Write(QStringLiteral("= not read on this link: nothing written ="));
+    refusedAsUnread_ = true;
+    return false;
+}
+
 void uclZnif::noteRead(const clsInstrument &model, bool whole)
 {
     readWrites_.clear();
@@ -186,10 +196,15 @@ void uclZnif::noteRead(const clsInstrument &model, bool whole)
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
 {
     written = false;
+    refusedAsUnread_ = false;
     if (!model)
         return false;
     BusyGuard guard(this);
     if (!guard.acquired())
+        return false;
+    // Even an upload with nothing to send is refused then: the operator
+    // learns that the instrument answering was never read.
+    if (!mayWrite(model))
         return false;
     cancel_ = false;
     opResult_ = true;
@@ -200,20 +215,35 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     clock.start();
     CommLog::Write(modMain::LoadResText(TextUploadStarted, {modMain::NowText()}));
 
-    // Each write is sent only while every earlier one was acknowledged. The
-    // instrument keeps what it took only once it is committed, so no flag is
-    // lowered before the commit is acknowledged.
+    // Each write is sent only while every earlier one was acknowledged, and
+    // only while the instrument answering is the one read into the model: an
+    // operator may swap instruments while the question before the upload is
+    // open, or the link may connect again on the way. The instrument keeps
+    // what it took only once it is committed, so no flag is lowered before
+    // the commit is acknowledged.
     const QList<UploadStep> steps = uploadSteps(m);
+    qsizetype sent = 0; // the writes that went out, the last one perhaps unanswered
+    bool lastRefused = false;
     for (const UploadStep &step : steps) {
-        SendAndWait(ok, WireFrame::BuildFrame(step.command), written);
-        if (!ok)
+        if (!mayWrite(&m)) {
+            ok = false;
             break;
+        }
+        refusedHead_.clear();
+        ++sent;
+        SendAndWait(ok, WireFrame::BuildFrame(step.command), written);
+        if (!ok) {
+            lastRefused = refusedHead_ == step.command.left(4);
+            break;
+        }
     }
 
     // The commit: the instrument stores what it took and says when it is done.
     bool result = ok;
     if (ok && written) {
         bool committed = false;
+        if (!mayWrite(&m))
+            ok = false;
         SendAndWait(ok, WireFrame::BuildFrame("DW,W,"), committed);
         result = ok;
         const QDeadlineTimer deadline(pollDeadlineMs_);
@@ -222,6 +252,10 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
             if (!pauseMs(pausePollMs_) || deadline.hasExpired()) {
                 CommLog::Write(cancel_ ? QStringLiteral("= cancelled =")
                                        : QStringLiteral("= poll deadline passed ="));
+                result = false;
+                break;
+            }
+            if (!mayWrite(&m)) {
                 result = false;
                 break;
             }
@@ -235,6 +269,19 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
         }
     }
     opResult_ = result;
+    if (!result && &m == readWritesOf_) {
+        // The instrument keeps what it acknowledged of a failed upload, yet
+        // not for good: uncommitted, it may hold the value sent or the one
+        // before. Where the two differ, the setting counts as an edit
+        // whatever the model holds, until a read or a committed upload says
+        // what the instrument has. A write it refused outright left its
+        // setting as it was; one that sent the value held changed nothing.
+        for (qsizetype i = 0; i < sent; ++i) {
+            const UploadStep &step = steps[i];
+            if ((i + 1 < sent || !lastRefused) && readWrites_.value(step.setting) != step.command)
+                readWrites_.remove(step.setting);
+        }
+    }
     if (result) {
         // A value edited while the upload ran was not the one sent: its flag stays.
         const QList<UploadStep> now = uploadSteps(m);

@@ -14,20 +14,29 @@ using namespace NameListRules;
 
 namespace {
 
-TEST(NameLists, OneRulePerList)
+// What typing may enter differs by list; the judgement of a name in either
+// list is one: at most 16 printable ASCII characters.
+TEST(NameLists, OneRulePerListForTypingAndOneJudgementForBoth)
 {
     const struct {
         const char *name;
-        bool station, user;
+        bool station, user, entry;
     } cases[] = {
-        {"", true, true},         {"PLANT-A 7_*", true, true},         {"Plant #3's", true, false},
-        {"abc", true, false},     {"1234567890123456", true, true},    {"12345678901234567", false, false},
-        {"TAB\tX", false, false}, {"\xC3\xA9T\xC3\xA9", false, false},
+        {"", true, true, true},
+        {"PLANT-A 7_*", true, true, true},
+        {"Plant #3's", true, false, true},
+        {"abc", true, false, true},
+        {"J.DOE", true, false, true},
+        {"1234567890123456", true, true, true},
+        {"12345678901234567", false, false, false},
+        {"TAB\tX", false, false, false},
+        {"\xC3\xA9T\xC3\xA9", false, false, false},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf8(c.name);
         EXPECT_EQ(IsValidName(List::Station, name), c.station) << c.name;
         EXPECT_EQ(IsValidName(List::User, name), c.user) << c.name;
+        EXPECT_EQ(IsValidEntry(name), c.entry) << c.name;
     }
     EXPECT_EQ(Normalized(List::User, QStringLiteral("ab-1")), QStringLiteral("AB-1"));
     EXPECT_EQ(Normalized(List::Station, QStringLiteral("ab-1")), QStringLiteral("ab-1"));
@@ -86,29 +95,61 @@ TEST(NameLists, ExportedFileComesBackUnchanged)
         const QList<QByteArray> lines = bytes.mid(3).split('\n');
         ASSERT_EQ(lines.size(), kEntries + 1) << "128 lines, each ending in CR LF";
         EXPECT_TRUE(lines[0].startsWith("1") && lines[0].endsWith('\r'));
-        EXPECT_EQ(ParseImport(List::Station, bytes, sep), names);
+        EXPECT_EQ(ParseImport(bytes, sep), names);
     }
     EXPECT_TRUE(ExportBytes(names, QLatin1Char(',')).contains("6,\"NORTH,GATE\"\r\n"));
     EXPECT_TRUE(ExportBytes(names, QLatin1Char(',')).contains("7,\"SAY \"\"HI\"\"\"\r\n"));
 }
 
-TEST(NameLists, ImportSplitsOnceAndReadsWhatItCan)
+// Each line splits at the separator and at TAB, runs of them giving no empty
+// field; the entry number is dropped and the fields after it are joined by
+// the separator. A name quoted as the export writes it comes back whole.
+TEST(NameLists, ImportSplitsAtEveryDelimiter)
 {
+    const struct {
+        const char *line;
+        QChar separator;
+        const char *name;
+    } cases[] = {
+        {"1,ALPHA", u',', "ALPHA"},
+        {"1,A,,B", u',', "A,B"},
+        {"1,,NAME", u',', "NAME"},
+        {"1\tA\tB", u',', "A,B"},
+        {"1\t\tA", u',', "A"},
+        {"1,\tA,\t", u',', "A"},
+        {",1,A", u',', "A"},
+        {"1,A,", u',', "A"},
+        {"1", u',', ""},
+        {"", u',', ""},
+        {",NAME", u',', ""}, // its one field is the entry number
+        {"1, LEAD", u',', " LEAD"},
+        {"1,o'brien", u',', "o'brien"},
+        {"1,\"A,,B\"", u',', "A,,B"},
+        {"1\t\"A,B\"", u',', "A,B"},
+        {"1,\"SAY \"\"HI\"\"\"", u',', "SAY \"HI\""},
+        {"1,SAY \"HI\"", u',', "SAY \"HI\""},
+        {"1;A;;B", u';', "A;B"},
+        {"1;A,B", u';', "A,B"},
+        {"1\tA\tB", u';', "A;B"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ImportedName(QString::fromUtf8(c.line), c.separator), QString::fromUtf8(c.name)) << c.line;
+
     const QByteArray file = "1,ALPHA\r\n"
                             "2\tBETA,GAMMA\r\n"
                             "3\r\n"
                             "\r\n"
                             "X;Y,DELTA\n";
-    EXPECT_EQ(ParseImport(List::Station, file, QLatin1Char(',')),
+    EXPECT_EQ(ParseImport(file, QLatin1Char(',')),
               (QStringList{QStringLiteral("ALPHA"), QStringLiteral("BETA,GAMMA"), QString(), QString(),
                            QStringLiteral("DELTA")}));
-    // User names come in as capitals, as typing enters them.
-    EXPECT_EQ(ParseImport(List::User, "1,smith\r\n", QLatin1Char(',')), QStringList{QStringLiteral("SMITH")});
+    // No capitals are forced on a user name read from a file.
+    EXPECT_EQ(ParseImport("1,smith\r\n", QLatin1Char(',')), QStringList{QStringLiteral("smith")});
 
     QByteArray many;
     for (int k = 0; k < 130; ++k)
         many += QByteArray::number(k + 1) + ",N" + QByteArray::number(k) + "\r\n";
-    const QStringList full = ParseImport(List::Station, many, QLatin1Char(','));
+    const QStringList full = ParseImport(many, QLatin1Char(','));
     ASSERT_EQ(full.size(), kEntries);
     EXPECT_EQ(full.last(), QStringLiteral("N127"));
 }
@@ -131,15 +172,13 @@ TEST(NameLists, ANameTheListRefusesComesInAsItIs)
     };
     for (const auto &c : cases) {
         const QStringList names =
-            ParseImport(List::Station, "1,OK\r\n2," + c.line + "\r\n3,OK\r\n", QLatin1Char(','));
+            ParseImport("1,OK\r\n2," + c.line + "\r\n3,OK\r\n", QLatin1Char(','));
         EXPECT_EQ(names, (QStringList{QStringLiteral("OK"), c.name, QStringLiteral("OK")}))
             << c.line.constData();
     }
-    EXPECT_FALSE(IsValidName(List::Station, cases[0].name));
-    EXPECT_FALSE(IsValidName(List::Station, cases[1].name));
-    EXPECT_FALSE(IsValidName(List::Station, cases[2].name));
-    EXPECT_EQ(ParseImport(List::User, "1,o'neil\r\n", QLatin1Char(',')),
-              QStringList{QStringLiteral("O'NEIL")});
+    EXPECT_FALSE(IsValidEntry(cases[0].name));
+    EXPECT_FALSE(IsValidEntry(cases[1].name));
+    EXPECT_FALSE(IsValidEntry(cases[2].name));
 }
 
 // A stand-in for a file whose reading fails after a number of bytes, as a
@@ -186,7 +225,7 @@ TEST(NameLists, AFailedReadKeepsTheLinesReadWhole)
     };
     for (const auto &c : cases) {
         FailingFile device(file, c.failAt);
-        const Import r = ReadImport(List::Station, device, QLatin1Char(','));
+        const Import r = ReadImport(device, QLatin1Char(','));
         EXPECT_EQ(r.names, c.names) << c.failAt;
         EXPECT_EQ(r.error.isEmpty(), c.failAt > file.size()) << c.failAt;
     }
@@ -198,12 +237,12 @@ TEST(NameLists, AnOverlongLineIsReadInPartAndPassedOver)
     QBuffer device;
     device.setData("1," + longName + "\r\n2,NEXT\r\n3," + longName);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    const Import r = ReadImport(List::Station, device, QLatin1Char(','));
+    const Import r = ReadImport(device, QLatin1Char(','));
     EXPECT_TRUE(r.error.isEmpty());
     ASSERT_EQ(r.names.size(), 3);
     EXPECT_EQ(r.names[0], QString(kMaxLineBytes - 2, QLatin1Char('W')));
     EXPECT_EQ(r.names[1], QStringLiteral("NEXT"));
-    EXPECT_FALSE(IsValidName(List::Station, r.names[2]));
+    EXPECT_FALSE(IsValidEntry(r.names[2]));
 
     // No more than 128 lines are read.
     QByteArray many;
@@ -212,7 +251,7 @@ TEST(NameLists, AnOverlongLineIsReadInPartAndPassedOver)
     device.close();
     device.setData(many);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadImport(List::Station, device, QLatin1Char(',')).names.size(), kEntries);
+    EXPECT_EQ(ReadImport(device, QLatin1Char(',')).names.size(), kEntries);
     EXPECT_EQ(device.pos(), kEntries * 4);
 }
 

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -229,7 +230,7 @@ TEST_F(DetailDialog, AnImportedNameTheListRefusesIsPaintedRedAndBlocksExportAndO
         dialog->ImportList(c.list);
         EXPECT_EQ(boxes, QStringList{}) << "the import itself says nothing";
         EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("ALPHA"));
-        EXPECT_EQ(grid->TextMatrix(1, 1), NameListRules::Normalized(c.list, QString::fromUtf8(c.bad)));
+        EXPECT_EQ(grid->TextMatrix(1, 1), QString::fromUtf8(c.bad));
         EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("GAMMA"));
         EXPECT_EQ(grid->TextMatrix(3, 1), kept);
         const auto painted = [grid](int row) {
@@ -276,6 +277,125 @@ TEST_F(DetailDialog, AnImportedNameTheListRefusesIsPaintedRedAndBlocksExportAndO
         EXPECT_NE(flag(0), 0);
         EXPECT_NE(flag(2), 0);
         EXPECT_EQ(flag(3), 0);
+    }
+}
+
+// An imported line gives its row the name the file holds, whichever list it
+// is read into: no capitals forced on it, a name split at the separator and
+// at TAB with empty fields dropped, a name quoted as the export writes it
+// taken whole. Then every name of the grid, those the file did not reach
+// too, is painted by one judgement: at most 16 printable ASCII characters,
+// symbols and apostrophe included.
+TEST_F(DetailDialog, AnImportGivesEachNameAsTheFileHoldsItAndPaintsEveryNameByOneRule)
+{
+    using NameListRules::List;
+    const QColor red(255, 0, 0), white(255, 255, 255);
+    const struct {
+        int row;
+        const char *line; // nullptr: a row the file does not reach
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {0, "1,J.DOE", "J.DOE", true},
+        {1, "2,O'BRIEN", "O'BRIEN", true},
+        {2, "3,A#B", "A#B", true},
+        {3, "4,lower-case", "lower-case", true},
+        {4, "5,A,,B", "A,B", true},
+        {5, "6,,NAME", "NAME", true},
+        {6, "7\tA\tB", "A,B", true},
+        {7, "8,\"NORTH,,GATE\"", "NORTH,,GATE", true},
+        {8, "9,ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ", false},
+        {9, "10,CAF\xC3\xA9", "CAF\xC3\xA9", false},
+        {10, "11", "", true},
+        {20, nullptr, "M.GARCIA", true},     // read from the instrument
+        {21, nullptr, "BELL\x07", false},    // read from the instrument
+        {30, nullptr, nullptr, true},        // as filled: ST30 / U30
+    };
+    QByteArray file;
+    for (const auto &c : cases)
+        if (c.line)
+            file += QByteArray(c.line) + "\r\n";
+    chosen = dir.filePath(QStringLiteral("List.csv"));
+    QFile out(chosen);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file);
+    out.close();
+    for (List list : {List::Station, List::User}) {
+        SCOPED_TRACE(list == List::Station ? "station list" : "user list");
+        for (const auto &c : cases) {
+            if (c.line || !c.name)
+                continue;
+            if (list == List::Station)
+                in.setStationList(c.row, QString::fromUtf8(c.name));
+            else
+                in.setUserList(c.row, QString::fromUtf8(c.name));
+        }
+        in.ClearChangeFlags();
+        dialog = std::make_unique<frmFsDialog>(in);
+        boxes.clear();
+        VsGrid *grid = list == List::Station ? dialog->vfgStation : dialog->vfgUser;
+        const QString untouched = grid->TextMatrix(30, 1);
+        dialog->ImportList(list);
+        EXPECT_EQ(boxes, QStringList{});
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.line ? c.line : "not in the file");
+            EXPECT_EQ(grid->TextMatrix(c.row, 1), c.name ? QString::fromUtf8(c.name) : untouched);
+            EXPECT_EQ(grid->model()->data(grid->model()->index(c.row, 1), Qt::BackgroundRole).value<QColor>(),
+                      c.valid ? white : red);
+        }
+        EXPECT_FALSE(list == List::Station ? dialog->CheckStationList() : dialog->CheckUserList());
+    }
+
+    // The imported user list as the operator sees it, in both languages.
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+        for (auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+            LanguageScope texts(language);
+            dialog = std::make_unique<frmFsDialog>(in);
+            dialog->ImportList(List::User);
+            dialog->show();
+            dialog->SSTab1->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            dialog->grab().save(QDir(shots).filePath(
+                QStringLiteral("%1-import-user-list.png")
+                    .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            dialog->hide();
+        }
+    }
+}
+
+// A file that opens and then fails to read says why; the names stay.
+TEST_F(DetailDialog, AFileThatOpensAndFailsToReadSaysWhy)
+{
+    chosen = QStringLiteral("/proc/self/mem"); // opens, and every read of it fails
+    QFile probe(chosen);
+    if (!probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no such file here";
+    probe.close();
+    dialog->ImportList(NameListRules::List::User);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The file could not be read."))) << boxes[0].toStdString();
+    EXPECT_EQ(dialog->vfgUser->TextMatrix(0, 1), QStringLiteral("U0"));
+    EXPECT_TRUE(dialog->CheckUserList());
+    dialog->PressOK();
+    EXPECT_FALSE(anyListFlag());
+
+    // The box as the operator sees it, in both languages.
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+        for (auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+            LanguageScope texts(language);
+            boxes.clear();
+            dialog = std::make_unique<frmFsDialog>(in);
+            dialog->ImportList(NameListRules::List::Station);
+            ASSERT_EQ(boxes.size(), 1);
+            QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001), boxes[0], QMessageBox::Ok);
+            box.show();
+            QCoreApplication::processEvents();
+            box.grab().save(QDir(shots).filePath(
+                QStringLiteral("%1-box-import-unreadable.png")
+                    .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+        }
     }
 }
 

@@ -3,15 +3,17 @@
 // instrument with oxygen (L-H) in slot 0 and methane (H-HH) in slot 1 is read,
 // edited on the settings panel and in the sensor dialog, and uploaded, and
 // the simulator then holds exactly the edits; edits pending for one
-// instrument never reach the next one connected, and that one, until it is
-// read, gets nothing but the link's polls from the settings side; the line
-// that edits were dropped names only values that differ from the ones the
-// instrument holds (read, or sent by a committed Update); a sensor gas change
-// that failed says whether the gas may have changed, and a command refused for
-// want of a read says to download first. Under both text tables; with
-// MORVEX_SHOTS set to a folder the instrument and settings panels and the
-// order message and the sensor gas and download-first boxes are saved there as
-// pictures.
+// instrument never reach the next one connected, not even one that comes to
+// answer while "Update Ready?" is open, and that one, until it is read, gets
+// nothing but the link's polls from the settings side; the line that edits
+// were dropped names only values that may differ from the ones the
+// instrument holds (read, sent by a committed Update, or sent by one that
+// failed); a sensor gas change that failed says whether the gas may have
+// changed, and one of unknown outcome keeps every setting from the instrument
+// until it is read again; a command refused for want of a read says to
+// download first. Under both text tables; with MORVEX_SHOTS set to a folder
+// the instrument and settings panels and the order message and the sensor
+// gas, download-first and nothing-to-send boxes are saved there as pictures.
 #include "downloadpanel/PanelWindowSupport.h"
 
 #include "InstrumentSimulator.h"
@@ -550,45 +552,158 @@ TEST_P(UploadWindow, ASensorGasChangeTheInstrumentRefusesSaysTheGasStayed)
     shotBox(boxes.value(1), QStringLiteral("gas-change-refused"));
 }
 
-// The instrument took the new gas but the read after it failed: the operator
-// is told the gas may have changed. The instrument object still carries its
-// settings flag, an edit made afterwards raises an upload flag, and Update and
-// Date/Time Set stay enabled; only the link's record that the read failed
-// stands between them and the instrument. A press writes nothing and says to
-// download first.
-TEST_P(UploadWindow, AfterAFailedReReadUpdateAndClockSayToDownloadFirst)
+// A sensor gas change whose outcome is unknown: the write left unanswered or
+// answered garbled (it may have been taken), or taken with the read after it
+// failed. The operator is told the gas may have changed. The instrument
+// object still carries its settings flag, an edit made afterwards raises an
+// upload flag, and Update and Date/Time Set stay enabled; only the link's
+// record that the settings are no longer the instrument's stands between
+// them and the instrument. A press writes nothing and says to download first.
+TEST_P(UploadWindow, AfterAGasChangeOfUnknownOutcomeUpdateAndClockSayToDownloadFirst)
 {
-    readInstrument();
-    OptionPanel &panel = *m->optionPanel();
-    sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "LK,R,");
-    boxes.clear();
-    chooseAnotherGas(3);
-    sim.clearFaults();
-    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
-    EXPECT_TRUE(m->rtbLog->Lines().contains(line(20019)));
+    struct Case {
+        const char *what;
+        InstrumentSimulator::Fault fault;
+        QByteArray command;
+    };
+    const Case cases[] = {
+        {"no reply to the change", InstrumentSimulator::Fault::Silence, "LK,W,"},
+        {"a garbled reply to the change", InstrumentSimulator::Fault::BadChecksum, "LK,W,"},
+        {"the change taken, the read after it refused", InstrumentSimulator::Fault::Nak, "LK,R,"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        connectAgain();
+        readInstrument();
+        OptionPanel &panel = *m->optionPanel();
+        const auto gas = sim.instrument().lk;
+        sim.injectFault(c.fault, -1, c.command);
+        boxes.clear();
+        chooseAnotherGas(3);
+        sim.clearFaults();
+        EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
+        EXPECT_TRUE(m->rtbLog->Lines().contains(line(20019)));
 
-    // The operator goes on editing on the panel, which still shows the
-    // settings from before the change.
-    QComboBox *interval = panel.controls->cmbInterval;
-    const int index = interval->findText(QStringLiteral("180"));
-    interval->setCurrentIndex(index);
-    emit interval->activated(index);
-    const clsInstrument &in = m->CurrentInstrument();
-    ASSERT_NE(in.CommFlags(), 0);
-    ASSERT_TRUE(uclZnif::UploadPending(in)) << "an Update would send without the link's record";
-    ASSERT_TRUE(m->uclZN5840->Connected());
-    ASSERT_TRUE(panel.cmdOption[0]->isEnabled());
-    ASSERT_TRUE(panel.cmdOption[1]->isEnabled());
-    sim.clearLog();
-    boxes.clear();
-    const qsizetype before = panelwindow::timesShown(*m->rtbLog, line(20025));
-    panel.cmdOption[0]->click();
-    panel.cmdOption[1]->click();
-    EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(boxTexts(), QStringList(2, line(20025)));
-    EXPECT_EQ(boxes.value(0).title, line(5312));
-    EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, line(20025)), before + 2);
-    shotBox(boxes.value(0), QStringLiteral("update-download-first"));
+        // The operator goes on editing on the panel, which still shows the
+        // settings from before the change.
+        QComboBox *interval = panel.controls->cmbInterval;
+        const int index = interval->findText(QStringLiteral("180"));
+        interval->setCurrentIndex(index);
+        emit interval->activated(index);
+        const clsInstrument &in = m->CurrentInstrument();
+        ASSERT_NE(in.CommFlags(), 0);
+        ASSERT_TRUE(uclZnif::UploadPending(in)) << "an Update would send without the link's record";
+        ASSERT_TRUE(m->uclZN5840->Connected());
+        ASSERT_TRUE(panel.cmdOption[0]->isEnabled());
+        ASSERT_TRUE(panel.cmdOption[1]->isEnabled());
+        sim.clearLog();
+        boxes.clear();
+        const qsizetype before = panelwindow::timesShown(*m->rtbLog, line(20025));
+        panel.cmdOption[0]->click();
+        panel.cmdOption[1]->click();
+        EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(boxTexts(), QStringList(2, line(20025)));
+        EXPECT_EQ(boxes.value(0).title, line(5312));
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, line(20025)), before + 2);
+        if (c.command == "LK,R,")
+            shotBox(boxes.value(0), QStringLiteral("update-download-first"));
+        sim.instrument().lk = gas;
+    }
+}
+
+// The operator says Yes to "Update Ready?" after another instrument, never
+// read, has come to answer the link while the question was open: the link
+// asks at the moment it sends, so neither Update nor Date/Time Set writes
+// anything to it, and the operator is told to download first, never that the
+// upload completed. The edits themselves dropped while the question was open,
+// the instrument the same, the upload has nothing to send and says so.
+TEST_P(UploadWindow, AnInstrumentAnsweringWhileTheQuestionIsOpenGetsNoWrite)
+{
+    struct Case {
+        const char *what;
+        int button; // cmdOption index
+        bool swap;  // another instrument; else the edits dropped
+        int outcome;
+    };
+    const Case cases[] = {
+        {"Update, another instrument", 0, true, 20025},
+        {"Date/Time Set, another instrument", 1, true, 20025},
+        {"Update, the edits dropped", 0, false, 20017},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        connectAgain();
+        readInstrument();
+        setAlarmPoint(3, {QStringLiteral("60")});
+        OptionPanel &panel = *m->optionPanel();
+        ASSERT_TRUE(panel.cmdOption[c.button]->isEnabled());
+        const QDateTime clock = sim.instrument().clock;
+        sim.clearLog();
+        boxes.clear();
+        const qsizetype completeLines = panelwindow::timesShown(*m->rtbLog, line(5429));
+        MsgBox::SetHandler([this, &c](const MsgBox::Request &r) {
+            boxes << r;
+            if (!r.buttons.testFlag(QMessageBox::Yes))
+                return QMessageBox::Ok;
+            if (c.swap)
+                anotherInstrument("SIM0000002");
+            else
+                m->CurrentInstrument().ClearChangeFlags();
+            return QMessageBox::Yes;
+        });
+        panel.cmdOption[c.button]->click();
+        MsgBox::SetHandler([this](const MsgBox::Request &r) {
+            boxes << r;
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sim.instrument().clock, clock);
+        EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      50"));
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.outcome)}));
+        EXPECT_EQ(boxes.value(1).title, line(5312));
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, line(5429)), completeLines);
+        shotBox(boxes.value(1), c.outcome == 20017 ? QStringLiteral("update-nothing-to-send")
+                                                   : QStringLiteral("question-swapped-download-first"));
+    }
+}
+
+// An upload that failed after the instrument acknowledged its write (the
+// commit refused, or taken and its completion polls unanswered) leaves the
+// instrument holding the value sent, uncommitted: the link counts that
+// setting as unknown, so an edit set back to the value read is still an edit
+// the lost link drops, and the line says so.
+TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
+{
+    struct Case {
+        const char *what;
+        InstrumentSimulator::Fault fault;
+        QByteArray command;
+    };
+    const Case cases[] = {
+        {"the commit refused", InstrumentSimulator::Fault::Nak, "DW,W"},
+        {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C"},
+    };
+    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        sim.instrument().gasSlots[1].a7Second = "H      50";
+        connectAgain();
+        readInstrument();
+        setAlarmPoint(3, {QStringLiteral("60")});
+        sim.injectFault(c.fault, -1, c.command);
+        boxes.clear();
+        m->optionPanel()->cmdOption[0]->click();
+        sim.clearFaults();
+        ASSERT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        // What the instrument holds now: the value it acknowledged.
+        ASSERT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      60"));
+
+        setAlarmPoint(3, {QStringLiteral("50")});
+        connectAgain();
+        EXPECT_EQ(timesShownOnLinkLost(dropped), 1);
+    }
 }
 
 // A read leaves flags of its own raised (the I2 setting): losing the link to

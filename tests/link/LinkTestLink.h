@@ -9,4 +9,7 @@ public:
     using uclZnif::SendAndWait;
     using uclZnif::WaitTicks;
     using uclZnif::WaitWhileStatus;
+    // A model made by the test taken as read whole on this link, so the
+    // writes go to it.
+    using uclZnif::noteRead;
 };

@@ -134,6 +134,7 @@ TEST_F(Operations, ClockIsSetPolledAndReadBack)
 {
     clsInstrument model;
     link.setInstrument(&model);
+    link.noteRead(model, true);
     ops.busyPolls = 1;
     EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 12, 31, 23, 59, 59)));
     EXPECT_EQ(sent(), (QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}));
@@ -220,9 +221,56 @@ struct Upload : Operations {
             model.setGasEnabled(s, kFlagTrue);
         model.ClearChangeFlags();
         ops.busyPolls = 1;
+        link.noteRead(model, true);
     }
 };
 } // namespace
+
+// Only the instrument read whole on this link takes a write, asked before
+// every frame: a model never read gets nothing, not even an empty upload's
+// success, and an upload whose instrument stops being the one read on the
+// way sends nothing more, its commit included.
+TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
+{
+    link.noteRead(model, false); // the last read failed: no instrument read on the link
+    clsInstrument unread;
+    unread.setIntervals(300);
+    bool written = true;
+    EXPECT_FALSE(link.SetInstrument(&unread, written));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(link.RefusedAsUnread());
+    clsInstrument empty;
+    EXPECT_FALSE(link.SetInstrument(&empty, written));
+    EXPECT_TRUE(link.RefusedAsUnread());
+    EXPECT_FALSE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
+    EXPECT_TRUE(link.RefusedAsUnread());
+    EXPECT_FALSE(link.chgLK(&unread, "03,01"));
+    EXPECT_TRUE(link.RefusedAsUnread());
+    EXPECT_FALSE(link.GasChangeRefused());
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("= not read on this link: nothing written =")));
+
+    // The model read: its clock goes, and the refusal is forgotten.
+    link.noteRead(model, true);
+    link.setInstrument(&model);
+    EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
+    EXPECT_FALSE(link.RefusedAsUnread());
+
+    // Another model read on the link while the upload runs.
+    sim.clearLog();
+    model.setUserID(QStringLiteral("ANN"));
+    model.setIntervals(600);
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &sim, [this, &unread](const QByteArray &c) {
+        if (c.startsWith("XZ,W"))
+            link.noteRead(unread, true);
+    });
+    EXPECT_FALSE(link.SetInstrument(&model, written));
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(link.RefusedAsUnread());
+    EXPECT_EQ(sent(), QList<QByteArray>{"XZ,W,**,ANN             "});
+    EXPECT_TRUE(model.Change_UserID()) << "never committed";
+    EXPECT_TRUE(model.Change_Interval());
+}
 
 TEST_F(Upload, NothingRaisedSendsNothing)
 {

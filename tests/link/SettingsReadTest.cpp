@@ -285,6 +285,8 @@ TEST_F(SettingsRead, PartialReadFailures)
 
 TEST_F(SettingsRead, ChangingTheLibraryGas)
 {
+    ASSERT_TRUE(link.GetInstrument(&model));
+    sim.clearLog();
     fastClock.start(); // the two seconds after the write pass on the fast clock
     ASSERT_TRUE(link.chgLK(&model, "03,02"));
     EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,02"}));
@@ -306,65 +308,103 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
 
 // Only a refusal the instrument sent whole says that the gas stayed: a write
 // left unanswered or answered garbled may have been taken, and so may one
-// whose re-read failed.
+// whose re-read failed. Each of those leaves the settings unknown: the model
+// no longer counts as read on this link, so nothing more is written to the
+// instrument until it is read again.
 TEST_F(SettingsRead, AGasChangeIsRefusedOnlyByTheInstrumentsRefusal)
 {
     struct Case {
         const char *what;
         Fault fault;
         QByteArray command; // empty: no fault
-        bool changed, refused;
+        bool changed, refused, stillRead;
     };
     const Case cases[] = {
-        {"taken and read back", Fault::Nak, {}, true, false},
-        {"refused", Fault::Nak, "LK,W,", false, true},
-        {"no answer", Fault::Silence, "LK,W,", false, false},
-        {"a garbled answer", Fault::BadChecksum, "LK,W,", false, false},
-        {"taken, the read after it refused", Fault::Nak, "LK,R,", false, false},
+        {"taken and read back", Fault::Nak, {}, true, false, true},
+        {"refused", Fault::Nak, "LK,W,", false, true, true},
+        {"no answer", Fault::Silence, "LK,W,", false, false, false},
+        {"a garbled answer", Fault::BadChecksum, "LK,W,", false, false, false},
+        {"taken, the read after it refused", Fault::Nak, "LK,R,", false, false, false},
     };
-    fastClock.start(); // the two seconds after the write and every time-out
+    SimOperations operations; // the upload's commit
+    operations.attach(sim);
+    link.setPausePollMs(20);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.clearFaults();
+        fastClock.stop();
+        ASSERT_TRUE(link.GetInstrument(&model));
+        fastClock.start(); // the two seconds after the write and every time-out
         if (!c.command.isEmpty())
             sim.injectFault(c.fault, -1, c.command);
         EXPECT_EQ(link.chgLK(&model, "03,01"), c.changed);
         EXPECT_EQ(link.GasChangeRefused(), c.refused);
+        EXPECT_FALSE(link.RefusedAsUnread());
+        EXPECT_EQ(link.ReadOnThisLink(model), c.stillRead);
+        sim.clearFaults();
+        sim.clearLog();
+        bool written = false;
+        model.setIntervals(model.Intervals() == 600 ? 300 : 600);
+        EXPECT_EQ(link.SetInstrument(&model, written), c.stillRead);
+        EXPECT_EQ(link.RefusedAsUnread(), !c.stillRead);
+        EXPECT_EQ(simlink::writeCommands(sim).isEmpty(), !c.stillRead);
+        model.ClearChangeFlags();
     }
     sim.clearFaults();
 }
 
 // What an edit is judged against follows the instrument: a committed upload
 // wrote its values, so the value read is then an edit and the value sent is
-// none; an upload whose commit was refused is not taken as written (its flags
-// stay raised and its values go again), so the values read still hold.
+// none. An upload that failed after the instrument acknowledged its write
+// (the commit refused, or taken and never reported done) leaves the value in
+// the instrument unknown: it kept what it acknowledged, uncommitted, and the
+// simulator, like the instrument, holds the value sent. Both the value sent
+// and the one read are then edits. A write the instrument refused leaves the
+// value read.
 TEST_F(SettingsRead, EditedMeansAValueOtherThanTheInstrumentHolds)
 {
     SimOperations operations;
     operations.attach(sim);
     link.setPausePollMs(20);
+    link.setPollDeadlineMs(500);
     const QString edited = QStringLiteral("     777");
     const QByteArray asRead = sim.instrument().gasSlots[0].a7Second;
-    for (const QByteArray &refused : {QByteArray("DW,W"), QByteArray()}) {
-        const bool committed = refused.isEmpty();
-        SCOPED_TRACE(committed ? "committed" : "commit refused");
+    struct Case {
+        const char *what;
+        Fault fault;
+        QByteArray command; // empty: no fault
+        bool held;          // the instrument holds the value sent
+        bool editedAsSent, editedAsRead;
+    };
+    const Case cases[] = {
+        {"committed", Fault::Nak, {}, true, false, true},
+        {"the commit refused", Fault::Nak, "DW,W", true, true, true},
+        {"the commit taken, its polls unanswered", Fault::Silence, "DW,C", true, true, true},
+        {"the alarm write refused", Fault::Nak, "A7,W", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         sim.clearFaults();
+        fastClock.stop();
         sim.instrument().gasSlots[0].a7Second = asRead;
         ASSERT_TRUE(link.GetInstrument(&model));
         ASSERT_NE(model.GasEnabled(0), 0);
         const QString read = model.A7_2nd_Data(0);
         ASSERT_NE(read, edited);
         model.setA7_2nd_Data(0, edited);
-        if (!committed)
-            sim.injectFault(Fault::Nak, -1, refused);
+        if (!c.command.isEmpty()) {
+            sim.injectFault(c.fault, -1, c.command);
+            fastClock.start(); // every time-out
+        }
         bool written = false;
-        ASSERT_EQ(link.SetInstrument(&model, written), committed);
+        ASSERT_EQ(link.SetInstrument(&model, written), c.command.isEmpty());
         sim.clearFaults();
+        EXPECT_EQ(sim.instrument().gasSlots[0].a7Second.endsWith("777"), c.held);
         // Written back unchanged (the sensor dialog's OK), then set back.
         model.setA7_2nd_Data(0, edited);
-        EXPECT_EQ(link.EditedSinceRead(model), !committed);
+        EXPECT_EQ(link.EditedSinceRead(model), c.editedAsSent);
         model.setA7_2nd_Data(0, read);
-        EXPECT_EQ(link.EditedSinceRead(model), committed);
+        EXPECT_EQ(link.EditedSinceRead(model), c.editedAsRead);
     }
 }
 

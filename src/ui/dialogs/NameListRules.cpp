@@ -3,8 +3,11 @@
 #include "shared/CsvText.h"
 #include "shared/modMainKeys.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace NameListRules {
 
@@ -17,11 +20,11 @@ bool symbolsAllowed(List list)
 }
 
 // A field wholly in quotes, quotes doubled inside, gives the text between
-// them; any other field is its own text, quotes and all.
-QString unquote(const QString &field)
+// them; any other field gives nothing.
+std::optional<QString> unquoted(const QString &field)
 {
     if (field.size() < 2 || !field.startsWith(QLatin1Char('"')) || !field.endsWith(QLatin1Char('"')))
-        return field;
+        return std::nullopt;
     QString text;
     for (qsizetype i = 1; i + 1 < field.size(); ++i) {
         const QChar c = field.at(i);
@@ -29,11 +32,21 @@ QString unquote(const QString &field)
             if (i + 2 < field.size() && field.at(i + 1) == QLatin1Char('"'))
                 ++i;
             else
-                return field; // a lone quote inside: not a quoted field
+                return std::nullopt; // a lone quote inside: not a quoted field
         }
         text += c;
     }
     return text;
+}
+
+// A file that opened may still fail to read, even before its first byte
+// (a device file, a share gone away), which a file of no size left to read
+// does not show by itself.
+bool readFailed(QIODevice &file)
+{
+    if (const auto *f = qobject_cast<const QFileDevice *>(&file))
+        return f->error() != QFileDevice::NoError;
+    return !file.atEnd();
 }
 
 QString decode(const QByteArray &bytes)
@@ -59,6 +72,11 @@ bool IsValidName(List list, const QString &name)
     return name.size() <= kNameLength && modMain::IsValidNameText(name, symbolsAllowed(list), true);
 }
 
+bool IsValidEntry(const QString &name)
+{
+    return name.size() <= kNameLength && modMain::IsValidNameText(name, true, true);
+}
+
 bool AcceptKey(List list, int &key, int currentLength)
 {
     if (!modMain::FilterNameKey(key, symbolsAllowed(list), true))
@@ -82,7 +100,34 @@ QByteArray ExportBytes(const QStringList &names, QChar separator)
     return CsvText::FileBytes(lines, separator);
 }
 
-QStringList ParseImport(List list, const QByteArray &bytes, QChar separator)
+QString ImportedName(const QString &line, QChar separator)
+{
+    const auto delimiter = [separator](QChar c) { return c == separator || c == QLatin1Char('\t'); };
+    qsizetype i = 0;
+    const qsizetype end = line.size();
+    // The entry number: the first field, after any delimiters before it.
+    while (i < end && delimiter(line.at(i)))
+        ++i;
+    while (i < end && !delimiter(line.at(i)))
+        ++i;
+    while (i < end && delimiter(line.at(i)))
+        ++i;
+    qsizetype last = end;
+    while (last > i && delimiter(line.at(last - 1)))
+        --last;
+    const QString rest = line.mid(i, last - i);
+    if (const auto whole = unquoted(rest))
+        return *whole;
+    QStringList fields = rest.split(separator);
+    QStringList parts;
+    for (const QString &f : fields)
+        for (const QString &piece : f.split(QLatin1Char('\t')))
+            if (!piece.isEmpty())
+                parts << piece;
+    return parts.join(separator);
+}
+
+QStringList ParseImport(const QByteArray &bytes, QChar separator)
 {
     QStringList names;
     QStringList lines = decode(bytes).split(QLatin1Char('\n'));
@@ -93,35 +138,36 @@ QStringList ParseImport(List list, const QByteArray &bytes, QChar separator)
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        qsizetype cut = line.indexOf(separator);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (cut < 0 || (tab >= 0 && tab < cut))
-            cut = tab;
-        names << (cut < 0 ? QString() : Normalized(list, unquote(line.mid(cut + 1))));
+        names << ImportedName(line, separator);
     }
     return names;
 }
 
-Import ReadImport(List list, QIODevice &file, QChar separator)
+Import ReadImport(QIODevice &file, QChar separator)
 {
     Import result;
     QByteArray whole;
-    for (int lines = 0; lines < kEntries && !file.atEnd(); ++lines) {
+    for (int lines = 0; lines < kEntries; ++lines) {
         QByteArray line = file.readLine(kMaxLineBytes + 1);
+        if (line.isEmpty()) {
+            if (readFailed(file))
+                result.error = file.errorString();
+            break;
+        }
         bool ended = line.endsWith('\n');
         bool readOn = true;
         if (!ended && line.size() >= kMaxLineBytes) {
-            while (!ended && !file.atEnd()) {
+            while (!ended) {
                 const QByteArray rest = file.readLine(kMaxLineBytes + 1);
                 if (rest.isEmpty()) {
-                    readOn = false;
+                    readOn = !readFailed(file);
                     break;
                 }
                 ended = rest.endsWith('\n');
             }
         }
         // A line that neither ends nor ends the file was cut by a failed read.
-        if (!readOn || (!ended && !file.atEnd())) {
+        if (!readOn || (!ended && readFailed(file))) {
             result.error = file.errorString();
             break;
         }
@@ -129,7 +175,7 @@ Import ReadImport(List list, QIODevice &file, QChar separator)
         if (!line.endsWith('\n'))
             whole += '\n';
     }
-    result.names = ParseImport(list, whole, separator);
+    result.names = ParseImport(whole, separator);
     return result;
 }
 

@@ -17,11 +17,18 @@ inline constexpr int kNameLength = 16;
 
 enum class List { Station, User };
 
-// The name as the list keeps it: user names in capitals.
+// The name as typing enters it: user names in capitals.
 QString Normalized(List list, const QString &name);
-// At most 16 characters; a station name any printable ASCII character, a user
-// name capitals, digits, blank, "-", "*" and "_".
+// What typing may enter: at most 16 characters; a station name any printable
+// ASCII character, a user name capitals, digits, blank, "-", "*" and "_".
 bool IsValidName(List list, const QString &name);
+// The judgement of a name in either list, whichever way it came (typed,
+// imported or read from the instrument): at most 16 characters, each a
+// printable ASCII character, symbols and apostrophe included. Its cell is
+// painted red otherwise, and the list goes nowhere until it is corrected. The
+// user list's narrower typing is a help for the keyboard, not a limit of the
+// instrument.
+bool IsValidEntry(const QString &name);
 // A key typed into a name: passes (with its letter upper-cased for the user
 // list into *key) when it is one the list allows or Backspace, and the name
 // has room for it.
@@ -36,13 +43,18 @@ QString LeftSpaceText(const QString &name);
 QByteArray ExportBytes(const QStringList &names, QChar separator);
 
 // Reads a list file's text (UTF-8, or Latin-1 when it is not valid UTF-8):
-// each line splits once at its first separator or TAB into the entry number
-// (not used) and the name, a well-quoted name unquoted (any other quote is a
-// character of the name); the names of up to 128 lines, in file order. A name
-// comes in as the file gives it, too long or with a character the list does
-// not allow included: the list marks it, and the operator corrects it before
-// the list can be written anywhere.
-QStringList ParseImport(List list, const QByteArray &bytes, QChar separator);
+// the names of up to 128 lines, in file order. A line splits at the
+// separator and at TAB, runs of them and those at either end giving no empty
+// field; the first field is the entry number (not used) and the name is the
+// fields after it joined by the separator, so "1,A,,B" gives "A,B" and a line
+// of one field an empty name. A name quoted as the list's own export writes
+// it (the whole rest of the line in quotes, quotes doubled) is taken whole
+// without them. A name comes in as the file gives it, too long, in lower case
+// or with any character included: the list judges it (IsValidEntry), and the
+// operator corrects it before the list can be written anywhere.
+QStringList ParseImport(const QByteArray &bytes, QChar separator);
+// The name of one line of a list file, as ParseImport reads it.
+QString ImportedName(const QString &line, QChar separator);
 
 // A line longer than this is read this far (its name is far too long anyway)
 // and the rest of it passed over, so a file that is not a list costs little.
@@ -53,8 +65,9 @@ struct Import {
     QString error;     // why the file could not be read on; empty when it could
 };
 
-// Reads the lines of an open list file, at most 128: a read that fails keeps
-// the names of the lines read whole before it and says why in `error`.
-Import ReadImport(List list, QIODevice &file, QChar separator);
+// Reads the lines of an open list file, at most 128: a read that fails, even
+// before its first line, keeps the names of the lines read whole before it
+// and says why in `error`.
+Import ReadImport(QIODevice &file, QChar separator);
 
 } // namespace NameListRules

@@ -136,7 +136,7 @@ frmFsDialog::frmFsDialog(clsInstrument &instrument, QWidget *parent)
     m_copy.ClearChangeFlags();
     m_copy.setChange_FlowLevel(kFlagFalse);
     m_copy.setChange_pressOffset(kFlagFalse);
-    fillSettingsGrid();
+    FillSettingsGrid();
     FillNameLists();
     modMain::ApplyAppFont(this);
     layoutWindow();
@@ -228,10 +228,10 @@ void frmFsDialog::buildLists(QWidget *tab)
         grid->setObjectName(list == List::Station ? QStringLiteral("vfgStation") : QStringLiteral("vfgUser"));
         s.place(grid, (list == List::Station ? stations : users).grid);
         grid->setItemDelegateForColumn(1, new NameDelegate(
-                                              list, [this](const QString &t) { showLeftSpace(t, 1); }, grid));
+                                              list, [this](const QString &t) { spaceCountOf(t, 1); }, grid));
         connect(grid, &VsGrid::AfterEdit, this, [this, grid](int row, int) { markName(grid, row); });
         connect(grid, &VsGrid::RowColChange, this,
-                [this, grid](int row, int col) { showLeftSpace(grid->TextMatrix(row, col), col); });
+                [this, grid](int row, int col) { spaceCountOf(grid->TextMatrix(row, col), col); });
         (list == List::Station ? vfgStation : vfgUser) = grid;
     }
     // The counter speaks of the grid that has the focus (its cell editor
@@ -245,11 +245,11 @@ void frmFsDialog::buildLists(QWidget *tab)
                 lblSpaceCount->clear();
         for (VsGrid *grid : {vfgStation, vfgUser})
             if (within(grid, now) && !within(grid, old))
-                showLeftSpace(grid->TextMatrix(grid->Row(), grid->Col()), grid->Col());
+                ShowLeftSpace(grid);
     });
 }
 
-void frmFsDialog::fillSettingsGrid()
+void frmFsDialog::FillSettingsGrid()
 {
     vfgDatas->Clear();
     vfgDatas->setCols(3);
@@ -307,9 +307,9 @@ QString frmFsDialog::listCaption(List list) const
 
 void frmFsDialog::markName(VsGrid *grid, int row)
 {
-    const List list = grid == vfgStation ? List::Station : List::User;
-    const QString name = grid->TextMatrix(row, 1);
-    grid->setCellBackColor(row, 1, NameListRules::IsValidName(list, name) ? kValid : kInvalid);
+    // One judgement for both lists, whole names: a name longer than 16
+    // characters is red however it got there.
+    grid->setCellBackColor(row, 1, NameListRules::IsValidEntry(grid->TextMatrix(row, 1)) ? kValid : kInvalid);
 }
 
 bool frmFsDialog::checkList(const VsGrid *grid) const
@@ -322,7 +322,12 @@ bool frmFsDialog::checkList(const VsGrid *grid) const
     return true;
 }
 
-void frmFsDialog::showLeftSpace(const QString &name, int col)
+void frmFsDialog::ShowLeftSpace(const VsGrid *grid)
+{
+    spaceCountOf(grid->TextMatrix(grid->Row(), grid->Col()), grid->Col());
+}
+
+void frmFsDialog::spaceCountOf(const QString &name, int col)
 {
     lblSpaceCount->setText(col == 1 ? NameListRules::LeftSpaceText(name) : QString());
 }
@@ -373,10 +378,12 @@ void frmFsDialog::ImportList(List list)
                      QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
-    // Every line read takes its row, a name the list does not allow included:
-    // it is marked red, and the list can be neither exported nor confirmed
-    // until the operator corrects it.
-    const NameListRules::Import result = NameListRules::ReadImport(list, file, listSeparator());
+    // Every line read takes its row as the file gives it (the keyboard's
+    // capitals are not forced on it); a name either list refuses is marked
+    // red, and the list can be neither exported nor confirmed until the
+    // operator corrects it. Every name of the grid is judged again, the ones
+    // the file left alone too.
+    const NameListRules::Import result = NameListRules::ReadImport(file, listSeparator());
     VsGrid *grid = gridOf(list);
     for (int k = 0; k < result.names.size(); ++k) {
         grid->setTextMatrix(k, 1, result.names[k]);
@@ -394,7 +401,7 @@ void frmFsDialog::ImportList(List list)
                      QMessageBox::Critical);
 }
 
-void frmFsDialog::readSettingsGrid()
+void frmFsDialog::ReadSettingsGrid()
 {
     for (const auto &row : DetailSettingsRules::Rows()) {
         const auto code = GridTextToCode(row);
@@ -423,7 +430,7 @@ void frmFsDialog::PressOK()
             return;
         }
     }
-    readSettingsGrid();
+    ReadSettingsGrid();
     CopySettings(m_instrument, m_copy, true);
     accept();
 }

@@ -69,7 +69,7 @@ private:
     VsGrid *gridOf(NameListRules::List list) const;
     void buildMapping(QWidget *tab);
     void buildLists(QWidget *tab);
-    void fillSettingsGrid();
+    void FillSettingsGrid();
     // One row of the settings grid: its caption, the value as its text (the
     // choice at the value's position, empty when the list has none there, or
     // the number of a free-text row) and the choice list. A row outside the
@@ -80,9 +80,13 @@ private:
     std::optional<qint32> GridTextToCode(const DetailSettingsRules::SettingRow &row) const;
     void FillNameLists();
     void fillNameList(VsGrid *grid, NameListRules::List list);
-    void readSettingsGrid();
+    void ReadSettingsGrid();
     void markName(VsGrid *grid, int row);
-    void showLeftSpace(const QString &text, int col);
+    // The leading-space counter from the grid's current cell; spaceCountOf
+    // from a text (the cell editor's) in the column given: empty outside the
+    // name column.
+    void ShowLeftSpace(const VsGrid *grid);
+    void spaceCountOf(const QString &text, int col);
     QString listCaption(NameListRules::List list) const;
 
     clsInstrument &m_instrument;

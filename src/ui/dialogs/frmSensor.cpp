@@ -271,7 +271,7 @@ void frmSensor::Load()
         }
         setTabShown(6, false);
         for (int slot : {8, 7, 6})
-            loadChannel(slot);
+            LoadChannel(slot);
     } else {
         setTabCaption(0, sensorText(10001));
         setTabCaption(3, sensorText(10002));
@@ -280,7 +280,7 @@ void frmSensor::Load()
             setTabShown(t, false);
         setTabShown(0, true);
         setTabShown(3, true);
-        loadChannel(m_gasIndex);
+        LoadChannel(m_gasIndex);
     }
     tabControl1->setCurrentIndex(0);
     m_settled.clear();
@@ -345,7 +345,7 @@ void frmSensor::loadValue(const BoxInfo &info, QLineEdit *box, const QString &rn
         info.unit->setText(high ? in.GasUnit(slot) : in.GasUnit_l(slot));
 }
 
-void frmSensor::loadChannel(int slot)
+void frmSensor::LoadChannel(int slot)
 {
     const clsInstrument &in = Instrument();
     const int c = slot > 6 ? slot - 6 : 0;
@@ -631,7 +631,7 @@ void frmSensor::sensorGasChosen(int entry)
     OKButton->setEnabled(true);
 }
 
-void frmSensor::saveChannel()
+void frmSensor::SaveChannel()
 {
     clsInstrument &in = Instrument();
     // Only an entry the operator chose is written: the loaded one is the
@@ -700,7 +700,7 @@ void frmSensor::PressOK()
     }
     if (!OKButton->isEnabled())
         return;
-    saveChannel();
+    SaveChannel();
     m_update = -1;
     accept();
 }

@@ -109,9 +109,9 @@ private:
     void fitToTabs();
     int slotOf(int index) const { return m_gasIndex == 6 ? 6 + index : m_gasIndex; }
     int channel6Range(const BoxInfo &info) const;
-    void loadChannel(int slot);
+    void LoadChannel(int slot);
     void loadValue(const BoxInfo &info, QLineEdit *box, const QString &rng, const QString &data, int slot);
-    void saveChannel();
+    void SaveChannel();
     // The test of an alarm point box as it loses the focus (cancel: the
     // entry was refused), then the order of its pair where that follows.
     void ValidateAlarmPoint(QLineEdit *box, bool &cancel, int index);

@@ -63,8 +63,21 @@ void OptionPanelControls::startUpload()
     m_host.AddInfo(modMain::LoadResText(5428), kGreen);
 }
 
-void OptionPanelControls::uploadResult(bool ok)
+void OptionPanelControls::uploadResult(bool ok, bool written)
 {
+    // The link asks at the moment it sends whether the instrument answering
+    // was read on it (another one may have been put on the cradle while the
+    // question was open); refused so before anything went out, the upload
+    // says so, as a refusal before the question does.
+    if (!ok && !written && m_host.Link().RefusedAsUnread()) {
+        tell(kDownloadFirst, kUploadTitle);
+        return;
+    }
+    // Success is only told of an upload that wrote something.
+    if (ok && !written) {
+        message(&m_panel, kNothingToSend, kUploadTitle, QMessageBox::Information);
+        return;
+    }
     if (ok)
         m_host.AddInfo(modMain::LoadResText(5429), kGreen);
     message(&m_panel, ok ? 5311 : 5313, kUploadTitle, QMessageBox::Information);
@@ -140,7 +153,7 @@ void OptionPanelControls::Update()
     m_host.UploadWindow().Unload();
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
-    uploadResult(ok);
+    uploadResult(ok, written);
 }
 
 void OptionPanelControls::SetClock()
@@ -152,7 +165,7 @@ void OptionPanelControls::SetClock()
     m_host.UploadWindow().Unload();
     if (ok)
         m_host.CurrentInstrument().setSysDateOffset(OaDate());
-    uploadResult(ok);
+    uploadResult(ok, ok);
 }
 
 bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
@@ -168,7 +181,10 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     }
     uclZnif &link = m_host.Link();
     if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
-        tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
+        if (link.RefusedAsUnread())
+            tell(kDownloadFirst, kGasChangeTitle);
+        else
+            tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
         return false;
     }
     m_panel.ShowOptions();

@@ -120,7 +120,8 @@ private:
     void tell(int textNo, int titleNo);
     bool confirmed();
     void startUpload();
-    void uploadResult(bool ok);
+    // The outcome of Update and Date/Time Set (written: anything was sent).
+    void uploadResult(bool ok, bool written);
     void fillIdList(QComboBox *list, bool station, const QString &id);
     OptionPanel &m_panel;
     OptionPanelHost &m_host;
