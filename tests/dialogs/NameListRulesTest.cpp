@@ -171,8 +171,7 @@ TEST(NameLists, ANameTheListRefusesComesInAsItIs)
         {"\"A\"\"B\"", QStringLiteral("A\"B")},                     // well quoted
     };
     for (const auto &c : cases) {
-        const QStringList names =
-            ParseImport("1,OK\r\n2," + c.line + "\r\n3,OK\r\n", QLatin1Char(','));
+        const QStringList names = ParseImport("1,OK\r\n2," + c.line + "\r\n3,OK\r\n", QLatin1Char(','));
         EXPECT_EQ(names, (QStringList{QStringLiteral("OK"), c.name, QStringLiteral("OK")}))
             << c.line.constData();
     }

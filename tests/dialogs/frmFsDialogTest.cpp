@@ -307,9 +307,9 @@ TEST_F(DetailDialog, AnImportGivesEachNameAsTheFileHoldsItAndPaintsEveryNameByOn
         {8, "9,ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ", false},
         {9, "10,CAF\xC3\xA9", "CAF\xC3\xA9", false},
         {10, "11", "", true},
-        {20, nullptr, "M.GARCIA", true},     // read from the instrument
-        {21, nullptr, "BELL\x07", false},    // read from the instrument
-        {30, nullptr, nullptr, true},        // as filled: ST30 / U30
+        {20, nullptr, "M.GARCIA", true},  // read from the instrument
+        {21, nullptr, "BELL\x07", false}, // read from the instrument
+        {30, nullptr, nullptr, true},     // as filled: ST30 / U30
     };
     QByteArray file;
     for (const auto &c : cases)
@@ -356,9 +356,10 @@ TEST_F(DetailDialog, AnImportGivesEachNameAsTheFileHoldsItAndPaintsEveryNameByOn
             dialog->show();
             dialog->SSTab1->setCurrentIndex(0);
             QCoreApplication::processEvents();
-            dialog->grab().save(QDir(shots).filePath(
-                QStringLiteral("%1-import-user-list.png")
-                    .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            dialog->grab().save(QDir(shots).filePath(QStringLiteral("%1-import-user-list.png")
+                                                         .arg(language == modMain::TextLanguage::Japanese
+                                                                  ? QStringLiteral("jp")
+                                                                  : QStringLiteral("en"))));
             dialog->hide();
         }
     }
@@ -392,9 +393,10 @@ TEST_F(DetailDialog, AFileThatOpensAndFailsToReadSaysWhy)
             QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001), boxes[0], QMessageBox::Ok);
             box.show();
             QCoreApplication::processEvents();
-            box.grab().save(QDir(shots).filePath(
-                QStringLiteral("%1-box-import-unreadable.png")
-                    .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            box.grab().save(QDir(shots).filePath(QStringLiteral("%1-box-import-unreadable.png")
+                                                     .arg(language == modMain::TextLanguage::Japanese
+                                                              ? QStringLiteral("jp")
+                                                              : QStringLiteral("en"))));
         }
     }
 }
