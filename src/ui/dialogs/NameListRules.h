@@ -1,8 +1,8 @@
 #pragma once
 // The instrument's station and user lists without a window: one rule per list
-// for what a name may hold (the same for a typed key, an imported line and the
-// check before OK), the leading-blank counter, and the list file written and
-// read.
+// for what typing may enter, one judgement of a name for both lists (its
+// cell's colour, and the check before export and OK), the leading-blank
+// counter, and the list file written and read.
 
 #include <QByteArray>
 #include <QString>

@@ -81,7 +81,8 @@ public:
 
     // Update: the order check of every slot the upload sends, a
     // confirmation, then the settings the operator changed go to the
-    // instrument. Only an instrument read on the present link is written.
+    // instrument. Only an instrument read on the present link is written,
+    // checked before the question and by the link as it sends.
     void Update();
     // Date/Time Set: the computer's clock into the instrument read on the
     // present link.
@@ -90,7 +91,9 @@ public:
     // false (reported, each in words of its own) when nothing was sent (the
     // instrument was not read on the present link, or the entry is not in
     // the channel's gas library read), when the instrument refused the
-    // write, and when the write may have been taken but the re-read failed.
+    // write, and when the write may have been taken (left unanswered or
+    // answered garbled, or the re-read failed): the link then holds the
+    // settings for unknown, and nothing more is written until a read.
     bool ChangeSensorGas(int channel, int libraryIndex);
     // A mouse press on the alarm grid: the sensor dialog of an enabled gas's
     // channel; the panel is refilled when it closes with OK. Nothing while
