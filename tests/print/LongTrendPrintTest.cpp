@@ -42,9 +42,11 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
          [](int i) { return i == 40001 ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20); }, kTrendLel,
          100},
         {"vol% first, units that do not convert", ir, 30002,
-         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kTrendVol, 50},
+         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kTrendVol,
+         50},
         {"%LEL first, units that do not convert", cat, 20003,
-         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kTrendLel, 95},
+         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kTrendLel,
+         95},
     };
     TrendDataScope scope;
     QList<IntervalEncoder::Log> logs;
@@ -78,12 +80,20 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
         EXPECT_EQ(d.valueX(0), log->DateTimes(0));
         EXPECT_EQ(d.valueX(d.SampleCount() - 1), log->DateTimes(kSamples - 1));
 
-        // The peak is the highest point, at its time.
-        int top = 0;
-        for (int p = 1; p < d.SampleCount(); ++p)
+        // The peak at its time; of a channel whose units convert, the
+        // highest point (where they do not, the other range's readings
+        // stand at their own numbers beside it).
+        int top = 0, at = -1;
+        for (int p = 0; p < d.SampleCount(); ++p) {
             if (d.valueY(channel, p) > d.valueY(channel, top))
                 top = p;
-        EXPECT_FLOAT_EQ(d.valueY(channel, top), c.drawn);
-        EXPECT_EQ(d.valueX(top), log->DateTimes(c.peak));
+            if (d.valueX(p) == log->DateTimes(c.peak))
+                at = p;
+        }
+        ASSERT_GE(at, 0);
+        EXPECT_FLOAT_EQ(d.valueY(channel, at), c.drawn);
+        if (c.gas.ratio != 0 && c.gas.ratio != 0xFEFE) {
+            EXPECT_EQ(top, at);
+        }
     }
 }

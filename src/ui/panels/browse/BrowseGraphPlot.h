@@ -78,6 +78,8 @@ struct TrendPlot {
     // Plotted values per series and point; a series without values (a
     // switched-off channel of an interval trend) is left empty.
     std::array<std::vector<float>, kSeries> y;
+    // How the readout names each point's reading, beside y.
+    std::array<std::vector<qtzgraph::PointReadout>, kSeries> readouts;
     std::array<std::vector<Mark>, kGasChannels> marks;
     bool alarmMark = false; // "Alarm" at the alarm moment on the control row
     QString titleTop, titleBottom;
