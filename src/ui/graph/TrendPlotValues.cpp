@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace TrendPlotValues {
 
@@ -41,6 +42,13 @@ bool isNumber(const QVariant &v)
 // The most decimals a plot value keeps ("#0.000").
 constexpr int kMostDecimals = 3;
 
+// A range's decimals as the readout writes them; a count no range has (a
+// column left empty) leaves the reading to the series' value formats.
+qint8 readoutDecimals(int decimals)
+{
+    return decimals >= 0 && decimals <= 9 ? qint8(decimals) : qint8(-1);
+}
+
 } // namespace
 
 bool HasGas(const QString &name)
@@ -50,31 +58,52 @@ bool HasGas(const QString &name)
 }
 
 namespace {
-// The fewest decimals, from `least` on, that write the other range's step
-// in the shown range's unit whole (at most three); -1 when that step has no
-// value there (no step, or units that do not convert).
-int otherStepDecimals(const Slot &slot, bool secondRange, int least)
+// The other range's step in the shown range's unit; none where that step
+// has no value there (no step, or units that do not convert).
+std::optional<double> otherStep(const Slot &slot, bool secondRange)
 {
     const auto step = GasValueFormat::InUnit(secondRange ? slot.resolution : slot.resolutionLo,
                                              secondRange ? slot.unit : slot.unitLo, slot.lel100,
                                              secondRange ? slot.unitLo : slot.unit);
     if (!step || !(*step > 0))
-        return -1;
-    int d = std::max(least, 0);
-    for (; d < kMostDecimals; ++d) {
-        const double scaled = *step * std::pow(10.0, d);
+        return std::nullopt;
+    return step;
+}
+
+// The fewest decimals, from `least` on, that write a step whole (at most
+// three); -1 when none up to three does.
+int wholeStepDecimals(double step, int least)
+{
+    for (int d = std::max(least, 0); d <= kMostDecimals; ++d) {
+        const double scaled = step * std::pow(10.0, d);
         if (scaled >= 1 && std::abs(scaled - std::nearbyint(scaled)) < 1e-3)
-            break;
+            return d;
     }
-    return d;
+    return -1;
 }
 } // namespace
 
 int DualRangeDecimals(const Slot &slot, bool secondRange)
 {
     const int own = secondRange ? slot.decimalsLo : slot.decimals;
-    const int d = otherStepDecimals(slot, secondRange, own);
-    return d < 0 ? own : d;
+    const auto step = otherStep(slot, secondRange);
+    if (!step)
+        return own;
+    const int d = wholeStepDecimals(*step, own);
+    return d < 0 ? std::max(own, kMostDecimals) : d;
+}
+
+int LoggedStepDecimals(const Slot &slot, bool secondRange)
+{
+    const auto step = otherStep(slot, secondRange);
+    if (!step)
+        return DualRangeDecimals(slot, secondRange);
+    const int whole = wholeStepDecimals(*step, 0);
+    if (whole >= 0)
+        return whole;
+    // A step no short decimal writes whole (0.01 vol% is 0.227 %LEL at
+    // 44,000 ppm): the decimals that tell one step from the next.
+    return std::clamp(int(std::ceil(-std::log10(*step) - 1e-9)), 0, kMostDecimals);
 }
 
 SlotClass Slot::kind() const
@@ -202,7 +231,7 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
     int d = slot.decimals;
     // The readout names the reading with the decimals of the range it was
     // logged in, as the table lists it (CO logged as 25 reads 25).
-    qtzgraph::PointReadout readout{qint8(secondRange ? slot.decimalsLo : slot.decimals), false};
+    qtzgraph::PointReadout readout{readoutDecimals(secondRange ? slot.decimalsLo : slot.decimals), false};
     switch (k) {
     case SlotClass::DualRange: {
         // The reading as logged, brought into the shown range's unit without
@@ -224,12 +253,8 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
         // the other range its logged step in the shown unit (40 ppb reads
         // 0.040 ppm, 5 %LEL of methane 0.25 vol%).
         const int shownDecimals = second ? slot.decimalsLo : slot.decimals;
-        if (secondRange == second) {
-            readout.decimals = qint8(shownDecimals);
-        } else {
-            const int logged = otherStepDecimals(slot, second, 0);
-            readout.decimals = qint8(logged < 0 ? d : logged);
-        }
+        readout.decimals =
+            readoutDecimals(secondRange == second ? shownDecimals : LoggedStepDecimals(slot, second));
         break;
     }
     case SlotClass::Cat: {
@@ -240,7 +265,9 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
         if (isNumber(t))
             v = t.toDouble();
         d = unitCat == kRangeVol ? 2 : slot.decimals;
-        readout.decimals = qint8(d);
+        // The table lists a combustible reading in whole %LEL or ppm, or in
+        // hundredths of vol%.
+        readout.decimals = readoutDecimals(unitCat == kRangeVol ? 2 : 0);
         break;
     }
     case SlotClass::Ordinary:

@@ -123,6 +123,10 @@ enum class TrendKind { Interval, Alarm };
 // other range needs them to be drawn where it was logged (1 %LEL steps are
 // 0.05 vol% at 50,000 ppm). Its labels keep the range's own.
 int DualRangeDecimals(const Slot &slot, bool secondRange);
+// The decimals a reading logged in the other range is named with in the
+// readout when the slot shows its second range (or its first): its logged
+// step in the shown unit (1 ppb is 0.001 ppm, 1 %LEL of methane 0.05 vol%).
+int LoggedStepDecimals(const Slot &slot, bool secondRange);
 
 // A sample as a trend graph draws it: its plotted value and how the
 // cursor's readout names it.
