@@ -16,8 +16,11 @@
 #include "ui/panels/browse/BrowsePanelHost.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -177,6 +180,26 @@ TEST(ValueCaseTrendSearch, AlarmTrendsOfBothChannelOrdersOpenAndReadInTheOptions
                                : QStringList{"CH4 : 0.60\r\n", "CH4 : 1.00\r\n", "CO : 30\r\n"};
                 for (const QString &line : lines)
                     EXPECT_TRUE(at362.contains(line)) << line.toStdString() << " in " << at362.toStdString();
+            }
+            // With MORVEX_SHOTS set to a folder, the window in vol% with the
+            // cursor's readout one interval after the alarm's next.
+            const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+            if (!shots.isEmpty() && QDir().mkpath(shots)) {
+                w.resize(1000, 700);
+                w.show();
+                if (!w.chkBrowse[8]->isChecked())
+                    w.chkBrowse[8]->click();
+                QWidget *picture = g.findChild<QWidget *>(QStringLiteral("picGraph"));
+                ASSERT_TRUE(picture);
+                while (int(g.data().cursorIndex) < 362) {
+                    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                    QApplication::sendEvent(picture, &right);
+                }
+                QApplication::processEvents();
+                w.grab().save(
+                    QDir(shots).filePath(QStringLiteral("trendsearch-readout-%1-%2.png")
+                                             .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                                             .arg(c.logNo)));
             }
         }
     modMain::SetTextLanguage(modMain::TextLanguage::System);
