@@ -47,7 +47,8 @@ float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValue
 QStringList ZoomEntries(int points);
 
 // The largest count, among the enabled gas channels, of samples with a value
-// (at least 0, or the over-range code); 0 when no channel is enabled.
+// (a reading at least 0, or the over-range code; a value code is no
+// reading, modGasCommon::IsNoReading); 0 when no channel is enabled.
 qint64 CountPlotSamples(const clsInterval &log);
 
 // The CAT unit an interval trend opens with: the first range event in
