@@ -93,11 +93,9 @@ QString SampleText(const Channel &c, float value, bool lowRange, int unitCode)
 }
 
 namespace {
-// Value codes and the status words stored as numbers lie at -10000 and below;
-// no reading comes near them.
 bool isNoReading(float value)
 {
-    return value <= -10000.0f || isValueCode(value);
+    return modGasCommon::IsNoReading(value);
 }
 } // namespace
 

@@ -117,7 +117,8 @@ bool SameReading(const Channel &c, Reading a, Reading b);
 // The order of readings of one channel: compared as one quantity (the order
 // of the second range's unit), each reading converted exactly from the unit
 // it was logged in. No data and the other value codes rank below every
-// reading, by their numbers. Two units that do not convert (%LEL without a
+// reading, by their numbers (a walk that looks for a lowest reading skips
+// them: they are no reading, modGasCommon::IsNoReading). Two units that do not convert (%LEL without a
 // real 100 %LEL concentration) give no order between the readings of the two
 // ranges: neither is higher, each range is ordered by number on its own
 // (a walk that looks for the highest keeps one per range, RangesApart).

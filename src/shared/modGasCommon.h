@@ -31,6 +31,13 @@ inline bool IsValueCode(double value)
 {
     return IsNoDataMark(value) || IsOverMark(value);
 }
+// A stored trend value that is no reading: a value code, or any number at or
+// below -10000 (no data and the status and event codes stored as numbers).
+// The one rule the graphs' reduction, their plot and their sample count ask.
+inline bool IsNoReading(double value)
+{
+    return value <= -10000.0 || IsValueCode(value);
+}
 
 // The unit of the temperature channel that every trend and snapshot carries:
 // the degree sign and "C", whatever code page the texts are read in.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace P = BrowseGraphPlot;
 using longtrend::kSamples;
@@ -32,7 +33,7 @@ const int kPositions[][12] = {
 };
 
 // The drawn samples hold `peak` and the graph in `irUnit` draws it at
-// `value`, its highest point, at the peak's time.
+// `value` at the peak's time, and that is its highest point.
 void expectPeakDrawn(const clsInterval &log, int channel, int peak, qint16 irUnit, float value)
 {
     bool reduced = false;
@@ -47,6 +48,24 @@ void expectPeakDrawn(const clsInterval &log, int channel, int peak, qint16 irUni
     ASSERT_NE(top, y.end());
     EXPECT_FLOAT_EQ(*top, value);
     EXPECT_EQ(plot.x[size_t(top - y.begin())], log.DateTimes(peak));
+}
+
+// The drawn samples hold `peak`, which the graph in `irUnit` draws at
+// `value`, and the readings of the other range at their bare numbers
+// `others` (units that do not convert): no reading goes undrawn.
+void expectEveryRangeDrawn(const clsInterval &log, int channel, int peak, qint16 irUnit, float value,
+                           std::initializer_list<float> others)
+{
+    const std::vector<qint64> drawn = P::DrawnSamples(log);
+    ASSERT_LE(drawn.size(), size_t(P::kPointCapacity));
+    const P::TrendPlot plot = P::PlotInterval(log, -10132, irUnit);
+    const auto &y = plot.y[size_t(channel)];
+    const auto at = std::find(plot.x.begin(), plot.x.end(), log.DateTimes(peak));
+    ASSERT_NE(at, plot.x.end());
+    EXPECT_FLOAT_EQ(y[size_t(at - plot.x.begin())], value);
+    for (const float v : others)
+        EXPECT_NE(std::find(y.begin(), y.end(), v), y.end()) << v;
+    EXPECT_EQ(std::find(y.begin(), y.end(), qtzgraph::kNoData), y.end());
 }
 
 } // namespace
@@ -84,11 +103,11 @@ TEST(LongTrendPeak, HighestReadingKeptAtEveryPositionTried)
 }
 
 // A two-unit channel without a 100 %LEL concentration cannot draw a reading
-// of one range in the other's unit. The readings of the shown range keep
-// their peak among any number of the other's: the IR channel (vol% first,
-// "not used" ratio) alternating 6.0 vol% and 90 %LEL with one 50.0 vol%, and
-// the catalytic one (%LEL first, ratio 0) alternating 20 %LEL and 5.0 vol%
-// with one 95 %LEL.
+// of one range in the other's unit: each is drawn by its number. The
+// readings of each range keep their peak among any number of the other's:
+// the IR channel (vol% first, "not used" ratio) alternating 6.0 vol% and
+// 90 %LEL with one 50.0 vol%, and the catalytic one (%LEL first, ratio 0)
+// alternating 20 %LEL and 5.0 vol% with one 95 %LEL, under either option.
 TEST(LongTrendPeak, PeakOfAChannelWhoseUnitsDoNotConvertKeptInBothOrders)
 {
     IntervalEncoder::GasEntry ir = valuecases::irMethane();
@@ -120,6 +139,12 @@ TEST(LongTrendPeak, PeakOfAChannelWhoseUnitsDoNotConvertKeptInBothOrders)
         ASSERT_FLOAT_EQ(log->sample(peak).Values[size_t(channel)], vol ? 50 : 95);
         ASSERT_FALSE((log->LoFlag(peak) >> channel) & 1);
         ASSERT_LE(log->GasListInfo(channel, 18).toFloat(), 0);
-        expectPeakDrawn(*log, channel, peak, vol ? kPeakVol : kPeakLel, vol ? 50 : 95);
+        for (const qint16 option : {kPeakVol, kPeakLel}) {
+            SCOPED_TRACE(option);
+            if (vol)
+                expectEveryRangeDrawn(*log, channel, peak, option, 50, {6, 90});
+            else
+                expectEveryRangeDrawn(*log, channel, peak, option, 95, {20, 5});
+        }
     }
 }

@@ -259,9 +259,9 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
         const QString readout = qtzgraph::CursorReadout(d, at10);
         EXPECT_TRUE(readout.contains(QLatin1String(c.methane))) << readout.toStdString();
         EXPECT_TRUE(readout.contains(QLatin1String(c.ir))) << readout.toStdString();
-        // CO's 25 ppm lies below its second range's full scale: written
-        // with that range's decimals, as it is plotted.
-        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25.0\r\n"))) << readout.toStdString();
+        // CO logged as 25 in its first range, whole ppm: read as the table
+        // lists it, though it lies below the second range's full scale.
+        EXPECT_TRUE(readout.contains(QStringLiteral("CO : 25\r\n"))) << readout.toStdString();
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots))
             panel.grab().save(QDir(shots).filePath(QStringLiteral("range-change-%1.png").arg(c.option)));

@@ -117,7 +117,8 @@ TEST_P(ValueCaseGraph, EverySeriesUnderItsOwnGasWithItsReadingsAsLogged)
         const char *readout12;
     } ranges[] = {
         {0, "%LEL", 3, 95, 5, 12, 30, "CH4 : 12\r\n"},
-        {1, "vol%", 0.15f, 4.75f, 0.25f, 0.6f, 1.5f, "CH4 : 0.6\r\n"},
+        // 12 %LEL logged in whole %LEL, steps of 0.05 vol%: 0.60 vol%.
+        {1, "vol%", 0.15f, 4.75f, 0.25f, 0.6f, 1.5f, "CH4 : 0.60\r\n"},
     };
     for (const auto &r : ranges) {
         SCOPED_TRACE(r.unit);
@@ -135,7 +136,10 @@ TEST_P(ValueCaseGraph, EverySeriesUnderItsOwnGasWithItsReadingsAsLogged)
         EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, p95), 0.15f); // logged as 150 ppb
         EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, first), 0.5f);
         EXPECT_FLOAT_EQ(g.data().valueY(kTemperatureSlot, first), 21.5f);
-        EXPECT_TRUE(readout(g, p95).contains(QStringLiteral("C6H6 : 0.2\r\n")));
+        // 150 ppb logged in whole ppb: 0.150 ppm, not the ppm range's 0.2.
+        EXPECT_TRUE(readout(g, p95).contains(QStringLiteral("C6H6 : 0.150\r\n")))
+            << readout(g, p95).toStdString();
+        EXPECT_TRUE(readout(g, first).contains(QStringLiteral("C6H6 : 0.5\r\n")));
         EXPECT_TRUE(readout(g, first).contains(QStringLiteral("Temp. : 21.5\r\n")));
         shot(m, r.option == 0 ? "interval-graph-lel" : "interval-graph-vol");
     }
@@ -161,7 +165,7 @@ TEST_P(ValueCaseGraph, EverySeriesUnderItsOwnGasWithItsReadingsAsLogged)
     EXPECT_FLOAT_EQ(g.data().valueY(kMethaneSlot, 0), 3);
     EXPECT_FLOAT_EQ(g.data().valueY(kMethaneSlot, 361), 30);
     EXPECT_FLOAT_EQ(g.data().valueY(kBenzeneSlot, 361), 0.15f);
-    EXPECT_TRUE(readout(g, 361).contains(QStringLiteral("C6H6 : 0.2\r\n")));
+    EXPECT_TRUE(readout(g, 361).contains(QStringLiteral("C6H6 : 0.150\r\n")));
     EXPECT_TRUE(readout(g, 362).contains(QStringLiteral("CH4 : 12\r\n")));
     EXPECT_EQ(g.EventFlag(kControlRow, 360), "Alarm"); // the screen marks the alarm moment
     shot(m, "alarm-graph");

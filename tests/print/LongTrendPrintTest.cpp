@@ -3,6 +3,7 @@
 // the samples the screen graph draws, so it runs from the first to the last
 // sample and holds each trend's peak, also for a channel whose two units do
 // not convert, in either channel order.
+#include "PrintSupport.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
 #include "ui/graph/DrawnSamples.h"
@@ -11,6 +12,9 @@
 #include "ui/print/ReportPrint.h"
 #include "ui/print/frmPrint.h"
 
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using longtrend::kSamples;
@@ -42,9 +46,11 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
          [](int i) { return i == 40001 ? quint16(kSecondRange | 500) : quint16(i % 2 ? 90 : 20); }, kTrendLel,
          100},
         {"vol% first, units that do not convert", ir, 30002,
-         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kTrendVol, 50},
+         [](int i) { return i == 30002 ? quint16(500) : quint16(i % 2 ? kSecondRange | 90 : 60); }, kTrendVol,
+         50},
         {"%LEL first, units that do not convert", cat, 20003,
-         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kTrendLel, 95},
+         [](int i) { return i == 20003 ? quint16(95) : quint16(i % 2 ? kSecondRange | 50 : 20); }, kTrendLel,
+         95},
     };
     TrendDataScope scope;
     QList<IntervalEncoder::Log> logs;
@@ -78,12 +84,83 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
         EXPECT_EQ(d.valueX(0), log->DateTimes(0));
         EXPECT_EQ(d.valueX(d.SampleCount() - 1), log->DateTimes(kSamples - 1));
 
-        // The peak is the highest point, at its time.
-        int top = 0;
-        for (int p = 1; p < d.SampleCount(); ++p)
+        // The peak at its time; of a channel whose units convert, the
+        // highest point (where they do not, the other range's readings
+        // stand at their own numbers beside it).
+        int top = 0, at = -1;
+        for (int p = 0; p < d.SampleCount(); ++p) {
             if (d.valueY(channel, p) > d.valueY(channel, top))
                 top = p;
-        EXPECT_FLOAT_EQ(d.valueY(channel, top), c.drawn);
-        EXPECT_EQ(d.valueX(top), log->DateTimes(c.peak));
+            if (d.valueX(p) == log->DateTimes(c.peak))
+                at = p;
+        }
+        ASSERT_GE(at, 0);
+        EXPECT_FLOAT_EQ(d.valueY(channel, at), c.drawn);
+        if (c.gas.ratio != 0 && c.gas.ratio != 0xFEFE) {
+            EXPECT_EQ(top, at);
+        }
+    }
+}
+
+// A channel whose two units do not convert (the IR channel, vol% first, with
+// the "not used" 100 %LEL concentration): 23,000 readings of 20 and 21 %LEL
+// and one of 50.0 vol%. The printed page plots every reading by its number
+// under either option, the lone one at its time, and prints whole. With
+// MORVEX_SHOTS set to a folder, a picture of each page is saved there.
+TEST(LongTrendPrint, LoneReadingOfUnitsThatDoNotConvertPrinted)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    constexpr int kCount = 23000, kLone = 17777;
+    IntervalEncoder::GasEntry ir = valuecases::irMethane();
+    ir.ratio = 0xFEFE;
+    TrendDataScope scope;
+    const auto stored = longtrend::storeAndReload(
+        scope,
+        {longtrend::trend(
+            900, 1, ir,
+            [](int i) { return i == kLone ? quint16(500) : quint16(kSecondRange | (i % 2 ? 21 : 20)); },
+            kCount)});
+    ASSERT_EQ(stored.size(), 1u);
+    const auto log = stored.begin()->second;
+    const int channel = longtrend::slotOf(ir);
+    for (const qint16 unitIr : {kTrendLel, kTrendVol}) {
+        SCOPED_TRACE(unitIr);
+        ReportRequest r;
+        r.DataType = 1;
+        r.PrintType = -1;
+        r.UnitCAT = -10132;
+        r.UnitIR = unitIr;
+        r.IntervalData = log;
+        {
+            frmPrint report(r);
+            report.LoadPrintGraph(true, true);
+            const qtzgraph::GraphData &d = report.qtzPrint().data();
+            bool lone = false;
+            for (int p = 0; p < d.SampleCount(); ++p) {
+                const float y = d.valueY(channel, p);
+                if (d.valueX(p) == log->DateTimes(kLone)) {
+                    lone = true;
+                    EXPECT_FLOAT_EQ(y, 50);
+                } else {
+                    ASSERT_TRUE(y == 20 || y == 21) << p << ": " << y;
+                }
+            }
+            EXPECT_TRUE(lone);
+        }
+        printtest::GridSource window;
+        printtest::fill(window.grid(ReportSource::Grid::Summary), {QStringLiteral("CH4")});
+        r.frmObj = &window;
+        const QString path = scope.file(QStringLiteral("lone-%1.pdf").arg(-unitIr));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const ReportPrint::Result result = ReportPrint::PrintOn(r, printer);
+        EXPECT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
+        EXPECT_EQ(printtest::pdfPages(path).size(), 1);
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), path,
+                               QDir(shots).filePath(QStringLiteral("print-not-converting-%1").arg(-unitIr))});
     }
 }

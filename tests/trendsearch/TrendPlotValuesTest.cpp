@@ -6,6 +6,8 @@
 #include "records/clsAlarm.h"
 #include "support/LocaleScope.h"
 #include "ui/graph/GraphData.h"
+#include "ui/graph/GraphScale.h"
+#include "ui/graph/uclQtzGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -386,4 +388,64 @@ TEST(TrendPlotValues, ValueCodesNeverPlotInAnyRangeOrClass)
                                             qtzgraph::kNoData)
                                 << s.what << " " << code << " " << int(kind) << " " << unitCat << " "
                                 << unitIr;
+}
+
+TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
+{
+    // The readout line of one sample written through a graph: the reading's
+    // own range's decimals; from the other range its logged step in the
+    // shown unit; where the units do not convert its bare number and unit;
+    // a combustible reading in whole %LEL or ppm, or hundredths of vol%.
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    TPV::Slot notConverting = dual();
+    notConverting.lel100 = 0;
+    TPV::Slot co = ordinary();
+    co.name = QStringLiteral("CO");
+    co.unit = QStringLiteral("ppm");
+    co.unitLo.clear(); // the second range names no unit: one unit
+    co.fullScale = 500;
+    co.fullScaleLo = 50;
+    co.decimals = 0;
+    co.decimalsLo = 1;
+    const struct {
+        const char *what;
+        TPV::Slot slot;
+        float stored;
+        bool second;
+        qint16 unitCat, unitIr;
+        const char *line;
+    } cases[] = {
+        {"CO first range below the second's full scale", co, 25, false, TPV::kRangePpm, TPV::kRangeLel,
+         "CO : 25\r\n"},
+        {"CO second range", co, 25.5f, true, TPV::kRangePpm, TPV::kRangeLel, "CO : 25.5\r\n"},
+        {"CO first range above the second's full scale", co, 250, false, TPV::kRangePpm, TPV::kRangeLel,
+         "CO : 250\r\n"},
+        {"%LEL in the %LEL range", dual(), 5, true, TPV::kRangePpm, TPV::kRangeLel, "IR : 5\r\n"},
+        // 1 %LEL at 44,000 ppm is 0.044 vol%: three decimals.
+        {"%LEL in vol%", dual(), 5, true, TPV::kRangePpm, TPV::kRangeVol, "IR : 0.220\r\n"},
+        {"vol% in the vol% range", dual(), 2.2f, false, TPV::kRangePpm, TPV::kRangeVol, "IR : 2.20\r\n"},
+        // 0.01 vol% is 0.227 %LEL, which no short decimal writes whole: one
+        // decimal tells one step from the next.
+        {"vol% in %LEL", dual(), 2.2f, false, TPV::kRangePpm, TPV::kRangeLel, "IR : 50.0\r\n"},
+        {"not converting, %LEL shown", notConverting, 2.2f, false, TPV::kRangePpm, TPV::kRangeLel,
+         "IR : 2.20 vol%\r\n"},
+        {"not converting, vol% shown", notConverting, 5, true, TPV::kRangePpm, TPV::kRangeVol,
+         "IR : 5 %LEL\r\n"},
+        {"combustible in ppm", cat(50000), 3773, false, TPV::kRangePpm, TPV::kRangeLel, "CH4 : 3773\r\n"},
+        {"combustible in %LEL", cat(50000), 3773, false, TPV::kRangeLel, TPV::kRangeLel, "CH4 : 7\r\n"},
+        // Cut to 0.05 vol% steps at a concentration of 25,000 ppm or more.
+        {"combustible in vol%", cat(50000), 3773, false, TPV::kRangeVol, TPV::kRangeLel, "CH4 : 0.35\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        uclQtzGraph g;
+        TPV::AddSeries(g, TPV::SeriesOf(c.slot, 0, c.unitCat, c.unitIr, 0));
+        g.setValueX(0, OaDate(45000.0));
+        TPV::SetPoint(g, 0, 0,
+                      TPV::PlotReading(c.slot, c.stored, c.second, TrendKind::Alarm, c.unitCat, c.unitIr));
+        g.setSampleCount(1);
+        qtzgraph::GraphData d = g.data();
+        const QString readout = qtzgraph::CursorReadout(d, 0);
+        EXPECT_TRUE(readout.endsWith(QLatin1String(c.line))) << readout.toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
 #include "records/clsInterval.h"
+#include "shared/modGasCommon.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,8 @@ struct OrderedChannel {
 };
 
 // The samples kept of `drawn` in `steps` equal steps: each step's first and
-// last sample and, per channel, the lowest and highest reading of each group
+// last sample and, per channel, its first sample without a reading (the gap)
+// and the lowest and highest reading of each group
 // that ranks among itself (one group in one unit, whichever range each was
 // logged in; each range apart where the units do not convert), in time
 // order. A walk that keeps more than `limit` samples is given up at once
@@ -55,8 +57,18 @@ std::vector<qint64> reduceBySteps(const clsInterval &log, const std::vector<qint
                 size_t loAt = 0, hiAt = 0;
             };
             std::array<Extremes, 2> group;
+            bool gapSeen = false;
             for (size_t k = from; k < to; ++k) {
                 const GasValueFormat::Reading r = readingOf(log.sample(drawn[k]), c.ch);
+                // A value code is no reading: it never takes the place of the
+                // step's lowest (an oxygen dip beside a no-data sample stays
+                // drawn). Its first sample is kept, so the gap is drawn too.
+                if (modGasCommon::IsNoReading(r.value)) {
+                    if (!gapSeen)
+                        step.push_back(drawn[k]);
+                    gapSeen = true;
+                    continue;
+                }
                 Extremes &e = group[size_t(c.order.Group(r))];
                 if (!e.seen) {
                     e = {true, r, r, k, k};
@@ -124,7 +136,7 @@ std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced)
     for (int ch = 0; ch < kDrawnChannels; ++ch)
         if (RecordVariant::toYesNo(log.GasListInfo(ch, 10)).value_or(false)) {
             channels.push_back({ch, GasValueFormat::ReadingOrder(channel[size_t(ch)])});
-            perStep += 2 * size_t(channels.back().groups());
+            perStep += 2 * size_t(channels.back().groups()) + 1; // and a gap
         }
     // Steps whose kept samples always fit; the kept samples of a step often
     // coincide, so finer steps are tried first while they fit.

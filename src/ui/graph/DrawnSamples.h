@@ -23,8 +23,10 @@ inline constexpr int kPointCapacity = qtzgraph::kSamplePlaces;
 // they are more than the graph holds, each step of the time span keeps its
 // first and last sample and each drawn channel's lowest and highest reading
 // (ranked in one unit whichever range each was logged in; for two units
-// that do not convert, each range's own lowest and highest), so the whole
-// log is drawn. *reduced tells whether the steps were taken.
+// that do not convert, each range's own lowest and highest; value codes are
+// no readings and never taken for either) and its first sample without a
+// reading, which draws the gap, so the whole log is drawn. *reduced tells
+// whether the steps were taken.
 std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced = nullptr);
 
 } // namespace DrawnTrend

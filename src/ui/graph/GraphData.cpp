@@ -67,6 +67,8 @@ qint32 GraphData::AddSample(const QString &name, GraphColor color, const QString
     rec.color = color;
     rec.fullScale = fullScale;
     rec.lowFullScale = lowFullScale;
+    rec.readouts.clear();
+    rec.otherUnit.clear();
     if (!valueFormat.isEmpty())
         rec.valueFormat = valueFormat;
     if (!lowValueFormat.isEmpty())
@@ -178,6 +180,24 @@ void GraphData::setValueY(int s, int sample, float v)
     GraphSeries &rec = m_series[checkSeries(s)];
     rec.samples[checkSample(sample)] = v;
     rec.highestWritten = qint16(std::max<int>(rec.highestWritten, sample));
+}
+
+void GraphData::setReadout(int s, int sample, PointReadout form)
+{
+    if (s >= SeriesBound())
+        return;
+    GraphSeries &rec = m_series[checkSeries(s)];
+    checkSample(sample);
+    if (rec.readouts.empty())
+        rec.readouts.resize(kSamplePlaces);
+    rec.readouts[size_t(sample)] = form;
+}
+
+void GraphData::setOtherUnit(int s, const QString &unit)
+{
+    if (s >= SeriesBound())
+        return;
+    m_series[checkSeries(s)].otherUnit = unit;
 }
 
 qint32 GraphData::SecondsFrom0(OaDate t) const

@@ -45,6 +45,15 @@ struct GraphIndexError : std::out_of_range {
     using std::out_of_range::out_of_range;
 };
 
+// How the cursor's readout names the reading of one point, where the owner
+// gives it: a trend graph names each reading as its table lists it, which
+// the plotted value alone cannot tell (25 ppm logged in whole ppm reads 25
+// where the value formats would write 25.0; 40 ppb in a ppm view 0.040).
+struct PointReadout {
+    qint8 decimals = -1;  // -1: not given, the value formats decide
+    bool ownUnit = false; // named with the series' otherUnit after the number
+};
+
 struct GraphSeries {
     QString name;
     QString unit;
@@ -66,6 +75,15 @@ struct GraphSeries {
     QStringList labels;
     double labelColumn = 0;
     std::vector<float> samples = std::vector<float>(kSamplePlaces, 0.0f);
+    // Per sample place once the owner gives a first one, else empty.
+    std::vector<PointReadout> readouts;
+    // The unit a reading that does not convert into the series' unit is
+    // named with (the other range's of a gas with two units).
+    QString otherUnit;
+    PointReadout readout(int sample) const
+    {
+        return size_t(sample) < readouts.size() ? readouts[size_t(sample)] : PointReadout{};
+    }
 };
 
 struct GraphEventList {
@@ -118,6 +136,9 @@ public:
     float PosYStp(int s = 0) const;
     float valueY(int s, int sample) const;
     void setValueY(int s, int sample, float v);
+    // How the readout names the reading of a point (PointReadout).
+    void setReadout(int s, int sample, PointReadout form);
+    void setOtherUnit(int s, const QString &unit);
 
     // ---- time axis ----
     OaDate valueX(int sample) const;

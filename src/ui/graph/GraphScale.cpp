@@ -246,9 +246,16 @@ QString CursorReadout(GraphData &d, int cursor)
         if (r.valueFormat.isEmpty())
             r.valueFormat = QStringLiteral("##0.0");
         const float v = r.samples[cursor];
-        const QString value = IsNoData(v)
-                                  ? QStringLiteral("-----")
-                                  : FormatValue(v, v < r.lowFullScale ? r.lowValueFormat : r.valueFormat);
+        const PointReadout form = r.readout(cursor);
+        QString value;
+        if (IsNoData(v))
+            value = QStringLiteral("-----");
+        else if (form.decimals >= 0)
+            value = modMain::FormatFixed(v, int(form.decimals));
+        else
+            value = FormatValue(v, v < r.lowFullScale ? r.lowValueFormat : r.valueFormat);
+        if (form.ownUnit && !IsNoData(v))
+            value += QLatin1Char(' ') + r.otherUnit;
         text += r.name + QStringLiteral(" : ") + value + crlf;
     }
     return text;

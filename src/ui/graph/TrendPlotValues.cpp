@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace TrendPlotValues {
 
 namespace {
 
-constexpr float kNoValue = -10000.0f;
 constexpr int kTextTitleTop = 5602;    // "Data Browse (~1)"
 constexpr int kTextTitleBottom = 5603; // "Sampling Date/Time: ~1 to ~2"
 constexpr int kTextAlarmTrend = 5625;
@@ -42,6 +42,13 @@ bool isNumber(const QVariant &v)
 // The most decimals a plot value keeps ("#0.000").
 constexpr int kMostDecimals = 3;
 
+// A range's decimals as the readout writes them; a count no range has (a
+// column left empty) leaves the reading to the series' value formats.
+qint8 readoutDecimals(int decimals)
+{
+    return decimals >= 0 && decimals <= 9 ? qint8(decimals) : qint8(-1);
+}
+
 } // namespace
 
 bool HasGas(const QString &name)
@@ -50,22 +57,53 @@ bool HasGas(const QString &name)
     return !n.isEmpty() && n != modGasCommon::kNoGasName;
 }
 
-int DualRangeDecimals(const Slot &slot, bool secondRange)
+namespace {
+// The other range's step in the shown range's unit; none where that step
+// has no value there (no step, or units that do not convert).
+std::optional<double> otherStep(const Slot &slot, bool secondRange)
 {
-    int d = secondRange ? slot.decimalsLo : slot.decimals;
-    // The other range's step in the shown unit: the fewest decimals that
-    // write it whole.
     const auto step = GasValueFormat::InUnit(secondRange ? slot.resolution : slot.resolutionLo,
                                              secondRange ? slot.unit : slot.unitLo, slot.lel100,
                                              secondRange ? slot.unitLo : slot.unit);
     if (!step || !(*step > 0))
-        return d;
-    for (d = std::max(d, 0); d < kMostDecimals; ++d) {
-        const double scaled = *step * std::pow(10.0, d);
+        return std::nullopt;
+    return step;
+}
+
+// The fewest decimals, from `least` on, that write a step whole (at most
+// three); -1 when none up to three does.
+int wholeStepDecimals(double step, int least)
+{
+    for (int d = std::max(least, 0); d <= kMostDecimals; ++d) {
+        const double scaled = step * std::pow(10.0, d);
         if (scaled >= 1 && std::abs(scaled - std::nearbyint(scaled)) < 1e-3)
-            break;
+            return d;
     }
-    return d;
+    return -1;
+}
+} // namespace
+
+int DualRangeDecimals(const Slot &slot, bool secondRange)
+{
+    const int own = secondRange ? slot.decimalsLo : slot.decimals;
+    const auto step = otherStep(slot, secondRange);
+    if (!step)
+        return own;
+    const int d = wholeStepDecimals(*step, own);
+    return d < 0 ? std::max(own, kMostDecimals) : d;
+}
+
+int LoggedStepDecimals(const Slot &slot, bool secondRange)
+{
+    const auto step = otherStep(slot, secondRange);
+    if (!step)
+        return DualRangeDecimals(slot, secondRange);
+    const int whole = wholeStepDecimals(*step, 0);
+    if (whole >= 0)
+        return whole;
+    // A step no short decimal writes whole (0.01 vol% is 0.227 %LEL at
+    // 44,000 ppm): the decimals that tell one step from the next.
+    return std::clamp(int(std::ceil(-std::log10(*step) - 1e-9)), 0, kMostDecimals);
 }
 
 SlotClass Slot::kind() const
@@ -137,9 +175,10 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
             s.fullScale = slot.fullScaleLo;
             s.resolution = slot.resolutionLo;
         }
-        // Labels and readout with the decimals of the range that holds the
-        // shown unit: 5 %LEL reads 5 as the table writes it.
+        // Labels with the decimals of the range that holds the shown unit;
+        // a reading that does not convert into it is named with its own.
         s.format = modGasCommon::NumberFormat(second ? slot.decimalsLo : slot.decimals);
+        s.otherUnit = modGasCommon::StoredUnit(second ? slot.unit : slot.unitLo);
         break;
     }
     case SlotClass::Cat:
@@ -165,11 +204,11 @@ Series SeriesOf(const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr, 
 
 void AddSeries(uclQtzGraph &graph, const Series &s)
 {
-    if (s.eightArguments)
-        graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale, s.lowFormat,
-                        s.lowFullScale);
-    else
-        graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale);
+    const qint32 index = s.eightArguments
+                             ? graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale,
+                                               s.lowFormat, s.lowFullScale)
+                             : graph.AddSample(s.name, s.colour, s.unit, s.resolution, s.format, s.fullScale);
+    graph.setOtherUnit(index, s.otherUnit);
 }
 
 void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 unitCat, qint16 unitIr)
@@ -179,30 +218,43 @@ void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 u
         graph.setSampleVisible(slotIndex, false);
 }
 
-float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
-                bool rangeGas)
+PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat,
+                      qint16 unitIr, bool rangeGas)
 {
     // A value code is no reading: never a value and never the full scale,
     // whatever full scale the slot has (a slot without a gas has none).
-    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || raw <= kNoValue ||
-        modGasCommon::IsValueCode(raw))
-        return qtzgraph::kNoData;
+    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || modGasCommon::IsNoReading(raw))
+        return {qtzgraph::kNoData, {}};
     const SlotClass k = slot.kind();
     double v = raw;
     float fs = slot.fullScale;
     int d = slot.decimals;
+    // The readout names the reading with the decimals of the range it was
+    // logged in, as the table lists it (CO logged as 25 reads 25).
+    qtzgraph::PointReadout readout{readoutDecimals(secondRange ? slot.decimalsLo : slot.decimals), false};
     switch (k) {
     case SlotClass::DualRange: {
         // The reading as logged, brought into the shown range's unit without
-        // rounding; one that cannot be is not drawn at all.
+        // rounding. Where the two units do not convert (%LEL without a real
+        // 100 %LEL concentration) it is drawn by its bare number, with its
+        // own range's decimals, and the readout names its unit.
         const bool second = ShowsSecondRange(slot, unitIr);
+        fs = second ? slot.fullScaleLo : slot.fullScale;
         const auto shown = GasValueFormat::InUnit(raw, secondRange ? slot.unitLo : slot.unit, slot.lel100,
                                                   second ? slot.unitLo : slot.unit);
-        if (!shown)
-            return qtzgraph::kNoData;
+        if (!shown) {
+            d = secondRange ? slot.decimalsLo : slot.decimals;
+            readout.ownUnit = true;
+            break;
+        }
         v = *shown;
-        fs = second ? slot.fullScaleLo : slot.fullScale;
         d = DualRangeDecimals(slot, second);
+        // A reading of the shown range keeps that range's decimals; one of
+        // the other range its logged step in the shown unit (40 ppb reads
+        // 0.040 ppm, 5 %LEL of methane 0.25 vol%).
+        const int shownDecimals = second ? slot.decimalsLo : slot.decimals;
+        readout.decimals =
+            readoutDecimals(secondRange == second ? shownDecimals : LoggedStepDecimals(slot, second));
         break;
     }
     case SlotClass::Cat: {
@@ -213,31 +265,48 @@ float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, q
         if (isNumber(t))
             v = t.toDouble();
         d = unitCat == kRangeVol ? 2 : slot.decimals;
+        // The table lists a combustible reading in whole %LEL or ppm, or in
+        // hundredths of vol%.
+        readout.decimals = readoutDecimals(unitCat == kRangeVol ? 2 : 0);
         break;
     }
     case SlotClass::Ordinary:
+        // Below the second range's full scale a reading is placed with that
+        // range's decimals; a reading logged in the second range always is.
+        if (secondRange || v < double(slot.fullScaleLo))
+            d = slot.decimalsLo;
         break;
     }
     if (v >= double(fs))
-        return fs;
-    if (k == SlotClass::Ordinary && v < double(slot.fullScaleLo))
-        d = slot.decimalsLo;
+        return {fs, readout};
 
     if (kind == TrendKind::Interval) {
         if (rangeGas) {
             const QVariant t =
                 modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
             if (!isNumber(t))
-                return fs;
-            return numberOf(modGasCommon::StatusText(t.toFloat(), d));
+                return {fs, readout};
+            return {numberOf(modGasCommon::StatusText(t.toFloat(), d)), readout};
         }
-        return numberOf(modGasCommon::StatusText(float(v), d));
+        return {numberOf(modGasCommon::StatusText(float(v), d)), readout};
     }
     if (k == SlotClass::Cat) {
         const QVariant t = modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
-        return numberOf(isNumber(t) ? modGasCommon::StatusText(t.toFloat(), d) : t.toString());
+        return {numberOf(isNumber(t) ? modGasCommon::StatusText(t.toFloat(), d) : t.toString()), readout};
     }
-    return numberOf(modGasCommon::StatusText(float(v), d));
+    return {numberOf(modGasCommon::StatusText(float(v), d)), readout};
+}
+
+float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
+                bool rangeGas)
+{
+    return PlotReading(slot, raw, secondRange, kind, unitCat, unitIr, rangeGas).y;
+}
+
+void SetPoint(uclQtzGraph &graph, int series, int point, const PlotPoint &p)
+{
+    graph.setValueY(series, point, p.y);
+    graph.setReadout(series, point, p.readout);
 }
 
 qint16 AlarmIrRange(const clsAlarm &log, qint16 unitIr)
@@ -297,9 +366,9 @@ void FillAlarmTrend(uclQtzGraph &graph, const clsAlarm &log, qint16 unitCat, qin
         graph.setValueX(i, log.DateTimes(i));
         const qint16 flags = log.LoFlag(i);
         for (int c = 0; c < kSeries; ++c)
-            graph.setValueY(c, i,
-                            PlotValue(slotInfo[size_t(c)], log.Value(c, i), (flags >> c) & 1,
-                                      TrendKind::Alarm, unitCat, unitIr));
+            SetPoint(graph, c, i,
+                     PlotReading(slotInfo[size_t(c)], log.Value(c, i), (flags >> c) & 1, TrendKind::Alarm,
+                                 unitCat, unitIr));
     }
     graph.setSampleCount(qint16(n));
 }

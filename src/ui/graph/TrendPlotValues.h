@@ -8,6 +8,7 @@
 
 #include "records/RecordVariant.h"
 #include "shared/OaDate.h"
+#include "ui/graph/GraphData.h"
 
 #include <QString>
 #include <QVariant>
@@ -101,6 +102,9 @@ struct Series {
     bool eightArguments = true;
     QString lowFormat;
     float lowFullScale = 0;
+    // A gas with two units: the unit of the range not shown, which names a
+    // reading that does not convert into the shown one.
+    QString otherUnit;
 };
 
 // Slot 6 is the temperature, named "Temp." on the graph.
@@ -117,18 +121,37 @@ enum class TrendKind { Interval, Alarm };
 // The decimals a dual-range gas's points are placed with in its second range
 // (or its first): the range's own, or more where a reading logged in the
 // other range needs them to be drawn where it was logged (1 %LEL steps are
-// 0.05 vol% at 50,000 ppm). Its labels and readout keep the range's own.
+// 0.05 vol% at 50,000 ppm). Its labels keep the range's own.
 int DualRangeDecimals(const Slot &slot, bool secondRange);
+// The decimals a reading logged in the other range is named with in the
+// readout when the slot shows its second range (or its first): its logged
+// step in the shown unit (1 ppb is 0.001 ppm, 1 %LEL of methane 0.05 vol%).
+int LoggedStepDecimals(const Slot &slot, bool secondRange);
 
-// The value a sample v of the slot is plotted at: -0.01 for no data (a value
-// code, the raw words 65021 and 65287 among them, a slot without a gas, a
-// reading that cannot be brought into the shown unit), the full scale for a
-// reading at or above it, otherwise the reading in the chosen range with the
-// range's decimals. secondRange: the sample's range flag of the slot, the
-// range whose unit v is logged in. rangeGas: an interval trend's slot that
-// the latest range change named.
+// A sample as a trend graph draws it: its plotted value and how the
+// cursor's readout names it.
+struct PlotPoint {
+    float y = 0;
+    qtzgraph::PointReadout readout;
+};
+
+// The value a sample v of the slot is plotted at: -0.01 for no data (no
+// reading, modGasCommon::IsNoReading; a slot without a gas), the full scale
+// for a reading at or above it, otherwise the reading in the chosen range
+// with the range's decimals. A reading of a gas with two units that do not
+// convert (no real 100 %LEL concentration) is drawn by its bare number.
+// The readout names the reading as the table lists it: with the decimals
+// of the range it was logged in, a reading converted from the other range
+// with its logged step in the shown unit, one that does not convert with
+// its own unit. secondRange: the sample's range flag of the slot, the range
+// whose unit v is logged in. rangeGas: an interval trend's slot that the
+// latest range change named.
+PlotPoint PlotReading(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat,
+                      qint16 unitIr, bool rangeGas = false);
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
+// Writes a point of a series: its value and its readout.
+void SetPoint(uclQtzGraph &graph, int series, int point, const PlotPoint &p);
 
 // The IR range an alarm trend opens in: vol% when an enabled combustible
 // dual-range gas with a %LEL range (and a real 100 %LEL concentration) reads,

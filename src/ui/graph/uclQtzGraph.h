@@ -121,6 +121,8 @@ public:
     void setEventX(int s, int mark, OaDate t) { m_data.setEventX(s, mark, t); }
     float valueY(int s, int sample) const { return m_data.valueY(s, sample); }
     void setValueY(int s, int sample, float v) { m_data.setValueY(s, sample, v); }
+    void setReadout(int s, int sample, qtzgraph::PointReadout form) { m_data.setReadout(s, sample, form); }
+    void setOtherUnit(int s, const QString &unit) { m_data.setOtherUnit(s, unit); }
     qint16 Zoom() const { return m_data.zoom; }
     void setZoom(qint16 z);
     float CurrentX() const { return m_currentX; }

@@ -84,9 +84,9 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
             // Only a combustible gas is shown in the CAT unit; a range gas
             // of another class keeps its own.
             const bool catRangeGas = c == rangeGas && slot.kind() == SlotClass::Cat;
-            graph.setValueY(c, n,
-                            PlotValue(slot, valueOf(log, c, i), (flags >> c) & 1, TrendKind::Interval,
-                                      unitCat, unitIr, catRangeGas));
+            SetPoint(graph, c, n,
+                     PlotReading(slot, valueOf(log, c, i), (flags >> c) & 1, TrendKind::Interval, unitCat,
+                                 unitIr, catRangeGas));
         }
         ++n;
     }

@@ -198,8 +198,12 @@ void BrowseGraph::applyPlot()
         g.setValueX(p, m_plot.x[size_t(p)]);
     for (int ch = 0; ch < P::kSeries; ++ch) {
         const std::vector<float> &y = m_plot.y[size_t(ch)];
-        for (int p = 0; p < int(y.size()); ++p)
+        const std::vector<qtzgraph::PointReadout> &readouts = m_plot.readouts[size_t(ch)];
+        for (int p = 0; p < int(y.size()); ++p) {
             g.setValueY(ch, p, y[size_t(p)]);
+            if (size_t(p) < readouts.size())
+                g.setReadout(ch, p, readouts[size_t(p)]);
+        }
     }
     for (int ch = 0; ch < P::kGasChannels; ++ch) {
         const auto &marks = m_plot.marks[size_t(ch)];

@@ -61,6 +61,17 @@ float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValue
     return TrendPlotValues::PlotValue(slot, stored, secondRange, kind, catUnit, irUnit, false);
 }
 
+namespace {
+void addPoint(TrendPlot &p, int ch, const Slot &slot, float stored, bool secondRange,
+              TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit)
+{
+    const TrendPlotValues::PlotPoint point =
+        TrendPlotValues::PlotReading(slot, stored, secondRange, kind, catUnit, irUnit, false);
+    p.y[size_t(ch)].push_back(point.y);
+    p.readouts[size_t(ch)].push_back(point.readout);
+}
+} // namespace
+
 QStringList ZoomEntries(int points)
 {
     QStringList list{QStringLiteral("1")};
@@ -83,8 +94,9 @@ qint64 CountPlotSamples(const clsInterval &log)
         qint64 n = 0;
         for (qint64 i = 0; i < log.DataCount(); ++i) {
             const float v = log.sample(i).Values[size_t(ch)];
-            // The raw words 65021 and 65287 are value codes, never plotted.
-            if ((v >= 0 && !modGasCommon::IsValueCode(v)) || v == kOverCode)
+            // A reading at or above 0, or the over-range code; the raw words
+            // 65021 and 65287 are no reading, never plotted.
+            if (modGasCommon::IsNoReading(v) ? v == kOverCode : v >= 0)
                 ++n;
         }
         best = std::max(best, n);
@@ -124,13 +136,12 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
         // A switched-off channel keeps its series (its index is its channel) but gets no values.
         if (!gasSlots[size_t(ch)].enabled)
             continue;
-        std::vector<float> &y = p.y[size_t(ch)];
-        y.reserve(drawn.size());
+        p.y[size_t(ch)].reserve(drawn.size());
+        p.readouts[size_t(ch)].reserve(drawn.size());
         for (qint64 i : drawn) {
             const auto &s = log.sample(i);
-            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], s.Values[size_t(ch)],
-                                                   (s.LoFlag >> ch) & 1, TrendPlotValues::TrendKind::Interval,
-                                                   catUnit, irUnit));
+            addPoint(p, ch, gasSlots[size_t(ch)], s.Values[size_t(ch)], (s.LoFlag >> ch) & 1,
+                     TrendPlotValues::TrendKind::Interval, catUnit, irUnit);
         }
     }
     if (reduced)
@@ -158,12 +169,11 @@ TrendPlot PlotAlarm(const clsAlarm &log, qint16 catUnit, qint16 irUnit)
     for (qint64 i = 0; i < n; ++i)
         p.x.push_back(log.DateTimes(i));
     for (int ch = 0; ch < kSeries; ++ch) {
-        std::vector<float> &y = p.y[size_t(ch)];
-        y.reserve(p.x.size());
+        p.y[size_t(ch)].reserve(p.x.size());
+        p.readouts[size_t(ch)].reserve(p.x.size());
         for (qint64 i = 0; i < n; ++i)
-            y.push_back(BrowseGraphPlot::PlotValue(gasSlots[size_t(ch)], log.Value(ch, i),
-                                                   (log.LoFlag(i) >> ch) & 1,
-                                                   TrendPlotValues::TrendKind::Alarm, catUnit, irUnit));
+            addPoint(p, ch, gasSlots[size_t(ch)], log.Value(ch, i), (log.LoFlag(i) >> ch) & 1,
+                     TrendPlotValues::TrendKind::Alarm, catUnit, irUnit);
     }
     p.alarmMark = log.DataCount() > kAlarmPoint + 1;
     return p;

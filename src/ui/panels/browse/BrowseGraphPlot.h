@@ -47,7 +47,8 @@ float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValue
 QStringList ZoomEntries(int points);
 
 // The largest count, among the enabled gas channels, of samples with a value
-// (at least 0, or the over-range code); 0 when no channel is enabled.
+// (a reading at least 0, or the over-range code; a value code is no
+// reading, modGasCommon::IsNoReading); 0 when no channel is enabled.
 qint64 CountPlotSamples(const clsInterval &log);
 
 // The CAT unit an interval trend opens with: the first range event in
@@ -78,6 +79,8 @@ struct TrendPlot {
     // Plotted values per series and point; a series without values (a
     // switched-off channel of an interval trend) is left empty.
     std::array<std::vector<float>, kSeries> y;
+    // How the readout names each point's reading, beside y.
+    std::array<std::vector<qtzgraph::PointReadout>, kSeries> readouts;
     std::array<std::vector<Mark>, kGasChannels> marks;
     bool alarmMark = false; // "Alarm" at the alarm moment on the control row
     QString titleTop, titleBottom;
