@@ -4,6 +4,7 @@
 #include "link/LinkTexts.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "shared/CauseTexts.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -63,7 +64,7 @@ void keepStampedCopies(const Options &options, const QString &stamp, const Hooks
         if (RenameWithStamp(path, stamp, nullptr, &why))
             continue;
         const QString line =
-            QStringLiteral("Rename failed: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
+            modMain::LoadResText(CauseTexts::kRenameFailed, QDir::toNativeSeparators(path), why);
         result.renameFailures << line;
         hooks.road.Info(line + QStringLiteral("\r\n"), Severity::Failure);
         hooks.road.CommLog(QStringLiteral("--- ") + line + QStringLiteral(" ---"));
@@ -94,13 +95,13 @@ bool RenameWithStamp(const QString &path, const QString &stamp, QString *newPath
     const QDir folder = asked.absoluteDir();
     const QString target = StampedName(asked.fileName(), stamp);
     if (target == asked.fileName())
-        return fail(QStringLiteral("the name holds no .DAT"));
+        return fail(modMain::LoadResText(CauseTexts::kNameWithoutDat));
     const QString source = findFile(folder, asked.fileName());
     if (source.isEmpty())
-        return fail(QStringLiteral("file not found"));
+        return fail(modMain::LoadResText(CauseTexts::kFileNotFound));
     const QString targetPath = folder.filePath(target);
     if (QFileInfo::exists(targetPath))
-        return fail(QStringLiteral("%1 exists already").arg(target));
+        return fail(modMain::LoadResText(CauseTexts::kFileExists, target));
     QFile file(folder.filePath(source));
     if (!file.rename(targetPath))
         return fail(file.errorString());

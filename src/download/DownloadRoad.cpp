@@ -4,6 +4,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -239,18 +240,19 @@ bool CheckImageFile(const QString &path, QString *why)
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
         if (why)
-            *why = QStringLiteral("%1 does not exist").arg(path);
+            *why = modMain::LoadResText(CauseTexts::kFileMissing, path);
         return false;
     }
     if (fi.size() != ImageFileSize) {
         if (why)
-            *why = QStringLiteral("%1 holds %2 bytes, not %3").arg(path).arg(fi.size()).arg(ImageFileSize);
+            *why = modMain::LoadResText(CauseTexts::kFileWrongSize, path, QString::number(fi.size()),
+                                        QString::number(ImageFileSize));
         return false;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (why)
-            *why = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
+            *why = modMain::LoadResText(CauseTexts::kFileUnread, path, f.errorString());
         return false;
     }
     return true;

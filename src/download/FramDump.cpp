@@ -5,6 +5,7 @@
 #include "link/LinkTexts.h"
 #include "link/uclZnif.h"
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -35,7 +36,7 @@ bool replaceListing(const QString &source, const QString &target, QString *error
     QString reason;
     if (AtomicFile::Replace(source, target, &reason))
         return true;
-    *error = QStringLiteral("%1 could not be replaced: %2").arg(target, reason);
+    *error = modMain::LoadResText(CauseTexts::kNotReplaced, target, reason);
     return false;
 }
 
@@ -45,7 +46,7 @@ bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *err
 {
     file.setFileTemplate(listing + QStringLiteral(".XXXXXX.part"));
     if (!file.open()) {
-        *error = QStringLiteral("no listing can be written beside %1: %2").arg(listing, file.errorString());
+        *error = modMain::LoadResText(CauseTexts::kNoListingBeside, listing, file.errorString());
         return false;
     }
     // The listing is a plain file for whoever services the instrument, not a
@@ -67,7 +68,7 @@ bool listingComplete(const QString &path, QString *error)
     if (file.open(QIODevice::ReadOnly) && file.size() > TailBytes && file.seek(file.size() - TailBytes) &&
         tail.match(QString::fromLatin1(file.read(TailBytes))).hasMatch())
         return true;
-    *error = QStringLiteral("the listing %1 was not written to its end").arg(path);
+    *error = modMain::LoadResText(CauseTexts::kListingCut, path);
     return false;
 }
 
@@ -104,7 +105,7 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
         } else if (link.Cancel() || (hooks.cancelled && hooks.cancelled())) {
             result.outcome = Result::Cancelled;
         } else {
-            result.error = link.DumpFailure().isEmpty() ? QStringLiteral("the dump did not complete")
+            result.error = link.DumpFailure().isEmpty() ? modMain::LoadResText(CauseTexts::kDumpIncomplete)
                                                         : link.DumpFailure();
         }
     }

@@ -12,6 +12,7 @@
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
@@ -137,7 +138,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             ++report.failed;
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(
-                    item->Key(), why.isEmpty() ? QStringLiteral("not stored") : why);
+                    item->Key(), why.isEmpty() ? modMain::LoadResText(CauseTexts::kNotStored) : why);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/clsInstrument.h"
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/CsvText.h"
 #include "shared/modGasCommon.h"
@@ -226,12 +227,12 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
         // only receives the new row.
         QFile old(path);
         if (!info.isFile() || !old.open(QIODevice::ReadOnly)) {
-            setError(error, QStringLiteral("%1 cannot be read: %2").arg(path, old.errorString()));
+            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, old.errorString()));
             return false;
         }
         contents = old.readAll();
         if (old.error() != QFileDevice::NoError) {
-            setError(error, QStringLiteral("%1 cannot be read: %2").arg(path, old.errorString()));
+            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, old.errorString()));
             return false;
         }
         // A last row without its line end would run into the new one.
@@ -244,7 +245,7 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
 
     QString why;
     if (!AtomicFile::Write(path, contents, &why)) {
-        setError(error, QStringLiteral("%1 cannot be written: %2").arg(path, why));
+        setError(error, modMain::LoadResText(CauseTexts::kFileUnwritten, path, why));
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkTexts.h"
 #include "link/WireFrame.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/OaDate.h"
 #include "shared/modBinaryDump.h"
@@ -113,7 +114,7 @@ void uclZnif::blocksUnread(int first, int last)
         CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ') +
                        file.errorString());
         unreadErased_ = false;
-        dumpFailed(QStringLiteral("the unread blocks could not be erased in the image"));
+        dumpFailed(modMain::LoadResText(CauseTexts::kUnreadNotErased));
     }
 }
 
@@ -129,7 +130,7 @@ bool uclZnif::transferBlock(int block)
 {
     const QByteArray digits = hex4(block);
     if (!settleLine()) {
-        dumpFailed(QStringLiteral("cancelled at block %1").arg(QLatin1String(digits)));
+        dumpFailed(modMain::LoadResText(CauseTexts::kCancelledAtBlock, QString::fromLatin1(digits)));
         return false;
     }
     BeginBlock(qint64(block) * blockSize_, blockSize_);
@@ -150,13 +151,13 @@ bool uclZnif::transferBlock(int block)
         abandonReply(replySize - blockBytes_);
     }
     if (blockRefused_)
-        dumpFailed(QStringLiteral("block %1 refused").arg(QLatin1String(digits)));
+        dumpFailed(modMain::LoadResText(CauseTexts::kBlockRefused, QString::fromLatin1(digits)));
     else if (cancel_ && binaryRetry_)
-        dumpFailed(QStringLiteral("block %1 timed out").arg(QLatin1String(digits)));
+        dumpFailed(modMain::LoadResText(CauseTexts::kBlockTimedOut, QString::fromLatin1(digits)));
     else if (cancel_)
-        dumpFailed(QStringLiteral("cancelled at block %1").arg(QLatin1String(digits)));
+        dumpFailed(modMain::LoadResText(CauseTexts::kCancelledAtBlock, QString::fromLatin1(digits)));
     else
-        dumpFailed(QStringLiteral("block %1 not stored").arg(QLatin1String(digits)));
+        dumpFailed(modMain::LoadResText(CauseTexts::kBlockNotStored, QString::fromLatin1(digits)));
     return false;
 }
 
@@ -172,7 +173,7 @@ bool uclZnif::beginImage(const QString &path, bool blank)
                                : modBinaryDump::CreateBlankImage(path, MemoryMap::ImageSize, &error);
     if (!made) {
         CommLog::Write(QStringLiteral("<<< Image not created >>> ") + path + QLatin1Char(' ') + error);
-        dumpFailed(QStringLiteral("the image file could not be created"));
+        dumpFailed(modMain::LoadResText(CauseTexts::kImageNotCreated));
     }
     return made;
 }
@@ -211,7 +212,8 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
         return false;
     if (firstBlock < 0 || firstBlock > ImageLastBlock || lastBlock > ImageLastBlock) {
         // A block outside the image would write past its end.
-        dumpFailure_ = QStringLiteral("block range %1..%2 outside the image").arg(firstBlock).arg(lastBlock);
+        dumpFailure_ = modMain::LoadResText(CauseTexts::kBlocksOutsideImage, QString::number(firstBlock),
+                                            QString::number(lastBlock));
         setStatusValue(StatusIdle);
         return false;
     }
@@ -364,7 +366,7 @@ bool uclZnif::GetFastBinDump(const QString &path)
         return true;
     }
     if (!allStored)
-        dumpFailed(QStringLiteral("download ended early"));
+        dumpFailed(modMain::LoadResText(CauseTexts::kDownloadEndedEarly));
     setStatusValue(StatusIdle);
     return false;
 }
@@ -462,7 +464,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + path + QLatin1Char(' ') +
                        file.errorString());
-        dumpFailed(QStringLiteral("the listing file could not be created"));
+        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotCreated));
         setStatusValue(StatusIdle);
         return false;
     }
@@ -479,7 +481,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     for (int page = 0; page < FramPageCount; ++page) {
         SendAndAwait("EF,R," + hex4(page), StatusAwaitRead);
         if (status_ != StatusAccepted || cancel_) {
-            dumpFailed(QStringLiteral("page %1 not read").arg(QLatin1String(hex4(page))));
+            dumpFailed(modMain::LoadResText(CauseTexts::kPageNotRead, QString::fromLatin1(hex4(page))));
             break;
         }
     }
@@ -498,7 +500,7 @@ bool uclZnif::GetRomDump2(const QString &path)
     file.close();
     dumpFile_ = nullptr;
     if (!written)
-        dumpFailed(QStringLiteral("the listing file could not be written"));
+        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotWritten));
     if (status_ == StatusAccepted && dumpFailure_.isEmpty())
         return true;
     setStatusValue(StatusIdle);

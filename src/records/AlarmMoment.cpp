@@ -1,6 +1,8 @@
 #include "records/AlarmMoment.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
 #include "shared/modTrendFile.h"
 
 #include <QFile>
@@ -31,7 +33,8 @@ bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qin
                 {DbValue::text(model), seqNo}, row, found))
             return momentFail(error, db.lastError());
         if (!found)
-            return momentFail(error, QStringLiteral("No alarm trend %1 of model %2").arg(seqNo).arg(model));
+            return momentFail(error,
+                              modMain::LoadResText(CauseTexts::kNoAlarmTrend, QString::number(seqNo), model));
         folderId = row.value(QStringLiteral("FolderID")).toString();
         names = row.value(QStringLiteral("Names")).toString();
     }

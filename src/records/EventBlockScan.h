@@ -1,4 +1,6 @@
 #pragma once
+#include "shared/CauseTexts.h"
+#include "shared/modMainTexts.h"
 // The record walk of an alarm or trouble event block: header A from the
 // block's start, two unread bytes, then one record after another until a
 // record would begin with the 0xFF end byte or would not fit the block. A
@@ -19,7 +21,7 @@ bool parseEventBlock(Item &item, const QByteArray &block, int recordSize, QStrin
     while (position >= 0 && position + recordSize <= block.size() &&
            static_cast<quint8>(block[position]) != 0xFF) {
         if (!item.SetData(block, position)) {
-            why = QStringLiteral("the item holds no room for more events");
+            why = modMain::LoadResText(CauseTexts::kNoRoomForEvents);
             return false;
         }
     }
@@ -32,6 +34,6 @@ bool parseSingleRecordBlock(Item &item, const QByteArray &block, QString &why)
 {
     if (item.SetData(block))
         return true;
-    why = QStringLiteral("the item holds no room for more events");
+    why = modMain::LoadResText(CauseTexts::kNoRoomForEvents);
     return false;
 }

@@ -3,9 +3,11 @@
 #include "records/LogBlockHeader.h"
 #include "records/TrendLayout.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/DurableFiles.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
+#include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
 #include "shared/modTrendFile.h"
 
@@ -261,7 +263,7 @@ bool TrendFileReader::open(const QString &path, QString *error)
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = path.isEmpty() ? QStringLiteral("no trend file") : f.errorString();
+            *error = path.isEmpty() ? modMain::LoadResText(CauseTexts::kNoTrendFile) : f.errorString();
         return false;
     }
     m_bytes = f.readAll();

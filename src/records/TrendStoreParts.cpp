@@ -3,9 +3,11 @@
 #include "records/LogHead.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
+#include "shared/modMainTexts.h"
 #include "shared/modTrendFile.h"
 
 #include <QFileInfo>
@@ -83,7 +85,7 @@ bool logTrendRecords(const TrendHeader &head, const QString &path, qint64 &recor
     if (head.Names.isEmpty() || trendFileRecords(path, records))
         return true;
     if (error)
-        *error = QStringLiteral("trend file %1 is missing").arg(path);
+        *error = modMain::LoadResText(CauseTexts::kTrendFileMissing, path);
     return false;
 }
 
@@ -205,7 +207,7 @@ bool writeRawData(const QString &names, const QStringList &lines, QString *error
     const QString name = modTrendFile::SafeFileName(names);
     if (name.isEmpty()) {
         if (error)
-            *error = QStringLiteral("the log has no name");
+            *error = modMain::LoadResText(CauseTexts::kLogNoName);
         return false;
     }
     QByteArray bytes;

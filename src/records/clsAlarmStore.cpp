@@ -6,9 +6,11 @@
 #include "records/LogHead.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendViewFlags.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
+#include "shared/modMainTexts.h"
 #include "shared/modTrendFile.h"
 
 #include <QFile>
@@ -43,11 +45,11 @@ bool clsAlarm::Update(LogDatabase &db, QString *error)
     if (stored)
         return true;
     if (m_error)
-        return fail(error, QStringLiteral("the recording was marked bad while it was read"));
+        return fail(error, modMain::LoadResText(CauseTexts::kRecordingMarkedBad));
     if (!haveDatabase)
-        return fail(error, QStringLiteral("no log database is open"));
+        return fail(error, modMain::LoadResText(CauseTexts::kNoDatabase));
     if (!m_instrument)
-        return fail(error, QStringLiteral("no instrument given"));
+        return fail(error, modMain::LoadResText(CauseTexts::kNoInstrument));
     if (!m_head.Names.isEmpty())
         m_head.Dcount = records;
 
@@ -98,7 +100,7 @@ bool clsAlarm::ReLoad(LogDatabase &db, QString *error)
 
     TrendParts::TrendFileReader file;
     if (!file.open(TrendFilePath()))
-        return fail(error, QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names));
+        return fail(error, modMain::LoadResText(CauseTexts::kTrendFileUnread, m_head.Names));
     // The sample table takes as many rows as the file holds whole records.
     const qint64 n = file.count();
     if (size_t(n) > m_samples.size())

@@ -6,6 +6,7 @@
 #include "records/TrendStoreParts.h"
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
 #include "shared/modBinaryDump.h"
@@ -13,6 +14,7 @@
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
 
 #include <QFileInfo>
@@ -54,7 +56,7 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
     // instrument that was connected when they were downloaded.
     const bool filedUnderInstrument = m_kind == Kind::Power || m_kind == Kind::Setting;
     if (filedUnderInstrument && !m_instrument) {
-        error = QStringLiteral("No instrument is given for the %1.").arg(LogName());
+        error = modMain::LoadResText(CauseTexts::kEventsNoInstrument, LogName());
         return false;
     }
     const Identity id =
@@ -63,7 +65,7 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
             : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
 
     if (!db.isOpen()) {
-        error = QStringLiteral("No log database is open.");
+        error = modMain::LoadResText(CauseTexts::kEventsNoDatabase);
         return false;
     }
     DbTransaction transaction(db);
@@ -84,7 +86,7 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
                         match, head, found)) {
         // Without its header row the events would belong to no log.
         m_error = true;
-        error = QStringLiteral("The header of the %1 cannot be looked up: %2").arg(LogName(), db.lastError());
+        error = modMain::LoadResText(CauseTexts::kHeadNotLookedUp, LogName(), db.lastError());
         return false;
     }
 
@@ -100,7 +102,7 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
         }
     } else {
         if (!m_instrument) {
-            error = QStringLiteral("No instrument is given for the %1.").arg(LogName());
+            error = modMain::LoadResText(CauseTexts::kEventsNoInstrument, LogName());
             return false;
         }
         relNo = LogHead::NextSeqNo(db);
@@ -191,9 +193,7 @@ bool clsEventLog::storeGasEventRows(LogDatabase &db, const QString &table,
             // An empty name stays an empty text, never Null.
             gasName10 = DbValue::text(g.Name);
         } else {
-            error = QStringLiteral("An event of the %1 names channel %2, which has no gas.")
-                        .arg(LogName())
-                        .arg(r.GasNo);
+            error = modMain::LoadResText(CauseTexts::kEventChannelNoGas, LogName(), QString::number(r.GasNo));
             return false;
         }
         const qint64 seqNo = db.nextSeqNo(table);
@@ -394,25 +394,25 @@ bool clsEventLog::takeHeadRow(const DbRow &row, QString &error)
     // fit, before anything of the item changes.
     for (H h : headColumns) {
         if (!row.contains(LogHead::headColumnName(h))) {
-            error = QStringLiteral("The log header has no column %1.").arg(LogHead::headColumnName(h));
+            error = modMain::LoadResText(CauseTexts::kHeadNoColumn, LogHead::headColumnName(h));
             return false;
         }
     }
     LogHeadRecord stored = TrendStore::reloadDefaults();
     LogHead::Load(row, stored);
     if (powerOrSetting && (!fitsInt16(stored.Sampling) || !fitsInt16(stored.LunchBreak))) {
-        error = QStringLiteral("A value of the log header does not fit its field.");
+        error = modMain::LoadResText(CauseTexts::kHeadValueTooLong);
         return false;
     }
     for (int group = 1; group <= groups; ++group) {
         for (C c : gasColumns(group)) {
             const QString name = LogHead::gasColumnName(group, c);
             if (!row.contains(name)) {
-                error = QStringLiteral("The log header has no column %1.").arg(name);
+                error = modMain::LoadResText(CauseTexts::kHeadNoColumn, name);
                 return false;
             }
             if (isInt16Column(c) && !fitsInt16(gasInt(stored.Gas[std::size_t(group - 1)], c))) {
-                error = QStringLiteral("The value of %1 does not fit its field.").arg(name);
+                error = modMain::LoadResText(CauseTexts::kValueTooLong, name);
                 return false;
             }
         }

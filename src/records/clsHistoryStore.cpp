@@ -6,12 +6,14 @@
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
 
 #include <QFile>
@@ -105,7 +107,7 @@ bool clsHistory::HistoryUpdate(LogDatabase &db)
         return false;
     };
     if (!db.isOpen())
-        return failure(QStringLiteral("no log database is open"));
+        return failure(modMain::LoadResText(CauseTexts::kNoDatabase));
 
     bool lookupFailed = false;
     qint64 headSeqNo = findLogHead(db, lookupFailed);

@@ -7,10 +7,12 @@
 #include "records/LogHead.h"
 #include "records/TrendStoreParts.h"
 #include "records/TrendViewFlags.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
 #include "shared/modGasCommonCodes.h"
+#include "shared/modMainTexts.h"
 #include "shared/modTrendFile.h"
 
 #include <QFile>
@@ -43,9 +45,9 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
 {
     const int types = m_head.BarHole != 0 ? LogTypes::BarHole : LogTypes::Interval;
     if (m_error)
-        return intervalFail(error, QStringLiteral("the log was marked bad while it was read"));
+        return intervalFail(error, modMain::LoadResText(CauseTexts::kLogMarkedBad));
     if (!db.isOpen())
-        return intervalFail(error, QStringLiteral("no log database is open"));
+        return intervalFail(error, modMain::LoadResText(CauseTexts::kNoDatabase));
 
     // The duplicate check: a log stored before is no error.
     bool stored = false;
@@ -62,7 +64,7 @@ bool clsInterval::Update(LogDatabase &db, QString *error)
     if (stored)
         return true;
     if (!m_instrument)
-        return intervalFail(error, QStringLiteral("no instrument given"));
+        return intervalFail(error, modMain::LoadResText(CauseTexts::kNoInstrument));
 
     m_head.Dcount = records + EventCount();
 
@@ -115,7 +117,7 @@ bool clsInterval::ReLoad(LogDatabase &db, QString *error)
             TrendParts::TrendFileReader file;
             if (!file.open(TrendFilePath())) {
                 ok = false;
-                why = QStringLiteral("trend file of %1 cannot be read").arg(m_head.Names);
+                why = modMain::LoadResText(CauseTexts::kTrendFileUnread, m_head.Names);
             } else {
                 m_samples.clear();
                 // Whole records only: a cut last record holds no sample.

@@ -1,7 +1,9 @@
 #include "records/clsSettingEvent.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/modBinaryDump.h"
+#include "shared/modMainTexts.h"
 
 clsSettingEvent::clsSettingEvent() : clsEventLog(Kind::Setting, 7, kRowBound), m_rows(kRowSlots)
 {
@@ -64,7 +66,7 @@ bool clsSettingEvent::reloadRows(LogDatabase &db, QString &error)
     for (const DbRow &r : stored) {
         for (const char *column : {"SeqNo", "Pno", "ChangeDate", "SettingData"}) {
             if (r.isNull(QLatin1String(column))) {
-                error = QStringLiteral("A setting row of the log has no %1.").arg(QLatin1String(column));
+                error = modMain::LoadResText(CauseTexts::kSettingRowLacks, QString::fromLatin1(column));
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include "records/RowValue.h"
 #include "records/TrendVariant.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/LogDatabase.h"
 #include "shared/SqlInsert.h"
@@ -13,6 +14,7 @@
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainPowerPeriod.h"
+#include "shared/modMainTexts.h"
 #include "shared/modMainValues.h"
 
 #include <QFile>
@@ -70,9 +72,9 @@ bool clsSnapShot::store(LogDatabase &db, int types, bool leak)
         return false;
     };
     if (m_error)
-        return failure(QStringLiteral("the record is marked bad"));
+        return failure(modMain::LoadResText(CauseTexts::kRecordMarkedBad));
     if (!db.isOpen())
-        return failure(QStringLiteral("no log database is open"));
+        return failure(modMain::LoadResText(CauseTexts::kNoDatabase));
 
     const QVariant user = DbValue::text(m_userId, IdBlanks::UserID);
     const QVariant station = DbValue::text(m_stationId, IdBlanks::StationID);

@@ -1,4 +1,6 @@
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
+#include "shared/modMainTexts.h"
 
 #include <QSaveFile>
 
@@ -12,7 +14,7 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
 {
     const auto fail = [error](const QString &why) {
         if (error)
-            *error = why.isEmpty() ? QStringLiteral("the file was not replaced") : why;
+            *error = why.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotReplaced) : why;
         return false;
     };
     // Unbuffered, so that a disk that fills up shows as a short write here:

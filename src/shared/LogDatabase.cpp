@@ -1,5 +1,8 @@
 #include "shared/LogDatabase.h"
 
+#include "shared/CauseTexts.h"
+#include "shared/modMainTexts.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -227,7 +230,7 @@ bool LogDatabase::create(const QString &path)
 {
     const QFileInfo fi(path);
     if (fi.exists() && fi.size() > 0)
-        return fail(QStringLiteral("The file %1 already exists.").arg(path));
+        return fail(modMain::LoadResText(CauseTexts::kFileExistsAlready, path));
     return attach(path, false);
 }
 
@@ -236,10 +239,10 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
     close();
     m_error.clear();
     if (path.isEmpty())
-        return fail(QStringLiteral("No database file is named."));
+        return fail(modMain::LoadResText(CauseTexts::kNoDatabaseNamed));
     const QFileInfo fi(path);
     if (mustExist && !fi.isFile())
-        return fail(QStringLiteral("The database file %1 does not exist.").arg(path));
+        return fail(modMain::LoadResText(CauseTexts::kDatabaseMissing, path));
 
     const QString key = fileKey(path);
     auto &map = threadConnections();
@@ -257,7 +260,7 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             const QString err = db.lastError().text();
-            return fail(QStringLiteral("The database %1 cannot be opened: %2").arg(path, err));
+            return fail(modMain::LoadResText(CauseTexts::kDatabaseNotOpened, path, err));
         }
         // SQLite opens lazily: touch the file so that a file that is not a
         // database is refused here and not in the middle of some store.
@@ -265,7 +268,7 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             const QString err = probe.lastError().text();
             probe = QSqlQuery();
-            return fail(QStringLiteral("The file %1 is not a log database: %2").arg(path, err));
+            return fail(modMain::LoadResText(CauseTexts::kNotALogDatabase, path, err));
         }
         probe.finish();
         // A download writes a few megabytes in one transaction: a page cache
@@ -297,7 +300,7 @@ void LogDatabase::close()
 LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsRows)
 {
     if (!m_conn) {
-        fail(QStringLiteral("The database is not open."));
+        fail(modMain::LoadResText(CauseTexts::kNotOpen));
         return nullptr;
     }
     auto &cache = m_conn->statements;
@@ -485,7 +488,7 @@ bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariant
 bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     if (!m_conn)
-        return fail(QStringLiteral("The database is not open."));
+        return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fail(q.lastError().text());
@@ -565,7 +568,7 @@ DbCursor LogDatabase::cursor(const QString &sql, const QVariantList &params)
 {
     DbCursor c;
     if (!m_conn) {
-        c.m_error = QStringLiteral("The database is not open.");
+        c.m_error = modMain::LoadResText(CauseTexts::kNotOpen);
         return c;
     }
     c.m_keepAlive = m_conn;
@@ -585,7 +588,7 @@ DbReader LogDatabase::reader(const QString &sql, const QVariantList &params)
         return std::move(r);
     };
     if (!m_conn)
-        return refuse(QStringLiteral("The database is not open."));
+        return refuse(modMain::LoadResText(CauseTexts::kNotOpen));
     const QVariant handle = m_conn->db().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return refuse(QStringLiteral("The database engine cannot be reached."));
@@ -770,7 +773,7 @@ qint64 LogDatabase::nextSeqNo(const QString &table)
 bool LogDatabase::transaction()
 {
     if (!m_conn)
-        return fail(QStringLiteral("The database is not open."));
+        return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     const int depth = m_conn->depth;
     const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(depth);
     if (!exec(sql))

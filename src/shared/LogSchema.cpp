@@ -1,6 +1,8 @@
 #include "shared/LogSchema.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -318,19 +320,18 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
         error->clear();
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return failWith(QStringLiteral("%1 is not a file.").arg(path));
+        return failWith(modMain::LoadResText(CauseTexts::kNotAFile, path));
     if (target.exists())
         return true;
     if (!target.dir().exists())
-        return failWith(QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath()));
+        return failWith(modMain::LoadResText(CauseTexts::kFolderMissing, target.absolutePath()));
 
     // Build the whole file under a temporary name beside the target, then
     // rename it into place: a failure on the way leaves no database file that
     // would later pass for a complete one.
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        return failWith(
-            QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
     temp.close();
 
     {
@@ -357,8 +358,7 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
         // Another program may have made the file in the meantime: theirs stays.
         if (QFileInfo::exists(path))
             return true;
-        return failWith(
-            QStringLiteral("The database %1 cannot be created: %2").arg(path, temp.errorString()));
+        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
     }
     temp.setAutoRemove(false);
     return true;

@@ -1,7 +1,9 @@
 #include "shared/modBinaryDump.h"
 
 #include "shared/AtomicFile.h"
+#include "shared/CauseTexts.h"
 #include "shared/InstrumentText.h"
+#include "shared/modMainTexts.h"
 
 #include <QFile>
 
@@ -16,9 +18,8 @@ bool ImageFile::setBytes(const QByteArray &bytes, QString *error)
     m_data.clear();
     if (bytes.size() < ImageSize) {
         if (error)
-            *error = QStringLiteral("The memory image is too short (%1 of %2 bytes).")
-                         .arg(bytes.size())
-                         .arg(ImageSize);
+            *error = modMain::LoadResText(CauseTexts::kImageShort, QString::number(bytes.size()),
+                                          QString::number(ImageSize));
         return false;
     }
     m_data = bytes.left(ImageSize);
@@ -31,21 +32,19 @@ bool ImageFile::open(const QString &path, QString *error)
     QFile f(path);
     if (!f.exists()) {
         if (error)
-            *error = QStringLiteral("The memory image %1 does not exist.").arg(path);
+            *error = modMain::LoadResText(CauseTexts::kImageMissing, path);
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("The memory image %1 cannot be read: %2").arg(path, f.errorString());
+            *error = modMain::LoadResText(CauseTexts::kImageUnread, path, f.errorString());
         return false;
     }
     const QByteArray bytes = f.read(ImageSize);
     if (bytes.size() < ImageSize) {
         if (error)
-            *error = QStringLiteral("The memory image %1 is too short (%2 of %3 bytes).")
-                         .arg(path)
-                         .arg(bytes.size())
-                         .arg(ImageSize);
+            *error = modMain::LoadResText(CauseTexts::kImageFileShort, path, QString::number(bytes.size()),
+                                          QString::number(ImageSize));
         return false;
     }
     m_data = bytes;
@@ -305,7 +304,7 @@ bool CreateBlankImage(const QString &path, qint64 size, QString *error)
     QString why;
     if (!AtomicFile::Write(path, QByteArray(size, char(ErasedByte)), &why)) {
         if (error)
-            *error = QStringLiteral("The memory image %1 cannot be written: %2").arg(path, why);
+            *error = modMain::LoadResText(CauseTexts::kImageUnwritten, path, why);
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "shared/modMainPowerPeriod.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
 
 namespace modMain {
 
@@ -17,7 +19,7 @@ bool FindPowerPeriod(LogDatabase &db, const QString &model, const QString &seria
 {
     auto failed = [&]() {
         if (error)
-            *error = db.isOpen() ? db.lastError() : QStringLiteral("The log database is not open.");
+            *error = db.isOpen() ? db.lastError() : modMain::LoadResText(CauseTexts::kDatabaseNotOpen);
         return false;
     };
     if (!db.isOpen())

@@ -1,4 +1,6 @@
 #include "shared/modTrendFile.h"
+#include "shared/CauseTexts.h"
+#include "shared/modMainTexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,9 +25,9 @@ bool fail(QString *error, const QString &message)
 bool checkPlace(qint64 record, int gas, QString *error)
 {
     if (record < 1)
-        return fail(error, QStringLiteral("Trend record number %1 is not valid.").arg(record));
+        return fail(error, modMain::LoadResText(CauseTexts::kTrendRecordInvalid, QString::number(record)));
     if (gas < 1 || gas > GasCount)
-        return fail(error, QStringLiteral("Trend gas number %1 is not valid.").arg(gas));
+        return fail(error, modMain::LoadResText(CauseTexts::kTrendGasInvalid, QString::number(gas)));
     return true;
 }
 
@@ -90,7 +92,8 @@ bool WriteTrendValue(QIODevice &file, qint64 record, int gas, float value, OaDat
         if (base + RecordSize > bytes.size()) {
             const qint64 end = base + RecordSize;
             if (end > std::numeric_limits<int>::max())
-                return fail(error, QStringLiteral("Trend record number %1 is too large.").arg(record));
+                return fail(error,
+                            modMain::LoadResText(CauseTexts::kTrendRecordTooLarge, QString::number(record)));
             bytes.resize(qsizetype(end), '\0');
         }
         char *at = bytes.data() + base;

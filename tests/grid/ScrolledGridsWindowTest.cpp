@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -271,6 +272,73 @@ TEST_P(ScrolledGridsWindow, KeepTitleAndColumnNamesInView)
     ASSERT_EQ(option.vfgOption->Rows(), 11);
     expectFixedRowsDrawn(*option.vfgOption, "alarm grid");
     shoot(m, GetParam(), QStringLiteral("option"));
+    m.Unload();
+}
+
+// The instrument panel's grids scrolled sideways to their last column still
+// draw each row's gas and the column's name at their left edge, over the
+// values that scrolled under them.
+void expectGasColumnDrawn(VsGrid &grid, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(grid.isVisible());
+    ASSERT_EQ(grid.FixedCols(), 1);
+    QScrollBar *bar = grid.horizontalScrollBar();
+    if (bar->maximum() == 0) {
+        // Wide enough at this size and font: a last column as wide as the
+        // grid makes it scroll as a larger font does.
+        grid.setColumnWidth(grid.Cols() - 1, grid.viewport()->width());
+        QApplication::processEvents();
+    }
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_LT(grid.horizontalHeader()->sectionViewportPosition(0), 0) << "the body's gas column scrolled";
+
+    TextRecorder recorder(grid);
+    grid.render(&recorder);
+    const QList<Drawn> &texts = recorder.texts();
+    const int left = grid.viewport()->geometry().left();
+    const auto inGasColumn = [&](const QString &text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const Drawn &d) {
+            return d.text == text && d.at.x() >= left && d.at.x() < left + grid.columnWidth(0);
+        });
+    };
+    EXPECT_TRUE(inGasColumn(grid.TextMatrix(1, 0))) << "the column's name";
+    int gases = 0;
+    for (int r = 2; r < grid.Rows(); ++r) {
+        const QString gas = grid.TextMatrix(r, 0);
+        const int y = grid.rowViewportPosition(grid.gridModel()->toViewRow(r));
+        if (gas.isEmpty() || grid.RowHidden(r) || y < 0 || y + grid.rowHeight(0) > grid.viewport()->height())
+            continue;
+        ++gases;
+        EXPECT_TRUE(inGasColumn(gas)) << "row " << r << " \"" << gas.toStdString() << "\"";
+    }
+    EXPECT_GE(gases, 3);
+}
+
+TEST_P(ScrolledGridsWindow, KeepTheGasInViewSideways)
+{
+    mainwindowtest::WindowScope scope{GetParam()};
+    const mainwindowtest::AnsweredBoxes boxes;
+
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    m.show();
+    QApplication::processEvents();
+    readInstrument(m.CurrentInstrument(), OaDate::now());
+    m.CurrentInstrument().setBumpFunction(1);
+    m.SelectMenuPanel(mainwindowtest::kMenuInstrument);
+    InstrumentPanel &inst = *m.instrumentPanel();
+    InstrumentPanelFill::Fill(
+        inst, {m.CurrentInstrument(), InstrumentDefaults(), uclZnif::StatusIdle, OaDate::now(), 7});
+    const TwipScale s(&inst);
+    inst.Layout(s, {0, 0, s.twips(inst.width()), s.twips(inst.height())});
+    QApplication::processEvents();
+    for (VsGrid *grid : {inst.vfgInst, inst.vfgBump, inst.vfgInstSensor})
+        if (grid->isVisible())
+            expectGasColumnDrawn(*grid, grid->objectName().toStdString());
+    shoot(m, GetParam(), QStringLiteral("instruments-sideways"));
     m.Unload();
 }
 

@@ -8,8 +8,8 @@
 // Dialogs and message boxes are answered here.
 
 #include "support/LanguageScope.h"
-#include "support/RoadTestSupport.h"
 #include "support/QStringPrinter.h"
+#include "support/RoadTestSupport.h"
 
 #include "SimOperations.h"
 
@@ -395,6 +395,12 @@ TEST_F(OptionCommands, OrderMessageNamesEveryGasOutOfOrder)
     EXPECT_TRUE(lines[0].startsWith(grid.TextMatrix(2, 0) + QLatin1Char(':'))) << "the gas heads the line";
     EXPECT_TRUE(grid.TextMatrix(2, 1).contains(QLatin1Char(' '))) << "a value with its unit";
     EXPECT_FALSE(boxes[0].contains(grid.TextMatrix(2, 1)));
+    // Each label is joined to its value the same way, so a wrap never leaves
+    // "warning" at the end of one line and its value on the next.
+    for (const QString &value : {grid.TextMatrix(2, 5), joined(2, 1), joined(2, 2)}) {
+        EXPECT_TRUE(lines[0].contains(QChar(QChar::Nbsp) + value)) << value.toStdString();
+        EXPECT_FALSE(lines[0].contains(QLatin1Char(' ') + value)) << value.toStdString();
+    }
 }
 
 TEST_F(OptionCommands, SensorGasBeyondTheLibraryIsNeitherChosenNorSent)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace modLayout;
 
 namespace {
@@ -228,14 +230,16 @@ TEST(Layout, BrowsePanelFigures)
     EXPECT_DOUBLE_EQ(l.cmdBrowse[0].height, 252);
 
     in.summaryShown = true;
-    in.graph = {1, 2, 3, 4};
     l = LayoutBrowse(in);
     ASSERT_TRUE(l.vfgSummary);
     EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * in.H);
     EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 0.3 * in.H + 732);
     EXPECT_DOUBLE_EQ(l.vfgBrowse.height, 0.7 * in.H - 1437);
-    EXPECT_FALSE(l.qtzGraph);                          // hidden graph under a summary is not moved
-    EXPECT_DOUBLE_EQ(l.chkBrowse[0].top, 4 + 2 + 120); // rows follow its old place
+    EXPECT_FALSE(l.qtzGraph); // hidden graph under a summary is not moved
+    // The rows stand where a graph placed now would put them: the same rows
+    // as without the summary, the CAT frame under the table.
+    EXPECT_DOUBLE_EQ(l.chkBrowse[0].top, in.H - 960);
+    EXPECT_DOUBLE_EQ(l.fraAlarmCat.top, in.H - 708);
 
     in.view = BrowseView::Graph;
     l = LayoutBrowse(in);
@@ -246,6 +250,42 @@ TEST(Layout, BrowsePanelFigures)
     l = LayoutBrowse(in);
     EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.8 * in.H);
     EXPECT_FALSE(l.qtzGraph);
+}
+
+// With the summary shown and the graph hidden, the table's CAT frame of an
+// alarm trend never lies over the summary or the table, whatever size the
+// window has now: the first start's, a maximised one, one just enlarged.
+// (The form's sizes let it reach 3 twips into the table's bottom border.)
+TEST(Layout, BrowseAlarmCatFrameNeverOverData)
+{
+    struct Case {
+        double W, H;
+        BrowseView view;
+        double catHeight;
+    } cases[] = {
+        {9000, 7400, BrowseView::Table, 585},   {10600, 8600, BrowseView::Table, 585},
+        {20000, 14000, BrowseView::Table, 585}, {20000, 14000, BrowseView::Table, 705},
+        {9000, 7400, BrowseView::Neither, 585}, {20000, 14000, BrowseView::Neither, 705},
+    };
+    for (const auto &c : cases) {
+        BrowseInputs in;
+        in.W = c.W;
+        in.H = c.H;
+        in.view = c.view;
+        in.types = 2;
+        in.summaryShown = true;
+        in.fraAlarmCatHeight = c.catHeight;
+        const BrowseLayout l = LayoutBrowse(in);
+        const std::string at = std::to_string(int(c.W)) + "x" + std::to_string(int(c.H)) + " " +
+                               (c.view == BrowseView::Table ? "table" : "summary only");
+        ASSERT_TRUE(l.fraAlarmCatShown) << at;
+        ASSERT_TRUE(l.vfgSummary) << at;
+        EXPECT_GE(l.fraAlarmCat.top, l.vfgSummary->bottom()) << at;
+        if (l.vfgBrowseShown)
+            EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << at;
+        EXPECT_LE(l.fraAlarmCat.bottom(), c.H) << at;
+        EXPECT_FALSE(l.qtzGraph) << at;
+    }
 }
 
 TEST(Layout, BrowseVisibilityMatrix)

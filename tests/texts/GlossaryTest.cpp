@@ -222,6 +222,7 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"report", "レポート"},
         {"database", "データベース"},
         {"bitmap", "ビットマップ"},
+        {"already", "すでに"},
     };
     for (const auto &[english, japanese] : agreed) {
         const Term *term = findTerm(terms, english);
@@ -240,6 +241,7 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"zero follower", "ゼロ追従"},
         {"import", "読込"},
         {"printer", "プリンター"},
+        {"already", "既に"},
     };
     for (const auto &[english, other] : banned)
         EXPECT_TRUE(findTerm(terms, english)->forbidden.contains(QString::fromUtf8(other))) << english;
@@ -462,5 +464,19 @@ TEST(Glossary, EraseAndDeleteQuestionsSayWhatIsLostForGood)
         EXPECT_TRUE(text.contains(QString::fromUtf8(q.lost))) << q.number;
         EXPECT_TRUE(text.contains(verb + QString::fromUtf8("したデータは元に戻せません。"))) << q.number;
         EXPECT_TRUE(text.endsWith(QString::fromUtf8("よろしいですか？"))) << q.number;
+    }
+}
+
+// The captions of the ID boxes (serial number, station and user ID) on the
+// download, instruments and settings panels write their length one way in
+// each table: a blank, then the length in brackets.
+TEST(Glossary, IdCaptionsWriteTheirLengthOneWay)
+{
+    static const QRegularExpression form(QStringLiteral("^\\S.*\\S \\((16|20) ?(Characters|文字)\\)$"));
+    for (const char *folder : {":/texts/EN", ":/texts/JP"}) {
+        const ResTextTable table = ResTextTable::fromFolder(QString::fromLatin1(folder));
+        for (int n : {5026, 5027, 5028, 5053, 5054, 5055, 5209, 5210, 5211})
+            EXPECT_TRUE(form.match(table.text(n)).hasMatch())
+                << folder << " " << n << " " << table.text(n).toStdString();
     }
 }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,99 @@ void VsGrid::applyHidden()
         if (isRowHidden(viewRow) != hidden)
             QTableView::setRowHidden(viewRow, hidden);
     }
+    placeFixedCols();
+}
+
+void VsGrid::setFixedColsInView(bool on)
+{
+    if (on == (m_fixedColsView != nullptr))
+        return;
+    if (!on) {
+        delete m_fixedColsView;
+        m_fixedColsView = nullptr;
+        return;
+    }
+    auto *view = new QTableView(this);
+    m_fixedColsView = view;
+    view->setObjectName(QStringLiteral("fixedCols"));
+    view->setHorizontalHeader(new FixedRowsHeader(m_model, view));
+    view->setModel(m_model);
+    view->setSelectionModel(selectionModel());
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(selectionMode());
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setShowGrid(showGrid());
+    view->hide();
+    // Both views scroll down together, whichever the wheel turned.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(), &QScrollBar::setValue);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &VsGrid::placeFixedCols);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VsGrid::placeFixedCols);
+    // A reset forgets the view's hidden columns; these run after its own.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &VsGrid::placeFixedCols);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &VsGrid::placeFixedCols);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &VsGrid::placeFixedCols);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &VsGrid::placeFixedCols);
+    connect(view, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { emit CellClicked(m_model->toGridRow(i.row()), i.column()); });
+    connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        emit CellDoubleClicked(m_model->toGridRow(i.row()), i.column());
+    });
+    placeFixedCols();
+}
+
+void VsGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFixedCols();
+}
+
+void VsGrid::placeFixedCols()
+{
+    QTableView *view = m_fixedColsView;
+    if (!view)
+        return;
+    const int fixed = std::min(FixedCols(), m_model->columnCount());
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool shown = c < fixed && !isColumnHidden(c);
+        if (view->isColumnHidden(c) == shown)
+            view->setColumnHidden(c, !shown);
+        if (shown) {
+            view->setColumnWidth(c, columnWidth(c));
+            width += columnWidth(c);
+        }
+    }
+    // Only while the body is scrolled sideways: unscrolled, the body's own
+    // fixed columns stand in the same place.
+    const bool scrolled = horizontalScrollBar()->value() > horizontalScrollBar()->minimum();
+    if (!scrolled || width <= 0) {
+        view->hide();
+        return;
+    }
+    for (int viewRow = 0; viewRow < m_model->rowCount(); ++viewRow)
+        if (view->isRowHidden(viewRow) != isRowHidden(viewRow))
+            view->setRowHidden(viewRow, isRowHidden(viewRow));
+    view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    QHeaderView *header = horizontalHeader();
+    view->horizontalHeader()->setVisible(!header->isHidden());
+    const int headerHeight = header->isHidden() ? 0 : header->height();
+    view->horizontalHeader()->setFixedHeight(headerHeight);
+    const QRect body = viewport()->geometry();
+    view->setGeometry(body.left(), body.top() - headerHeight, std::min(width, body.width()),
+                      body.height() + headerHeight);
+    view->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    view->show();
+    view->raise();
 }
 
 void VsGrid::setColHidden(int col, bool hidden)
@@ -317,6 +411,7 @@ void VsGrid::setColHidden(int col, bool hidden)
         return;
     m_model->setColHidden(col, hidden);
     setColumnHidden(col, hidden);
+    placeFixedCols();
 }
 
 void VsGrid::setRowHidden(int row, bool hidden)
@@ -327,6 +422,7 @@ void VsGrid::setRowHidden(int row, bool hidden)
     const int viewRow = m_model->toViewRow(row);
     if (viewRow >= 0)
         QTableView::setRowHidden(viewRow, hidden);
+    placeFixedCols();
 }
 
 void VsGrid::MergeEqualCells(int firstRow, int lastRow)

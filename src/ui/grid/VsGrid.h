@@ -25,7 +25,18 @@ public:
     int FixedRows() const { return m_model->FixedRows(); }
     void setFixedRows(int n);
     int FixedCols() const { return m_model->FixedCols(); }
-    void setFixedCols(int n) { m_model->setFixedCols(n); }
+    void setFixedCols(int n)
+    {
+        m_model->setFixedCols(n);
+        placeFixedCols();
+    }
+    // Keeps the fixed columns in view while the body scrolls sideways, as the
+    // fixed rows are kept while it scrolls down: for a grid whose first
+    // column names what each row holds (the gas of a row). The fixed columns
+    // are drawn again over the body's left edge by a view of their own on the
+    // same cells and selection; body cells merged across them are not.
+    void setFixedColsInView(bool on);
+    bool FixedColsInView() const { return m_fixedColsView != nullptr; }
 
     QString TextMatrix(int row, int col) const { return m_model->TextMatrix(row, col); }
     bool setTextMatrix(int row, int col, const QString &text)
@@ -116,8 +127,15 @@ signals:
     void CellDoubleClicked(int row, int col);
     void RowColChange(int row, int col);
 
+protected:
+    void updateGeometries() override;
+
 private:
     void updateHeader();
+    // Shows the fixed columns' own view over the body's left edge while the
+    // body is scrolled sideways, sized and scrolled as the grid is.
+    void placeFixedCols();
+    QTableView *m_fixedColsView = nullptr;
     // The view forgets hidden sections when the model resets.
     void applyHidden();
     // The body's part of TextWidths, measured afresh.

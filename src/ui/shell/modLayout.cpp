@@ -466,23 +466,26 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     // 3. grids and graph
     const double t0 = l.optTable.bottom() + 120;
     const double a = in.fraAlarmCatHeight;
-    TwipRect graphRect = in.graph;
+    TwipRect graphRect;
     if (in.summaryShown) {
         const double sh = (table || graph) ? H * 0.3 : H * 0.8;
         l.vfgSummary = TwipRect{120, t0, W - 240, sh};
         const double below = l.vfgSummary->bottom();
         l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
-        if (l.qtzGraphShown) {
-            graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200 - ownRow};
+        // A hidden graph keeps its place, but the rows under it follow the
+        // place it would have now: the one it kept may lie anywhere (another
+        // log's layout, a smaller window), and a frame that shows, the
+        // table's CAT frame, would cover the summary or the table there.
+        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200 - ownRow};
+        if (l.qtzGraphShown)
             l.qtzGraph = graphRect;
-        }
     } else {
         l.vfgBrowse = {120, t0, W - 240, H - l.optTable.bottom() - 240 - a};
         graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - l.optTable.bottom() - 1200 - ownRow};
         l.qtzGraph = graphRect;
     }
 
-    // 4. rows under the graph (from its current place, also while hidden)
+    // 4. rows under the graph (from its place for what is shown now)
     const GraphRows g = LayoutGraphRows(rows, graphRect.bottom() + 120);
     l.chkBrowse = g.chkBrowse;
     l.lblTitle1 = g.lblTitle;

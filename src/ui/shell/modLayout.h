@@ -170,7 +170,6 @@ struct BrowseInputs {
     QString fraUnitTag, fraIrTag;
     int browseCols = 0, summaryCols = 0;
     std::vector<int> browseWidths; // the table's current column widths (twips)
-    TwipRect graph;                // qtzGraph's current place (kept while hidden under a summary)
     // sizes kept
     double optWidth = 855, optHeight = 252;
     double chkEventWidth = 1215, chkEventHeight = 252;

@@ -235,8 +235,6 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.summaryCols = vfgSummary->Cols();
     for (int c = 0; c < vfgBrowse->Cols(); ++c)
         in.browseWidths.push_back(vfgBrowse->ColWidth(c));
-    const QRect g = qtzGraph->geometry();
-    in.graph = {s.twips(g.x()), s.twips(g.y()), s.twips(g.width()), s.twips(g.height())};
     in.optWidth = s.twips(optBrowse[0]->width());
     in.chkEventWidth = s.twips(chkEvent->width());
     in.chkOutlineWidth = s.twips(chkOutline->width());

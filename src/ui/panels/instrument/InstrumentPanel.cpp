@@ -33,6 +33,9 @@ InstrumentPanel::InstrumentPanel(InstrumentPanelHost &host, QWidget *parent) : M
     vfgInst = Make<VsGrid>(this, QStringLiteral("vfgInst"), s);
     vfgBump = Make<VsGrid>(this, QStringLiteral("vfgBump"), s);
     vfgInstSensor = Make<VsGrid>(this, QStringLiteral("vfgInstSensor"), s);
+    // The gas names each row: it stays in view when a grid scrolls sideways.
+    for (VsGrid *grid : {vfgInst, vfgBump, vfgInstSensor})
+        grid->setFixedColsInView(true);
 }
 
 void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)

@@ -1,0 +1,76 @@
+#pragma once
+// Numbers of the causes that the storage and download layers give after a
+// failure text or line. The layers below the windows word their own causes
+// through the text table in force, as the windows do, so a Japanese failure
+// text never ends in an English cause of the program's own; a cause from the
+// system (the database engine, the file system) is passed on as it comes.
+
+namespace CauseTexts {
+
+// Storing and reading logs, files and the memory image.
+constexpr int kNoDatabase = 25501;          // "no log database is open"
+constexpr int kNoInstrument = 25502;        // "no instrument given"
+constexpr int kLogMarkedBad = 25503;        // "the log was marked bad while it was read"
+constexpr int kRecordingMarkedBad = 25504;  // "the recording was marked bad while it was read"
+constexpr int kRecordMarkedBad = 25505;     // "the record is marked bad"
+constexpr int kLogNoName = 25506;           // "the log has no name"
+constexpr int kTrendFileMissing = 25507;    // "trend file ~1 is missing"
+constexpr int kTrendFileUnread = 25508;     // "trend file of ~1 cannot be read"
+constexpr int kNoTrendFile = 25509;         // "no trend file"
+constexpr int kNoRoomForEvents = 25510;     // "the item holds no room for more events"
+constexpr int kEventsNoInstrument = 25511;  // "No instrument is given for the ~1."
+constexpr int kEventsNoDatabase = 25512;    // "No log database is open."
+constexpr int kHeadNotLookedUp = 25513;     // "The header of the ~1 cannot be looked up: ~2"
+constexpr int kEventChannelNoGas = 25514;   // "An event of the ~1 names channel ~2, which has no gas."
+constexpr int kHeadNoColumn = 25515;        // "The log header has no column ~1."
+constexpr int kHeadValueTooLong = 25516;    // "A value of the log header does not fit its field."
+constexpr int kValueTooLong = 25517;        // "The value of ~1 does not fit its field."
+constexpr int kFileNotReplaced = 25518;     // "the file was not replaced"
+constexpr int kTrendRecordInvalid = 25519;  // "Trend record number ~1 is not valid."
+constexpr int kTrendGasInvalid = 25520;     // "Trend gas number ~1 is not valid."
+constexpr int kTrendRecordTooLarge = 25521; // "Trend record number ~1 is too large."
+constexpr int kDatabaseNotOpen = 25522;     // "The log database is not open."
+constexpr int kSettingRowLacks = 25523;     // "A setting row of the log has no ~1."
+constexpr int kNoAlarmTrend = 25524;        // "No alarm trend ~1 of model ~2"
+constexpr int kImageShort = 25525;          // "The memory image is too short (~1 of ~2 bytes)."
+constexpr int kImageMissing = 25526;        // "The memory image ~1 does not exist."
+constexpr int kImageUnread = 25527;         // "The memory image ~1 cannot be read: ~2"
+constexpr int kImageFileShort = 25528;      // "The memory image ~1 is too short (~2 of ~3 bytes)."
+constexpr int kImageUnwritten = 25529;      // "The memory image ~1 cannot be written: ~2"
+constexpr int kFileExistsAlready = 25530;   // "The file ~1 already exists."
+constexpr int kNoDatabaseNamed = 25531;     // "No database file is named."
+constexpr int kDatabaseMissing = 25532;     // "The database file ~1 does not exist."
+constexpr int kDatabaseNotOpened = 25533;   // "The database ~1 cannot be opened: ~2"
+constexpr int kNotALogDatabase = 25534;     // "The file ~1 is not a log database: ~2"
+constexpr int kNotOpen = 25535;             // "The database is not open."
+constexpr int kNotAFile = 25536;            // "~1 is not a file."
+constexpr int kFolderMissing = 25537;       // "The folder ~1 does not exist."
+constexpr int kDatabaseNotCreated = 25538;  // "The database ~1 cannot be created: ~2"
+
+// Downloading, the FRAM listing and the automatic mode.
+constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"
+constexpr int kCancelledAtBlock = 25552;   // "cancelled at block ~1"
+constexpr int kBlockTimedOut = 25553;      // "block ~1 timed out"
+constexpr int kBlockNotStored = 25554;     // "block ~1 not stored"
+constexpr int kImageNotCreated = 25555;    // "the image file could not be created"
+constexpr int kBlocksOutsideImage = 25556; // "block range ~1..~2 outside the image"
+constexpr int kDownloadEndedEarly = 25557; // "download ended early"
+constexpr int kListingNotCreated = 25558;  // "the listing file could not be created"
+constexpr int kPageNotRead = 25559;        // "page ~1 not read"
+constexpr int kListingNotWritten = 25560;  // "the listing file could not be written"
+constexpr int kNotReplaced = 25561;        // "~1 could not be replaced: ~2"
+constexpr int kNoListingBeside = 25562;    // "no listing can be written beside ~1: ~2"
+constexpr int kListingCut = 25563;         // "the listing ~1 was not written to its end"
+constexpr int kDumpIncomplete = 25564;     // "the dump did not complete"
+constexpr int kFileMissing = 25565;        // "~1 does not exist"
+constexpr int kFileWrongSize = 25566;      // "~1 holds ~2 bytes, not ~3"
+constexpr int kFileUnread = 25567;         // "~1 cannot be read: ~2"
+constexpr int kNotStored = 25568;          // "not stored"
+constexpr int kFileUnwritten = 25569;      // "~1 cannot be written: ~2"
+constexpr int kRenameFailed = 25570;       // "Rename failed: ~1 (~2)"
+constexpr int kNameWithoutDat = 25571;     // "the name holds no .DAT"
+constexpr int kFileNotFound = 25572;       // "file not found"
+constexpr int kFileExists = 25573;         // "~1 exists already"
+constexpr int kBlockRefused = 25574;       // "block ~1 refused"
+
+} // namespace CauseTexts
