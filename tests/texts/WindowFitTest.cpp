@@ -41,10 +41,10 @@
 
 namespace {
 
-using Language = modMain::TextLanguage;
+using FitLanguage = modMain::TextLanguage;
 
 struct FitCase {
-    Language language;
+    FitLanguage language;
     int pointSize; // 9: the first start's own font, no settings file
 };
 
@@ -53,7 +53,7 @@ protected:
     QString tag() const
     {
         return QStringLiteral("%1-%2pt")
-            .arg(GetParam().language == Language::Japanese ? "jp" : "en")
+            .arg(GetParam().language == FitLanguage::Japanese ? "jp" : "en")
             .arg(GetParam().pointSize);
     }
     // The window's problems, each under the view's name.
@@ -123,7 +123,7 @@ TEST(WindowFitCheck, SeesEachKindOfFault)
 
 TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
 {
-    const bool japanese = GetParam().language == Language::Japanese;
+    const bool japanese = GetParam().language == FitLanguage::Japanese;
     mainwindowtest::WindowScope scope{GetParam().language};
     const LocaleScope locale{japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
                                       : QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -267,10 +267,10 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, WindowFit,
-                         ::testing::Values(FitCase{Language::English, 9}, FitCase{Language::Japanese, 9},
-                                           FitCase{Language::English, 12}, FitCase{Language::Japanese, 12}),
+                         ::testing::Values(FitCase{FitLanguage::English, 9}, FitCase{FitLanguage::Japanese, 9},
+                                           FitCase{FitLanguage::English, 12}, FitCase{FitLanguage::Japanese, 12}),
                          [](const ::testing::TestParamInfo<FitCase> &info) {
-                             return std::string(info.param.language == Language::Japanese ? "JP" : "EN") +
+                             return std::string(info.param.language == FitLanguage::Japanese ? "JP" : "EN") +
                                     std::to_string(info.param.pointSize) + "pt";
                          });
 
