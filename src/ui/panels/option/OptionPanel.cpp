@@ -40,6 +40,10 @@ void setButtonColour(QPushButton *b, qint32 colour)
 }
 } // namespace
 
+namespace {
+constexpr double kCmdOptionHeight = 495;
+} // namespace
+
 OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
@@ -85,7 +89,7 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     }
 
     for (int i = 0; i < 4; ++i)
-        cmdOption[i] = Make<WrapButton>(this, Indexed("cmdOption", i), s, 1500, 495);
+        cmdOption[i] = Make<WrapButton>(this, Indexed("cmdOption", i), s, 1500, kCmdOptionHeight);
     vfgCal = Make<VsGrid>(fraOption[2], QStringLiteral("vfgCal"), s);
     for (int i = 0; i < 3; ++i)
         cmdCal[i] = Make<QPushButton>(fraOption[2], Indexed("cmdCal", i), s);
@@ -148,8 +152,9 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
     OptionSizes sizes;
-    sizes.cmdOptionHeight = s.twips(cmdOption[0]->height());
     sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    // The commands hold two lines ("Date/Time" over "Set"): each grows with the font.
+    sizes.cmdOptionHeight = kCmdOptionHeight + 2 * sizes.captionGrowth;
     const bool status = !fraOption[1]->isHidden();
     if (status) {
         const double room =
