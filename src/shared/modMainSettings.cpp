@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -280,7 +281,8 @@ const KeyHandler kKeys[] = {
      }},
     {"FONT",
      [](LineValues &v) {
-         modSettings::FontSetting f{v.text(1), v.single(2, 9), v.flag(3), v.flag(4), v.flag(5)};
+         modSettings::FontSetting f{v.text(1), std::min(v.single(2, 9), modSettings::kLargestFontSize),
+                                    v.flag(3), v.flag(4), v.flag(5)};
          return applyIfSound(v, [&] { modSettings::AppFont = f; });
      }},
     {"GRAPH COLOR",

@@ -52,6 +52,10 @@ struct FontSetting {
     bool Underline = false;
 };
 inline FontSetting AppFont;
+// The largest application font the program offers: every window holds its
+// captions whole up to this size. A larger size from the settings file or
+// the font button is taken as this one.
+inline constexpr float kLargestFontSize = 12;
 
 // Colours are kept as the numbers the file holds (0x00BBGGRR).
 inline std::array<qint32, 8> GraphColors{};

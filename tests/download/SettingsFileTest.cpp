@@ -326,6 +326,21 @@ TEST_F(SettingsFileTest, OneBadLineIsSkippedAndTheRestApplied)
     EXPECT_TRUE(logText.contains(QStringLiteral("MORVEX.ini line 3:")));
 }
 
+// The windows hold their captions up to the largest font offered: a larger
+// size in the file is read as that one; a smaller one as it is.
+TEST_F(SettingsFileTest, FontSizeBeyondTheLargestOfferedIsReadAsTheLargest)
+{
+    for (const auto &[written, read] :
+         {std::pair{"16", 12.0f}, std::pair{"72", 12.0f}, std::pair{"12", 12.0f}, std::pair{"10.5", 10.5f},
+          std::pair{"8", 8.0f}}) {
+        writeFile(
+            QStringLiteral("Font\t'Sans Serif'\t%1\tFalse\tFalse\tFalse\r\n").arg(QLatin1String(written)));
+        SettingsApply::Read();
+        EXPECT_EQ(modSettings::AppFont.Size, read) << written;
+        EXPECT_EQ(modSettings::AppFont.Name, QStringLiteral("Sans Serif")) << written;
+    }
+}
+
 TEST_F(SettingsFileTest, ReaderEdgeCases)
 {
     modSettings::FactoryRecordSuffix = QStringLiteral("KEEP");

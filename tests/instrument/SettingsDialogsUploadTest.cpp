@@ -170,6 +170,19 @@ TEST_F(SettingsDialogs, ColourAndFontCommands)
     EXPECT_EQ(panel->cmdOptionDisp[0]->text(), QStringLiteral("Sans(11)"));
     EXPECT_EQ(modSettings::AppFont.Name, QStringLiteral("Sans"));
     EXPECT_TRUE(modSettings::AppFont.Bold);
+
+    // A size beyond the largest offered is taken as the largest.
+    for (const auto &[asked, taken] : {std::pair{72.0, 12.0}, std::pair{16.0, 12.0}, std::pair{12.0, 12.0}}) {
+        OptionPanelControls::FontChooser = [asked = asked](QWidget *, const QFont &) {
+            QFont f(QStringLiteral("Sans"));
+            f.setPointSizeF(asked);
+            return f;
+        };
+        panel->cmdOptionDisp[0]->click();
+        EXPECT_EQ(modSettings::AppFont.Size, float(taken)) << asked;
+        EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), taken) << asked;
+        EXPECT_EQ(panel->cmdOptionDisp[0]->text(), QStringLiteral("Sans(%1)").arg(taken)) << asked;
+    }
 }
 
 } // namespace

@@ -288,6 +288,45 @@ TEST(Layout, BrowseAlarmCatFrameNeverOverData)
     }
 }
 
+// A larger font: the top row stands below the panel's caption and grows;
+// a control widens to its caption and those after it move; when the row's
+// last caption reaches the commands they take a row of their own and the
+// table starts below them.
+TEST(Layout, BrowseTopRowGrowsWithItsCaptions)
+{
+    BrowseInputs in;
+    in.W = 10005;
+    in.H = 8000;
+    in.view = BrowseView::Table;
+    in.captionGrowth = 75;
+    in.optNeed = {700, 1000};
+    in.chkEventNeed = 1300;
+    in.chkOutlineNeed = 1200;
+    BrowseLayout l = LayoutBrowse(in);
+    EXPECT_EQ(l.optTable, (TwipRect{120, 315, 855, 327}));
+    EXPECT_EQ(l.optGraph, (TwipRect{1095, 315, 1000, 327}));
+    EXPECT_DOUBLE_EQ(l.chkEvent.left, 2215);
+    EXPECT_DOUBLE_EQ(l.chkEvent.width, 1300);
+    EXPECT_DOUBLE_EQ(l.chkOutline.left, 3635);
+    EXPECT_FALSE(l.commandRowOwn);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[0].top, 315);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 315 + 327 + 120);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.bottom(), in.H - 120 - 585); // the design's bottom
+
+    in.chkOutlineNeed = 1500; // "Condensed" would run under Print
+    in.cmdNeed = {0, 0, 1500, 0, 0};
+    l = LayoutBrowse(in);
+    EXPECT_TRUE(l.commandRowOwn);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[0].top, l.optTable.bottom() + 60);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[2].width, 1500);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[2].right(), l.cmdBrowse[3].left);
+    EXPECT_DOUBLE_EQ(l.cmdBrowse[4].right(), in.W - 120);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.top, l.cmdBrowse[0].bottom() + 120);
+    EXPECT_DOUBLE_EQ(l.vfgBrowse.bottom(), in.H - 120 - 585);
+    in.view = BrowseView::Graph; // the boxes hide: the commands stay in the row
+    EXPECT_FALSE(LayoutBrowse(in).commandRowOwn);
+}
+
 TEST(Layout, BrowseVisibilityMatrix)
 {
     using V = BrowseView;
@@ -447,6 +486,111 @@ TEST(Layout, TimePanel)
     EXPECT_DOUBLE_EQ(t.cmbSerial.left, 120);
     EXPECT_DOUBLE_EQ(t.cmbSerial.top, 360);
     EXPECT_EQ(t.vfgTimeSummary, (TwipRect{120, 1200, 9760, 8000 - 1320}));
+}
+
+// A kind box's caption that its column cannot hold, or a kind frame that
+// runs past the panel (the first-start size): the columns narrow to their
+// boxes' captions and the frame stays inside the panel, right of the serial
+// number box. Where the design fits, it stays.
+TEST(Layout, TimeKindFrameStaysInsideThePanel)
+{
+    const TimeLayout wide = LayoutTime(12000, 8000, 0, 2895, 315, {1500, 1600, 1700});
+    EXPECT_EQ(wide.frame1, (TwipRect{3660, 0, 7275, 1095}));
+    EXPECT_EQ(wide.columnLeft, (std::array<double, 3>{120, 2505, 4890}));
+
+    const TimeLayout narrow = LayoutTime(10005, 8000, 0, 2895, 315, {1500, 1600, 1700});
+    EXPECT_EQ(narrow.columnLeft, (std::array<double, 3>{120, 1680, 3340}));
+    EXPECT_EQ(narrow.columnWidth, (std::array<double, 3>{1500, 1600, 1700}));
+    EXPECT_DOUBLE_EQ(narrow.frame1.width, 3340 + 1700 + 60);
+    EXPECT_DOUBLE_EQ(narrow.frame1.left, 3660);
+    EXPECT_LE(narrow.frame1.right(), 10005 - 120);
+
+    // Wider captions: the frame moves left, but never over the serial number box.
+    const TimeLayout big = LayoutTime(10005, 8000, 0, 2895, 315, {2200, 2300, 2400});
+    EXPECT_DOUBLE_EQ(big.frame1.left, 120 + 2895 + 120);
+    const TimeLayout fits = LayoutTime(10005, 8000, 0, 2895, 315, {2000, 2000, 2000});
+    EXPECT_DOUBLE_EQ(fits.frame1.right(), 10005 - 120);
+}
+
+// A larger font: each frame's content moves down by its caption's growth,
+// one-line controls grow by it, and what follows moves; at growth 0 every
+// figure is the design's (the tests above).
+TEST(Layout, ContentMovesBelowALargerCaption)
+{
+    constexpr double g = 75, W = 10000, H = 8000;
+    DownloadSizes ds;
+    ds.captionGrowth = g;
+    const DownloadLayout d = LayoutDownload(W, H, ds);
+    const DownloadLayout d0 = LayoutDownload(W, H);
+    EXPECT_EQ(d.fraDown0, (TwipRect{120, 240 + g, 6000, 612 + g}));
+    EXPECT_DOUBLE_EQ(d.lamps[0].top, 240 + g);
+    EXPECT_DOUBLE_EQ(d.lampLabels[0].height, 252 + g);
+    EXPECT_DOUBLE_EQ(d.rtbLog.top, d0.rtbLog.top + 2 * g);
+    EXPECT_EQ(d.chkAutoLoad0, (TwipRect{120, 240 + g, d.fraDown1.width - 240, 1095 / 5.0 + g}));
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, d.chkAutoLoad0.bottom() + 60);
+    EXPECT_DOUBLE_EQ(d.fraDown1.height, 1095 + 3 * g);
+    EXPECT_DOUBLE_EQ(d.cmdDown[0].top, 240 + g);
+    EXPECT_GE(d.fraDown3Center.top, 240 + g);
+    // A lamp label's caption that reaches the next lamp's place moves it.
+    ds.lampLabelNeed = {1500, 0, 0, 0};
+    EXPECT_DOUBLE_EQ(LayoutDownload(W, H, ds).lamps[1].left, 120 + 200 + 60 + 1500 + 60);
+    EXPECT_DOUBLE_EQ(LayoutDownload(W, H, ds).lamps[2].left, 3000);
+
+    InstrumentsSizes is;
+    is.captionGrowth = g;
+    is.fraInstNeed = 4000;
+    const InstrumentsLayout inst = LayoutInstruments(W, H, 1, is);
+    EXPECT_EQ(inst.fraInst, (TwipRect{120, 240 + g, 4000, 5600}));
+    EXPECT_DOUBLE_EQ(inst.vfgInst.left, 4240);
+    EXPECT_DOUBLE_EQ(inst.vfgInst.top, 360 + g);
+    EXPECT_DOUBLE_EQ(inst.vfgInst.right(), W - 120);
+    ASSERT_TRUE(inst.vfgBump);
+    EXPECT_DOUBLE_EQ(inst.vfgBump->top, inst.vfgInst.bottom() + 120);
+
+    LogSizes ls;
+    ls.captionGrowth = g;
+    const LogLayout log = LayoutLog(W, H, ls);
+    EXPECT_DOUBLE_EQ(log.tvwLog.top, 240 + g);
+    EXPECT_DOUBLE_EQ(log.lvwLog.top, 240 + g);
+    EXPECT_DOUBLE_EQ(log.fraLog.bottom(), H - 120);
+
+    const HistoryLayout h = LayoutHistory(W, H, 0, 0, 252, g);
+    EXPECT_EQ(h.fraMenu41, (TwipRect{0, 0, W, 4000}));
+    EXPECT_DOUBLE_EQ(h.fraMenu42.bottom(), H);
+    EXPECT_DOUBLE_EQ(h.optBumpHistory[0].top, 240 + g);
+    EXPECT_DOUBLE_EQ(h.cmdLastCal.top, 240 + g);
+    EXPECT_DOUBLE_EQ(h.vfgHistory.bottom(), 4000 - 60);
+
+    OptionSizes os;
+    os.captionGrowth = g;
+    const OptionLayout o = LayoutOption(W, H, true, os);
+    EXPECT_DOUBLE_EQ(o.fraOption0.top, 240 + g);
+    EXPECT_DOUBLE_EQ(o.fraOption1.top, 240 + g);
+    EXPECT_GE(o.fraOptionCenter1.top, 240 + g);
+    EXPECT_DOUBLE_EQ(o.vfgOption.bottom(), H - 240);
+}
+
+// The status rows wider than their frame take width from the colour frame,
+// never below what the colour buttons need; the colour buttons never run
+// over their frame's sides.
+TEST(Layout, OptionStatusFrameTakesWidthFromTheColourFrame)
+{
+    constexpr double W = 10005, H = 8070;
+    const OptionLayout design = LayoutOption(W, H, true);
+    EXPECT_DOUBLE_EQ(design.fraOption0.width, 0.3 * W);
+    EXPECT_DOUBLE_EQ(design.fraOptionCenter0.width, 0.3 * W - 120); // the buttons' 3135 would not fit
+    EXPECT_DOUBLE_EQ(design.fraOptionCenter0.left, 60);
+    EXPECT_DOUBLE_EQ(LayoutOption(12000, H, true).fraOptionCenter0.width, 3135);
+
+    OptionSizes s;
+    s.fraOption1Need = design.fraOption1.width + 500;
+    s.fraOption0Need = 1800;
+    const OptionLayout wider = LayoutOption(W, H, true, s);
+    EXPECT_DOUBLE_EQ(wider.fraOption1.width, design.fraOption1.width + 500);
+    EXPECT_DOUBLE_EQ(wider.fraOption0.width, design.fraOption0.width - 500);
+    EXPECT_DOUBLE_EQ(wider.fraOption1.right(), design.fraOption1.right());
+    s.fraOption1Need = design.fraOption1.width + 5000;
+    EXPECT_DOUBLE_EQ(LayoutOption(W, H, true, s).fraOption0.width, 1800);
 }
 
 // At the minimum window size (inner area less an ordinary frame) every height

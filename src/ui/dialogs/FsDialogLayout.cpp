@@ -34,14 +34,17 @@ TwipRect PortLabel(int port)
     return {kLabelLeft[p], 285, kLabelWidth, kLabelHeight};
 }
 
-ListColumn Lists(bool station)
+ListColumn Lists(bool station, double lineGrowth)
 {
     const double left = station ? 330 : 5010;
     const double buttons = station ? 3570 : 8310;
+    // The buttons' two lines grow upwards: their bottoms stay level with
+    // the grid's.
+    const double g = 2 * lineGrowth;
     return {{left, 510, 3135, 315},
             {left, 840, 3135, 5235},
-            {buttons, 4845, 1095, 555},
-            {buttons, 5505, 1095, 555}};
+            {buttons, 4845 - 2 * g, 1095, 555 + g},
+            {buttons, 5505 - g, 1095, 555 + g}};
 }
 
 double PageBottomNeed()

@@ -25,7 +25,8 @@ TwipRect PortLabel(int port);
 struct ListColumn {
     TwipRect caption, grid, exportButton, importButton;
 };
-ListColumn Lists(bool station);
+// lineGrowth: how much taller a line of text is than in the default font.
+ListColumn Lists(bool station, double lineGrowth = 0);
 
 // The window and what lies outside the tabs. The tabs' strip takes
 // tabStripHeight (twips) above the page on this platform: the tabs grow by

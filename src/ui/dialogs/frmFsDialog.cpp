@@ -158,7 +158,25 @@ void frmFsDialog::layoutWindow()
     setFixedSize(s.px(w.width), s.px(w.height));
     s.place(SSTab1, w.tabs);
     s.place(vfgDatas, w.settingsGrid);
-    s.place(lblSpaceCount, w.spaceCount);
+    // The count shows up to two digits; in a larger font it widens to the
+    // left, keeping its distance to OK.
+    modLayout::TwipRect count = w.spaceCount;
+    const double need =
+        s.twips(lblSpaceCount->fontMetrics().horizontalAdvance(QStringLiteral("(Left space 00)")) +
+                2 * lblSpaceCount->frameWidth() + 2);
+    if (need > count.width) {
+        count.left -= need - count.width;
+        count.width = need;
+    }
+    s.place(lblSpaceCount, count);
+    // The list buttons' two lines in the application font.
+    const double growth = PanelKit::CaptionGrowth(this, s);
+    const FsDialogLayout::ListColumn stations = FsDialogLayout::Lists(true, growth),
+                                     users = FsDialogLayout::Lists(false, growth);
+    s.place(cmdStationExport, stations.exportButton);
+    s.place(cmdStationImport, stations.importButton);
+    s.place(cmdUserExport, users.exportButton);
+    s.place(cmdUserImport, users.importButton);
     s.place(cmdOK, w.ok);
     s.place(cmdCancel, w.cancel);
 }

@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <vector>
+
 using SensorEntryRules::Family;
 
 namespace {
@@ -39,6 +41,10 @@ const char *const kRangeSuffix[3] = {" ppm", " %LEL", " vol%"};
 constexpr int kDialogWidth = 8700, kDialogHeight = 5500;
 constexpr int kFrameWidth = 8460; // the gas frame and the tabs
 constexpr int kOkLeft = 5280, kCancelLeft = 6960;
+// A span frame's row: its caption, then the box, HI, LO and the unit.
+constexpr modLayout::TwipRect kSpanCaption{180, 420, 1400, 330};
+constexpr std::array<modLayout::TwipRect, 4> kSpanRow{
+    {{1620, 420, 1300, 330}, {3060, 420, 700, 330}, {3780, 420, 700, 330}, {4560, 420, 1000, 330}}};
 
 QString sensorText(int n)
 {
@@ -163,15 +169,39 @@ frmSensor::SpanFrame frmSensor::makeSpanFrame(QWidget *page, int top, const QStr
     SpanFrame f;
     f.frame = new QGroupBox(title, page);
     s.place(f.frame, {120, double(top), 8040, 900});
-    f.caption = label(QString(), f.frame, s, {180, 420, 1400, 330});
-    f.box = valueBox(f.frame, QLatin1String(boxName), s, {1620, 420, 1300, 330});
-    f.hi = radio(QStringLiteral("HI"), f.frame, s, {3060, 420, 700, 330});
-    f.lo = radio(QStringLiteral("LO"), f.frame, s, {3780, 420, 700, 330});
-    f.unit = label(QString(), f.frame, s, {4560, 420, 1000, 330});
+    f.caption = label(QString(), f.frame, s, kSpanCaption);
+    f.box = valueBox(f.frame, QLatin1String(boxName), s, kSpanRow[0]);
+    f.hi = radio(QStringLiteral("HI"), f.frame, s, kSpanRow[1]);
+    f.lo = radio(QStringLiteral("LO"), f.frame, s, kSpanRow[2]);
+    f.unit = label(QString(), f.frame, s, kSpanRow[3]);
     auto *pair = new QButtonGroup(f.frame);
     pair->addButton(f.hi);
     pair->addButton(f.lo);
     return f;
+}
+
+void frmSensor::fitSpanRows()
+{
+    // A caption wider than designed (a larger application font) widens its
+    // label, and the box, the options and the unit after it move right by
+    // as much; the frame has room for them.
+    const TwipScale s(this);
+    std::vector<SpanFrame *> frames;
+    for (SpanFrame &f : grpHi)
+        frames.push_back(&f);
+    for (SpanFrame &f : grpLo)
+        frames.push_back(&f);
+    for (SpanFrame *f : frames) {
+        const double need = s.twips(f->caption->sizeHint().width());
+        const double more = std::max(0.0, need - kSpanCaption.width);
+        s.place(f->caption,
+                {kSpanCaption.left, kSpanCaption.top, kSpanCaption.width + more, kSpanCaption.height});
+        const std::array<QWidget *, 4> after{f->box, f->hi, f->lo, f->unit};
+        for (size_t k = 0; k < after.size(); ++k) {
+            const modLayout::TwipRect &r = kSpanRow[k];
+            s.place(after[k], {r.left + more, r.top, r.width, r.height});
+        }
+    }
 }
 
 void frmSensor::buildSpanPage(int i)
@@ -287,6 +317,7 @@ void frmSensor::Load()
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         m_settled.insert(it.key(), it.key()->text());
     modMain::ApplyAppFont(this);
+    fitSpanRows();
     fitToTabs();
     m_loading = false;
 }

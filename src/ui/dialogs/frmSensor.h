@@ -98,6 +98,7 @@ private:
     void buildAlarmPage(int i);
     void buildSpanPage(int i);
     void buildCpPage();
+    void fitSpanRows();
     SpanFrame makeSpanFrame(QWidget *page, int top, const QString &title, const char *boxName);
     void addBox(QLineEdit *box, const BoxInfo &info);
     // Tabs by their design number (0..6). The bar holds only the tabs in

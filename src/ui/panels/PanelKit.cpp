@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -63,6 +67,29 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths)
     for (const auto &[col, w] : widths)
         grid->setColWidth(col, w);
     grid->FitColumnsToTexts();
+}
+
+double CaptionGrowth(const QWidget *widget, const TwipScale &scale)
+{
+    QFont design = widget->font();
+    if (design.pointSizeF() <= kDesignPointSize)
+        return 0;
+    design.setPointSizeF(kDesignPointSize);
+    const int more = QFontMetrics(widget->font()).height() - QFontMetrics(design).height();
+    return more > 0 ? scale.twips(more) : 0;
+}
+
+double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    QString shown = button->text();
+    shown.remove(QRegularExpression(QStringLiteral("&(?=.)")));
+    // The style's margins around the caption, and a pixel either side.
+    const int need = button->fontMetrics().horizontalAdvance(shown) + (button->width() - room.width()) + 2;
+    return scale.twips(need);
 }
 
 void FitToCaption(QWidget *control, const TwipScale &scale, double designWidth)

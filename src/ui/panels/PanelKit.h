@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QPushButton;
 class VsGrid;
 
 // Twips <-> pixels at a widget's logical DPI (15 twips per pixel at 96 dpi).
@@ -57,6 +58,15 @@ QString LanguageCode();
 // force and the last shown column given the free width, so no caption,
 // date or value is cut.
 void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
+
+// How much taller (twips) a line of text is in the widget's font than in
+// the design's default font of 9 points: 0 at the default font. The layouts
+// move content under a caption down by it and grow one-line controls by it.
+double CaptionGrowth(const QWidget *widget, const TwipScale &scale);
+inline constexpr double kDesignPointSize = 9;
+// The width (twips) a push button needs to show its one-line caption whole
+// inside the room its style gives the caption.
+double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);
 
 // A control that the layout only moves keeps its design width unless the
 // caption in force needs more.

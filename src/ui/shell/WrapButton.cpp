@@ -29,13 +29,13 @@ QStringList WrapButton::CaptionLines(const QString &caption, const QFont &font, 
 
 QStringList WrapButton::CaptionLines() const
 {
-    return CaptionLines(text(), CaptionFont(), captionRect().width());
+    return CaptionLines(text(), CaptionFont(), CaptionRect().width());
 }
 
 QFont WrapButton::CaptionFont() const
 {
     QFont f = font();
-    const int width = captionRect().width();
+    const int width = CaptionRect().width();
     const QStringList words = text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     const auto fits = [&words, width](const QFont &candidate) {
         const QFontMetrics metrics(candidate);
@@ -51,7 +51,7 @@ QFont WrapButton::CaptionFont() const
     return f;
 }
 
-QRect WrapButton::captionRect() const
+QRect WrapButton::CaptionRect() const
 {
     QStyleOptionButton opt;
     initStyleOption(&opt);
@@ -72,5 +72,5 @@ void WrapButton::paintEvent(QPaintEvent *)
         line = line.trimmed();
     p.setFont(CaptionFont());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(captionRect(), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+    p.drawText(CaptionRect(), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
 }

@@ -21,10 +21,9 @@ public:
     QFont CaptionFont() const;
     // The same for a caption in a font at a text width in pixels.
     static QStringList CaptionLines(const QString &caption, const QFont &font, int width);
+    // Where the caption's lines are drawn, centred.
+    QRect CaptionRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-
-private:
-    QRect captionRect() const;
 };

@@ -48,26 +48,34 @@ std::array<TwipRect, MenuButtonCount> MenuButtons(double sw, double sh)
 DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
 {
     DownloadLayout d;
-    d.fraDown0 = {120, 240, 0.6 * W, s.fraDown0Height};
+    const double g = s.captionGrowth, top = 240 + g;
+    d.fraDown0 = {120, top, 0.6 * W, s.fraDown0Height + g};
     const double lampLefts[4] = {120, d.fraDown0.width / 4, d.fraDown0.width / 2, 3 * d.fraDown0.width / 4};
     for (int i = 0; i < 4; ++i) {
-        d.lamps[i] = {lampLefts[i], 240, s.lampSize, s.lampSize};
-        d.lampLabels[i] = {d.lamps[i].right() + 60, 240, s.lampLabelWidth[i], s.lampLabelHeight};
+        // A lamp stands after the label before it when that label reaches its place.
+        const double left =
+            i == 0 ? lampLefts[0]
+                   : std::max(lampLefts[i], d.lampLabels[i - 1].left + s.lampLabelNeed[i - 1] + 60);
+        d.lamps[i] = {left, top, s.lampSize, s.lampSize};
+        d.lampLabels[i] = {d.lamps[i].right() + 60, top, s.lampLabelWidth[i], s.lampLabelHeight + g};
     }
     d.lblTitle0 = {120, d.fraDown0.bottom() + 60, s.lblTitle0Width, s.lblTitle0Height};
     d.rtbLog = {120, d.lblTitle0.bottom() + 120, 0.6 * W, 0.55 * H};
     d.fraDown3 = {120, d.rtbLog.bottom() + 120, 0.6 * W, H - d.rtbLog.bottom() - 240};
-    d.fraDown1 = {d.rtbLog.right() + 60, 240, W - d.rtbLog.width - 240, s.fraDown1Height};
-    d.chkAutoLoad0 = {120, 240, d.fraDown1.width - 240, d.fraDown1.height / 5};
-    d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, d.fraDown1.height / 5};
+    // The frame grows by its caption's growth and by that of each of its two lines.
+    d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + 3 * g};
+    d.chkAutoLoad0 = {120, top, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
+    d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
     d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
                   H - d.fraDown1.bottom() - 120};
     // Nine button heights and 900 twips fill the command frame.
-    d.cmdDown[0] = {120, 240, d.fraDown2.width - 240, (d.fraDown2.height - 900) / 9};
+    d.cmdDown[0] = {120, top, d.fraDown2.width - 240, (d.fraDown2.height - 900 - g) / 9};
     for (int k = 1; k < 6; ++k)
         d.cmdDown[k] = {120, d.cmdDown[k - 1].bottom() + 120, d.cmdDown[0].width, d.cmdDown[0].height};
+    // Centred, above the middle; below the frame's caption when that has grown.
+    const double centreTop = (d.fraDown3.height - s.fraDown3CenterHeight) / 2 - 240;
     d.fraDown3Center = {(d.fraDown3.width - s.fraDown3CenterWidth) / 2,
-                        (d.fraDown3.height - s.fraDown3CenterHeight) / 2 - 240, s.fraDown3CenterWidth,
+                        g > 0 ? std::max(centreTop, top) : centreTop, s.fraDown3CenterWidth,
                         s.fraDown3CenterHeight};
     d.cmdInportDat = {120, d.cmdDown[5].top + 2 * (d.cmdDown[5].height + 120), d.cmdDown[0].width,
                       d.cmdDown[0].height};
@@ -78,18 +86,19 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
 InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction, const InstrumentsSizes &s)
 {
     InstrumentsLayout l;
-    l.fraInst = {120, 240, 0.25 * W, 0.7 * H};
+    const double g = s.captionGrowth;
+    l.fraInst = {120, 240 + g, std::max(0.25 * W, s.fraInstNeed), 0.7 * H};
     l.fraInstCenter = {(l.fraInst.width - s.fraInstCenterWidth) / 2,
                        (l.fraInst.height - s.fraInstCenterHeight) / 2, s.fraInstCenterWidth,
                        s.fraInstCenterHeight};
     const double gridLeft = l.fraInst.right() + 120;
     const double gridWidth = W - l.fraInst.right() - 240;
     if (bumpFunction == 1) {
-        l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height / 2 - 120};
-        l.vfgBump = TwipRect{gridLeft, l.vfgInst.height + 480, gridWidth, l.fraInst.height / 2 - 120};
+        l.vfgInst = {gridLeft, 360 + g, gridWidth, l.fraInst.height / 2 - 120};
+        l.vfgBump = TwipRect{gridLeft, l.vfgInst.height + 480 + g, gridWidth, l.fraInst.height / 2 - 120};
         l.bumpShown = true;
     } else {
-        l.vfgInst = {gridLeft, 360, gridWidth, l.fraInst.height - 120};
+        l.vfgInst = {gridLeft, 360 + g, gridWidth, l.fraInst.height - 120};
         l.bumpShown = false;
     }
     l.vfgInstSensor = {120, l.fraInst.bottom() + 120, W - 240, H - l.fraInst.bottom() - 360};
@@ -150,12 +159,12 @@ ColumnWidths SensorColumnWidths(int n, double g)
 LogLayout LayoutLog(double W, double H, const LogSizes &s)
 {
     LogLayout l;
-    l.tvwLog = {120, 240, 0.35 * W, 0.75 * H};
+    l.tvwLog = {120, 240 + s.captionGrowth, 0.35 * W, 0.75 * H};
     l.fraLog = {120, l.tvwLog.bottom(), l.tvwLog.width, H - l.tvwLog.bottom() - 120};
     l.fraLogCenter = {(l.fraLog.width - s.fraLogCenterWidth) / 2,
                       (l.fraLog.height - s.fraLogCenterHeight) / 2, s.fraLogCenterWidth,
                       s.fraLogCenterHeight};
-    l.lvwLog = {l.tvwLog.right() + 120, 240, W - l.tvwLog.right() - 240, 0.42 * H};
+    l.lvwLog = {l.tvwLog.right() + 120, l.tvwLog.top, W - l.tvwLog.right() - 240, 0.42 * H};
     l.vfgLog = {l.tvwLog.right() + 120, l.lvwLog.bottom() + 120, l.lvwLog.width, 0.42 * H};
     l.cmdDetail = {l.tvwLog.right() + 180 + 0.48 * l.vfgLog.width / 2, l.vfgLog.bottom() + 240,
                    0.48 * l.vfgLog.width, H - l.vfgLog.bottom() - 480};
@@ -435,10 +444,27 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     l.chkOutlineShown = table;
 
     // 2. top row
-    l.optTable = {120, 240, in.optWidth, in.optHeight};
-    l.optGraph = {l.optTable.right() + 120, 240, in.optWidth, in.optHeight};
-    l.chkEvent = {l.optGraph.right() + 120, 240, in.chkEventWidth, in.chkEventHeight};
-    l.chkOutline = {l.chkEvent.right() + 120, 240, in.chkOutlineWidth, in.chkOutlineHeight};
+    const double top = 240 + in.captionGrowth, rowHeight = in.captionGrowth;
+    l.optTable = {120, top, std::max(in.optWidth, in.optNeed[0]), in.optHeight + rowHeight};
+    l.optGraph = {l.optTable.right() + 120, top, std::max(in.optWidth, in.optNeed[1]),
+                  in.optHeight + rowHeight};
+    l.chkEvent = {l.optGraph.right() + 120, top, std::max(in.chkEventWidth, in.chkEventNeed),
+                  in.chkEventHeight + rowHeight};
+    l.chkOutline = {l.chkEvent.right() + 120, top, std::max(in.chkOutlineWidth, in.chkOutlineNeed),
+                    in.chkOutlineHeight + rowHeight};
+    // The command buttons at the right of the row (step 5), each as wide as
+    // its caption needs at least.
+    const double tableWidth = W - 240;
+    std::array<double, 5> cw{};
+    for (int k = 0; k < 5; ++k)
+        cw[size_t(k)] = std::max(0.12 * tableWidth, in.cmdNeed[size_t(k)]);
+    const double commandsLeft = 120 + tableWidth - cw[4] - 240 - cw[3] - cw[2] - cw[0];
+    // Where the row's last caption ends: its box may reach under the
+    // commands by design, its caption may not.
+    const double rowRight = table ? l.chkOutline.left + in.chkOutlineNeed : l.optGraph.left + in.optNeed[1];
+    l.commandRowOwn = rowRight + 120 > commandsLeft;
+    const double commandTop = l.commandRowOwn ? l.optTable.bottom() + 60 : top;
+    const double commandHeight = l.chkEvent.height;
 
     // The range frames shown in graph mode, and whether they fit in the row
     // of the zoom list and the last three boxes; in a narrow window they take
@@ -464,7 +490,8 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     const double ownRow = GraphRowsExtraHeight(rows);
 
     // 3. grids and graph
-    const double t0 = l.optTable.bottom() + 120;
+    const double t0 = (l.commandRowOwn ? commandTop + commandHeight : l.optTable.bottom()) + 120;
+    const double rowsAbove = t0 - 120 - l.optTable.top - in.optHeight; // what the rows above grew by
     const double a = in.fraAlarmCatHeight;
     TwipRect graphRect;
     if (in.summaryShown) {
@@ -480,8 +507,9 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
         if (l.qtzGraphShown)
             l.qtzGraph = graphRect;
     } else {
-        l.vfgBrowse = {120, t0, W - 240, H - l.optTable.bottom() - 240 - a};
-        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - l.optTable.bottom() - 1200 - ownRow};
+        l.vfgBrowse = {120, t0, W - 240, H - l.optTable.top - in.optHeight - rowsAbove - 240 - a};
+        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width,
+                     H - l.optTable.top - in.optHeight - rowsAbove - 1200 - ownRow};
         l.qtzGraph = graphRect;
     }
 
@@ -496,12 +524,11 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     l.rangeRowOwn = g.rangeRowOwn;
 
     // 5. command buttons
-    const double w = 0.12 * l.vfgBrowse.width;
-    const double h = l.chkEvent.height;
-    l.cmdBrowse[4] = {l.vfgBrowse.right() - w, 240, w, h};
-    l.cmdBrowse[3] = {l.cmdBrowse[4].left - l.cmdBrowse[4].width - 240, 240, w, h};
-    l.cmdBrowse[2] = {l.cmdBrowse[3].left - l.cmdBrowse[3].width, 240, w, h};
-    l.cmdBrowse[0] = {l.cmdBrowse[2].left - l.cmdBrowse[2].width, 240, w, h};
+    const double h = commandHeight;
+    l.cmdBrowse[4] = {l.vfgBrowse.right() - cw[4], commandTop, cw[4], h};
+    l.cmdBrowse[3] = {l.cmdBrowse[4].left - cw[3] - 240, commandTop, cw[3], h};
+    l.cmdBrowse[2] = {l.cmdBrowse[3].left - cw[2], commandTop, cw[2], h};
+    l.cmdBrowse[0] = {l.cmdBrowse[2].left - cw[0], commandTop, cw[0], h};
 
     // 6. table columns
     int divisor = 1;
@@ -525,15 +552,16 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
 }
 
 // ---------------------------------------------------------------- history
-HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight)
+HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight, double captionGrowth)
 {
     HistoryLayout l;
+    const double top = 240 + captionGrowth;
     auto board = [&](TwipRect frame, TwipRect *opts, TwipRect &grid, TwipRect &print) {
-        opts[0] = {60, 240, W / 4, optHeight};
-        opts[1] = {opts[0].right() + 120, 240, W / 4, optHeight};
-        opts[2] = {opts[1].right() + 120, 240, W / 4, optHeight};
+        opts[0] = {60, top, W / 4, optHeight};
+        opts[1] = {opts[0].right() + 120, top, W / 4, optHeight};
+        opts[2] = {opts[1].right() + 120, top, W / 4, optHeight};
         grid = {60, opts[0].bottom() + 60, W - 120, frame.height - opts[0].top - opts[0].height - 120};
-        print = {grid.right() - 0.142 * grid.width, 240, 0.142 * grid.width, opts[0].height};
+        print = {grid.right() - 0.142 * grid.width, top, 0.142 * grid.width, opts[0].height};
     };
     l.fraMenu41 = {L, T, W, H / 2};
     board(l.fraMenu41, l.optHistory, l.vfgHistory, l.cmdLastCal);
@@ -558,13 +586,25 @@ OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSize
 {
     OptionLayout l;
     l.statusShown = statusShown;
-    l.fraOption0 = {120, 240, 0.3 * W, 0.7 * H};
-    l.fraOptionCenter0 = {l.fraOption0.width / 2 - s.fraOptionCenter0Width / 2,
-                          l.fraOption0.height / 2 - s.fraOptionCenter0Height / 2, s.fraOptionCenter0Width,
+    const double top = 240 + s.captionGrowth;
+    l.fraOption0 = {120, top, 0.3 * W, 0.7 * H};
+    double sideWidth = W - l.fraOption0.left - l.fraOption0.width - 360;
+    // The status frame takes what its rows lack from the colour frame, as
+    // far as the colour buttons' captions allow.
+    if (statusShown && s.fraOption1Need > sideWidth) {
+        const double give =
+            std::min(s.fraOption1Need - sideWidth, std::max(0.0, l.fraOption0.width - s.fraOption0Need));
+        l.fraOption0.width -= give;
+        sideWidth += give;
+    }
+    // Centred, and no wider than the frame inside its borders: the buttons
+    // never run over the frame's sides.
+    const double centre0Width = std::min(s.fraOptionCenter0Width, l.fraOption0.width - 2 * 60);
+    l.fraOptionCenter0 = {l.fraOption0.width / 2 - centre0Width / 2,
+                          l.fraOption0.height / 2 - s.fraOptionCenter0Height / 2, centre0Width,
                           s.fraOptionCenter0Height};
-    const double sideWidth = W - l.fraOption0.left - l.fraOption0.width - 360;
     if (statusShown) {
-        l.fraOption1 = {l.fraOption0.right() + 120, 240, sideWidth,
+        l.fraOption1 = {l.fraOption0.right() + 120, top, sideWidth,
                         l.fraOption0.height - s.cmdOptionHeight - 120};
         l.cmdOption[0] = {l.fraOption1.left, l.fraOption1.bottom() + 120, l.fraOption1.width / 4.2,
                           s.cmdOptionHeight};
@@ -574,11 +614,12 @@ OptionLayout LayoutOption(double W, double H, bool statusShown, const OptionSize
         // Centred; a centre frame that captions in force made wider than its
         // frame starts at the frame's inset instead of running off its left.
         l.fraOptionCenter1 = {std::max(l.fraOption1.width / 2 - s.fraOptionCenter1Width / 2, s.frameInset),
-                              std::max(l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2, s.frameInset),
+                              std::max(l.fraOption1.height / 2 - s.fraOptionCenter1Height / 2,
+                                       s.captionGrowth > 0 ? top : s.frameInset),
                               s.fraOptionCenter1Width, s.fraOptionCenter1Height};
     } else {
-        l.fraOption2 = {l.fraOption0.right() + 120, 240, sideWidth, l.fraOption0.height};
-        l.vfgCal = {120, 240, l.fraOption2.width - 240, 0.7 * l.fraOption2.height};
+        l.fraOption2 = {l.fraOption0.right() + 120, top, sideWidth, l.fraOption0.height};
+        l.vfgCal = {120, top, l.fraOption2.width - 240, 0.7 * l.fraOption2.height};
         const double ch = l.fraOption2.height - l.vfgCal.top - l.vfgCal.height - 240;
         const double cw = 0.31 * l.vfgCal.width;
         const double top = l.vfgCal.bottom() + 120;
@@ -631,13 +672,33 @@ ColumnWidths CalColumnWidths(double g)
 }
 
 // ---------------------------------------------------------------- time
-TimeLayout LayoutTime(double W, double H, double L, double cmbWidth, double cmbHeight)
+TimeLayout LayoutTime(double W, double H, double L, double cmbWidth, double cmbHeight,
+                      const std::array<double, 3> &columnNeed, double captionGrowth)
 {
     TimeLayout l;
-    l.cmbSerial = {L + 120, 360, cmbWidth, cmbHeight};
-    l.vfgTimeSummary = {L + 120, 1200, W - 240, H - 1200 - 120};
-    l.frame1 = {3660, 0, 7275, 1095};
-    l.cmdSave = {360, 720, 975, 375};
+    const double g = captionGrowth;
+    l.cmbSerial = {L + 120, 360 + g, cmbWidth, cmbHeight + g};
+    l.rowPitch += g;
+    l.rowHeight += g;
+    l.frame1 = {3660, 0, 7275, 1095 + 3 * g};
+    const double room = W - 120;
+    bool fits = l.frame1.right() <= room;
+    for (int c = 0; c < 3; ++c)
+        fits = fits && columnNeed[size_t(c)] <= l.columnWidth[size_t(c)];
+    if (!fits) {
+        double left = 120;
+        for (int c = 0; c < 3; ++c) {
+            const double need = columnNeed[size_t(c)] > 0 ? columnNeed[size_t(c)] : l.columnWidth[size_t(c)];
+            l.columnLeft[size_t(c)] = left;
+            l.columnWidth[size_t(c)] = need;
+            left += need + 60;
+        }
+        l.frame1.width = left; // the last column's right edge and the design's 60 twips
+        l.frame1.left = std::max(std::min(l.frame1.left, room - l.frame1.width), l.cmbSerial.right() + 120);
+    }
+    const double summaryTop = 1200 + 3 * g;
+    l.vfgTimeSummary = {L + 120, summaryTop, W - 240, H - summaryTop - 120};
+    l.cmdSave = {360, 720 + 2 * g, 975, 375 + g};
     return l;
 }
 

@@ -46,11 +46,22 @@ Frame PanelFrame(double innerWidth, double innerHeight);
 // Menu buttons cmdInst(0..6), in the column at the right edge.
 std::array<TwipRect, MenuButtonCount> MenuButtons(double innerWidth, double innerHeight);
 
+// The design's frames start their content 240 twips below their top, room
+// for a caption in the default font. A larger application font makes each
+// caption (and each line of text) taller by its growth, in twips; the
+// layouts below move a frame's content down by as much and the controls of
+// one line grow by as much, so nothing stands under a caption. At the
+// default font the growth is 0 and every layout is the design's.
+
 // ---- Download panel, fraMenu(0) ----
 struct DownloadSizes { // sizes the layout keeps (design values)
+    double captionGrowth = 0;
     double fraDown0Height = 612;
     double lampSize = 200;
     std::array<double, 4> lampLabelWidth{1092, 852, 852, 852};
+    // What each lamp label's caption needs (0: nothing): a lamp moves right
+    // when the caption before it reaches its place.
+    std::array<double, 4> lampLabelNeed{};
     double lampLabelHeight = 252;
     double lblTitle0Width = 1500, lblTitle0Height = 225;
     double fraDown1Height = 1095;
@@ -68,7 +79,12 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s = {});
 
 // ---- Instruments panel, fraMenu(1) ----
 struct InstrumentsSizes {
+    double captionGrowth = 0;
     double fraInstCenterWidth = 2415, fraInstCenterHeight = 3015;
+    // The identity frame is a quarter of the panel wide, or as wide as its
+    // captions need with its margins when they need more; the grids beside
+    // it move right by as much.
+    double fraInstNeed = 0;
 };
 struct InstrumentsLayout {
     TwipRect fraInst, fraInstCenter, vfgInst, vfgInstSensor;
@@ -85,6 +101,7 @@ ColumnWidths SensorColumnWidths(int cols, double width);
 
 // ---- Log In/Out panel, fraMenu(2) ----
 struct LogSizes {
+    double captionGrowth = 0;
     double fraLogCenterWidth = 2655, fraLogCenterHeight = 975;
     double chkRawDataWidth = 1215, chkRawDataHeight = 465;
 };
@@ -182,6 +199,14 @@ struct BrowseInputs {
     double fraIrWidth = 2775;
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
     double fraIrGrowth = 0; // see GraphRowsInputs
+    double captionGrowth = 0;
+    // What the captions of the top row need (0: their width): a control
+    // widens to its caption and those after it move right. When the row
+    // then reaches the command buttons, the commands take a row of their
+    // own above the table.
+    std::array<double, 2> optNeed{};
+    double chkEventNeed = 0, chkOutlineNeed = 0;
+    std::array<double, 5> cmdNeed{};
     // What the captions in force need of the series boxes (0: their width),
     // and whether the range frames show now (for a tag that says neither).
     std::array<double, 9> chkBrowseNeed{};
@@ -202,6 +227,7 @@ struct BrowseLayout {
     // The range frames have a row of their own under the boxes (the graph
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
+    bool commandRowOwn = false;
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
     ColumnWidths browseColumns, summaryColumns;
 };
@@ -214,8 +240,9 @@ struct HistoryLayout {
     TwipRect fraMenu41, optHistory[3], vfgHistory, cmdLastCal;
     TwipRect fraMenu42, optBumpHistory[3], vfgBumpHistory, cmdLastBump;
 };
-// L, T: the panel frame's own place in the window (0, 120).
-HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight = 252);
+// L, T: where the boards start in the panel that holds them.
+HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight = 252,
+                            double captionGrowth = 0);
 ColumnWidths HistoryColumnWidths(int cols, double width);
 
 // ---- Settings panel, fraMenu(5) ----
@@ -224,6 +251,10 @@ struct OptionSizes {
     double fraOptionCenter1Width = 6255, fraOptionCenter1Height = 4230;
     double frameInset = 120; // a centre frame wider than its frame starts here
     double cmdOptionHeight = 495;
+    double captionGrowth = 0;
+    // What the status rows need of the status frame and the colour buttons
+    // of theirs (0: nothing beyond the design).
+    double fraOption1Need = 0, fraOption0Need = 0;
 };
 struct OptionLayout {
     TwipRect fraOption0, fraOptionCenter0;
@@ -257,7 +288,17 @@ ColumnWidths CalColumnWidths(double width);
 // ---- Time panel, fraMenu(6) ----
 struct TimeLayout {
     TwipRect cmbSerial, vfgTimeSummary, frame1, cmdSave;
+    // The kind boxes in Frame1: three columns of three rows.
+    std::array<double, 3> columnLeft{120, 2505, 4890};
+    std::array<double, 3> columnWidth{2325, 2325, 2325};
+    double rowTop = 180, rowPitch = 300, rowHeight = 285;
 };
-TimeLayout LayoutTime(double W, double H, double L, double cmbWidth = 2895, double cmbHeight = 315);
+// columnNeed: what the widest box of each column needs (0: the design width).
+// The kind frame keeps its design place and columns while it fits in the
+// panel; otherwise its columns narrow to their boxes' captions (never less)
+// and the frame to its columns, moving left as far as the serial number
+// box allows.
+TimeLayout LayoutTime(double W, double H, double L, double cmbWidth = 2895, double cmbHeight = 315,
+                      const std::array<double, 3> &columnNeed = {}, double captionGrowth = 0);
 
 } // namespace modLayout

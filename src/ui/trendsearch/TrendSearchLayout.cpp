@@ -35,8 +35,11 @@ Result Layout(const Inputs &in)
     }
     r.zoomShown = in.graph;
 
-    r.optBrowse[0] = {120, 240, z.optBrowseWidth[0], z.optBrowseHeight};
-    r.optBrowse[1] = {r.optBrowse[0].right() + 120, 240, z.optBrowseWidth[1], z.optBrowseHeight};
+    // The top row stands below the frame's caption and grows with the font.
+    const double rowTop = 240 + in.captionGrowth;
+    r.optBrowse[0] = {120, rowTop, z.optBrowseWidth[0], z.optBrowseHeight + in.captionGrowth};
+    r.optBrowse[1] = {r.optBrowse[0].right() + 120, rowTop, z.optBrowseWidth[1],
+                      z.optBrowseHeight + in.captionGrowth};
     const double t0 = r.optBrowse[0].bottom() + 120;
 
     // The rows under the graph are the data view panel's: the range frames
@@ -84,11 +87,14 @@ Result Layout(const Inputs &in)
     r.fraAlarmCat = g.fraAlarmCat;
     r.rangeRowOwn = g.rangeRowOwn;
 
-    const double b = 0.12 * r.vfgBrowse.width;
-    r.cmdBrowse[4] = {r.vfgBrowse.right() - b, 240, b, 252};
-    r.cmdBrowse[3] = {r.cmdBrowse[4].left - b - 240, 240, b, 252};
-    r.cmdBrowse[2] = {r.cmdBrowse[3].left - b, 240, b, 252};
-    r.cmdBrowse[0] = {r.cmdBrowse[2].left - b, 240, b, 252};
+    std::array<double, 5> b{};
+    for (size_t k = 0; k < 5; ++k)
+        b[k] = std::max(0.12 * r.vfgBrowse.width, in.cmdNeed[k]);
+    const double ch = 252 + in.captionGrowth;
+    r.cmdBrowse[4] = {r.vfgBrowse.right() - b[4], rowTop, b[4], ch};
+    r.cmdBrowse[3] = {r.cmdBrowse[4].left - b[3] - 240, rowTop, b[3], ch};
+    r.cmdBrowse[2] = {r.cmdBrowse[3].left - b[2], rowTop, b[2], ch};
+    r.cmdBrowse[0] = {r.cmdBrowse[2].left - b[0], rowTop, b[0], ch};
 
     double col0 = in.browseCol0, col1 = in.browseCol1;
     const double wt = r.vfgBrowse.width;

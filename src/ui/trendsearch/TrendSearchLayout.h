@@ -48,6 +48,10 @@ struct Inputs {
     std::array<double, 9> chkNeed{};
     std::array<bool, 9> chkShown{true, true, true, true, true, true, true, true, true};
     bool fraUnitVisible = false, fraIrVisible = false;
+    // How much taller a caption is than in the default font (twips), and
+    // what the command captions need of their buttons (0: their width).
+    double captionGrowth = 0;
+    std::array<double, 5> cmdNeed{};
 };
 
 struct Result {

@@ -701,6 +701,9 @@ void frmIntermittence::Form_Resize()
     in.sizes.lblTitleWidth = s.twips(lblTitle->width());
     in.sizes.lblTitleHeight = s.twips(lblTitle->height());
 
+    in.captionGrowth = PanelKit::CaptionGrowth(fraMenu, s);
+    for (int k : {0, 2, 3, 4})
+        in.cmdNeed[size_t(k)] = PanelKit::ButtonCaptionNeed(cmdBrowse[size_t(k)], s);
     const TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
     m_inResize = true;
     fraAlarmCAT->setVisible(r.fraAlarmCatShown);

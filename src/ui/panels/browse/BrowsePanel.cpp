@@ -236,6 +236,13 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     for (int c = 0; c < vfgBrowse->Cols(); ++c)
         in.browseWidths.push_back(vfgBrowse->ColWidth(c));
     in.optWidth = s.twips(optBrowse[0]->width());
+    in.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    for (int i = 0; i < 2; ++i)
+        in.optNeed[size_t(i)] = s.twips(optBrowse[i]->sizeHint().width());
+    in.chkEventNeed = s.twips(chkEvent->sizeHint().width());
+    in.chkOutlineNeed = s.twips(chkOutline->sizeHint().width());
+    for (int k : {0, 2, 3, 4})
+        in.cmdNeed[size_t(k)] = PanelKit::ButtonCaptionNeed(cmdBrowse[k], s);
     in.chkEventWidth = s.twips(chkEvent->width());
     in.chkOutlineWidth = s.twips(chkOutline->width());
     // The boxes' captions change with the log: their design widths and what

@@ -65,9 +65,25 @@ void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     sizes.lblTitle0Width = s.twips(lblTitle->sizeHint().width());
     sizes.lblTitle0Height = s.twips(lblTitle->sizeHint().height());
     // Lamp labels keep their design size unless their text needs more.
-    for (int i = 0; i < 4; ++i)
-        sizes.lampLabelWidth[i] =
-            std::max(sizes.lampLabelWidth[i], s.twips(lblStatus[LampLabel[i]]->sizeHint().width()));
+    for (int i = 0; i < 4; ++i) {
+        sizes.lampLabelNeed[size_t(i)] = s.twips(lblStatus[LampLabel[i]]->sizeHint().width());
+        sizes.lampLabelWidth[size_t(i)] =
+            std::max(sizes.lampLabelWidth[size_t(i)], sizes.lampLabelNeed[size_t(i)]);
+    }
+    sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    // The connected instrument's captions keep their design width unless a
+    // caption in force needs more; the values beside them move right by as
+    // much, and each row grows with the font.
+    const double g = sizes.captionGrowth;
+    double captionWidth = 2535;
+    for (int r = 0; r < 3; ++r)
+        captionWidth = std::max(captionWidth, s.twips(lblStatus[2 + r]->sizeHint().width()));
+    for (int r = 0; r < 3; ++r) {
+        s.place(lblStatus[2 + r], {0, r * (330 + g), captionWidth, 300 + g});
+        s.place(lblStatus[5 + r], {captionWidth + 60, r * (330 + g), 2460, 300 + g});
+    }
+    sizes.fraDown3CenterWidth = captionWidth + 60 + 2460;
+    sizes.fraDown3CenterHeight += 3 * g;
     const modLayout::DownloadLayout d = modLayout::LayoutDownload(frame.width, frame.height, sizes);
     s.place(fraDown[0], d.fraDown0);
     for (int i = 0; i < 4; ++i) {

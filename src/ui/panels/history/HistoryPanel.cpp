@@ -34,8 +34,11 @@ void HistoryPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
     const double optH = s.twips(optHistory[0]->sizeHint().height());
-    const HistoryLayout l =
-        LayoutHistory(frame.width, frame.height, frame.left, frame.top, std::max(optH, 252.0));
+    // The boards are children of the panel: they fill it from its own top
+    // left, which is the panel's place in the window, so the lower board's
+    // bottom border stays inside the window.
+    const HistoryLayout l = LayoutHistory(frame.width, frame.height, 0, 0, std::max(optH, 252.0),
+                                          PanelKit::CaptionGrowth(this, s));
     s.place(fraMenu41, l.fraMenu41);
     for (int i = 0; i < 3; ++i)
         s.place(optHistory[i], l.optHistory[i]);

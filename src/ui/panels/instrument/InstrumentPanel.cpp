@@ -44,11 +44,15 @@ void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &fram
     // The identity labels keep their design width unless a caption or value
     // in force needs more and the frame has the room.
     InstrumentsSizes sizes;
+    sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
     double need = 0;
     for (const QLabel *label : lblInst)
         if (!label->isHidden())
             need = std::max(need, s.twips(label->sizeHint().width()));
-    const double room = LayoutInstruments(frame.width, frame.height, 0).fraInst.width - 240;
+    // The frame widens when a caption needs more than its quarter of the
+    // panel: the grids beside it give up the width.
+    sizes.fraInstNeed = need + 240;
+    const double room = LayoutInstruments(frame.width, frame.height, 0, sizes).fraInst.width - 240;
     sizes.fraInstCenterWidth = std::max(sizes.fraInstCenterWidth, std::min(need, room));
     const InstrumentsLayout l =
         LayoutInstruments(frame.width, frame.height, m_host.CurrentInstrument().BumpFunction(), sizes);

@@ -50,7 +50,9 @@ DataPanel::DataPanel(LogNavigatorHost &host, BrowseDatasType &selectedLog, QWidg
 
 void DataPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
-    const modLayout::LogLayout l = modLayout::LayoutLog(frame.width, frame.height);
+    modLayout::LogSizes sizes;
+    sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    const modLayout::LogLayout l = modLayout::LayoutLog(frame.width, frame.height, sizes);
     s.place(tvwLog, l.tvwLog);
     s.place(fraLog, l.fraLog);
     s.place(fraLogCenter, l.fraLogCenter);

@@ -40,6 +40,10 @@ void setButtonColour(QPushButton *b, qint32 colour)
 }
 } // namespace
 
+namespace {
+constexpr double kCmdOptionHeight = 495;
+} // namespace
+
 OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
@@ -85,7 +89,7 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
     }
 
     for (int i = 0; i < 4; ++i)
-        cmdOption[i] = Make<WrapButton>(this, Indexed("cmdOption", i), s, 1500, 495);
+        cmdOption[i] = Make<WrapButton>(this, Indexed("cmdOption", i), s, 1500, kCmdOptionHeight);
     vfgCal = Make<VsGrid>(fraOption[2], QStringLiteral("vfgCal"), s);
     for (int i = 0; i < 3; ++i)
         cmdCal[i] = Make<QPushButton>(fraOption[2], Indexed("cmdCal", i), s);
@@ -102,9 +106,13 @@ void OptionPanel::ReplaceRowValue(QWidget *made, QWidget *shown)
 
 void OptionPanel::placeRows(const TwipScale &s, double room)
 {
-    double captionNeed = 0, valueNeed = 0;
+    double captionNeed = 0, valueNeed = 0, checkCaptionNeed = 0;
     for (const Row &r : m_rows) {
-        captionNeed = std::max(captionNeed, s.twips(r.caption->sizeHint().width()));
+        const double need = s.twips(r.caption->sizeHint().width());
+        if (qobject_cast<QCheckBox *>(r.value))
+            checkCaptionNeed = std::max(checkCaptionNeed, need);
+        else
+            captionNeed = std::max(captionNeed, need);
         // Boxes, check boxes and the ID lists (a box with a list button) fit
         // their design width; labels and the fixed lists show texts of the
         // language in force.
@@ -117,11 +125,25 @@ void OptionPanel::placeRows(const TwipScale &s, double room)
         modMain::GeneralDateText(OaDate::fromDateTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58))));
     valueNeed = std::max(valueNeed, s.twips(lblOption[5]->fontMetrics().horizontalAdvance(wideClock) +
                                             2 * lblOption[5]->frameWidth() + 4));
-    const modLayout::OptionRows rows =
-        modLayout::LayoutOptionRows(int(m_rows.size()), captionNeed, valueNeed, room);
+    const int count = int(m_rows.size());
+    modLayout::OptionRows rows =
+        modLayout::LayoutOptionRows(count, std::max(captionNeed, checkCaptionNeed), valueNeed, room);
+    // When the rows are wider than the frame, a check box's long caption
+    // (its box is small) no longer widens every caption: it reaches into the
+    // value column and its box stands after it.
+    const bool checkCaptionsApart = rows.width > room && checkCaptionNeed > captionNeed;
+    if (checkCaptionsApart)
+        rows = modLayout::LayoutOptionRows(count, captionNeed, valueNeed, room);
     for (size_t k = 0; k < m_rows.size(); ++k) {
-        s.place(m_rows[k].caption, rows.caption(int(k)));
-        s.place(m_rows[k].value, rows.value(int(k)));
+        modLayout::TwipRect caption = rows.caption(int(k)), value = rows.value(int(k));
+        if (checkCaptionsApart && qobject_cast<QCheckBox *>(m_rows[k].value)) {
+            caption.width = std::max(caption.width, s.twips(m_rows[k].caption->sizeHint().width()));
+            value.left = std::max(value.left, caption.right() + 60);
+            value.width = s.twips(m_rows[k].value->sizeHint().width());
+            rows.width = std::max(rows.width, value.right());
+        }
+        s.place(m_rows[k].caption, caption);
+        s.place(m_rows[k].value, value);
     }
     fraOptionCenter1->resize(s.px(rows.width), s.px(rows.height));
 }
@@ -130,7 +152,9 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     using namespace modLayout;
     OptionSizes sizes;
-    sizes.cmdOptionHeight = s.twips(cmdOption[0]->height());
+    sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    // The commands hold two lines ("Date/Time" over "Set"): each grows with the font.
+    sizes.cmdOptionHeight = kCmdOptionHeight + 2 * sizes.captionGrowth;
     const bool status = !fraOption[1]->isHidden();
     if (status) {
         const double room =
@@ -138,10 +162,16 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         placeRows(s, room);
         sizes.fraOptionCenter1Width = s.twips(fraOptionCenter1->width());
         sizes.fraOptionCenter1Height = s.twips(fraOptionCenter1->height());
+        // Rows wider than the room take width from the colour frame.
+        sizes.fraOption1Need = sizes.fraOptionCenter1Width + 2 * sizes.frameInset;
+        for (const QPushButton *b : cmdOptionDisp)
+            sizes.fraOption0Need = std::max(sizes.fraOption0Need, s.twips(b->sizeHint().width()) + 120);
     }
     const OptionLayout l = LayoutOption(frame.width, frame.height, status, sizes);
     s.place(fraOption[0], l.fraOption0);
     s.place(fraOptionCenter0, l.fraOptionCenter0);
+    for (QPushButton *b : cmdOptionDisp)
+        b->resize(fraOptionCenter0->width(), b->height());
     if (status) {
         s.place(fraOption[1], l.fraOption1);
         for (int k = 0; k < 4; ++k)

@@ -226,6 +226,9 @@ void OptionPanelControls::ChooseFont()
         if (!ok)
             chosen = preset;
     }
+    // The windows hold their captions up to the largest size offered.
+    if (chosen.pointSizeF() > modSettings::kLargestFontSize)
+        chosen.setPointSizeF(modSettings::kLargestFontSize);
     button->setFont(chosen);
     button->setText(QStringLiteral("%1(%2)").arg(chosen.family()).arg(chosen.pointSizeF()));
     modSettings::AppFont.Name = chosen.family();

@@ -10,11 +10,15 @@
 using PanelKit::Indexed;
 using PanelKit::Make;
 
+namespace {
+constexpr double kCmbSerialWidth = 2895, kCmbSerialHeight = 315;
+} // namespace
+
 TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
 {
     const TwipScale s(this);
     setTitle(QStringLiteral("Time"));
-    cmbSerial = Make<QComboBox>(this, QStringLiteral("cmbSerial"), s, 2895, 315);
+    cmbSerial = Make<QComboBox>(this, QStringLiteral("cmbSerial"), s, kCmbSerialWidth, kCmbSerialHeight);
     vfgTimeSummary = Make<VsGrid>(this, QStringLiteral("vfgTimeSummary"), s);
     Frame1 = Make<QGroupBox>(this, QStringLiteral("Frame1"), s);
     const char *kinds[9] = {"Setting",        "Power Event", "Trouble Event",
@@ -32,10 +36,17 @@ TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), 
 
 void TimePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
-    const modLayout::TimeLayout l = modLayout::LayoutTime(
-        frame.width, frame.height, frame.left, s.twips(cmbSerial->width()), s.twips(cmbSerial->height()));
+    std::array<double, 3> need{};
+    for (int i = 0; i < 9; ++i)
+        need[size_t(i % 3)] = std::max(need[size_t(i % 3)], s.twips(chkItem[i]->sizeHint().width()));
+    const modLayout::TimeLayout l =
+        modLayout::LayoutTime(frame.width, frame.height, frame.left, kCmbSerialWidth, kCmbSerialHeight, need,
+                              PanelKit::CaptionGrowth(this, s));
     s.place(cmbSerial, l.cmbSerial);
     s.place(vfgTimeSummary, l.vfgTimeSummary);
     s.place(Frame1, l.frame1);
+    for (int i = 0; i < 9; ++i)
+        s.place(chkItem[i], {l.columnLeft[size_t(i % 3)], l.rowTop + l.rowPitch * (i / 3),
+                             l.columnWidth[size_t(i % 3)], l.rowHeight});
     s.place(cmdSave, l.cmdSave);
 }

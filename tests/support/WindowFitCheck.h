@@ -1,0 +1,352 @@
+#pragma once
+// What a window test asks of every control a window shows, whatever its
+// font: each caption whole inside its control (not cut at an end, not cut at
+// the top or bottom of its line), no frame caption over a control of its
+// frame, no caption under another control, and every control inside its
+// frame and its window. The texts are measured in the fonts the controls
+// draw them in, where the style draws them.
+//
+// Grids, lists, editors, combo boxes and the graph are looked at as wholes:
+// what they show of their contents scrolls.
+
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/WrapButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace windowfit {
+
+// A control's name as a reader finds it: its window's class, then the
+// names of its frames.
+inline QString pathOf(const QWidget *w)
+{
+    QStringList parts;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        QString name = p->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(p->metaObject()->className());
+        parts.prepend(name);
+        if (p->isWindow())
+            break;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+// Widgets that draw their own contents: looked at as one control.
+inline bool isWhole(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w);
+}
+
+// A widget that only holds others and draws nothing of its own.
+inline bool isHolder(const QWidget *w)
+{
+    return !isWhole(w) && !qobject_cast<const QGroupBox *>(w) &&
+           (w->metaObject() == &QWidget::staticMetaObject ||
+            w->metaObject()->className() == QByteArray("QStackedWidget"));
+}
+
+inline bool shows(const QWidget *w)
+{
+    return w->isVisible() && w->width() > 0 && w->height() > 0;
+}
+
+inline QString visibleText(const QString &caption, bool mnemonic)
+{
+    if (!mnemonic)
+        return caption;
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// The place a text's lines take when drawn centred vertically (and aligned
+// as given horizontally) in `room`, and where their ink lies: a line of
+// text is cut when its ink leaves the control, not when its line spacing
+// does.
+struct DrawnText {
+    QRect block; // the lines' advance x line height
+    QRect ink;   // top of the first line's ink to the bottom of the last's
+};
+inline DrawnText drawnText(const QString &text, const QFont &font, const QRect &room, Qt::Alignment align)
+{
+    const QFontMetrics fm(font);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        l.remove(QLatin1Char('\r'));
+    int width = 0;
+    for (const QString &l : lines)
+        width = std::max(width, fm.horizontalAdvance(l));
+    const int height = int(lines.size()) * fm.height() + (int(lines.size()) - 1) * fm.leading();
+    DrawnText d;
+    d.block = QStyle::alignedRect(Qt::LeftToRight, align, QSize(width, height), room);
+    // Ink of the lines as drawn: the glyphs' own top and bottom around the
+    // first and the last baseline.
+    int inkTop = 0, inkBottom = 0;
+    bool any = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const QRect tight = fm.tightBoundingRect(lines[i]);
+        const int baseline = d.block.top() + int(i) * fm.lineSpacing() + fm.ascent();
+        inkTop = any ? std::min(inkTop, baseline + tight.top()) : baseline + tight.top();
+        inkBottom = any ? std::max(inkBottom, baseline + tight.bottom()) : baseline + tight.bottom();
+        any = true;
+    }
+    d.ink = any ? QRect(QPoint(d.block.left(), inkTop), QPoint(d.block.right(), inkBottom)) : QRect();
+    return d;
+}
+
+// Where the control draws its caption (in its own coordinates) and the room
+// the style gives it; an empty block when it draws none.
+struct Caption {
+    QString text;
+    DrawnText drawn;
+    QRect room;    // the caption's room: its text must lie inside it
+    QRect extent;  // what the control shows: the caption and its mark
+    bool sideways; // the room is cut at its ends only (the lines are checked one by one)
+};
+
+inline Caption captionOf(const QWidget *w)
+{
+    Caption c{{}, {}, {}, w->rect(), false};
+    if (const auto *wrap = qobject_cast<const WrapButton *>(w)) {
+        if (wrap->text().isEmpty())
+            return c;
+        const QRect room = wrap->CaptionRect();
+        QStringList lines = wrap->CaptionLines();
+        for (QString &l : lines)
+            l = l.trimmed();
+        c.text = wrap->text();
+        c.drawn = drawnText(lines.join(QLatin1Char('\n')), wrap->CaptionFont(), room, Qt::AlignCenter);
+        c.room = room;
+        return c;
+    }
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (b->text().isEmpty())
+            return c;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        QStyle::SubElement mark = QStyle::SE_PushButtonContents;
+        Qt::Alignment align = Qt::AlignCenter;
+        if (qobject_cast<const QCheckBox *>(b)) {
+            contents = QStyle::SE_CheckBoxContents;
+            mark = QStyle::SE_CheckBoxIndicator;
+            align = Qt::AlignLeft | Qt::AlignVCenter;
+        } else if (qobject_cast<const QRadioButton *>(b)) {
+            contents = QStyle::SE_RadioButtonContents;
+            mark = QStyle::SE_RadioButtonIndicator;
+            align = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+        QRect room = b->style()->subElementRect(contents, &opt, b);
+        if (!b->icon().isNull() && contents == QStyle::SE_PushButtonContents)
+            room.adjust(b->iconSize().width() + 4, 0, 0, 0);
+        c.text = visibleText(b->text(), true);
+        c.drawn = drawnText(c.text, b->font(), room, align);
+        // A check box or an option draws its caption over its whole height:
+        // the room is cut at the control's own edges.
+        c.room = contents == QStyle::SE_PushButtonContents ? room
+                                                           : QRect(room.left(), 0, room.width(), b->height());
+        if (contents != QStyle::SE_PushButtonContents) {
+            c.extent = b->style()->subElementRect(mark, &opt, b).united(c.drawn.block.intersected(c.room));
+            c.drawn.block.setLeft(room.left());
+        }
+        return c;
+    }
+    if (const auto *l = qobject_cast<const QLabel *>(w)) {
+        // An empty label without a border shows nothing.
+        if (l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame &&
+            !l->autoFillBackground())
+            c.extent = QRect();
+        if (l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text()) ||
+            l->textFormat() == Qt::RichText)
+            return c;
+        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        c.text = visibleText(l->text(), l->buddy() != nullptr);
+        c.drawn = drawnText(c.text, l->font(), room, l->alignment());
+        c.room = QRect(room.left(), 0, room.width(), l->height());
+        // A label without a border shows its text only.
+        if (l->frameShape() == QFrame::NoFrame && !l->autoFillBackground())
+            c.extent = c.drawn.block.intersected(c.room);
+        return c;
+    }
+    return c;
+}
+
+// The caption of a frame, where the style draws it.
+inline QRect frameCaption(const QGroupBox *box)
+{
+    if (box->title().isEmpty())
+        return {};
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.lineWidth = 1;
+    opt.midLineWidth = 0;
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+}
+
+// What a control shows, in its parent's coordinates.
+inline QRect extentInParent(const QWidget *w)
+{
+    return captionOf(w).extent.translated(w->pos());
+}
+
+// The controls a frame holds, in the frame's coordinates: those in the
+// holders inside it too.
+inline void collectControls(const QWidget *holder, const QPoint &offset,
+                            std::vector<std::pair<const QWidget *, QRect>> &out)
+{
+    for (const QWidget *c : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!shows(c) || c->isWindow())
+            continue;
+        if (isHolder(c))
+            collectControls(c, offset + c->pos(), out);
+        else
+            out.emplace_back(c, extentInParent(c).translated(offset));
+    }
+}
+
+inline void checkWidget(const QWidget *w, QStringList &problems);
+
+// Two controls cover each other: more than a shared border line.
+inline bool covers(const QRect &a, const QRect &b)
+{
+    const QRect common = a.intersected(b);
+    return common.width() > 1 && common.height() > 1;
+}
+
+// What a holder shows, in its parent's coordinates: the controls in it.
+inline QRect shownExtent(const QWidget *holder)
+{
+    std::vector<std::pair<const QWidget *, QRect>> inside;
+    collectControls(holder, holder->pos(), inside);
+    QRect all;
+    for (const auto &[control, place] : inside)
+        all = all.united(place);
+    return all;
+}
+
+// One window (or any widget) and everything it shows: the problems found,
+// one line each.
+inline QStringList Problems(const QWidget &window)
+{
+    QStringList problems;
+    checkWidget(&window, problems);
+    problems.removeDuplicates();
+    return problems;
+}
+
+inline void checkWidget(const QWidget *w, QStringList &problems)
+{
+    const QString name = pathOf(w);
+    const Caption c = captionOf(w);
+    if (!c.text.isEmpty()) {
+        const QString quoted = QStringLiteral(" \"") + c.text + QLatin1Char('"');
+        if (c.drawn.block.left() < c.room.left() || c.drawn.block.right() > c.room.right())
+            problems << name +
+                            QStringLiteral(": caption cut at its ends (needs %1 px, has %2)")
+                                .arg(c.drawn.block.width())
+                                .arg(c.room.width()) +
+                            quoted;
+        // A pixel of a glyph's edge (its anti-aliased rim) may touch the border.
+        if (c.drawn.ink.isValid() &&
+            (c.drawn.ink.top() < c.room.top() - 1 || c.drawn.ink.bottom() > c.room.bottom() + 1))
+            problems << name +
+                            QStringLiteral(
+                                ": caption cut at its top or bottom (ink %1 px high at %2, room %3 at %4)")
+                                .arg(c.drawn.ink.height())
+                                .arg(c.drawn.ink.top())
+                                .arg(c.room.height())
+                                .arg(c.room.top()) +
+                            quoted;
+    }
+    if (isWhole(w))
+        return;
+
+    // A frame that only holds captioned boards draws no caption of its own.
+    if (const auto *box = qobject_cast<const QGroupBox *>(w); box && !box->property("boardHolder").toBool()) {
+        const QRect title = frameCaption(box);
+        if (title.isValid()) {
+            const QString quoted = QStringLiteral(" \"") + box->title() + QLatin1Char('"');
+            if (title.right() >= box->width())
+                problems << name + QStringLiteral(": frame caption cut at its end") + quoted;
+            std::vector<std::pair<const QWidget *, QRect>> inside;
+            collectControls(box, {}, inside);
+            for (const auto &[control, place] : inside)
+                if (covers(place, title))
+                    problems << name + QStringLiteral(": frame caption over ") + control->objectName() +
+                                    quoted;
+        }
+    }
+
+    // Its controls: inside it, and none over another's caption or mark.
+    std::vector<const QWidget *> children;
+    for (const QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (shows(child) && !child->isWindow())
+            children.push_back(child);
+    const QRect room = w->rect();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const QWidget *a = children[i];
+        const QRect shown = isHolder(a) ? shownExtent(a) : a->geometry();
+        if (!shown.isEmpty() && !room.contains(shown))
+            problems << pathOf(a) + QStringLiteral(": outside ") + name +
+                            QStringLiteral(" (%1,%2 %3x%4 in %5x%6)")
+                                .arg(a->x())
+                                .arg(a->y())
+                                .arg(a->width())
+                                .arg(a->height())
+                                .arg(room.width())
+                                .arg(room.height());
+        if (isHolder(a))
+            continue;
+        const QRect ea = extentInParent(a);
+        for (size_t j = i + 1; j < children.size(); ++j) {
+            const QWidget *b = children[j];
+            if (isHolder(b))
+                continue;
+            if (covers(ea, extentInParent(b)))
+                problems << pathOf(a) + QStringLiteral(" and ") + b->objectName() +
+                                QStringLiteral(" overlap");
+        }
+    }
+    for (const QWidget *child : children)
+        checkWidget(child, problems);
+}
+
+} // namespace windowfit

@@ -1,0 +1,270 @@
+// Every window of the program at the default font and at the largest
+// application font the program offers, in both languages (Japanese under a
+// Japanese locale): the main window's panels in each of their views, the
+// dialogs and the trend search window in its four views, at the first-start
+// size, the smallest. No caption is cut, no frame caption stands over a
+// control, no control covers another's caption and every control lies inside
+// its frame and its window. With MORVEX_SHOTS set to a folder each view is
+// saved there as a picture.
+
+#include "download/DownloadPanelState.h"
+#include "link/uclZnif.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "shared/modSettings.h"
+#include "support/LocaleScope.h"
+#include "support/MainWindowNavigation.h"
+#include "support/MainWindowSupport.h"
+#include "support/SixGasTrend.h"
+#include "support/StoreImageSupport.h"
+#include "support/WindowFitCheck.h"
+#include "ui/dialogs/frmFsDialog.h"
+#include "ui/dialogs/frmPassword.h"
+#include "ui/dialogs/frmSensor.h"
+#include "ui/dialogs/frmUpload.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/print/frmSetPrinter.h"
+#include "ui/report/frmCertificate.h"
+#include "ui/shell/frmMain.h"
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FitLanguage = modMain::TextLanguage;
+
+struct FitCase {
+    FitLanguage language;
+    int pointSize; // 9: the first start's own font, no settings file
+};
+
+class WindowFit : public ::testing::TestWithParam<FitCase> {
+protected:
+    QString tag() const
+    {
+        return QStringLiteral("%1-%2pt")
+            .arg(GetParam().language == FitLanguage::Japanese ? "jp" : "en")
+            .arg(GetParam().pointSize);
+    }
+    // The window's problems, each under the view's name.
+    void look(const QWidget &window, const QString &view)
+    {
+        QApplication::processEvents();
+        for (const QString &p : windowfit::Problems(window))
+            problems << view + QStringLiteral(": ") + p;
+        ++views;
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            const_cast<QWidget &>(window).grab().save(
+                QDir(shots).filePath(QStringLiteral("fit-%1-%2.png").arg(tag(), view)));
+    }
+
+    QStringList problems;
+    int views = 0;
+};
+
+// The check sees what it is for: a caption cut at its end and at its
+// bottom, a frame caption over a control, a caption under another control
+// and a control outside its frame; a window made right passes.
+TEST(WindowFitCheck, SeesEachKindOfFault)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *frame = new QGroupBox(QStringLiteral("Automatic Mode"), &window);
+    frame->setGeometry(10, 10, 300, 200);
+    auto *option = new QRadioButton(QStringLiteral("Graph"), frame);
+    const int fits = option->sizeHint().width();
+    option->setGeometry(10, 40, fits, option->sizeHint().height());
+    auto *label = new QLabel(QStringLiteral("Station ID (16 Characters)"), frame);
+    label->setGeometry(10, 80, label->sizeHint().width(), label->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(windowfit::Problems(window), QStringList{});
+
+    const auto found = [&window](const char *what) {
+        const QStringList all = windowfit::Problems(window);
+        return all.filter(QLatin1String(what)).size() == 1 && all.size() == 1;
+    };
+    option->resize(fits - 8, option->height());
+    EXPECT_TRUE(found("caption cut at its ends")) << windowfit::Problems(window).join('\n').toStdString();
+    option->resize(fits, option->height());
+    label->resize(label->width(), label->fontMetrics().ascent() / 2);
+    EXPECT_TRUE(found("caption cut at its top or bottom"))
+        << windowfit::Problems(window).join('\n').toStdString();
+    label->resize(label->sizeHint());
+    option->move(10, 2);
+    EXPECT_TRUE(found("frame caption over")) << windowfit::Problems(window).join('\n').toStdString();
+    option->move(10, 40);
+    auto *button = new QPushButton(QStringLiteral("Print"), frame);
+    button->setGeometry(10 + fits - 12, 36, 60, 30);
+    button->show();
+    EXPECT_TRUE(found("overlap")) << windowfit::Problems(window).join('\n').toStdString();
+    button->move(10, 150);
+    EXPECT_EQ(windowfit::Problems(window), QStringList{});
+    frame->resize(300, 160);
+    EXPECT_TRUE(found("outside")) << windowfit::Problems(window).join('\n').toStdString();
+}
+
+TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
+{
+    const bool japanese = GetParam().language == FitLanguage::Japanese;
+    mainwindowtest::WindowScope scope{GetParam().language};
+    const LocaleScope locale{japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                      : QLocale(QLocale::English, QLocale::UnitedStates)};
+    if (GetParam().pointSize != 9) {
+        // The first start's window with the application font a settings file names.
+        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("Execute Count\t0\r\nFont\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
+                      .arg(QApplication::font().family())
+                      .arg(GetParam().pointSize)
+                      .toUtf8());
+    }
+    const mainwindowtest::AnsweredBoxes boxes;
+
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the smallest window
+    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), GetParam().pointSize);
+    ASSERT_TRUE(
+        storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), storeimage::image({})));
+    ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("SIXGAS.DAT")), sixgas::image()));
+    m.show();
+    QApplication::processEvents();
+    look(m, QStringLiteral("download"));
+    m.SelectMenuPanel(mainwindowtest::kMenuInstrument);
+    look(m, QStringLiteral("instruments"));
+    m.dataPanel()->navigator().setStale(true);
+    m.MakeLogTree();
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    look(m, QStringLiteral("data"));
+
+    // The log browse panel: an interval trend's table and graph, the alarm
+    // trend of six gases with its summary in both, and an event list.
+    BrowsePanel &browse = *m.browsePanel();
+    mainwindowtest::openFirstLogOf(m, u'I');
+    look(m, QStringLiteral("browse-interval-table"));
+    browse.optBrowse[1]->click();
+    look(m, QStringLiteral("browse-interval-graph"));
+    mainwindowtest::openFirstLogOf(m, u'A');
+    look(m, QStringLiteral("browse-alarm-") +
+                (browse.optBrowse[0]->isChecked() ? QStringLiteral("table") : QStringLiteral("graph")));
+    browse.cmdBrowse[3]->click(); // Summary
+    look(m, QStringLiteral("browse-alarm-summary"));
+    browse.optBrowse[browse.optBrowse[0]->isChecked() ? 1 : 0]->click();
+    look(m, QStringLiteral("browse-alarm-summary-other-view"));
+    mainwindowtest::openFirstLogOf(m, u'E');
+    look(m, QStringLiteral("browse-alarm-events"));
+
+    m.SelectMenuPanel(mainwindowtest::kMenuHistory);
+    look(m, QStringLiteral("history"));
+    m.SelectMenuPanel(mainwindowtest::kMenuSet);
+    look(m, QStringLiteral("settings"));
+    m.SelectMenuPanel(6);
+    look(m, QStringLiteral("time"));
+
+    // The dialogs, each tab of those with tabs.
+    {
+        frmFsDialog dialog(m.CurrentInstrument(), &m);
+        dialog.show();
+        for (int t = 0; t < dialog.SSTab1->count(); ++t) {
+            dialog.SSTab1->setCurrentIndex(t);
+            look(dialog, QStringLiteral("detail-settings-tab%1").arg(t));
+        }
+    }
+    {
+        frmSensor dialog(&m);
+        dialog.setInstrument(&m.CurrentInstrument());
+        dialog.setGasIndex(0);
+        dialog.Load();
+        dialog.show();
+        for (int t = 0; t < dialog.tabControl1->count(); ++t) {
+            if (!dialog.tabControl1->isTabVisible(t))
+                continue;
+            dialog.tabControl1->setCurrentIndex(t);
+            look(dialog, QStringLiteral("sensor-tab%1").arg(t));
+        }
+    }
+    {
+        frmPassword dialog(&m);
+        dialog.show();
+        look(dialog, QStringLiteral("password"));
+    }
+    {
+        uclZnif link;
+        const qint32 saved = DownloadPanelState::RunState;
+        DownloadPanelState::RunState = 1; // a transfer under way: Cancel shows
+        frmUpload dialog(&m, &link, {});
+        dialog.Open();
+        look(dialog, QStringLiteral("upload"));
+        dialog.Unload();
+        DownloadPanelState::RunState = saved;
+    }
+    {
+        frmSetPrinter dialog(&m);
+        dialog.show();
+        look(dialog, QStringLiteral("printer"));
+    }
+    {
+        frmCertificate dialog(&m);
+        dialog.Form_Load(frmCertificate::kWindowHeight);
+        dialog.show();
+        look(dialog, QStringLiteral("certificate"));
+    }
+
+    // The trend search window at its smallest, on the alarm trend of six
+    // gases, in its four views.
+    {
+        LogDatabase db;
+        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
+        QList<DbRow> rows;
+        ASSERT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 AND "
+                                             "SerialNo = 'SN-SIXGAS' ORDER BY SeqNo"),
+                              {}, rows));
+        ASSERT_FALSE(rows.isEmpty());
+        TrendSearchRequest request;
+        request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
+        request.modelName = rows[0].value(QStringLiteral("Model")).toString();
+        request.seriesChecked = {true, true, true, true, true, true, true, true};
+        request.graphChosen = true;
+        TrendSearchKeep keep;
+        frmIntermittence w(keep, &m);
+        w.setModelName(request.modelName);
+        w.setUnitIR(-10131);
+        w.setUnitCAT(-10132);
+        w.Form_Load(request, QSize(1, 1));
+        w.show();
+        ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
+        w.qtzGraph->Refresh();
+        look(w, QStringLiteral("trendsearch-graph"));
+        w.cmdBrowse[3]->click(); // Summary
+        look(w, QStringLiteral("trendsearch-graph-summary"));
+        w.optBrowse[0]->click(); // Table
+        look(w, QStringLiteral("trendsearch-table-summary"));
+        w.cmdBrowse[3]->click();
+        look(w, QStringLiteral("trendsearch-table"));
+    }
+    m.Unload();
+
+    EXPECT_GE(views, 20);
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, WindowFit,
+                         ::testing::Values(FitCase{FitLanguage::English, 9}, FitCase{FitLanguage::Japanese, 9},
+                                           FitCase{FitLanguage::English, 12}, FitCase{FitLanguage::Japanese, 12}),
+                         [](const ::testing::TestParamInfo<FitCase> &info) {
+                             return std::string(info.param.language == FitLanguage::Japanese ? "JP" : "EN") +
+                                    std::to_string(info.param.pointSize) + "pt";
+                         });
+
+} // namespace
