@@ -61,15 +61,12 @@ public:
 // repeats the same few mark texts thousands of times.
 class MarkSpriteCache {
 public:
-    // A mark's triangle (no text) or its caption (no triangle), drawn
-    // apart: a caption may stand away from its triangle (stepped clear of
-    // its neighbours), and apart they need only a few small pictures per
-    // text and colour, wherever the caption stands.
     struct Key {
         QString text;
         QRgb color;
         int width;
-        QPoint corner1, corner2; // from the apex; both (0, 0) for a caption
+        QPoint textOffset; // from the apex
+        QPoint corner1, corner2;
         bool operator==(const Key &) const = default;
     };
     struct Sprite {
@@ -129,11 +126,10 @@ private:
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
     QFontMetricsF m_metrics;
     QHash<QString, double> m_widths;
-    // The last triangle and caption drawn from a sprite: the same again on
-    // the same spot would only darken its anti-aliased edges.
-    void drawSprite(const MarkSpriteCache::Key &key, QPoint at, qint64 &lastSprite, QPoint &lastSpot);
-    qint64 m_lastTriangle = 0, m_lastCaption = 0;
-    QPoint m_lastTriangleSpot, m_lastCaptionSpot;
+    // The last mark drawn from a sprite: the same mark again on the same spot
+    // would only darken its anti-aliased edges.
+    qint64 m_lastSprite = 0;
+    QPoint m_lastSpot;
     double m_currentY = 0;
     QString m_fontKey;
 };
