@@ -227,6 +227,15 @@ double PainterCanvas::TextHeight(const QString &)
     return m_metrics.height() * m_unitY;
 }
 
+QRectF PainterCanvas::TextInk(const QString &text)
+{
+    // The tight rectangle is measured from the baseline; a device unit more
+    // on each side for the anti-aliased edge.
+    const QRectF r = m_metrics.tightBoundingRect(text).adjusted(-1, -1, 1, 1);
+    return {r.left() * m_unitX, (r.top() + m_metrics.ascent()) * m_unitY, r.width() * m_unitX,
+            r.height() * m_unitY};
+}
+
 void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)
 {
     m_painter.setPen(makePen(color, width, style));

@@ -43,6 +43,9 @@ public:
     virtual void SetFont(const QFont &font) = 0;
     virtual double TextWidth(const QString &text) = 0;
     virtual double TextHeight(const QString &text) = 0;
+    // The inked part of the text drawn with its line's top left corner at
+    // (0, 0), in twips: what of a caption may not cover a mark.
+    virtual QRectF TextInk(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
     virtual void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) = 0;
@@ -102,6 +105,7 @@ public:
     void SetFont(const QFont &font) override;
     double TextWidth(const QString &text) override;
     double TextHeight(const QString &text) override;
+    QRectF TextInk(const QString &text) override;
 
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
