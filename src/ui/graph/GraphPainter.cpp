@@ -418,12 +418,12 @@ struct MarkRow {
     // reaches into x0 to x1 (its centre), or minus infinity.
     double triangleIn(double x0, double x1, double half, ptrdiff_t self) const
     {
-        double found = -std::numeric_limits<double>::infinity();
-        for (auto it = std::lower_bound(xs.begin(), xs.end(), x0 - half); it != xs.end() && *it <= x1 + half;
-             ++it)
-            if (it - xs.begin() != self)
-                found = *it;
-        return found;
+        auto it = std::upper_bound(xs.begin(), xs.end(), x1 + half);
+        if (it != xs.begin() && it - 1 - xs.begin() == self)
+            --it;
+        if (it == xs.begin() || *(it - 1) < x0 - half)
+            return -std::numeric_limits<double>::infinity();
+        return *(it - 1);
     }
 };
 
@@ -478,11 +478,16 @@ private:
 // right of the captions already there, then on the triangle's other side.
 // Every place keeps the caption next to its own mark. Where none is free
 // (marks too dense for any caption to be read, until the graph is zoomed)
-// it keeps the design's place. Captions are placed from left to right, so
-// that each line remembers only where the last caption in it ends; what
-// each place can meet (the other lines and the rows of triangles it
-// overlaps) is worked out once: a dense trend places thousands of captions.
+// it keeps the design's place, and so do the captions of its row's marks
+// that follow within a caption's width: the marks there are as dense. Captions are placed from left to right,
+// so that each line remembers only where the last caption in it ends; what each place can meet (the other
+// lines and the rows of triangles it overlaps) is worked out once: a dense trend places thousands of
+// captions.
 class CaptionPlaces {
+    // Between a triangle and a caption beside it: two pixels on the screen,
+    // half a millimetre on paper.
+    static constexpr double kBesideGap = 30;
+
 public:
     enum class Across { Centred, Right, Left, Flowing };
     struct Kind {
@@ -506,6 +511,7 @@ public:
         const double triangleTop = 2.2 * kMarkSize + unitY, triangleBelow = unitY;
         m_ink = texts.inkBottom - texts.inkTop;
         m_gap = std::max(unitX, unitY);
+        m_beside = m_half + kBesideGap;
         m_flowLimit = 4 * lineHeight;
         for (const MarkRow &r : rows) {
             // Ink bands, tops of the inked part: the design's line; centred on
@@ -532,6 +538,7 @@ public:
             m_bands.push_back(std::move(row));
         }
         m_ends.assign(m_lines.size(), -std::numeric_limits<double>::infinity());
+        m_crowded.assign(rows.size(), -std::numeric_limits<double>::infinity());
         for (Row &row : m_bands)
             for (Band &b : row.bands)
                 for (size_t t = 0; t < m_lines.size(); ++t)
@@ -544,15 +551,18 @@ public:
     {
         const MarkRow &r = m_rows[row];
         const double x = r.xs[k], w = m_texts.width(r.textOf[k]);
+        double &crowded = m_crowded[row];
         for (const Kind &kind : kKinds) {
+            if (x - crowded < w)
+                break;
             const Band &b = m_bands[row].bands[size_t(kind.band)];
             if (b.top < m_plot.top || b.top + m_ink > m_plot.bottom())
                 continue;
             double left = x - w / 2;
             if (kind.across == Across::Right)
-                left = x + m_half + m_gap;
+                left = x + m_beside;
             else if (kind.across == Across::Left)
-                left = x - m_half - m_gap - w;
+                left = x - m_beside - w;
             if (kind.across == Across::Flowing) {
                 for (size_t t : b.near)
                     left = std::max(left, m_ends[t] + kCaptionGap);
@@ -561,7 +571,7 @@ public:
                     const double blocking = triangleIn(b, left, left + w, row, k);
                     if (blocking == -std::numeric_limits<double>::infinity())
                         break;
-                    left = blocking + m_half + m_gap;
+                    left = blocking + m_beside;
                 }
                 if (left - (x - w / 2) > m_flowLimit)
                     continue;
@@ -576,6 +586,7 @@ public:
             take(b, left + w);
             return {left, b.top - m_texts.inkTop};
         }
+        crowded = x;
         const Band &design = m_bands[row].bands[0];
         take(design, x + w / 2);
         return {x - w / 2, design.top - m_texts.inkTop};
@@ -621,10 +632,11 @@ private:
     const std::vector<MarkRow> &m_rows;
     const CaptionTexts &m_texts;
     GraphPlotArea m_plot;
-    double m_half = 0, m_ink = 0, m_gap = 0, m_flowLimit = 0;
+    double m_half = 0, m_beside = 0, m_ink = 0, m_gap = 0, m_flowLimit = 0;
     std::vector<Row> m_bands;
-    std::vector<double> m_lines; // every band's top, once
-    std::vector<double> m_ends;  // where the last caption on each line ends
+    std::vector<double> m_lines;   // every band's top, once
+    std::vector<double> m_ends;    // where the last caption on each line ends
+    std::vector<double> m_crowded; // each row's last mark that found no free place
 };
 
 } // namespace
@@ -679,6 +691,7 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
             r.xs = std::move(xs);
         }
         r.textOf.reserve(r.marks.size());
+        r.captionAt.reserve(r.marks.size());
         for (int j : r.marks)
             r.textOf.push_back(texts.indexOf(list.texts[size_t(j)]));
         rows.push_back(std::move(r));
@@ -689,19 +702,24 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     // marks drawn in its own order (a dense row repeats its mark on one
     // spot, which is drawn once).
     CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy);
-    for (;;) {
-        size_t first = rows.size();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const MarkRow &r = rows[i];
-            if (r.next < r.xs.size() &&
-                (first == rows.size() || r.xs[r.next] < rows[first].xs[rows[first].next]))
-                first = i;
+    // The next mark of each row in a small heap, the leftmost on top.
+    using Next = std::pair<double, size_t>; // its X, its row
+    std::vector<Next> heads;
+    for (size_t i = 0; i < rows.size(); ++i)
+        heads.emplace_back(rows[i].xs.front(), i);
+    const auto later = [](const Next &a, const Next &b) { return a > b; };
+    std::make_heap(heads.begin(), heads.end(), later);
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        const size_t i = heads.back().second;
+        MarkRow &r = rows[i];
+        r.captionAt.push_back(places.place(i, r.next));
+        if (++r.next < r.xs.size()) {
+            heads.back().first = r.xs[r.next];
+            std::push_heap(heads.begin(), heads.end(), later);
+        } else {
+            heads.pop_back();
         }
-        if (first == rows.size())
-            break;
-        MarkRow &r = rows[first];
-        r.captionAt.push_back(places.place(first, r.next));
-        ++r.next;
     }
     for (const MarkRow &r : rows) {
         GraphEventList &list = d.events(r.series);
