@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 template <typename T>
@@ -111,6 +112,106 @@ QString GetLocaleText(int item)
     default:
         return QString();
     }
+}
+
+namespace {
+
+// One piece of a Qt date format: a field (a run of one format letter) or
+// literal text (kept as written, quotes included).
+struct FormatPiece {
+    QString text;
+    bool field = false;
+};
+
+std::vector<FormatPiece> formatPieces(const QString &format)
+{
+    static const QString letters = QStringLiteral("dMyhHmszapAPt");
+    std::vector<FormatPiece> out;
+    auto literal = [&out](const QString &t) {
+        if (out.empty() || out.back().field)
+            out.push_back({QString(), false});
+        out.back().text += t;
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            // Quoted text up to the closing quote; '' inside stands for a quote.
+            qsizetype j = i + 1;
+            while (j < format.size()) {
+                if (format[j] == QLatin1Char('\'')) {
+                    if (j + 1 < format.size() && format[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            literal(format.mid(i, j + 1 - i));
+            i = j + 1;
+        } else if (letters.contains(c)) {
+            qsizetype j = i;
+            while (j < format.size() && format[j] == c)
+                ++j;
+            out.push_back({format.mid(i, j - i), true});
+            i = j;
+        } else {
+            literal(QString(c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Literal text of blanks and punctuation only: what parts a weekday from the date.
+bool separatorOnly(const FormatPiece &p)
+{
+    if (p.field)
+        return false;
+    for (QChar c : p.text)
+        if (c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString MediumDateFormat(const QString &longDateFormat)
+{
+    std::vector<FormatPiece> pieces = formatPieces(longDateFormat);
+    for (size_t i = 0; i < pieces.size();) {
+        if (!pieces[i].field || !pieces[i].text.startsWith(QLatin1String("ddd"))) {
+            ++i;
+            continue;
+        }
+        // The weekday goes with the separator that parts it from the date.
+        size_t from = i, to = i + 1;
+        if (to < pieces.size() && separatorOnly(pieces[to]))
+            ++to;
+        else if (from > 0 && separatorOnly(pieces[from - 1]))
+            --from;
+        pieces.erase(pieces.begin() + qsizetype(from), pieces.begin() + qsizetype(to));
+        i = from;
+    }
+    QString out;
+    for (FormatPiece &p : pieces) {
+        if (p.field && p.text == QLatin1String("MMMM"))
+            p.text = QStringLiteral("MMM");
+        else if (p.field && p.text.startsWith(QLatin1Char('y')))
+            p.text = QStringLiteral("yyyy");
+        out += p.text;
+    }
+    return out.trimmed();
+}
+
+QString MediumDateFormat()
+{
+    return MediumDateFormat(QLocale().dateFormat(QLocale::LongFormat));
+}
+
+QString MediumDateText(OaDate date)
+{
+    return QLocale().toString(date.toDateTime().date(), MediumDateFormat());
 }
 
 QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &timeFormat)

@@ -35,6 +35,15 @@ QString GetLocaleText(int item);
 QString DateTimeFormatNoYear();
 // The same rule applied to given formats (what DateTimeFormatNoYear uses).
 QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &timeFormat);
+// The locale's medium date format: its long date without the weekday and
+// with the month's name abbreviated ("MMM d, yyyy" in US English,
+// "yyyy年M月d日" in Japanese), the year always whole, so that no reader takes
+// the year for the day.
+QString MediumDateFormat();
+// The same rule applied to a given long date format (a Qt format).
+QString MediumDateFormat(const QString &longDateFormat);
+// The date in the locale's medium date format.
+QString MediumDateText(OaDate date);
 // "-----" when value is -10254; else "*****" for the missing date; else the
 // date formatted with DateTimeFormatNoYear().
 QString FormatDateNoYear(float value, OaDate date);

@@ -80,7 +80,7 @@ TEST(TemperatureUnitTable, DegreeSignStoredAndShownInEveryLanguage)
     const LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         SCOPED_TRACE(int(language));
-        const LanguageScope texts(language);
+        const UserScope texts(language);
         TrendDataScope scope;
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(store());

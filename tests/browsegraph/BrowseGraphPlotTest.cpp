@@ -7,6 +7,7 @@
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,18 @@ TEST_F(GraphPlot, SevenSeriesInChannelOrderWithTheirClassesAndUnits)
     }
     const P::TrendPlot p = P::PlotInterval(log, kPlotPpm, kPlotLel);
     EXPECT_EQ(p.titleTop, "Data Browse (iv_SN-1) - Interval Trend");
-    EXPECT_TRUE(p.titleBottom.startsWith("Sampling Date/Time: 04-Mar-24 10:00:00 to 04-Mar-24 10:05:00"))
+    // The dates in the reader's medium form: the year whole, never read as the day.
+    EXPECT_TRUE(p.titleBottom.startsWith("Sampling Date/Time: Mar 4, 2024 10:00:00 to Mar 4, 2024 10:05:00"))
         << p.titleBottom.toStdString();
+    {
+        // A Japanese user: the Japanese texts under a Japanese locale.
+        LanguageScope japanese(modMain::TextLanguage::Japanese);
+        LocaleScope japan{QLocale(QLocale::Japanese, QLocale::Japan)};
+        const QString title = P::PlotInterval(log, kPlotPpm, kPlotLel).titleBottom;
+        EXPECT_TRUE(
+            title.startsWith(QStringLiteral("測定日時：2024年3月4日 10:00:00 ～ 2024年3月4日 10:05:00")))
+            << title.toStdString();
+    }
 }
 
 TEST_F(GraphPlot, PlottedValues)

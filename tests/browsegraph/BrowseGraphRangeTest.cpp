@@ -7,6 +7,7 @@
 #include "records/clsInterval.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -90,7 +93,7 @@ class GraphRanges : public ::testing::TestWithParam<modMain::TextLanguage> {
 protected:
     void SetUp() override
     {
-        modMain::SetTextLanguage(GetParam());
+        user.emplace(GetParam());
         m_colours = modSettings::GraphColors;
         // The main window's default series colours (red in the low byte).
         modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00F7F7, 0x808080, 0};
@@ -110,11 +113,12 @@ protected:
     {
         panel.reset();
         modSettings::GraphColors = m_colours;
-        modMain::SetTextLanguage(modMain::TextLanguage::System);
+        user.reset();
     }
     std::array<qint32, 8> m_colours{};
 
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    std::optional<UserScope> user; // the Japanese cases under a Japanese locale
     Host host;
     std::unique_ptr<BrowsePanel> panel;
 };

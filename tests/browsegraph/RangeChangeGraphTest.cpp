@@ -13,6 +13,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -273,7 +274,7 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
     // the scale labels likewise.
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         SCOPED_TRACE(int(language));
-        modMain::SetTextLanguage(language);
+        UserScope user(language); // the Japanese case under a Japanese locale
         panel.ApplyLanguageTexts();
         panel.optIr[0]->click();
         if (!panel.chkBrowse[8]->isChecked())

@@ -6,6 +6,9 @@
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
 
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 using namespace qtzgraph;
@@ -424,10 +427,108 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
     EXPECT_EQ(c.marks[0].text, QStringLiteral("Alarm"));
 }
 
+namespace {
+
+// The inked part of a mark's caption where it was drawn, measured here on
+// its own (twips).
+QFontMetricsF markMetrics(const QFont &font)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(3780); // 96 dots per inch, as the recording surface measures
+    probe.setDotsPerMeterY(3780);
+    return QFontMetricsF(font, &probe);
+}
+
+QRectF captionInk(const RecordedMark &m)
+{
+    const QFontMetricsF fm = markMetrics(m.font);
+    const QRectF r = fm.tightBoundingRect(m.text);
+    return {m.textTopLeft.x() + r.left() * 15, m.textTopLeft.y() + (r.top() + fm.ascent()) * 15,
+            r.width() * 15, r.height() * 15};
+}
+
+QRectF triangleBox(const RecordedMark &m, double unit)
+{
+    const auto [left, right] = std::minmax({m.triangle[0].x(), m.triangle[1].x(), m.triangle[2].x()});
+    const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y(), m.triangle[2].y()});
+    return {QPointF(left, top) * unit, QPointF(right, bottom) * unit};
+}
+
+// No caption covers a triangle but its own mark's or runs into another
+// caption; each stays between the plot's top and bottom and next to its own
+// triangle (at most a line above or below it, and a few lines along). Gives the number of
+// faults found, each reported with `what`.
+int expectCaptionsClear(const GraphData &d, const RecordingCanvas &c, double unit, const std::string &what)
+{
+    int faults = 0;
+    auto fault = [&](const std::string &text) {
+        if (++faults <= 3)
+            ADD_FAILURE() << what << ": " << text;
+    };
+    for (size_t i = 0; i < c.marks.size(); ++i) {
+        const RecordedMark &m = c.marks[i];
+        if (m.text.isEmpty())
+            continue;
+        const QRectF ink = captionInk(m);
+        const QRectF own = triangleBox(m, unit);
+        const double lineHeight = markMetrics(m.font).height() * 15;
+        const std::string name = m.text.toStdString() + " at " + std::to_string(int(own.center().x())) + "," +
+                                 std::to_string(int(own.bottom())) + " (caption " +
+                                 std::to_string(int(ink.left())) + "," + std::to_string(int(ink.top())) + ")";
+        if (ink.top() < d.plot.top || ink.bottom() > d.plot.bottom())
+            fault(name + ": caption above or below the plot");
+        // As near as the design's place (above a hanging row's triangle,
+        // below a standing one's), or nearer.
+        const double row = (m.triangle[0].y() + (m.triangle[1].y() < m.triangle[0].y() ? 1 : -1)) * unit;
+        const bool hanging = row < d.plot.top + d.plot.height / 2;
+        const double designInkTop = (hanging ? row - 240 : row + 120) + (ink.top() - m.textTopLeft.y());
+        const double designApart =
+            std::max({0.0, designInkTop - own.bottom(), own.top() - (designInkTop + ink.height())});
+        const double apartY = std::max({0.0, ink.top() - own.bottom(), own.top() - ink.bottom()});
+        const double apartX = std::max({0.0, ink.left() - own.right(), own.left() - ink.right()});
+        if (apartY > designApart + 2 * unit || apartX > 5 * lineHeight)
+            fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
+                  " twips away from its mark");
+        for (size_t j = 0; j < c.marks.size(); ++j) {
+            if (j == i)
+                continue;
+            const RecordedMark &o = c.marks[j];
+            if (ink.intersects(triangleBox(o, unit)))
+                fault(name + ": caption covers the mark of " + o.text.toStdString() + " at " +
+                      std::to_string(int(triangleBox(o, unit).center().x())));
+            if (j < i && !o.text.isEmpty() && ink.intersects(captionInk(o)))
+                fault(name + ": caption runs into the caption of " + o.text.toStdString());
+        }
+    }
+    return faults;
+}
+
+struct TimedMark {
+    int series;
+    double seconds;
+    const char *text;
+};
+
+void setMarks(GraphData &d, std::initializer_list<TimedMark> marks)
+{
+    for (int s = 0; s < d.SeriesBound(); ++s) {
+        d.setEventCount(s, 0);
+        d.setEventVisible(s, true);
+    }
+    for (const TimedMark &m : marks) {
+        const int n = d.EventCount(m.series);
+        d.setEventX(m.series, n, kDrawStart.addSeconds(m.seconds));
+        d.setEventFlag(m.series, n, QString::fromLatin1(m.text));
+        d.setEventCount(m.series, qint16(n + 1));
+    }
+}
+
+} // namespace
+
 // Marks at nearly one moment (a warning, the alarm and the STEL alarm a few
-// seconds apart, on one gas and on its neighbour) keep their captions apart,
-// on the screen and on a page: each steps down its row until it runs into
-// none, and a caption that meets nothing keeps the design's place.
+// seconds apart, on one gas and on its neighbour) keep their captions apart
+// and clear of every mark, on the screen and on a page; a caption that meets
+// nothing keeps the design's place.
 TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
 {
     const struct {
@@ -438,59 +539,32 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
     for (const auto &k : surfaces) {
         SCOPED_TRACE(k.what);
         GraphData d = trend(7, 2100); // h = 4: series 0 and 1 hang from the top, 5 stands on the bottom
-        const struct {
-            int series;
-            double seconds;
-            const char *text;
-        } marks[] = {
-            {0, 600, "WARNING"}, {0, 603, "ALARM"},   {0, 606, "STEL"},  {0, 90000, "ALARM"},
-            {1, 604, "ALARM"},   {5, 600, "WARNING"}, {5, 603, "ALARM"}, {5, 606, "STEL"},
-        };
-        int count[7] = {};
-        for (const auto &m : marks) {
-            d.setEventX(m.series, count[m.series], kDrawStart.addSeconds(m.seconds));
-            d.setEventFlag(m.series, count[m.series], QString::fromLatin1(m.text));
-            d.setEventCount(m.series, qint16(++count[m.series]));
-            d.setEventVisible(m.series, true);
-        }
+        setMarks(d, {{0, 600, "WARNING"},
+                     {0, 603, "ALARM"},
+                     {0, 606, "STEL"},
+                     {0, 90000, "ALARM"},
+                     {1, 604, "ALARM"},
+                     {5, 600, "WARNING"},
+                     {5, 603, "ALARM"},
+                     {5, 606, "STEL"}});
         RecordingCanvas c(30000, 15000, k.unit, k.printer);
         ASSERT_TRUE(DrawGraph(d, c, kFrame, ScreenPixel{}, GraphStyle{}));
-        ASSERT_EQ(c.marks.size(), std::size(marks));
+        ASSERT_EQ(c.marks.size(), 8u);
+        EXPECT_EQ(expectCaptionsClear(d, c, k.unit, k.what), 0);
+        // Captions off the design's place: the alarm and the STEL of both rows
+        // of three, and the neighbour's alarm.
+        int stepped = 0;
         RecordingCanvas measure(1, 1);
         measure.SetFont(c.marks[0].font);
-        const double H = measure.TextHeight(QStringLiteral("8"));
-        std::vector<QRectF> captions, stepped;
         for (const RecordedMark &m : c.marks) {
-            const double w = measure.TextWidth(m.text);
-            const QRectF box(m.textTopLeft, QSizeF(w, H));
-            // The design's place: above a hanging row's triangle, below a standing one's.
             const double row = (m.triangle[0].y() + 1) * k.unit;
             const double design = row < d.plot.top + d.plot.height / 2 ? row - 240 : row + 120;
-            if (std::abs(box.top() - design) > 2 * k.unit)
-                stepped.push_back(box);
-            // Centred on its own mark and inside the plot.
-            EXPECT_NEAR(box.center().x(), m.triangle[0].x() * k.unit, k.unit);
-            EXPECT_GE(box.top(), d.plot.top);
-            EXPECT_LE(box.bottom(), d.plot.bottom());
-            for (const QRectF &other : captions) {
-                EXPECT_FALSE(box.intersects(other))
-                    << m.text.toStdString() << " at " << box.left() << "," << box.top()
-                    << " runs into a caption at " << other.left() << "," << other.top();
-            }
-            captions.push_back(box);
+            const double designLeft = m.triangle[0].x() * k.unit - measure.TextWidth(m.text) / 2;
+            if (std::abs(m.textTopLeft.y() - design) > 2 * k.unit ||
+                std::abs(m.textTopLeft.x() - designLeft) > 2 * k.unit)
+                ++stepped;
         }
-        // A caption that stepped from its place covers no mark.
-        EXPECT_GE(stepped.size(), 4u); // the alarm and the STEL of both rows of three
-        for (const QRectF &box : stepped) {
-            for (const RecordedMark &m : c.marks) {
-                const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y()});
-                const QRectF triangle(QPointF(m.triangle[1].x(), top) * k.unit,
-                                      QPointF(m.triangle[2].x(), bottom) * k.unit);
-                EXPECT_FALSE(box.intersects(triangle))
-                    << m.text.toStdString() << "'s mark under a caption at " << box.left() << ","
-                    << box.top();
-            }
-        }
+        EXPECT_GE(stepped, 4);
         // The first caption of each row, and the lone one far to the right,
         // stand where the design puts them.
         auto captionOf = [&](const char *text, double seconds) -> const RecordedMark * {
@@ -505,6 +579,104 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         ASSERT_TRUE(first && lone);
         EXPECT_NEAR(first->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
         EXPECT_NEAR(lone->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
+        EXPECT_NEAR(lone->textTopLeft.x(), xPos(d, 90000) - measure.TextWidth(lone->text) / 2, 0.01);
+    }
+}
+
+// A caption of one gas's event seconds or minutes before or after another
+// gas's (the STEL alarm of CO two seconds after the alarm of the
+// combustible gas), alone or beside a row of three at one moment: no caption
+// covers any mark, for every pair of the seven rows, on the screen and on a
+// page, in a small graph and a large one.
+TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
+{
+    const struct {
+        const char *what;
+        double unit;
+        bool printer;
+        GraphFrame frame;
+    } surfaces[] = {
+        {"small screen", 15, false, {0, 0, 12000, 6000}},
+        {"large screen", 15, false, {0, 0, 30000, 15000}},
+        {"page", 1.2, true, {0, 0, 15000, 10000}},
+    };
+    const double shifts[] = {-1200, -120, -30, -2, 0, 2, 30, 120, 1200};
+    int faults = 0;
+    for (const auto &k : surfaces) {
+        GraphData d = trend(7, 2100);
+        RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
+        ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{}));
+        const double t = 60000;
+        for (int a = 0; a < 7; ++a) {
+            for (int b = 0; b < 7; ++b) {
+                if (b == a)
+                    continue;
+                for (double dt : shifts) {
+                    for (bool three : {false, true}) {
+                        if (three)
+                            setMarks(d, {{a, t - 3, "WARNING"},
+                                         {a, t, "ALARM"},
+                                         {a, t + 3, "STEL"},
+                                         {b, t + dt, "STEL"}});
+                        else
+                            setMarks(d, {{a, t, "ALARM"}, {b, t + dt, "STEL"}});
+                        c.clear();
+                        DrawEventMarks(d, c, GraphStyle{});
+                        faults += expectCaptionsClear(d, c, k.unit,
+                                                      std::string(k.what) + ", rows " + std::to_string(a) +
+                                                          " and " + std::to_string(b) + ", " +
+                                                          std::to_string(int(dt)) + " s" +
+                                                          (three ? ", a row of three" : ""));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults, 0);
+
+    // Pictures of the STEL alarm two seconds after the neighbour's alarm,
+    // beside a row of three, on the screen in a small and a large graph and
+    // on a page, for the eye.
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (shots.isEmpty() || !QDir().mkpath(shots))
+        return;
+    for (const auto &k : surfaces) {
+        GraphData d = trend(7, 2100);
+        setMarks(d, {{0, 60000 - 3, "WARNING"},
+                     {0, 60000, "ALARM"},
+                     {0, 60000 + 3, "STEL"},
+                     {1, 60000 + 2, "STEL"},
+                     {2, 60000, "ALARM"},
+                     {3, 60000 + 2, "STEL"},
+                     {4, 60000, "ALARM"},
+                     {5, 60000 + 2, "STEL"},
+                     {6, 60000 - 2, "WARNING"}});
+        const QString name = QDir(shots).filePath(
+            QStringLiteral("captions-%1").arg(QString::fromLatin1(k.what).replace(u' ', u'-')));
+        QFont font;
+        font.setBold(true);
+        if (k.printer) {
+            QPdfWriter pdf(name + QStringLiteral(".pdf"));
+            pdf.setResolution(1200);
+            QPainter p(&pdf);
+            p.setFont(font);
+            PainterCanvas canvas(p, true, kWhite);
+            const GraphFrame frame{0, 0, canvas.ScaleWidth(), canvas.ScaleHeight() / 2};
+            DrawGraph(d, canvas, frame, ScreenPixel{}, GraphStyle{});
+        } else {
+            QImage image(int(k.frame.width / 15), int(k.frame.height / 15),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            image.fill(Qt::white);
+            MarkSpriteCache sprites;
+            QPainter p(&image);
+            p.setFont(font);
+            PainterCanvas canvas(p, false, kWhite, &sprites);
+            DrawGraph(d, canvas, k.frame, ScreenPixel{}, GraphStyle{});
+            p.end();
+            image.save(name + QStringLiteral(".png"));
+        }
     }
 }
 

@@ -65,6 +65,11 @@ public:
     }
     double TextWidth(const QString &text) override { return m_metrics->horizontalAdvance(text) * 15; }
     double TextHeight(const QString &) override { return m_metrics->height() * 15; }
+    QRectF TextInk(const QString &text) override
+    {
+        const QRectF r = m_metrics->tightBoundingRect(text).adjusted(-1, -1, 1, 1);
+        return {r.left() * 15, (r.top() + m_metrics->ascent()) * 15, r.width() * 15, r.height() * 15};
+    }
     void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width,
               qtzgraph::LineStyle style) override
     {

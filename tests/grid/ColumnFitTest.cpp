@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <numeric>
-#include <optional>
 
 namespace {
 
@@ -179,26 +178,27 @@ TEST(GridFitFonts, ARepeatedTextInACellFontIsMeasuredInThatFont)
     }
 }
 
-// A font whose digits are not all as wide, among those installed (none
-// when every one sets them evenly).
-std::optional<QFont> unevenDigitsFont(int pointSize)
+// The test font shipped beside these tests, whose "1" is half as wide as its
+// other digits: the fonts installed here all set their digits evenly.
+QFont unevenDigitsFont(int pointSize)
 {
-    for (const QString &family : QFontDatabase::families()) {
-        const QFont f(family, pointSize);
-        const QFontMetrics m(f);
-        if (m.horizontalAdvance(QLatin1Char('1')) != m.horizontalAdvance(QLatin1Char('0')))
-            return f;
-    }
-    return std::nullopt;
+    static const int id = QFontDatabase::addApplicationFont(
+        QStringLiteral(MORVEX_SOURCE_DIR "/tests/grid/fonts/UnevenDigits.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return QFont(families.value(0), pointSize);
 }
 
 // Texts of one length that differ in more than their digits are shapes of
-// their own; in a font whose digits are not all as wide, texts that differ in
-// their digits are too.
+// their own, a digit against a letter too; in a font whose digits are not all
+// as wide, texts that differ in their digits are too, whatever stands beside
+// the digits.
 TEST(GridFitFonts, OnlyEvenDigitsMakeTextsOneWidth)
 {
     VsGrid probe;
-    const std::optional<QFont> uneven = unevenDigitsFont(probe.font().pointSize());
+    const QFont uneven = unevenDigitsFont(probe.font().pointSize());
+    ASSERT_NE(QFontMetrics(uneven).horizontalAdvance(QLatin1Char('1')),
+              QFontMetrics(uneven).horizontalAdvance(QLatin1Char('0')))
+        << "the test font with uneven digits did not load";
     struct Case {
         const char *what;
         bool unevenFont; // else the grid's own font
@@ -206,23 +206,25 @@ TEST(GridFitFonts, OnlyEvenDigitsMakeTextsOneWidth)
     };
     const Case cases[] = {
         {"a letter changed", false, "10:11:12 AM", "10:11:12 WM"},
-        {"uneven digits", true, "11:11:11", "00:00:00"},
+        {"digits beside a word", false, "1999", "OVER"},
+        {"digits beside letters", false, "0000", "WWWW"},
+        {"uneven digits between colons", true, "11:11:11", "00:00:00"},
+        {"uneven digits alone", true, "1111", "0000"},
     };
     for (const Case &c : cases) {
         VsGrid grid;
-        if (c.unevenFont && !uneven)
-            continue; // every installed font sets its digits evenly
         if (c.unevenFont)
-            grid.setFont(*uneven);
+            grid.setFont(uneven);
         const QFontMetrics m(grid.font());
         const QString repeated = QString::fromLatin1(c.repeated), wider = QString::fromLatin1(c.wider);
         ASSERT_GT(m.horizontalAdvance(wider), m.horizontalAdvance(repeated)) << c.what;
         grid.resize(400, 300);
-        grid.setFormatString(QStringLiteral("No|Time"));
+        grid.setFormatString(QStringLiteral("No|T")); // a caption narrower than every text
         grid.setRows(6);
         for (int r = 1; r < grid.Rows(); ++r)
             grid.setTextMatrix(r, 1, r == 4 ? wider : repeated);
         const int widest = grid.TextWidths()[1];
+        EXPECT_GE(widest, m.horizontalAdvance(wider)) << c.what;
         grid.setTextMatrix(4, 1, repeated);
         EXPECT_GT(widest, grid.TextWidths()[1]) << c.what;
     }

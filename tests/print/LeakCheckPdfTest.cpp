@@ -58,7 +58,7 @@ void printLeakCheck(const QString &path)
 TEST(LeakCheckPdf, CaptionsAndValuesStayInTheirColumnsInBothLanguages)
 {
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        LanguageScope texts(language);
+        UserScope texts(language);
         const QString name = language == modMain::TextLanguage::English ? "leak-en" : "leak-jp";
         SCOPED_TRACE(name.toStdString());
         QTemporaryDir dir;

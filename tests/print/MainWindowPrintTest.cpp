@@ -6,9 +6,11 @@
 #include "browse/BrowseRecords.h"
 
 #include "records/LogNodeKey.h"
+#include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "shared/modMainLocale.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
@@ -18,6 +20,7 @@
 #include "ui/print/frmSetPrinter.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/shell/ViewState.h"
 #include "ui/shell/frmMain.h"
 
 #include <QDir>
@@ -93,6 +96,11 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
     const QStringList graph = printWith(browse.cmdBrowse[0], QStringLiteral("alarm-graph"));
     ASSERT_EQ(graph.size(), 1);
     EXPECT_TRUE(graph[0].contains(modMain::LoadResText(5625).normalized(QString::NormalizationForm_KC)));
+    // The bottom title's dates in the reader's medium form, whose year no
+    // reader takes for the day (in Japanese "2024年3月5日").
+    const OaDate first = m.State().SelectedLog.Alarm->DateTimes(0);
+    EXPECT_TRUE(graph[0].contains(modMain::MediumDateText(first).normalized(QString::NormalizationForm_KC)))
+        << graph[0].toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     m.Unload();
 }

@@ -190,7 +190,7 @@ TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const bool japanese = language == modMain::TextLanguage::Japanese;
         SCOPED_TRACE(japanese ? "JP" : "EN");
-        LanguageScope scope{language};
+        UserScope scope{language};
         PrintScope print;
         print.pdfPath = print.dir.filePath(QStringLiteral("report.pdf"));
         ReportRequest r;

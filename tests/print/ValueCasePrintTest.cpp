@@ -103,8 +103,8 @@ protected:
         return pages;
     }
 
-    LanguageScope language{GetParam()};
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    UserScope language{GetParam()}; // the Japanese case under a Japanese locale
     TrendDataScope scope;
     ViewState view;
     browsetest::QuietHost host;
@@ -135,7 +135,8 @@ std::set<float> valuesOf(const qtzgraph::GraphData &d, int series)
 TEST_P(ValueCasePrint, IntervalTableAsLogged)
 {
     load(kIntervalKind);
-    const QStringList pages = printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("interval-table"));
+    const QStringList pages =
+        printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("interval-table"));
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])3 %LEL")), 301 + 2); // the samples, Avg and Min
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])95 %LEL")), 1 + 1);  // the sample and Max
@@ -180,7 +181,8 @@ TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)
         EXPECT_EQ(d.EventFlag(kMethaneSlot, 0), "ALARM");
         EXPECT_TRUE(d.EventVisible(kMethaneSlot));
     }
-    const QStringList pages = printPdf(request(kIntervalKind, true, kCaseLel), QStringLiteral("interval-graph"));
+    const QStringList pages =
+        printPdf(request(kIntervalKind, true, kCaseLel), QStringLiteral("interval-graph"));
     ASSERT_EQ(pages.size(), 1);
     for (const char *text : {"CH4", "C6H6", "Temp.", "%LEL", "ppm", "ALARM"})
         EXPECT_TRUE(pages[0].contains(QString::fromLatin1(text))) << text;
@@ -233,7 +235,8 @@ TEST_P(ValueCasePrint, SecondRangeWithoutAUnitNamePrintedAsLogged)
                     {s.seqNo}));
     }
     load(kIntervalKind, kRangeIntervalLogNo);
-    const QStringList pages = printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("range-table"));
+    const QStringList pages =
+        printPdf(request(kIntervalKind, false, kCaseLel), QStringLiteral("range-table"));
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])30\\.0 ppm")), 10);
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])25\\.0 ppm")), 10);

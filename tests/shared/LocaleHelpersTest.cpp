@@ -143,3 +143,39 @@ TEST(LocaleHelpers, ElapsedTimeAsTimeOfDay)
     for (const Case &c : cases)
         EXPECT_EQ(modMain::ElapsedText(c.ms), QString::fromLatin1(c.text)) << c.ms;
 }
+
+// The medium date: the long date without its weekday, the month abbreviated,
+// the year whole; the weekday's separator goes with it, a word of the date
+// (the Japanese day's "日") stays.
+TEST(LocaleHelpers, MediumDateFromTheLongDate)
+{
+    const struct {
+        const char *longFormat, *medium;
+    } formats[] = {
+        {"dddd, MMMM d, yyyy", "MMM d, yyyy"},
+        {"dddd, d MMMM yyyy", "d MMM yyyy"},
+        {"dddd d MMMM yyyy", "d MMM yyyy"},
+        {"yyyy年M月d日dddd", "yyyy年M月d日"},
+        {"yyyy년 M월 d일 dddd", "yyyy년 M월 d일"},
+        {"dddd, d 'de' MMMM 'de' yyyy", "d 'de' MMM 'de' yyyy"},
+        {"d MMMM yy", "d MMM yyyy"},
+        {"dd.MM.yyyy", "dd.MM.yyyy"},
+    };
+    for (const auto &f : formats)
+        EXPECT_EQ(modMain::MediumDateFormat(QString::fromUtf8(f.longFormat)), QString::fromUtf8(f.medium))
+            << f.longFormat;
+
+    const OaDate d = OaDate::fromParts(2024, 3, 5, 8, 12, 17);
+    const struct {
+        QLocale locale;
+        const char *text;
+    } dates[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Mar 5, 2024"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "5 Mar 2024"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2024年3月5日"},
+    };
+    for (const auto &c : dates) {
+        LocaleScope locale(c.locale);
+        EXPECT_EQ(modMain::MediumDateText(d), QString::fromUtf8(c.text)) << c.locale.name().toStdString();
+    }
+}

@@ -1,10 +1,11 @@
 #pragma once
 // What the tests of the running main window share: a mouse click on a view's
 // viewport, and the scope of one window test (its own current folder, no
-// serial devices, the text table of the test's language).
+// serial devices, the text table and the locale of the test's language).
 
 #include "link/modAddLib.h"
 #include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QApplication>
@@ -28,18 +29,18 @@ inline void click(QWidget *viewport, QPoint p)
     }
 }
 
+// The Japanese texts come with a Japanese locale, as a Japanese user runs the
+// program (UserScope).
 class WindowScope {
 public:
-    explicit WindowScope(modMain::TextLanguage language)
+    explicit WindowScope(modMain::TextLanguage language) : m_user(language)
     {
         QDir::setCurrent(dir.path());
         modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
-        modMain::SetTextLanguage(language);
     }
     ~WindowScope()
     {
         modAddLib::SetDeviceLister({});
-        modMain::SetTextLanguage(modMain::TextLanguage::System);
         QDir::setCurrent(oldCurrent);
     }
     WindowScope(const WindowScope &) = delete;
@@ -48,6 +49,7 @@ public:
     QTemporaryDir dir;
 
 private:
+    UserScope m_user;
     QString oldCurrent = QDir::currentPath();
 };
 

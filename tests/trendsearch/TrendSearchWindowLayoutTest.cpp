@@ -8,8 +8,10 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
 #include "support/RangeFrameCheck.h"
@@ -34,6 +36,8 @@
 #include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <tuple>
 
 namespace {
@@ -49,7 +53,7 @@ class TrendSearchWindowLayout : public ::testing::TestWithParam<std::tuple<Langu
 protected:
     void SetUp() override
     {
-        modMain::SetTextLanguage(language());
+        user.emplace(language());
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), sixgas::image()));
         LogDatabase db;
@@ -65,7 +69,7 @@ protected:
         request.tableChosen = false;
         request.graphChosen = true;
     }
-    void TearDown() override { modMain::SetTextLanguage(Language::System); }
+    void TearDown() override { user.reset(); }
 
     Language language() const { return std::get<0>(GetParam()); }
     bool minimum() const { return std::get<1>(GetParam()); }
@@ -157,6 +161,7 @@ protected:
 
     TrendDataScope scope;
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    std::optional<UserScope> user; // the Japanese cases under a Japanese locale
     // Loaded at the window size of the test and shown.
     void open(frmIntermittence &w)
     {
@@ -194,6 +199,11 @@ TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
     w.qtzGraph->Refresh();
     checkView(w, "graph");
     shot(w, QStringLiteral("graph"));
+    // The bottom title gives the first sample's date in the reader's medium
+    // form, whose year no reader takes for the day.
+    const QString first = modMain::MediumDateText(w.qtzGraph->valueX(0)) +
+                          w.qtzGraph->valueX(0).toDateTime().toString(QStringLiteral(" hh:mm:ss"));
+    EXPECT_TRUE(w.qtzGraph->TitleBottom().contains(first)) << w.qtzGraph->TitleBottom().toStdString();
 
     w.cmdBrowse[3]->click(); // Summary
     ASSERT_TRUE(w.vfgSummary->isVisible());

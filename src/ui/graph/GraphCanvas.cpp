@@ -21,8 +21,8 @@ GraphColor FromQColor(const QColor &color)
 
 size_t qHash(const MarkSpriteCache::Key &key, size_t seed)
 {
-    return qHashMulti(seed, key.text, key.color, key.width, key.corner1.x(), key.corner1.y(), key.corner2.x(),
-                      key.corner2.y());
+    return qHashMulti(seed, key.text, key.color, key.width, key.textOffset.x(), key.textOffset.y(),
+                      key.corner1.x(), key.corner1.y(), key.corner2.x(), key.corner2.y());
 }
 
 namespace {
@@ -58,16 +58,12 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
         return *it;
 
     const QFontMetricsF fm(font, device);
-    const bool caption = !key.text.isEmpty();
-    QRect bounds;
-    if (caption) {
-        bounds = QRect(QPoint(0, 0), QSize(int(std::ceil(fm.horizontalAdvance(key.text))) + 2,
-                                           int(std::ceil(fm.height())) + 1));
-    } else {
-        const int pad = std::max(key.width, 1) + 1;
-        for (const QPoint &p : {QPoint(0, 0), key.corner1, key.corner2})
-            bounds = bounds.united(QRect(p - QPoint(pad, pad), QSize(2 * pad + 1, 2 * pad + 1)));
-    }
+    const QRect textRect(key.textOffset, QSize(int(std::ceil(fm.horizontalAdvance(key.text))) + 2,
+                                               int(std::ceil(fm.height())) + 1));
+    QRect bounds = textRect;
+    const int pad = std::max(key.width, 1) + 1;
+    for (const QPoint &p : {QPoint(0, 0), key.corner1, key.corner2})
+        bounds = bounds.united(QRect(p - QPoint(pad, pad), QSize(2 * pad + 1, 2 * pad + 1)));
 
     Sprite sprite;
     sprite.origin = bounds.topLeft();
@@ -82,13 +78,10 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
         const QColor c = QColor::fromRgb(key.color);
         p.setPen(makePen(FromQColor(c), key.width, Qt::SolidLine));
         p.setBrush(c);
-        if (caption) {
-            p.setFont(font);
-            p.drawText(QPointF(0, fm.ascent()), key.text);
-        } else {
-            const QPoint tri[3] = {QPoint(0, 0), key.corner1, key.corner2};
-            p.drawConvexPolygon(tri, 3);
-        }
+        const QPoint tri[3] = {QPoint(0, 0), key.corner1, key.corner2};
+        p.drawConvexPolygon(tri, 3);
+        p.setFont(font);
+        p.drawText(QPointF(key.textOffset) + QPointF(0, fm.ascent()), key.text);
     }
     // Only the inked part is blended at every mark.
     QRect ink;
@@ -234,6 +227,15 @@ double PainterCanvas::TextHeight(const QString &)
     return m_metrics.height() * m_unitY;
 }
 
+QRectF PainterCanvas::TextInk(const QString &text)
+{
+    // The tight rectangle is measured from the baseline; a device unit more
+    // on each side for the anti-aliased edge.
+    const QRectF r = m_metrics.tightBoundingRect(text).adjusted(-1, -1, 1, 1);
+    return {r.left() * m_unitX, (r.top() + m_metrics.ascent()) * m_unitY, r.width() * m_unitX,
+            r.height() * m_unitY};
+}
+
 void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)
 {
     m_painter.setPen(makePen(color, width, style));
@@ -294,11 +296,16 @@ void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopL
     const QPoint textAt = device(textTopLeft).toPoint();
     if (m_sprites) {
         const QPoint apex = triangle[0];
-        const QRgb rgb = ToQColor(color).rgb();
-        drawSprite({QString(), rgb, width, triangle[1] - apex, triangle[2] - apex}, apex, m_lastTriangle,
-                   m_lastTriangleSpot);
-        if (!text.isEmpty())
-            drawSprite({text, rgb, width, QPoint(), QPoint()}, textAt, m_lastCaption, m_lastCaptionSpot);
+        const MarkSpriteCache::Key key{text,          ToQColor(color).rgb(), width,
+                                       textAt - apex, triangle[1] - apex,    triangle[2] - apex};
+        const MarkSpriteCache::Sprite &sprite =
+            m_sprites->get(key, m_painter.font(), m_painter.device(), m_fontKey);
+        const QPoint spot = apex + sprite.origin;
+        if (sprite.image.cacheKey() == m_lastSprite && spot == m_lastSpot)
+            return;
+        m_painter.drawImage(spot, sprite.image);
+        m_lastSprite = sprite.image.cacheKey();
+        m_lastSpot = spot;
         return;
     }
     setPen(color, width);
@@ -306,19 +313,6 @@ void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopL
     m_painter.drawConvexPolygon(triangle.data(), 3);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawText(QPointF(textAt) + QPointF(0, m_metrics.ascent()), text);
-}
-
-void PainterCanvas::drawSprite(const MarkSpriteCache::Key &key, QPoint at, qint64 &lastSprite,
-                               QPoint &lastSpot)
-{
-    const MarkSpriteCache::Sprite &sprite =
-        m_sprites->get(key, m_painter.font(), m_painter.device(), m_fontKey);
-    const QPoint spot = at + sprite.origin;
-    if (sprite.image.cacheKey() == lastSprite && spot == lastSpot)
-        return;
-    m_painter.drawImage(spot, sprite.image);
-    lastSprite = sprite.image.cacheKey();
-    lastSpot = spot;
 }
 
 } // namespace qtzgraph

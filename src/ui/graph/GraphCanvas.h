@@ -43,6 +43,9 @@ public:
     virtual void SetFont(const QFont &font) = 0;
     virtual double TextWidth(const QString &text) = 0;
     virtual double TextHeight(const QString &text) = 0;
+    // The inked part of the text drawn with its line's top left corner at
+    // (0, 0), in twips: what of a caption may not cover a mark.
+    virtual QRectF TextInk(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
     virtual void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) = 0;
@@ -61,15 +64,12 @@ public:
 // repeats the same few mark texts thousands of times.
 class MarkSpriteCache {
 public:
-    // A mark's triangle (no text) or its caption (no triangle), drawn
-    // apart: a caption may stand away from its triangle (stepped clear of
-    // its neighbours), and apart they need only a few small pictures per
-    // text and colour, wherever the caption stands.
     struct Key {
         QString text;
         QRgb color;
         int width;
-        QPoint corner1, corner2; // from the apex; both (0, 0) for a caption
+        QPoint textOffset; // from the apex
+        QPoint corner1, corner2;
         bool operator==(const Key &) const = default;
     };
     struct Sprite {
@@ -105,6 +105,7 @@ public:
     void SetFont(const QFont &font) override;
     double TextWidth(const QString &text) override;
     double TextHeight(const QString &text) override;
+    QRectF TextInk(const QString &text) override;
 
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
@@ -129,11 +130,10 @@ private:
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
     QFontMetricsF m_metrics;
     QHash<QString, double> m_widths;
-    // The last triangle and caption drawn from a sprite: the same again on
-    // the same spot would only darken its anti-aliased edges.
-    void drawSprite(const MarkSpriteCache::Key &key, QPoint at, qint64 &lastSprite, QPoint &lastSpot);
-    qint64 m_lastTriangle = 0, m_lastCaption = 0;
-    QPoint m_lastTriangleSpot, m_lastCaptionSpot;
+    // The last mark drawn from a sprite: the same mark again on the same spot
+    // would only darken its anti-aliased edges.
+    qint64 m_lastSprite = 0;
+    QPoint m_lastSpot;
     double m_currentY = 0;
     QString m_fontKey;
 };

@@ -402,104 +402,241 @@ std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, dou
 
 namespace {
 
-// The marks of one shown event list: its row, the places of its captions
-// and the places of its shown marks on the X axis, left to right.
+// The marks of one shown event list: its row, its marks left to right and
+// where their captions go.
 struct MarkRow {
-    static constexpr int kPlaces = 6;
     int series = 0;
-    double y = 0; // the row: the triangles stand on it, their apex on it
-    std::array<double, kPlaces> tops{};
-    int places = 1;
+    bool hanging = true; // a left-hand row: text above the triangle, else below
+    double y = 0;        // the row: the triangles stand on it, their apex on it
     std::vector<int> marks;
     std::vector<double> xs;
-    size_t next = 0;          // the next mark to place
-    std::vector<int> placeOf; // each placed mark's caption place
+    std::vector<int> textOf; // each mark's caption among the paint's texts
+    size_t next = 0;         // the next mark to place
+    std::vector<QPointF> captionAt;
 
-    // The row's triangles reach into the band from top to bottom.
-    bool marksIn(double top, double bottom) const { return top < y && y - 2.2 * kMarkSize < bottom; }
-    // A triangle of the row lies between x0 and x1.
-    bool markBetween(double x0, double x1) const
+    // The rightmost triangle of the row, but the mark `self`'s own, that
+    // reaches into x0 to x1 (its centre), or minus infinity.
+    double triangleIn(double x0, double x1, double half, ptrdiff_t self) const
     {
-        const auto it = std::lower_bound(xs.begin(), xs.end(), x0 - 0.83 * kMarkSize);
-        return it != xs.end() && *it <= x1 + 0.83 * kMarkSize;
+        auto it = std::upper_bound(xs.begin(), xs.end(), x1 + half);
+        if (it != xs.begin() && it - 1 - xs.begin() == self)
+            --it;
+        if (it == xs.begin() || *(it - 1) < x0 - half)
+            return -std::numeric_limits<double>::infinity();
+        return *(it - 1);
     }
 };
 
-// Where the captions of the event marks go. Marks at nearly one moment (a
-// warning, the alarm and the STEL alarm a few seconds apart) would print
-// their captions over each other; a caption that would run into one placed
-// before it, or cover another row's mark, steps to its row's next place, a
-// line at a time. Where every place is taken (marks too dense for any
-// caption to be read, until the graph is zoomed) it keeps its row's own
-// place. Captions are placed from left to right, so that each
-// place remembers only where the last caption in it ends. What each place
-// can meet (the other places and the rows of marks it overlaps) is worked
-// out once: a dense trend places thousands of captions.
+// The texts of the marks of one paint, each measured once: a dense trend
+// repeats a handful of event words thousands of times.
+class CaptionTexts {
+public:
+    int indexOf(const QString &text)
+    {
+        if (m_last >= 0 && m_texts[size_t(m_last)] == text)
+            return m_last;
+        const auto it = std::find(m_texts.begin(), m_texts.end(), text);
+        m_last = int(it - m_texts.begin());
+        if (it == m_texts.end())
+            m_texts.push_back(text);
+        return m_last;
+    }
+    void measure(GraphCanvas &canvas)
+    {
+        m_widths.clear();
+        for (const QString &t : m_texts) {
+            m_widths.push_back(canvas.TextWidth(t));
+            const QRectF ink = canvas.TextInk(t);
+            if (!ink.isEmpty()) {
+                inkTop = std::min(inkTop, ink.top());
+                inkBottom = std::max(inkBottom, ink.bottom());
+            }
+        }
+        if (inkBottom < inkTop)
+            inkTop = inkBottom = 0;
+    }
+    const QString &text(int i) const { return m_texts[size_t(i)]; }
+    double width(int i) const { return m_widths[size_t(i)]; }
+    // The inked lines of every text, from the top of its line (twips).
+    double inkTop = std::numeric_limits<double>::infinity();
+    double inkBottom = -std::numeric_limits<double>::infinity();
+
+private:
+    std::vector<QString> m_texts;
+    std::vector<double> m_widths;
+    int m_last = -1;
+};
+
+// Where the caption of an event mark goes. Marks at nearly one moment (a
+// warning, the alarm and the STEL alarm a few seconds apart, on one gas and
+// on its neighbour) would print their captions over each other or over the
+// neighbouring row's triangles, whose rows lie half a caption apart. A
+// caption takes the first of its places that runs into no caption placed
+// before it and covers no triangle but its own mark's: the design's place
+// (above a hanging row's triangle, below a standing one's), then beside its
+// triangle on the right and on the left, then on the design's line to the
+// right of the captions already there, then on the triangle's other side.
+// Every place keeps the caption next to its own mark. Where none is free
+// (marks too dense for any caption to be read, until the graph is zoomed)
+// it keeps the design's place, and so do the captions of its row's marks
+// that follow within a caption's width: the marks there are as dense. Captions are placed from left to right,
+// so that each line remembers only where the last caption in it ends; what each place can meet (the other
+// lines and the rows of triangles it overlaps) is worked out once: a dense trend places thousands of
+// captions.
 class CaptionPlaces {
-    // Places a line apart touch without running into each other, whatever
-    // the rounding of their tops.
-    static constexpr double kTouching = 0.5;
+    // Between a triangle and a caption beside it: two pixels on the screen,
+    // half a millimetre on paper.
+    static constexpr double kBesideGap = 30;
 
 public:
-    CaptionPlaces(const std::vector<MarkRow> &rows, double lineHeight, double gap) : m_gap(gap)
+    enum class Across { Centred, Right, Left, Flowing };
+    struct Kind {
+        int band; // 0 the design's line, 1 beside the triangle, 2 its other side
+        Across across;
+    };
+    static constexpr std::array<Kind, 7> kKinds{{{0, Across::Centred},
+                                                 {1, Across::Right},
+                                                 {1, Across::Left},
+                                                 {0, Across::Flowing},
+                                                 {2, Across::Centred},
+                                                 {2, Across::Right},
+                                                 {2, Across::Flowing}}};
+
+    CaptionPlaces(const std::vector<MarkRow> &rows, const CaptionTexts &texts, const GraphPlotArea &plot,
+                  double lineHeight, double unitX, double unitY)
+        : m_rows(rows), m_texts(texts), m_plot(plot)
     {
-        for (const MarkRow &r : rows)
-            for (int k = 0; k < r.places; ++k)
-                if (std::find(m_tops.begin(), m_tops.end(), r.tops[size_t(k)]) == m_tops.end())
-                    m_tops.push_back(r.tops[size_t(k)]);
-        m_ends.assign(m_tops.size(), -std::numeric_limits<double>::infinity());
-        m_places.resize(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const MarkRow &r = rows[i];
-            for (int k = 0; k < r.places; ++k) {
-                const double top = r.tops[size_t(k)];
-                Place p;
-                for (size_t t = 0; t < m_tops.size(); ++t) {
-                    if (m_tops[t] == top)
-                        p.own = t;
-                    if (std::abs(m_tops[t] - top) < lineHeight - kTouching)
-                        p.near.push_back(t);
+        // A triangle with the device's rounding on every side.
+        m_half = 0.83 * kMarkSize + unitX;
+        const double triangleTop = 2.2 * kMarkSize + unitY, triangleBelow = unitY;
+        m_ink = texts.inkBottom - texts.inkTop;
+        m_gap = std::max(unitX, unitY);
+        m_beside = m_half + kBesideGap;
+        m_flowLimit = 4 * lineHeight;
+        for (const MarkRow &r : rows) {
+            // Ink bands, tops of the inked part: the design's line; centred on
+            // the triangle; on the triangle's other side.
+            const double design = (r.hanging ? r.y - 240 : r.y + 120) + texts.inkTop;
+            const double beside = r.y - 2.2 * kMarkSize / 2 - m_ink / 2;
+            const double other = r.hanging ? r.y + triangleBelow + m_gap : r.y - triangleTop - m_gap - m_ink;
+            Row row;
+            for (double top : {design, beside, other}) {
+                Band b;
+                b.top = top;
+                b.own = line(top);
+                // The design's place stands as near its row's triangles as it
+                // stands to its own, and the other side stands clear of them.
+                for (size_t t = 0; t < rows.size(); ++t) {
+                    const MarkRow &o = rows[t];
+                    const bool ownRow = &o == &r;
+                    if ((!ownRow || top == beside) && top < o.y + triangleBelow &&
+                        o.y - triangleTop < top + m_ink)
+                        b.markRows.push_back(t);
                 }
-                for (const MarkRow &other : rows)
-                    if (&other != &r && other.marksIn(top, top + lineHeight))
-                        p.markRows.push_back(&other);
-                m_places[i].push_back(std::move(p));
+                row.bands.push_back(std::move(b));
             }
+            m_bands.push_back(std::move(row));
         }
+        m_ends.assign(m_lines.size(), -std::numeric_limits<double>::infinity());
+        m_crowded.assign(rows.size(), -std::numeric_limits<double>::infinity());
+        for (Row &row : m_bands)
+            for (Band &b : row.bands)
+                for (size_t t = 0; t < m_lines.size(); ++t)
+                    if (std::abs(m_lines[t] - b.top) < m_ink + m_gap)
+                        b.near.push_back(t);
     }
 
-    // The place (index into the row's tops) of a caption from `left` to
-    // `right` of row `row`.
-    int place(size_t row, double left, double right)
+    // The top left corner of the caption of mark k of row `row`.
+    QPointF place(size_t row, size_t k)
     {
-        const std::vector<Place> &places = m_places[row];
-        size_t chosen = 0; // where every place is taken (a dense trend): the row's own
-        for (size_t k = 0; k < places.size(); ++k) {
-            const Place &p = places[k];
-            bool free = std::all_of(p.near.begin(), p.near.end(),
-                                    [&](size_t t) { return m_ends[t] + m_gap <= left; });
-            for (size_t m = 0; m < p.markRows.size() && free; ++m)
-                free = !p.markRows[m]->markBetween(left, right);
-            if (free) {
-                chosen = k;
+        const MarkRow &r = m_rows[row];
+        const double x = r.xs[k], w = m_texts.width(r.textOf[k]);
+        double &crowded = m_crowded[row];
+        for (const Kind &kind : kKinds) {
+            if (x - crowded < w)
                 break;
+            const Band &b = m_bands[row].bands[size_t(kind.band)];
+            if (b.top < m_plot.top || b.top + m_ink > m_plot.bottom())
+                continue;
+            double left = x - w / 2;
+            if (kind.across == Across::Right)
+                left = x + m_beside;
+            else if (kind.across == Across::Left)
+                left = x - m_beside - w;
+            if (kind.across == Across::Flowing) {
+                for (size_t t : b.near)
+                    left = std::max(left, m_ends[t] + kCaptionGap);
+                // Past the triangles in its way, as far as it stays near its mark.
+                for (int step = 0; step < 4 && left - (x - w / 2) <= m_flowLimit; ++step) {
+                    const double blocking = triangleIn(b, left, left + w, row, k);
+                    if (blocking == -std::numeric_limits<double>::infinity())
+                        break;
+                    left = blocking + m_beside;
+                }
+                if (left - (x - w / 2) > m_flowLimit)
+                    continue;
             }
+            // A caption centred on its mark stands where the design puts it, even
+            // where it reaches past the plot's side; one beside its mark stays inside.
+            const bool inside =
+                kind.across == Across::Centred || (left >= m_plot.left && left + w <= m_plot.right());
+            if (!inside || !linesFree(b, left) ||
+                triangleIn(b, left, left + w, row, k) != -std::numeric_limits<double>::infinity())
+                continue;
+            take(b, left + w);
+            return {left, b.top - m_texts.inkTop};
         }
-        double &end = m_ends[places[chosen].own];
-        end = std::max(end, right);
-        return int(chosen);
+        crowded = x;
+        const Band &design = m_bands[row].bands[0];
+        take(design, x + w / 2);
+        return {x - w / 2, design.top - m_texts.inkTop};
     }
 
 private:
-    struct Place {
-        size_t own = 0;                        // its top among m_tops
-        std::vector<size_t> near;              // the tops whose captions it would run into
-        std::vector<const MarkRow *> markRows; // the other rows whose marks it would cover
+    struct Band {
+        double top = 0;               // of the ink
+        size_t own = 0;               // its line
+        std::vector<size_t> near;     // the lines whose captions it would run into
+        std::vector<size_t> markRows; // the rows whose triangles reach into it
     };
-    std::vector<double> m_tops; // every place's top, once
-    std::vector<double> m_ends; // where the last caption at each top ends
-    std::vector<std::vector<Place>> m_places;
-    double m_gap;
+    struct Row {
+        std::vector<Band> bands;
+    };
+
+    size_t line(double top)
+    {
+        const auto it = std::find(m_lines.begin(), m_lines.end(), top);
+        if (it != m_lines.end())
+            return size_t(it - m_lines.begin());
+        m_lines.push_back(top);
+        return m_lines.size() - 1;
+    }
+    bool linesFree(const Band &b, double left) const
+    {
+        return std::all_of(b.near.begin(), b.near.end(),
+                           [&](size_t t) { return m_ends[t] + kCaptionGap <= left; });
+    }
+    double triangleIn(const Band &b, double x0, double x1, size_t row, size_t k) const
+    {
+        double found = -std::numeric_limits<double>::infinity();
+        for (size_t t : b.markRows)
+            found = std::max(found, m_rows[t].triangleIn(x0, x1, m_half, t == row ? ptrdiff_t(k) : -1));
+        return found;
+    }
+    void take(const Band &b, double right)
+    {
+        double &end = m_ends[b.own];
+        end = std::max(end, right);
+    }
+
+    const std::vector<MarkRow> &m_rows;
+    const CaptionTexts &m_texts;
+    GraphPlotArea m_plot;
+    double m_half = 0, m_beside = 0, m_ink = 0, m_gap = 0, m_flowLimit = 0;
+    std::vector<Row> m_bands;
+    std::vector<double> m_lines;   // every band's top, once
+    std::vector<double> m_ends;    // where the last caption on each line ends
+    std::vector<double> m_crowded; // each row's last mark that found no free place
 };
 
 } // namespace
@@ -515,21 +652,19 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     const GraphPlotArea plot = d.plot;
     const double lineHeight = canvas.TextHeight(kProbe);
 
-    // Each shown list's row and the places of its captions. Left-hand series
-    // hang their rows from the plot top with the text above the triangle;
-    // the others stand on rows above the plot bottom with the text below.
-    // A caption that steps from its row's place goes below all the
-    // triangles of its side.
+    // Each shown list's row. Left-hand series hang their rows from the plot
+    // top with the text above the triangle; the others stand on rows above
+    // the plot bottom with the text below.
     std::vector<MarkRow> rows;
-    double topSideBelow = plot.top, bottomSideBelow = plot.top;
+    CaptionTexts texts;
     for (int i = 0; i < n; ++i) {
         const GraphEventList &list = d.events(i);
         if (!list.visible)
             continue;
         MarkRow r;
         r.series = i;
+        r.hanging = i < h;
         r.y = i < h ? plot.top + (i / 2.0 + 1) * kMarkRowStep : plot.bottom() - (i / 2.0 + 2) * kMarkRowStep;
-        r.tops[0] = i < h ? r.y - 240 : r.y + 120;
         const int count = std::clamp<int>(d.EventCount(i), 0, kEventPlaces);
         for (int j = 0; j < count; ++j) {
             const float t = float(list.markSeconds[size_t(j)]);
@@ -555,47 +690,44 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
             r.marks = std::move(marks);
             r.xs = std::move(xs);
         }
-        if (i < h)
-            topSideBelow = std::max(topSideBelow, r.y + 20);
-        else
-            bottomSideBelow = std::max(bottomSideBelow, r.tops[0] + lineHeight);
+        r.textOf.reserve(r.marks.size());
+        r.captionAt.reserve(r.marks.size());
+        for (int j : r.marks)
+            r.textOf.push_back(texts.indexOf(list.texts[size_t(j)]));
         rows.push_back(std::move(r));
     }
-    for (MarkRow &r : rows) {
-        // Further places only inside the plot.
-        const double below = r.series < h ? topSideBelow : bottomSideBelow;
-        while (r.places < MarkRow::kPlaces && below + r.places * lineHeight <= plot.bottom()) {
-            r.tops[size_t(r.places)] = below + (r.places - 1) * lineHeight;
-            ++r.places;
-        }
-    }
+    texts.measure(canvas);
 
     // The captions of all rows placed from left to right, then each row's
-    // marks drawn in its own order (a dense row repeats its triangle on one
+    // marks drawn in its own order (a dense row repeats its mark on one
     // spot, which is drawn once).
-    CaptionPlaces places(rows, lineHeight, kCaptionGap);
-    for (;;) {
-        MarkRow *first = nullptr;
-        for (MarkRow &r : rows)
-            if (r.next < r.xs.size() && (!first || r.xs[r.next] < first->xs[first->next]))
-                first = &r;
-        if (!first)
-            break;
-        const QString &text = d.events(first->series).texts[size_t(first->marks[first->next])];
-        const double x = first->xs[first->next], w = canvas.TextWidth(text);
-        first->placeOf.push_back(places.place(size_t(first - rows.data()), x - w / 2, x + w / 2));
-        ++first->next;
+    CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy);
+    // The next mark of each row in a small heap, the leftmost on top.
+    using Next = std::pair<double, size_t>; // its X, its row
+    std::vector<Next> heads;
+    for (size_t i = 0; i < rows.size(); ++i)
+        heads.emplace_back(rows[i].xs.front(), i);
+    const auto later = [](const Next &a, const Next &b) { return a > b; };
+    std::make_heap(heads.begin(), heads.end(), later);
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        const size_t i = heads.back().second;
+        MarkRow &r = rows[i];
+        r.captionAt.push_back(places.place(i, r.next));
+        if (++r.next < r.xs.size()) {
+            heads.back().first = r.xs[r.next];
+            std::push_heap(heads.begin(), heads.end(), later);
+        } else {
+            heads.pop_back();
+        }
     }
     for (const MarkRow &r : rows) {
         GraphEventList &list = d.events(r.series);
         list.rowPosition = float(r.y);
-        for (size_t k = 0; k < r.marks.size(); ++k) {
-            const QString &text = list.texts[size_t(r.marks[k])];
-            const double x = r.xs[k], w = canvas.TextWidth(text);
-            canvas.Mark(MarkTriangle(x, r.y, false, kMarkSize, ux, uy),
-                        {x - w / 2, r.tops[size_t(r.placeOf[k])]}, text, d.series(r.series).color,
-                        style.drawLineWidth);
-        }
+        const GraphColor color = d.series(r.series).color;
+        for (size_t k = 0; k < r.marks.size(); ++k)
+            canvas.Mark(MarkTriangle(r.xs[k], r.y, false, kMarkSize, ux, uy), r.captionAt[k],
+                        texts.text(r.textOf[k]), color, style.drawLineWidth);
     }
     GraphControlRow &row = d.controlRow();
     if (row.visible) {

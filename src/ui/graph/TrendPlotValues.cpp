@@ -341,11 +341,10 @@ QString TitleTop(const QString &logName, int kindText)
 
 QString TitleBottom(OaDate first, OaDate last)
 {
-    // The locale's medium date: day, abbreviated month and year.
+    // The date in the reader's medium form, whose whole year no reader
+    // takes for the day, then the time.
     auto text = [](OaDate d) {
-        const QDateTime t = d.toDateTime();
-        return QLocale().toString(t.date(), QStringLiteral("dd-MMM-yy")) +
-               t.toString(QStringLiteral(" hh:mm:ss"));
+        return modMain::MediumDateText(d) + d.toDateTime().toString(QStringLiteral(" hh:mm:ss"));
     };
     return modMain::LoadResText(kTextTitleBottom, QVariantList{text(first), text(last)});
 }
