@@ -4,6 +4,7 @@
 #   MORVEX_TEST_PROGRAM  the program's path
 #   MORVEX_TEST_NAME     its target name, the first part of each test's name
 #   MORVEX_TEST_DIR      the folder the tests run in
+#   MORVEX_CMAKE         cmake (CTest reading this file has no CMAKE_COMMAND)
 set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
@@ -21,7 +22,7 @@ if(NOT listed EQUAL 0)
   # success of showing it into the failure).
   set(report "${MORVEX_TEST_DIR}/${MORVEX_TEST_NAME}_not_listed.txt")
   file(WRITE "${report}" "${MORVEX_TEST_PROGRAM} --gtest_list_tests ended with ${listed}:\n${listing_errors}${listing}")
-  add_test("${MORVEX_TEST_NAME}_NOT_LISTED" "${CMAKE_COMMAND}" -E cat "${report}")
+  add_test("${MORVEX_TEST_NAME}_NOT_LISTED" "${MORVEX_CMAKE}" -E cat "${report}")
   set_tests_properties("${MORVEX_TEST_NAME}_NOT_LISTED" PROPERTIES WILL_FAIL TRUE)
   return()
 endif()
