@@ -6,8 +6,15 @@ BUILD_DIR="${MORVEX_BUILD_DIR:-build}"
 GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
 # MORVEX_CI_BUILD=1 (set by .ci/run): a build made for one run of the tests,
-# with less debug information (see MORVEX_CI_BUILD in CMakeLists.txt).
-if [ "${MORVEX_CI_BUILD:-0}" = "1" ]; then set -- -DMORVEX_CI_BUILD=ON "$@"; fi
+# with less debug information, precompiled headers and one compiler run per
+# target (see MORVEX_CI_BUILD in CMakeLists.txt). Given at every configure
+# either way, so a folder once built for CI is the developer's build again
+# without it (the precompiled headers and the unity build follow it).
+if [ "${MORVEX_CI_BUILD:-0}" = "1" ]; then
+  set -- -DMORVEX_CI_BUILD=ON "$@"
+else
+  set -- -DMORVEX_CI_BUILD=OFF "$@"
+fi
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 else

@@ -12,7 +12,7 @@ bash scripts/setup-deps.sh
 bash scripts/build.sh
 BUILD_DIR="${MORVEX_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)")
 
 if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
   ASAN_DIR="${MORVEX_ASAN_BUILD_DIR:-build-asan}"
@@ -31,7 +31,7 @@ if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
   (
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" --timeout 600
+    cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)"
   )
   FUZZ_SECONDS="${MORVEX_FUZZ_SECONDS:-30}"
   if [ "$FUZZ_SECONDS" != "0" ]; then

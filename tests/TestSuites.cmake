@@ -4,6 +4,7 @@
 #   MORVEX_TEST_PROGRAM  the program's path
 #   MORVEX_TEST_NAME     its target name, the first part of each test's name
 #   MORVEX_TEST_DIR      the folder the tests run in
+#   MORVEX_CMAKE         cmake (CTest reading this file has no CMAKE_COMMAND)
 set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
@@ -16,10 +17,13 @@ execute_process(COMMAND "${MORVEX_TEST_PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed
   TIMEOUT 120)
 if(NOT listed EQUAL 0)
-  # The listing itself as the test: its failure shows why.
-  add_test("${MORVEX_TEST_NAME}_NOT_LISTED" "${MORVEX_TEST_PROGRAM}" --gtest_list_tests)
-  set_tests_properties("${MORVEX_TEST_NAME}_NOT_LISTED" PROPERTIES
-    WORKING_DIRECTORY "${MORVEX_TEST_DIR}" ENVIRONMENT "${environment}")
+  # The listing's own words as the test's output: CTest shows them when the
+  # test fails, which it does (the text is shown, then WILL_FAIL turns the
+  # success of showing it into the failure).
+  set(report "${MORVEX_TEST_DIR}/${MORVEX_TEST_NAME}_not_listed.txt")
+  file(WRITE "${report}" "${MORVEX_TEST_PROGRAM} --gtest_list_tests ended with ${listed}:\n${listing_errors}${listing}")
+  add_test("${MORVEX_TEST_NAME}_NOT_LISTED" "${MORVEX_CMAKE}" -E cat "${report}")
+  set_tests_properties("${MORVEX_TEST_NAME}_NOT_LISTED" PROPERTIES WILL_FAIL TRUE)
   return()
 endif()
 
@@ -40,15 +44,30 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+if(NOT suites)
+  # A program whose listing holds no test (its sources compiled to nothing, or
+  # a filter baked in) would otherwise leave the run green without it.
+  add_test("${MORVEX_TEST_NAME}_NO_TESTS" "${MORVEX_TEST_PROGRAM}" --gtest_list_tests)
+  set_tests_properties("${MORVEX_TEST_NAME}_NO_TESTS" PROPERTIES
+    WORKING_DIRECTORY "${MORVEX_TEST_DIR}" ENVIRONMENT "${environment}" WILL_FAIL TRUE)
+  return()
+endif()
+
 foreach(suite IN LISTS suites)
   set(name "${MORVEX_TEST_NAME}/${suite}")
   add_test("${name}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
   # A suite's timeout grows with its tests; CTest starts the largest suites
   # first, so a long one does not run alone at the end.
   math(EXPR timeout "120 + 30 * ${count_${suite}}")
+  # The suite passes on the test main's last line only, which counts every
+  # test listed here as ended and passed after the process has wound down
+  # (tests/support/test_main.cpp): a test that ends the process early, with
+  # any status, fails it. The line is written only when the run passed, so
+  # its exit status adds nothing.
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
     ENVIRONMENT "${environment}"
     TIMEOUT ${timeout}
-    COST ${count_${suite}})
+    COST ${count_${suite}}
+    PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
 endforeach()

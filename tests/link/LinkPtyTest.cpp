@@ -45,8 +45,11 @@ struct PtyLink : ::testing::Test {
     void connectLink()
     {
         link.setConnectStatus(uclZnif::Connecting);
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }));
-        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }));
+        // The link polls again on its own until it connects (one-second reply
+        // time-out, three tries); a loaded machine can take most of those, so
+        // the wait outlasts them by far and ends as soon as the link is there.
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }, 15000));
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 15000));
         sim.clearLog();
     }
     int received(const QByteArray &command) const { return int(sim.commands().count(command)); }

@@ -8,6 +8,7 @@
 #include "SimPty.h"
 #include "download/DownloadRoad.h"
 #include "link/LinkClock.h"
+#include "link/LinkGlobals.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
@@ -79,12 +80,16 @@ struct Recorder {
 // Ticks the link's clock every millisecond, but only while the link waits for
 // something that is not coming: the simulator took a command and sent nothing
 // back (a silence, an unplugged line), or the line has been quiet for a while
-// after an answer the link could not use (a refused block). A reply time-out
-// then comes at once, and a slow machine never makes one up while an answer
-// is on its way.
+// after an answer the link took and could not use (a refused block). A reply
+// time-out then comes at once, and a slow machine never makes one up while an
+// answer is on its way: the pseudo-terminal hands the simulator's bytes on
+// when the kernel gets to it, which on a loaded machine can be long after they
+// were sent, so the clock waits for the link to have seen them (up to
+// InFlightMs, for an answer the link never reads).
 class StallClock {
 public:
     static constexpr int QuietMs = 50;
+    static constexpr int InFlightMs = 2000;
 
     StallClock(InstrumentSimulator &sim, uclZnif &link)
     {
@@ -92,15 +97,22 @@ public:
         quiet_.start();
         QObject::connect(&sim, &InstrumentSimulator::commandReceived, &timer_, [this] {
             awaiting_ = true;
+            inFlight_ = false;
             quiet_.restart();
         });
         QObject::connect(&sim, &InstrumentSimulator::transmit, &timer_, [this] {
             awaiting_ = false;
+            inFlight_ = true;
             quiet_.restart();
         });
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, link.Clock(), [this, &link] {
-            if (awaiting_ || quiet_.elapsed() > QuietMs)
+            // The link notes every arrival (and forgets it only when it sends).
+            if (inFlight_ && LinkGlobals::ReplySeen) {
+                inFlight_ = false;
+                quiet_.restart();
+            }
+            if (awaiting_ || quiet_.elapsed() > (inFlight_ ? InFlightMs : QuietMs))
                 link.Clock()->fire();
         });
         timer_.start();
@@ -110,6 +122,7 @@ private:
     QTimer timer_;
     QElapsedTimer quiet_;
     bool awaiting_ = false;
+    bool inFlight_ = false;
 };
 
 // Opens the link on the pseudo-terminal with short time-outs and lets the

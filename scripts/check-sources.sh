@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Compiles every source of the libraries, tools, tests and benchmarks alone,
+# as scripts/build.sh does for the developer (one compiler run per source, no
+# precompiled header), for its errors only: no object is written and nothing
+# is linked (MORVEX_SYNTAX_CHECK in CMakeLists.txt). The CI build compiles
+# each target in one run on top of precompiled headers, where a source that
+# misses an include still compiles; this check fails on it as the developer's
+# build does. The fuzz targets need no check: each is one source without
+# precompiled headers in every build. Into ./build-check (or
+# $MORVEX_CHECK_BUILD_DIR), with the build's compiler.
+#   bash scripts/check-sources.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-deps.sh
+BUILD_DIR="${MORVEX_CHECK_BUILD_DIR:-build-check}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_SYNTAX_CHECK=ON \
+  -DMORVEX_BUILD_TESTS=ON -DMORVEX_BUILD_BENCH=ON >/dev/null
+echo "== every source compiled alone, errors only, in $BUILD_DIR"
+# -k 0: every source that fails, not only the first.
+cmake --build "$BUILD_DIR" -j"$(nproc)" -- -k 0
