@@ -14,6 +14,7 @@
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
+#include "support/PrintedGraph.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/GraphScale.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -268,12 +269,7 @@ TEST(ReadoutAsLogged, LoneReadingOfTheOtherRangeDrawnWhereUnitsDoNotConvert)
             }
             screen.setSampleCount(qint16(plot.x.size()));
             // On paper.
-            ReportRequest r;
-            r.DataType = 1;
-            r.PrintType = -1;
-            r.UnitCAT = -10132;
-            r.UnitIR = ir;
-            r.IntervalData = log;
+            const ReportRequest r = printedgraph::IntervalGraph(log, -10132, ir);
             frmPrint report(r);
             report.LoadPrintGraph(true, true);
             const int series[] = {0, slot};

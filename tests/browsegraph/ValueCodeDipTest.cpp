@@ -8,6 +8,7 @@
 // and 65287 of older logs).
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
+#include "support/PrintedGraph.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowseGraphPlot.h"
@@ -130,12 +131,7 @@ TEST(ValueCodeDip, DipAndPeakBesideEveryValueCodeDrawnOnScreenAndOnPaper)
         screen.setSampleCount(qint16(plot.x.size()));
 
         // On paper: the printed graph of the same trend.
-        ReportRequest r;
-        r.DataType = 1;
-        r.PrintType = -1;
-        r.UnitCAT = -10132;
-        r.UnitIR = -10131;
-        r.IntervalData = log;
+        const ReportRequest r = printedgraph::IntervalGraph(log, -10132, -10131);
         frmPrint report(r);
         report.LoadPrintGraph(true, true);
         const qtzgraph::GraphData &paper = report.qtzPrint().data();

@@ -6,6 +6,7 @@
 #include "PrintSupport.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
+#include "support/PrintedGraph.h"
 #include "ui/graph/DrawnSamples.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -64,12 +65,7 @@ TEST(LongTrendPrint, PrintedWalkKeepsTheLastSampleAndThePeak)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(log->DataCount(), kSamples);
         const int channel = longtrend::slotOf(c.gas);
-        ReportRequest r;
-        r.DataType = 1;
-        r.PrintType = -1;
-        r.UnitCAT = -10132;
-        r.UnitIR = c.irUnit;
-        r.IntervalData = log;
+        const ReportRequest r = printedgraph::IntervalGraph(log, -10132, c.irUnit);
         frmPrint report(r);
         report.LoadPrintGraph(true, true);
         const qtzgraph::GraphData &d = report.qtzPrint().data();
@@ -125,12 +121,7 @@ TEST(LongTrendPrint, LoneReadingOfUnitsThatDoNotConvertPrinted)
     const int channel = longtrend::slotOf(ir);
     for (const qint16 unitIr : {kTrendLel, kTrendVol}) {
         SCOPED_TRACE(unitIr);
-        ReportRequest r;
-        r.DataType = 1;
-        r.PrintType = -1;
-        r.UnitCAT = -10132;
-        r.UnitIR = unitIr;
-        r.IntervalData = log;
+        ReportRequest r = printedgraph::IntervalGraph(log, -10132, unitIr);
         {
             frmPrint report(r);
             report.LoadPrintGraph(true, true);

@@ -9,6 +9,7 @@
 #include "records/TrendViewFlags.h"
 #include "shared/LogSchema.h"
 #include "support/LocaleScope.h"
+#include "support/PrintedGraph.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
 #include "ui/graph/GraphData.h"
@@ -56,12 +57,7 @@ TEST_F(RangeChangePrint, IntervalWalkPlotsEveryChangeOfRangeInTheOptionsUnit)
         ASSERT_TRUE(log);
         for (const qint16 ir : {kLel, kVol}) {
             SCOPED_TRACE(::testing::Message() << "condensed " << condensed << ", IR option " << ir);
-            ReportRequest r;
-            r.DataType = kIntervalKind;
-            r.PrintType = -1;
-            r.UnitCAT = -10132;
-            r.UnitIR = ir;
-            r.IntervalData = log;
+            const ReportRequest r = printedgraph::IntervalGraph(log, -10132, ir);
             frmPrint report(r);
             report.LoadPrintGraph(true, true);
             const qtzgraph::GraphData &d = report.qtzPrint().data();
