@@ -285,6 +285,9 @@ bool uclZnif::DataSend(const QByteArray &frame, bool resetRetries, bool logIt)
     }
     emit StsTransmit();
     LinkGlobals::ReplySeen = false;
+    // The same frame again on the retry count: its first reply was lost or
+    // rejected. A NAK to it may be the instrument busy with the first one.
+    lastFrameResent_ = !resetRetries && frame == lastFrame_;
     lastFrame_ = frame;
     replyCountdown_ = timeoutTicks_;
     if (resetRetries)

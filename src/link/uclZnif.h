@@ -145,11 +145,16 @@ public:
     // this link (RefusedAsUnread).
     bool chgLK(clsInstrument *model, const QByteArray &channelAndGas);
     // Whether the last chgLK failed because the instrument refused its write
-    // (a whole reply with NAK): the instrument kept its gas. Any other failure
-    // of the write (no reply, a garbled one) may hide a write it took: the
-    // model then no longer counts as read on this link (ReadOnThisLink), so no
-    // setting goes out until the instrument is read again.
+    // (a whole reply with NAK to the frame sent once): the instrument kept its
+    // gas. Any other failure of the write (no reply, a garbled one, a NAK to
+    // the frame sent again after its reply was lost, which is how a busy
+    // instrument answers) may hide a write it took: the model then no longer
+    // counts as read on this link (ReadOnThisLink), so no setting goes out
+    // until the instrument is read again.
     bool GasChangeRefused() const { return gasChangeRefused_; }
+    // Whether the last chgLK sent nothing because another operation held the
+    // link: the gas is unchanged and the model still counts as read.
+    bool GasChangeNotSent() const { return gasChangeNotSent_; }
 
     struct ReadCommand {
         QByteArray Command;
@@ -449,8 +454,9 @@ private:
     bool readEveryCommand(clsInstrument *model);
     // Whether a write may go to the instrument now: it was read whole on this
     // link into `model` (any model with none). Notes a refusal for
-    // RefusedAsUnread and in the communication log.
-    bool mayWrite(const clsInstrument *model);
+    // RefusedAsUnread and in the communication log (`writtenBefore`: writes
+    // of the same operation were taken already, so "nothing more" went out).
+    bool mayWrite(const clsInstrument *model, bool writtenBefore = false);
     bool instPart(const QByteArray &command, clsInstrument *model);
     bool latestResults(const QByteArray &command, clsInstrument *model);
     // Raises InstMessage (or InterMessage) with the model's pending message.
@@ -503,9 +509,12 @@ private:
     QByteArray rxText_;
     QByteArray replyStatusChar_;
     // The head of the last reply that came whole (its checksum good) with
-    // the status NAK; empty after any other reply.
+    // the status NAK to a frame sent once; empty after any other reply.
     QByteArray refusedHead_;
+    // The last frame was the same one sent again on the retry count.
+    bool lastFrameResent_ = false;
     bool gasChangeRefused_ = false;
+    bool gasChangeNotSent_ = false;
     bool refusedAsUnread_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;

@@ -287,15 +287,15 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
 {
     // Whatever ends this change early, it was never refused by the instrument.
     gasChangeRefused_ = false;
+    gasChangeNotSent_ = false;
     refusedAsUnread_ = false;
     if (!model)
         return false;
     BusyGuard guard(this);
-    // Every failure but the instrument's refusal and a model never read here
-    // is told as a change that may have happened, so each leaves the model
-    // not read on this link: no setting goes out until it is read again.
-    if (!guard.acquired()) {
-        readOnLink_ = nullptr;
+    // Another operation holds the link: nothing is sent, so nothing changed
+    // on the instrument and the model read stays read.
+    if (!guard.acquired() || waiting_) {
+        gasChangeNotSent_ = true;
         return false;
     }
     if (!mayWrite(model))
@@ -305,9 +305,12 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
     refusedHead_.clear();
     SendAndWait(ok, WireFrame::BuildFrame("LK,W," + channelAndGas), done);
     if (!ok) {
+        // Only a NAK to the frame sent once is a refusal: a resend's NAK may
+        // be the instrument busy changing the gas the first frame asked for.
         gasChangeRefused_ = refusedHead_ == "LK,W";
-        // Unanswered or garbled, the write may have been taken: the gas, and
-        // with it the settings the model shows, are unknown until read again.
+        // Unanswered, garbled or NAKed after a resend, the write may have
+        // been taken: the gas, and with it the settings the model shows, are
+        // unknown until read again.
         if (!gasChangeRefused_)
             readOnLink_ = nullptr;
         return false;

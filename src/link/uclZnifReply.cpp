@@ -178,7 +178,10 @@ bool uclZnif::ParseReply(const QByteArray &reply)
     text.chop(2);
     const QByteArray head = text.left(4);
     const QString data = QString::fromLatin1(text.mid(5));
-    if (statusIs(WireFrame::NAK))
+    // NAK is also how a busy instrument answers: only an answer to a frame
+    // sent once refuses it. A resent frame's first copy may have been taken
+    // (its reply lost), and the instrument may be busy running it.
+    if (statusIs(WireFrame::NAK) && !lastFrameResent_)
         refusedHead_ = head;
 
     bool opRow = true;

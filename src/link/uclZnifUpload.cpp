@@ -174,12 +174,15 @@ bool uclZnif::ReadOnThisLink(const clsInstrument &model) const
     return Connected() && readOnLink_ == &model;
 }
 
-bool uclZnif::mayWrite(const clsInstrument *model)
+bool uclZnif::mayWrite(const clsInstrument *model, bool writtenBefore)
 {
     if (Connected() && readOnLink_ && (!model || readOnLink_ == model))
         return true;
+    // Under the acknowledgements of writes already taken the line must not
+    // say that nothing was written.
     if (!refusedAsUnread_)
-        CommLog::Write(QStringLiteral("= not read on this link: nothing written ="));
+        CommLog::Write(writtenBefore ? QStringLiteral("= not read on this link: nothing more written =")
+                                     : QStringLiteral("= not read on this link: nothing written ="));
     refusedAsUnread_ = true;
     return false;
 }
@@ -225,7 +228,7 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     qsizetype sent = 0; // the writes that went out, the last one perhaps unanswered
     bool lastRefused = false;
     for (const UploadStep &step : steps) {
-        if (!mayWrite(&m)) {
+        if (!mayWrite(&m, written)) {
             ok = false;
             break;
         }
@@ -242,7 +245,7 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     bool result = ok;
     if (ok && written) {
         bool committed = false;
-        if (!mayWrite(&m))
+        if (!mayWrite(&m, written))
             ok = false;
         SendAndWait(ok, WireFrame::BuildFrame("DW,W,"), committed);
         result = ok;
@@ -255,7 +258,7 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
                 result = false;
                 break;
             }
-            if (!mayWrite(&m)) {
+            if (!mayWrite(&m, written)) {
                 result = false;
                 break;
             }
@@ -274,8 +277,11 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
         // not for good: uncommitted, it may hold the value sent or the one
         // before. Where the two differ, the setting counts as an edit
         // whatever the model holds, until a read or a committed upload says
-        // what the instrument has. A write it refused outright left its
-        // setting as it was; one that sent the value held changed nothing.
+        // what the instrument has. A write it refused outright (a NAK to the
+        // frame sent once) left its setting as it was; one that sent the
+        // value held changed nothing. A last write left unanswered, garbled,
+        // or NAKed only when sent again (its first copy may have been taken,
+        // and a busy instrument answers NAK) is of unknown state as well.
         for (qsizetype i = 0; i < sent; ++i) {
             const UploadStep &step = steps[i];
             if ((i + 1 < sent || !lastRefused) && readWrites_.value(step.setting) != step.command)

@@ -84,6 +84,9 @@ QStringList sampleNames()
     names[7] = QString();
     names[8] = QStringLiteral("  LEAD");
     names[9] = QStringLiteral("A,,B");
+    names[10] = QStringLiteral("\"\"");
+    names[11] = QStringLiteral("\"AB\"");
+    names[12] = QStringLiteral("\"");
     return names;
 }
 
@@ -128,6 +131,11 @@ TEST(NameLists, ImportSplitsAtEveryDelimiter)
         {"1\t\"A,B\"", u',', "A,B"},
         {"1,\"SAY \"\"HI\"\"\"", u',', "SAY \"HI\""},
         {"1,SAY \"HI\"", u',', "SAY \"HI\""},
+        // Quotes the export would not have written are characters of the name.
+        {"1,\"\"", u',', "\"\""},
+        {"1,\"AB\"", u',', "\"AB\""},
+        {"1;\"A,B\"", u';', "\"A,B\""},
+        {"1,\"\"\"\"", u',', "\""},
         {"1;A;;B", u';', "A;B"},
         {"1;A,B", u';', "A,B"},
         {"1\tA\tB", u';', "A;B"},

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -703,6 +704,114 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
         setAlarmPoint(3, {QStringLiteral("50")});
         connectAgain();
         EXPECT_EQ(timesShownOnLinkLost(dropped), 1);
+    }
+}
+
+// A sensor gas change the instrument took on its first frame, the reply lost
+// on the line, and the frame sent again answered NAK, as the instrument busy
+// with the change answers: no refusal is told (the gas did change), the
+// change's outcome is unknown, and Update, Date/Time Set and another gas
+// change say to download first and write nothing.
+TEST_P(UploadWindow, AGasChangeWhoseResendIsNakedIsToldAsUnknownNotRefused)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    const auto gas = sim.instrument().lk;
+    sim.injectFault(InstrumentSimulator::Fault::LostThenBusy, 1, "LK,W,");
+    boxes.clear();
+    chooseAnotherGas(3);
+    sim.clearFaults();
+    EXPECT_EQ(std::count_if(sim.commands().cbegin(), sim.commands().cend(),
+                            [](const QByteArray &c) { return c.startsWith("LK,W,"); }),
+              2)
+        << "sent, then sent again";
+    EXPECT_NE(sim.instrument().lk[1], gas[1]) << "the instrument took the first frame";
+    EXPECT_EQ(boxTexts(), (QStringList{line(20018), line(20019)}));
+    EXPECT_FALSE(m->rtbLog->Lines().contains(line(20026)));
+    shotBox(boxes.value(1), QStringLiteral("gas-change-unknown"));
+
+    QComboBox *interval = panel.controls->cmbInterval;
+    const int index = interval->findText(QStringLiteral("180"));
+    interval->setCurrentIndex(index);
+    emit interval->activated(index);
+    ASSERT_TRUE(uclZnif::UploadPending(m->CurrentInstrument()));
+    sim.clearLog();
+    boxes.clear();
+    panel.cmdOption[0]->click();
+    panel.cmdOption[1]->click();
+    chooseAnotherGas(3);
+    EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxTexts(), (QStringList{line(20025), line(20025), line(20018), line(20025)}));
+    shotBox(boxes.value(0), QStringLiteral("update-download-first-after-resend"));
+    shotBox(boxes.value(3), QStringLiteral("gas-change-download-first-after-resend"));
+}
+
+// A sensor gas change asked while the clock command holds the link sends
+// nothing: the operator is told so, the gas stayed, and the settings still
+// count as read.
+TEST_P(UploadWindow, AGasChangeWhileTheLinkIsBusySaysNothingWasSent)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    const auto gas = sim.instrument().lk;
+    const int other = gas[1] == 0 ? 1 : 0;
+    int tries = 0;
+    bool changed = true;
+    boxes.clear();
+    {
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t.startsWith("HC,W") && tries++ == 0)
+                changed = panel.controls->ChangeSensorGas(1, other);
+        });
+        panel.cmdOption[1]->click();
+    }
+    ASSERT_EQ(tries, 1);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(20027), line(5311)}));
+    EXPECT_EQ(boxes.value(1).title, line(20024));
+    EXPECT_EQ(sim.instrument().lk, gas);
+    EXPECT_TRUE(m->uclZN5840->ReadOnThisLink(m->CurrentInstrument()));
+    shotBox(boxes.value(1), QStringLiteral("gas-change-busy"));
+}
+
+// An Update whose alarm write the instrument took on its first frame, the
+// reply lost and the resend NAKed, fails and leaves the value in the
+// instrument unknown: the edit set back to the value read is still dropped
+// with the line. A write refused on its first frame kept the value read: set
+// back, nothing is dropped.
+TEST_P(UploadWindow, AnUploadWriteNakedOnlyWhenResentLeavesItsValueUnknown)
+{
+    struct Case {
+        const char *what;
+        InstrumentSimulator::Fault fault;
+        QByteArray held; // methane's second alarm point in the instrument afterwards
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"taken, its reply lost, the resend NAKed", InstrumentSimulator::Fault::LostThenBusy, "H      60", 1},
+        {"refused on its first frame", InstrumentSimulator::Fault::Nak, "H      50", 0},
+    };
+    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        sim.instrument().gasSlots[1].a7Second = "H      50";
+        connectAgain();
+        readInstrument();
+        setAlarmPoint(3, {QStringLiteral("60")});
+        sim.injectFault(c.fault, 1, "A7,W,01,");
+        boxes.clear();
+        m->optionPanel()->cmdOption[0]->click();
+        sim.clearFaults();
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, c.held);
+        EXPECT_FALSE(ops.committed());
+
+        setAlarmPoint(3, {QStringLiteral("50")});
+        EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
+        if (c.lines != 0)
+            shot(QStringLiteral("dropped-edits-after-resend"));
     }
 }
 

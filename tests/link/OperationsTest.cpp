@@ -272,6 +272,46 @@ TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
     EXPECT_TRUE(model.Change_Interval());
 }
 
+// The instrument answering stops being the one read at the last write, at the
+// commit or at a commit poll the instrument answered busy: nothing more goes
+// out, the upload fails, and the log says that nothing more was written,
+// under the acknowledgements of the writes it took.
+TEST_F(Upload, AnInstrumentSwappedAtTheLastWriteOrTheCommitGetsNothingMore)
+{
+    struct Case {
+        const char *what;
+        QByteArray swapAt;
+        QList<QByteArray> sent;
+    };
+    const Case cases[] = {
+        {"at the last write", "XP,W", {"XP,W,012C"}},
+        {"at the commit", "DW,W", {"XP,W,012C", "DW,W,"}},
+        {"at a commit poll answered busy", "DW,C", {"XP,W,012C", "DW,W,", "DW,C,"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clsInstrument other;
+        model.setIntervals(0);
+        model.ClearChangeFlags();
+        link.noteRead(model, true);
+        model.setIntervals(300);
+        sim.clearLog();
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t.startsWith(c.swapAt))
+                link.noteRead(other, true);
+        });
+        bool written = false;
+        EXPECT_FALSE(link.SetInstrument(&model, written));
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(link.RefusedAsUnread());
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_TRUE(model.Change_Interval()) << "never committed";
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("= not read on this link: nothing more written =")));
+    EXPECT_FALSE(log.contains(QStringLiteral("= not read on this link: nothing written =")));
+}
+
 TEST_F(Upload, NothingRaisedSendsNothing)
 {
     bool written = true;

@@ -325,6 +325,9 @@ TEST_F(SettingsRead, AGasChangeIsRefusedOnlyByTheInstrumentsRefusal)
         {"no answer", Fault::Silence, "LK,W,", false, false, false},
         {"a garbled answer", Fault::BadChecksum, "LK,W,", false, false, false},
         {"taken, the read after it refused", Fault::Nak, "LK,R,", false, false, false},
+        // Its reply lost, the write is sent again and the instrument, busy
+        // with the first frame, answers NAK: no refusal of the change.
+        {"taken, its reply lost, the resend NAKed", Fault::LostThenBusy, "LK,W,", false, false, false},
     };
     SimOperations operations; // the upload's commit
     operations.attach(sim);
@@ -351,6 +354,64 @@ TEST_F(SettingsRead, AGasChangeIsRefusedOnlyByTheInstrumentsRefusal)
         model.ClearChangeFlags();
     }
     sim.clearFaults();
+}
+
+// Each gas change is told by its own outcome: a refusal of an earlier change
+// is never carried over to a later one the instrument took.
+TEST_F(SettingsRead, AGasChangeRefusalIsNeverCarriedOverToTheNextChange)
+{
+    SimOperations operations;
+    operations.attach(sim);
+    ASSERT_TRUE(link.GetInstrument(&model));
+    fastClock.start(); // the two seconds after the write and every time-out
+    sim.injectFault(Fault::Nak, 1, "LK,W,");
+    EXPECT_FALSE(link.chgLK(&model, "03,01"));
+    ASSERT_TRUE(link.GasChangeRefused());
+    ASSERT_TRUE(link.ReadOnThisLink(model));
+    // The next change taken, the read after it refused.
+    sim.injectFault(Fault::Nak, -1, "LK,R,");
+    EXPECT_FALSE(link.chgLK(&model, "03,01"));
+    sim.clearFaults();
+    EXPECT_EQ(sim.instrument().lk[3], 1);
+    EXPECT_FALSE(link.GasChangeRefused());
+    EXPECT_FALSE(link.ReadOnThisLink(model));
+}
+
+// A gas change asked while another operation holds the link sends nothing:
+// nothing changed on the instrument, so the settings still count as read and
+// an upload still goes.
+TEST_F(SettingsRead, AGasChangeTheBusyLinkNeverSentLeavesTheSettingsRead)
+{
+    SimOperations operations;
+    operations.attach(sim);
+    link.setPausePollMs(20);
+    ASSERT_TRUE(link.GetInstrument(&model));
+    const auto gas = sim.instrument().lk;
+    int tries = 0;
+    bool changed = true;
+    fastClock.start(); // the clock's completion polls
+    {
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &c) {
+            if (c.startsWith("HC,W") && tries++ == 0)
+                changed = link.chgLK(&model, "03,01");
+        });
+        EXPECT_TRUE(link.SetDateTime(OaDate::now()));
+    }
+    ASSERT_EQ(tries, 1);
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(link.GasChangeNotSent());
+    EXPECT_FALSE(link.GasChangeRefused());
+    EXPECT_FALSE(link.RefusedAsUnread());
+    EXPECT_TRUE(link.ReadOnThisLink(model));
+    EXPECT_EQ(sim.instrument().lk, gas);
+    EXPECT_FALSE(simlink::writeCommands(sim).join(QLatin1Char('|')).contains(QStringLiteral("LK,W")));
+
+    sim.clearLog();
+    model.setIntervals(model.Intervals() == 600 ? 300 : 600);
+    bool written = false;
+    EXPECT_TRUE(link.SetInstrument(&model, written));
+    EXPECT_TRUE(written);
 }
 
 // What an edit is judged against follows the instrument: a committed upload
@@ -381,6 +442,12 @@ TEST_F(SettingsRead, EditedMeansAValueOtherThanTheInstrumentHolds)
         {"the commit refused", Fault::Nak, "DW,W", true, true, true},
         {"the commit taken, its polls unanswered", Fault::Silence, "DW,C", true, true, true},
         {"the alarm write refused", Fault::Nak, "A7,W", false, true, false},
+        // The last write of a failed upload left without an answer, or taken
+        // with its reply lost and its resend NAKed by the busy instrument:
+        // what the instrument holds is unknown either way.
+        {"the alarm write unanswered", Fault::Silence, "A7,W", false, true, true},
+        {"the alarm write taken, its reply lost, the resend NAKed", Fault::LostThenBusy, "A7,W", true, true,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -340,6 +340,13 @@ void InstrumentSimulator::answer(const QByteArray &text)
         send(reply);
         return;
     }
+    if (fault == Fault::Lost || fault == Fault::LostThenBusy) {
+        // Run and answered, the answer never arrives. Busy, the instrument
+        // answers the command's next frame with NAK and runs nothing.
+        if (fault == Fault::LostThenBusy)
+            faults_.prepend({Fault::Nak, 1, head5});
+        return;
+    }
     switch (fault) {
     case Fault::BadChecksum: {
         const qsizetype pos = reply.size() - 3;

@@ -19,12 +19,15 @@ class InstrumentSimulator : public QObject {
     Q_OBJECT
 public:
     enum class Fault {
-        Nak,         // answer with status NAK and no fields
-        Silence,     // no answer at all
-        BadChecksum, // answer with wrong checksum digits
-        Split,       // answer in two writes, the second one later
-        ExtraBytes,  // answer followed by bytes that belong to no frame
-        Disconnect,  // the line goes away instead of answering
+        Nak,          // answer with status NAK and no fields
+        Silence,      // no answer at all
+        BadChecksum,  // answer with wrong checksum digits
+        Split,        // answer in two writes, the second one later
+        ExtraBytes,   // answer followed by bytes that belong to no frame
+        Disconnect,   // the line goes away instead of answering
+        Lost,         // the command is run (a write taken), its answer lost on the line
+        LostThenBusy, // as Lost, and the same command sent again is answered NAK,
+                      // as the instrument answers while it is still busy with the first
     };
 
     // One answer: status character and fields (after the status character).

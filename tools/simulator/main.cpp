@@ -6,8 +6,10 @@
 // --image serves the memory image FILE (4 MiB, e.g. from morvex-imagebuilder)
 // to the program's download; without it the log memory is erased.
 // --link makes PATH a symbolic link to the terminal; --pace sends at the real
-// line rate; --fault (nak, silence, checksum, split, extra, disconnect) hits
-// every answer, or those to commands starting with COMMAND: a memory block
+// line rate; --fault (nak, silence, checksum, split, extra, disconnect, lost,
+// busy) hits every answer, or those to commands starting with COMMAND ("lost":
+// the command is run and its answer lost; "busy": as lost, and the command
+// sent again is answered NAK, as a busy instrument does): a memory block
 // that fails every time is "--fault checksum:EP,R,0BB8" (block 0BB8, the
 // block number as the download asks for it, four hexadecimal digits).
 #include "InstrumentSimulator.h"
@@ -33,6 +35,8 @@ bool faultByName(const QString &name, InstrumentSimulator::Fault *fault)
         {QStringLiteral("split"), F::Split},
         {QStringLiteral("extra"), F::ExtraBytes},
         {QStringLiteral("disconnect"), F::Disconnect},
+        {QStringLiteral("lost"), F::Lost},
+        {QStringLiteral("busy"), F::LostThenBusy},
     };
     const auto it = names.constFind(name.toLower());
     if (it == names.constEnd())
@@ -55,7 +59,8 @@ int main(int argc, char **argv)
     QCommandLineOption paceOpt(QStringLiteral("pace"), QStringLiteral("Send at the real line rate."));
     QCommandLineOption faultOpt(
         QStringLiteral("fault"),
-        QStringLiteral("Fault on every answer: nak, silence, checksum, split, extra, disconnect[:COMMAND]."),
+        QStringLiteral("Fault on every answer: nak, silence, checksum, split, extra, disconnect, lost, "
+                       "busy[:COMMAND]."),
         QStringLiteral("kind"));
     QCommandLineOption imageOpt(QStringLiteral("image"), QStringLiteral("Memory image (4 MiB) to serve."),
                                 QStringLiteral("file"));

@@ -116,7 +116,11 @@ QString ImportedName(const QString &line, QChar separator)
     while (last > i && delimiter(line.at(last - 1)))
         --last;
     const QString rest = line.mid(i, last - i);
-    if (const auto whole = unquoted(rest))
+    // Only a name the export itself would have quoted comes back without its
+    // quotes: a quote is an ordinary character of a name, so "" is a name of
+    // two quotes and "AB" one of four characters, never an empty name or AB.
+    if (const auto whole = unquoted(rest);
+        whole && (whole->contains(separator) || whole->contains(QLatin1Char('"'))))
         return *whole;
     QStringList fields = rest.split(separator);
     QStringList parts;

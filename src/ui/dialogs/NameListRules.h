@@ -48,10 +48,11 @@ QByteArray ExportBytes(const QStringList &names, QChar separator);
 // field; the first field is the entry number (not used) and the name is the
 // fields after it joined by the separator, so "1,A,,B" gives "A,B" and a line
 // of one field an empty name. A name quoted as the list's own export writes
-// it (the whole rest of the line in quotes, quotes doubled) is taken whole
-// without them. A name comes in as the file gives it, too long, in lower case
-// or with any character included: the list judges it (IsValidEntry), and the
-// operator corrects it before the list can be written anywhere.
+// it (the whole rest of the line in quotes, quotes doubled, and the name one
+// the export quotes: it holds the separator or a quote) is taken whole
+// without them; any other quote is a character of the name. A name comes in as the file gives it, too long,
+// in lower case or with any character included: the list judges it (IsValidEntry), and the operator corrects
+// it before the list can be written anywhere.
 QStringList ParseImport(const QByteArray &bytes, QChar separator);
 // The name of one line of a list file, as ParseImport reads it.
 QString ImportedName(const QString &line, QChar separator);

@@ -30,11 +30,13 @@ constexpr int kAutoCalMessage = 5380; // "Improper Auto Cal."
 constexpr int kAutoCalTitle = 5381;   // "Auto Cal."
 constexpr int kNothingToSend = 20017; // "Nothing to send."
 // What a sensor gas change that failed tells, by what the instrument can
-// hold: a write that may have been taken (no answer, or the read after it
-// failed) may have changed the gas; a write the instrument refused, or one
-// never sent, changed nothing. The box keeps a short title of its own.
+// hold: a write that may have been taken (no answer, a NAK only to the frame
+// sent again, or the read after it failed) may have changed the gas; a write
+// the instrument refused, or one never sent, changed nothing. The box keeps
+// a short title of its own.
 constexpr int kGasChangeIncomplete = 20019; // "... may have been changed: download ... again ..."
 constexpr int kGasChangeRefused = 20026;    // "The instrument refused the sensor gas change ..."
+constexpr int kGasChangeNotSent = 20027;    // "... was not sent: the link is busy with another operation ..."
 constexpr int kGasChangeTitle = 20024;      // "Sensor Gas Change"
 constexpr int kUploadTitle = 5312;          // "Upload"
 // "Nothing was written to MORVEX: ... Download the instrument information first."
@@ -183,6 +185,8 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
+        else if (link.GasChangeNotSent())
+            tell(kGasChangeNotSent, kGasChangeTitle);
         else
             tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
         return false;
