@@ -810,8 +810,12 @@ TEST_P(UploadWindow, AnUploadWriteNakedOnlyWhenResentLeavesItsValueUnknown)
 
         setAlarmPoint(3, {QStringLiteral("50")});
         EXPECT_EQ(timesShownOnLinkLost(dropped), c.lines);
-        if (c.lines != 0)
+        if (c.lines != 0 && !shots.isEmpty()) {
+            // The information box beside the download commands.
+            m->cmdInst[0]->click();
+            QCoreApplication::processEvents();
             shot(QStringLiteral("dropped-edits-after-resend"));
+        }
     }
 }
 
