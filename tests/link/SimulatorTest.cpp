@@ -71,3 +71,21 @@ TEST_F(Sim, FaultsHitOnlyTheirCommand)
     sim.injectFault(InstrumentSimulator::Fault::ExtraBytes, 1);
     EXPECT_TRUE(ask("VP,R,").startsWith(SimFrame::Reply("VP,R", SimFrame::ACK, "70123")));
 }
+
+// A reply lost on the line after the command ran; busy, the instrument
+// answers the same command sent again with NAK and runs nothing more.
+TEST_F(Sim, AReplyLostAndTheResendAnsweredBusy)
+{
+    sim.injectFault(InstrumentSimulator::Fault::Lost, 1, "XP,W,");
+    EXPECT_TRUE(ask("XP,W,3C").isEmpty());
+    EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"XP,W,3C"})) << "run, its reply lost";
+    EXPECT_EQ(ask("XP,W,3C"), SimFrame::Reply("XP,W", SimFrame::ACK, ""));
+
+    sim.instrument().writes.clear();
+    sim.injectFault(InstrumentSimulator::Fault::LostThenBusy, 1, "LK,W,");
+    EXPECT_TRUE(ask("LK,W,03,01").isEmpty());
+    EXPECT_EQ(sim.instrument().lk[3], 1);
+    EXPECT_EQ(ask("LK,W,03,01"), SimFrame::Reply("LK,W", SimFrame::NAK, ""));
+    EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,01"})) << "the resend ran nothing";
+    EXPECT_EQ(ask("LK,W,03,01"), SimFrame::Reply("LK,W", SimFrame::ACK, ""));
+}
