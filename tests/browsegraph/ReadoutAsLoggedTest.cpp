@@ -89,6 +89,19 @@ std::vector<ReadoutCase> readoutCases()
     notConverting.ratio = 0xFEFE;
     IntervalEncoder::GasEntry catNotConverting = valuecases::methane();
     catNotConverting.ratio = 0;
+    IntervalEncoder::GasEntry irEdge = valuecases::irMethane();
+    irEdge.name = "IR";
+    irEdge.pointUnit = 0x02; // 2 decimals, vol%
+    irEdge.full = 500;       // 5.00 vol%
+    irEdge.ratio = 0xFEFE;
+    IntervalEncoder::GasEntry hcEdge = irEdge;
+    hcEdge.name = "HC";
+    hcEdge.ratio = 50000;
+    IntervalEncoder::GasEntry oxygenEdge = coOneUnit();
+    oxygenEdge.name = "O2";
+    oxygenEdge.pointUnit = oxygenEdge.pointUnitL = 0x01; // 1 decimal, vol%
+    oxygenEdge.full = oxygenEdge.fullL = 250;
+    oxygenEdge.ratio = 0xFEFE;
     return {
         // Benzene: 0-50.0 ppm and 0-1000 ppb, always shown in ppm.
         {"benzene",
@@ -122,6 +135,31 @@ std::vector<ReadoutCase> readoutCases()
         {"methane with a 100 %LEL concentration of 0",
          catNotConverting,
          {{5, "5", "5 %LEL"}, {kSecondRange | 15, "1.5 vol%", "1.5"}}},
+        // At the edges. 0-5.00 vol% and 0-100 %LEL that do not convert: a
+        // reading beside the other range is capped only at its own range's
+        // full scale; a point on a top line reads what the table lists.
+        {"IR 0-5.00 vol% and 0-100 %LEL without a 100 %LEL concentration",
+         irEdge,
+         {{kSecondRange | 40, "40", "40 %LEL"},
+          {kSecondRange | 100, "100 %LEL", "100 %LEL"},
+          {500, "5.00 vol%", "5.00 vol%"},
+          {300, "3.00 vol%", "3.00"}}},
+        // The same with 100 %LEL = 5.00 vol%.
+        {"HC 0-5.00 vol% and 0-100 %LEL",
+         hcEdge,
+         {{500, "5.00 vol%", "5.00 vol%"},
+          {kSecondRange | 100, "100 %LEL", "100 %LEL"},
+          {250, "50.0", "2.50"}}},
+        // 7.5 vol% is 150 %LEL, drawn on the %LEL range's top line.
+        {"methane at 7.5 vol%",
+         valuecases::methane(),
+         {{kSecondRange | 75, "7.5 vol%", "7.5"},
+          {kSecondRange | 50, "5.0 vol%", "5.0"},
+          {100, "100 %LEL", "5.00"}}},
+        // Oxygen 0-25.0 vol%: 25.5 is listed as OVER.
+        {"oxygen",
+         oxygenEdge,
+         {{255, "OVER", "OVER"}, {250, "25.0 vol%", "25.0 vol%"}, {209, "20.9", "20.9"}}},
     };
 }
 
@@ -203,6 +241,22 @@ TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
             panel.grab().save(
                 QDir(shots).filePath(QStringLiteral("readout-benzene-%1.png")
                                          .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            // At the edges: 40 %LEL beside 0-5.00 vol% with vol% chosen, and
+            // 5.00 vol% on the %LEL top line.
+            const struct {
+                int day, option, point;
+                const char *name;
+            } edges[] = {{7, 1, 0, "readout-edge-ir"}, {8, 0, 0, "readout-edge-hc"}};
+            for (const auto &e : edges) {
+                host.state.SelectedLog.Interval = stored.at(e.day);
+                panel.Graph->DrawTrendGraph(false, false);
+                host.LayoutBrowse();
+                panel.optIr[size_t(e.option)]->click();
+                cursorTo(*panel.qtzGraph, e.point);
+                panel.grab().save(QDir(shots).filePath(
+                    QStringLiteral("%1-%2.png")
+                        .arg(QLatin1String(e.name), japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            }
         }
     }
     modSettings::GraphColors = colours;
