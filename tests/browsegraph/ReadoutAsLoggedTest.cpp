@@ -63,8 +63,9 @@ IntervalEncoder::GasEntry coOneUnit()
 // readout reads at each with the IR option given (kNoOption: any).
 struct Reading {
     quint16 word;
-    const char *lel; // with the option captioned %LEL
-    const char *vol; // with the option captioned vol%
+    const char *lel;  // with the option captioned %LEL
+    const char *vol;  // with the option captioned vol%
+    float drawn = -1; // where given: drawn there with either option
 };
 struct ReadoutCase {
     const char *what;
@@ -140,9 +141,9 @@ std::vector<ReadoutCase> readoutCases()
         // full scale; a point on a top line reads what the table lists.
         {"IR 0-5.00 vol% and 0-100 %LEL without a 100 %LEL concentration",
          irEdge,
-         {{kSecondRange | 40, "40", "40 %LEL"},
-          {kSecondRange | 100, "100 %LEL", "100 %LEL"},
-          {500, "5.00 vol%", "5.00 vol%"},
+         {{kSecondRange | 40, "40", "40 %LEL", 40},
+          {kSecondRange | 100, "100 %LEL", "100 %LEL", 100},
+          {500, "5.00 vol%", "5.00 vol%", 5},
           {300, "3.00 vol%", "3.00"}}},
         // The same with 100 %LEL = 5.00 vol%.
         {"HC 0-5.00 vol% and 0-100 %LEL",
@@ -217,6 +218,9 @@ TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
                         << line.toStdString() << " in " << readout.toStdString();
                     EXPECT_FALSE(readout.contains(g.ValueName(slot) + QStringLiteral(" : -----")))
                         << readout.toStdString();
+                    if (c.readings[i].drawn >= 0) {
+                        EXPECT_FLOAT_EQ(d.valueY(slot, int(i)), c.readings[i].drawn) << i;
+                    }
                 }
             }
         }
