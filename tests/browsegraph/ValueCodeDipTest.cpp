@@ -336,10 +336,11 @@ TEST(ValueCodeDip, GapOnBothSidesOfADipOnScreenAndOnPaper)
                                                              return i % 2 ? kHigh : kLow;
                                                          },
                                                          60)});
-    ASSERT_EQ(shortLog.size(), 1u);
-    ASSERT_TRUE(longtrend::overwriteStored(*shortLog.begin()->second, kOxygenSlot, {31}, 65021));
+    ASSERT_EQ(shortLog.count(2), 1u); // by the day of its first sample
+    ASSERT_TRUE(longtrend::overwriteStored(*shortLog.at(2), kOxygenSlot, {31}, 65021));
     shortLog = longtrend::reloadStored();
-    ReportRequest page = printedgraph::IntervalGraph(shortLog.begin()->second, -10132, -10131);
+    ASSERT_EQ(shortLog.count(2), 1u);
+    ReportRequest page = printedgraph::IntervalGraph(shortLog.at(2), -10132, -10131);
     printtest::GridSource window;
     printtest::fill(window.grid(ReportSource::Grid::Summary), {QStringLiteral("O2")});
     page.frmObj = &window;

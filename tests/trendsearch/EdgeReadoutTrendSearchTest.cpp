@@ -14,6 +14,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/StoreImageSupport.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -112,7 +114,8 @@ QByteArray edgeImage()
         b.entries << e;
     }
     QList<AlarmEncoder::Sample> samples;
-    for (int k = 0; k < AlarmEncoder::kSampleCount; ++k) {
+    // Samples 0 to 7 go through the pattern twice; the rest repeat the last.
+    for (int k = 0; k < 2 * kPattern; ++k) {
         AlarmEncoder::Sample s;
         s.mask = 0x0F;
         for (int slot = 0; slot < kEdgeSlots; ++slot)
@@ -195,6 +198,11 @@ TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableL
         // Pictures at the cursor on sample 0 (vol%) and sample 1 (%LEL).
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots)) {
+            // The main window's default series colours (red in the low
+            // byte), and the largest zoom: the first samples fill the graph.
+            const auto colours = modSettings::GraphColors;
+            modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00,
+                                        0xFF00FF, 0x00F7F7, 0x808080, 0};
             w.resize(1000, 700);
             w.show();
             if (!w.chkBrowse[8]->isChecked())
@@ -203,6 +211,8 @@ TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableL
             ASSERT_TRUE(picture);
             for (const int option : {1, 0}) {
                 w.optIr_Click(option);
+                w.cmbBrowse->setCurrentIndex(w.cmbBrowse->count() - 1);
+                w.cmbBrowse_Click();
                 for (int target = option == 1 ? 0 : 1; int(g.data().cursorIndex) != target;) {
                     QKeyEvent key(QEvent::KeyPress,
                                   int(g.data().cursorIndex) < target ? Qt::Key_Right : Qt::Key_Left,
@@ -215,6 +225,7 @@ TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableL
                         .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))
                         .arg(option == 0 ? QStringLiteral("lel") : QStringLiteral("vol"))));
             }
+            modSettings::GraphColors = colours;
         }
     }
 }
