@@ -353,3 +353,41 @@ TEST(ValueCodeDip, GapOnBothSidesOfADipOnScreenAndOnPaper)
                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf,
                        QDir(shots).filePath(QStringLiteral("gap-both-sides-page"))});
 }
+
+// Codes everywhere: every third sample of a 54,000-sample oxygen trend has
+// no data, so nearly every step holds codes between its readings. The graph
+// still holds the whole log within its points, with no line across a code
+// and every dip drawn, on screen and on paper (dips far apart: the steps
+// grow with the gaps they keep, and two equal dips in one step are drawn as
+// one).
+TEST(ValueCodeDip, CodesEverywhereKeepTheirGapsWithinTheGraphsPoints)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    static constexpr int kFarDips[] = {1, 1001, 4096, 9999, 13337, 16361, 27000, 33333, 40001, 47777, 53997};
+    TrendDataScope scope;
+    const auto stored = longtrend::storeAndReload(
+        scope, {longtrend::trend(660, 1, oxygen(), [](int i) {
+            if (std::find(std::begin(kFarDips), std::end(kFarDips), i) != std::end(kFarDips))
+                return kDip;
+            if (i % 3 == 1)
+                return quint16(0xFFFF);
+            return i % 2 ? kHigh : kLow;
+        })});
+    ASSERT_EQ(stored.size(), 1u);
+    const auto log = stored.begin()->second;
+    qtzgraph::GraphData screen;
+    plotOnScreen(screen, *log);
+    const ReportRequest r = printedgraph::IntervalGraph(log, -10132, -10131);
+    frmPrint report(r);
+    report.LoadPrintGraph(true, true);
+    const qtzgraph::GraphData *graphs[] = {&screen, &report.qtzPrint().data()};
+    for (const qtzgraph::GraphData *graph : graphs) {
+        SCOPED_TRACE(graph == &screen ? "screen" : "paper");
+        const int series = graph == &screen ? 0 : kOxygenSlot;
+        ASSERT_LE(graph->SampleCount(), qtzgraph::kSamplePlaces);
+        EXPECT_EQ(graph->valueX(graph->SampleCount() - 1), log->DateTimes(kSamples - 1));
+        EXPECT_EQ(linesAcrossCodes(*graph, series, *log, kOxygenSlot), 0);
+        for (int d : kFarDips)
+            EXPECT_FLOAT_EQ(drawnAt(*graph, series, log->DateTimes(d)), kDipValue) << d;
+    }
+}
