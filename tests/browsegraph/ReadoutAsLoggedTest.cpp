@@ -5,7 +5,10 @@
 // English and in Japanese (under a Japanese locale). Benzene (ppm first,
 // ppb second) read in ppm; methane with %LEL first and an IR methane channel
 // with vol% first, each under both IR options; CO in its first range (whole
-// ppm) and its second (steps of 0.1, no unit name of its own). And a channel
+// ppm) and its second (steps of 0.1, no unit name of its own). At the edges
+// a reading of units that do not convert is capped only at its own range's
+// full scale, and a point on a top line reads what the table lists ("OVER",
+// or the logged reading with its unit). And a channel
 // whose two units do not convert (no 100 %LEL concentration) draws a lone
 // reading of the other range by its number, on screen and on paper, and the
 // readout names it with its own unit. With MORVEX_SHOTS set to a folder the
