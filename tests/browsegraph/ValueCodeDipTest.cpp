@@ -391,3 +391,61 @@ TEST(ValueCodeDip, CodesEverywhereKeepTheirGapsWithinTheGraphsPoints)
             EXPECT_FLOAT_EQ(drawnAt(*graph, series, log->DateTimes(d)), kDipValue) << d;
     }
 }
+
+// Two oxygen channels whose codes fall at different samples: a code kept
+// for the gap of one channel may split the line of the other between two of
+// its own codes, so gaps are kept until no line of either channel crosses a
+// code, on screen and on paper.
+TEST(ValueCodeDip, CodesOfTwoChannelsKeepEachOthersGaps)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    using namespace IntervalEncoder;
+    constexpr quint16 kLogNo = 670;
+    IntervalEncoder::GasEntry second = oxygen();
+    second.code = quint8(2 + kOxygenSlot + 1);
+    second.name = "O2B";
+    HeaderA a = valuecases::headerA(kLogNo, PackedDate{24, 7, 1, 8, 0, 0}, 10);
+    a.gases = {oxygen(), second};
+    HeaderB b = valuecases::headerB(kLogNo);
+    LevelEntry levels = b.entries.front();
+    b.entries.clear();
+    for (int slot : {kOxygenSlot, kOxygenSlot + 1}) {
+        levels.code = quint8(18 + slot);
+        b.entries << levels;
+    }
+    const auto word = [](int slot, int i) {
+        const bool code = slot == kOxygenSlot ? (i * 7) % 11 == 3 : (i * 5) % 13 == 2 || (i * 5) % 13 == 7;
+        if (code)
+            return quint16(0xFFFF);
+        return quint16((i * (slot + 3)) % 17 == 0 ? kDip : (i % 2 ? kHigh : kLow));
+    };
+    Log log;
+    log.headerA = headerA(a);
+    log.headerB = headerB(b);
+    for (int i = 0; i < kSamples; ++i)
+        log.words << runWord(quint8(kOxygenSlot), word(kOxygenSlot, i), 1)
+                  << runWord(quint8(kOxygenSlot + 1), word(kOxygenSlot + 1, i), 1);
+    TrendDataScope scope;
+    const auto stored = longtrend::storeAndReload(scope, {log});
+    ASSERT_EQ(stored.size(), 1u);
+    const auto trend = stored.begin()->second;
+    ASSERT_EQ(trend->DataCount(), kSamples);
+    const P::TrendPlot plot = P::PlotInterval(*trend, -10132, -10131);
+    const ReportRequest r = printedgraph::IntervalGraph(trend, -10132, -10131);
+    frmPrint report(r);
+    report.LoadPrintGraph(true, true);
+    for (int slot : {kOxygenSlot, kOxygenSlot + 1}) {
+        SCOPED_TRACE(slot);
+        qtzgraph::GraphData screen;
+        screen.AddSample(QStringLiteral("O2"));
+        for (size_t p = 0; p < plot.x.size(); ++p) {
+            screen.setValueX(int(p), plot.x[p]);
+            screen.setValueY(0, int(p), plot.y[size_t(slot)][p]);
+        }
+        screen.setSampleCount(qint16(plot.x.size()));
+        EXPECT_EQ(linesAcrossCodes(screen, 0, *trend, slot), 0);
+        EXPECT_EQ(linesAcrossCodes(report.qtzPrint().data(), slot, *trend, slot), 0);
+        EXPECT_LE(screen.SampleCount(), qtzgraph::kSamplePlaces);
+        EXPECT_EQ(screen.valueX(screen.SampleCount() - 1), trend->DateTimes(kSamples - 1));
+    }
+}
