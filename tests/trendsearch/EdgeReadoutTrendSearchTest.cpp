@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -225,6 +226,30 @@ TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableL
                         .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))
                         .arg(option == 0 ? QStringLiteral("lel") : QStringLiteral("vol"))));
             }
+            // And a window opened under a 12 pt application font, with vol%
+            // chosen and the cursor on sample 0.
+            const QFont font = QApplication::font();
+            QFont large = font;
+            large.setPointSize(12);
+            QApplication::setFont(large);
+            {
+                TrendSearchKeep keep12;
+                frmIntermittence w12(keep12);
+                w12.setModelName(request.modelName);
+                w12.setUnitIR(TrendPlotValues::kRangeVol);
+                w12.Form_Load(request, QSize(1000, 700));
+                w12.show();
+                if (!w12.chkBrowse[8]->isChecked())
+                    w12.chkBrowse[8]->click();
+                w12.optIr_Click(1);
+                w12.cmbBrowse->setCurrentIndex(w12.cmbBrowse->count() - 1);
+                w12.cmbBrowse_Click();
+                QApplication::processEvents();
+                w12.grab().save(
+                    QDir(shots).filePath(QStringLiteral("trendsearch-edge-%1-12pt-vol.png")
+                                             .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            }
+            QApplication::setFont(font);
             modSettings::GraphColors = colours;
         }
     }
