@@ -218,7 +218,9 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
     // The browse panel on the interval trend: both channels under the IR
     // frame, CO not; each option's unit on the axes of both and in the
     // cursor's readout at the 5.0 vol% methane reading (sample 10, the IR
-    // channel at 2.0 vol% there). With MORVEX_SHOTS set the panel is saved.
+    // channel at 2.0 vol% there); on the %LEL range's top line the methane
+    // reading reads as the table lists it, "5.0 vol%". With MORVEX_SHOTS set
+    // the panel is saved.
     modMain::SetTextLanguage(modMain::TextLanguage::English);
     const auto colours = modSettings::GraphColors;
     // The main window's default series colours (red in the low byte).
@@ -248,7 +250,8 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
         int option;
         const char *unit;
         const char *methane, *ir;
-    } cases[] = {{0, "%LEL", "CH4 : 100\r\n", "CH4 : 40\r\n"}, {1, "vol%", "CH4 : 5.0\r\n", "CH4 : 2.0\r\n"}};
+    } cases[] = {{0, "%LEL", "CH4 : 5.0 vol%\r\n", "CH4 : 40\r\n"},
+                 {1, "vol%", "CH4 : 5.0\r\n", "CH4 : 2.0\r\n"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.unit);
         if (!panel.optIr[size_t(c.option)]->isChecked())

@@ -5,7 +5,10 @@
 // English and in Japanese (under a Japanese locale). Benzene (ppm first,
 // ppb second) read in ppm; methane with %LEL first and an IR methane channel
 // with vol% first, each under both IR options; CO in its first range (whole
-// ppm) and its second (steps of 0.1, no unit name of its own). And a channel
+// ppm) and its second (steps of 0.1, no unit name of its own). At the edges
+// a reading of units that do not convert is capped only at its own range's
+// full scale, and a point on a top line reads what the table lists ("OVER",
+// or the logged reading with its unit). And a channel
 // whose two units do not convert (no 100 %LEL concentration) draws a lone
 // reading of the other range by its number, on screen and on paper, and the
 // readout names it with its own unit. With MORVEX_SHOTS set to a folder the
@@ -63,8 +66,9 @@ IntervalEncoder::GasEntry coOneUnit()
 // readout reads at each with the IR option given (kNoOption: any).
 struct Reading {
     quint16 word;
-    const char *lel; // with the option captioned %LEL
-    const char *vol; // with the option captioned vol%
+    const char *lel;  // with the option captioned %LEL
+    const char *vol;  // with the option captioned vol%
+    float drawn = -1; // where given: drawn there with either option
 };
 struct ReadoutCase {
     const char *what;
@@ -89,6 +93,19 @@ std::vector<ReadoutCase> readoutCases()
     notConverting.ratio = 0xFEFE;
     IntervalEncoder::GasEntry catNotConverting = valuecases::methane();
     catNotConverting.ratio = 0;
+    IntervalEncoder::GasEntry irEdge = valuecases::irMethane();
+    irEdge.name = "IR";
+    irEdge.pointUnit = 0x02; // 2 decimals, vol%
+    irEdge.full = 500;       // 5.00 vol%
+    irEdge.ratio = 0xFEFE;
+    IntervalEncoder::GasEntry hcEdge = irEdge;
+    hcEdge.name = "HC";
+    hcEdge.ratio = 50000;
+    IntervalEncoder::GasEntry oxygenEdge = coOneUnit();
+    oxygenEdge.name = "O2";
+    oxygenEdge.pointUnit = oxygenEdge.pointUnitL = 0x01; // 1 decimal, vol%
+    oxygenEdge.full = oxygenEdge.fullL = 250;
+    oxygenEdge.ratio = 0xFEFE;
     return {
         // Benzene: 0-50.0 ppm and 0-1000 ppb, always shown in ppm.
         {"benzene",
@@ -122,6 +139,31 @@ std::vector<ReadoutCase> readoutCases()
         {"methane with a 100 %LEL concentration of 0",
          catNotConverting,
          {{5, "5", "5 %LEL"}, {kSecondRange | 15, "1.5 vol%", "1.5"}}},
+        // At the edges. 0-5.00 vol% and 0-100 %LEL that do not convert: a
+        // reading beside the other range is capped only at its own range's
+        // full scale; a point on a top line reads what the table lists.
+        {"IR 0-5.00 vol% and 0-100 %LEL without a 100 %LEL concentration",
+         irEdge,
+         {{kSecondRange | 40, "40", "40 %LEL", 40},
+          {kSecondRange | 100, "100 %LEL", "100 %LEL", 100},
+          {500, "5.00 vol%", "5.00 vol%", 5},
+          {300, "3.00 vol%", "3.00"}}},
+        // The same with 100 %LEL = 5.00 vol%.
+        {"HC 0-5.00 vol% and 0-100 %LEL",
+         hcEdge,
+         {{500, "5.00 vol%", "5.00 vol%"},
+          {kSecondRange | 100, "100 %LEL", "100 %LEL"},
+          {250, "50.0", "2.50"}}},
+        // 7.5 vol% is 150 %LEL, drawn on the %LEL range's top line.
+        {"methane at 7.5 vol%",
+         valuecases::methane(),
+         {{kSecondRange | 75, "7.5 vol%", "7.5"},
+          {kSecondRange | 50, "5.0 vol%", "5.0"},
+          {100, "100 %LEL", "5.00"}}},
+        // Oxygen 0-25.0 vol%: 25.5 is listed as OVER.
+        {"oxygen",
+         oxygenEdge,
+         {{255, "OVER", "OVER"}, {250, "25.0 vol%", "25.0 vol%"}, {209, "20.9", "20.9"}}},
     };
 }
 
@@ -179,6 +221,9 @@ TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
                         << line.toStdString() << " in " << readout.toStdString();
                     EXPECT_FALSE(readout.contains(g.ValueName(slot) + QStringLiteral(" : -----")))
                         << readout.toStdString();
+                    if (c.readings[i].drawn >= 0) {
+                        EXPECT_FLOAT_EQ(d.valueY(slot, int(i)), c.readings[i].drawn) << i;
+                    }
                 }
             }
         }
@@ -203,6 +248,22 @@ TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
             panel.grab().save(
                 QDir(shots).filePath(QStringLiteral("readout-benzene-%1.png")
                                          .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            // At the edges: 40 %LEL beside 0-5.00 vol% with vol% chosen, and
+            // 5.00 vol% on the %LEL top line.
+            const struct {
+                int day, option, point;
+                const char *name;
+            } edges[] = {{7, 1, 0, "readout-edge-ir"}, {8, 0, 0, "readout-edge-hc"}};
+            for (const auto &e : edges) {
+                host.state.SelectedLog.Interval = stored.at(e.day);
+                panel.Graph->DrawTrendGraph(false, false);
+                host.LayoutBrowse();
+                panel.optIr[size_t(e.option)]->click();
+                cursorTo(*panel.qtzGraph, e.point);
+                panel.grab().save(QDir(shots).filePath(
+                    QStringLiteral("%1-%2.png")
+                        .arg(QLatin1String(e.name), japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
+            }
         }
     }
     modSettings::GraphColors = colours;

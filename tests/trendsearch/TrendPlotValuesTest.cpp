@@ -45,6 +45,15 @@ TPV::Slot dual()
     return s;
 }
 
+// The IR gas of two units that do not convert: 0-5.00 vol% and 0-100 %LEL
+// without a 100 %LEL concentration.
+TPV::Slot notConverting()
+{
+    TPV::Slot s = dual();
+    s.lel100 = 0;
+    return s;
+}
+
 TPV::Slot ordinary()
 {
     TPV::Slot s;
@@ -88,6 +97,14 @@ TEST(TrendPlotValues, PlotValuesInTheChosenRanges)
         {"ordinary at its full scale", ordinary(), 25, false, -10132, -10131, 25},
         {"ordinary over", ordinary(), 30, false, -10132, -10131, 25},
         {"ordinary status code", ordinary(), -10002, false, -10132, -10131, qtzgraph::kNoData},
+        // Units that do not convert: a reading of the range not shown is
+        // capped at its own range's full scale, never at the shown one's.
+        {"not converting, 40 %LEL beside vol%", notConverting(), 40, true, -10132, -10133, 40},
+        {"not converting, 100 %LEL beside vol%", notConverting(), 100, true, -10132, -10133, 100},
+        {"not converting, over its %LEL range", notConverting(), 120, true, -10132, -10133, 100},
+        {"not converting, 4.00 vol% beside %LEL", notConverting(), 4, false, -10132, -10131, 4},
+        {"not converting, 6.00 vol% beside %LEL", notConverting(), 6, false, -10132, -10131, 5},
+        {"not converting, in its own range", notConverting(), 40, true, -10132, -10131, 40},
     };
     for (const auto &c : cases)
         EXPECT_FLOAT_EQ(TPV::PlotValue(c.slot, c.v, c.second, TrendKind::Alarm, c.unitCat, c.unitIr),
@@ -397,8 +414,6 @@ TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
     // shown unit; where the units do not convert its bare number and unit;
     // a combustible reading in whole %LEL or ppm, or hundredths of vol%.
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    TPV::Slot notConverting = dual();
-    notConverting.lel100 = 0;
     TPV::Slot co = ordinary();
     co.name = QStringLiteral("CO");
     co.unit = QStringLiteral("ppm");
@@ -407,6 +422,22 @@ TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
     co.fullScaleLo = 50;
     co.decimals = 0;
     co.decimalsLo = 1;
+    // HC: 0-5.00 vol% and 0-100 %LEL, 100 %LEL = 5.00 vol%.
+    TPV::Slot hc = dual();
+    hc.name = QStringLiteral("HC");
+    hc.lel100 = 50000;
+    // Methane: 0-100 %LEL and 0-100.0 vol%, 100 %LEL = 5.0 vol%.
+    TPV::Slot methane = dual();
+    methane.name = QStringLiteral("CH4");
+    methane.unit = QStringLiteral("%LEL");
+    methane.fullScale = 100;
+    methane.resolution = 1;
+    methane.decimals = 0;
+    methane.unitLo = QStringLiteral("vol%");
+    methane.fullScaleLo = 100;
+    methane.resolutionLo = 0.1f;
+    methane.decimalsLo = 1;
+    methane.lel100 = 50000;
     const struct {
         const char *what;
         TPV::Slot slot;
@@ -427,14 +458,48 @@ TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
         // 0.01 vol% is 0.227 %LEL, which no short decimal writes whole: one
         // decimal tells one step from the next.
         {"vol% in %LEL", dual(), 2.2f, false, TPV::kRangePpm, TPV::kRangeLel, "IR : 50.0\r\n"},
-        {"not converting, %LEL shown", notConverting, 2.2f, false, TPV::kRangePpm, TPV::kRangeLel,
+        {"not converting, %LEL shown", notConverting(), 2.2f, false, TPV::kRangePpm, TPV::kRangeLel,
          "IR : 2.20 vol%\r\n"},
-        {"not converting, vol% shown", notConverting, 5, true, TPV::kRangePpm, TPV::kRangeVol,
+        {"not converting, vol% shown", notConverting(), 5, true, TPV::kRangePpm, TPV::kRangeVol,
          "IR : 5 %LEL\r\n"},
         {"combustible in ppm", cat(50000), 3773, false, TPV::kRangePpm, TPV::kRangeLel, "CH4 : 3773\r\n"},
         {"combustible in %LEL", cat(50000), 3773, false, TPV::kRangeLel, TPV::kRangeLel, "CH4 : 7\r\n"},
         // Cut to 0.05 vol% steps at a concentration of 25,000 ppm or more.
         {"combustible in vol%", cat(50000), 3773, false, TPV::kRangeVol, TPV::kRangeLel, "CH4 : 0.35\r\n"},
+        // At the edges. A reading that does not convert, beside the other
+        // range, by its own number and unit up to its own range's top.
+        {"not converting, 40 %LEL beside vol%", notConverting(), 40, true, TPV::kRangePpm, TPV::kRangeVol,
+         "IR : 40 %LEL\r\n"},
+        {"not converting, 100 %LEL beside vol%", notConverting(), 100, true, TPV::kRangePpm, TPV::kRangeVol,
+         "IR : 100 %LEL\r\n"},
+        {"not converting, over its %LEL range", notConverting(), 120, true, TPV::kRangePpm, TPV::kRangeVol,
+         "IR : over\r\n"},
+        {"not converting, 5.00 vol% beside %LEL", notConverting(), 5, false, TPV::kRangePpm, TPV::kRangeLel,
+         "IR : 5.00 vol%\r\n"},
+        {"not converting, over its vol% range", notConverting(), 6, false, TPV::kRangePpm, TPV::kRangeLel,
+         "IR : OVER\r\n"},
+        // A point on the top line reads what the table lists: the logged
+        // reading with its unit, or OVER.
+        {"5.00 vol% on the %LEL top line", hc, 5, false, TPV::kRangePpm, TPV::kRangeLel,
+         "HC : 5.00 vol%\r\n"},
+        {"100 %LEL on the vol% top line", hc, 100, true, TPV::kRangePpm, TPV::kRangeVol, "HC : 100 %LEL\r\n"},
+        {"100 %LEL at the top of its own range", hc, 100, true, TPV::kRangePpm, TPV::kRangeLel,
+         "HC : 100 %LEL\r\n"},
+        {"vol% top line", hc, 5, false, TPV::kRangePpm, TPV::kRangeVol, "HC : 5.00 vol%\r\n"},
+        {"over the %LEL range", dual(), 150, true, TPV::kRangePpm, TPV::kRangeLel, "IR : over\r\n"},
+        {"7.5 vol% on the %LEL top line", methane, 7.5f, true, TPV::kRangePpm, TPV::kRangeLel,
+         "CH4 : 7.5 vol%\r\n"},
+        {"7.5 vol% in its own range", methane, 7.5f, true, TPV::kRangePpm, TPV::kRangeVol, "CH4 : 7.5\r\n"},
+        {"oxygen over", ordinary(), 25.5f, false, TPV::kRangePpm, TPV::kRangeLel, "O2 : OVER\r\n"},
+        {"oxygen at its full scale", ordinary(), 25, false, TPV::kRangePpm, TPV::kRangeLel,
+         "O2 : 25.0 vol%\r\n"},
+        {"oxygen below", ordinary(), 24.9f, false, TPV::kRangePpm, TPV::kRangeLel, "O2 : 24.9\r\n"},
+        {"combustible over 100 %LEL", cat(50000), 60000, false, TPV::kRangeLel, TPV::kRangeLel,
+         "CH4 : OVER\r\n"},
+        {"combustible over in ppm", cat(50000), 60000, false, TPV::kRangePpm, TPV::kRangeLel,
+         "CH4 : OVER\r\n"},
+        {"combustible at 100 %LEL in vol%", cat(50000), 50000, false, TPV::kRangeVol, TPV::kRangeLel,
+         "CH4 : 5.00 vol%\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

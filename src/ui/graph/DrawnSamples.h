@@ -24,9 +24,11 @@ inline constexpr int kPointCapacity = qtzgraph::kSamplePlaces;
 // first and last sample and each drawn channel's lowest and highest reading
 // (ranked in one unit whichever range each was logged in; for two units
 // that do not convert, each range's own lowest and highest; value codes are
-// no readings and never taken for either) and its first sample without a
-// reading, which draws the gap, so the whole log is drawn. *reduced tells
-// whether the steps were taken.
+// no readings and never taken for either), and wherever a value code lies
+// between two kept samples with a reading the code next to each of them, so
+// that no line crosses a code: every code keeps its gap, whatever stands
+// beside it, and the whole log is drawn. *reduced tells whether the steps
+// were taken.
 std::vector<qint64> DrawnSamples(const clsInterval &log, bool *reduced = nullptr);
 
 } // namespace DrawnTrend

@@ -52,6 +52,11 @@ struct GraphIndexError : std::out_of_range {
 struct PointReadout {
     qint8 decimals = -1;  // -1: not given, the value formats decide
     bool ownUnit = false; // named with the series' otherUnit after the number
+    // Where given, the whole text the reading is named with: a point drawn
+    // on the top line stands for a reading the line cannot tell ("OVER",
+    // or a reading of another unit at or beyond the full scale), so the
+    // readout gives the table's text of the sample.
+    QString text;
 };
 
 struct GraphSeries {

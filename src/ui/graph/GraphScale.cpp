@@ -250,11 +250,13 @@ QString CursorReadout(GraphData &d, int cursor)
         QString value;
         if (IsNoData(v))
             value = QStringLiteral("-----");
+        else if (!form.text.isEmpty())
+            value = form.text;
         else if (form.decimals >= 0)
             value = modMain::FormatFixed(v, int(form.decimals));
         else
             value = FormatValue(v, v < r.lowFullScale ? r.lowValueFormat : r.valueFormat);
-        if (form.ownUnit && !IsNoData(v))
+        if (form.ownUnit && form.text.isEmpty() && !IsNoData(v))
             value += QLatin1Char(' ') + r.otherUnit;
         text += r.name + QStringLiteral(" : ") + value + crlf;
     }

@@ -67,8 +67,9 @@ QString FormatValue(float value, const QString &format);
 // The readout of the cursor's sample: "[time]" and one "name : value" line per
 // visible series, each line ending in CR LF. An empty value format of a
 // visible series becomes "##0.0" and stays. A point whose owner gave its
-// readout (PointReadout) is written with those decimals, and its unit where
-// it has one of its own; any other by the value formats.
+// readout (PointReadout) is written with its text where it has one, else
+// with its decimals and its unit where it has one of its own; any other by
+// the value formats.
 QString CursorReadout(GraphData &d, int cursor);
 inline constexpr char kCursorTimeFormat[] = "mm/dd hh:nn:ss";
 

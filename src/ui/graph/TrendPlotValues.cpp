@@ -218,6 +218,21 @@ void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 u
         graph.setSampleVisible(slotIndex, false);
 }
 
+QString ListedText(const Slot &slot, float v, bool secondRange, qint16 unitCat)
+{
+    GasValueFormat::Channel c;
+    c.fullScale = slot.fullScale;
+    c.decimals = slot.decimals;
+    c.unit = slot.unit;
+    c.fullScaleLo = slot.fullScaleLo;
+    c.decimalsLo = slot.decimalsLo;
+    c.unitLo = slot.unitLo;
+    c.lel100 = slot.lel100;
+    c.lowerLimit = slot.lowerLimit;
+    return GasValueFormat::SampleText(
+        c, v, secondRange, slot.kind() == SlotClass::Cat ? int(unitCat) : GasValueFormat::kOwnUnit);
+}
+
 PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat,
                       qint16 unitIr, bool rangeGas)
 {
@@ -228,6 +243,7 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
     const SlotClass k = slot.kind();
     double v = raw;
     float fs = slot.fullScale;
+    bool hasTop = true;
     int d = slot.decimals;
     // The readout names the reading with the decimals of the range it was
     // logged in, as the table lists it (CO logged as 25 reads 25).
@@ -243,8 +259,13 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
         const auto shown = GasValueFormat::InUnit(raw, secondRange ? slot.unitLo : slot.unit, slot.lel100,
                                                   second ? slot.unitLo : slot.unit);
         if (!shown) {
+            // Its own range's full scale is the only one that tells its
+            // reading's top: the shown range's is of another unit.
             d = secondRange ? slot.decimalsLo : slot.decimals;
+            fs = secondRange ? slot.fullScaleLo : slot.fullScale;
             readout.ownUnit = true;
+            // A range without a full scale of its own caps nothing.
+            hasTop = fs > 0;
             break;
         }
         v = *shown;
@@ -277,15 +298,21 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
             d = slot.decimalsLo;
         break;
     }
-    if (v >= double(fs))
-        return {fs, readout};
+    // On the top line the drawn point no longer tells the reading: the
+    // readout gives the sample as the table lists it.
+    const auto onTopLine = [&] {
+        readout.text = ListedText(slot, raw, secondRange, unitCat);
+        return PlotPoint{fs, readout};
+    };
+    if (hasTop && v >= double(fs))
+        return onTopLine();
 
     if (kind == TrendKind::Interval) {
         if (rangeGas) {
             const QVariant t =
                 modGasCommon::CombustibleDisplayValue(unitCat, double(raw), slot.lel100, false);
             if (!isNumber(t))
-                return {fs, readout};
+                return onTopLine();
             return {numberOf(modGasCommon::StatusText(t.toFloat(), d)), readout};
         }
         return {numberOf(modGasCommon::StatusText(float(v), d)), readout};

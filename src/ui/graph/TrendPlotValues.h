@@ -50,6 +50,7 @@ struct Slot {
     float fullScaleLo = 0, resolutionLo = 0;
     int decimalsLo = 0;
     QString unitLo;
+    float lowerLimit = 0; // kind 26: a reading below minus this is under range
 
     SlotClass kind() const;
 };
@@ -87,6 +88,7 @@ Slot slotOf(const TrendLog &log, int slot)
     s.resolutionLo = log.GasListInfo(slot, 20).toFloat();
     s.decimalsLo = log.GasListInfo(slot, 21).toInt();
     s.unitLo = log.GasListInfo(slot, 22).toString();
+    s.lowerLimit = log.GasListInfo(slot, 26).toFloat();
     return s;
 }
 
@@ -128,6 +130,12 @@ int DualRangeDecimals(const Slot &slot, bool secondRange);
 // step in the shown unit (1 ppb is 0.001 ppm, 1 %LEL of methane 0.05 vol%).
 int LoggedStepDecimals(const Slot &slot, bool secondRange);
 
+// The text the tables list a sample of the slot with (GasValueFormat::
+// SampleText): a combustible reading in the CAT unit shown, any other as
+// logged, in the unit of the range it was logged in, "OVER" ("over" in the
+// second range) above that range, and the marks of the value codes.
+QString ListedText(const Slot &slot, float v, bool secondRange, qint16 unitCat);
+
 // A sample as a trend graph draws it: its plotted value and how the
 // cursor's readout names it.
 struct PlotPoint {
@@ -139,13 +147,17 @@ struct PlotPoint {
 // reading, modGasCommon::IsNoReading; a slot without a gas), the full scale
 // for a reading at or above it, otherwise the reading in the chosen range
 // with the range's decimals. A reading of a gas with two units that do not
-// convert (no real 100 %LEL concentration) is drawn by its bare number.
+// convert (no real 100 %LEL concentration) is drawn by its bare number,
+// capped at the full scale of the range it was logged in, never at the
+// shown range's (40 %LEL beside a 5.00 vol% range is drawn at 40).
 // The readout names the reading as the table lists it: with the decimals
 // of the range it was logged in, a reading converted from the other range
 // with its logged step in the shown unit, one that does not convert with
-// its own unit. secondRange: the sample's range flag of the slot, the range
-// whose unit v is logged in. rangeGas: an interval trend's slot that the
-// latest range change named.
+// its own unit; a point drawn at a full scale with the table's whole text
+// (ListedText: "OVER", or the logged reading with its unit), since the top
+// line tells neither. secondRange: the sample's range flag of the slot, the
+// range whose unit v is logged in. rangeGas: an interval trend's slot that
+// the latest range change named.
 PlotPoint PlotReading(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat,
                       qint16 unitIr, bool rangeGas = false);
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
