@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -327,6 +328,18 @@ float uclQtzGraph::TextHeight(const QString &) const
         return float(QFontMetricsF(m_drawObj->font(), m_drawObj->device()).height() * 1440.0 /
                      m_drawObj->device()->logicalDpiY());
     return float(QFontMetricsF(picGraph->font(), picGraph).height() * twipsY());
+}
+
+int uclQtzGraph::ReadableHeight() const
+{
+    const QFontMetricsF metrics(picGraph->font(), picGraph);
+    const double line = metrics.height();
+    // Over the plot the gap and the top title; under it the time labels, the
+    // units and the bottom title. In the plot a value label stands at every
+    // tenth: the labels' digits (their ink and a pixel either side) apart.
+    constexpr int kTextLines = 4, kTenths = 10;
+    const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
+    return int(std::ceil(kTopGap / twipsY() + kTextLines * line + kTenths * digits)) + 2 * frameWidth();
 }
 
 float uclQtzGraph::xPos(float seconds) const
