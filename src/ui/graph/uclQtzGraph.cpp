@@ -333,13 +333,20 @@ float uclQtzGraph::TextHeight(const QString &) const
 int uclQtzGraph::ReadableHeight() const
 {
     const QFontMetricsF metrics(picGraph->font(), picGraph);
-    const double line = metrics.height();
-    // Over the plot the gap and the top title; under it the time labels, the
-    // units and the bottom title. In the plot a value label stands at every
-    // tenth: the labels' digits (their ink and a pixel either side) apart.
-    constexpr int kTextLines = 4, kTenths = 10;
+    // In the plot a value label stands at every tenth: the labels' digits
+    // (their ink and a pixel either side) apart.
+    constexpr int kTenths = 10;
     const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
-    return int(std::ceil(kTopGap / twipsY() + kTextLines * line + kTenths * digits)) + 2 * frameWidth();
+    // Around the plot: what the last drawing gave the names, titles, time
+    // labels and units (which depend on the width and the texts, not on the
+    // height); before a drawing, or when the plot had no room at all, the
+    // gap and seven lines (two rows of names, the top title, the time
+    // labels, the units and the bottom title a line lower).
+    const double plot = m_data.plot.height / twipsY();
+    const double around = m_data.plot.height > 1 && plot < height()
+                              ? height() - plot
+                              : kTopGap / twipsY() + 7 * metrics.height() + 2 * frameWidth();
+    return int(std::ceil(around + kTenths * digits));
 }
 
 float uclQtzGraph::xPos(float seconds) const
