@@ -171,6 +171,17 @@ TEST(WindowFitCheck, SeesEachKindOfFault)
     EXPECT_EQ(windowfit::Problems(window), QStringList{});
     frame->resize(300, 160);
     EXPECT_TRUE(found("outside")) << windowfit::Problems(window).join('\n').toStdString();
+    frame->resize(300, 200);
+
+    // A graph too low for its titles and the labels of its scales.
+    window.resize(400, 800);
+    auto *graph = new uclQtzGraph(&window);
+    graph->setGeometry(10, 220, 380, 40);
+    graph->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(found("graph lower than")) << windowfit::Problems(window).join('\n').toStdString();
+    graph->resize(380, graph->ReadableHeight());
+    EXPECT_EQ(windowfit::Problems(window), QStringList{});
 }
 
 TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
