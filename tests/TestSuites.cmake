@@ -7,6 +7,18 @@
 #   MORVEX_CMAKE         cmake (CTest reading this file has no CMAKE_COMMAND)
 set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 
+# The window checks run again as users run the program: fontconfig picks the
+# fonts from the process's locale when the program starts ("Sans Serif" is
+# Noto Sans CJK JP, a taller font, under a Japanese one), so a layout that
+# holds under C.UTF-8 may cut captions on a Japanese desktop. Each suite named
+# here gets one further test per locale, "<program>/<suite>@<locale>".
+set(user_locales "ja_JP.UTF-8" "en_US.UTF-8")
+set(locale_suites
+  "test_texts/LanguagesAndFonts/WindowFit"
+  "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
+  "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
+  "test_grid/Languages/ScrolledGridsWindow")
+
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
   return()
@@ -70,4 +82,16 @@ foreach(suite IN LISTS suites)
     TIMEOUT ${timeout}
     COST ${count_${suite}}
     PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
+  list(FIND locale_suites "${name}" in_locale_suites)
+  if(NOT in_locale_suites EQUAL -1)
+    foreach(locale IN LISTS user_locales)
+      add_test("${name}@${locale}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+      set_tests_properties("${name}@${locale}" PROPERTIES
+        WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}"
+        TIMEOUT ${timeout}
+        COST ${count_${suite}}
+        PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
+    endforeach()
+  endif()
 endforeach()

@@ -791,3 +791,136 @@ TEST(Layout, RangeFrameGrowsWithItsCaptions)
     const RangeFrameFit f = FitRangeFrame(touching, {}, 0, 0);
     EXPECT_DOUBLE_EQ(f.options[1].left, f.options[0].right());
 }
+
+// Controls taller than designed in the font in force (a taller family under
+// a Japanese locale, 12 pt): the rows under the graph keep their margin
+// above the panel's bottom edge in every view, at the smallest panel and at
+// a wide one where the range frames stand beside the boxes; the graph gives
+// up what they take, and at the design's sizes nothing moves.
+TEST(Layout, BrowseRowsUnderTheGraphStayInThePanelAtAnyFontHeight)
+{
+    struct Case {
+        double W, H, boxHeight, frameHeight;
+    } cases[] = {{10000, 6400, 252, 585},  {10000, 6400, 345, 780},  {21000, 12000, 252, 585},
+                 {21000, 12000, 345, 780}, {21000, 12000, 285, 660}, {10000, 6400, 285, 660}};
+    for (const Case &c : cases) {
+        for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
+            for (bool summary : {false, true}) {
+                BrowseInputs in;
+                in.W = c.W;
+                in.H = c.H;
+                in.view = view;
+                in.summaryShown = summary;
+                in.types = 2;
+                in.fraUnitTag = in.fraIrTag = QStringLiteral("True");
+                in.chkBrowseHeight = c.boxHeight;
+                in.fraUnitHeight = in.fraAlarmCatHeight = c.frameHeight;
+                in.lblTitle1Height = c.boxHeight;
+                const BrowseLayout l = LayoutBrowse(in);
+                const std::string what = std::to_string(c.W) + " " + std::to_string(c.boxHeight) +
+                                         (view == BrowseView::Graph ? " graph" : " table") +
+                                         (summary ? " summary" : "");
+                std::vector<std::pair<std::string, TwipRect>> shown;
+                if (view == BrowseView::Graph) {
+                    for (int k = 0; k < 9; ++k)
+                        shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+                    shown.push_back({"fraUnit", l.fraUnit});
+                    shown.push_back({"fraIr", l.fraIr});
+                    shown.push_back({"cmbBrowse", l.cmbBrowse});
+                    ASSERT_TRUE(l.qtzGraph) << what;
+                    for (const auto &[name, r] : shown)
+                        EXPECT_GE(r.top, l.qtzGraph->bottom()) << what << " " << name;
+                } else {
+                    shown.push_back({"fraAlarmCat", l.fraAlarmCat});
+                    // Over the table's bottom border by the design's 3 twips at most.
+                    EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << what;
+                }
+                for (const auto &[name, r] : shown)
+                    EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
+                if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000)
+                    EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+            }
+        }
+    }
+}
+
+// The graph keeps the room its titles and scales need: with the summary
+// shown the summary gives way, down to its least (header and a row); what
+// the graph then still lacks is the panel's shortfall, which the window
+// gives. Without a need, or with room enough, the design's figures hold.
+TEST(Layout, BrowseGraphKeepsItsNeedTheSummaryGivingWay)
+{
+    BrowseInputs in;
+    in.W = 10000;
+    in.H = 8000;
+    in.view = BrowseView::Graph;
+    in.summaryShown = true;
+    in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+    const BrowseLayout design = LayoutBrowse(in);
+    ASSERT_TRUE(design.vfgSummary && design.qtzGraph);
+    EXPECT_DOUBLE_EQ(design.vfgSummary->height, 0.3 * 8000);
+    EXPECT_DOUBLE_EQ(design.qtzGraph->height, 0.7 * 8000 - 1812);
+    EXPECT_DOUBLE_EQ(design.heightShort, 0);
+
+    in.summaryLeast = 700;
+    in.graphNeed = design.qtzGraph->height - 10; // room enough: as designed
+    EXPECT_EQ(LayoutBrowse(in).vfgSummary, design.vfgSummary);
+
+    in.graphNeed = design.qtzGraph->height + 1000; // the summary gives 1000
+    BrowseLayout l = LayoutBrowse(in);
+    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * 8000 - 1000);
+    EXPECT_DOUBLE_EQ(l.qtzGraph->height, in.graphNeed);
+    EXPECT_DOUBLE_EQ(l.qtzGraph->top, l.vfgSummary->bottom() + 120);
+    EXPECT_DOUBLE_EQ(l.heightShort, 0);
+
+    in.graphNeed = design.qtzGraph->height + 2000; // more than the summary can give
+    l = LayoutBrowse(in);
+    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 700);
+    EXPECT_DOUBLE_EQ(l.heightShort, 2000 - (0.3 * 8000 - 700));
+
+    // The table keeps the design's summary; a graph without the summary
+    // reports what it lacks.
+    in.view = BrowseView::Table;
+    EXPECT_DOUBLE_EQ(LayoutBrowse(in).vfgSummary->height, 0.3 * 8000);
+    EXPECT_DOUBLE_EQ(LayoutBrowse(in).heightShort, 0);
+    in.view = BrowseView::Graph;
+    in.summaryShown = false;
+    in.graphNeed = 8000;
+    l = LayoutBrowse(in);
+    EXPECT_DOUBLE_EQ(l.heightShort, 8000 - l.qtzGraph->height);
+}
+
+// The history options are a quarter of the panel wide, or as wide as their
+// captions need (another family), those after them moving right.
+TEST(Layout, HistoryOptionsAsWideAsTheirCaptions)
+{
+    const double W = 10000, H = 8000;
+    const HistoryLayout l = LayoutHistory(W, H, 0, 0, 252, 0, {2800, 0, 0}, {0, 3000, 2600});
+    EXPECT_DOUBLE_EQ(l.optHistory[0].width, 2800);
+    EXPECT_DOUBLE_EQ(l.optHistory[1].left, 60 + 2800 + 120);
+    EXPECT_DOUBLE_EQ(l.optHistory[1].width, 2500);
+    EXPECT_DOUBLE_EQ(l.optHistory[2].left, l.optHistory[1].right() + 120);
+    EXPECT_DOUBLE_EQ(l.optBumpHistory[0].width, 2500);
+    EXPECT_DOUBLE_EQ(l.optBumpHistory[1].width, 3000);
+    EXPECT_DOUBLE_EQ(l.optBumpHistory[2].left, 60 + 2500 + 120 + 3000 + 120);
+    EXPECT_DOUBLE_EQ(l.optBumpHistory[2].width, 2600);
+    EXPECT_EQ(l.vfgHistory, LayoutHistory(W, H, 0, 0).vfgHistory);
+}
+
+// The raw-data box of the debug switch as wide as its caption in any family:
+// it stays inside the panel, the Detail command giving way; at its design
+// width the design's places hold.
+TEST(Layout, LogRawDataBoxStaysInThePanel)
+{
+    const double W = 9900, H = 7700;
+    const LogLayout design = LayoutLog(W, H);
+    LogSizes wide;
+    wide.chkRawDataWidth = 2400;
+    const LogLayout l = LayoutLog(W, H, wide);
+    EXPECT_LE(l.chkRawData.right(), W - 120);
+    EXPECT_DOUBLE_EQ(l.chkRawData.left, l.cmdDetail.right() + 100);
+    EXPECT_DOUBLE_EQ(l.cmdDetail.left, design.cmdDetail.left);
+    EXPECT_LT(l.cmdDetail.width, design.cmdDetail.width);
+    EXPECT_DOUBLE_EQ(design.chkRawData.left, design.cmdDetail.right() + 100);
+    EXPECT_DOUBLE_EQ(design.cmdDetail.width, 0.48 * design.vfgLog.width);
+}

@@ -7,8 +7,10 @@
 // draw them in, where the style draws them.
 //
 // Grids, lists, editors, combo boxes and the graph are looked at as wholes:
-// what they show of their contents scrolls.
+// what they show of their contents scrolls. A graph is as high as its
+// titles and the labels of its scales need to stand apart.
 
+#include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/WrapButton.h"
 
@@ -296,7 +298,12 @@ inline void checkWidget(const QWidget *w, QStringList &problems)
                                 .arg(c.room.top()) +
                             quoted;
     }
-    if (isWhole(w))
+    if (const auto *graph = qobject_cast<const uclQtzGraph *>(w);
+        graph && graph->height() < graph->ReadableHeight())
+        problems << name + QStringLiteral(": graph lower than its titles and scales need (%1 px, needs %2)")
+                               .arg(graph->height())
+                               .arg(graph->ReadableHeight());
+    if (isWhole(w) || qobject_cast<const uclQtzGraph *>(w))
         return;
 
     // A frame that only holds captioned boards draws no caption of its own.

@@ -1,11 +1,18 @@
 // Every window of the program at the default font and at the largest
-// application font the program offers, in both languages (Japanese under a
-// Japanese locale): the main window's panels in each of their views, the
-// dialogs and the trend search window in its four views, at the first-start
-// size, the smallest. No caption is cut, no frame caption stands over a
-// control, no control covers another's caption and every control lies inside
-// its frame and its window. With MORVEX_SHOTS set to a folder each view is
-// saved there as a picture.
+// application font the program offers, in both languages (Japanese texts
+// with a Japanese locale), in the application's own family and in a second
+// one a user may choose with the font button, at the first-start size (the
+// smallest) and at 1600 x 1000, started plainly and with the hidden and
+// debug switches: the main window's panels in each of their views, the
+// dialogs and the trend search window in its four views. No caption is cut,
+// no frame caption stands over a control, no control covers another's
+// caption and every control lies inside its frame and its window.
+//
+// The fonts a user gets follow the process's own locale (fontconfig reads
+// LANG when the program starts: "Sans Serif" is a taller font under a
+// Japanese one), so CTest runs this suite again under a Japanese and an
+// English locale (tests/TestSuites.cmake). With MORVEX_SHOTS set to a folder
+// each view is saved there as a picture.
 
 #include "download/DownloadPanelState.h"
 #include "link/uclZnif.h"
@@ -33,10 +40,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -44,16 +57,62 @@ using FitLanguage = modMain::TextLanguage;
 
 struct FitCase {
     FitLanguage language;
-    int pointSize; // 9: the first start's own font, no settings file
+    int pointSize;           // 9: the first start's own font, no settings file
+    const char *family = ""; // a family chosen with the font button ("": the application's)
+    bool large = false;      // the window enlarged to 1600 x 1000 (else the first-start size)
+    bool switches = false;   // started with the hidden and debug switches
+};
+
+std::string fitCaseName(const FitCase &c)
+{
+    std::string name =
+        std::string(c.language == FitLanguage::Japanese ? "JP" : "EN") + std::to_string(c.pointSize) + "pt";
+    for (const char *p = c.family; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    if (c.large)
+        name += "_1600x1000";
+    if (c.switches)
+        name += "_HiddenDebug";
+    return name;
+}
+
+void PrintTo(const FitCase &c, std::ostream *out)
+{
+    *out << fitCaseName(c);
+}
+
+// The process's locale as fontconfig sees it: part of a picture's name.
+QString processLocale()
+{
+    QString l = qEnvironmentVariable("LC_ALL");
+    if (l.isEmpty())
+        l = qEnvironmentVariable("LANG");
+    return l.isEmpty() ? QStringLiteral("default") : l.section(QLatin1Char('.'), 0, 0);
+}
+
+// Restores the command-line switches the test set.
+struct SwitchScope {
+    explicit SwitchScope(bool on) : debug(AppGlobals::DebugMode), hidden(AppGlobals::HiddenMode)
+    {
+        if (on)
+            AppGlobals::DebugMode = AppGlobals::HiddenMode = true;
+    }
+    ~SwitchScope()
+    {
+        AppGlobals::DebugMode = debug;
+        AppGlobals::HiddenMode = hidden;
+    }
+    SwitchScope(const SwitchScope &) = delete;
+    SwitchScope &operator=(const SwitchScope &) = delete;
+    bool debug, hidden;
 };
 
 class WindowFit : public ::testing::TestWithParam<FitCase> {
 protected:
     QString tag() const
     {
-        return QStringLiteral("%1-%2pt")
-            .arg(GetParam().language == FitLanguage::Japanese ? "jp" : "en")
-            .arg(GetParam().pointSize);
+        return processLocale() + QLatin1Char('-') + QString::fromStdString(fitCaseName(GetParam()));
     }
     // The window's problems, each under the view's name.
     void look(const QWidget &window, const QString &view)
@@ -112,33 +171,57 @@ TEST(WindowFitCheck, SeesEachKindOfFault)
     EXPECT_EQ(windowfit::Problems(window), QStringList{});
     frame->resize(300, 160);
     EXPECT_TRUE(found("outside")) << windowfit::Problems(window).join('\n').toStdString();
+    frame->resize(300, 200);
+
+    // A graph too low for its titles and the labels of its scales.
+    window.resize(400, 800);
+    auto *graph = new uclQtzGraph(&window);
+    graph->setGeometry(10, 220, 380, 40);
+    graph->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(found("graph lower than")) << windowfit::Problems(window).join('\n').toStdString();
+    graph->resize(380, graph->ReadableHeight());
+    EXPECT_EQ(windowfit::Problems(window), QStringList{});
 }
 
 TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
 {
-    const bool japanese = GetParam().language == FitLanguage::Japanese;
-    mainwindowtest::WindowScope scope{GetParam().language};
+    const FitCase &c = GetParam();
+    const bool japanese = c.language == FitLanguage::Japanese;
+    mainwindowtest::WindowScope scope{c.language};
     const LocaleScope locale{japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
                                       : QLocale(QLocale::English, QLocale::UnitedStates)};
-    if (GetParam().pointSize != 9) {
+    const SwitchScope switches{c.switches};
+    const QString family = *c.family ? QString::fromLatin1(c.family) : QApplication::font().family();
+    // A family the check is to try must be there, or the check tries none.
+    if (*c.family)
+        ASSERT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+    if (c.pointSize != 9 || *c.family) {
         // The first start's window with the application font a settings file names.
         QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("Execute Count\t0\r\nFont\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
-                      .arg(QApplication::font().family())
-                      .arg(GetParam().pointSize)
+                      .arg(family)
+                      .arg(c.pointSize)
                       .toUtf8());
     }
     const mainwindowtest::AnsweredBoxes boxes;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the smallest window
-    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), GetParam().pointSize);
+    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), c.pointSize);
+    if (*c.family)
+        ASSERT_EQ(QFontInfo(m.cmdInst[0]->font()).family(), family);
     ASSERT_TRUE(
         storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), storeimage::image({})));
     ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("SIXGAS.DAT")), sixgas::image()));
     m.show();
     QApplication::processEvents();
+    if (c.large) {
+        m.resize(1600, 1000);
+        QApplication::processEvents();
+        ASSERT_EQ(m.size(), QSize(1600, 1000));
+    }
     look(m, QStringLiteral("download"));
     m.SelectMenuPanel(mainwindowtest::kMenuInstrument);
     look(m, QStringLiteral("instruments"));
@@ -161,6 +244,8 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     look(m, QStringLiteral("browse-alarm-summary"));
     browse.optBrowse[browse.optBrowse[0]->isChecked() ? 1 : 0]->click();
     look(m, QStringLiteral("browse-alarm-summary-other-view"));
+    browse.cmdBrowse[3]->click(); // the other view without the summary
+    look(m, QStringLiteral("browse-alarm-other-view"));
     mainwindowtest::openFirstLogOf(m, u'E');
     look(m, QStringLiteral("browse-alarm-events"));
 
@@ -220,8 +305,8 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
         look(dialog, QStringLiteral("certificate"));
     }
 
-    // The trend search window at its smallest, on the alarm trend of six
-    // gases, in its four views.
+    // The trend search window at the main window's size, on the alarm trend
+    // of six gases, in its four views, opened in the graph.
     {
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
@@ -234,15 +319,18 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
         request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
         request.modelName = rows[0].value(QStringLiteral("Model")).toString();
         request.seriesChecked = {true, true, true, true, true, true, true, true};
+        request.tableChosen = false;
         request.graphChosen = true;
         TrendSearchKeep keep;
         frmIntermittence w(keep, &m);
         w.setModelName(request.modelName);
         w.setUnitIR(-10131);
         w.setUnitCAT(-10132);
-        w.Form_Load(request, QSize(1, 1));
+        w.Form_Load(request, m.size());
         w.show();
         ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
+        ASSERT_TRUE(w.optBrowse[1]->isChecked());
+        ASSERT_TRUE(w.qtzGraph->isVisible());
         w.qtzGraph->Refresh();
         look(w, QStringLiteral("trendsearch-graph"));
         w.cmdBrowse[3]->click(); // Summary
@@ -254,17 +342,23 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     }
     m.Unload();
 
-    EXPECT_GE(views, 20);
+    EXPECT_GE(views, 25);
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// DejaVu Serif: a second family, wider and taller than the sans one.
+constexpr const char *kSerif = "DejaVu Serif";
+constexpr FitLanguage kEN = FitLanguage::English, kJP = FitLanguage::Japanese;
+
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, WindowFit,
-                         ::testing::Values(FitCase{FitLanguage::English, 9}, FitCase{FitLanguage::Japanese, 9},
-                                           FitCase{FitLanguage::English, 12}, FitCase{FitLanguage::Japanese, 12}),
+                         ::testing::Values(FitCase{kEN, 9}, FitCase{kJP, 9}, FitCase{kEN, 12},
+                                           FitCase{kJP, 12}, FitCase{kEN, 12, kSerif},
+                                           FitCase{kJP, 12, kSerif}, FitCase{kEN, 12, "", true},
+                                           FitCase{kJP, 12, "", true}, FitCase{kEN, 9, "", false, true},
+                                           FitCase{kJP, 12, kSerif, true, true}),
                          [](const ::testing::TestParamInfo<FitCase> &info) {
-                             return std::string(info.param.language == FitLanguage::Japanese ? "JP" : "EN") +
-                                    std::to_string(info.param.pointSize) + "pt";
+                             return fitCaseName(info.param);
                          });
 
 } // namespace

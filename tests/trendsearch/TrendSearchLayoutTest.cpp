@@ -195,3 +195,50 @@ TEST(TrendSearchLayout, RowsThatDoNotFitTakeRoomFromTheGraph)
     EXPECT_LE(r.chkBrowse[5].right(), W - 120);
     EXPECT_DOUBLE_EQ(r.lblTitle.top, r.chkBrowse[0].bottom());
 }
+
+// The graph keeps the room its titles and scales need: the summary gives
+// way down to its least, then the window (the shortfall); the table and a
+// graph with room enough keep the design's figures. Range frames grown with
+// a taller font take their room from the graph, not from the margin.
+TEST(TrendSearchLayout, GraphKeepsItsNeedAndTallerRowsStayInTheWindow)
+{
+    L::Inputs in = inputs(true, true);
+    in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+    const L::Result design = L::Layout(in);
+    const double H = design.fraMenu.height;
+    EXPECT_DOUBLE_EQ(design.vfgSummary.height, 0.3 * H);
+    EXPECT_DOUBLE_EQ(design.heightShort, 0);
+
+    in.summaryLeast = 700;
+    in.graphNeed = design.qtzGraph.height + 500;
+    L::Result r = L::Layout(in);
+    EXPECT_DOUBLE_EQ(r.vfgSummary.height, 0.3 * H - 500);
+    EXPECT_DOUBLE_EQ(r.qtzGraph.height, in.graphNeed);
+    EXPECT_DOUBLE_EQ(r.heightShort, 0);
+    in.graphNeed = design.qtzGraph.height + 0.3 * H;
+    r = L::Layout(in);
+    EXPECT_DOUBLE_EQ(r.vfgSummary.height, 700);
+    EXPECT_DOUBLE_EQ(r.heightShort, 700);
+    in.graph = false;
+    EXPECT_DOUBLE_EQ(L::Layout(in).vfgSummary.height, 0.3 * H);
+
+    for (bool graph : {true, false}) {
+        L::Inputs tall = inputs(graph, false);
+        tall.SW = 24000; // the frames beside the boxes
+        tall.fraUnitTag = tall.fraIrTag = QStringLiteral("True");
+        tall.sizes.chkHeight = 345;
+        tall.sizes.fraUnitHeight = tall.sizes.fraAlarmCatHeight = 780;
+        const L::Result t = L::Layout(tall);
+        const double bottom = t.fraMenu.height - 120;
+        if (graph) {
+            EXPECT_FALSE(t.rangeRowOwn);
+            EXPECT_LE(t.fraUnit.bottom(), bottom);
+            EXPECT_LE(t.fraIr.bottom(), bottom);
+            for (const auto &b : t.chkBrowse)
+                EXPECT_LE(b.bottom(), bottom);
+        } else {
+            EXPECT_LE(t.fraAlarmCat.bottom(), bottom);
+            EXPECT_GE(t.fraAlarmCat.top, t.vfgBrowse.bottom() - 3);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
@@ -32,7 +33,31 @@ frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
     txtPass->clear();
     const int width = modMain::TwipsToPixels(kDesignWidth, this);
     resize(width, modMain::TwipsToPixels(LayoutFor(kDesignWidth).windowHeight, this));
+    fitToTexts();
     arrange();
+}
+
+void frmPassword::fitToTexts()
+{
+    // The design's sizes unless the font in force (any family, the one the
+    // platform gives under the user's locale) draws the texts larger: the
+    // lines as high as the font's line, the buttons as wide as their
+    // captions, the window as wide as the prompt and the two buttons.
+    const auto twips = [this](int pixels) { return int(std::ceil(modMain::PixelsToTwips(pixels, this))); };
+    const int line = twips(fontMetrics().height());
+    // The box and the buttons keep the design's room around their line.
+    constexpr int kAroundLine = kBoxHeight - kLabelHeight;
+    m_labelHeight = std::max(kLabelHeight, line);
+    m_boxHeight = std::max(kBoxHeight, line + kAroundLine);
+    m_buttonHeight = std::max(kButtonHeight, line + kAroundLine);
+    // Continue is half the width less 60, Change the other half.
+    const int need = std::max({kDesignWidth, twips(lblPass->sizeHint().width()),
+                               2 * (twips(cmdPass[0]->sizeHint().width()) + 60),
+                               2 * twips(cmdPass[1]->sizeHint().width())});
+    const Layout l = LayoutFor(need, m_labelHeight, m_boxHeight, m_buttonHeight);
+    const int w = modMain::TwipsToPixels(need, this), h = modMain::TwipsToPixels(l.windowHeight, this);
+    if (w > width() || h > height())
+        resize(std::max(w, width()), std::max(h, height()));
 }
 
 bool frmPassword::Ask(QWidget *parent)
@@ -64,7 +89,7 @@ void frmPassword::resizeEvent(QResizeEvent *event)
 void frmPassword::arrange()
 {
     const int innerTwips = int(std::lround(modMain::PixelsToTwips(width(), this)));
-    const Layout l = LayoutFor(innerTwips);
+    const Layout l = LayoutFor(innerTwips, m_labelHeight, m_boxHeight, m_buttonHeight);
     auto place = [this](QWidget *w, const QRect &r) {
         w->setGeometry(modMain::TwipsToPixels(r.x(), this), modMain::TwipsToPixels(r.y(), this),
                        modMain::TwipsToPixels(r.width(), this), modMain::TwipsToPixels(r.height(), this));
@@ -101,6 +126,7 @@ void frmPassword::apply(const PasswordSteps::Outcome &outcome)
     if (outcome.clearBox)
         txtPass->clear();
     showTexts();
+    fitToTexts();
     if (outcome.focusBox)
         txtPass->setFocus();
     if (outcome.close)

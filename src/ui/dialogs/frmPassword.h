@@ -51,6 +51,8 @@ private:
     void apply(const PasswordSteps::Outcome &outcome);
     void showTexts();
     void arrange();
+    void fitToTexts();
 
     PasswordSteps m_steps;
+    int m_labelHeight = kLabelHeight, m_boxHeight = kBoxHeight, m_buttonHeight = kButtonHeight;
 };

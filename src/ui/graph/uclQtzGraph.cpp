@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -327,6 +328,25 @@ float uclQtzGraph::TextHeight(const QString &) const
         return float(QFontMetricsF(m_drawObj->font(), m_drawObj->device()).height() * 1440.0 /
                      m_drawObj->device()->logicalDpiY());
     return float(QFontMetricsF(picGraph->font(), picGraph).height() * twipsY());
+}
+
+int uclQtzGraph::ReadableHeight() const
+{
+    const QFontMetricsF metrics(picGraph->font(), picGraph);
+    // In the plot a value label stands at every tenth: the labels' digits
+    // (their ink and a pixel either side) apart.
+    constexpr int kTenths = 10;
+    const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
+    // Around the plot: what the last drawing gave the names, titles, time
+    // labels and units (which depend on the width and the texts, not on the
+    // height); before a drawing, or when the plot had no room at all, the
+    // gap and seven lines (two rows of names, the top title, the time
+    // labels, the units and the bottom title a line lower).
+    const double plot = m_data.plot.height / twipsY();
+    const double around = m_data.plot.height > 1 && plot < height()
+                              ? height() - plot
+                              : kTopGap / twipsY() + 7 * metrics.height() + 2 * frameWidth();
+    return int(std::ceil(around + kTenths * digits));
 }
 
 float uclQtzGraph::xPos(float seconds) const

@@ -132,6 +132,11 @@ public:
     void Cls();
     float TextWidth(const QString &text) const;
     float TextHeight(const QString &text) const;
+    // The height (pixels) at which the names, titles, time labels and units
+    // around the plot keep their places and the digits of a value scale's
+    // labels (one at every tenth of the plot) stand apart in the font the
+    // graph draws with: below it the labels run into each other.
+    int ReadableHeight() const;
     float xPos(float seconds) const;
     float yPos(float value, int s = 0) const;
     QString TitleTop() const { return m_data.titleTop; }

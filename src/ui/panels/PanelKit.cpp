@@ -76,7 +76,23 @@ double CaptionGrowth(const QWidget *widget, const TwipScale &scale)
         return 0;
     design.setPointSizeF(kDesignPointSize);
     const int more = QFontMetrics(widget->font()).height() - QFontMetrics(design).height();
-    return more > 0 ? scale.twips(more) : 0;
+    // The growth over the design font of the same family, and at least what
+    // a line of the font the platform gives (a taller one under some
+    // locales) needs beyond the design's one-line controls.
+    return std::max({more > 0 ? scale.twips(more) : 0.0, LineHeight(widget, scale) - 252});
+}
+
+double GridLeastHeight(const VsGrid *grid, const TwipScale &scale)
+{
+    // Two rows, the grid's frame, and a scroll bar, which a wide grid shows.
+    const int rows = 2 * scale.px(grid->RowHeight());
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    return scale.twips(rows + 2 * grid->frameWidth() + bar);
+}
+
+double LineHeight(const QWidget *widget, const TwipScale &scale, double design)
+{
+    return std::max(design, scale.twips(QFontMetrics(widget->font()).height()));
 }
 
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale)

@@ -64,6 +64,13 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
 // move content under a caption down by it and grow one-line controls by it.
 double CaptionGrowth(const QWidget *widget, const TwipScale &scale);
 inline constexpr double kDesignPointSize = 9;
+// The height (twips) a line of text takes in the widget's font as the
+// platform draws it, never less than the design's one-line height: a
+// control one line high is this high.
+double LineHeight(const QWidget *widget, const TwipScale &scale, double design = 252);
+// The least height (twips) a grid shows its header row and one row of
+// contents at: what a grid gives up to another control goes no further.
+double GridLeastHeight(const VsGrid *grid, const TwipScale &scale);
 // The width (twips) a push button needs to show its one-line caption whole
 // inside the room its style gives the caption.
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);
@@ -104,4 +111,8 @@ public:
     virtual bool ApplyLanguageTexts() = 0;
     // Widths that follow the captions once every text is in.
     virtual void FitCaptions(const TwipScale &scale) { (void)scale; }
+    // What the last layout lacked of the panel's height (twips) to give a
+    // control the room it needs at the least (0: nothing): the window grows
+    // by as much.
+    virtual double HeightShort() const { return 0; }
 };

@@ -214,6 +214,7 @@ private:
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;
+    bool m_growing = false; // the window grows for a panel that lacked height
     // The rest of the download panel's host (frmMainDownload.cpp).
     uclZnif &Link() override { return *uclZN5840; }
     bool ProgressCancelled() override;

@@ -28,10 +28,24 @@ void frmMain::LayoutWindow()
     for (QGroupBox *fr : fraMenu)
         place(fr, f.panel);
     const int visible = VisiblePanel();
-    if (visible >= 0)
-        Panels()[size_t(visible)]->Layout(Scale(), f.panel);
+    double heightShort = 0;
+    if (visible >= 0) {
+        MenuPanel *panel = Panels()[size_t(visible)];
+        panel->Layout(Scale(), f.panel);
+        heightShort = panel->HeightShort();
+    }
     const auto buttons = MenuButtons(sw, sh);
     for (int k = 0; k < MenuButtonCount; ++k)
         place(cmdInst[k], buttons[k]);
     m_inLayout = false;
+
+    // A panel that lacks height for what it must show whole (the graph with
+    // its titles and scales) gets it from the window, as the minimum size's
+    // correction does: the window grows and is laid out again, once.
+    if (heightShort > 0 && !m_growing && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        m_growing = true;
+        resize(width(), height() + px(heightShort) + 1);
+        LayoutWindow();
+        m_growing = false;
+    }
 }

@@ -169,6 +169,12 @@ LogLayout LayoutLog(double W, double H, const LogSizes &s)
     l.cmdDetail = {l.tvwLog.right() + 180 + 0.48 * l.vfgLog.width / 2, l.vfgLog.bottom() + 240,
                    0.48 * l.vfgLog.width, H - l.vfgLog.bottom() - 480};
     l.chkRawData = {l.cmdDetail.right() + 100, l.cmdDetail.top, s.chkRawDataWidth, s.chkRawDataHeight};
+    // A box whose caption needs more than its design width (another family,
+    // a larger font) stays inside the panel: the command beside it gives way.
+    if (const double over = l.chkRawData.right() - (W - 120); over > 0) {
+        l.cmdDetail.width = std::max(0.0, l.cmdDetail.width - over);
+        l.chkRawData.left -= over;
+    }
     return l;
 }
 
@@ -285,7 +291,23 @@ double GraphRowsExtraHeight(const GraphRowsInputs &in)
 {
     std::array<TwipRect, 9> boxes;
     const int gasRows = placeGasBoxes(in, boxes, 0);
-    return (gasRows - 1) * in.boxHeight + (RangeFramesOwnRow(in) ? in.fraUnitHeight + 60 : 0);
+    const double designed =
+        (gasRows - 1) * in.boxHeight + (RangeFramesOwnRow(in) ? in.fraUnitHeight + 60 : 0);
+    // Where the rows' lowest control ends, for the controls as tall as the
+    // font in force makes them: a taller font or a range frame grown with its
+    // captions takes the room from the graph, never from the margin under
+    // the rows.
+    const GraphRows g = LayoutGraphRows(in, 0);
+    double bottom = std::max({g.lblTitle.bottom(), g.cmbBrowse.bottom()});
+    for (int k = 0; k < 9; ++k)
+        bottom = std::max(bottom, g.chkBrowse[size_t(k)].bottom());
+    if (in.unitShown)
+        bottom = std::max(bottom, g.fraUnit.bottom());
+    if (in.irShown)
+        bottom = std::max(bottom, g.fraIr.bottom());
+    if (in.alarmCatShown)
+        bottom = std::max(bottom, g.fraAlarmCat.bottom());
+    return std::max(designed, bottom - kDesignGraphRowsHeight);
 }
 
 GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top)
@@ -487,6 +509,7 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     rows.fraAlarmCatHeight = in.fraAlarmCatHeight;
     rows.unitShown = graph && l.fraUnitShown.value_or(in.fraUnitVisible);
     rows.irShown = graph && l.fraIrShown.value_or(in.fraIrVisible);
+    rows.alarmCatShown = l.fraAlarmCatShown;
     const double ownRow = GraphRowsExtraHeight(rows);
 
     // 3. grids and graph
@@ -495,7 +518,14 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     const double a = in.fraAlarmCatHeight;
     TwipRect graphRect;
     if (in.summaryShown) {
-        const double sh = (table || graph) ? H * 0.3 : H * 0.8;
+        double sh = (table || graph) ? H * 0.3 : H * 0.8;
+        if (graph && in.graphNeed > 0) {
+            // The graph keeps the room its titles and scales need: the
+            // summary gives way, down to its header and a row.
+            const double graphHeight = H - (t0 + sh) - 1200 - ownRow;
+            if (graphHeight < in.graphNeed)
+                sh = std::max(std::min(sh, in.summaryLeast), sh - (in.graphNeed - graphHeight));
+        }
         l.vfgSummary = TwipRect{120, t0, W - 240, sh};
         const double below = l.vfgSummary->bottom();
         l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
@@ -512,6 +542,8 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
                      H - l.optTable.top - in.optHeight - rowsAbove - 1200 - ownRow};
         l.qtzGraph = graphRect;
     }
+    if (graph && in.graphNeed > graphRect.height)
+        l.heightShort = in.graphNeed - graphRect.height;
 
     // 4. rows under the graph (from its place for what is shown now)
     const GraphRows g = LayoutGraphRows(rows, graphRect.bottom() + 120);
@@ -552,21 +584,23 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
 }
 
 // ---------------------------------------------------------------- history
-HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight, double captionGrowth)
+HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight, double captionGrowth,
+                            const HistoryOptionNeed &calNeed, const HistoryOptionNeed &bumpNeed)
 {
     HistoryLayout l;
     const double top = 240 + captionGrowth;
-    auto board = [&](TwipRect frame, TwipRect *opts, TwipRect &grid, TwipRect &print) {
-        opts[0] = {60, top, W / 4, optHeight};
-        opts[1] = {opts[0].right() + 120, top, W / 4, optHeight};
-        opts[2] = {opts[1].right() + 120, top, W / 4, optHeight};
+    auto board = [&](TwipRect frame, TwipRect *opts, TwipRect &grid, TwipRect &print,
+                     const HistoryOptionNeed &need) {
+        opts[0] = {60, top, std::max(W / 4, need[0]), optHeight};
+        opts[1] = {opts[0].right() + 120, top, std::max(W / 4, need[1]), optHeight};
+        opts[2] = {opts[1].right() + 120, top, std::max(W / 4, need[2]), optHeight};
         grid = {60, opts[0].bottom() + 60, W - 120, frame.height - opts[0].top - opts[0].height - 120};
         print = {grid.right() - 0.142 * grid.width, top, 0.142 * grid.width, opts[0].height};
     };
     l.fraMenu41 = {L, T, W, H / 2};
-    board(l.fraMenu41, l.optHistory, l.vfgHistory, l.cmdLastCal);
+    board(l.fraMenu41, l.optHistory, l.vfgHistory, l.cmdLastCal, calNeed);
     l.fraMenu42 = {L, T + l.fraMenu41.height, W, H / 2};
-    board(l.fraMenu42, l.optBumpHistory, l.vfgBumpHistory, l.cmdLastBump);
+    board(l.fraMenu42, l.optBumpHistory, l.vfgBumpHistory, l.cmdLastBump, bumpNeed);
     return l;
 }
 

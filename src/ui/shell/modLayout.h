@@ -134,6 +134,7 @@ struct GraphRowsInputs {
     // move left by as much to stay inside the row.
     double fraIrGrowth = 0;
     bool unitShown = false, irShown = false; // range frames shown with the graph
+    bool alarmCatShown = false;              // the table's CAT frame shows (table of an alarm trend)
 };
 struct GraphRows {
     std::array<TwipRect, 9> chkBrowse;
@@ -145,7 +146,10 @@ struct GraphRows {
 // zoom list and the last three boxes, and so get a row of their own.
 bool RangeFramesOwnRow(const GraphRowsInputs &in);
 // The height the rows take from the graph above them beyond the design's
-// two rows: further rows of gas boxes and the range frames' own row.
+// two rows (a row of boxes and a range frame, 252 + 585): further rows of gas
+// boxes, the range frames' own row, and what the controls that show are
+// taller than designed in the font in force.
+inline constexpr double kDesignGraphRowsHeight = 252 + 585;
 double GraphRowsExtraHeight(const GraphRowsInputs &in);
 // The rows, the first at top. Each box stands at its design place unless
 // the box before it reaches there; a box is no wider than the room to the
@@ -200,6 +204,12 @@ struct BrowseInputs {
     double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
     double fraIrGrowth = 0; // see GraphRowsInputs
     double captionGrowth = 0;
+    // The height the graph needs for its titles, time labels and value
+    // scales to stand apart (0: no need), and the least the summary shows
+    // (its header and a row). With the summary shown, the summary gives the
+    // graph what it lacks as far as that least; what the graph still lacks
+    // is the panel's shortfall, which the window gives.
+    double graphNeed = 0, summaryLeast = 0;
     // What the captions of the top row need (0: their width): a control
     // widens to its caption and those after it move right. When the row
     // then reaches the command buttons, the commands take a row of their
@@ -228,6 +238,7 @@ struct BrowseLayout {
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
     bool commandRowOwn = false;
+    double heightShort = 0;            // what the graph lacks of its need (twips): the window grows by it
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
     ColumnWidths browseColumns, summaryColumns;
 };
@@ -240,9 +251,14 @@ struct HistoryLayout {
     TwipRect fraMenu41, optHistory[3], vfgHistory, cmdLastCal;
     TwipRect fraMenu42, optBumpHistory[3], vfgBumpHistory, cmdLastBump;
 };
-// L, T: where the boards start in the panel that holds them.
+// L, T: where the boards start in the panel that holds them. optNeed: what
+// the options' captions need of each board's three options (0: nothing);
+// an option is a quarter of the panel wide or as wide as its caption needs,
+// and those after it move right by as much.
+using HistoryOptionNeed = std::array<double, 3>;
 HistoryLayout LayoutHistory(double W, double H, double L, double T, double optHeight = 252,
-                            double captionGrowth = 0);
+                            double captionGrowth = 0, const HistoryOptionNeed &calNeed = {},
+                            const HistoryOptionNeed &bumpNeed = {});
 ColumnWidths HistoryColumnWidths(int cols, double width);
 
 // ---- Settings panel, fraMenu(5) ----

@@ -1,5 +1,7 @@
 #include "ui/trendsearch/TrendSearchLayout.h"
 
+#include <algorithm>
+
 namespace TrendSearchLayout {
 
 namespace {
@@ -63,11 +65,20 @@ Result Layout(const Inputs &in)
     rows.fraAlarmCatHeight = z.fraAlarmCatHeight;
     rows.unitShown = in.graph && r.fraUnitShown.value_or(in.fraUnitVisible);
     rows.irShown = in.graph && r.fraIrShown.value_or(in.fraIrVisible);
+    rows.alarmCatShown = r.fraAlarmCatShown;
     const double ownRow = modLayout::GraphRowsExtraHeight(rows);
 
     double browseHeight = 0, graphHeight = 0, top = t0;
     if (in.summaryShown) {
-        r.vfgSummary = {120, t0, W - 240, 0.3 * H};
+        double sh = 0.3 * H;
+        if (in.graph && in.graphNeed > 0) {
+            // The graph keeps the room its titles and scales need: the
+            // summary gives way, down to its header and a row.
+            const double lacking = in.graphNeed - (H - t0 - sh - 1200 - ownRow);
+            if (lacking > 0)
+                sh = std::max(std::min(sh, in.summaryLeast), sh - lacking);
+        }
+        r.vfgSummary = {120, t0, W - 240, sh};
         top = r.vfgSummary.bottom() + 120;
         browseHeight = H - r.vfgSummary.top - r.vfgSummary.height - 240 - z.fraAlarmCatHeight;
         graphHeight = H - r.vfgSummary.top - r.vfgSummary.height - 1200 - ownRow;
@@ -77,6 +88,8 @@ Result Layout(const Inputs &in)
     }
     r.vfgBrowse = {120, top, W - 240, browseHeight};
     r.qtzGraph = {120, top, W - 240, graphHeight};
+    if (in.graph && in.graphNeed > graphHeight)
+        r.heightShort = in.graphNeed - graphHeight;
 
     const modLayout::GraphRows g = modLayout::LayoutGraphRows(rows, r.qtzGraph.bottom() + 120);
     r.chkBrowse = g.chkBrowse;

@@ -52,6 +52,9 @@ struct Inputs {
     // what the command captions need of their buttons (0: their width).
     double captionGrowth = 0;
     std::array<double, 5> cmdNeed{};
+    // The height the graph needs for its titles and scales (0: none) and the
+    // least the summary shows: see modLayout::BrowseInputs.
+    double graphNeed = 0, summaryLeast = 0;
 };
 
 struct Result {
@@ -69,6 +72,7 @@ struct Result {
     // The range frames have a row of their own under the boxes (the graph
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
+    double heightShort = 0; // what the graph lacks of its need (twips): the window grows by it
     modLayout::ColumnWidths browseColumns, summaryColumns;
 };
 

@@ -704,6 +704,12 @@ void frmIntermittence::Form_Resize()
     in.captionGrowth = PanelKit::CaptionGrowth(fraMenu, s);
     for (int k : {0, 2, 3, 4})
         in.cmdNeed[size_t(k)] = PanelKit::ButtonCaptionNeed(cmdBrowse[size_t(k)], s);
+    // The series boxes are a line of their font high; the graph keeps the
+    // room its titles and scales need, the summary and then the window
+    // giving way.
+    in.sizes.chkHeight = PanelKit::LineHeight(chkBrowse[0], s, design.chkHeight);
+    in.graphNeed = s.twips(qtzGraph->ReadableHeight());
+    in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     const TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
     m_inResize = true;
     fraAlarmCAT->setVisible(r.fraAlarmCatShown);
@@ -740,6 +746,12 @@ void frmIntermittence::Form_Resize()
     PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
     m_inResize = false;
+    if (r.heightShort > 0 && !m_growing && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        m_growing = true;
+        resize(width(), height() + s.px(r.heightShort) + 1);
+        Form_Resize();
+        m_growing = false;
+    }
 }
 
 void frmIntermittence::resizeEvent(QResizeEvent *event)

@@ -120,4 +120,5 @@ private:
     qint16 m_unitIr = -10131, m_unitCat = -10132, m_unitCatGrid = -10132;
     QString m_loadFailure;
     bool m_inResize = false;
+    bool m_growing = false; // the window grows for a graph that lacked height
 };

@@ -266,8 +266,15 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         fraAlarmCAT, {optHCGrid.begin(), optHCGrid.end()}, CatOptionStep, AlarmCatFrameWidth, nullptr, 0, s);
     in.lblTitle1Width = s.twips(lblTitle->sizeHint().width());
     in.lblTitle1Height = s.twips(lblTitle->sizeHint().height());
+    // The series boxes are a line of their font high; the graph keeps the
+    // room its titles and scales need, the summary giving way down to its
+    // header and a row.
+    in.chkBrowseHeight = PanelKit::LineHeight(chkBrowse[0], s, in.chkBrowseHeight);
+    in.graphNeed = s.twips(qtzGraph->ReadableHeight());
+    in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
 
     const BrowseLayout l = LayoutBrowse(in);
+    m_heightShort = l.heightShort;
     vfgBrowse->setVisible(l.vfgBrowseShown);
     qtzGraph->setVisible(l.qtzGraphShown);
     fraAlarmCAT->setVisible(l.fraAlarmCatShown);

@@ -27,6 +27,7 @@ public:
     void Layout(const TwipScale &scale, const modLayout::TwipRect &frame) override;
     bool ApplyLanguageTexts() override;
     void FitCaptions(const TwipScale &scale) override;
+    double HeightShort() const override { return m_heightShort; }
 
     // The Detail command of the data panel: loads the selected log (the
     // window shows the panel and lays it out afterwards).
@@ -57,4 +58,5 @@ protected:
 
 private:
     BrowsePanelHost &m_host;
+    double m_heightShort = 0;
 };

@@ -37,8 +37,14 @@ void HistoryPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     // The boards are children of the panel: they fill it from its own top
     // left, which is the panel's place in the window, so the lower board's
     // bottom border stays inside the window.
+    // Each option as wide as its caption needs at least, in any family.
+    HistoryOptionNeed calNeed{}, bumpNeed{};
+    for (int i = 0; i < 3; ++i) {
+        calNeed[size_t(i)] = s.twips(optHistory[i]->sizeHint().width());
+        bumpNeed[size_t(i)] = s.twips(optBumpHistory[i]->sizeHint().width());
+    }
     const HistoryLayout l = LayoutHistory(frame.width, frame.height, 0, 0, std::max(optH, 252.0),
-                                          PanelKit::CaptionGrowth(this, s));
+                                          PanelKit::CaptionGrowth(this, s), calNeed, bumpNeed);
     s.place(fraMenu41, l.fraMenu41);
     for (int i = 0; i < 3; ++i)
         s.place(optHistory[i], l.optHistory[i]);
@@ -47,6 +53,10 @@ void HistoryPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
                               HistoryColumnWidths(vfgHistory->Cols(), s.twips(vfgHistory->width())));
     s.place(cmdLastCal, l.cmdLastCal);
     s.place(fraMenu42, l.fraMenu42);
+    // Two halves rounded to pixels may add up to a pixel more than the panel
+    // (an odd panel height): the lower board ends at the panel's edge.
+    if (const int room = s.px(frame.height) - fraMenu42->y(); fraMenu42->height() > room)
+        fraMenu42->resize(fraMenu42->width(), room);
     for (int i = 0; i < 3; ++i)
         s.place(optBumpHistory[i], l.optBumpHistory[i]);
     s.place(vfgBumpHistory, l.vfgBumpHistory);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using PanelKit::Indexed;
 using PanelKit::Make;
 
@@ -52,6 +54,8 @@ void DataPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
 {
     modLayout::LogSizes sizes;
     sizes.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    // The raw-data box as wide as its caption needs at least.
+    sizes.chkRawDataWidth = std::max(sizes.chkRawDataWidth, s.twips(chkRawData->sizeHint().width()));
     const modLayout::LogLayout l = modLayout::LayoutLog(frame.width, frame.height, sizes);
     s.place(tvwLog, l.tvwLog);
     s.place(fraLog, l.fraLog);
