@@ -1,6 +1,7 @@
 // The paint routine on a recording surface: plot area, label columns, time
 // labels, grid, series lines with their gaps, event marks and the cursor.
 // Positions are checked against text sizes measured on the surface.
+#include "graph/CaptionCheck.h"
 #include "graph/RecordingCanvas.h"
 #include "shared/modMainLocale.h"
 #include "ui/graph/GraphPainter.h"
@@ -429,78 +430,18 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
 
 namespace {
 
-// The inked part of a mark's caption where it was drawn, measured here on
-// its own (twips).
-QFontMetricsF markMetrics(const QFont &font)
-{
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    probe.setDotsPerMeterX(3780); // 96 dots per inch, as the recording surface measures
-    probe.setDotsPerMeterY(3780);
-    return QFontMetricsF(font, &probe);
-}
-
-QRectF captionInk(const RecordedMark &m)
-{
-    const QFontMetricsF fm = markMetrics(m.font);
-    const QRectF r = fm.tightBoundingRect(m.text);
-    return {m.textTopLeft.x() + r.left() * 15, m.textTopLeft.y() + (r.top() + fm.ascent()) * 15,
-            r.width() * 15, r.height() * 15};
-}
-
-QRectF triangleBox(const RecordedMark &m, double unit)
-{
-    const auto [left, right] = std::minmax({m.triangle[0].x(), m.triangle[1].x(), m.triangle[2].x()});
-    const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y(), m.triangle[2].y()});
-    return {QPointF(left, top) * unit, QPointF(right, bottom) * unit};
-}
-
 // No caption covers a triangle but its own mark's or runs into another
-// caption; each stays between the plot's top and bottom and next to its own
-// triangle (at most a line above or below it, and a few lines along). Gives the number of
-// faults found, each reported with `what`.
-int expectCaptionsClear(const GraphData &d, const RecordingCanvas &c, double unit, const std::string &what)
+// caption; each stays between the plot's top and bottom, next to its own
+// triangle (at most a line above or below it, and a few lines along) and
+// nearer it than any other mark of its row. Gives the number of faults
+// found, each reported with `what`; `leftOut` counts the captions left out.
+int expectCaptionsClear(const GraphData &d, const RecordingCanvas &c, double unit, const std::string &what,
+                        int *leftOut = nullptr)
 {
-    int faults = 0;
-    auto fault = [&](const std::string &text) {
-        if (++faults <= 3)
-            ADD_FAILURE() << what << ": " << text;
-    };
-    for (size_t i = 0; i < c.marks.size(); ++i) {
-        const RecordedMark &m = c.marks[i];
-        if (m.text.isEmpty())
-            continue;
-        const QRectF ink = captionInk(m);
-        const QRectF own = triangleBox(m, unit);
-        const double lineHeight = markMetrics(m.font).height() * 15;
-        const std::string name = m.text.toStdString() + " at " + std::to_string(int(own.center().x())) + "," +
-                                 std::to_string(int(own.bottom())) + " (caption " +
-                                 std::to_string(int(ink.left())) + "," + std::to_string(int(ink.top())) + ")";
-        if (ink.top() < d.plot.top || ink.bottom() > d.plot.bottom())
-            fault(name + ": caption above or below the plot");
-        // As near as the design's place (above a hanging row's triangle,
-        // below a standing one's), or nearer.
-        const double row = (m.triangle[0].y() + (m.triangle[1].y() < m.triangle[0].y() ? 1 : -1)) * unit;
-        const bool hanging = row < d.plot.top + d.plot.height / 2;
-        const double designInkTop = (hanging ? row - 240 : row + 120) + (ink.top() - m.textTopLeft.y());
-        const double designApart =
-            std::max({0.0, designInkTop - own.bottom(), own.top() - (designInkTop + ink.height())});
-        const double apartY = std::max({0.0, ink.top() - own.bottom(), own.top() - ink.bottom()});
-        const double apartX = std::max({0.0, ink.left() - own.right(), own.left() - ink.right()});
-        if (apartY > designApart + 2 * unit || apartX > 5 * lineHeight)
-            fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
-                  " twips away from its mark");
-        for (size_t j = 0; j < c.marks.size(); ++j) {
-            if (j == i)
-                continue;
-            const RecordedMark &o = c.marks[j];
-            if (ink.intersects(triangleBox(o, unit)))
-                fault(name + ": caption covers the mark of " + o.text.toStdString() + " at " +
-                      std::to_string(int(triangleBox(o, unit).center().x())));
-            if (j < i && !o.text.isEmpty() && ink.intersects(captionInk(o)))
-                fault(name + ": caption runs into the caption of " + o.text.toStdString());
-        }
-    }
-    return faults;
+    const captioncheck::Tally t = captioncheck::checkCaptions(d, c, unit, what);
+    if (leftOut)
+        *leftOut += t.leftOut;
+    return t.faults;
 }
 
 struct TimedMark {
@@ -601,7 +542,7 @@ TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
         {"page", 1.2, true, {0, 0, 15000, 10000}},
     };
     const double shifts[] = {-1200, -120, -30, -2, 0, 2, 30, 120, 1200};
-    int faults = 0;
+    int faults = 0, leftOut = 0;
     for (const auto &k : surfaces) {
         GraphData d = trend(7, 2100);
         RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
@@ -626,13 +567,16 @@ TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
                                                       std::string(k.what) + ", rows " + std::to_string(a) +
                                                           " and " + std::to_string(b) + ", " +
                                                           std::to_string(int(dt)) + " s" +
-                                                          (three ? ", a row of three" : ""));
+                                                          (three ? ", a row of three" : ""),
+                                                      &leftOut);
                     }
                 }
             }
         }
     }
     EXPECT_EQ(faults, 0);
+    // A few marks at one moment: every caption finds a place.
+    EXPECT_EQ(leftOut, 0);
 
     // Pictures of the STEL alarm two seconds after the neighbour's alarm,
     // beside a row of three, on the screen in a small and a large graph and
