@@ -2,8 +2,8 @@
 // What a drawing of event marks must hold, measured on the recorded marks
 // alone: a caption shown touches no other caption and no triangle but its
 // own mark's, stands inside the plot next to its own triangle and nearer it
-// than any other triangle of its row, and never level with another row's
-// triangle that stands as near along the time axis as its own. Triangles of
+// than any other triangle of its row, and not nearer another row's triangle
+// than its own. Triangles of
 // a row at most half a millimetre (30 twips, two screen pixels) apart stand
 // on one spot (events seconds apart): they are one triangle to the eye, and
 // each of their captions counts it as its own. A mark recorded with no text is one whose
@@ -55,13 +55,6 @@ inline double apart(const QRectF &a, const QRectF &b)
     const double dx = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
     const double dy = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
     return std::hypot(dx, dy);
-}
-
-// How far apart two rectangles stand along the time axis, 0 where they
-// overlap in it.
-inline double alongX(const QRectF &a, const QRectF &b)
-{
-    return std::max({0.0, a.left() - b.right(), b.left() - a.right()});
 }
 
 struct Tally {
@@ -131,12 +124,12 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             if (sameRow && !sameSpot && apart(ink, boxes[j]) <= ownApart)
                 fault(name + ": caption as near the mark at " + std::to_string(int(boxes[j].center().x())) +
                       " as its own");
-            // Level with another row's triangle that stands along the row as
-            // near as its own: it reads as that mark's caption.
-            const bool level = ink.top() < boxes[j].bottom() && boxes[j].top() < ink.bottom();
-            if (!sameRow && level && alongX(ink, boxes[j]) <= alongX(ink, own))
-                fault(name + ": caption level with the mark of " + o.text.toStdString() + " at " +
-                      std::to_string(int(boxes[j].center().x())) + ", as near as its own");
+            // Nearer another row's triangle than its own: it reads as that
+            // mark's caption. Two device units for the rounding of the
+            // triangles and of the text to the device.
+            if (!sameRow && apart(ink, boxes[j]) < ownApart - 2 * unit)
+                fault(name + ": caption nearer the mark of " + o.text.toStdString() + " at " +
+                      std::to_string(int(boxes[j].center().x())) + " than its own");
         }
     }
     return tally;

@@ -515,8 +515,7 @@ private:
 // does not belong to is misread. So a caption takes the first of its places
 // that runs into no caption placed before it, covers no triangle of any row
 // but its own mark's, and stands nearer its own mark than any other mark of
-// its row (and, moved from the design's place, than any other row's mark
-// level with it): the design's place (above a hanging row's triangle, below a
+// its row and than any other row's mark: the design's place (above a hanging row's triangle, below a
 // standing one's), then beside its triangle on the right and on the left,
 // then on the design's line to the right of the captions already there, then
 // on the triangle's other side. Where none is free the caption is left out:
@@ -584,6 +583,14 @@ public:
                     const MarkRow &o = rows[t];
                     if (&o != &r && top < o.y + triangleBelow && o.y - triangleTop < top + m_ink)
                         b.markRows.push_back(t);
+                    // How far the band stands above or below each row's
+                    // triangles, its own row's first.
+                    const double gap =
+                        std::max({0.0, top - (o.y + triangleBelow), o.y - triangleTop - (top + m_ink)});
+                    if (&o == &r)
+                        b.ownGap = gap;
+                    else
+                        b.rowGaps.emplace_back(t, gap);
                 }
                 row.bands.push_back(std::move(b));
             }
@@ -637,10 +644,9 @@ public:
             const bool inside =
                 kind.across == Across::Centred || (left >= m_plot.left && left + w <= m_plot.right());
             const double x0 = left + reach.first, x1 = left + reach.second;
-            const bool moved = kind.band != 0 || kind.across != Across::Centred;
             if (!inside || !linesFree(b, left) || !nearestOwn(r, x, x0, x1, spot) ||
                 triangleIn(b, x0, x1) != -std::numeric_limits<double>::infinity() ||
-                (moved && !levelFartherThanOwn(b, x, x0, x1)))
+                !otherRowsFarther(b, x, x0, x1))
                 continue;
             take(b, left + w);
             return QPointF(left, b.top - m_texts.inkTop);
@@ -652,10 +658,12 @@ public:
 
 private:
     struct Band {
-        double top = 0;               // of the ink
-        size_t own = 0;               // its line
-        std::vector<size_t> near;     // the lines whose captions it would run into
-        std::vector<size_t> markRows; // the rows whose triangles reach into it
+        double top = 0;                                 // of the ink
+        size_t own = 0;                                 // its line
+        std::vector<size_t> near;                       // the lines whose captions it would run into
+        std::vector<size_t> markRows;                   // the rows whose triangles reach into it
+        double ownGap = 0;                              // above or below its own row's triangles
+        std::vector<std::pair<size_t, double>> rowGaps; // the other rows', each row with its gap
     };
     struct Row {
         std::vector<Band> bands;
@@ -693,15 +701,16 @@ private:
         const double own = std::max({0.0, x0 - (x + m_half), x - m_half - x1});
         return r.nearestOther(x0, x1, m_half, spot) >= own + m_nearer;
     }
-    // A caption moved from the design's place stands level with the other
-    // rows' triangles in its band only where they stand farther along than
-    // its own mark: beside another row's triangle it would read as that
-    // mark's caption.
-    bool levelFartherThanOwn(const Band &b, double x, double x0, double x1) const
+    // No other row's triangle stands nearer the caption than its own mark:
+    // a caption right under or beside another row's triangle reads as that
+    // mark's (the design's place of a standing row lies just under the row
+    // below it).
+    bool otherRowsFarther(const Band &b, double x, double x0, double x1) const
     {
-        const double own = std::max({0.0, x0 - (x + m_half), x - m_half - x1});
-        return std::all_of(b.markRows.begin(), b.markRows.end(), [&](size_t t) {
-            return m_rows[t].nearestOther(x0, x1, m_half, {}) >= own + m_nearer;
+        const double own = std::hypot(std::max({0.0, x0 - (x + m_half), x - m_half - x1}), b.ownGap);
+        return std::all_of(b.rowGaps.begin(), b.rowGaps.end(), [&](const std::pair<size_t, double> &g) {
+            return g.second >= own ||
+                   std::hypot(m_rows[g.first].nearestOther(x0, x1, m_half, {}), g.second) >= own;
         });
     }
     void take(const Band &b, double right)
