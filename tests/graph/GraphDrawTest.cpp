@@ -528,7 +528,7 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
 // gas's (the STEL alarm of CO two seconds after the alarm of the
 // combustible gas), alone or beside a row of three at one moment: no caption
 // covers any mark, for every pair of the seven rows, on the screen and on a
-// page, in a small graph and a large one.
+// page, in a small graph and a large one, at the 9 and the 12 pt font.
 TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
 {
     const struct {
@@ -544,38 +544,46 @@ TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
     const double shifts[] = {-1200, -120, -30, -2, 0, 2, 30, 120, 1200};
     int faults = 0, crowded = 0;
     for (const auto &k : surfaces) {
-        GraphData d = trend(7, 2100);
-        RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
-        ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{}));
-        const double t = 60000;
-        for (int a = 0; a < 7; ++a) {
-            for (int b = 0; b < 7; ++b) {
-                if (b == a)
-                    continue;
-                for (double dt : shifts) {
-                    for (bool three : {false, true}) {
-                        if (three)
-                            setMarks(d, {{a, t - 3, "WARNING"},
-                                         {a, t, "ALARM"},
-                                         {a, t + 3, "STEL"},
-                                         {b, t + dt, "STEL"}});
-                        else
-                            setMarks(d, {{a, t, "ALARM"}, {b, t + dt, "STEL"}});
-                        c.clear();
-                        DrawEventMarks(d, c, GraphStyle{});
-                        int out = 0;
-                        faults += expectCaptionsClear(d, c, k.unit,
-                                                      std::string(k.what) + ", rows " + std::to_string(a) +
-                                                          " and " + std::to_string(b) + ", " +
-                                                          std::to_string(int(dt)) + " s" +
-                                                          (three ? ", a row of three" : ""),
-                                                      &out);
-                        // Two marks always keep both captions; a row of three
-                        // on one spot with the neighbour's mark a few pixels
-                        // along may lose its third, which finds no place as
-                        // near its own spot as it stands to the neighbour's.
-                        if (out > (three ? 1 : 0))
-                            ++crowded;
+        for (double points : {9.0, 12.0}) {
+            GraphData d = trend(7, 2100);
+            RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
+            QFont font;
+            font.setBold(true);
+            font.setPointSizeF(points);
+            c.SetFont(font);
+            ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{}));
+            const double t = 60000;
+            for (int a = 0; a < 7; ++a) {
+                for (int b = 0; b < 7; ++b) {
+                    if (b == a)
+                        continue;
+                    for (double dt : shifts) {
+                        for (bool three : {false, true}) {
+                            if (three)
+                                setMarks(d, {{a, t - 3, "WARNING"},
+                                             {a, t, "ALARM"},
+                                             {a, t + 3, "STEL"},
+                                             {b, t + dt, "STEL"}});
+                            else
+                                setMarks(d, {{a, t, "ALARM"}, {b, t + dt, "STEL"}});
+                            c.clear();
+                            DrawEventMarks(d, c, GraphStyle{});
+                            int out = 0;
+                            faults += expectCaptionsClear(
+                                d, c, k.unit,
+                                std::string(k.what) + ", " + std::to_string(int(points)) + " pt, rows " +
+                                    std::to_string(a) + " and " + std::to_string(b) + ", " +
+                                    std::to_string(int(dt)) + " s" + (three ? ", a row of three" : ""),
+                                &out);
+                            // Two marks always keep both captions; a row of three
+                            // on one spot with the neighbour's mark a few pixels
+                            // along may lose its third, which finds no place as
+                            // near its own spot as it stands to the neighbour's,
+                            // and at 12 pt, where a caption's line is taller than
+                            // the step between rows, two of the three.
+                            if (out > (three ? (points < 10 ? 1 : 2) : 0))
+                                ++crowded;
+                        }
                     }
                 }
             }
