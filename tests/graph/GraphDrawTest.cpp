@@ -1,6 +1,7 @@
 // The paint routine on a recording surface: plot area, label columns, time
 // labels, grid, series lines with their gaps, event marks and the cursor.
 // Positions are checked against text sizes measured on the surface.
+#include "graph/CaptionCheck.h"
 #include "graph/RecordingCanvas.h"
 #include "shared/modMainLocale.h"
 #include "ui/graph/GraphPainter.h"
@@ -429,78 +430,18 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
 
 namespace {
 
-// The inked part of a mark's caption where it was drawn, measured here on
-// its own (twips).
-QFontMetricsF markMetrics(const QFont &font)
-{
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    probe.setDotsPerMeterX(3780); // 96 dots per inch, as the recording surface measures
-    probe.setDotsPerMeterY(3780);
-    return QFontMetricsF(font, &probe);
-}
-
-QRectF captionInk(const RecordedMark &m)
-{
-    const QFontMetricsF fm = markMetrics(m.font);
-    const QRectF r = fm.tightBoundingRect(m.text);
-    return {m.textTopLeft.x() + r.left() * 15, m.textTopLeft.y() + (r.top() + fm.ascent()) * 15,
-            r.width() * 15, r.height() * 15};
-}
-
-QRectF triangleBox(const RecordedMark &m, double unit)
-{
-    const auto [left, right] = std::minmax({m.triangle[0].x(), m.triangle[1].x(), m.triangle[2].x()});
-    const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y(), m.triangle[2].y()});
-    return {QPointF(left, top) * unit, QPointF(right, bottom) * unit};
-}
-
 // No caption covers a triangle but its own mark's or runs into another
-// caption; each stays between the plot's top and bottom and next to its own
-// triangle (at most a line above or below it, and a few lines along). Gives the number of
-// faults found, each reported with `what`.
-int expectCaptionsClear(const GraphData &d, const RecordingCanvas &c, double unit, const std::string &what)
+// caption; each stays between the plot's top and bottom, next to its own
+// triangle (at most a line above or below it, and a few lines along) and
+// nearer it than any other mark of its row. Gives the number of faults
+// found, each reported with `what`; `leftOut` counts the captions left out.
+int expectCaptionsClear(const GraphData &d, const RecordingCanvas &c, double unit, const std::string &what,
+                        int *leftOut = nullptr)
 {
-    int faults = 0;
-    auto fault = [&](const std::string &text) {
-        if (++faults <= 3)
-            ADD_FAILURE() << what << ": " << text;
-    };
-    for (size_t i = 0; i < c.marks.size(); ++i) {
-        const RecordedMark &m = c.marks[i];
-        if (m.text.isEmpty())
-            continue;
-        const QRectF ink = captionInk(m);
-        const QRectF own = triangleBox(m, unit);
-        const double lineHeight = markMetrics(m.font).height() * 15;
-        const std::string name = m.text.toStdString() + " at " + std::to_string(int(own.center().x())) + "," +
-                                 std::to_string(int(own.bottom())) + " (caption " +
-                                 std::to_string(int(ink.left())) + "," + std::to_string(int(ink.top())) + ")";
-        if (ink.top() < d.plot.top || ink.bottom() > d.plot.bottom())
-            fault(name + ": caption above or below the plot");
-        // As near as the design's place (above a hanging row's triangle,
-        // below a standing one's), or nearer.
-        const double row = (m.triangle[0].y() + (m.triangle[1].y() < m.triangle[0].y() ? 1 : -1)) * unit;
-        const bool hanging = row < d.plot.top + d.plot.height / 2;
-        const double designInkTop = (hanging ? row - 240 : row + 120) + (ink.top() - m.textTopLeft.y());
-        const double designApart =
-            std::max({0.0, designInkTop - own.bottom(), own.top() - (designInkTop + ink.height())});
-        const double apartY = std::max({0.0, ink.top() - own.bottom(), own.top() - ink.bottom()});
-        const double apartX = std::max({0.0, ink.left() - own.right(), own.left() - ink.right()});
-        if (apartY > designApart + 2 * unit || apartX > 5 * lineHeight)
-            fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
-                  " twips away from its mark");
-        for (size_t j = 0; j < c.marks.size(); ++j) {
-            if (j == i)
-                continue;
-            const RecordedMark &o = c.marks[j];
-            if (ink.intersects(triangleBox(o, unit)))
-                fault(name + ": caption covers the mark of " + o.text.toStdString() + " at " +
-                      std::to_string(int(triangleBox(o, unit).center().x())));
-            if (j < i && !o.text.isEmpty() && ink.intersects(captionInk(o)))
-                fault(name + ": caption runs into the caption of " + o.text.toStdString());
-        }
-    }
-    return faults;
+    const captioncheck::Tally t = captioncheck::checkCaptions(d, c, unit, what);
+    if (leftOut)
+        *leftOut += t.leftOut;
+    return t.faults;
 }
 
 struct TimedMark {
@@ -587,7 +528,7 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
 // gas's (the STEL alarm of CO two seconds after the alarm of the
 // combustible gas), alone or beside a row of three at one moment: no caption
 // covers any mark, for every pair of the seven rows, on the screen and on a
-// page, in a small graph and a large one.
+// page, in a small graph and a large one, at the 9 and the 12 pt font.
 TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
 {
     const struct {
@@ -601,38 +542,55 @@ TEST(GraphEventMarks, NoCaptionCoversAnyMarkOverAGridOfTimings)
         {"page", 1.2, true, {0, 0, 15000, 10000}},
     };
     const double shifts[] = {-1200, -120, -30, -2, 0, 2, 30, 120, 1200};
-    int faults = 0;
+    int faults = 0, crowded = 0;
     for (const auto &k : surfaces) {
-        GraphData d = trend(7, 2100);
-        RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
-        ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{}));
-        const double t = 60000;
-        for (int a = 0; a < 7; ++a) {
-            for (int b = 0; b < 7; ++b) {
-                if (b == a)
-                    continue;
-                for (double dt : shifts) {
-                    for (bool three : {false, true}) {
-                        if (three)
-                            setMarks(d, {{a, t - 3, "WARNING"},
-                                         {a, t, "ALARM"},
-                                         {a, t + 3, "STEL"},
-                                         {b, t + dt, "STEL"}});
-                        else
-                            setMarks(d, {{a, t, "ALARM"}, {b, t + dt, "STEL"}});
-                        c.clear();
-                        DrawEventMarks(d, c, GraphStyle{});
-                        faults += expectCaptionsClear(d, c, k.unit,
-                                                      std::string(k.what) + ", rows " + std::to_string(a) +
-                                                          " and " + std::to_string(b) + ", " +
-                                                          std::to_string(int(dt)) + " s" +
-                                                          (three ? ", a row of three" : ""));
+        for (double points : {9.0, 12.0}) {
+            GraphData d = trend(7, 2100);
+            RecordingCanvas c(k.frame.width, k.frame.height, k.unit, k.printer);
+            QFont font;
+            font.setBold(true);
+            font.setPointSizeF(points);
+            c.SetFont(font);
+            ASSERT_TRUE(DrawGraph(d, c, k.frame, ScreenPixel{}, GraphStyle{}));
+            const double t = 60000;
+            for (int a = 0; a < 7; ++a) {
+                for (int b = 0; b < 7; ++b) {
+                    if (b == a)
+                        continue;
+                    for (double dt : shifts) {
+                        for (bool three : {false, true}) {
+                            if (three)
+                                setMarks(d, {{a, t - 3, "WARNING"},
+                                             {a, t, "ALARM"},
+                                             {a, t + 3, "STEL"},
+                                             {b, t + dt, "STEL"}});
+                            else
+                                setMarks(d, {{a, t, "ALARM"}, {b, t + dt, "STEL"}});
+                            c.clear();
+                            DrawEventMarks(d, c, GraphStyle{});
+                            int out = 0;
+                            faults += expectCaptionsClear(
+                                d, c, k.unit,
+                                std::string(k.what) + ", " + std::to_string(int(points)) + " pt, rows " +
+                                    std::to_string(a) + " and " + std::to_string(b) + ", " +
+                                    std::to_string(int(dt)) + " s" + (three ? ", a row of three" : ""),
+                                &out);
+                            // Two marks always keep both captions; a row of three
+                            // on one spot with the neighbour's mark a few pixels
+                            // along may lose its third, which finds no place as
+                            // near its own spot as it stands to the neighbour's,
+                            // and at 12 pt, where a caption's line is taller than
+                            // the step between rows, two of the three.
+                            if (out > (three ? (points < 10 ? 1 : 2) : 0))
+                                ++crowded;
+                        }
                     }
                 }
             }
         }
     }
     EXPECT_EQ(faults, 0);
+    EXPECT_EQ(crowded, 0);
 
     // Pictures of the STEL alarm two seconds after the neighbour's alarm,
     // beside a row of three, on the screen in a small and a large graph and

@@ -312,7 +312,8 @@ void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopL
     m_painter.setBrush(ToQColor(color));
     m_painter.drawConvexPolygon(triangle.data(), 3);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawText(QPointF(textAt) + QPointF(0, m_metrics.ascent()), text);
+    if (!text.isEmpty())
+        m_painter.drawText(QPointF(textAt) + QPointF(0, m_metrics.ascent()), text);
 }
 
 } // namespace qtzgraph

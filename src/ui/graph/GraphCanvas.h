@@ -55,7 +55,8 @@ public:
     // Series lines already reduced to the device grid: lines and single dots.
     virtual void DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
                              int width) = 0;
-    // One event mark: a filled triangle (device units) and its text (twips).
+    // One event mark: a filled triangle (device units) and its text (twips);
+    // an empty text is a mark whose caption was left out.
     virtual void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
                       GraphColor color, int width) = 0;
 };

@@ -5,9 +5,13 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace qtzgraph {
 
@@ -410,20 +414,49 @@ struct MarkRow {
     double y = 0;        // the row: the triangles stand on it, their apex on it
     std::vector<int> marks;
     std::vector<double> xs;
+    // Each mark's apex column on the device, in the marks' order.
+    std::vector<int> spots;
     std::vector<int> textOf; // each mark's caption among the paint's texts
     size_t next = 0;         // the next mark to place
     std::vector<QPointF> captionAt;
+    std::vector<bool> shown; // whether the mark's caption found a place
 
-    // The rightmost triangle of the row, but the mark `self`'s own, that
-    // reaches into x0 to x1 (its centre), or minus infinity.
-    double triangleIn(double x0, double x1, double half, ptrdiff_t self) const
+    // The marks whose apexes stand at most `columns` device columns from
+    // mark k's, as [first, last): their triangles are one to the eye.
+    std::pair<size_t, size_t> spotOf(size_t k, int columns) const
     {
-        auto it = std::upper_bound(xs.begin(), xs.end(), x1 + half);
-        if (it != xs.begin() && it - 1 - xs.begin() == self)
-            --it;
+        const auto lo = std::lower_bound(spots.begin(), spots.end(), spots[k] - columns);
+        const auto hi = std::upper_bound(spots.begin(), spots.end(), spots[k] + columns);
+        return {size_t(lo - spots.begin()), size_t(hi - spots.begin())};
+    }
+    // The rightmost triangle of the row that reaches into x0 to x1 (its
+    // centre), or minus infinity.
+    double triangleIn(double x0, double x1, double half) const
+    {
+        const auto it = std::upper_bound(xs.begin(), xs.end(), x1 + half);
         if (it == xs.begin() || *(it - 1) < x0 - half)
             return -std::numeric_limits<double>::infinity();
         return *(it - 1);
+    }
+    // How far along the row a caption from x0 to x1 stands from the nearest
+    // triangle of another spot than [own.first, own.second), 0 where one lies
+    // under or over it.
+    double nearestOther(double x0, double x1, double half, std::pair<size_t, size_t> own) const
+    {
+        constexpr double kFar = std::numeric_limits<double>::infinity();
+        // The marks right of x0 get farther with their X, those left of it nearer.
+        size_t j = size_t(std::lower_bound(xs.begin(), xs.end(), x0) - xs.begin());
+        size_t right = j, left = j;
+        if (right >= own.first && right < own.second)
+            right = own.second;
+        if (left > own.first && left <= own.second)
+            left = own.first;
+        double apart = kFar;
+        if (right < xs.size())
+            apart = std::max(0.0, xs[right] - half - x1);
+        if (left > 0)
+            apart = std::min(apart, std::max(0.0, x0 - (xs[left - 1] + half)));
+        return apart;
     }
 };
 
@@ -444,9 +477,11 @@ public:
     void measure(GraphCanvas &canvas)
     {
         m_widths.clear();
+        m_reach.clear();
         for (const QString &t : m_texts) {
             m_widths.push_back(canvas.TextWidth(t));
             const QRectF ink = canvas.TextInk(t);
+            m_reach.emplace_back(std::min(0.0, ink.left()), std::max(m_widths.back(), ink.right()));
             if (!ink.isEmpty()) {
                 inkTop = std::min(inkTop, ink.top());
                 inkBottom = std::max(inkBottom, ink.bottom());
@@ -457,6 +492,9 @@ public:
     }
     const QString &text(int i) const { return m_texts[size_t(i)]; }
     double width(int i) const { return m_widths[size_t(i)]; }
+    // How far the text and its ink reach, from the left of its line (twips):
+    // the ink of a letter may stand out of its advance.
+    std::pair<double, double> reach(int i) const { return m_reach[size_t(i)]; }
     // The inked lines of every text, from the top of its line (twips).
     double inkTop = std::numeric_limits<double>::infinity();
     double inkBottom = -std::numeric_limits<double>::infinity();
@@ -464,6 +502,7 @@ public:
 private:
     std::vector<QString> m_texts;
     std::vector<double> m_widths;
+    std::vector<std::pair<double, double>> m_reach;
     int m_last = -1;
 };
 
@@ -471,22 +510,32 @@ private:
 // warning, the alarm and the STEL alarm a few seconds apart, on one gas and
 // on its neighbour) would print their captions over each other or over the
 // neighbouring row's triangles, whose rows lie half a caption apart. A
-// caption takes the first of its places that runs into no caption placed
-// before it and covers no triangle but its own mark's: the design's place
-// (above a hanging row's triangle, below a standing one's), then beside its
-// triangle on the right and on the left, then on the design's line to the
-// right of the captions already there, then on the triangle's other side.
-// Every place keeps the caption next to its own mark. Where none is free
-// (marks too dense for any caption to be read, until the graph is zoomed)
-// it keeps the design's place, and so do the captions of its row's marks
-// that follow within a caption's width: the marks there are as dense. Captions are placed from left to right,
-// so that each line remembers only where the last caption in it ends; what each place can meet (the other
-// lines and the rows of triangles it overlaps) is worked out once: a dense trend places thousands of
-// captions.
+// caption printed over another is worse than none: it hides the triangles
+// the operator clicks for the event search, and a caption beside a mark it
+// does not belong to is misread. So a caption takes the first of its places
+// that runs into no caption placed before it, covers no triangle of any row
+// but its own mark's, and stands nearer its own mark than any other mark of
+// its row and than any other row's mark: the design's place (above a hanging row's triangle, below a
+// standing one's), then beside its triangle on the right and on the left,
+// then on the design's line to the right of the captions already there, then
+// on the triangle's other side. Where none is free the caption is left out:
+// the triangle stays, and the caption shows once the graph is zoomed in so
+// far that the marks stand apart. Marks on one spot (events seconds apart)
+// are one triangle: each of their captions counts it as its own.
+// Captions are placed from left to right, so that each line remembers only
+// where the last caption in it ends; what each place can meet (the other
+// lines and the rows of triangles it overlaps) is worked out once, and a row
+// where two marks within a caption's width found no place skips the marks up
+// to a caption's width after the first, which are as dense: a dense trend
+// places thousands of captions.
 class CaptionPlaces {
     // Between a triangle and a caption beside it: two pixels on the screen,
     // half a millimetre on paper.
     static constexpr double kBesideGap = 30;
+    // Triangles at most half a millimetre apart (two screen pixels; events
+    // seconds apart) stand on one spot: to the eye they are one triangle, and
+    // each of their captions counts it as its own.
+    static constexpr double kOneSpot = 30;
 
 public:
     enum class Across { Centred, Right, Left, Flowing };
@@ -511,6 +560,8 @@ public:
         const double triangleTop = 2.2 * kMarkSize + unitY, triangleBelow = unitY;
         m_ink = texts.inkBottom - texts.inkTop;
         m_gap = std::max(unitX, unitY);
+        m_nearer = 2 * unitX;
+        m_spotColumns = int(std::floor((kOneSpot + 1e-6) / unitX));
         m_beside = m_half + kBesideGap;
         m_flowLimit = 4 * lineHeight;
         for (const MarkRow &r : rows) {
@@ -524,21 +575,29 @@ public:
                 Band b;
                 b.top = top;
                 b.own = line(top);
-                // The design's place stands as near its row's triangles as it
-                // stands to its own, and the other side stands clear of them.
+                // Every other row whose triangles reach into the band. Its
+                // own row's are kept clear by the nearness to its own mark: a
+                // caption that covers another mark of its row stands nearer
+                // that mark than its own.
                 for (size_t t = 0; t < rows.size(); ++t) {
                     const MarkRow &o = rows[t];
-                    const bool ownRow = &o == &r;
-                    if ((!ownRow || top == beside) && top < o.y + triangleBelow &&
-                        o.y - triangleTop < top + m_ink)
+                    if (&o != &r && top < o.y + triangleBelow && o.y - triangleTop < top + m_ink)
                         b.markRows.push_back(t);
+                    // How far the band stands above or below each row's
+                    // triangles, its own row's first.
+                    const double gap =
+                        std::max({0.0, top - (o.y + triangleBelow), o.y - triangleTop - (top + m_ink)});
+                    if (&o == &r)
+                        b.ownGap = gap;
+                    else
+                        b.rowGaps.emplace_back(t, gap);
                 }
                 row.bands.push_back(std::move(b));
             }
             m_bands.push_back(std::move(row));
         }
         m_ends.assign(m_lines.size(), -std::numeric_limits<double>::infinity());
-        m_crowded.assign(rows.size(), -std::numeric_limits<double>::infinity());
+        m_crowded.assign(rows.size(), Crowded{});
         for (Row &row : m_bands)
             for (Band &b : row.bands)
                 for (size_t t = 0; t < m_lines.size(); ++t)
@@ -546,15 +605,18 @@ public:
                         b.near.push_back(t);
     }
 
-    // The top left corner of the caption of mark k of row `row`.
-    QPointF place(size_t row, size_t k)
+    // The top left corner of the caption of mark k of row `row`, or nothing
+    // where the caption is left out.
+    std::optional<QPointF> place(size_t row, size_t k)
     {
         const MarkRow &r = m_rows[row];
         const double x = r.xs[k], w = m_texts.width(r.textOf[k]);
-        double &crowded = m_crowded[row];
+        const std::pair<double, double> reach = m_texts.reach(r.textOf[k]);
+        Crowded &crowded = m_crowded[row];
+        if (x - crowded.before < w)
+            return std::nullopt;
+        const std::pair<size_t, size_t> spot = r.spotOf(k, m_spotColumns);
         for (const Kind &kind : kKinds) {
-            if (x - crowded < w)
-                break;
             const Band &b = m_bands[row].bands[size_t(kind.band)];
             if (b.top < m_plot.top || b.top + m_ink > m_plot.bottom())
                 continue;
@@ -566,9 +628,10 @@ public:
             if (kind.across == Across::Flowing) {
                 for (size_t t : b.near)
                     left = std::max(left, m_ends[t] + kCaptionGap);
-                // Past the triangles in its way, as far as it stays near its mark.
+                // Past the other rows' triangles in its way, as far as it
+                // stays near its mark.
                 for (int step = 0; step < 4 && left - (x - w / 2) <= m_flowLimit; ++step) {
-                    const double blocking = triangleIn(b, left, left + w, row, k);
+                    const double blocking = triangleIn(b, left, left + w);
                     if (blocking == -std::numeric_limits<double>::infinity())
                         break;
                     left = blocking + m_beside;
@@ -580,24 +643,27 @@ public:
             // where it reaches past the plot's side; one beside its mark stays inside.
             const bool inside =
                 kind.across == Across::Centred || (left >= m_plot.left && left + w <= m_plot.right());
-            if (!inside || !linesFree(b, left) ||
-                triangleIn(b, left, left + w, row, k) != -std::numeric_limits<double>::infinity())
+            const double x0 = left + reach.first, x1 = left + reach.second;
+            if (!inside || !linesFree(b, left) || !nearestOwn(r, x, x0, x1, spot) ||
+                triangleIn(b, x0, x1) != -std::numeric_limits<double>::infinity() ||
+                !otherRowsFarther(b, x, x0, x1))
                 continue;
             take(b, left + w);
-            return {left, b.top - m_texts.inkTop};
+            return QPointF(left, b.top - m_texts.inkTop);
         }
-        crowded = x;
-        const Band &design = m_bands[row].bands[0];
-        take(design, x + w / 2);
-        return {x - w / 2, design.top - m_texts.inkTop};
+        crowded.before = crowded.last;
+        crowded.last = x;
+        return std::nullopt;
     }
 
 private:
     struct Band {
-        double top = 0;               // of the ink
-        size_t own = 0;               // its line
-        std::vector<size_t> near;     // the lines whose captions it would run into
-        std::vector<size_t> markRows; // the rows whose triangles reach into it
+        double top = 0;                                 // of the ink
+        size_t own = 0;                                 // its line
+        std::vector<size_t> near;                       // the lines whose captions it would run into
+        std::vector<size_t> markRows;                   // the rows whose triangles reach into it
+        double ownGap = 0;                              // above or below its own row's triangles
+        std::vector<std::pair<size_t, double>> rowGaps; // the other rows', each row with its gap
     };
     struct Row {
         std::vector<Band> bands;
@@ -616,12 +682,36 @@ private:
         return std::all_of(b.near.begin(), b.near.end(),
                            [&](size_t t) { return m_ends[t] + kCaptionGap <= left; });
     }
-    double triangleIn(const Band &b, double x0, double x1, size_t row, size_t k) const
+    // The rightmost triangle of the other rows in the band that reaches into
+    // x0 to x1, or minus infinity.
+    double triangleIn(const Band &b, double x0, double x1) const
     {
         double found = -std::numeric_limits<double>::infinity();
         for (size_t t : b.markRows)
-            found = std::max(found, m_rows[t].triangleIn(x0, x1, m_half, t == row ? ptrdiff_t(k) : -1));
+            found = std::max(found, m_rows[t].triangleIn(x0, x1, m_half));
         return found;
+    }
+    // The caption from x0 to x1 stands nearer its own triangle (at x) than
+    // any other triangle of its row, by two device units at least, so that
+    // the rounding of the triangles to the device cannot make a tie of it. Every
+    // triangle of a row stands on one line, so nearer along the row is
+    // nearer.
+    bool nearestOwn(const MarkRow &r, double x, double x0, double x1, std::pair<size_t, size_t> spot) const
+    {
+        const double own = std::max({0.0, x0 - (x + m_half), x - m_half - x1});
+        return r.nearestOther(x0, x1, m_half, spot) >= own + m_nearer;
+    }
+    // No other row's triangle stands nearer the caption than its own mark:
+    // a caption right under or beside another row's triangle reads as that
+    // mark's (the design's place of a standing row lies just under the row
+    // below it).
+    bool otherRowsFarther(const Band &b, double x, double x0, double x1) const
+    {
+        const double own = std::hypot(std::max({0.0, x0 - (x + m_half), x - m_half - x1}), b.ownGap);
+        return std::all_of(b.rowGaps.begin(), b.rowGaps.end(), [&](const std::pair<size_t, double> &g) {
+            return g.second >= own ||
+                   std::hypot(m_rows[g.first].nearestOther(x0, x1, m_half, {}), g.second) >= own;
+        });
     }
     void take(const Band &b, double right)
     {
@@ -632,11 +722,17 @@ private:
     const std::vector<MarkRow> &m_rows;
     const CaptionTexts &m_texts;
     GraphPlotArea m_plot;
-    double m_half = 0, m_beside = 0, m_ink = 0, m_gap = 0, m_flowLimit = 0;
+    double m_half = 0, m_beside = 0, m_ink = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
+    int m_spotColumns = 0; // how far apart apexes stand on one spot
     std::vector<Row> m_bands;
-    std::vector<double> m_lines;   // every band's top, once
-    std::vector<double> m_ends;    // where the last caption on each line ends
-    std::vector<double> m_crowded; // each row's last mark that found no free place
+    std::vector<double> m_lines; // every band's top, once
+    std::vector<double> m_ends;  // where the last caption on each line ends
+    // Each row's last two marks that found no free place.
+    struct Crowded {
+        double before = -std::numeric_limits<double>::infinity();
+        double last = -std::numeric_limits<double>::infinity();
+    };
+    std::vector<Crowded> m_crowded;
 };
 
 } // namespace
@@ -690,8 +786,12 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
             r.marks = std::move(marks);
             r.xs = std::move(xs);
         }
+        r.spots.reserve(r.xs.size());
+        for (double x : r.xs)
+            r.spots.push_back(MarkTriangle(x, r.y, false, kMarkSize, ux, uy)[0].x());
         r.textOf.reserve(r.marks.size());
         r.captionAt.reserve(r.marks.size());
+        r.shown.reserve(r.marks.size());
         for (int j : r.marks)
             r.textOf.push_back(texts.indexOf(list.texts[size_t(j)]));
         rows.push_back(std::move(r));
@@ -713,7 +813,9 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
         std::pop_heap(heads.begin(), heads.end(), later);
         const size_t i = heads.back().second;
         MarkRow &r = rows[i];
-        r.captionAt.push_back(places.place(i, r.next));
+        const std::optional<QPointF> at = places.place(i, r.next);
+        r.captionAt.push_back(at.value_or(QPointF()));
+        r.shown.push_back(at.has_value());
         if (++r.next < r.xs.size()) {
             heads.back().first = r.xs[r.next];
             std::push_heap(heads.begin(), heads.end(), later);
@@ -725,9 +827,12 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
         GraphEventList &list = d.events(r.series);
         list.rowPosition = float(r.y);
         const GraphColor color = d.series(r.series).color;
+        // A caption left out leaves its triangle alone, drawn as every
+        // other one with no text (one picture for all of them).
         for (size_t k = 0; k < r.marks.size(); ++k)
-            canvas.Mark(MarkTriangle(r.xs[k], r.y, false, kMarkSize, ux, uy), r.captionAt[k],
-                        texts.text(r.textOf[k]), color, style.drawLineWidth);
+            canvas.Mark(MarkTriangle(r.xs[k], r.y, false, kMarkSize, ux, uy),
+                        r.shown[k] ? r.captionAt[k] : QPointF(r.xs[k], r.y),
+                        r.shown[k] ? texts.text(r.textOf[k]) : QString(), color, style.drawLineWidth);
     }
     GraphControlRow &row = d.controlRow();
     if (row.visible) {
