@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -77,6 +78,20 @@ double CaptionGrowth(const QWidget *widget, const TwipScale &scale)
     design.setPointSizeF(kDesignPointSize);
     const int more = QFontMetrics(widget->font()).height() - QFontMetrics(design).height();
     return more > 0 ? scale.twips(more) : 0;
+}
+
+double BoxCaptionNeed(const QAbstractButton *box, const TwipScale &scale)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    const bool option = qobject_cast<const QRadioButton *>(box) != nullptr;
+    const QRect room = box->style()->subElementRect(
+        option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, box);
+    QString shown = box->text();
+    shown.remove(QRegularExpression(QStringLiteral("&(?=.)")));
+    // A pixel past the caption's end.
+    return scale.twips(room.left() + box->fontMetrics().horizontalAdvance(shown) + 1);
 }
 
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale)
