@@ -13,6 +13,8 @@
 #include "ui/panels/PanelKit.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
+#include "ui/panels/navigator/LogNavigator.h"
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>
