@@ -496,11 +496,15 @@ bool uclZnif::GetRomDump2(const QString &path)
     file.write((QStringLiteral("\r\n;\tTotal Download Time = ") + modMain::ElapsedText(clock.elapsed()) +
                 QStringLiteral("\r\n"))
                    .toUtf8());
-    const bool written = file.error() == QFileDevice::NoError;
+    // What is still buffered reaches the disk here: a full disk shows now.
+    const bool written = file.flush() && file.error() == QFileDevice::NoError;
+    const QString reason = file.errorString();
     file.close();
     dumpFile_ = nullptr;
-    if (!written)
-        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotWritten));
+    if (!written) {
+        CommLog::Write(QStringLiteral("<<< Listing not written >>> ") + path + QLatin1Char(' ') + reason);
+        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotWritten, path, reason));
+    }
     if (status_ == StatusAccepted && dumpFailure_.isEmpty())
         return true;
     setStatusValue(StatusIdle);

@@ -7,6 +7,7 @@
 #include "support/LocaleScope.h"
 
 #include "model/clsInstrument.h"
+#include "shared/modSettings.h"
 #include "ui/dialogs/FsDialogLayout.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/grid/VsGrid.h"
@@ -30,6 +31,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -438,14 +442,22 @@ TEST_F(DetailDialog, ControlsLieOnTheirTabPagesAsDesigned)
         QCoreApplication::processEvents();
     }
     QWidget *lists = dialog->SSTab1->widget(0), *mapping = dialog->SSTab1->widget(1);
+    // The short names fit the design's places; a family whose line is
+    // taller than the design's labels (the Japanese locale's) makes them
+    // taller and moves the options down by as much.
+    FsDialogLayout::Mapping fit;
+    const double line = TwipScale(mapping).twips(dialog->lblPort[0][0]->fontMetrics().height());
+    if (line > FsDialogLayout::PortLabel(0).height)
+        fit.labelHeightNeed = line;
     for (int ch = 0; ch < 6; ++ch) {
         EXPECT_EQ(dialog->fraCH[size_t(ch)]->parentWidget(), mapping);
-        EXPECT_EQ(dialog->fraCH[size_t(ch)]->geometry(), px(mapping, FsDialogLayout::ChannelFrame(ch))) << ch;
+        EXPECT_EQ(dialog->fraCH[size_t(ch)]->geometry(), px(mapping, FsDialogLayout::ChannelFrame(ch, fit)))
+            << ch;
         for (int p = 0; p < frmFsDialog::kPorts; ++p) {
             EXPECT_EQ(dialog->optPort[size_t(ch)][size_t(p)]->geometry(),
-                      px(mapping, FsDialogLayout::PortOption(p)));
+                      px(mapping, FsDialogLayout::PortOption(p, fit)));
             EXPECT_EQ(dialog->lblPort[size_t(ch)][size_t(p)]->geometry(),
-                      px(mapping, FsDialogLayout::PortLabel(p)));
+                      px(mapping, FsDialogLayout::PortLabel(p, fit)));
         }
         EXPECT_TRUE(mapping->rect().contains(dialog->fraCH[size_t(ch)]->geometry())) << ch;
     }
@@ -523,6 +535,126 @@ TEST_F(DetailDialog, AnImportFitsTheNameColumn)
     dialog->ImportList(NameListRules::List::Station);
     ASSERT_EQ(stations->TextMatrix(0, 1), wide);
     EXPECT_GE(stations->columnWidth(1), need);
+}
+
+} // namespace
+
+namespace {
+
+// The mapping tab with the short gas names of a fitted instrument, in the
+// application font at the design size and at the largest size offered, in
+// both languages: each name is whole, centred over its option, apart from
+// its neighbours' names and above the options; the frames stay apart and on
+// their page. (Names that fit the design's places keep them: the test of
+// the design's places above.)
+struct MappingCase {
+    modMain::TextLanguage language;
+    float pointSize;
+};
+
+class DetailDialogMapping : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(DetailDialogMapping, PortNamesStandApartOverTheirOptions)
+{
+    const UserScope user{GetParam().language};
+    modSettings::AppFont.Name = QApplication::font().family();
+    modSettings::AppFont.Size = GetParam().pointSize;
+    clsInstrument in;
+    const char *names[] = {"OXY", "CH4", "CO", "H2S", "CO2", "HCN", "NH3"};
+    for (int p = 0; p < 7; ++p)
+        in.setgasName3(p, QLatin1String(names[p]));
+    frmFsDialog dialog(in);
+    dialog.show();
+    dialog.SSTab1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QWidget *page = dialog.SSTab1->widget(1);
+
+    for (int ch = 0; ch < 6; ++ch) {
+        SCOPED_TRACE(ch);
+        const QWidget *frame = dialog.fraCH[size_t(ch)];
+        EXPECT_TRUE(page->rect().contains(frame->geometry()));
+        for (int other = ch + 1; other < 6; ++other)
+            EXPECT_FALSE(frame->geometry().intersects(dialog.fraCH[size_t(other)]->geometry())) << other;
+        int previousRight = INT_MIN / 2;
+        for (int p = 0; p < frmFsDialog::kPorts; ++p) {
+            SCOPED_TRACE(names[p]);
+            const QLabel *label = dialog.lblPort[size_t(ch)][size_t(p)];
+            const QRadioButton *option = dialog.optPort[size_t(ch)][size_t(p)];
+            ASSERT_EQ(label->text(), QLatin1String(names[p]));
+            const QFontMetrics fm(label->font());
+            const int advance = fm.horizontalAdvance(label->text());
+            EXPECT_GE(label->width(), advance) << "the name is cut";
+            EXPECT_GE(label->height(), fm.height()) << "the name is cut";
+            // Where the centred name is drawn, in the frame.
+            const int centre = label->geometry().center().x();
+            const int left = centre - advance / 2, right = left + advance;
+            EXPECT_GE(option->geometry().center().x(), centre - 2) << "over its option";
+            EXPECT_LE(option->geometry().center().x(), centre + 2) << "over its option";
+            // Two pixels at least between two names.
+            EXPECT_GE(left, previousRight + 2) << "runs into the name before it";
+            EXPECT_LE(label->geometry().bottom(), option->geometry().top()) << "above its option";
+            EXPECT_TRUE(frame->rect().contains(option->geometry()));
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, frame->width());
+            previousRight = right;
+        }
+    }
+    EXPECT_TRUE(dialog.rect().contains(dialog.cmdOK->geometry()));
+    EXPECT_TRUE(dialog.rect().contains(dialog.cmdCancel->geometry()));
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        dialog.grab().save(QDir(shots).filePath(
+            QStringLiteral("mapping-%1-%2pt.png")
+                .arg(GetParam().language == modMain::TextLanguage::Japanese ? "jp" : "en")
+                .arg(GetParam().pointSize)));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, DetailDialogMapping,
+                         ::testing::Values(MappingCase{modMain::TextLanguage::English, 9},
+                                           MappingCase{modMain::TextLanguage::Japanese, 9},
+                                           MappingCase{modMain::TextLanguage::English, 12},
+                                           MappingCase{modMain::TextLanguage::Japanese, 12}),
+                         [](const ::testing::TestParamInfo<MappingCase> &info) {
+                             return std::string(info.param.language == modMain::TextLanguage::Japanese
+                                                    ? "JP"
+                                                    : "EN") +
+                                    std::to_string(int(info.param.pointSize)) + "pt";
+                         });
+
+// The spread is the arithmetic's: names that fit leave the design, a wider
+// name spreads every port by as much and widens the window, a taller line
+// moves the names and options down and the frames apart.
+TEST(FsDialogLayout, PortsSpreadByWhatTheNamesNeed)
+{
+    const FsDialogLayout::Mapping fits{360, 0};
+    for (int p = 0; p < 7; ++p) {
+        EXPECT_EQ(FsDialogLayout::PortOption(p, fits), FsDialogLayout::PortOption(p)) << p;
+        EXPECT_EQ(FsDialogLayout::PortLabel(p, fits), FsDialogLayout::PortLabel(p)) << p;
+    }
+    EXPECT_EQ(FsDialogLayout::Layout(0, fits).width, FsDialogLayout::Layout(0).width);
+    // 540 twips of name: the closest ports (390 apart) open to 570.
+    const FsDialogLayout::Mapping wide{540, 60};
+    const double spread = 540 + FsDialogLayout::kPortNameGap - 390;
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortOption(6, wide).left, 2850 + 6 * spread);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortOption(0, wide).top, 540 + 120);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortLabel(2, wide).width, 540);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortLabel(2, wide).left, 1185 + 2 * spread - 60);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortLabel(2, wide).bottom(), 285 + 240 + 120);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::ChannelFrame(0, wide).width, 3525 + 6 * spread);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::ChannelFrame(3, wide).left, 1065 + 3525 + 6 * spread + 600);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::ChannelFrame(2, wide).top, 3900 + 2 * 120);
+    EXPECT_GE(FsDialogLayout::ChannelFrame(1, wide).top, FsDialogLayout::ChannelFrame(0, wide).bottom());
+    // A family whose line is taller than the design's label: the label
+    // grows to it, the options and frames move down by as much.
+    const FsDialogLayout::Mapping tall{0, 0, 255};
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortLabel(0, tall).height, 255);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::PortOption(0, tall).top, 540 + 15);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::ChannelFrame(1, tall).top, 2580 + 15);
+    EXPECT_DOUBLE_EQ(FsDialogLayout::ChannelFrame(1, tall).height, 1050 + 15);
+    const FsDialogLayout::Window w = FsDialogLayout::Layout(0, wide);
+    EXPECT_DOUBLE_EQ(w.tabs.right(), FsDialogLayout::ChannelFrame(5, wide).right() + 900);
+    EXPECT_DOUBLE_EQ(w.width - w.tabs.right(), 10005 - 9795);
+    EXPECT_DOUBLE_EQ(w.cancel.right() - w.tabs.right(), (8160 + 1572) - 9795);
 }
 
 } // namespace

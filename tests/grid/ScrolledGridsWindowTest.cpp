@@ -17,12 +17,16 @@
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPaintEngineState>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTextItem>
 
 #include <gtest/gtest.h>
@@ -277,7 +281,10 @@ TEST_P(ScrolledGridsWindow, KeepTitleAndColumnNamesInView)
 
 // The instrument panel's grids scrolled sideways to their last column still
 // draw each row's gas and the column's name at their left edge, over the
-// values that scrolled under them.
+// values that scrolled under them, each gas in its own row: the column in
+// view has the body's rows (a taller font would otherwise give the column
+// taller rows, and by the fourth row a gas would stand beside another's
+// values).
 void expectGasColumnDrawn(VsGrid &grid, const std::string &what)
 {
     SCOPED_TRACE(what);
@@ -295,35 +302,69 @@ void expectGasColumnDrawn(VsGrid &grid, const std::string &what)
     QApplication::processEvents();
     ASSERT_LT(grid.horizontalHeader()->sectionViewportPosition(0), 0) << "the body's gas column scrolled";
 
+    const auto *inView = grid.findChild<QTableView *>(QStringLiteral("fixedCols"));
+    ASSERT_NE(inView, nullptr);
+    ASSERT_TRUE(inView->isVisible());
     TextRecorder recorder(grid);
     grid.render(&recorder);
     const QList<Drawn> &texts = recorder.texts();
-    const int left = grid.viewport()->geometry().left();
-    const auto inGasColumn = [&](const QString &text) {
+    const QRect body = grid.viewport()->geometry();
+    const int left = body.left();
+    // Drawn in the gas column, with its base line between the top and the
+    // bottom of the body's row (any row when none is given).
+    const auto inGasColumn = [&](const QString &text, int viewRow) {
         return std::any_of(texts.begin(), texts.end(), [&](const Drawn &d) {
-            return d.text == text && d.at.x() >= left && d.at.x() < left + grid.columnWidth(0);
+            if (d.text != text || d.at.x() < left || d.at.x() >= left + grid.columnWidth(0))
+                return false;
+            if (viewRow < 0)
+                return true;
+            const int top = body.top() + grid.rowViewportPosition(viewRow);
+            return d.at.y() > top && d.at.y() <= top + grid.rowHeight(viewRow);
         });
     };
-    EXPECT_TRUE(inGasColumn(grid.TextMatrix(1, 0))) << "the column's name";
+    EXPECT_TRUE(inGasColumn(grid.TextMatrix(1, 0), -1)) << "the column's name";
     int gases = 0;
     for (int r = 2; r < grid.Rows(); ++r) {
         const QString gas = grid.TextMatrix(r, 0);
-        const int y = grid.rowViewportPosition(grid.gridModel()->toViewRow(r));
-        if (gas.isEmpty() || grid.RowHidden(r) || y < 0 || y + grid.rowHeight(0) > grid.viewport()->height())
+        const int viewRow = grid.gridModel()->toViewRow(r);
+        const int y = grid.rowViewportPosition(viewRow);
+        if (gas.isEmpty() || grid.RowHidden(r) || y < 0 || y + grid.rowHeight(viewRow) > body.height())
             continue;
         ++gases;
-        EXPECT_TRUE(inGasColumn(gas)) << "row " << r << " \"" << gas.toStdString() << "\"";
+        EXPECT_EQ(inView->rowViewportPosition(viewRow), y) << "row " << r;
+        EXPECT_EQ(inView->rowHeight(viewRow), grid.rowHeight(viewRow)) << "row " << r;
+        EXPECT_TRUE(inGasColumn(gas, viewRow)) << "row " << r << " \"" << gas.toStdString() << "\"";
     }
-    EXPECT_GE(gases, 3);
+    EXPECT_GE(gases, 4);
 }
 
-TEST_P(ScrolledGridsWindow, KeepTheGasInViewSideways)
+struct SidewaysCase {
+    Language language;
+    int pointSize;
+};
+
+class ScrolledGridsSideways : public ::testing::TestWithParam<SidewaysCase> {};
+
+TEST_P(ScrolledGridsSideways, KeepTheGasInViewRowForRow)
 {
-    mainwindowtest::WindowScope scope{GetParam()};
+    mainwindowtest::WindowScope scope{GetParam().language};
     const mainwindowtest::AnsweredBoxes boxes;
+    if (GetParam().pointSize != 9) {
+        // The application font a settings file names, in the family the
+        // platform gives under this locale.
+        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
+                      .arg(QApplication::font().family())
+                      .arg(GetParam().pointSize)
+                      .toUtf8());
+    }
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), GetParam().pointSize);
+    // Tall enough for the grids to show several rows of gases at any font.
+    m.resize(1600, 1000);
     m.show();
     QApplication::processEvents();
     readInstrument(m.CurrentInstrument(), OaDate::now());
@@ -338,9 +379,19 @@ TEST_P(ScrolledGridsWindow, KeepTheGasInViewSideways)
     for (VsGrid *grid : {inst.vfgInst, inst.vfgBump, inst.vfgInstSensor})
         if (grid->isVisible())
             expectGasColumnDrawn(*grid, grid->objectName().toStdString());
-    shoot(m, GetParam(), QStringLiteral("instruments-sideways"));
+    shoot(m, GetParam().language, QStringLiteral("instruments-sideways-%1pt").arg(GetParam().pointSize));
     m.Unload();
 }
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFonts, ScrolledGridsSideways,
+                         ::testing::Values(SidewaysCase{Language::English, 9},
+                                           SidewaysCase{Language::Japanese, 9},
+                                           SidewaysCase{Language::English, 12},
+                                           SidewaysCase{Language::Japanese, 12}),
+                         [](const ::testing::TestParamInfo<SidewaysCase> &info) {
+                             return std::string(info.param.language == Language::Japanese ? "JP" : "EN") +
+                                    std::to_string(info.param.pointSize) + "pt";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScrolledGridsWindow,
                          ::testing::Values(Language::English, Language::Japanese),

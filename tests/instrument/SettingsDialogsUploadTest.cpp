@@ -19,11 +19,18 @@
 #include "ui/panels/option/OptionPanelHost.h"
 #include "ui/shell/MsgBox.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QIntValidator>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -183,6 +190,77 @@ TEST_F(SettingsDialogs, ColourAndFontCommands)
         EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), taken) << asked;
         EXPECT_EQ(panel->cmdOptionDisp[0]->text(), QStringLiteral("Sans(%1)").arg(taken)) << asked;
     }
+}
+
+// The font dialog the command runs offers only the sizes the windows hold,
+// for every family chosen in it, and its size box takes none beyond; what
+// is chosen there becomes the application font.
+TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
+{
+    const int largest = int(modSettings::kLargestFontSize);
+    const auto sizeList = [](QFontDialog &dialog) -> QStringListModel * {
+        for (QListView *list : dialog.findChildren<QListView *>()) {
+            auto *model = qobject_cast<QStringListModel *>(list->model());
+            bool number = model && !model->stringList().isEmpty();
+            for (const QString &size : model ? model->stringList() : QStringList{})
+                number = number && size.toInt() > 0;
+            if (number)
+                return model;
+        }
+        return nullptr;
+    };
+    const auto sizesOffered = [&](QFontDialog &dialog) {
+        QList<int> sizes;
+        if (QStringListModel *model = sizeList(dialog))
+            for (const QString &size : model->stringList())
+                sizes << size.toInt();
+        return sizes;
+    };
+    const QFont preset(QApplication::font().family(), 9);
+    const std::unique_ptr<QFontDialog> dialog = OptionPanelControls::MakeFontDialog(preset, nullptr);
+    QList<int> sizes = sizesOffered(*dialog);
+    ASSERT_FALSE(sizes.isEmpty()) << "no size list";
+    EXPECT_TRUE(sizes.contains(9));
+    EXPECT_TRUE(sizes.contains(largest));
+    EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), largest);
+    // Another family fills the list afresh.
+    for (const QString &family : QFontDatabase::families().mid(0, 6)) {
+        dialog->setCurrentFont(QFont(family, 10));
+        sizes = sizesOffered(*dialog);
+        ASSERT_FALSE(sizes.isEmpty()) << family.toStdString();
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), largest) << family.toStdString();
+    }
+    int boxes = 0;
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+        if (!edit->validator() || !qobject_cast<const QIntValidator *>(edit->validator()))
+            continue;
+        ++boxes;
+        QString typed = QStringLiteral("16");
+        int at = 0;
+        EXPECT_NE(edit->validator()->validate(typed, at), QValidator::Acceptable);
+        typed = QString::number(largest);
+        EXPECT_EQ(edit->validator()->validate(typed, at), QValidator::Acceptable);
+    }
+    EXPECT_EQ(boxes, 1) << "the size box";
+
+    // The command runs it: the largest size the list offers is taken.
+    panel->ApplyFontButton();
+    DialogRunner::SetHandler([&](QDialog &shown) {
+        auto *fonts = qobject_cast<QFontDialog *>(&shown);
+        if (!fonts)
+            return int(QDialog::Rejected);
+        const QList<int> offered = sizesOffered(*fonts);
+        if (offered.isEmpty())
+            return int(QDialog::Rejected);
+        QFont f = fonts->currentFont();
+        f.setPointSize(offered.last());
+        fonts->setCurrentFont(f);
+        return int(QDialog::Accepted);
+    });
+    panel->cmdOptionDisp[0]->click();
+    DialogRunner::SetHandler({});
+    EXPECT_EQ(modSettings::AppFont.Size, float(largest));
+    EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // probe, handing the image to the log collections and the FRAM listing,
 // against the instrument simulator (in-process, and on a pseudo-terminal).
 #include "LinkTestLink.h"
+#include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/SimLinkSupport.h"
 
@@ -517,6 +518,26 @@ TEST_F(Download, FramListingStopsAtARefusedPage)
     EXPECT_TRUE(lines.contains(
         QStringLiteral("0001F0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................")));
     EXPECT_TRUE(lines.value(lines.size() - 2).startsWith(QStringLiteral(";\tTotal Download Time = ")));
+    EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
+}
+
+// A listing that cannot reach the disk names the file and the system's
+// reason, as the other causes do; a full disk shows only once the buffered
+// rest is written.
+TEST_F(Download, FramListingOnAFullDiskNamesFileAndReason)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const LanguageScope english{modMain::TextLanguage::English};
+    const QString path = QStringLiteral("/dev/full");
+    EXPECT_FALSE(link.GetRomDump2(path));
+    const QString failure = link.DumpFailure();
+    const QString head = QStringLiteral("the listing file /dev/full could not be written: ");
+    ASSERT_TRUE(failure.contains(head)) << failure.toStdString();
+    const QString reason =
+        failure.mid(failure.indexOf(head) + head.size()).section(QStringLiteral("; "), 0, 0);
+    EXPECT_FALSE(reason.trimmed().isEmpty()) << failure.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("~2"))) << failure.toStdString();
     EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
 }
 

@@ -92,6 +92,9 @@ TEST(Layout, DownloadPanel)
     EXPECT_EQ(d.fraDown1, (TwipRect{6180, 240, 3760, 1095}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad0.height, 219);
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, 240 + 219 + 60);
+    // The design's 720 would overlap the second box by 18 twips.
+    EXPECT_EQ(d.chkAutoLoad2, (TwipRect{120, 738, 3375, 219}));
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
     EXPECT_EQ(d.fraDown2, (TwipRect{6180, 1335, 3760, H - 1335 - 120}));
     // Buttons in slots of one height plus 120 from 240; nine heights and 900 fill the frame.
     const double h = (d.fraDown2.height - 900) / 9;
@@ -101,6 +104,28 @@ TEST(Layout, DownloadPanel)
     EXPECT_NEAR(9 * h + 900, d.fraDown2.height, 1e-9);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.left, (6000 - 5055) / 2.0);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.top, (d.fraDown3.height - 975) / 2 - 240);
+}
+
+// Identity labels that fit the design's centre frame leave the frame its
+// quarter of the panel, however close its margins; a wider label widens the
+// centre and the frame, and the grids give up the width.
+TEST(Layout, InstrumentsFrameGrowsOnlyForALabelThatDoesNotFit)
+{
+    constexpr double W = 10004, H = 8000;
+    struct Case {
+        double need, frame, centre;
+    };
+    for (const Case &c : {Case{0, 2501, 2415}, Case{2355, 2501, 2415}, Case{2415, 2501, 2415},
+                          Case{2416, 2416 + 240, 2416}, Case{2600, 2840, 2600}}) {
+        InstrumentsSizes is;
+        is.labelNeed = c.need;
+        const InstrumentsLayout l = LayoutInstruments(W, H, 1, is);
+        EXPECT_DOUBLE_EQ(l.fraInst.width, c.frame) << c.need;
+        EXPECT_DOUBLE_EQ(l.fraInstCenter.width, c.centre) << c.need;
+        EXPECT_DOUBLE_EQ(l.fraInstCenter.left, (c.frame - c.centre) / 2) << c.need;
+        EXPECT_DOUBLE_EQ(l.vfgInst.left, 120 + c.frame + 120) << c.need;
+        EXPECT_DOUBLE_EQ(l.vfgInst.right(), W - 120) << c.need;
+    }
 }
 
 TEST(Layout, InstrumentsPanelByBumpFunction)
@@ -305,9 +330,12 @@ TEST(Layout, BrowseTopRowGrowsWithItsCaptions)
     BrowseLayout l = LayoutBrowse(in);
     EXPECT_EQ(l.optTable, (TwipRect{120, 315, 855, 327}));
     EXPECT_EQ(l.optGraph, (TwipRect{1095, 315, 1000, 327}));
-    EXPECT_DOUBLE_EQ(l.chkEvent.left, 2215);
+    // "Graph" needs 1000 of its 855: Event Only moves to 60 after it
+    // (1095 + 1060), not to 120 after its widened box; Event Only's 1300
+    // reaches closer than 60 to Condensed's design place.
+    EXPECT_DOUBLE_EQ(l.chkEvent.left, 2155);
     EXPECT_DOUBLE_EQ(l.chkEvent.width, 1300);
-    EXPECT_DOUBLE_EQ(l.chkOutline.left, 3635);
+    EXPECT_DOUBLE_EQ(l.chkOutline.left, 2155 + 1300 + 60);
     EXPECT_FALSE(l.commandRowOwn);
     EXPECT_DOUBLE_EQ(l.cmdBrowse[0].top, 315);
     EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 315 + 327 + 120);
@@ -325,6 +353,36 @@ TEST(Layout, BrowseTopRowGrowsWithItsCaptions)
     EXPECT_DOUBLE_EQ(l.vfgBrowse.bottom(), in.H - 120 - 585);
     in.view = BrowseView::Graph; // the boxes hide: the commands stay in the row
     EXPECT_FALSE(LayoutBrowse(in).commandRowOwn);
+}
+
+// The design font: the commands keep the row while the last caption ends
+// before Print, however close (the design's row has no gap to keep there),
+// and take their own row only once it reaches Print.
+TEST(Layout, BrowseCommandsKeepTheRowWhileTheCaptionClearsPrint)
+{
+    BrowseInputs in;
+    in.W = 10005;
+    in.H = 8000;
+    in.view = BrowseView::Table;
+    // "Event Only" a little wider than its box, as at 9 pt: it reaches into
+    // the gap, not to Condensed, which keeps its place.
+    in.chkEventNeed = 1245;
+    const double print = LayoutBrowse(in).cmdBrowse[0].left;
+    ASSERT_DOUBLE_EQ(print, in.W - 360 - 4 * 0.12 * (in.W - 240));
+    const double outline = LayoutBrowse(in).chkOutline.left;
+    ASSERT_DOUBLE_EQ(outline, 3405);
+    for (const auto &[clear, own] : {std::pair{45.0, false}, std::pair{1.0, false}, std::pair{0.0, false},
+                                     std::pair{-1.0, true}, std::pair{-45.0, true}}) {
+        in.chkOutlineNeed = print - clear - outline;
+        const BrowseLayout l = LayoutBrowse(in);
+        EXPECT_EQ(l.commandRowOwn, own) << clear;
+        if (!own) {
+            // The Part's figures: the commands at 240, the table from 612.
+            EXPECT_DOUBLE_EQ(l.cmdBrowse[0].top, 240) << clear;
+            EXPECT_DOUBLE_EQ(l.vfgBrowse.top, 612) << clear;
+            EXPECT_DOUBLE_EQ(l.vfgBrowse.height, in.H - 1317) << clear;
+        }
+    }
 }
 
 TEST(Layout, BrowseVisibilityMatrix)
@@ -529,6 +587,14 @@ TEST(Layout, ContentMovesBelowALargerCaption)
     EXPECT_EQ(d.chkAutoLoad0, (TwipRect{120, 240 + g, d.fraDown1.width - 240, 1095 / 5.0 + g}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, d.chkAutoLoad0.bottom() + 60);
     EXPECT_DOUBLE_EQ(d.fraDown1.height, 1095 + 3 * g);
+    // The third box stays under the second and in the frame; a caption
+    // that needs more widens it.
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.height, 219 + g);
+    EXPECT_LE(d.chkAutoLoad2.bottom(), d.fraDown1.height);
+    ds.chkAutoLoad2Need = 3600;
+    EXPECT_DOUBLE_EQ(LayoutDownload(W, H, ds).chkAutoLoad2.width, 3600);
+    ds.chkAutoLoad2Need = 0;
     EXPECT_DOUBLE_EQ(d.cmdDown[0].top, 240 + g);
     EXPECT_GE(d.fraDown3Center.top, 240 + g);
     // A lamp label's caption that reaches the next lamp's place moves it.

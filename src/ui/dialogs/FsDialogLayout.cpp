@@ -14,24 +14,62 @@ constexpr double kOptionSize = 300;
 // A label spans its option's column, centred over it.
 constexpr double kLabelWidth = 420, kLabelHeight = 240;
 constexpr double kPageMargin = 120;
+constexpr double kMappingColumnGap = kFrameLeft[3] - kFrameLeft[0] - kFrameWidth;
+constexpr double kMappingTabsRightMargin = 9615 - (kFrameLeft[3] + kFrameWidth);
+
+// How much further apart the ports stand than designed: the closest two
+// design places give the names the least room.
+double mappingPortSpread(const Mapping &m)
+{
+    double pitch = kOptionLeft[1] - kOptionLeft[0];
+    for (int p = 1; p < kPorts; ++p)
+        pitch = std::min(pitch, kOptionLeft[p] - kOptionLeft[p - 1]);
+    return std::max(0.0, m.labelNeed + kPortNameGap - pitch);
+}
+
+double mappingFrameWidth(const Mapping &m)
+{
+    return kFrameWidth + (kPorts - 1) * mappingPortSpread(m);
+}
+
+double mappingLabelHeight(const Mapping &m)
+{
+    return std::max(kLabelHeight + m.lineGrowth, m.labelHeightNeed);
+}
+
+// How much lower the options stand than designed, and so how much taller
+// each frame is: the frame's caption and the labels have grown.
+double mappingDrop(const Mapping &m)
+{
+    return m.lineGrowth + mappingLabelHeight(m) - kLabelHeight;
+}
 } // namespace
 
-TwipRect ChannelFrame(int channel)
+TwipRect ChannelFrame(int channel, const Mapping &m)
 {
     const int c = std::clamp(channel, 0, kChannels - 1);
-    return {kFrameLeft[c], kFrameTop[c], kFrameWidth, kFrameHeight};
+    const int row = c % 3;
+    // The right column keeps its design distance to the left one.
+    const double rightLeft =
+        std::max(kFrameLeft[3], kFrameLeft[0] + mappingFrameWidth(m) + kMappingColumnGap);
+    const double g = mappingDrop(m);
+    return {c < 3 ? kFrameLeft[c] : rightLeft, kFrameTop[c] + row * g, mappingFrameWidth(m),
+            kFrameHeight + g};
 }
 
-TwipRect PortOption(int port)
+TwipRect PortOption(int port, const Mapping &m)
 {
     const int p = std::clamp(port, 0, kPorts - 1);
-    return {kOptionLeft[p], 540, kOptionSize, kOptionSize};
+    return {kOptionLeft[p] + p * mappingPortSpread(m), 540 + mappingDrop(m), kOptionSize, kOptionSize};
 }
 
-TwipRect PortLabel(int port)
+TwipRect PortLabel(int port, const Mapping &m)
 {
+    // Over its option, widened to its name on both sides alike.
     const int p = std::clamp(port, 0, kPorts - 1);
-    return {kLabelLeft[p], 285, kLabelWidth, kLabelHeight};
+    const double width = std::max(kLabelWidth, m.labelNeed);
+    return {kLabelLeft[p] + p * mappingPortSpread(m) - (width - kLabelWidth) / 2, 285 + m.lineGrowth, width,
+            mappingLabelHeight(m)};
 }
 
 ListColumn Lists(bool station, double lineGrowth)
@@ -47,11 +85,11 @@ ListColumn Lists(bool station, double lineGrowth)
             {buttons, 5505 - g, 1095, 555 + g}};
 }
 
-double PageBottomNeed()
+double PageBottomNeed(const Mapping &m)
 {
     double bottom = 0;
     for (int c = 0; c < kChannels; ++c)
-        bottom = std::max(bottom, ChannelFrame(c).bottom());
+        bottom = std::max(bottom, ChannelFrame(c, m).bottom());
     for (bool station : {true, false}) {
         const ListColumn l = Lists(station);
         bottom = std::max({bottom, l.grid.bottom(), l.importButton.bottom(), l.exportButton.bottom()});
@@ -59,14 +97,21 @@ double PageBottomNeed()
     return bottom + kPageMargin;
 }
 
-Window Layout(double tabStripHeight)
+Window Layout(double tabStripHeight, const Mapping &m)
 {
     Window w;
-    const double grow = std::max(0.0, tabStripHeight + PageBottomNeed() - w.tabs.height);
+    const double grow = std::max(0.0, tabStripHeight + PageBottomNeed(m) - w.tabs.height);
     w.tabs.height += grow;
     w.height += grow;
     for (TwipRect *r : {&w.ok, &w.cancel, &w.spaceCount})
         r->top += grow;
+    // Wider frames widen the tabs and the window; the buttons keep to the right.
+    const double widen =
+        std::max(0.0, ChannelFrame(kChannels - 1, m).right() + kMappingTabsRightMargin - w.tabs.right());
+    w.tabs.width += widen;
+    w.width += widen;
+    for (TwipRect *r : {&w.ok, &w.cancel, &w.spaceCount})
+        r->left += widen;
     return w;
 }
 

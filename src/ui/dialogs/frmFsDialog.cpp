@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QValidator>
 
+#include <algorithm>
+
 using NameListRules::List;
 using PanelKit::Indexed;
 
@@ -153,10 +155,28 @@ void frmFsDialog::layoutWindow()
     const TwipScale s(this);
     // The page starts below the tab strip and the tab frame's border.
     const int frame = SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, SSTab1);
+    // The short gas names over the port options are the only way to tell
+    // which option picks which sensor: the ports stand apart as far as the
+    // widest name in force needs.
+    const double growth = PanelKit::CaptionGrowth(this, s);
+    FsDialogLayout::Mapping mapping;
+    mapping.lineGrowth = growth;
+    mapping.labelHeightNeed = s.twips(lblPort[0][0]->fontMetrics().height());
+    for (const auto &labels : lblPort)
+        for (const QLabel *label : labels)
+            mapping.labelNeed =
+                std::max(mapping.labelNeed, s.twips(label->fontMetrics().horizontalAdvance(label->text())));
     const FsDialogLayout::Window w =
-        FsDialogLayout::Layout(s.twips(SSTab1->tabBar()->sizeHint().height() + 2 * frame));
+        FsDialogLayout::Layout(s.twips(SSTab1->tabBar()->sizeHint().height() + 2 * frame), mapping);
     setFixedSize(s.px(w.width), s.px(w.height));
     s.place(SSTab1, w.tabs);
+    for (int ch = 0; ch < 6; ++ch) {
+        s.place(fraCH[size_t(ch)], FsDialogLayout::ChannelFrame(ch, mapping));
+        for (int p = 0; p < kPorts; ++p) {
+            s.place(lblPort[size_t(ch)][size_t(p)], FsDialogLayout::PortLabel(p, mapping));
+            s.place(optPort[size_t(ch)][size_t(p)], FsDialogLayout::PortOption(p, mapping));
+        }
+    }
     s.place(vfgDatas, w.settingsGrid);
     // The count shows up to two digits; in a larger font it widens to the
     // left, keeping its distance to OK.
@@ -170,7 +190,6 @@ void frmFsDialog::layoutWindow()
     }
     s.place(lblSpaceCount, count);
     // The list buttons' two lines in the application font.
-    const double growth = PanelKit::CaptionGrowth(this, s);
     const FsDialogLayout::ListColumn stations = FsDialogLayout::Lists(true, growth),
                                      users = FsDialogLayout::Lists(false, growth);
     s.place(cmdStationExport, stations.exportButton);

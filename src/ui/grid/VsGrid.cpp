@@ -391,7 +391,13 @@ void VsGrid::placeFixedCols()
     for (int viewRow = 0; viewRow < m_model->rowCount(); ++viewRow)
         if (view->isRowHidden(viewRow) != isRowHidden(viewRow))
             view->setRowHidden(viewRow, isRowHidden(viewRow));
-    view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // The column's rows are the body's rows. The header would hold a row to
+    // its own font's height at least (a larger font, a taller family), so
+    // its floor is the body's row, whatever font it has.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    view->verticalHeader()->setMinimumSectionSize(
+        std::min(rowHeight, verticalHeader()->minimumSectionSize()));
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
     QHeaderView *header = horizontalHeader();
     view->horizontalHeader()->setVisible(!header->isHidden());
     const int headerHeight = header->isHidden() ? 0 : header->height();

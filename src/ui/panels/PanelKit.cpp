@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -93,6 +94,20 @@ double GridLeastHeight(const VsGrid *grid, const TwipScale &scale)
 double LineHeight(const QWidget *widget, const TwipScale &scale, double design)
 {
     return std::max(design, scale.twips(QFontMetrics(widget->font()).height()));
+}
+
+double BoxCaptionNeed(const QAbstractButton *box, const TwipScale &scale)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    const bool option = qobject_cast<const QRadioButton *>(box) != nullptr;
+    const QRect room = box->style()->subElementRect(
+        option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, box);
+    QString shown = box->text();
+    shown.remove(QRegularExpression(QStringLiteral("&(?=.)")));
+    // A pixel past the caption's end.
+    return scale.twips(room.left() + box->fontMetrics().horizontalAdvance(shown) + 1);
 }
 
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale)

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QPushButton;
 class VsGrid;
 
@@ -74,6 +75,11 @@ double GridLeastHeight(const VsGrid *grid, const TwipScale &scale);
 // The width (twips) a push button needs to show its one-line caption whole
 // inside the room its style gives the caption.
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);
+
+// The width (twips) from a check box's or option button's left edge to the
+// end of its caption: what the caption needs of it. Less than its size
+// hint, which adds the style's margins beyond the caption.
+double BoxCaptionNeed(const QAbstractButton *box, const TwipScale &scale);
 
 // A control that the layout only moves keeps its design width unless the
 // caption in force needs more.

@@ -66,6 +66,10 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
     d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + 3 * g};
     d.chkAutoLoad0 = {120, top, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
     d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
+    // Below the second box: the design's place overlaps it by 18 twips, and
+    // a larger font grows the frame's caption and the two boxes above it.
+    d.chkAutoLoad2 = {120, std::max(s.chkAutoLoad2Top + 3 * g, d.chkAutoLoad1.bottom()),
+                      std::max(s.chkAutoLoad2Width, s.chkAutoLoad2Need), s.chkAutoLoad2Height + g};
     d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
                   H - d.fraDown1.bottom() - 120};
     // Nine button heights and 900 twips fill the command frame.
@@ -87,10 +91,13 @@ InstrumentsLayout LayoutInstruments(double W, double H, int bumpFunction, const 
 {
     InstrumentsLayout l;
     const double g = s.captionGrowth;
-    l.fraInst = {120, 240 + g, std::max(0.25 * W, s.fraInstNeed), 0.7 * H};
-    l.fraInstCenter = {(l.fraInst.width - s.fraInstCenterWidth) / 2,
-                       (l.fraInst.height - s.fraInstCenterHeight) / 2, s.fraInstCenterWidth,
-                       s.fraInstCenterHeight};
+    const bool labelsFit = s.labelNeed <= s.fraInstCenterWidth;
+    l.fraInst = {120, 240 + g, std::max({0.25 * W, s.fraInstNeed, labelsFit ? 0.0 : s.labelNeed + 240}),
+                 0.7 * H};
+    const double centreWidth =
+        labelsFit ? s.fraInstCenterWidth : std::min(s.labelNeed, l.fraInst.width - 240);
+    l.fraInstCenter = {(l.fraInst.width - centreWidth) / 2, (l.fraInst.height - s.fraInstCenterHeight) / 2,
+                       centreWidth, s.fraInstCenterHeight};
     const double gridLeft = l.fraInst.right() + 120;
     const double gridWidth = W - l.fraInst.right() - 240;
     if (bumpFunction == 1) {
@@ -467,13 +474,18 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
 
     // 2. top row
     const double top = 240 + in.captionGrowth, rowHeight = in.captionGrowth;
+    // Each control keeps its design place, 120 after the design width of the
+    // one before it, unless that one's caption reaches closer than 60 to it.
+    const auto after = [](const TwipRect &before, double designWidth, double need) {
+        return before.left + std::max(designWidth + 120, need + 60);
+    };
     l.optTable = {120, top, std::max(in.optWidth, in.optNeed[0]), in.optHeight + rowHeight};
-    l.optGraph = {l.optTable.right() + 120, top, std::max(in.optWidth, in.optNeed[1]),
+    l.optGraph = {after(l.optTable, in.optWidth, in.optNeed[0]), top, std::max(in.optWidth, in.optNeed[1]),
                   in.optHeight + rowHeight};
-    l.chkEvent = {l.optGraph.right() + 120, top, std::max(in.chkEventWidth, in.chkEventNeed),
-                  in.chkEventHeight + rowHeight};
-    l.chkOutline = {l.chkEvent.right() + 120, top, std::max(in.chkOutlineWidth, in.chkOutlineNeed),
-                    in.chkOutlineHeight + rowHeight};
+    l.chkEvent = {after(l.optGraph, in.optWidth, in.optNeed[1]), top,
+                  std::max(in.chkEventWidth, in.chkEventNeed), in.chkEventHeight + rowHeight};
+    l.chkOutline = {after(l.chkEvent, in.chkEventWidth, in.chkEventNeed), top,
+                    std::max(in.chkOutlineWidth, in.chkOutlineNeed), in.chkOutlineHeight + rowHeight};
     // The command buttons at the right of the row (step 5), each as wide as
     // its caption needs at least.
     const double tableWidth = W - 240;
@@ -484,7 +496,7 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     // Where the row's last caption ends: its box may reach under the
     // commands by design, its caption may not.
     const double rowRight = table ? l.chkOutline.left + in.chkOutlineNeed : l.optGraph.left + in.optNeed[1];
-    l.commandRowOwn = rowRight + 120 > commandsLeft;
+    l.commandRowOwn = rowRight > commandsLeft;
     const double commandTop = l.commandRowOwn ? l.optTable.bottom() + 60 : top;
     const double commandHeight = l.chkEvent.height;
 

@@ -66,12 +66,18 @@ struct DownloadSizes { // sizes the layout keeps (design values)
     double lblTitle0Width = 1500, lblTitle0Height = 225;
     double fraDown1Height = 1095;
     double fraDown3CenterWidth = 5055, fraDown3CenterHeight = 975;
+    // The automatic termination box (shown with the hidden switch): its
+    // design place, and what its caption needs (0: nothing beyond).
+    double chkAutoLoad2Top = 720, chkAutoLoad2Width = 3375, chkAutoLoad2Height = 219;
+    double chkAutoLoad2Need = 0;
 };
 struct DownloadLayout {
     TwipRect fraDown0;
     std::array<TwipRect, 4> lamps;      // shpStatus(0..3)
     std::array<TwipRect, 4> lampLabels; // lblStatus(0), (1), (8), (9)
     TwipRect lblTitle0, rtbLog, fraDown3, fraDown1, chkAutoLoad0, chkAutoLoad1, fraDown2;
+    // Under the second box, however large the font.
+    TwipRect chkAutoLoad2;
     std::array<TwipRect, 6> cmdDown; // cmdDown(5) is placed, then hidden
     TwipRect fraDown3Center, cmdInportDat;
 };
@@ -85,6 +91,12 @@ struct InstrumentsSizes {
     // captions need with its margins when they need more; the grids beside
     // it move right by as much.
     double fraInstNeed = 0;
+    // What the widest identity label needs (0: nothing). While that fits
+    // the design's centre frame the identity frame keeps its quarter (its
+    // margins around the centre are the design's, narrower than 120 each
+    // side in a narrow window); a wider label widens the centre, and the
+    // frame to it with 120 each side.
+    double labelNeed = 0;
 };
 struct InstrumentsLayout {
     TwipRect fraInst, fraInstCenter, vfgInst, vfgInstSensor;
@@ -211,9 +223,10 @@ struct BrowseInputs {
     // is the panel's shortfall, which the window gives.
     double graphNeed = 0, summaryLeast = 0;
     // What the captions of the top row need (0: their width): a control
-    // widens to its caption and those after it move right. When the row
-    // then reaches the command buttons, the commands take a row of their
-    // own above the table.
+    // widens to its caption, and one after it moves right when the caption
+    // reaches closer than 60 to its place. When the row's last caption then
+    // reaches the command buttons, the commands take a row of their own
+    // above the table.
     std::array<double, 2> optNeed{};
     double chkEventNeed = 0, chkOutlineNeed = 0;
     std::array<double, 5> cmdNeed{};

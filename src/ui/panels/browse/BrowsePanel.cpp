@@ -235,16 +235,15 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.summaryCols = vfgSummary->Cols();
     for (int c = 0; c < vfgBrowse->Cols(); ++c)
         in.browseWidths.push_back(vfgBrowse->ColWidth(c));
-    in.optWidth = s.twips(optBrowse[0]->width());
     in.captionGrowth = PanelKit::CaptionGrowth(this, s);
+    // The top row keeps the design's widths and places while the captions
+    // fit them (the widths the last pass gave are not read back).
     for (int i = 0; i < 2; ++i)
-        in.optNeed[size_t(i)] = s.twips(optBrowse[i]->sizeHint().width());
-    in.chkEventNeed = s.twips(chkEvent->sizeHint().width());
-    in.chkOutlineNeed = s.twips(chkOutline->sizeHint().width());
+        in.optNeed[size_t(i)] = PanelKit::BoxCaptionNeed(optBrowse[i], s);
+    in.chkEventNeed = PanelKit::BoxCaptionNeed(chkEvent, s);
+    in.chkOutlineNeed = PanelKit::BoxCaptionNeed(chkOutline, s);
     for (int k : {0, 2, 3, 4})
         in.cmdNeed[size_t(k)] = PanelKit::ButtonCaptionNeed(cmdBrowse[k], s);
-    in.chkEventWidth = s.twips(chkEvent->width());
-    in.chkOutlineWidth = s.twips(chkOutline->width());
     // The boxes' captions change with the log: their design widths and what
     // the captions in force need, every pass.
     for (int i = 0; i < 9; ++i) {

@@ -52,7 +52,7 @@ DownloadPanel::DownloadPanel(DownloadPanelHost &host, QWidget *parent) : MenuPan
 
     for (int i = 0; i < 3; ++i)
         chkAutoLoad[i] = Make<QCheckBox>(fraDown[1], Indexed("chkAutoLoad", i), s);
-    s.place(chkAutoLoad[2], {120, 720, 3375, 219}); // never moved by the layout
+    s.place(chkAutoLoad[2], {120, 720, 3375, 219});
     for (int i = 0; i < 6; ++i)
         cmdDown[i] = Make<QPushButton>(fraDown[2], Indexed("cmdDown", i), s);
     cmdInportDat = Make<QPushButton>(fraDown[2], QStringLiteral("cmdInportDat"), s);
@@ -84,6 +84,7 @@ void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     }
     sizes.fraDown3CenterWidth = captionWidth + 60 + 2460;
     sizes.fraDown3CenterHeight += 3 * g;
+    sizes.chkAutoLoad2Need = s.twips(chkAutoLoad[2]->sizeHint().width());
     const modLayout::DownloadLayout d = modLayout::LayoutDownload(frame.width, frame.height, sizes);
     s.place(fraDown[0], d.fraDown0);
     for (int i = 0; i < 4; ++i) {
@@ -97,6 +98,7 @@ void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(fraDown[1], d.fraDown1);
     s.place(chkAutoLoad[0], d.chkAutoLoad0);
     s.place(chkAutoLoad[1], d.chkAutoLoad1);
+    s.place(chkAutoLoad[2], d.chkAutoLoad2);
     s.place(fraDown[2], d.fraDown2);
     for (int k = 0; k < 6; ++k)
         s.place(cmdDown[k], d.cmdDown[k]);

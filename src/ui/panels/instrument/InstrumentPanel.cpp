@@ -49,11 +49,9 @@ void InstrumentPanel::Layout(const TwipScale &s, const modLayout::TwipRect &fram
     for (const QLabel *label : lblInst)
         if (!label->isHidden())
             need = std::max(need, s.twips(label->sizeHint().width()));
-    // The frame widens when a caption needs more than its quarter of the
-    // panel: the grids beside it give up the width.
-    sizes.fraInstNeed = need + 240;
-    const double room = LayoutInstruments(frame.width, frame.height, 0, sizes).fraInst.width - 240;
-    sizes.fraInstCenterWidth = std::max(sizes.fraInstCenterWidth, std::min(need, room));
+    // The frame widens only when a label needs more than the design's
+    // centre: the grids beside it give up the width.
+    sizes.labelNeed = need;
     const InstrumentsLayout l =
         LayoutInstruments(frame.width, frame.height, m_host.CurrentInstrument().BumpFunction(), sizes);
     s.place(fraInst, l.fraInst);

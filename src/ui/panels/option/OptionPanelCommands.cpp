@@ -20,7 +20,13 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
+
+#include <memory>
 
 namespace {
 constexpr qint32 kGreen = 0x00C000;   // RGB(0, 192, 0) with red in the low byte
@@ -225,12 +231,12 @@ void OptionPanelControls::ChooseFont()
     if (FontChooser) {
         chosen = FontChooser(&m_panel, preset);
     } else {
-        bool ok = false;
-        chosen = QFontDialog::getFont(&ok, preset, &m_panel);
-        if (!ok)
-            chosen = preset;
+        const std::unique_ptr<QFontDialog> dialog = MakeFontDialog(preset, &m_panel);
+        if (DialogRunner::Exec(*dialog) == QDialog::Accepted)
+            chosen = dialog->currentFont();
     }
-    // The windows hold their captions up to the largest size offered.
+    // The windows hold their captions up to the largest size offered; a
+    // size typed in past the dialog's list is taken as that.
     if (chosen.pointSizeF() > modSettings::kLargestFontSize)
         chosen.setPointSizeF(modSettings::kLargestFontSize);
     button->setFont(chosen);
@@ -240,6 +246,43 @@ void OptionPanelControls::ChooseFont()
     modSettings::AppFont.Bold = chosen.bold();
     modSettings::AppFont.Italic = chosen.italic();
     modSettings::AppFont.Underline = chosen.underline();
+}
+
+std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &preset, QWidget *parent)
+{
+    auto dialog = std::make_unique<QFontDialog>(parent);
+    // The toolkit's own dialog: a desktop's native one offers every size.
+    dialog->setOption(QFontDialog::DontUseNativeDialog);
+    dialog->setCurrentFont(preset);
+    // The windows hold their captions up to the largest size: the size list
+    // offers none beyond it, whatever family is chosen (the dialog fills the
+    // list afresh for each), and the size box takes none beyond it.
+    const int largest = int(modSettings::kLargestFontSize);
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(edit->validator()))
+            edit->setValidator(new QIntValidator(1, largest, edit));
+    for (QListView *list : dialog->findChildren<QListView *>()) {
+        auto *sizes = qobject_cast<QStringListModel *>(list->model());
+        if (!sizes)
+            continue;
+        const auto offerHeld = [sizes, largest] {
+            QStringList held = sizes->stringList();
+            bool sizeList = !held.isEmpty();
+            for (const QString &size : held) {
+                bool number = false;
+                size.toInt(&number);
+                sizeList = sizeList && number;
+            }
+            if (!sizeList)
+                return; // the family or style list
+            held.removeIf([largest](const QString &size) { return size.toInt() > largest; });
+            if (held.size() != sizes->stringList().size())
+                sizes->setStringList(held);
+        };
+        QObject::connect(sizes, &QAbstractItemModel::modelReset, dialog.get(), offerHeld);
+        offerHeld();
+    }
+    return dialog;
 }
 
 void OptionPanelControls::ChooseGraphColour(int index)

@@ -10,10 +10,12 @@
 #include <QValidator>
 
 #include <functional>
+#include <memory>
 
 class OptionPanel;
 class OptionPanelHost;
 class QComboBox;
+class QFontDialog;
 class QCheckBox;
 class QLineEdit;
 class VsGrid;
@@ -108,6 +110,9 @@ public:
     // The font and colour dialogs; Cancel gives back the preset. Tests put
     // their own answers here.
     inline static std::function<QFont(QWidget *, const QFont &)> FontChooser;
+    // The font dialog the font command runs (through the dialog runner),
+    // preset, offering only the sizes the windows hold.
+    static std::unique_ptr<QFontDialog> MakeFontDialog(const QFont &preset, QWidget *parent);
     inline static std::function<QColor(QWidget *, const QColor &)> ColourChooser;
 
     frmSensor *sensor() const { return m_sensor; }
