@@ -17,7 +17,8 @@ set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
-  "test_grid/Languages/ScrolledGridsWindow")
+  "test_grid/Languages/ScrolledGridsWindow"
+  "test_grid/LanguagesAndFonts/ScrolledGridsSideways")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
