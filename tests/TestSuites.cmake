@@ -53,21 +53,34 @@ if(NOT suites)
   return()
 endif()
 
+# Each suite runs under a small shell that adds the program's exit status as
+# the last line: PASS_REGULAR_EXPRESSION makes CTest ignore the status, and
+# the test main's line is written before the destructors of namespace-scope
+# objects run (where a sanitizer may still report and end the process with 1).
+# No ";" in the script: CTest would split it.
+set(runner [==[
+"$0" "$@"
+status=$?
+echo "[ MORVEX   ] exit status $status"
+exit $status
+]==])
 foreach(suite IN LISTS suites)
   set(name "${MORVEX_TEST_NAME}/${suite}")
-  add_test("${name}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+  add_test("${name}" /bin/sh -c "${runner}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
   # A suite's timeout grows with its tests; CTest starts the largest suites
   # first, so a long one does not run alone at the end.
   math(EXPR timeout "120 + 30 * ${count_${suite}}")
-  # The suite passes on the test main's last line only, which counts every
-  # test listed here as ended and passed after the process has wound down
-  # (tests/support/test_main.cpp): a test that ends the process early, with
-  # any status, fails it. The line is written only when the run passed, so
-  # its exit status adds nothing.
+  # The suite passes on the test main's last line, which accounts for every
+  # test listed here as passed, skipped or disabled once the process has
+  # wound down (tests/support/test_main.cpp), followed by an exit status of 0:
+  # a test that ends the process early, with any status, fails it, and so does
+  # a non-zero status after the line. A sanitizer's report fails it wherever
+  # it appears.
   set_tests_properties("${name}" PROPERTIES
     WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
     ENVIRONMENT "${environment}"
     TIMEOUT ${timeout}
     COST ${count_${suite}}
-    PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
+    PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests accounted for: [0-9]+ passed, [0-9]+ skipped, [0-9]+ disabled\n(.*\n)?\\[ MORVEX   \\] exit status 0\n"
+    FAIL_REGULAR_EXPRESSION "ERROR: [A-Za-z]*Sanitizer;runtime error: ")
 endforeach()
