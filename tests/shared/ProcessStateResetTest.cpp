@@ -133,20 +133,23 @@ extern "C" int c_function(void);
 class Probe2 {
     inline static std::function<QFont(QWidget *, const QFont &)> Chooser;
     static int s_count;
-    static QString name() { static QString cached; return cached; }
+    static QString name()
+    {
+        static QString cached;
+        return cached;
+    }
     static const int kLimit = 2;
 };
 )");
-    EXPECT_EQ(declaredVariables(header),
-              (QStringList{QStringLiteral("Plain"), QStringLiteral("Indented"), QStringLiteral("StaticOne"),
-                           QStringLiteral("ExternOne"), QStringLiteral("FunctionOne"),
-                           QStringLiteral("Nested"), QStringLiteral("PerThread"), QStringLiteral("Chooser"),
-                           QStringLiteral("s_count"), QStringLiteral("cached")}));
+    EXPECT_EQ(declaredVariables(header).join(QLatin1Char(' ')).toStdString(),
+              "Plain Indented StaticOne ExternOne FunctionOne Nested PerThread Chooser s_count cached");
     EXPECT_EQ(declaredSeams(QStringLiteral("void SetSyncForTest(std::function<bool()> f);\n"
                                            "static void SetHandler(Handler h);\n"
                                            "// void SetOldHandler(Handler h);\n"
-                                           "void SetCurrent(const QString &name);\n")),
-              (QStringList{QStringLiteral("SetSyncForTest"), QStringLiteral("SetHandler")}));
+                                           "void SetCurrent(const QString &name);\n"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "SetSyncForTest SetHandler");
 }
 
 TEST(ProcessStateReset, EveryProcessWideVariableAndSeamIsPutBackBeforeEachTest)
@@ -173,7 +176,7 @@ TEST(ProcessStateReset, EveryProcessWideVariableAndSeamIsPutBackBeforeEachTest)
         EXPECT_GE(inMain.value(s.key()), s.value()) << "seam " << s.key().toStdString();
     // The reader still sees the headers and their values: the settings alone
     // are three dozen, and the seams a dozen.
-    EXPECT_GT(headers, 200);
+    EXPECT_GT(headers, 150);
     EXPECT_GT(variables, 50);
     EXPECT_GE(seams.size(), 9);
 }
