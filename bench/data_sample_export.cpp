@@ -30,9 +30,6 @@ using namespace IntervalEncoder;
 
 namespace {
 
-constexpr int kSamples = storeimage::kLargestTrendSamples;
-constexpr int kEvents = storeimage::kLargestTrendEvents;
-
 // The stored and reloaded trend, made once for every benchmark here.
 struct LargestTrend {
     LargestTrend()

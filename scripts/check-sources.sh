@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compiles every source of the libraries, tools, tests and benchmarks alone,
 # as scripts/build.sh does for the developer (one compiler run per source, no
-# precompiled header), for its errors only: no object is written and nothing
+# precompiled header), for its errors and warnings only (-Werror: a warning
+# fails the check as an error does): no object is written and nothing
 # is linked (MORVEX_SYNTAX_CHECK in CMakeLists.txt). The CI build compiles
 # each target in one run on top of precompiled headers, where a source that
 # misses an include still compiles; this check fails on it as the developer's
@@ -23,5 +24,9 @@ export CC=clang CXX=clang++
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_SYNTAX_CHECK=ON \
   -DMORVEX_BUILD_TESTS=ON -DMORVEX_BUILD_BENCH=ON >/dev/null
 echo "== every source compiled alone, errors only, in $BUILD_DIR"
-# -k 0: every source that fails, not only the first.
+# -k 0: every source that fails, not only the first. No source waits for
+# another target's (CMAKE_AUTOGEN_ORIGIN_DEPENDS is off in this folder), so a
+# library or tool source that fails still leaves the tests and benchmarks
+# above it compiled and their failures named in the same run. Warnings fail
+# as errors (-Werror).
 cmake --build "$BUILD_DIR" -j"$(nproc)" -- -k 0

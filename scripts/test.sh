@@ -12,7 +12,21 @@ bash scripts/setup-deps.sh
 bash scripts/build.sh
 BUILD_DIR="${MORVEX_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
+# A skipped or disabled test passes its suite (the suite's last line counts
+# them); the suites that had one are named after the run, so none goes unseen.
+report_skips() {
+  local found
+  found=$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+       /^\[ MORVEX   \] all [0-9]+ tests accounted for: [0-9]+ passed, / && !/ 0 skipped, 0 disabled$/ {
+         sub(/.*accounted for: /, ""); print "   " name ": " $0 }' \
+    "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+  if [ -n "$found" ]; then
+    echo "== suites that passed with skipped or disabled tests ($1)"
+    echo "$found"
+  fi
+}
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)")
+report_skips "$BUILD_DIR"
 
 if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
   ASAN_DIR="${MORVEX_ASAN_BUILD_DIR:-build-asan}"
@@ -33,6 +47,7 @@ if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)"
   )
+  report_skips "$ASAN_DIR"
   FUZZ_SECONDS="${MORVEX_FUZZ_SECONDS:-30}"
   if [ "$FUZZ_SECONDS" != "0" ]; then
     echo "== fuzz run, ${FUZZ_SECONDS}s per target"

@@ -66,33 +66,47 @@ if(NOT suites)
   return()
 endif()
 
+# Each suite runs under a small shell that adds the program's exit status as
+# the last line: PASS_REGULAR_EXPRESSION makes CTest ignore the status, and
+# the test main's line is written before the destructors of namespace-scope
+# objects run (where a sanitizer may still report and end the process with 1).
+# No ";" in the script: CTest would split it.
+set(runner [==[
+"$0" "$@"
+status=$?
+echo "[ MORVEX   ] exit status $status"
+exit $status
+]==])
 foreach(suite IN LISTS suites)
   set(name "${MORVEX_TEST_NAME}/${suite}")
-  add_test("${name}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
   # A suite's timeout grows with its tests; CTest starts the largest suites
   # first, so a long one does not run alone at the end.
   math(EXPR timeout "120 + 30 * ${count_${suite}}")
-  # The suite passes on the test main's last line only, which counts every
-  # test listed here as ended and passed after the process has wound down
-  # (tests/support/test_main.cpp): a test that ends the process early, with
-  # any status, fails it. The line is written only when the run passed, so
-  # its exit status adds nothing.
-  set_tests_properties("${name}" PROPERTIES
-    WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
-    ENVIRONMENT "${environment}"
-    TIMEOUT ${timeout}
-    COST ${count_${suite}}
-    PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
+  set(runs "${name}")
   list(FIND locale_suites "${name}" in_locale_suites)
   if(NOT in_locale_suites EQUAL -1)
     foreach(locale IN LISTS user_locales)
-      add_test("${name}@${locale}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
-      set_tests_properties("${name}@${locale}" PROPERTIES
-        WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}"
-        TIMEOUT ${timeout}
-        COST ${count_${suite}}
-        PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests ran and passed\n")
+      list(APPEND runs "${name}@${locale}")
     endforeach()
   endif()
+  foreach(run IN LISTS runs)
+    set(run_environment "${environment}")
+    if(run MATCHES "@([^@]+)$")
+      set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${CMAKE_MATCH_1};LANG=${CMAKE_MATCH_1}")
+    endif()
+    add_test("${run}" /bin/sh -c "${runner}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+    # The suite passes on the test main's last line, which accounts for every
+    # test listed here as passed, skipped or disabled once the process has
+    # wound down (tests/support/test_main.cpp), followed by an exit status of
+    # 0: a test that ends the process early, with any status, fails it, and
+    # so does a non-zero status after the line. A sanitizer's report fails it
+    # wherever it appears.
+    set_tests_properties("${run}" PROPERTIES
+      WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
+      ENVIRONMENT "${run_environment}"
+      TIMEOUT ${timeout}
+      COST ${count_${suite}}
+      PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests accounted for: [0-9]+ passed, [0-9]+ skipped, [0-9]+ disabled\n(.*\n)?\\[ MORVEX   \\] exit status 0\n"
+      FAIL_REGULAR_EXPRESSION "ERROR: [A-Za-z]*Sanitizer;runtime error: ")
+  endforeach()
 endforeach()

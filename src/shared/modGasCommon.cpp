@@ -11,7 +11,6 @@ namespace modGasCommon {
 namespace {
 
 constexpr float kNoValue = -10000.0f;
-constexpr qint16 kNoValueInt = -10000;
 // Value marks as they reach the display: the sentinels of the value code and
 // the raw words FD FD (65021) and FF 07 (65287) of older logs.
 constexpr float kMarkOver = -10253.0f;

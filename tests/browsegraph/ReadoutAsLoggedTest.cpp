@@ -41,7 +41,6 @@ using longtrend::kSecondRange;
 namespace {
 
 constexpr qint16 kReadLel = -10131, kReadVol = -10133;
-constexpr int kNoOption = -1; // the IR options do not govern the channel
 
 class ReadoutHost : public BrowsePanelHost {
 public:
@@ -63,7 +62,8 @@ IntervalEncoder::GasEntry coOneUnit()
 }
 
 // One trend of one gas: its words in order, one sample each, and what the
-// readout reads at each with the IR option given (kNoOption: any).
+// readout reads at each under either IR option (the same text twice where
+// the options do not govern the channel).
 struct Reading {
     quint16 word;
     const char *lel;  // with the option captioned %LEL

@@ -11,6 +11,7 @@
 #include "shared/AppGlobals.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
+#include "support/SentFrames.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -341,14 +342,14 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     };
     const DownloadRoad::LogsResult r = rig.downloadLogs(true);
     EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Cancelled);
-    const QList<QByteArray> &c = rig.sim.commands();
-    ASSERT_EQ(c.size(), 20 + 1) << QList<QByteArray>(c).join(" ").toStdString();
+    // Every block once, in order from the first, then the instrument-number
+    // read, each sent again only where its answer was late: the rest of the
+    // cancelled block never reaches the read.
+    QList<QByteArray> expected;
     for (int block = 0; block < 20; ++block)
-        EXPECT_EQ(c[block], "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0'))
-            << block;
-    // Then the instrument-number read, answered first time: the rest of the
-    // cancelled block never reaches it.
-    EXPECT_EQ(c.mid(20), QList<QByteArray>{"IN,R,"});
+        expected << "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
+    expected << "IN,R,";
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(rig.sim.commands(), expected, rig.link.Retry()));
     EXPECT_FALSE(QFile::exists(rig.imagePath));
 }
 

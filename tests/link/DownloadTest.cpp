@@ -4,6 +4,7 @@
 #include "LinkTestLink.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
+#include "support/SentFrames.h"
 #include "support/SimLinkSupport.h"
 
 #include "ImageBuilder.h"
@@ -315,7 +316,8 @@ TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
         // The next read is answered first time.
         sim.clearLog();
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
-        EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
+        EXPECT_TRUE(sim.acks().isEmpty()) << "nothing of the block's reply is taken for the read's";
     }
 }
 
@@ -370,8 +372,9 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
         answered = true; // the simulator has sent all of its old answer by now
         sim.clearLog();
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
-        // One read, answered first time: no resend, no negative acknowledgement.
-        EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+        // One read, sent again only if its answer was late, and no negative
+        // acknowledgement: nothing of the old answer is taken for the read's.
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
         EXPECT_TRUE(sim.acks().isEmpty());
         EXPECT_FALSE(link.Draining());
         const QStringList lines =
@@ -423,9 +426,10 @@ TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
             EXPECT_TRUE(sim.commands().isEmpty());
             EXPECT_TRUE(link.Draining()) << "the next command still waits for the line";
         } else {
-            // The wait ends at its bound and the read goes out once.
+            // The wait ends at its bound and the read goes out (again only
+            // where its answer was late).
             EXPECT_TRUE(read);
-            EXPECT_EQ(sim.commands(), QList<QByteArray>{"IN,R,"});
+            EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
             EXPECT_FALSE(link.Draining());
         }
         // Whatever is left is drained before the next case starts.

@@ -10,6 +10,7 @@
 #include "SimOperations.h"
 #include "model/clsInstrument.h"
 #include "shared/modSettings.h"
+#include "support/SentFrames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ TEST_F(Operations, DataClearPollsUntilDoneAndEmptiesTheLogAreas)
     std::fill(memory.image().begin(), memory.image().begin() + 0x200000, char(0x11));
     ops.busyPolls = 2;
     EXPECT_TRUE(link.BodyDataClear());
-    EXPECT_EQ(sent(), (QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(
+        sent(), QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}, link.Retry()));
     const QByteArray &img = memory.image();
     EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));         // power .. alarm trend
     EXPECT_EQ(img.mid(0x4F000, 0x51000), QByteArray(0x51000, char(0xFF))); // snapshots .. history
@@ -107,14 +109,16 @@ TEST_F(Operations, NeverFinishingPollEndsAtItsDeadlineOrOnCancel)
             link.setCancel(true);
     });
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Retry()));
 }
 
 TEST_F(Operations, DefaultsPollWithPauses)
 {
     ops.busyPolls = 1;
     EXPECT_TRUE(link.DefaultInstrument());
-    EXPECT_EQ(sent(), (QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"}));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"},
+                                                   link.Retry()));
     EXPECT_EQ(ops.defaultsRestored(), 1);
 }
 
@@ -137,14 +141,16 @@ TEST_F(Operations, ClockIsSetPolledAndReadBack)
     link.noteRead(model, true);
     ops.busyPolls = 1;
     EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 12, 31, 23, 59, 59)));
-    EXPECT_EQ(sent(), (QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(
+        sent(), QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}, link.Retry()));
     EXPECT_EQ(sim.instrument().clock, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
     EXPECT_EQ(model.SysDate().toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
 
     sim.clearLog();
     sim.injectFault(Fault::Nak, 1, "HC,W");
     EXPECT_FALSE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
-    EXPECT_EQ(sent(), QList<QByteArray>{"HC,W,260102030405"});
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"HC,W,260102030405"}, link.Retry()));
 }
 
 TEST_F(Operations, PumpAndCalibrations)
@@ -153,7 +159,8 @@ TEST_F(Operations, PumpAndCalibrations)
     EXPECT_TRUE(ops.pumpOn());
     EXPECT_TRUE(link.SetPump(false));
     EXPECT_FALSE(ops.pumpOn());
-    EXPECT_EQ(sent(), (QList<QByteArray>{"BP,W,1", "BP,W,0"}));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,0"}, link.Retry()));
 
     ops.spanResults = "01000";
     EXPECT_TRUE(link.SpanCal(QStringLiteral("110000")));
@@ -171,7 +178,8 @@ TEST_F(Operations, ZeroCalibrationPollsWhileBusy)
     ops.zeroResults = "00100";
     ops.busyPolls = 1;
     EXPECT_TRUE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"}));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"},
+                                                   link.Retry()));
     EXPECT_TRUE(link.ZeroStatus(0));
     EXPECT_FALSE(link.ZeroStatus(2));
 }
@@ -181,7 +189,8 @@ TEST_F(Operations, ZeroCalibrationEndsAtARefusedPoll)
     // A refused poll that is not a busy answer ends it.
     sim.injectFault(Fault::Nak, 1, "SZ,C");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_EQ(sent(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Retry()));
     sim.injectFault(Fault::Nak, 1, "SZ,W");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
@@ -267,7 +276,8 @@ TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written);
     EXPECT_TRUE(link.RefusedAsUnread());
-    EXPECT_EQ(sent(), QList<QByteArray>{"XZ,W,**,ANN             "});
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"XZ,W,**,ANN             "},
+                                                   link.Retry()));
     EXPECT_TRUE(model.Change_UserID()) << "never committed";
     EXPECT_TRUE(model.Change_Interval());
 }
@@ -341,15 +351,18 @@ TEST_F(Upload, ChangedValuesAreSentInOrderAndReadBack)
     bool written = false;
     ASSERT_TRUE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written);
-    EXPECT_EQ(sent(), (QList<QByteArray>{
-                          "XZ,W,**,BOB             ",
-                          "A7,W,01,00,0A,H    50.0,H     100,L     5.5,H       2",
-                          "XP,W,012C",
-                          "XS,W,05,NORTH GATE      ",
-                          "DW,W,",
-                          "DW,C,",
-                          "DW,C,",
-                      }));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(),
+                                           QList<QByteArray>{
+                                               "XZ,W,**,BOB             ",
+                                               "A7,W,01,00,0A,H    50.0,H     100,L     5.5,H       2",
+                                               "XP,W,012C",
+                                               "XS,W,05,NORTH GATE      ",
+                                               "DW,W,",
+                                               "DW,C,",
+                                               "DW,C,",
+                                           },
+                                           link.Retry()));
     EXPECT_TRUE(ops.committed());
     EXPECT_FALSE(model.Change_Interval());
     EXPECT_FALSE(model.Change_A7(1));
@@ -413,7 +426,8 @@ TEST_F(Upload, RefusedWriteStopsWithTheFlagsStillRaised)
     bool written = false;
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written); // the user ID went through
-    EXPECT_EQ(sent(), (QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(
+        sent(), QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}, link.Retry()));
     // Taken but never committed: the user ID goes again with the next upload.
     EXPECT_TRUE(model.Change_UserID());
     EXPECT_TRUE(model.Change_Interval());

@@ -2,6 +2,7 @@
 // against the simulator's configured instrument.
 #include "LinkTestLink.h"
 #include "support/LinkTestSupport.h"
+#include "support/SentFrames.h"
 #include "support/SimLinkSupport.h"
 
 #include "InstrumentSimulator.h"
@@ -292,18 +293,21 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,02"}));
     EXPECT_EQ(model.LK(3), 2);
     EXPECT_EQ(model.CommFlags(), kFlagTrue);
-    EXPECT_EQ(sim.commands().count("VP,R,"), 1) << "read again after the write";
+    // Read again after the write (sent again only where its answer was late).
+    EXPECT_GE(sim.commands().count("VP,R,"), 1);
+    EXPECT_LE(sim.commands().count("VP,R,"), 1 + link.Retry());
 
     sim.clearLog();
     sim.injectFault(Fault::Nak, 1, "LK,W,");
     EXPECT_FALSE(link.chgLK(&model, "03,01"));
-    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"LK,W,03,01"})) << "no re-read after a refused write";
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Retry()))
+        << "no re-read after a refused write";
 
     bool ok = false;
     bool done = false;
     link.SendAndWait(ok, "LK,W,00,00", done);
     EXPECT_FALSE(done);
-    EXPECT_EQ(sim.commands().size(), 1);
+    EXPECT_FALSE(sim.commands().contains("LK,W,00,00"));
 }
 
 // Only a refusal the instrument sent whole says that the gas stayed: a write

@@ -306,8 +306,9 @@ TEST(Layout, BrowseAlarmCatFrameNeverOverData)
         ASSERT_TRUE(l.fraAlarmCatShown) << at;
         ASSERT_TRUE(l.vfgSummary) << at;
         EXPECT_GE(l.fraAlarmCat.top, l.vfgSummary->bottom()) << at;
-        if (l.vfgBrowseShown)
+        if (l.vfgBrowseShown) {
             EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << at;
+        }
         EXPECT_LE(l.fraAlarmCat.bottom(), c.H) << at;
         EXPECT_FALSE(l.qtzGraph) << at;
     }

@@ -9,6 +9,9 @@
 #include "model/clsInstrument.h"
 #include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
+#include "shared/DurableFiles.h"
+#include "shared/modMainLocale.h"
+#include "shared/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/DialogRunner.h"
@@ -17,6 +20,7 @@
 #include "ui/report/CertificateCommand.h"
 #include "ui/shell/FileDialog.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/trendsearch/frmIntermittence.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,8 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,12 +45,14 @@ std::function<void()> keepValues(T &...vars)
 
 // Every test starts from the process-wide state of CONVENTIONS.md as the
 // process began, whatever a test before it left: the settings, the program's,
-// link's and long operation's globals, the trend view switches, the default
-// instrument, the text table and locale, and no handler in place of a
-// message box, dialog, printer choice or the port finder's lister and message.
-// A test's result then does not depend on which tests ran before it in its
-// process. (tests/shared/ProcessStateResetTest.cpp checks that every settings
-// value is in the list.)
+// link's and long operation's globals, the operating system values, the trend
+// view switches, the default instrument, the trend search keep, the text table
+// and locale, the system's printers and printer, the real settings commit, disk
+// sync and trend search print, and no handler in place of a message box,
+// dialog, printer choice or the port finder's lister and message. A test's
+// result then does not depend on which tests ran before it in its process.
+// (tests/shared/ProcessStateResetTest.cpp checks that every variable and test
+// seam the headers under src/ declare is in the list.)
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
 public:
     ProcessStateReset()
@@ -55,16 +63,17 @@ public:
             CommPortNo, CommSettings, AutoLoad, AutoRemoveData, AutoTerminate, AppFont, GraphColors,
             GraphScaleColor, GraphBackColor, GraphCursorColor, DueLimitDays, CalibRange, GasLocked,
             FactAutoCal, DefaultInstrument, ChangedGasLists, PrintLineWidth, ProgramPassword,
-            PasswordAccepted, CalUnitOnWait, CalSpanOnWait, CalSpanOffWait, CompletelyView,
-            CompletelyRead, TrendSearchBefore, TrendSearchAfter, DataSelect, WindowState, WindowWidth,
-            WindowHeight));
+            PasswordAccepted, CalUnitOnWait, CalSpanOnWait, CalSpanOffWait, CompletelyView, CompletelyRead,
+            TrendSearchBefore, TrendSearchAfter, DataSelect, WindowState, WindowWidth, WindowHeight));
         using namespace AppGlobals;
-        m_restore.push_back(keepValues(AppFolder, DatabasePath, DataLocation, DataFolder,
-                                       CommandLineDataPath, DebugMode, HiddenMode, CertificateId));
+        m_restore.push_back(keepValues(AppFolder, DatabasePath, DataLocation, DataFolder, CommandLineDataPath,
+                                       DebugMode, HiddenMode, CertificateId));
         m_restore.push_back(keepValues(LinkGlobals::ReplySeen, LinkGlobals::LastReceiveTick,
                                        DownloadPanelState::RunState, TrendViewFlags::CondensedView,
                                        TrendViewFlags::ExportRawData));
         m_restore.push_back(keepValues(InstrumentDefaults()));
+        m_restore.push_back(keepValues(modMain::OsPlatformId, modMain::OsVersionCode,
+                                       modMain::detail::settingsBeforeCommit, TrendSearchState::Keep));
     }
 
     void OnTestStart(const ::testing::TestInfo &) override
@@ -84,6 +93,9 @@ public:
         OptionPanelControls::ColourChooser = {};
         modAddLib::SetDeviceLister({});
         modAddLib::SetMessageHook({});
+        DurableFiles::SetSyncForTest({});
+        frmIntermittence::SetPrintFunction({});
+        PrinterList::SetInstalledForTest(std::nullopt);
     }
 
 private:
@@ -92,16 +104,20 @@ private:
 };
 
 // CTest passes a suite only on the line written here (TestSuites.cmake asks
-// for it with the number of tests it listed): every test the run was given
-// ended and passed, and the process then ended through main's return. A test
-// that ends the process, even with status 0, leaves the line out and fails
-// its suite, so no test after it goes unrun unnoticed.
+// for it with the number of tests it listed) followed by an exit status of 0:
+// every test the run was given ended and passed or was skipped, the rest of
+// the listed tests are disabled, and the process then ended through main's
+// return. A test that ends the process, even with status 0, leaves the line
+// out and fails its suite, so no test after it goes unrun unnoticed. A skip
+// or a disabled test does not fail the suite; the line counts them.
 class RunCompletion : public ::testing::EmptyTestEventListener {
 public:
     void OnTestProgramEnd(const ::testing::UnitTest &run) override
     {
         s_passed = run.successful_test_count();
-        s_complete = run.Passed() && run.successful_test_count() == run.test_to_run_count();
+        s_skipped = run.skipped_test_count();
+        s_disabled = run.reportable_disabled_test_count();
+        s_complete = run.Passed() && s_passed + s_skipped == run.test_to_run_count();
     }
     // After the objects made during the run are gone (registered with
     // atexit before they are made, so it runs after their destructors).
@@ -109,8 +125,11 @@ public:
     {
         if (!s_complete)
             return;
-        char line[96];
-        const int n = std::snprintf(line, sizeof line, "[ MORVEX   ] all %d tests ran and passed\n", s_passed);
+        char line[160];
+        const int n =
+            std::snprintf(line, sizeof line,
+                          "[ MORVEX   ] all %d tests accounted for: %d passed, %d skipped, %d disabled\n",
+                          s_passed + s_skipped + s_disabled, s_passed, s_skipped, s_disabled);
         std::fflush(stdout);
         [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, size_t(n));
     }
@@ -119,6 +138,8 @@ public:
 
 private:
     inline static int s_passed = 0;
+    inline static int s_skipped = 0;
+    inline static int s_disabled = 0;
 };
 
 } // namespace

@@ -5,19 +5,9 @@
 #include "ui/shell/InfoBox.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
-namespace {
-// The trend search window's record and last export path last as long as
-// the program, from one opening to the next.
-TrendSearchKeep &trendSearchKeep()
-{
-    static TrendSearchKeep keep;
-    return keep;
-}
-} // namespace
-
 void frmMain::OpenTrendSearch(const TrendSearchRequest &request)
 {
-    frmIntermittence window(trendSearchKeep());
+    frmIntermittence window(TrendSearchState::Keep);
     window.setModelName(request.modelName);
     window.setUnitIR(request.unitIr);
     window.setUnitCAT(request.unitCat);

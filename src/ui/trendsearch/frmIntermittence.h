@@ -7,7 +7,8 @@
 //
 // Closing the window drops its controls; what lasts from one opening to the
 // next (its own selection record, the last exported file) lives in the
-// TrendSearchKeep its opener holds for the program's life.
+// TrendSearchKeep its opener holds for the program's life
+// (TrendSearchState::Keep for the main window's).
 
 #include "records/BrowseDatasType.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
@@ -35,6 +36,12 @@ struct TrendSearchKeep {
     BrowseDatasType selection; // Types 0 until the first trend is loaded
     QString lastFileName;      // the last file the Export command wrote
 };
+
+namespace TrendSearchState {
+// The program's one keep: the main window opens every trend search on it, so
+// the record and the last export path last from one opening to the next.
+inline TrendSearchKeep Keep;
+} // namespace TrendSearchState
 
 class frmIntermittence : public QDialog, public ReportSource {
     Q_OBJECT
