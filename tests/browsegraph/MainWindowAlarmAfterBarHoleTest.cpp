@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -50,12 +49,7 @@ protected:
     void SetUp() override
     {
         if (points() > 0) {
-            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(QStringLiteral("Font\t%1\t%2\tFalse\tFalse\tFalse\r\n")
-                          .arg(QApplication::font().family())
-                          .arg(points())
-                          .toUtf8());
+            ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points()));
         }
     }
     modMain::TextLanguage language() const { return std::get<0>(GetParam()); }

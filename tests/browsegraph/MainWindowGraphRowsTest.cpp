@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -38,12 +37,7 @@ protected:
     {
         // The settings file names the font, as the operator's choice leaves it.
         if (points() > 0) {
-            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(QStringLiteral("Font\t%1\t%2\tFalse\tFalse\tFalse\r\n")
-                          .arg(QApplication::font().family())
-                          .arg(points())
-                          .toUtf8());
+            ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points()));
         }
     }
     modMain::TextLanguage language() const { return std::get<0>(GetParam()); }

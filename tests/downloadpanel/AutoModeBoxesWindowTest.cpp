@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QStyle>
@@ -52,12 +51,7 @@ TEST_P(AutoModeBoxes, StandApartWithTheHiddenSwitch)
     mainwindowtest::WindowScope scope{GetParam().language};
     const mainwindowtest::AnsweredBoxes boxes;
     if (GetParam().pointSize != 9) {
-        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
-                      .arg(QApplication::font().family())
-                      .arg(GetParam().pointSize)
-                      .toUtf8());
+        ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, GetParam().pointSize));
     }
     const bool hidden = AppGlobals::HiddenMode;
     AppGlobals::HiddenMode = true;

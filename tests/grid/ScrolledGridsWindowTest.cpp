@@ -18,7 +18,6 @@
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPaintDevice>
@@ -352,12 +351,7 @@ TEST_P(ScrolledGridsSideways, KeepTheGasInViewRowForRow)
     if (GetParam().pointSize != 9) {
         // The application font a settings file names, in the family the
         // platform gives under this locale.
-        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
-                      .arg(QApplication::font().family())
-                      .arg(GetParam().pointSize)
-                      .toUtf8());
+        ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, GetParam().pointSize));
     }
 
     frmMain m;

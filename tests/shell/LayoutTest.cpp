@@ -904,8 +904,9 @@ TEST(Layout, BrowseRowsUnderTheGraphStayInThePanelAtAnyFontHeight)
                 }
                 for (const auto &[name, r] : shown)
                     EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
-                if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000)
+                if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000) {
                     EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+                }
             }
         }
     }

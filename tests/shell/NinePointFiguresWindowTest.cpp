@@ -68,8 +68,9 @@ TEST_P(NinePointFigures, InstrumentsFrameAndBrowseCommandsAtTheLayoutsFigures)
     for (const QLabel *label : inst.lblInst)
         if (!label->isHidden())
             widest = std::max(widest, label->sizeHint().width());
-    if (language == Language::English)
+    if (language == Language::English) {
         ASSERT_LE(widest, s.px(2415)) << "an English label needs more than the design's centre";
+    }
     if (widest <= s.px(2415)) {
         EXPECT_NEAR(inst.fraInst->width(), s.px(0.25 * W), 1);
         EXPECT_EQ(inst.fraInstCeneter->width(), s.px(2415));
@@ -87,8 +88,9 @@ TEST_P(NinePointFigures, InstrumentsFrameAndBrowseCommandsAtTheLayoutsFigures)
     const double H = s.twips(browse.height());
     const int captionEnd =
         browse.chkOutline->x() + TwipScale(&browse).px(PanelKit::BoxCaptionNeed(browse.chkOutline, s));
-    if (language == Language::English)
+    if (language == Language::English) {
         ASSERT_LE(captionEnd, browse.cmdBrowse[0]->x()) << "\"Condensed\" reaches Print";
+    }
     if (captionEnd <= browse.cmdBrowse[0]->x()) {
         EXPECT_EQ(browse.cmdBrowse[0]->y(), s.px(240));
         EXPECT_EQ(browse.cmdBrowse[4]->y(), s.px(240));

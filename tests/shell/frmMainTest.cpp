@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "link/uclZnif.h"
+#include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -33,10 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct LanguageScope {
-    explicit LanguageScope(modMain::TextLanguage l) { modMain::SetTextLanguage(l); }
-    ~LanguageScope() { modMain::SetTextLanguage(modMain::TextLanguage::System); }
-};
 struct MsgScope {
     explicit MsgScope(MsgBox::Handler h) { MsgBox::SetHandler(std::move(h)); }
     ~MsgScope() { MsgBox::SetHandler({}); }

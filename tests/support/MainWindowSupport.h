@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFont>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -52,6 +54,24 @@ private:
     UserScope m_user;
     QString oldCurrent = QDir::currentPath();
 };
+
+// Writes the settings file of a window test's folder naming the application
+// font, as the operator's choice leaves it; with firstStart the file also says
+// that the program never ran, so the window opens at its first-start size.
+// The family is the one the platform gives under the test's locale unless
+// one is named.
+inline bool WriteFontSetting(const QTemporaryDir &dir, int pointSize, bool firstStart = false,
+                             const QString &family = QString())
+{
+    QFile ini(dir.filePath(QStringLiteral("MORVEX.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    const QString line = QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
+                             .arg(family.isEmpty() ? QApplication::font().family() : family)
+                             .arg(pointSize);
+    const QString text = firstStart ? QStringLiteral("Execute Count\t0\r\n") + line : line;
+    return ini.write(text.toUtf8()) > 0;
+}
 
 // Every message box is answered by the handler (OK when none is given) while
 // this lives, so a window test never waits on one.

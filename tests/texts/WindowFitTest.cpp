@@ -39,7 +39,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRadioButton>
@@ -194,24 +193,21 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     const SwitchScope switches{c.switches};
     const QString family = *c.family ? QString::fromLatin1(c.family) : QApplication::font().family();
     // A family the check is to try must be there, or the check tries none.
-    if (*c.family)
+    if (*c.family) {
         ASSERT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+    }
     if (c.pointSize != 9 || *c.family) {
         // The first start's window with the application font a settings file names.
-        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("Execute Count\t0\r\nFont\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
-                      .arg(family)
-                      .arg(c.pointSize)
-                      .toUtf8());
+        ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, c.pointSize, true, family));
     }
     const mainwindowtest::AnsweredBoxes boxes;
 
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready); // a first start: the smallest window
     ASSERT_EQ(m.cmdInst[0]->font().pointSize(), c.pointSize);
-    if (*c.family)
+    if (*c.family) {
         ASSERT_EQ(QFontInfo(m.cmdInst[0]->font()).family(), family);
+    }
     ASSERT_TRUE(
         storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), storeimage::image({})));
     ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("SIXGAS.DAT")), sixgas::image()));

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QSet>
 
@@ -111,12 +110,7 @@ TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
     mainwindowtest::WindowScope scope{GetParam().language};
     if (GetParam().pointSize != 9) {
         // The first start's window with the application font a settings file names.
-        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("Execute Count\t0\r\nFont\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
-                      .arg(QApplication::font().family())
-                      .arg(GetParam().pointSize)
-                      .toUtf8());
+        ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, GetParam().pointSize, true));
     }
     // The empty boards say that they found nothing: answered here.
     const mainwindowtest::AnsweredBoxes boxes;

@@ -247,7 +247,7 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
     int d = slot.decimals;
     // The readout names the reading with the decimals of the range it was
     // logged in, as the table lists it (CO logged as 25 reads 25).
-    qtzgraph::PointReadout readout{readoutDecimals(secondRange ? slot.decimalsLo : slot.decimals), false};
+    qtzgraph::PointReadout readout{readoutDecimals(secondRange ? slot.decimalsLo : slot.decimals), false, {}};
     switch (k) {
     case SlotClass::DualRange: {
         // The reading as logged, brought into the shown range's unit without
