@@ -257,7 +257,7 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
     // The windows hold their captions up to the largest size: the size list
     // offers none beyond it, whatever family is chosen (the dialog fills the
     // list afresh for each), and the size box takes none beyond it.
-    const int largest = int(modSettings::kLargestFontSize);
+    constexpr int largest = int(modSettings::kLargestFontSize);
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (qobject_cast<const QIntValidator *>(edit->validator()))
             edit->setValidator(new QIntValidator(1, largest, edit));
@@ -265,7 +265,7 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
         auto *sizes = qobject_cast<QStringListModel *>(list->model());
         if (!sizes)
             continue;
-        const auto offerHeld = [sizes, largest] {
+        const auto offerHeld = [sizes] {
             QStringList held = sizes->stringList();
             bool sizeList = !held.isEmpty();
             for (const QString &size : held) {
@@ -275,7 +275,7 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
             }
             if (!sizeList)
                 return; // the family or style list
-            held.removeIf([largest](const QString &size) { return size.toInt() > largest; });
+            held.removeIf([](const QString &size) { return size.toInt() > largest; });
             if (held.size() != sizes->stringList().size())
                 sizes->setStringList(held);
         };
