@@ -11,8 +11,12 @@ set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 # fonts from the process's locale when the program starts ("Sans Serif" is
 # Noto Sans CJK JP, a taller font, under a Japanese one), so a layout that
 # holds under C.UTF-8 may cut captions on a Japanese desktop. Each suite named
-# here gets one further test per locale, "<program>/<suite>@<locale>".
-set(user_locales "ja_JP.UTF-8" "en_US.UTF-8")
+# here gets one further test per locale, "<program>/<suite>@<locale>". (The
+# test main fails a Japanese run whose application font cannot draw
+# Japanese.) An English locale is not among them: under en_US.UTF-8 the
+# application font resolves to the same family and size as under C.UTF-8 and
+# the program shows the same English texts, so its runs would repeat these.
+set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
