@@ -312,6 +312,12 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
         "InstrumentPanelFill::(anonymous namespace)::kNoGas",
         "LogDatabase::addColumn(QString const&, QString const&, QString const&)::typeRe",
         "LogDeletion::DetailTables()::tables",
+        // Tables of texts whose pointers are not const, never written: one
+        // compiler keeps them among the writable data.
+        "BrowseGraph::BrowseGraph(BrowseGraphControls const&, ViewState&, BrowsePanelHost&, bool&, "
+        "QObject*)::kItemNames",
+        "uclZnif::buildReadTable()::blocks",
+        "uclZnif::buildReadTable()::pairs",
         "LogDetail::(anonymous namespace)::kBump",
         "LogDetail::(anonymous namespace)::kHistory",
         "LogDetail::(anonymous namespace)::kKinds",
