@@ -167,7 +167,9 @@ bool keptByTheMain(const DataSymbol &symbol)
         return false;
     for (const auto &kept : ProcessStateList::KeptVariables()) {
         const auto from = std::uintptr_t(kept.at);
-        if (symbol.at >= from && symbol.at + std::max<std::size_t>(symbol.size, 1) <= from + kept.size)
+        // Where the symbol starts: AddressSanitizer gives a variable a
+        // red zone after it, and its symbol the size of both.
+        if (symbol.at >= from && symbol.at < from + kept.size)
             return true;
     }
     return false;
