@@ -77,6 +77,7 @@ endif()
 set(failing_probes
   "test_runner/ForgedLinesThenFails"
   "test_runner/ForgedLinesThenEndsWithStatusZero"
+  "test_runner/NonZeroStatusAfterTheRecord"
   "test_runner/AddressSanitizerReport"
   "test_runner/UndefinedBehaviourReport")
 

@@ -61,6 +61,27 @@ TEST(UndefinedBehaviourReport, FailsItsSuite)
         "represented in type 'int'\n");
 }
 
+namespace {
+// Made before main, so it is destroyed after the test main has written its
+// record at exit, where a sanitizer's report from a destructor ends the
+// process with a non-zero status.
+struct StatusAfterTheRecord {
+    bool endWithOne = false;
+    ~StatusAfterTheRecord()
+    {
+        if (endWithOne)
+            ::_exit(1);
+    }
+} g_statusAfterTheRecord;
+} // namespace
+
+TEST(NonZeroStatusAfterTheRecord, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    g_statusAfterTheRecord.endWithOne = true;
+}
+
 // The words a sanitizer uses, in another sense (a log line the program
 // shows, a test's own message): the suite passes.
 TEST(SanitizerWordsInAnotherSense, PassItsSuite)
