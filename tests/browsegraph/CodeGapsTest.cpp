@@ -14,6 +14,7 @@
 #include "support/LocaleScope.h"
 #include "support/PrintedGraph.h"
 #include "ui/graph/DrawnSamples.h"
+#include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
@@ -355,3 +356,92 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CodeGaps, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape> &info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
+
+namespace codegaps {
+
+struct Surface {
+    const char *what;
+    bool page; // the printed graph's points, else the browse graph's
+    double dpi;
+    QImage::Format format; // 32-bit images are written directly, others through the painter
+    int lineWidth;         // the series pen, device units
+};
+
+// The oxygen series alone drawn on a white picture of 4 by 2 inches at the
+// surface's resolution, as the graph's paint routine draws it there.
+QImage drawOxygen(GraphData &d, const Surface &s)
+{
+    for (int ch = 0; ch < kChannels; ++ch)
+        d.setSampleVisible(ch, ch == kOxygen);
+    QImage image(int(std::lround(4 * s.dpi)), int(std::lround(2 * s.dpi)), s.format);
+    image.setDotsPerMeterX(int(std::lround(s.dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(s.dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    qtzgraph::PainterCanvas canvas(painter, s.page, 0xFFFFFF);
+    const qtzgraph::ScreenPixel px{15, 15};
+    qtzgraph::LayoutPlotArea(d, qtzgraph::GraphFrame{0, 0, 4 * 1440.0, 2 * 1440.0}, canvas, px);
+    qtzgraph::DrawSeriesLines(d, canvas, qtzgraph::GraphStyle{0, 1, s.lineWidth}, px);
+    return image;
+}
+
+bool inked(const QImage &image, int x, int y)
+{
+    return image.rect().contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+} // namespace codegaps
+
+// A lone oxygen dip between two codes (records 12001 and 14001 of a logged
+// trend have one): on the page at 300 and 1200 dpi its dot is at least as
+// wide as the series' line and as a pixel of the screen, so the dip shows as
+// it does on the screen; on every surface no ink joins it to the readings
+// around it, though they share its device column.
+TEST(CodeGapsLoneDip, DotAsWideAsTheLineAndAScreenPixelAndApartFromTheReadingsBeside)
+{
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    SeriesColours colours;
+    const Trend trend = generate(kShapes[0]);
+    const GraphData graphs[] = {screenGraph(trend.log), pageGraph(trend.log)};
+    const Surface surfaces[] = {
+        {"screen", false, 96, QImage::Format_RGB32, 1},
+        {"page at 300 dpi", true, 300, QImage::Format_RGB32, 1},
+        {"page at 1200 dpi, through the painter", true, 1200, QImage::Format_RGB888, 1},
+        {"page at 300 dpi, a wide pen", true, 300, QImage::Format_RGB32, 5},
+    };
+    for (const Surface &s : surfaces) {
+        SCOPED_TRACE(s.what);
+        GraphData d = graphs[s.page ? 1 : 0];
+        const QImage image = drawOxygen(d, s);
+        const double unit = 1440.0 / s.dpi;
+        const int least = std::max(s.lineWidth, int(s.dpi / 96));
+        const int reach = std::max(least, s.lineWidth) + 1; // of the ink around a point
+        auto row = [&](float value) { return int(std::lround(qtzgraph::yPos(d, value, kOxygen) / unit)); };
+        const int dipRow = row(kDip), lowestReading = row(20.7f);
+        ASSERT_GT(dipRow - lowestReading, 4 * reach);
+        for (int dip : trend.dips) {
+            SCOPED_TRACE(::testing::Message() << "dip at " << dip);
+            const int x = columnOf(d, double(dip) * kSeconds, unit);
+            // The dot: its ink through the dip's place, down and across.
+            int top = dipRow, bottom = dipRow;
+            ASSERT_TRUE(inked(image, x, dipRow));
+            while (inked(image, x, top - 1))
+                --top;
+            while (inked(image, x, bottom + 1))
+                ++bottom;
+            int left = x, right = x;
+            while (inked(image, left - 1, top))
+                --left;
+            while (inked(image, right + 1, top))
+                ++right;
+            EXPECT_GE(bottom - top + 1, least);
+            EXPECT_GE(right - left + 1, least);
+            // Nothing between it and the readings beside it.
+            int between = 0;
+            for (int cx = x - reach; cx <= x + reach; ++cx)
+                for (int cy = lowestReading + reach; cy < dipRow - reach; ++cy)
+                    between += inked(image, cx, cy) ? 1 : 0;
+            EXPECT_EQ(between, 0);
+        }
+    }
+}
