@@ -34,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <vector>
@@ -59,6 +60,12 @@ struct Shape {
     std::array<bool, kChannels> on; // the channels with codes
     bool gapsFit;                   // the graph's points hold every gap
 };
+
+// gtest names a case by its shape.
+void PrintTo(const Shape &s, std::ostream *os)
+{
+    *os << s.what;
+}
 
 struct Trend {
     std::shared_ptr<clsInterval> log;
