@@ -25,7 +25,7 @@ GasValueFormat::Reading readingOf(const TrendSample &s, int ch)
 struct DrawnChannel {
     int ch;
     GasValueFormat::ReadingOrder order;
-    std::vector<bool> code;
+    std::vector<char> code; // not vector<bool>: read in the reduction's inner loop
     int groups() const { return order.RangesApart() ? 2 : 1; }
 };
 
@@ -47,13 +47,15 @@ Positions stepExtremes(const clsInterval &log, const std::vector<qint64> &drawn,
 {
     Positions kept;
     kept.reserve(size_t(kPointCapacity) + 64);
+    Positions step;
     const size_t total = drawn.size();
     for (size_t s = 0; s < steps; ++s) {
         const size_t from = total * s / steps, to = total * (s + 1) / steps;
         if (from >= to)
             continue;
-        kept.push_back(from);
-        kept.push_back(to - 1);
+        step.clear();
+        step.push_back(from);
+        step.push_back(to - 1);
         for (const DrawnChannel &c : channels) {
             struct Extremes {
                 bool seen = false;
@@ -81,12 +83,14 @@ Positions stepExtremes(const clsInterval &log, const std::vector<qint64> &drawn,
             }
             for (const Extremes &e : group)
                 if (e.seen) {
-                    kept.push_back(e.loAt);
-                    kept.push_back(e.hiAt);
+                    step.push_back(e.loAt);
+                    step.push_back(e.hiAt);
                 }
         }
+        // The steps follow each other: sorted step by step, all are.
+        sortUnique(step);
+        kept.insert(kept.end(), step.begin(), step.end());
     }
-    sortUnique(kept);
     return kept;
 }
 
@@ -180,7 +184,7 @@ DrawnPoints DrawnPointsOf(const clsInterval &log)
     size_t perStep = 2;
     for (int ch = 0; ch < kDrawnChannels; ++ch)
         if (RecordVariant::toYesNo(log.GasListInfo(ch, 10)).value_or(false)) {
-            DrawnChannel c{ch, GasValueFormat::ReadingOrder(channel[size_t(ch)]), std::vector<bool>(total)};
+            DrawnChannel c{ch, GasValueFormat::ReadingOrder(channel[size_t(ch)]), std::vector<char>(total)};
             for (size_t k = 0; k < total; ++k)
                 c.code[k] = modGasCommon::IsNoReading(log.sample(drawn[k]).Values[size_t(ch)]);
             perStep += 2 * size_t(c.groups());
@@ -202,12 +206,17 @@ DrawnPoints DrawnPointsOf(const clsInterval &log)
     if (safeSteps > coarsest)
         schedule.push_back(coarsest);
 
-    // The finest steps among schedule[0..last] whose samples fit, found by
-    // halving (coarser steps keep fewer); empty when even the last do not.
+    // The finest steps among schedule[0..last] whose samples, with `gaps`,
+    // fit: tried in turn down to safeSteps, the coarser ones by halving
+    // (coarser steps keep fewer). Empty when even the last do not fit. The
+    // extremes of each count of steps are worked out once.
+    std::vector<Positions> extremesAt(schedule.size());
     auto finest = [&](size_t last, const Positions &gaps) {
         Positions best;
         auto fits = [&](size_t at) {
-            const Positions extremes = stepExtremes(log, drawn, channels, schedule[at]);
+            if (extremesAt[at].empty())
+                extremesAt[at] = stepExtremes(log, drawn, channels, schedule[at]);
+            const Positions &extremes = extremesAt[at];
             Positions both;
             std::set_union(extremes.begin(), extremes.end(), gaps.begin(), gaps.end(),
                            std::back_inserter(both));
@@ -216,9 +225,12 @@ DrawnPoints DrawnPointsOf(const clsInterval &log)
             best = std::move(both);
             return true;
         };
-        if (!fits(last))
+        for (size_t at = 0; at <= std::min(safeAt, last); ++at)
+            if (fits(at))
+                return best;
+        if (last <= safeAt || !fits(last))
             return best;
-        size_t lo = 0, hi = last; // schedule[hi] fits, and best holds its samples
+        size_t lo = safeAt + 1, hi = last; // schedule[hi] fits, and best holds its samples
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
             if (fits(mid))
