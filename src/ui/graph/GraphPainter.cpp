@@ -38,7 +38,7 @@ inline int deviceUnit(double v)
 // stay in one device column become one vertical line, so a dense series costs
 // a couple of lines per column however many samples it holds. Only the
 // segments of one stretch of line merge: where the line stops at a gap, the
-// stretch after it starts a column of its own even on the same device
+// stretch after it starts a vertical line of its own even in the same device
 // column, so no ink joins the two across the gap.
 class ColumnReducer {
 public:
