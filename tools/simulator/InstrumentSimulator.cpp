@@ -208,6 +208,15 @@ void InstrumentSimulator::installDefaultHandlers()
         if (!ok1 || !ok2 || c < 0 || c >= SimInstrument::Channels)
             return A::WithStatus(SimFrame::NAK);
         in.lk[c] = g;
+        // The channel now measures the chosen gas: its gas information names
+        // it (channel 6 in each of its three ranges).
+        if (g >= 0 && g < in.libraries[c].size()) {
+            const SimLibraryEntry &e = in.libraries[c][g];
+            for (int s = c; s <= (c == SimInstrument::Channels - 1 ? SimInstrument::Slots - 1 : c); ++s)
+                if (!in.gasInfo[s].endsWith("00"))
+                    in.gasInfo[s].replace(
+                        0, 13, e.shortName.leftJustified(3, ' ', true) + e.name.leftJustified(10, ' ', true));
+        }
         return A::Ack({});
     });
 }
