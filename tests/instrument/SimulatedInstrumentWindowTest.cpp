@@ -22,6 +22,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -165,15 +167,21 @@ TEST(SimulatedGasRecord, EveryResolutionReadsBackWithItsOwnDecimals)
 }
 
 // Each fitted channel's sensor dialog offers the gases of its own sensor,
-// with the channel's gas chosen.
+// with the channel's gas chosen, and names that gas alone in its header.
 TEST_F(SimulatedInstrument, EachSensorDialogOffersItsOwnSensorsGases)
 {
-    const QStringList expected[] = {
-        {QStringLiteral("OXYGEN")},
-        {QStringLiteral("CO"), QStringLiteral("NO")},
-        {QStringLiteral("H2S"), QStringLiteral("SO2"), QStringLiteral("HCN")},
-        {QStringLiteral("METHANE"), QStringLiteral("PROPANE"), QStringLiteral("HYDROGEN"),
-         QStringLiteral("ISOBUTANE"), QStringLiteral("PENTANE")},
+    struct Expected {
+        QString header;
+        QStringList gases;
+    };
+    const Expected expected[] = {
+        {QStringLiteral("O2(OXYGEN)  25.0vol%"), {QStringLiteral("OXYGEN")}},
+        {QStringLiteral("CO  500ppm"), {QStringLiteral("CO"), QStringLiteral("NO")}},
+        {QStringLiteral("H2S  30.0ppm"),
+         {QStringLiteral("H2S"), QStringLiteral("SO2"), QStringLiteral("HCN")}},
+        {QStringLiteral("CH4(METHANE)  100%LEL"),
+         {QStringLiteral("METHANE"), QStringLiteral("PROPANE"), QStringLiteral("HYDROGEN"),
+          QStringLiteral("ISOBUTANE"), QStringLiteral("PENTANE")}},
     };
     int opened = 0;
     for (int c = 0; c < SimInstrument::Channels; ++c) {
@@ -192,10 +200,15 @@ TEST_F(SimulatedInstrument, EachSensorDialogOffersItsOwnSensorsGases)
             library << QString::fromLatin1(e.name);
         EXPECT_EQ(offered, library);
         ASSERT_LT(c, 4);
-        EXPECT_EQ(offered, expected[c]);
+        EXPECT_EQ(offered, expected[c].gases);
         EXPECT_EQ(dialog.cmbLK->currentText(), written(c).name()) << "the channel's gas stands chosen";
-        EXPECT_TRUE(dialog.fraGas->title().contains(written(c).fullScale() + written(c).unit()))
-            << dialog.fraGas->title().toStdString();
+        EXPECT_EQ(dialog.fraGas->title().trimmed(), expected[c].header);
+        if (c == 2) {
+            // The CP sensor's calibration gas, in its channel's decimals.
+            const QByteArray oj = sim.instrument().oj;
+            EXPECT_EQ(dialog.grpHi[3].box->text() + QLatin1Char(' ') + dialog.grpHi[3].unit->text(),
+                      written(c).reading(oj));
+        }
         ++opened;
     }
     EXPECT_EQ(opened, 4);
@@ -217,6 +230,7 @@ TEST_F(SimulatedInstrument, AGasChangeNamesTheChosenGas)
     dialog.setGasIndex(3);
     dialog.Load();
     EXPECT_EQ(dialog.cmbLK->currentText(), QStringLiteral("PROPANE"));
+    EXPECT_EQ(dialog.fraGas->title().trimmed(), QStringLiteral("C3H(PROPANE)  100%LEL"));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ SimInstrument::SimInstrument()
                     {"C5H", "PENTANE", 11000, 11000, 14000}};
     for (int ch = 0; ch < Channels; ++ch)
         for (int n = 0; n < 3; ++n)
-            igNames[n][ch] = "IG" + QByteArray::number(n) + "-" + QByteArray::number(ch);
+            igNames[n][ch] = gasInfo[ch].endsWith("00") ? QByteArray(13, '*') : gasInfo[ch].left(13);
     for (int n = 0; n < ListSize; ++n) {
         stations[n] = "STATION-" + QByteArray::number(n).rightJustified(3, '0');
         users[n] = "USER " + QByteArray::number(n);
@@ -82,10 +82,14 @@ QByteArray SimInstrument::GasRecord(const QByteArray &shortName, const QByteArra
 {
     const QByteArray full = fullScale.trimmed().rightJustified(8, ' ', true);
     const QByteArray step = resolution.trimmed().rightJustified(8, ' ', true);
-    return shortName.leftJustified(3, ' ', true) + name.leftJustified(10, ' ', true) + full + full + step +
-           step + unit.leftJustified(4, ' ', true) + unit.leftJustified(4, ' ', true) +
-           QByteArray::number(rangeCode & 15, 16).toUpper() +
+    return GasNames(shortName, name) + full + full + step + step + unit.leftJustified(4, ' ', true) +
+           unit.leftJustified(4, ' ', true) + QByteArray::number(rangeCode & 15, 16).toUpper() +
            QByteArray::number(sensorType).rightJustified(2, '0');
+}
+
+QByteArray SimInstrument::GasNames(const QByteArray &shortName, const QByteArray &name)
+{
+    return shortName.leftJustified(3, ' ', true) + name.leftJustified(10, ' ', true);
 }
 
 QByteArray SimInstrument::Tagged(char range, int count)

@@ -57,6 +57,9 @@ struct SimInstrument {
     static QByteArray GasRecord(const QByteArray &shortName, const QByteArray &name,
                                 const QByteArray &fullScale, const QByteArray &resolution,
                                 const QByteArray &unit, int rangeCode, int sensorType);
+    // A gas's short name and name as the records write them: 3 and 10
+    // characters, blank-filled.
+    static QByteArray GasNames(const QByteArray &shortName, const QByteArray &name);
     // A range letter and a count right-aligned in 8 characters ("H     195"
     // is 19.5 in a first range of one decimal).
     static QByteArray Tagged(char range, int count);
@@ -94,11 +97,16 @@ struct SimInstrument {
     int bumpLimit = 30;
     QByteArray bumpCheckGas = "1101000";
     std::array<int, Channels> lk{};
+    // The IG names of each channel: a fitted channel's gas (GasNames), stars
+    // where no gas is fitted.
     std::array<std::array<QByteArray, Channels>, 3> igNames{};
-    QByteArray i2c = "1000000";
-    QByteArray i2 = "0010000";
+    // The alternative gas is offered on the combustible channel.
+    QByteArray i2c = "0001000";
+    QByteArray i2 = "0000000";
     int ojType = 1;
-    QByteArray ojLower = "L0.0", ojUpper = "H100.0", oj = "H50.0";
+    // The CP calibration gas of the hydrogen sulphide channel (one decimal):
+    // 25.0 ppm, allowed from 1.0 to 30.0 ppm.
+    QByteArray ojLower = "H      10", ojUpper = "H     300", oj = "H     250";
     // Slots 0..8: channels 0..6, then channel 6 in its second and third range.
     std::array<QByteArray, Slots> gasInfo{};
     std::array<QByteArray, ListSize> stations{};
