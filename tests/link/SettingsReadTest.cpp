@@ -258,7 +258,7 @@ TEST_F(SettingsRead, PartialReads)
         << log.lines().mid(log.lines().size() - 4).join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(model.gasName(3), QStringLiteral("METHANE"));
     ASSERT_TRUE(link.GetAutoCalDensty(&model));
-    EXPECT_EQ(model.SA_HI_Data(0), QStringLiteral("10.0"));
+    EXPECT_EQ(model.SA_HI_Rng(0) + model.SA_HI_Data(0), s(sim.instrument().gasSlots[0].saHi));
 
     EXPECT_FALSE(link.GetInstrument(nullptr));
     EXPECT_FALSE(link.GetInstPart("IN,R,", nullptr));
