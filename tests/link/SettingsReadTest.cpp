@@ -300,7 +300,7 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     sim.clearLog();
     sim.injectFault(Fault::Nak, 1, "LK,W,");
     EXPECT_FALSE(link.chgLK(&model, "03,01"));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Retry()))
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Resends()))
         << "no re-read after a refused write";
 
     bool ok = false;
