@@ -15,6 +15,7 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -83,20 +84,25 @@ inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray>
         const std::optional<QList<bool>> resent = resentAmong(sent, record, notArrived, &why);
         if (resent) {
             QList<QByteArray> firstSends;
-            std::string listed;
-            for (qsizetype i = 0; i < sent.size(); ++i) {
-                listed += (i ? " " : "") + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
-                if (!(*resent)[i])
+            QList<qsizetype> firstSendAt; // where each first send is in `sent`
+            qsizetype faultAt = -1;
+            for (qsizetype i = 0; i < sent.size() && why.empty(); ++i) {
+                if (!(*resent)[i]) {
                     firstSends << sent[i];
-                else if (why.empty() && WireFrame::IsNeverResent(WireFrame::BuildFrame(sent[i])))
+                    firstSendAt << i;
+                } else if (WireFrame::IsNeverResent(WireFrame::BuildFrame(sent[i]))) {
                     why = "the link resent " + sent[i].toStdString() + ", which it must never send twice";
-                else if (why.empty() && i > 0 && sent[i - 1] != sent[i])
+                    faultAt = i;
+                } else if (i > 0 && sent[i - 1] != sent[i]) {
                     why = "the link resent " + sent[i].toStdString() + " after another command";
+                    faultAt = i;
+                }
             }
             if (why.empty() && firstSends != expected) {
                 qsizetype at = 0;
                 while (at < firstSends.size() && at < expected.size() && firstSends[at] == expected[at])
                     ++at;
+                faultAt = at < firstSends.size() ? firstSendAt[at] : sent.size();
                 if (at == expected.size())
                     why = "sent beyond those expected: " + firstSends[at].toStdString();
                 else if (at == firstSends.size())
@@ -107,7 +113,17 @@ inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray>
             }
             if (why.empty())
                 return ::testing::AssertionSuccess();
-            why += "; sent, the link's resends marked *: " + listed;
+            // The commands around the fault, enough to see it in a long read.
+            constexpr qsizetype around = 8;
+            const qsizetype from = std::max<qsizetype>(0, faultAt - around);
+            const qsizetype to = std::min<qsizetype>(sent.size(), faultAt + around + 1);
+            why += "; sent, the link's resends marked *:";
+            if (from > 0)
+                why += " ...";
+            for (qsizetype i = from; i < to; ++i)
+                why += " " + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
+            if (to < sent.size())
+                why += " ...";
         }
         if (notArrived == 0 || (resent && !fitted))
             fault = why;
