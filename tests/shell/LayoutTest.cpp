@@ -714,7 +714,8 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
     struct Case {
         double W, H;
         bool unit, ir;
-        double captionNeed; // what every box's caption needs
+        double captionNeed;    // what every box's caption needs
+        double irWidth = 2775; // the IR frame grown with its captions (12 pt)
     } cases[] = {
         {10000, 6400, true, true, 900},
         {10000, 6400, true, false, 900},
@@ -724,6 +725,10 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
         {10000, 6400, true, true, 1400},
         // Six long gas headers ("CH4(100%LEL)") do not fit in one row: they wrap.
         {10000, 6400, true, true, 1800},
+        // The IR frame alone at 12 pt: the last three boxes, wide enough to
+        // push it past the panel's edge, give way to the left of it.
+        {10000, 6400, false, true, 1300, 3165},
+        {10000, 6400, true, true, 1300, 3165},
     };
     for (const Case &c : cases) {
         BrowseInputs in;
@@ -734,9 +739,11 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
         in.fraUnitTag = c.unit ? QStringLiteral("True") : QStringLiteral("False");
         in.fraIrTag = c.ir ? QStringLiteral("True") : QStringLiteral("False");
         in.chkBrowseNeed.fill(c.captionNeed);
+        in.fraIrWidth = c.irWidth;
+        in.fraIrGrowth = c.irWidth - 2775;
         const BrowseLayout l = LayoutBrowse(in);
         const std::string what = std::to_string(c.W) + (c.unit ? " CAT" : "") + (c.ir ? " IR" : "") + " " +
-                                 std::to_string(c.captionNeed);
+                                 std::to_string(c.captionNeed) + " " + std::to_string(c.irWidth);
         std::vector<std::pair<std::string, TwipRect>> shown;
         for (int k = 0; k < 9; ++k) {
             shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
@@ -862,50 +869,61 @@ TEST(Layout, RangeFrameGrowsWithItsCaptions)
 // Controls taller than designed in the font in force (a taller family under
 // a Japanese locale, 12 pt): the rows under the graph keep their margin
 // above the panel's bottom edge in every view, at the smallest panel and at
-// a wide one where the range frames stand beside the boxes; the graph gives
-// up what they take, and at the design's sizes nothing moves.
+// a wide one where the range frames stand beside the boxes, with both range
+// frames and with each alone (an instrument with IR gases and no CAT gas
+// shows the IR frame alone); the graph gives up what they take, and at the
+// design's sizes nothing moves.
 TEST(Layout, BrowseRowsUnderTheGraphStayInThePanelAtAnyFontHeight)
 {
     struct Case {
         double W, H, boxHeight, frameHeight;
     } cases[] = {{10000, 6400, 252, 585},  {10000, 6400, 345, 780},  {21000, 12000, 252, 585},
                  {21000, 12000, 345, 780}, {21000, 12000, 285, 660}, {10000, 6400, 285, 660}};
+    struct Frames {
+        bool unit, ir;
+    } const frameCases[] = {{true, true}, {true, false}, {false, true}};
     for (const Case &c : cases) {
-        for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
-            for (bool summary : {false, true}) {
-                BrowseInputs in;
-                in.W = c.W;
-                in.H = c.H;
-                in.view = view;
-                in.summaryShown = summary;
-                in.types = 2;
-                in.fraUnitTag = in.fraIrTag = QStringLiteral("True");
-                in.chkBrowseHeight = c.boxHeight;
-                in.fraUnitHeight = in.fraAlarmCatHeight = c.frameHeight;
-                in.lblTitle1Height = c.boxHeight;
-                const BrowseLayout l = LayoutBrowse(in);
-                const std::string what = std::to_string(c.W) + " " + std::to_string(c.boxHeight) +
-                                         (view == BrowseView::Graph ? " graph" : " table") +
-                                         (summary ? " summary" : "");
-                std::vector<std::pair<std::string, TwipRect>> shown;
-                if (view == BrowseView::Graph) {
-                    for (int k = 0; k < 9; ++k)
-                        shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
-                    shown.push_back({"fraUnit", l.fraUnit});
-                    shown.push_back({"fraIr", l.fraIr});
-                    shown.push_back({"cmbBrowse", l.cmbBrowse});
-                    ASSERT_TRUE(l.qtzGraph) << what;
+        for (const Frames f : frameCases) {
+            for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
+                for (bool summary : {false, true}) {
+                    BrowseInputs in;
+                    in.W = c.W;
+                    in.H = c.H;
+                    in.view = view;
+                    in.summaryShown = summary;
+                    in.types = 2;
+                    in.fraUnitTag = f.unit ? QStringLiteral("True") : QStringLiteral("False");
+                    in.fraIrTag = f.ir ? QStringLiteral("True") : QStringLiteral("False");
+                    in.chkBrowseHeight = c.boxHeight;
+                    in.fraUnitHeight = in.fraAlarmCatHeight = c.frameHeight;
+                    in.lblTitle1Height = c.boxHeight;
+                    const BrowseLayout l = LayoutBrowse(in);
+                    const std::string what = std::to_string(c.W) + " " + std::to_string(c.boxHeight) +
+                                             (f.unit ? " CAT" : "") + (f.ir ? " IR" : "") +
+                                             (view == BrowseView::Graph ? " graph" : " table") +
+                                             (summary ? " summary" : "");
+                    std::vector<std::pair<std::string, TwipRect>> shown;
+                    if (view == BrowseView::Graph) {
+                        for (int k = 0; k < 9; ++k)
+                            shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+                        if (f.unit)
+                            shown.push_back({"fraUnit", l.fraUnit});
+                        if (f.ir)
+                            shown.push_back({"fraIr", l.fraIr});
+                        shown.push_back({"cmbBrowse", l.cmbBrowse});
+                        ASSERT_TRUE(l.qtzGraph) << what;
+                        for (const auto &[name, r] : shown)
+                            EXPECT_GE(r.top, l.qtzGraph->bottom()) << what << " " << name;
+                    } else {
+                        shown.push_back({"fraAlarmCat", l.fraAlarmCat});
+                        // Over the table's bottom border by the design's 3 twips at most.
+                        EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << what;
+                    }
                     for (const auto &[name, r] : shown)
-                        EXPECT_GE(r.top, l.qtzGraph->bottom()) << what << " " << name;
-                } else {
-                    shown.push_back({"fraAlarmCat", l.fraAlarmCat});
-                    // Over the table's bottom border by the design's 3 twips at most.
-                    EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << what;
-                }
-                for (const auto &[name, r] : shown)
-                    EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
-                if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000) {
-                    EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+                        EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
+                    if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000) {
+                        EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+                    }
                 }
             }
         }

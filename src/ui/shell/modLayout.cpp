@@ -223,14 +223,14 @@ double boxTake(const GraphRowsInputs &in, int k)
 // design place unless the shown box before it reaches there (the first no
 // further left than after + 120); it is no wider than the room to the next
 // design place, but never narrower than its caption. A row that then runs
-// past the right margin is pulled back towards the left, each box no
-// further than its neighbour or the floor allows. False when the boxes
-// still do not fit.
+// past its right end (the right margin, or what stands after the boxes) is
+// pulled back towards the left, each box no further than its neighbour or
+// the floor allows. False when the boxes still do not fit.
 template <class DesignLeft>
 bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int first, int last, double rowTop,
-              double after, DesignLeft designLeft)
+              double after, DesignLeft designLeft, double margin)
 {
-    const double floor = after + 120, margin = in.W - 120;
+    const double floor = after + 120;
     for (int k = first; k <= last; ++k) {
         const double left = std::max(designLeft(k), after + 120);
         const double next = k < last ? designLeft(k + 1) : margin;
@@ -257,7 +257,8 @@ bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int fir
 // not fit beside the one before starting the next row. The number of rows.
 int placeGasBoxes(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, double top)
 {
-    if (placeRow(in, boxes, 0, 5, top, 0, [&](int k) { return (in.W / 7) * (k + 0.5); }))
+    if (placeRow(
+            in, boxes, 0, 5, top, 0, [&](int k) { return (in.W / 7) * (k + 0.5); }, in.W - 120))
         return 1;
     int row = 0;
     double x = 120;
@@ -330,12 +331,18 @@ GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top)
     const double unitLeft = l.rangeRowOwn ? 120 : l.cmbBrowse.right() + 120;
     l.fraUnit = {unitLeft, rangeTop, in.fraUnitWidth, in.fraUnitHeight};
     const double boxesAfter = in.unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
-    placeRow(in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
-    const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
     // A frame grown with its captions moves left to stay inside the row, as
     // far as what stands before it allows.
-    const double irLeft =
-        std::max({std::min(W * 5 / 7, W - 120 - in.fraIrWidth), W * 5 / 7 - in.fraIrGrowth, irAfter + 120});
+    const double irPlace = std::max(std::min(W * 5 / 7, W - 120 - in.fraIrWidth), W * 5 / 7 - in.fraIrGrowth);
+    // The IR frame beside the last three boxes stands after them, at the
+    // right margin at the furthest: boxes that would push it past there
+    // (wider in a larger font) give way to the left instead. Whether the
+    // whole row fits was decided above (RangeFramesOwnRow).
+    const double boxesEnd = in.irShown && !l.rangeRowOwn ? W - 120 - in.fraIrWidth - 120 : W - 120;
+    placeRow(
+        in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; }, boxesEnd);
+    const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
+    const double irLeft = std::max(irPlace, irAfter + 120);
     l.fraIr = {irLeft, l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
     l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
     return l;
