@@ -92,9 +92,9 @@ TEST(Layout, DownloadPanel)
     EXPECT_EQ(d.fraDown1, (TwipRect{6180, 240, 3760, 1095}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad0.height, 219);
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, 240 + 219 + 60);
-    // The design's 720 would overlap the second box by 18 twips.
-    EXPECT_EQ(d.chkAutoLoad2, (TwipRect{120, 738, 3375, 219}));
-    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
+    // One pitch under the second box (the design's 720 would overlap it by 18 twips).
+    EXPECT_EQ(d.chkAutoLoad2, (TwipRect{120, 798, 3375, 219}));
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top - d.chkAutoLoad1.top, d.chkAutoLoad1.top - d.chkAutoLoad0.top);
     EXPECT_EQ(d.fraDown2, (TwipRect{6180, 1335, 3760, H - 1335 - 120}));
     // Buttons in slots of one height plus 120 from 240; nine heights and 900 fill the frame.
     const double h = (d.fraDown2.height - 900) / 9;
@@ -104,6 +104,33 @@ TEST(Layout, DownloadPanel)
     EXPECT_NEAR(9 * h + 900, d.fraDown2.height, 1e-9);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.left, (6000 - 5055) / 2.0);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.top, (d.fraDown3.height - 975) / 2 - 240);
+}
+
+// The automatic boxes at every font size (each growth a whole pixel up to a
+// font far larger than offered): the three stand at one pitch, the third
+// inside the frame when the hidden switch shows it, with the margin the
+// design's font leaves under it; without it the frame holds the two.
+TEST(Layout, AutomaticBoxesAtOnePitchAtAnyFont)
+{
+    for (double g = 0; g <= 450; g += 15) {
+        for (bool shown : {false, true}) {
+            DownloadSizes ds;
+            ds.captionGrowth = g;
+            ds.chkAutoLoad2Shown = shown;
+            const DownloadLayout d = LayoutDownload(10000, 8000, ds);
+            const std::string what = std::to_string(g) + (shown ? " shown" : " hidden");
+            const double pitch = d.chkAutoLoad1.top - d.chkAutoLoad0.top;
+            EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top - d.chkAutoLoad1.top, pitch) << what;
+            EXPECT_DOUBLE_EQ(d.chkAutoLoad2.height, d.chkAutoLoad1.height) << what;
+            EXPECT_GE(pitch, d.chkAutoLoad0.height + 60) << what;
+            EXPECT_LE(d.chkAutoLoad1.bottom(), d.fraDown1.height) << what;
+            if (shown) {
+                EXPECT_DOUBLE_EQ(d.fraDown1.height - d.chkAutoLoad2.bottom(), 1095 - (240 + 3 * 219 + 2 * 60))
+                    << what;
+            }
+            EXPECT_DOUBLE_EQ(d.fraDown2.top, d.fraDown1.bottom()) << what;
+        }
+    }
 }
 
 // Identity labels that fit the design's centre frame leave the frame its
@@ -588,11 +615,10 @@ TEST(Layout, ContentMovesBelowALargerCaption)
     EXPECT_EQ(d.chkAutoLoad0, (TwipRect{120, 240 + g, d.fraDown1.width - 240, 1095 / 5.0 + g}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, d.chkAutoLoad0.bottom() + 60);
     EXPECT_DOUBLE_EQ(d.fraDown1.height, 1095 + 3 * g);
-    // The third box stays under the second and in the frame; a caption
-    // that needs more widens it.
-    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
+    // The third box stays one pitch under the second; a caption that needs
+    // more widens it.
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom() + 60);
     EXPECT_DOUBLE_EQ(d.chkAutoLoad2.height, 219 + g);
-    EXPECT_LE(d.chkAutoLoad2.bottom(), d.fraDown1.height);
     ds.chkAutoLoad2Need = 3600;
     EXPECT_DOUBLE_EQ(LayoutDownload(W, H, ds).chkAutoLoad2.width, 3600);
     ds.chkAutoLoad2Need = 0;

@@ -62,13 +62,17 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
     d.lblTitle0 = {120, d.fraDown0.bottom() + 60, s.lblTitle0Width, s.lblTitle0Height};
     d.rtbLog = {120, d.lblTitle0.bottom() + 120, 0.6 * W, 0.55 * H};
     d.fraDown3 = {120, d.rtbLog.bottom() + 120, 0.6 * W, H - d.rtbLog.bottom() - 240};
-    // The frame grows by its caption's growth and by that of each of its two lines.
-    d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + 3 * g};
+    // The frame grows by its caption's growth and by that of each line it
+    // shows: two boxes, three with the hidden switch.
+    const int lines = s.chkAutoLoad2Shown ? 3 : 2;
+    d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + (1 + lines) * g};
     d.chkAutoLoad0 = {120, top, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
     d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
-    // Below the second box: the design's place overlaps it by 18 twips, and
-    // a larger font grows the frame's caption and the two boxes above it.
-    d.chkAutoLoad2 = {120, std::max(s.chkAutoLoad2Top + 3 * g, d.chkAutoLoad1.bottom()),
+    // The third box one pitch under the second, as the second under the
+    // first (the design's place, 720, overlaps the second box by 18 twips);
+    // at the design's font that leaves 78 twips under it in the frame, and
+    // a larger font moves it by the growth of the lines above it.
+    d.chkAutoLoad2 = {120, d.chkAutoLoad1.top + (d.chkAutoLoad1.top - d.chkAutoLoad0.top),
                       std::max(s.chkAutoLoad2Width, s.chkAutoLoad2Need), s.chkAutoLoad2Height + g};
     d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
                   H - d.fraDown1.bottom() - 120};
