@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -388,7 +389,8 @@ TEST_F(SettingsDialogs, FontSizeBoxTakesOnlyTheListedSizesTypedOrPasted)
 
 // Through the Font button: a size the list offers, typed or pasted, is what
 // the button then reads; one it does not offer leaves OK (the button and the
-// Enter key) refused and the font as it was.
+// Enter key) refused and the font as it was. With MORVEX_SHOTS set to a
+// folder the dialog is saved there as a picture before OK.
 TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
 {
     const QString clipboardBefore = QGuiApplication::clipboard()->text();
@@ -420,6 +422,11 @@ TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
             listed = parts.sizes->stringList();
             enterSize(parts.box, QString::fromLatin1(c.entered), c.paste);
             shown = parts.box->text();
+            const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                fonts->grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
+                                                            .arg(c.paste ? "pasted" : "typed")
+                                                            .arg(QString::fromLatin1(c.entered))));
             // OK, then the Enter key in the size box and in the lists (the
             // family and style lists take it as OK).
             clickButton(parts.ok);
