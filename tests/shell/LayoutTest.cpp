@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include <string>
 
 using namespace modLayout;
@@ -797,6 +800,60 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
             EXPECT_DOUBLE_EQ(l.chkBrowse[6].left, c.W * 2 / 7);
             EXPECT_DOUBLE_EQ(l.fraIr.left, c.W * 5 / 7);
             EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692);
+        }
+    }
+}
+
+// The same on widths, captions and frames drawn at random (a fixed seed):
+// panels from the first-start width to a wide one, captions narrower and
+// wider than their boxes (0: as designed), the IR frame grown with its
+// captions up to a third, either range frame or both.
+TEST(Layout, BrowseGraphRowsApartAtAnyWidthAndCaptions)
+{
+    std::mt19937 random(7808);
+    const auto between = [&](double low, double high) {
+        return low + (high - low) * double(random() % 1001) / 1000.0;
+    };
+    for (int n = 0; n < 400; ++n) {
+        BrowseInputs in;
+        in.W = std::round(between(10000, 24000) / 15) * 15;
+        in.H = std::round(between(6400, 15000) / 15) * 15;
+        in.view = BrowseView::Graph;
+        in.types = 1;
+        const int frames = int(random() % 3); // 0 both, 1 CAT, 2 IR
+        const bool unit = frames != 2, ir = frames != 1;
+        in.fraUnitTag = unit ? QStringLiteral("True") : QStringLiteral("False");
+        in.fraIrTag = ir ? QStringLiteral("True") : QStringLiteral("False");
+        for (double &need : in.chkBrowseNeed)
+            need = random() % 4 == 0 ? 0 : std::round(between(500, 1900) / 15) * 15;
+        in.fraIrWidth = std::round(between(2775, 3700) / 15) * 15;
+        in.fraIrGrowth = in.fraIrWidth - 2775;
+        in.fraUnitWidth = std::round(between(3495, 4200) / 15) * 15;
+        const BrowseLayout l = LayoutBrowse(in);
+        std::string what = "W " + std::to_string(in.W) + (unit ? " CAT" : "") + (ir ? " IR " : " ") +
+                           std::to_string(in.fraIrWidth) + " needs";
+        for (double need : in.chkBrowseNeed)
+            what += " " + std::to_string(int(need));
+        std::vector<std::pair<std::string, TwipRect>> shown;
+        for (int k = 0; k < 9; ++k) {
+            shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+            EXPECT_GE(l.chkBrowse[size_t(k)].width, in.chkBrowseNeed[size_t(k)]) << what << " box " << k;
+        }
+        shown.push_back({"lblTitle1", l.lblTitle1});
+        shown.push_back({"cmbBrowse", l.cmbBrowse});
+        if (unit)
+            shown.push_back({"fraUnit", l.fraUnit});
+        if (ir)
+            shown.push_back({"fraIr", l.fraIr});
+        ASSERT_TRUE(l.qtzGraph) << what;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i].second.top, l.qtzGraph->bottom()) << what << " " << shown[i].first;
+            EXPECT_GE(shown[i].second.left, 120) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.right(), in.W) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.bottom(), in.H - 120) << what << " " << shown[i].first;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                    << what << " " << shown[i].first << " covers " << shown[j].first;
         }
     }
 }

@@ -228,8 +228,9 @@ double boxTake(const GraphRowsInputs &in, int k)
 // further left than after + 120); it is no wider than the room to the next
 // design place, but never narrower than its caption. A row that then runs
 // past its right end (the right margin, or what stands after the boxes) is
-// pulled back towards the left, each box no further than its neighbour or
-// the floor allows. False when the boxes still do not fit.
+// pulled back towards the left, each box narrowed to its caption first, no
+// further than its neighbour or the floor allows. False when the boxes
+// still do not fit.
 template <class DesignLeft>
 bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int first, int last, double rowTop,
               double after, DesignLeft designLeft, double margin)
@@ -249,8 +250,13 @@ bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int fir
         if (!in.boxShown[size_t(k)])
             continue;
         TwipRect &b = boxes[size_t(k)];
-        if (b.right() > limit)
+        if (b.right() > limit) {
+            // A box wider than its caption narrows to it before it moves.
+            const double need = in.boxNeed[size_t(k)];
+            if (need > 0)
+                b.width = std::max(need, std::min(b.width, limit - b.left));
             b.left = limit - b.width;
+        }
         limit = b.left - 120;
     }
     return limit + 120 >= floor;
