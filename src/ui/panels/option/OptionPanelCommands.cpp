@@ -19,12 +19,14 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QValidator>
 
 #include <memory>
 
@@ -236,7 +238,8 @@ void OptionPanelControls::ChooseFont()
             chosen = dialog->currentFont();
     }
     // The windows hold their captions up to the largest size offered; a
-    // size typed in past the dialog's list is taken as that.
+    // larger font handed back (the dialog's size box takes none) is taken
+    // as that.
     if (chosen.pointSizeF() > modSettings::kLargestFontSize)
         chosen.setPointSizeF(modSettings::kLargestFontSize);
     button->setFont(chosen);
@@ -248,32 +251,80 @@ void OptionPanelControls::ChooseFont()
     modSettings::AppFont.Underline = chosen.underline();
 }
 
+namespace {
+// The size box of the font dialog takes only what its size list offers:
+// a listed size, or the start of one while it is being typed (the "1" of
+// "10"). Anything else typed or pasted is refused there, so the box never
+// shows a size the windows do not hold.
+class ListedSizeValidator final : public QValidator {
+public:
+    ListedSizeValidator(const QStringListModel *sizes, QObject *parent) : QValidator(parent), m_sizes(sizes)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        State state = Invalid;
+        for (const QString &size : m_sizes->stringList()) {
+            if (size == input)
+                return Acceptable;
+            if (size.startsWith(input))
+                state = Intermediate;
+        }
+        return state;
+    }
+
+private:
+    const QStringListModel *m_sizes;
+};
+
+// The dialog's own OK (the button, the Enter key in any of its lists) closes
+// it only while the size box holds a listed size: the size the sample shows
+// then is the one the box shows and the one the program takes.
+class HeldSizeFontDialog final : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+    QLineEdit *sizeBox = nullptr;
+    void done(int result) override
+    {
+        if (result == Accepted && sizeBox && !sizeBox->hasAcceptableInput())
+            return;
+        QFontDialog::done(result);
+    }
+};
+
+// The size list among the dialog's lists: the one that offers numbers.
+bool IsSizeList(const QStringList &entries)
+{
+    bool sizes = !entries.isEmpty();
+    for (const QString &entry : entries) {
+        bool number = false;
+        entry.toInt(&number);
+        sizes = sizes && number;
+    }
+    return sizes;
+}
+} // namespace
+
 std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &preset, QWidget *parent)
 {
-    auto dialog = std::make_unique<QFontDialog>(parent);
+    auto dialog = std::make_unique<HeldSizeFontDialog>(parent);
     // The toolkit's own dialog: a desktop's native one offers every size.
     dialog->setOption(QFontDialog::DontUseNativeDialog);
     dialog->setCurrentFont(preset);
     // The windows hold their captions up to the largest size: the size list
     // offers none beyond it, whatever family is chosen (the dialog fills the
-    // list afresh for each), and the size box takes none beyond it.
+    // list afresh for each), and the size box takes only what the list offers.
     constexpr int largest = int(modSettings::kLargestFontSize);
-    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
-        if (qobject_cast<const QIntValidator *>(edit->validator()))
-            edit->setValidator(new QIntValidator(1, largest, edit));
+    QStringListModel *sizeList = nullptr;
     for (QListView *list : dialog->findChildren<QListView *>()) {
         auto *sizes = qobject_cast<QStringListModel *>(list->model());
         if (!sizes)
             continue;
         const auto offerHeld = [sizes] {
             QStringList held = sizes->stringList();
-            bool sizeList = !held.isEmpty();
-            for (const QString &size : held) {
-                bool number = false;
-                size.toInt(&number);
-                sizeList = sizeList && number;
-            }
-            if (!sizeList)
+            if (!IsSizeList(held))
                 return; // the family or style list
             held.removeIf([](const QString &size) { return size.toInt() > largest; });
             if (held.size() != sizes->stringList().size())
@@ -281,6 +332,29 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
         };
         QObject::connect(sizes, &QAbstractItemModel::modelReset, dialog.get(), offerHeld);
         offerHeld();
+        if (!sizeList && IsSizeList(sizes->stringList()))
+            sizeList = sizes;
+    }
+    QLineEdit *sizeBox = nullptr;
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(edit->validator()))
+            sizeBox = edit;
+    if (!sizeBox || !sizeList)
+        return dialog;
+    sizeBox->setValidator(new ListedSizeValidator(sizeList, sizeBox));
+    dialog->sizeBox = sizeBox;
+    // OK stands greyed while the box holds no listed size (empty, or the
+    // start of one), so the user sees before OK that it would not be taken.
+    QPushButton *ok = nullptr;
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        ok = buttons->button(QDialogButtonBox::Ok);
+    if (ok) {
+        const auto showOk = [ok, sizeBox] { ok->setEnabled(sizeBox->hasAcceptableInput()); };
+        QObject::connect(sizeBox, &QLineEdit::textChanged, ok, showOk);
+        // A new family refills the list and sets the box with its signals blocked.
+        QObject::connect(dialog.get(), &QFontDialog::currentFontChanged, ok, showOk);
+        QObject::connect(sizeList, &QAbstractItemModel::modelReset, ok, showOk);
+        showOk();
     }
     return dialog;
 }
