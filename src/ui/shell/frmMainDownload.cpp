@@ -98,6 +98,19 @@ void frmMain::ResetAfterPowerOff()
     AddInfo(modMain::LoadResText(TextPowerOffComplete), InfoColours::ColourProgress);
 }
 
+void frmMain::LockCommands()
+{
+    QPushButton *option = MenuButton(DownloadPanelHost::MenuOption);
+    const bool optionEnabled = option->isEnabled();
+    m_download->DisableCommands();
+    option->setEnabled(optionEnabled);
+}
+
+void frmMain::RestoreCommands()
+{
+    m_download->RestoreCommands();
+}
+
 void frmMain::OnLinkLost()
 {
     WatchdogTicks = 0;
