@@ -155,11 +155,12 @@ public:
     bool GasChangeRefused() const { return gasChangeRefused_; }
     // Whether the last chgLK sent nothing because another operation held the
     // link: the gas is unchanged and the model still counts as read.
-    bool GasChangeNotSent() const { return RefusedAsBusy(); }
+    bool GasChangeNotSent() const { return gasChangeNotSent_; }
     // Whether the last operation sent nothing because another one held the
     // link: one running, or a wait for a reply under way (an event handler
     // of that wait asked, or the last live reading is awaited). Nothing
-    // changed on the instrument, and the model read stays read.
+    // changed on the instrument, and the model read stays read. Asked right
+    // after the operation: the end of the one that held the link clears it.
     bool RefusedAsBusy() const { return refusedAsBusy_; }
 
     struct ReadCommand {
@@ -541,6 +542,7 @@ private:
     bool lastFrameResent_ = false;
     bool gasChangeRefused_ = false;
     bool refusedAsBusy_ = false;
+    bool gasChangeNotSent_ = false;
     bool refusedAsUnread_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;

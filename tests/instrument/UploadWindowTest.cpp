@@ -835,6 +835,8 @@ TEST_P(UploadWindow, TheProgressWindowIsModelessAndTheUploadLocksTheCommands)
             EXPECT_TRUE(m->cmdInst[4]->isEnabled());
             m->cmdInst[4]->click();
             EXPECT_EQ(m->VisiblePanel(), frmMain::PanelOption);
+            EXPECT_FALSE(panel.cmdOption[0]->isEnabled()) << "the panel's fill keeps them locked";
+            EXPECT_FALSE(panel.cmdOption[1]->isEnabled());
             // Another sensor gas chosen in the dialog the alarm grid opens.
             chooseAnotherGas(3);
         });
