@@ -19,6 +19,7 @@
 #include "InstrumentSimulator.h"
 #include "SimOperations.h"
 #include "SimPty.h"
+#include "link/LinkClock.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
@@ -46,6 +47,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -784,6 +786,37 @@ TEST_P(UploadWindow, AGasChangeWhileTheLinkIsBusySaysNothingWasSent)
     EXPECT_EQ(sim.instrument().lk, gas);
     EXPECT_TRUE(m->uclZN5840->ReadOnThisLink(m->CurrentInstrument()));
     shotBox(boxes.value(1), QStringLiteral("gas-change-busy"));
+}
+
+// Update and Date/Time Set pressed while the link waits for the last live
+// reading (the readings switched off with a poll unanswered) send nothing
+// and say so; the settings still count as read.
+TEST_P(UploadWindow, UpdateAndClockOnABusyLinkSayNothingWasSent)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    setAlarmPoint(3, {QStringLiteral("60")});
+    uclZnif &link = *m->uclZN5840;
+    link.DenstyClock()->setManual(true);
+    link.setRunDensty(true);
+    sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "DN,R,");
+    link.DenstyClock()->fire();
+    ASSERT_EQ(link.Status(), uclZnif::StatusAwaitRead);
+    sim.clearLog();
+    boxes.clear();
+    QTimer::singleShot(0, m.get(), [&panel] {
+        panel.cmdOption[0]->click();
+        panel.cmdOption[1]->click();
+    });
+    link.setRunDensty(false);
+    sim.clearFaults();
+    EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(20028), line(5309), line(20028)}));
+    EXPECT_EQ(boxes.value(1).title, line(5312));
+    EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      50"));
+    EXPECT_TRUE(link.ReadOnThisLink(m->CurrentInstrument()));
+    EXPECT_TRUE(panel.cmdOption[0]->isEnabled());
+    shotBox(boxes.value(1), QStringLiteral("update-busy"));
 }
 
 // The progress window holds no one back: while Update runs the operator can

@@ -109,6 +109,11 @@ void frmMain::LockCommands()
 void frmMain::RestoreCommands()
 {
     m_download->RestoreCommands();
+    // A link lost during the transfer locked the download commands for good:
+    // they wait for the next connection, as they do after any lost link.
+    if (!uclZN5840->Connected())
+        for (QPushButton *b : m_download->cmdDown)
+            b->setEnabled(false);
 }
 
 void frmMain::OnLinkLost()
