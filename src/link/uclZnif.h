@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+#include "link/ResendRecord.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -194,6 +195,8 @@ public:
     int ReplyCountdown() const { return replyCountdown_; }
     int KeepAlivePeriod() const { return keepAlivePeriod_; }
     QByteArray LastFrame() const { return lastFrame_; }
+    // The command frames sent so far and which of them were resends.
+    const ResendRecord &Resends() const { return resends_; }
     QByteArray RxText() const { return rxText_; }
     QByteArray ReplyStatusChar() const { return replyStatusChar_; }
     // True while an operation runs or waits for a reply: a second one is refused.
@@ -540,6 +543,7 @@ private:
     QByteArray refusedHead_;
     // The last frame was the same one sent again on the retry count.
     bool lastFrameResent_ = false;
+    ResendRecord resends_;
     bool gasChangeRefused_ = false;
     bool refusedAsBusy_ = false;
     bool gasChangeNotSent_ = false;

@@ -63,12 +63,8 @@ struct OptionCommands : roadtest::LinkedInstrument {
         operations.attach(sim);
         // The commit's first completion poll comes after 20 ms, not 5 s.
         link.setPausePollMs(20);
-        // Channel 6's library long enough for entry 10.
-        // H-HH with the alarm points above their warnings in every slot.
-        for (SimGasSlot &g : sim.instrument().gasSlots) {
-            g.a7Type = 0;
-            g.a7Second = "H" + QByteArray::number(90) + ".0";
-        }
+        // The simulator's alarm points stand in the order of their alarm
+        // types. Channel 6's library long enough for entry 10.
         QList<SimLibraryEntry> &library = sim.instrument().libraries[6];
         while (library.size() <= 10)
             library.append(

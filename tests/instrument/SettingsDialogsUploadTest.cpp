@@ -61,8 +61,6 @@ struct SettingsDialogs : roadtest::LinkedInstrument {
     {
         roadtest::LinkedInstrument::SetUp();
         operations.attach(sim);
-        for (SimGasSlot &g : sim.instrument().gasSlots)
-            g.a7Second = "H90.0";
         // The CO channel (0 to 500 ppm in steps of 1): H-HH at 10 and 20 ppm,
         // its points allowed from 1 to 400 ppm.
         SimGasSlot &co = sim.instrument().gasSlots[1];
