@@ -11,7 +11,10 @@
 // failed); a sensor gas change that failed says whether the gas may have
 // changed, and one of unknown outcome keeps every setting from the instrument
 // until it is read again; a command refused for want of a read says to
-// download first. Under both text tables; with MORVEX_SHOTS set to a folder
+// download first; the line that drops edits an Update sent before it failed
+// says the instrument may hold other values; a busy link's refusal says that
+// nothing was sent; the progress window is modeless and the Update locks the
+// commands that could start a second operation. Under both text tables; with MORVEX_SHOTS set to a folder
 // the instrument and settings panels and the order message and the sensor
 // gas, download-first and nothing-to-send boxes are saved there as pictures.
 #include "downloadpanel/PanelWindowSupport.h"
