@@ -44,9 +44,13 @@ constexpr int kNothingToSend = 20017; // "Nothing to send."
 // a short title of its own.
 constexpr int kGasChangeIncomplete = 20019; // "... may have been changed: download ... again ..."
 constexpr int kGasChangeRefused = 20026;    // "The instrument refused the sensor gas change ..."
-constexpr int kGasChangeNotSent = 20027;    // "... was not sent: the link is busy with another operation ..."
-constexpr int kGasChangeTitle = 20024;      // "Sensor Gas Change"
-constexpr int kUploadTitle = 5312;          // "Upload"
+constexpr int kGasChangeNotSent = 20027;    // "... was not sent: another operation is using the link ..."
+// "Nothing was sent to MORVEX: another operation is using the link ... try
+// again when that operation has finished." Update and Date/Time Set refused
+// by a busy link; the settings still count as read.
+constexpr int kNotSentBusy = 20028;
+constexpr int kGasChangeTitle = 20024; // "Sensor Gas Change"
+constexpr int kUploadTitle = 5312;     // "Upload"
 // "Nothing was written to MORVEX: ... Download the instrument information first."
 constexpr int kDownloadFirst = 20025;
 
@@ -65,6 +69,15 @@ bool OptionPanelControls::confirmed()
 
 void OptionPanelControls::startUpload()
 {
+    // The progress window does not hold the operator back: the commands
+    // that could start a second operation are locked here, this panel's own
+    // two with them. The sensor gas stays open to a choice, which the busy
+    // link then refuses with nothing sent.
+    m_transferring = true;
+    m_commandsAfterTransfer = m_panel.cmdOption[0]->isEnabled();
+    m_panel.cmdOption[0]->setEnabled(false);
+    m_panel.cmdOption[1]->setEnabled(false);
+    m_host.LockCommands();
     frmUpload &progress = m_host.UploadWindow();
     progress.Open(modMain::LoadResText(6057));
     progress.setLabel(modMain::LoadResText(6001));
@@ -73,8 +86,25 @@ void OptionPanelControls::startUpload()
     m_host.AddInfo(modMain::LoadResText(5428), kGreen);
 }
 
+void OptionPanelControls::endUpload()
+{
+    m_host.UploadWindow().Unload();
+    m_host.RestoreCommands();
+    // As the panel's last fill left them; a link lost meanwhile keeps them off.
+    const bool on = m_commandsAfterTransfer && m_host.Link().Connected();
+    m_panel.cmdOption[0]->setEnabled(on);
+    m_panel.cmdOption[1]->setEnabled(on);
+    m_transferring = false;
+}
+
 void OptionPanelControls::uploadResult(bool ok, bool written)
 {
+    // Another operation held the link: nothing went out, the settings still
+    // count as read, and the command can simply be asked again.
+    if (!ok && m_host.Link().RefusedAsBusy()) {
+        tell(kNotSentBusy, kUploadTitle);
+        return;
+    }
     // The link asks at the moment it sends whether the instrument answering
     // was read on it (another one may have been put on the cradle while the
     // question was open); refused so before anything went out, the upload
@@ -105,7 +135,12 @@ bool OptionPanelControls::readOnThisLink(int titleNo)
     const clsInstrument &in = m_host.CurrentInstrument();
     if (in.CommFlags() != 0 && m_host.Link().ReadOnThisLink(in))
         return true;
-    tell(kDownloadFirst, titleNo);
+    // A read under way counts as no read yet; the operator is told to wait
+    // for it, not to start another.
+    if (m_host.Link().Busy())
+        tell(titleNo == kGasChangeTitle ? kGasChangeNotSent : kNotSentBusy, titleNo);
+    else
+        tell(kDownloadFirst, titleNo);
     return false;
 }
 
@@ -121,6 +156,9 @@ void OptionPanelControls::tell(int textNo, int titleNo)
 
 void OptionPanelControls::Update()
 {
+    // A click that reached the panel while its own transfer runs.
+    if (m_transferring)
+        return;
     clsInstrument &in = m_host.CurrentInstrument();
     if (!readOnThisLink(kUploadTitle))
         return;
@@ -160,7 +198,7 @@ void OptionPanelControls::Update()
     startUpload();
     bool written = false;
     const bool ok = m_host.Link().SetInstrument(&in, written);
-    m_host.UploadWindow().Unload();
+    endUpload();
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
     uploadResult(ok, written);
@@ -168,11 +206,11 @@ void OptionPanelControls::Update()
 
 void OptionPanelControls::SetClock()
 {
-    if (!readOnThisLink(kUploadTitle) || !confirmed())
+    if (m_transferring || !readOnThisLink(kUploadTitle) || !confirmed())
         return;
     startUpload();
     const bool ok = m_host.Link().SetDateTime(OaDate::now());
-    m_host.UploadWindow().Unload();
+    endUpload();
     if (ok)
         m_host.CurrentInstrument().setSysDateOffset(OaDate());
     uploadResult(ok, ok);
@@ -193,7 +231,7 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
-        else if (link.GasChangeNotSent())
+        else if (link.RefusedAsBusy())
             tell(kGasChangeNotSent, kGasChangeTitle);
         else
             tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
