@@ -305,7 +305,7 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
         "DataSampleExport::(anonymous namespace)::kTemperature",
         "DataSampleExport::(anonymous namespace)::kTitlePrefix",
         "DownloadRoad::(anonymous namespace)::kClockReply",
-        "FramDump::(anonymous namespace)::listingComplete(QString const&, QString*)::tail",
+        "FramDump::(anonymous namespace)::listingComplete(QString const&, QString const&, QString*)::tail",
         "FramDump::ListingName",
         "HistoryBoard::(anonymous namespace)::kDashCell",
         "InstrumentPanelFill::(anonymous namespace)::kDashes",
