@@ -13,7 +13,9 @@
 #include <QLine>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
+#include <QString>
 #include <array>
 
 class QPainter;
@@ -44,7 +46,9 @@ public:
     virtual double TextWidth(const QString &text) = 0;
     virtual double TextHeight(const QString &text) = 0;
     // The inked part of the text drawn with its line's top left corner at
-    // (0, 0), in twips: what of a caption may not cover a mark.
+    // (0, 0), in twips: what of a caption may not cover a mark. A text is
+    // drawn from a whole device unit (Mark), so on a surface of pixels this
+    // is the pixels it inks from there, anti-aliased edges included.
     virtual QRectF TextInk(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
@@ -60,6 +64,13 @@ public:
     virtual void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
                       GraphColor color, int width) = 0;
 };
+
+// The pixels a text inks when it is drawn in the font with its line's top
+// left corner on a whole pixel of a raster surface of the given dots per
+// inch, from that pixel; empty for a text that inks nothing. The font's
+// tight box is measured from an unrounded baseline and leaves out the
+// anti-aliased edge, so a raster surface may ink a pixel beyond it.
+QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY);
 
 // Pictures of event marks, kept between drawings of one graph: a dense trend
 // repeats the same few mark texts thousands of times.
@@ -126,11 +137,13 @@ private:
 
     QPainter &m_painter;
     bool m_printer;
+    bool m_raster = false; // pixels, not outlines
     GraphColor m_back;
     MarkSpriteCache *m_sprites;
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
     QFontMetricsF m_metrics;
     QHash<QString, double> m_widths;
+    QHash<QString, QRectF> m_inks;
     // The last mark drawn from a sprite: the same mark again on the same spot
     // would only darken its anti-aliased edges.
     qint64 m_lastSprite = 0;
