@@ -487,24 +487,16 @@ public:
             if (ink.isEmpty())
                 ink = QRectF();
             m_inks.push_back(ink);
-            if (!ink.isNull()) {
-                inkTop = std::min(inkTop, ink.top());
-                inkBottom = std::max(inkBottom, ink.bottom());
-                widestInk = std::max(widestInk, ink.width());
-            }
+            widestInk = std::max(widestInk, ink.width());
         }
-        if (inkBottom < inkTop)
-            inkTop = inkBottom = 0;
     }
+    size_t count() const { return m_texts.size(); }
     const QString &text(int i) const { return m_texts[size_t(i)]; }
     double width(int i) const { return m_widths[size_t(i)]; }
     // The inked part of the text from the top left of its line (twips).
+    // Each caption is placed and judged by its own ink: the ink of a taller
+    // text says nothing of it.
     const QRectF &ink(int i) const { return m_inks[size_t(i)]; }
-    // The inked lines of all texts together, from the top of their line
-    // (twips): where a line of captions stands. Each caption is judged by
-    // its own ink.
-    double inkTop = std::numeric_limits<double>::infinity();
-    double inkBottom = -std::numeric_limits<double>::infinity();
     double widestInk = 0;
 
 private:
@@ -574,6 +566,9 @@ public:
         // outline more where it is wider than one unit.
         const double outline = penWidth > 1 ? std::ceil(penWidth / 2.0) : 0;
         m_half = 0.83 * kMarkSize + (2.5 + outline) * unitX;
+        // How far a triangle reaches along its row, which tells which mark a
+        // caption stands nearer.
+        m_reach = 0.83 * kMarkSize + (1.5 + outline) * unitX;
         m_gap = std::max(unitX, unitY);
         m_nearer = 2 * unitX;
         m_spotColumns = int(std::floor((kOneSpot + 1e-6) / unitX));
@@ -592,19 +587,8 @@ public:
             const double bottom = (t[0].y() + 1 + outline + 1) * unitY;
             m_rowTop.push_back(top);
             m_rowBottom.push_back(bottom);
-            // Tops of the lines of text: the design's line, raised or
-            // lowered where the font's ink would reach the row's own
-            // triangles; centred on the triangle; on the triangle's other
-            // side. A line is drawn from a whole device row.
-            const double above = std::floor((top - texts.inkBottom) / unitY + 1e-9) * unitY;
-            const double below = std::ceil((bottom - texts.inkTop) / unitY - 1e-9) * unitY;
-            const double designTop = r.hanging ? r.y - 240 : r.y + 120;
-            const double designRow = qRound(designTop / unitY) * unitY;
-            const double design = r.hanging ? (designRow <= above ? designTop : above)
-                                            : (designRow >= below ? designTop : below);
-            const double beside = r.y - 2.2 * kMarkSize / 2 - (texts.inkTop + texts.inkBottom) / 2;
-            m_lines.push_back({design, beside, r.hanging ? below : above});
         }
+        m_places.resize(rows.size() * texts.count());
     }
 
     // The top left corner of the caption of mark k of row `row`, or nothing
@@ -615,44 +599,51 @@ public:
         const int text = r.textOf[k];
         const double x = r.xs[k], w = m_texts.width(text);
         const QRectF &ink = m_texts.ink(text);
+        const TextPlaces &places = placesOf(row, text);
         const std::pair<size_t, size_t> spot = r.spotOf(k, m_spotColumns);
+        // A caption between two other spots of its row stands nearer its
+        // own than either only where it is narrower than the room between
+        // them: in a dense row none of its places can be free.
+        const double rightOther = spot.second < r.xs.size() ? r.xs[spot.second] : -kNone;
+        if (spot.first > 0 && ink.width() > rightOther - r.xs[spot.first - 1] - 2 * m_reach - m_nearer)
+            return std::nullopt;
         for (const Kind &kind : kKinds) {
-            const double line = m_lines[row][size_t(kind.band)];
+            const Band &band = places.bands[size_t(kind.band)];
+            if (!band.inside)
+                continue;
             // Centred on its own triangle where the design puts it, along
             // its line as far as keeps it inside the plot's sides (a mark at
             // the plot's edge); beside the spot's outermost triangle, from a
             // whole device unit.
-            const double first = std::ceil((m_left - ink.left()) / m_unitX) * m_unitX;
-            const double last = std::floor((m_right - ink.right()) / m_unitX) * m_unitX;
-            double left = std::clamp(x - w / 2, first, std::max(first, last));
+            double left = std::clamp(x - w / 2, places.first, places.last);
             if (kind.across == Across::Right)
                 left = std::ceil((r.xs[spot.second - 1] + m_beside - ink.left()) / m_unitX) * m_unitX;
             else if (kind.across == Across::Left)
                 left = std::floor((r.xs[spot.first] - m_beside - ink.right()) / m_unitX) * m_unitX;
-            Ink at = inkAt(left, line, ink);
-            if (at.top < m_top || at.bottom > m_bottom)
-                continue;
+            Ink at = inkAt(left, band, ink);
             bool tooFar = false;
             for (int step = 0; kind.across == Across::Flowing && step < kFlowSteps; ++step) {
                 // Along the line past the captions and the triangles in its
                 // way, as far as it stays near its mark.
                 const double caption = captionIn(at);
-                const double triangle = triangleIn(at);
+                const double triangle = triangleIn(at, band);
                 if (caption == kNone && triangle == kNone)
                     break;
                 const double past = std::max(caption == kNone ? kNone : caption + kCaptionGap,
                                              triangle == kNone ? kNone : triangle + m_beside);
                 left = std::max(left, std::ceil((past - ink.left()) / m_unitX) * m_unitX);
-                at = inkAt(left, line, ink);
-                tooFar = left - (x - w / 2) > m_flowLimit;
+                at = inkAt(left, band, ink);
+                // Farther along, it would stand nearer the next spot of its
+                // row than its own.
+                tooFar = left - (x - w / 2) > m_flowLimit || at.right > rightOther - m_reach - m_nearer;
                 if (tooFar)
                     break;
             }
-            if (tooFar || at.left < m_left || at.right > m_right || captionIn(at) != kNone ||
-                triangleIn(at) != kNone || !nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at))
+            if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
+                captionIn(at) != kNone || !nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))
                 continue;
             take(at);
-            return QPointF(left, line);
+            return QPointF(left, band.line);
         }
         return std::nullopt;
     }
@@ -662,12 +653,64 @@ private:
     struct Ink {
         double left = 0, right = 0, top = 0, bottom = 0;
     };
-    // The ink of a caption whose line's top left corner is at (left, top):
-    // drawn from the device unit nearest it (GraphCanvas::Mark).
-    Ink inkAt(double left, double top, const QRectF &ink) const
+    // One of the lines a caption of one text may take on its row, with what
+    // it meets there, worked out once per paint.
+    struct Band {
+        double line = 0;            // the top of the line of text
+        double top = 0, bottom = 0; // of the ink, as drawn from a whole device row
+        bool inside = false;        // between the plot's top and bottom
+        std::vector<size_t> rows;   // the rows whose triangles the ink's height reaches
+        std::vector<double> gaps;   // how far the ink stands above or below each row's triangles
+    };
+    struct TextPlaces {
+        bool ready = false;
+        std::array<Band, 3> bands;
+        double first = 0, last = 0; // the leftmost and rightmost left ends inside the plot's sides
+    };
+
+    // The lines of a caption of one text on its row: the design's line,
+    // raised or lowered where the caption's ink would reach the row's own
+    // triangles; centred on the triangle; on the triangle's other side, a
+    // device unit clear of it. A line is drawn from a whole device row, so
+    // the unit is counted from there.
+    const TextPlaces &placesOf(size_t row, int text)
     {
-        const double x = qRound(left / m_unitX) * m_unitX, y = qRound(top / m_unitY) * m_unitY;
-        return {x + ink.left(), x + ink.right(), y + ink.top(), y + ink.bottom()};
+        TextPlaces &p = m_places[row * m_texts.count() + size_t(text)];
+        if (p.ready)
+            return p;
+        p.ready = true;
+        const MarkRow &r = m_rows[row];
+        const QRectF &ink = m_texts.ink(text);
+        const double above = std::floor((m_rowTop[row] - ink.bottom()) / m_unitY + 1e-9) * m_unitY;
+        const double below = std::ceil((m_rowBottom[row] - ink.top()) / m_unitY - 1e-9) * m_unitY;
+        const double design = r.hanging ? r.y - 240 : r.y + 120;
+        const double designRow = qRound(design / m_unitY) * m_unitY;
+        const double lines[3] = {
+            r.hanging ? (designRow <= above ? design : above) : (designRow >= below ? design : below),
+            r.y - 2.2 * kMarkSize / 2 - (ink.top() + ink.bottom()) / 2, r.hanging ? below : above};
+        for (size_t b = 0; b < 3; ++b) {
+            Band &band = p.bands[b];
+            band.line = lines[b];
+            const double y = qRound(band.line / m_unitY) * m_unitY;
+            band.top = y + ink.top();
+            band.bottom = y + ink.bottom();
+            band.inside = band.top >= m_top && band.bottom <= m_bottom;
+            for (size_t t = 0; t < m_rows.size(); ++t) {
+                if (band.top < m_rowBottom[t] && m_rowTop[t] < band.bottom)
+                    band.rows.push_back(t);
+                band.gaps.push_back(std::max({0.0, band.top - m_rowBottom[t], m_rowTop[t] - band.bottom}));
+            }
+        }
+        p.first = std::ceil((m_left - ink.left()) / m_unitX) * m_unitX;
+        p.last = std::max(p.first, std::floor((m_right - ink.right()) / m_unitX) * m_unitX);
+        return p;
+    }
+    // The ink of a caption whose line's left end is at `left` on a band:
+    // drawn from the device unit nearest it (GraphCanvas::Mark).
+    Ink inkAt(double left, const Band &band, const QRectF &ink) const
+    {
+        const double x = qRound(left / m_unitX) * m_unitX;
+        return {x + ink.left(), x + ink.right(), band.top, band.bottom};
     }
 
     // The right end of the rightmost caption placed whose ink comes within
@@ -686,18 +729,12 @@ private:
     }
     // The rightmost triangle of any row, its own included, that the ink
     // reaches (its centre), or minus infinity.
-    double triangleIn(const Ink &at) const
+    double triangleIn(const Ink &at, const Band &band) const
     {
         double found = kNone;
-        for (size_t t = 0; t < m_rows.size(); ++t)
-            if (at.top < m_rowBottom[t] && m_rowTop[t] < at.bottom)
-                found = std::max(found, m_rows[t].triangleIn(at.left, at.right, m_half));
+        for (size_t t : band.rows)
+            found = std::max(found, m_rows[t].triangleIn(at.left, at.right, m_half));
         return found;
-    }
-    // How far the ink stands above or below a row's triangles.
-    double rowGap(size_t t, const Ink &at) const
-    {
-        return std::max({0.0, at.top - m_rowBottom[t], m_rowTop[t] - at.bottom});
     }
     // The caption stands nearer its own triangle (at x) than any other
     // triangle of its row, by two device units at least, so that the
@@ -706,23 +743,23 @@ private:
     // nearer.
     bool nearestOwn(const MarkRow &r, double x, const Ink &at, std::pair<size_t, size_t> spot) const
     {
-        const double own = std::max({0.0, at.left - (x + m_half), x - m_half - at.right});
-        return r.nearestOther(at.left, at.right, m_half, spot) >= own + m_nearer;
+        const double own = std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right});
+        return r.nearestOther(at.left, at.right, m_reach, spot) >= own + m_nearer;
     }
     // No other row's triangle stands nearer the caption's ink than its own
     // mark: a caption right under or beside another row's triangle reads as
     // that mark's (the design's place of a standing row lies just under the
     // row below it). Judged by this caption's own ink: the ink of a taller
     // text on the same line says nothing of it.
-    bool otherRowsFarther(size_t row, double x, const Ink &at) const
+    bool otherRowsFarther(size_t row, double x, const Ink &at, const Band &band) const
     {
         const double own =
-            std::hypot(std::max({0.0, at.left - (x + m_half), x - m_half - at.right}), rowGap(row, at));
+            std::hypot(std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right}), band.gaps[row]);
         for (size_t t = 0; t < m_rows.size(); ++t) {
             if (t == row)
                 continue;
-            const double gap = rowGap(t, at);
-            if (gap < own && std::hypot(m_rows[t].nearestOther(at.left, at.right, m_half, {}), gap) < own)
+            const double gap = band.gaps[t];
+            if (gap < own && std::hypot(m_rows[t].nearestOther(at.left, at.right, m_reach, {}), gap) < own)
                 return false;
         }
         return true;
@@ -737,14 +774,14 @@ private:
     const std::vector<MarkRow> &m_rows;
     const CaptionTexts &m_texts;
     double m_unitX = 1, m_unitY = 1;
-    // Half a triangle along its row, and the unit clear of it.
-    double m_half = 0, m_beside = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
+    // Half a triangle along its row with the unit clear of it, and without.
+    double m_half = 0, m_reach = 0, m_beside = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0; // where ink may stand
     int m_spotColumns = 0;                                   // how far apart apexes stand on one spot
     // Each row's triangles from top to bottom, with the unit clear of them.
     std::vector<double> m_rowTop, m_rowBottom;
-    std::vector<std::array<double, 3>> m_lines; // each row's three lines
-    std::vector<Ink> m_placed;                  // by their left ends
+    std::vector<TextPlaces> m_places; // by row, then text
+    std::vector<Ink> m_placed;        // by their left ends
 };
 
 // Where the caption of a mark of the control-level row goes: under its
