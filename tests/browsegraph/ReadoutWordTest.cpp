@@ -35,7 +35,12 @@
 #include "ui/panels/browse/BrowseTrendTables.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -369,6 +374,41 @@ TEST(ReadoutWord, EveryWordTheTableListsOnEverySlotClassAndGraph)
                                  ", IR option " + std::to_string(irOption),
                              tally);
             }
+        }
+        // A picture of the window at the cursor on a sample whose readout
+        // gives several words, at the largest zoom.
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots)) {
+            uclQtzGraph &g = *w.qtzGraph;
+            int target = 0, most = -1;
+            for (int p = 0; p < 40; ++p) {
+                qtzgraph::GraphData d = g.data();
+                const QString readout = qtzgraph::CursorReadout(d, p);
+                const int words =
+                    int(readout.count(QStringLiteral("OVER")) + readout.count(QStringLiteral(": over")));
+                if (words > most) {
+                    most = words;
+                    target = p;
+                }
+            }
+            w.resize(1000, 700);
+            w.show();
+            if (!w.chkBrowse[8]->isChecked())
+                w.chkBrowse[8]->click();
+            w.cmbBrowse->setCurrentIndex(w.cmbBrowse->count() - 1);
+            w.cmbBrowse_Click();
+            QWidget *picture = g.findChild<QWidget *>(QStringLiteral("picGraph"));
+            ASSERT_TRUE(picture);
+            for (int tries = 0; int(g.data().cursorIndex) != target && tries < 100; ++tries) {
+                QKeyEvent key(QEvent::KeyPress,
+                              int(g.data().cursorIndex) < target ? Qt::Key_Right : Qt::Key_Left,
+                              Qt::NoModifier);
+                QApplication::sendEvent(picture, &key);
+            }
+            QApplication::processEvents();
+            w.grab().save(
+                QDir(shots).filePath(QStringLiteral("readout-words-trendsearch-%1.png")
+                                         .arg(japanese ? QStringLiteral("jp") : QStringLiteral("en"))));
         }
     }
     EXPECT_EQ(tally.faults, 0);

@@ -492,15 +492,18 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
                 EXPECT_GT(shown, kLayouts * 4) << k.what << ", " << points << " pt";
                 EXPECT_GT(leftOut, 0) << k.what << ", " << points << " pt";
             }
-            // A picture of the first layout at 12 pt.
-            std::mt19937 rng(unsigned(12000) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
-                             unsigned(k.frame.width));
-            InkGraph probe(k, inkFont(12, family));
-            saveInkShot(k, inkFont(12, family),
-                        randomInkMarks(rng, probe.d.maxX - probe.d.minX, probe.unit() / probe.d.scaleX),
-                        QStringLiteral("caption-ink-%1-%2")
-                            .arg(QString::fromLatin1(k.what).replace(u' ', u'-'),
-                                 japanese ? QStringLiteral("ja") : QStringLiteral("en")));
+            // Pictures of the first layout at each font.
+            for (double points : {9.0, 12.0}) {
+                std::mt19937 rng(unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
+                                 unsigned(k.frame.width));
+                InkGraph probe(k, inkFont(points, family));
+                saveInkShot(k, inkFont(points, family),
+                            randomInkMarks(rng, probe.d.maxX - probe.d.minX, probe.unit() / probe.d.scaleX),
+                            QStringLiteral("caption-ink-%1-%2-%3pt")
+                                .arg(QString::fromLatin1(k.what).replace(u' ', u'-'),
+                                     japanese ? QStringLiteral("ja") : QStringLiteral("en"))
+                                .arg(int(points)));
+            }
         }
     }
     EXPECT_EQ(faults, 0);
