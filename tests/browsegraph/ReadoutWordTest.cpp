@@ -53,8 +53,6 @@
 
 namespace {
 
-namespace TPV = TrendPlotValues;
-
 constexpr int kWordSlots = 6;
 constexpr int kWordSamples = 300;
 constexpr quint16 kWordLogA = 61, kWordLogB = 62, kWordAlarmLog = 63;
@@ -249,7 +247,7 @@ void compareWords(const qtzgraph::GraphData &data, const VsGrid &table, const st
 void fillWordGraph(uclQtzGraph &g, const BrowseGraphPlot::TrendPlot &plot, std::vector<bool> &shown)
 {
     for (int ch = 0; ch < BrowseGraphPlot::kSeries; ++ch)
-        TPV::AddSeries(g, plot.series[size_t(ch)]);
+        TrendPlotValues::AddSeries(g, plot.series[size_t(ch)]);
     for (size_t p = 0; p < plot.x.size(); ++p)
         g.setValueX(int(p), plot.x[p]);
     shown.assign(kWordSlots, false);
@@ -313,8 +311,9 @@ TEST(ReadoutWord, EveryWordTheTableListsOnEverySlotClassAndGraph)
         LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
         UserScope user(language);
         const std::string lang = japanese ? "Japanese" : "English";
-        for (const qint16 cat : {TPV::kRangeLel, TPV::kRangePpm, TPV::kRangeVol}) {
-            for (const qint16 ir : {TPV::kRangeLel, TPV::kRangeVol}) {
+        for (const qint16 cat :
+             {TrendPlotValues::kRangeLel, TrendPlotValues::kRangePpm, TrendPlotValues::kRangeVol}) {
+            for (const qint16 ir : {TrendPlotValues::kRangeLel, TrendPlotValues::kRangeVol}) {
                 const std::string options =
                     lang + ", CAT " + std::to_string(cat) + ", IR " + std::to_string(ir) + ", ";
                 // The browse graph of each interval trend against its table.

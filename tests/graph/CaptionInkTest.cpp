@@ -212,7 +212,7 @@ double distanceBetween(const PixelBox &a, const PixelBox &b)
     return std::hypot(dx, dy);
 }
 
-PixelBox triangleBox(const RecordedMark &m)
+PixelBox inkTriangleBox(const RecordedMark &m)
 {
     const auto [left, right] = std::minmax({m.triangle[0].x(), m.triangle[1].x(), m.triangle[2].x()});
     const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y(), m.triangle[2].y()});
@@ -307,7 +307,7 @@ InkTally judgeCaptions(const InkGraph &g, const std::vector<InkMark> &given, Ink
     std::vector<PixelBox> triangles, captions(marks.size());
     std::vector<int> rowOf;
     for (const RecordedMark &m : marks) {
-        triangles.push_back(triangleBox(m));
+        triangles.push_back(inkTriangleBox(m));
         rowOf.push_back(int(m.color) * 65536 + m.triangle[0].y());
     }
     auto inkAt = [&](const RecordedMark &m, QPointF topLeft) {
