@@ -353,7 +353,9 @@ InkTally judgeCaptions(const InkGraph &g, const std::vector<InkMark> &given, Ink
             if (sameRow && !sameSpot && other <= own + margin)
                 return no("as near the mark at " + std::to_string(triangles[j].left) +
                           " of its row as its own");
-            if (!sameRow && other < own - 2 + margin)
+            // Two device units for the rounding of the triangles and of the
+            // text to the device; a place tried wins clearly.
+            if (!sameRow && other < (margin > 0 ? own + 2 * margin : own - 2))
                 return no("nearer the mark of " + marks[j].text.toStdString() + " at " +
                           std::to_string(triangles[j].left) + " than its own");
         }
