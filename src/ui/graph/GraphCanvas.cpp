@@ -98,6 +98,18 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
     return *m_sprites.insert(key, std::move(sprite));
 }
 
+QRect MarkSpriteCache::ink(const QString &text, const QFont &font, const QPaintDevice *device,
+                           const QString &fontKey)
+{
+    const QString key = fontKey + QLatin1Char('|') + text;
+    auto it = m_inks.constFind(key);
+    if (it != m_inks.constEnd())
+        return *it;
+    if (m_inks.size() > kMaxSprites)
+        m_inks.clear();
+    return *m_inks.insert(key, RenderedInk(text, font, device->logicalDpiX(), device->logicalDpiY()));
+}
+
 namespace {
 
 // One-pixel lines written straight into a 32-bit image, clipped to it: the
@@ -245,8 +257,12 @@ QRectF PainterCanvas::TextInk(const QString &text)
     QRectF ink;
     if (m_raster) {
         // What the surface's rasterizer inks, counted.
+        // A picture of the text counted once for all drawings of the graph
+        // where the surface keeps sprites.
         const QPaintDevice *dev = m_painter.device();
-        const QRect r = RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
+        const QRect r = m_sprites
+                            ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
+                            : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
         if (!r.isEmpty())
             ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
     } else {

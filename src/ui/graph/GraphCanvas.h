@@ -105,10 +105,17 @@ public:
     // fontKey is FontKey(font, device), made once per font by the caller.
     const Sprite &get(const Key &key, const QFont &font, const QPaintDevice *device, const QString &fontKey);
     static QString FontKey(const QFont &font, const QPaintDevice *device);
-    void clear() { m_sprites.clear(); }
+    // RenderedInk of a text in the font on the device, counted once.
+    QRect ink(const QString &text, const QFont &font, const QPaintDevice *device, const QString &fontKey);
+    void clear()
+    {
+        m_sprites.clear();
+        m_inks.clear();
+    }
 
 private:
     QHash<Key, Sprite> m_sprites;
+    QHash<QString, QRect> m_inks; // by font key and text
     QString m_fontKey;
 };
 size_t qHash(const MarkSpriteCache::Key &key, size_t seed = 0);
