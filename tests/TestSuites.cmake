@@ -23,7 +23,8 @@ set(locale_suites
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
-  "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes")
+  "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
+  "test_graph/CaptionInk")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")

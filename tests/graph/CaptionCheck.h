@@ -10,6 +10,7 @@
 // caption was left out.
 
 #include "graph/RecordingCanvas.h"
+#include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
 
 #include <QFontMetricsF>
@@ -33,13 +34,13 @@ inline QFontMetricsF markMetrics(const QFont &font)
     return QFontMetricsF(font, &probe);
 }
 
-// The inked part of a mark's caption where it was drawn (twips).
-inline QRectF captionInk(const RecordedMark &m)
+// The inked part of a mark's caption where it was drawn (twips): the pixels
+// the text inks at 96 dots per inch, from the device unit it is drawn from.
+inline QRectF captionInk(const RecordedMark &m, double unit)
 {
-    const QFontMetricsF fm = markMetrics(m.font);
-    const QRectF r = fm.tightBoundingRect(m.text);
-    return {m.textTopLeft.x() + r.left() * 15, m.textTopLeft.y() + (r.top() + fm.ascent()) * 15,
-            r.width() * 15, r.height() * 15};
+    const QRect r = qtzgraph::RenderedInk(m.text, m.font, 96, 96);
+    const QPointF at(std::round(m.textTopLeft.x() / unit) * unit, std::round(m.textTopLeft.y() / unit) * unit);
+    return {at.x() + r.left() * 15, at.y() + r.top() * 15, r.width() * 15.0, r.height() * 15.0};
 }
 
 inline QRectF triangleBox(const RecordedMark &m, double unit)
@@ -77,7 +78,7 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
     for (size_t i = 0; i < c.marks.size(); ++i) {
         boxes[i] = triangleBox(c.marks[i], unit);
         if (!c.marks[i].text.isEmpty())
-            inks[i] = captionInk(c.marks[i]);
+            inks[i] = captionInk(c.marks[i], unit);
     }
     for (size_t i = 0; i < c.marks.size(); ++i) {
         const RecordedMark &m = c.marks[i];

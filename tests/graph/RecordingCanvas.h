@@ -67,10 +67,11 @@ public:
     }
     double TextWidth(const QString &text) override { return m_metrics->horizontalAdvance(text) * 15; }
     double TextHeight(const QString &) override { return m_metrics->height() * 15; }
+    // The pixels the text inks at 96 dots per inch, as a screen shows it.
     QRectF TextInk(const QString &text) override
     {
-        const QRectF r = m_metrics->tightBoundingRect(text).adjusted(-1, -1, 1, 1);
-        return {r.left() * 15, (r.top() + m_metrics->ascent()) * 15, r.width() * 15, r.height() * 15};
+        const QRect r = qtzgraph::RenderedInk(text, m_font, 96, 96);
+        return {r.left() * 15.0, r.top() * 15.0, r.width() * 15.0, r.height() * 15.0};
     }
     void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width,
               qtzgraph::LineStyle style) override

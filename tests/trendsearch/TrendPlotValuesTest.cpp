@@ -438,6 +438,8 @@ TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
     methane.resolutionLo = 0.1f;
     methane.decimalsLo = 1;
     methane.lel100 = 50000;
+    TPV::Slot oxygenLow = ordinary();
+    oxygenLow.lowerLimit = 2;
     const struct {
         const char *what;
         TPV::Slot slot;
@@ -500,6 +502,14 @@ TEST(TrendPlotValues, ReadoutNamesEachReadingAsTheTableListsIt)
          "CH4 : OVER\r\n"},
         {"combustible at 100 %LEL in vol%", cat(50000), 50000, false, TPV::kRangeVol, TPV::kRangeLel,
          "CH4 : 5.00 vol%\r\n"},
+        // Off the top line, the table's word all the same: methane logged at
+        // 120 %LEL, drawn at 6.00 vol%; CO's second range at 60; oxygen
+        // under its lower limit.
+        {"120 %LEL in vol%", methane, 120, false, TPV::kRangePpm, TPV::kRangeVol, "CH4 : OVER\r\n"},
+        {"120 %LEL in %LEL", methane, 120, false, TPV::kRangePpm, TPV::kRangeLel, "CH4 : OVER\r\n"},
+        {"CO's second range over", co, 60, true, TPV::kRangePpm, TPV::kRangeLel, "CO : over\r\n"},
+        {"oxygen under its lower limit", oxygenLow, -5, false, TPV::kRangePpm, TPV::kRangeLel,
+         "O2 : -OVER\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -98,6 +98,18 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
     return *m_sprites.insert(key, std::move(sprite));
 }
 
+QRect MarkSpriteCache::ink(const QString &text, const QFont &font, const QPaintDevice *device,
+                           const QString &fontKey)
+{
+    const QString key = fontKey + QLatin1Char('|') + text;
+    auto it = m_inks.constFind(key);
+    if (it != m_inks.constEnd())
+        return *it;
+    if (m_inks.size() > kMaxSprites)
+        m_inks.clear();
+    return *m_inks.insert(key, RenderedInk(text, font, device->logicalDpiX(), device->logicalDpiY()));
+}
+
 namespace {
 
 // One-pixel lines written straight into a 32-bit image, clipped to it: the
@@ -203,6 +215,7 @@ PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backC
         m_sprites = nullptr;
     if (m_sprites)
         m_fontKey = MarkSpriteCache::FontKey(painter.font(), dev);
+    m_raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -216,6 +229,7 @@ void PainterCanvas::SetFont(const QFont &font)
     m_painter.setFont(font);
     m_metrics = QFontMetricsF(font, m_painter.device());
     m_widths.clear();
+    m_inks.clear();
     if (m_sprites)
         m_fontKey = MarkSpriteCache::FontKey(font, m_painter.device());
 }
@@ -237,11 +251,63 @@ double PainterCanvas::TextHeight(const QString &)
 
 QRectF PainterCanvas::TextInk(const QString &text)
 {
-    // The tight rectangle is measured from the baseline; a device unit more
-    // on each side for the anti-aliased edge.
-    const QRectF r = m_metrics.tightBoundingRect(text).adjusted(-1, -1, 1, 1);
-    return {r.left() * m_unitX, (r.top() + m_metrics.ascent()) * m_unitY, r.width() * m_unitX,
-            r.height() * m_unitY};
+    auto it = m_inks.constFind(text);
+    if (it != m_inks.constEnd())
+        return *it;
+    QRectF ink;
+    if (m_raster) {
+        // What the surface's rasterizer inks, counted.
+        // A picture of the text counted once for all drawings of the graph
+        // where the surface keeps sprites.
+        const QPaintDevice *dev = m_painter.device();
+        const QRect r = m_sprites
+                            ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
+                            : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
+        if (!r.isEmpty())
+            ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
+    } else {
+        // Outlines drawn at the printer's resolution: the tight rectangle,
+        // measured from the baseline, and a device unit more on each side.
+        const QRectF r = m_metrics.tightBoundingRect(text).adjusted(-1, -1, 1, 1);
+        ink = QRectF(r.left() * m_unitX, (r.top() + m_metrics.ascent()) * m_unitY, r.width() * m_unitX,
+                     r.height() * m_unitY);
+    }
+    m_inks.insert(text, ink);
+    return ink;
+}
+
+QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(qRound(dpiX / 0.0254));
+    probe.setDotsPerMeterY(qRound(dpiY / 0.0254));
+    const QFontMetricsF fm(font, &probe);
+    const QRectF tight = fm.tightBoundingRect(text);
+    if (tight.isEmpty())
+        return {};
+    // Room around the tight box for the edge and the rounding of the baseline.
+    const int pad = 3;
+    const QPoint origin(pad - int(std::floor(std::min(0.0, tight.left()))), pad);
+    QImage image(origin.x() + int(std::ceil(std::max(tight.right(), fm.horizontalAdvance(text)))) + pad,
+                 origin.y() + int(std::ceil(std::max(fm.height(), fm.ascent() + tight.bottom()))) + pad,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(probe.dotsPerMeterX());
+    image.setDotsPerMeterY(probe.dotsPerMeterY());
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(origin) + QPointF(0, fm.ascent()), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]))
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(-origin);
 }
 
 void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)

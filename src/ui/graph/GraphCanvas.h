@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <QString>
 #include <array>
 
 class QPainter;
@@ -60,7 +61,9 @@ public:
     virtual double TextWidth(const QString &text) = 0;
     virtual double TextHeight(const QString &text) = 0;
     // The inked part of the text drawn with its line's top left corner at
-    // (0, 0), in twips: what of a caption may not cover a mark.
+    // (0, 0), in twips: what of a caption may not cover a mark. A text is
+    // drawn from a whole device unit (Mark), so on a surface of pixels this
+    // is the pixels it inks from there, anti-aliased edges included.
     virtual QRectF TextInk(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
@@ -75,6 +78,13 @@ public:
     virtual void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
                       GraphColor color, int width) = 0;
 };
+
+// The pixels a text inks when it is drawn in the font with its line's top
+// left corner on a whole pixel of a raster surface of the given dots per
+// inch, from that pixel; empty for a text that inks nothing. The font's
+// tight box is measured from an unrounded baseline and leaves out the
+// anti-aliased edge, so a raster surface may ink a pixel beyond it.
+QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY);
 
 // Pictures of event marks, kept between drawings of one graph: a dense trend
 // repeats the same few mark texts thousands of times.
@@ -95,10 +105,17 @@ public:
     // fontKey is FontKey(font, device), made once per font by the caller.
     const Sprite &get(const Key &key, const QFont &font, const QPaintDevice *device, const QString &fontKey);
     static QString FontKey(const QFont &font, const QPaintDevice *device);
-    void clear() { m_sprites.clear(); }
+    // RenderedInk of a text in the font on the device, counted once.
+    QRect ink(const QString &text, const QFont &font, const QPaintDevice *device, const QString &fontKey);
+    void clear()
+    {
+        m_sprites.clear();
+        m_inks.clear();
+    }
 
 private:
     QHash<Key, Sprite> m_sprites;
+    QHash<QString, QRect> m_inks; // by font key and text
     QString m_fontKey;
 };
 size_t qHash(const MarkSpriteCache::Key &key, size_t seed = 0);
@@ -140,11 +157,13 @@ private:
 
     QPainter &m_painter;
     bool m_printer;
+    bool m_raster = false; // pixels, not outlines
     GraphColor m_back;
     MarkSpriteCache *m_sprites;
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
     QFontMetricsF m_metrics;
     QHash<QString, double> m_widths;
+    QHash<QString, QRectF> m_inks;
     // The last mark drawn from a sprite: the same mark again on the same spot
     // would only darken its anti-aliased edges.
     qint64 m_lastSprite = 0;

@@ -54,8 +54,9 @@ struct PointReadout {
     bool ownUnit = false; // named with the series' otherUnit after the number
     // Where given, the whole text the reading is named with: a point drawn
     // on the top line stands for a reading the line cannot tell ("OVER",
-    // or a reading of another unit at or beyond the full scale), so the
-    // readout gives the table's text of the sample.
+    // or a reading of another unit at or beyond the full scale), and a word
+    // the table lists ("OVER", "-OVER", "*****") tells more than the drawn
+    // point, with data or without, so the readout gives the table's text.
     QString text;
 };
 

@@ -509,32 +509,32 @@ public:
     void measure(GraphCanvas &canvas)
     {
         m_widths.clear();
-        m_reach.clear();
+        m_inks.clear();
         for (const QString &t : m_texts) {
             m_widths.push_back(canvas.TextWidth(t));
-            const QRectF ink = canvas.TextInk(t);
-            m_reach.emplace_back(std::min(0.0, ink.left()), std::max(m_widths.back(), ink.right()));
-            if (!ink.isEmpty()) {
-                inkTop = std::min(inkTop, ink.top());
-                inkBottom = std::max(inkBottom, ink.bottom());
-            }
+            // What the font draws, which may stand out of the text's advance
+            // and line (DejaVu Sans and Noto Sans CJK reach below the line's
+            // design place into the triangle under a caption).
+            QRectF ink = canvas.TextInk(t);
+            if (ink.isEmpty())
+                ink = QRectF();
+            m_inks.push_back(ink);
+            widestInk = std::max(widestInk, ink.width());
         }
-        if (inkBottom < inkTop)
-            inkTop = inkBottom = 0;
     }
+    size_t count() const { return m_texts.size(); }
     const QString &text(int i) const { return m_texts[size_t(i)]; }
     double width(int i) const { return m_widths[size_t(i)]; }
-    // How far the text and its ink reach, from the left of its line (twips):
-    // the ink of a letter may stand out of its advance.
-    std::pair<double, double> reach(int i) const { return m_reach[size_t(i)]; }
-    // The inked lines of every text, from the top of its line (twips).
-    double inkTop = std::numeric_limits<double>::infinity();
-    double inkBottom = -std::numeric_limits<double>::infinity();
+    // The inked part of the text from the top left of its line (twips).
+    // Each caption is placed and judged by its own ink: the ink of a taller
+    // text says nothing of it.
+    const QRectF &ink(int i) const { return m_inks[size_t(i)]; }
+    double widestInk = 0;
 
 private:
     std::vector<QString> m_texts;
     std::vector<double> m_widths;
-    std::vector<std::pair<double, double>> m_reach;
+    std::vector<QRectF> m_inks;
     int m_last = -1;
 };
 
@@ -545,21 +545,21 @@ private:
 // caption printed over another is worse than none: it hides the triangles
 // the operator clicks for the event search, and a caption beside a mark it
 // does not belong to is misread. So a caption takes the first of its places
-// that runs into no caption placed before it, covers no triangle of any row
-// but its own mark's, and stands nearer its own mark than any other mark of
-// its row and than any other row's mark: the design's place (above a hanging row's triangle, below a
-// standing one's), then beside its triangle on the right and on the left,
-// then on the design's line to the right of the captions already there, then
-// on the triangle's other side. Where none is free the caption is left out:
-// the triangle stays, and the caption shows once the graph is zoomed in so
-// far that the marks stand apart. Marks on one spot (events seconds apart)
-// are one triangle: each of their captions counts it as its own.
-// Captions are placed from left to right, so that each line remembers only
-// where the last caption in it ends; what each place can meet (the other
-// lines and the rows of triangles it overlaps) is worked out once, and a row
-// where two marks within a caption's width found no place skips the marks up
-// to a caption's width after the first, which are as dense: a dense trend
-// places thousands of captions.
+// whose ink stays inside the plot, clear of the frame line, runs into no
+// caption placed before it, covers no triangle of any row, its own included,
+// and stands nearer its own mark than any other mark of its row and than any
+// other row's mark: the design's place (above a hanging row's triangle,
+// below a standing one's; raised above the triangle where the font's ink
+// reaches down into it), then beside its triangle on the right and on the
+// left, then along the design's line past what stands in its way, then on
+// the triangle's other side. Where none is free the caption is left out: the
+// triangle stays, and the caption shows once the graph is zoomed in so far
+// that the marks stand apart. Marks on one spot (events seconds apart) are
+// one triangle: each of their captions counts it as its own. Captions are
+// placed from left to right; the ink of each caption placed is kept in the
+// order of its left end, so a place is checked against the few captions
+// that can reach it, and the triangles of each row are found by their
+// order: a dense trend places thousands of captions.
 class CaptionPlaces {
     // Between a triangle and a caption beside it: two pixels on the screen,
     // half a millimetre on paper.
@@ -568,6 +568,9 @@ class CaptionPlaces {
     // seconds apart) stand on one spot: to the eye they are one triangle, and
     // each of their captions counts it as its own.
     static constexpr double kOneSpot = 30;
+    static constexpr double kNone = -std::numeric_limits<double>::infinity();
+    // How many things in its way a caption flowing along its line passes.
+    static constexpr int kFlowSteps = 8;
 
 public:
     enum class Across { Centred, Right, Left, Flowing };
@@ -583,58 +586,41 @@ public:
                                                  {2, Across::Right},
                                                  {2, Across::Flowing}}};
 
+    // penWidth: of the triangles' outline; frameWidth: of the plot's frame
+    // line (device units).
     CaptionPlaces(const std::vector<MarkRow> &rows, const CaptionTexts &texts, const GraphPlotArea &plot,
-                  double lineHeight, double unitX, double unitY)
-        : m_rows(rows), m_texts(texts), m_plot(plot)
+                  double lineHeight, double unitX, double unitY, int penWidth, int frameWidth)
+        : m_rows(rows), m_texts(texts), m_unitX(unitX), m_unitY(unitY)
     {
-        // A triangle with the device's rounding on every side.
-        m_half = 0.83 * kMarkSize + unitX;
-        const double triangleTop = 2.2 * kMarkSize + unitY, triangleBelow = unitY;
-        m_ink = texts.inkBottom - texts.inkTop;
+        // Ink a device unit from a triangle or the frame line reads as
+        // touching it: a caption keeps one unit clear of both. A triangle
+        // inks whole device units around its rounded corners, and its
+        // outline more where it is wider than one unit.
+        const double outline = penWidth > 1 ? std::ceil(penWidth / 2.0) : 0;
+        m_half = 0.83 * kMarkSize + (2.5 + outline) * unitX;
+        // How far a triangle reaches along its row, which tells which mark a
+        // caption stands nearer.
+        m_reach = 0.83 * kMarkSize + (1.5 + outline) * unitX;
         m_gap = std::max(unitX, unitY);
         m_nearer = 2 * unitX;
         m_spotColumns = int(std::floor((kOneSpot + 1e-6) / unitX));
         m_beside = m_half + kBesideGap;
         m_flowLimit = 4 * lineHeight;
+        const double frame = std::max(frameWidth, 1) / 2.0 + 2;
+        m_left = plot.left + frame * unitX;
+        m_right = plot.right() - frame * unitX;
+        m_top = plot.top + frame * unitY;
+        m_bottom = plot.bottom() - frame * unitY;
         for (const MarkRow &r : rows) {
-            // Ink bands, tops of the inked part: the design's line; centred on
-            // the triangle; on the triangle's other side.
-            const double design = (r.hanging ? r.y - 240 : r.y + 120) + texts.inkTop;
-            const double beside = r.y - 2.2 * kMarkSize / 2 - m_ink / 2;
-            const double other = r.hanging ? r.y + triangleBelow + m_gap : r.y - triangleTop - m_gap - m_ink;
-            Row row;
-            for (double top : {design, beside, other}) {
-                Band b;
-                b.top = top;
-                b.own = line(top);
-                // Every other row whose triangles reach into the band. Its
-                // own row's are kept clear by the nearness to its own mark: a
-                // caption that covers another mark of its row stands nearer
-                // that mark than its own.
-                for (size_t t = 0; t < rows.size(); ++t) {
-                    const MarkRow &o = rows[t];
-                    if (&o != &r && top < o.y + triangleBelow && o.y - triangleTop < top + m_ink)
-                        b.markRows.push_back(t);
-                    // How far the band stands above or below each row's
-                    // triangles, its own row's first.
-                    const double gap =
-                        std::max({0.0, top - (o.y + triangleBelow), o.y - triangleTop - (top + m_ink)});
-                    if (&o == &r)
-                        b.ownGap = gap;
-                    else
-                        b.rowGaps.emplace_back(t, gap);
-                }
-                row.bands.push_back(std::move(b));
-            }
-            m_bands.push_back(std::move(row));
+            // Every triangle of a row covers the same device rows: from its
+            // base to the unit above its apex, which stands on the row.
+            const std::array<QPoint, 3> t = MarkTriangle(0, r.y, false, kMarkSize, unitX, unitY);
+            const double top = (t[1].y() - outline - 1) * unitY;
+            const double bottom = (t[0].y() + 1 + outline + 1) * unitY;
+            m_rowTop.push_back(top);
+            m_rowBottom.push_back(bottom);
         }
-        m_ends.assign(m_lines.size(), -std::numeric_limits<double>::infinity());
-        m_crowded.assign(rows.size(), Crowded{});
-        for (Row &row : m_bands)
-            for (Band &b : row.bands)
-                for (size_t t = 0; t < m_lines.size(); ++t)
-                    if (std::abs(m_lines[t] - b.top) < m_ink + m_gap)
-                        b.near.push_back(t);
+        m_places.resize(rows.size() * texts.count());
     }
 
     // The top left corner of the caption of mark k of row `row`, or nothing
@@ -642,129 +628,247 @@ public:
     std::optional<QPointF> place(size_t row, size_t k)
     {
         const MarkRow &r = m_rows[row];
-        const double x = r.xs[k], w = m_texts.width(r.textOf[k]);
-        const std::pair<double, double> reach = m_texts.reach(r.textOf[k]);
-        Crowded &crowded = m_crowded[row];
-        if (x - crowded.before < w)
-            return std::nullopt;
+        const int text = r.textOf[k];
+        const double x = r.xs[k], w = m_texts.width(text);
+        const QRectF &ink = m_texts.ink(text);
+        const TextPlaces &places = placesOf(row, text);
         const std::pair<size_t, size_t> spot = r.spotOf(k, m_spotColumns);
+        // A caption between two other spots of its row stands nearer its
+        // own than either only where it is narrower than the room between
+        // them: in a dense row none of its places can be free.
+        const double rightOther = spot.second < r.xs.size() ? r.xs[spot.second] : -kNone;
+        if (spot.first > 0 && ink.width() > rightOther - r.xs[spot.first - 1] - 2 * m_reach - m_nearer)
+            return std::nullopt;
         for (const Kind &kind : kKinds) {
-            const Band &b = m_bands[row].bands[size_t(kind.band)];
-            if (b.top < m_plot.top || b.top + m_ink > m_plot.bottom())
+            const Band &band = places.bands[size_t(kind.band)];
+            if (!band.inside)
                 continue;
-            double left = x - w / 2;
+            // Centred on its own triangle where the design puts it, along
+            // its line as far as keeps it inside the plot's sides (a mark at
+            // the plot's edge); beside the spot's outermost triangle, from a
+            // whole device unit.
+            double left = std::clamp(x - w / 2, places.first, places.last);
             if (kind.across == Across::Right)
-                left = x + m_beside;
+                left = std::ceil((r.xs[spot.second - 1] + m_beside - ink.left()) / m_unitX) * m_unitX;
             else if (kind.across == Across::Left)
-                left = x - m_beside - w;
-            if (kind.across == Across::Flowing) {
-                for (size_t t : b.near)
-                    left = std::max(left, m_ends[t] + kCaptionGap);
-                // Past the other rows' triangles in its way, as far as it
-                // stays near its mark.
-                for (int step = 0; step < 4 && left - (x - w / 2) <= m_flowLimit; ++step) {
-                    const double blocking = triangleIn(b, left, left + w);
-                    if (blocking == -std::numeric_limits<double>::infinity())
-                        break;
-                    left = blocking + m_beside;
-                }
-                if (left - (x - w / 2) > m_flowLimit)
-                    continue;
+                left = std::floor((r.xs[spot.first] - m_beside - ink.right()) / m_unitX) * m_unitX;
+            Ink at = inkAt(left, band, ink);
+            bool tooFar = false;
+            for (int step = 0; kind.across == Across::Flowing && step < kFlowSteps; ++step) {
+                // Along the line past the captions and the triangles in its
+                // way, as far as it stays near its mark.
+                const double caption = captionIn(at);
+                const double triangle = triangleIn(at, band);
+                if (caption == kNone && triangle == kNone)
+                    break;
+                const double past = std::max(caption == kNone ? kNone : caption + kCaptionGap,
+                                             triangle == kNone ? kNone : triangle + m_beside);
+                left = std::max(left, std::ceil((past - ink.left()) / m_unitX) * m_unitX);
+                at = inkAt(left, band, ink);
+                // Farther along, it would stand nearer the next spot of its
+                // row than its own.
+                tooFar = left - (x - w / 2) > m_flowLimit || at.right > rightOther - m_reach - m_nearer;
+                if (tooFar)
+                    break;
             }
-            // A caption centred on its mark stands where the design puts it, even
-            // where it reaches past the plot's side; one beside its mark stays inside.
-            const bool inside =
-                kind.across == Across::Centred || (left >= m_plot.left && left + w <= m_plot.right());
-            const double x0 = left + reach.first, x1 = left + reach.second;
-            if (!inside || !linesFree(b, left) || !nearestOwn(r, x, x0, x1, spot) ||
-                triangleIn(b, x0, x1) != -std::numeric_limits<double>::infinity() ||
-                !otherRowsFarther(b, x, x0, x1))
+            if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
+                captionIn(at) != kNone || !nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))
                 continue;
-            take(b, left + w);
-            return QPointF(left, b.top - m_texts.inkTop);
+            take(at);
+            return QPointF(left, band.line);
         }
-        crowded.before = crowded.last;
-        crowded.last = x;
         return std::nullopt;
     }
 
 private:
-    struct Band {
-        double top = 0;                                 // of the ink
-        size_t own = 0;                                 // its line
-        std::vector<size_t> near;                       // the lines whose captions it would run into
-        std::vector<size_t> markRows;                   // the rows whose triangles reach into it
-        double ownGap = 0;                              // above or below its own row's triangles
-        std::vector<std::pair<size_t, double>> rowGaps; // the other rows', each row with its gap
+    // A caption's ink, twips.
+    struct Ink {
+        double left = 0, right = 0, top = 0, bottom = 0;
     };
-    struct Row {
-        std::vector<Band> bands;
+    // One of the lines a caption of one text may take on its row, with what
+    // it meets there, worked out once per paint.
+    struct Band {
+        double line = 0;            // the top of the line of text
+        double top = 0, bottom = 0; // of the ink, as drawn from a whole device row
+        bool inside = false;        // between the plot's top and bottom
+        std::vector<size_t> rows;   // the rows whose triangles the ink's height reaches
+        std::vector<double> gaps;   // how far the ink stands above or below each row's triangles
+    };
+    struct TextPlaces {
+        bool ready = false;
+        std::array<Band, 3> bands;
+        double first = 0, last = 0; // the leftmost and rightmost left ends inside the plot's sides
     };
 
-    size_t line(double top)
+    // The lines of a caption of one text on its row: the design's line,
+    // raised or lowered where the caption's ink would reach the row's own
+    // triangles; centred on the triangle; on the triangle's other side, a
+    // device unit clear of it. A line is drawn from a whole device row, so
+    // the unit is counted from there.
+    const TextPlaces &placesOf(size_t row, int text)
     {
-        const auto it = std::find(m_lines.begin(), m_lines.end(), top);
-        if (it != m_lines.end())
-            return size_t(it - m_lines.begin());
-        m_lines.push_back(top);
-        return m_lines.size() - 1;
+        TextPlaces &p = m_places[row * m_texts.count() + size_t(text)];
+        if (p.ready)
+            return p;
+        p.ready = true;
+        const MarkRow &r = m_rows[row];
+        const QRectF &ink = m_texts.ink(text);
+        const double above = std::floor((m_rowTop[row] - ink.bottom()) / m_unitY + 1e-9) * m_unitY;
+        const double below = std::ceil((m_rowBottom[row] - ink.top()) / m_unitY - 1e-9) * m_unitY;
+        const double design = r.hanging ? r.y - 240 : r.y + 120;
+        const double designRow = qRound(design / m_unitY) * m_unitY;
+        const double lines[3] = {
+            r.hanging ? (designRow <= above ? design : above) : (designRow >= below ? design : below),
+            r.y - 2.2 * kMarkSize / 2 - (ink.top() + ink.bottom()) / 2, r.hanging ? below : above};
+        for (size_t b = 0; b < 3; ++b) {
+            Band &band = p.bands[b];
+            band.line = lines[b];
+            const double y = qRound(band.line / m_unitY) * m_unitY;
+            band.top = y + ink.top();
+            band.bottom = y + ink.bottom();
+            band.inside = band.top >= m_top && band.bottom <= m_bottom;
+            for (size_t t = 0; t < m_rows.size(); ++t) {
+                if (band.top < m_rowBottom[t] && m_rowTop[t] < band.bottom)
+                    band.rows.push_back(t);
+                band.gaps.push_back(std::max({0.0, band.top - m_rowBottom[t], m_rowTop[t] - band.bottom}));
+            }
+        }
+        p.first = std::ceil((m_left - ink.left()) / m_unitX) * m_unitX;
+        p.last = std::max(p.first, std::floor((m_right - ink.right()) / m_unitX) * m_unitX);
+        return p;
     }
-    bool linesFree(const Band &b, double left) const
+    // The ink of a caption whose line's left end is at `left` on a band:
+    // drawn from the device unit nearest it (GraphCanvas::Mark).
+    Ink inkAt(double left, const Band &band, const QRectF &ink) const
     {
-        return std::all_of(b.near.begin(), b.near.end(),
-                           [&](size_t t) { return m_ends[t] + kCaptionGap <= left; });
+        const double x = qRound(left / m_unitX) * m_unitX;
+        return {x + ink.left(), x + ink.right(), band.top, band.bottom};
     }
-    // The rightmost triangle of the other rows in the band that reaches into
-    // x0 to x1, or minus infinity.
-    double triangleIn(const Band &b, double x0, double x1) const
+
+    // The right end of the rightmost caption placed whose ink comes within
+    // the gap between captions of `at`, or minus infinity.
+    double captionIn(const Ink &at) const
     {
-        double found = -std::numeric_limits<double>::infinity();
-        for (size_t t : b.markRows)
-            found = std::max(found, m_rows[t].triangleIn(x0, x1, m_half));
+        const auto first =
+            std::lower_bound(m_placed.begin(), m_placed.end(), at.left - m_texts.widestInk - kCaptionGap,
+                             [](const Ink &p, double left) { return p.left < left; });
+        double found = kNone;
+        for (auto it = first; it != m_placed.end() && it->left < at.right + kCaptionGap; ++it)
+            if (it->right + kCaptionGap > at.left && it->top < at.bottom + m_gap &&
+                at.top < it->bottom + m_gap)
+                found = std::max(found, it->right);
         return found;
     }
-    // The caption from x0 to x1 stands nearer its own triangle (at x) than
-    // any other triangle of its row, by two device units at least, so that
-    // the rounding of the triangles to the device cannot make a tie of it. Every
+    // The rightmost triangle of any row, its own included, that the ink
+    // reaches (its centre), or minus infinity.
+    double triangleIn(const Ink &at, const Band &band) const
+    {
+        double found = kNone;
+        for (size_t t : band.rows)
+            found = std::max(found, m_rows[t].triangleIn(at.left, at.right, m_half));
+        return found;
+    }
+    // The caption stands nearer its own triangle (at x) than any other
+    // triangle of its row, by two device units at least, so that the
+    // rounding of the triangles to the device cannot make a tie of it. Every
     // triangle of a row stands on one line, so nearer along the row is
     // nearer.
-    bool nearestOwn(const MarkRow &r, double x, double x0, double x1, std::pair<size_t, size_t> spot) const
+    bool nearestOwn(const MarkRow &r, double x, const Ink &at, std::pair<size_t, size_t> spot) const
     {
-        const double own = std::max({0.0, x0 - (x + m_half), x - m_half - x1});
-        return r.nearestOther(x0, x1, m_half, spot) >= own + m_nearer;
+        const double own = std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right});
+        return r.nearestOther(at.left, at.right, m_reach, spot) >= own + m_nearer;
     }
-    // No other row's triangle stands nearer the caption than its own mark:
-    // a caption right under or beside another row's triangle reads as that
-    // mark's (the design's place of a standing row lies just under the row
-    // below it).
-    bool otherRowsFarther(const Band &b, double x, double x0, double x1) const
+    // No other row's triangle stands nearer the caption's ink than its own
+    // mark: a caption right under or beside another row's triangle reads as
+    // that mark's (the design's place of a standing row lies just under the
+    // row below it). Judged by this caption's own ink: the ink of a taller
+    // text on the same line says nothing of it.
+    bool otherRowsFarther(size_t row, double x, const Ink &at, const Band &band) const
     {
-        const double own = std::hypot(std::max({0.0, x0 - (x + m_half), x - m_half - x1}), b.ownGap);
-        return std::all_of(b.rowGaps.begin(), b.rowGaps.end(), [&](const std::pair<size_t, double> &g) {
-            return g.second >= own ||
-                   std::hypot(m_rows[g.first].nearestOther(x0, x1, m_half, {}), g.second) >= own;
-        });
+        const double own =
+            std::hypot(std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right}), band.gaps[row]);
+        for (size_t t = 0; t < m_rows.size(); ++t) {
+            if (t == row)
+                continue;
+            const double gap = band.gaps[t];
+            if (gap < own && std::hypot(m_rows[t].nearestOther(at.left, at.right, m_reach, {}), gap) < own)
+                return false;
+        }
+        return true;
     }
-    void take(const Band &b, double right)
+    void take(const Ink &at)
     {
-        double &end = m_ends[b.own];
-        end = std::max(end, right);
+        const auto it = std::upper_bound(m_placed.begin(), m_placed.end(), at.left,
+                                         [](double left, const Ink &p) { return left < p.left; });
+        m_placed.insert(it, at);
     }
 
     const std::vector<MarkRow> &m_rows;
     const CaptionTexts &m_texts;
-    GraphPlotArea m_plot;
-    double m_half = 0, m_beside = 0, m_ink = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
-    int m_spotColumns = 0; // how far apart apexes stand on one spot
-    std::vector<Row> m_bands;
-    std::vector<double> m_lines; // every band's top, once
-    std::vector<double> m_ends;  // where the last caption on each line ends
-    // Each row's last two marks that found no free place.
-    struct Crowded {
-        double before = -std::numeric_limits<double>::infinity();
-        double last = -std::numeric_limits<double>::infinity();
-    };
-    std::vector<Crowded> m_crowded;
+    double m_unitX = 1, m_unitY = 1;
+    // Half a triangle along its row with the unit clear of it, and without.
+    double m_half = 0, m_reach = 0, m_beside = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
+    double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0; // where ink may stand
+    int m_spotColumns = 0;                                   // how far apart apexes stand on one spot
+    // Each row's triangles from top to bottom, with the unit clear of them.
+    std::vector<double> m_rowTop, m_rowBottom;
+    std::vector<TextPlaces> m_places; // by row, then text
+    std::vector<Ink> m_placed;        // by their left ends
+};
+
+// Where the caption of a mark of the control-level row goes: under its
+// triangle, which hangs below the row, where the design puts it, or lower
+// where the font's ink would reach the triangle, as long as its ink stays
+// inside the frame; else beside the triangle; and along the row as far as
+// keeps it inside the plot's sides. Like an event caption it keeps a device
+// unit clear of its triangle and of the frame line. Where it fits nowhere it
+// is left out and its triangle stays.
+class ControlCaption {
+public:
+    ControlCaption(const GraphPlotArea &plot, double y, double unitX, double unitY, const GraphStyle &style)
+        : m_y(y), m_unitX(unitX), m_unitY(unitY)
+    {
+        const double outline = style.drawLineWidth > 1 ? std::ceil(style.drawLineWidth / 2.0) : 0;
+        const std::array<QPoint, 3> t = MarkTriangle(0, y, true, kMarkSize, unitX, unitY);
+        m_under = (t[1].y() + 1 + outline + 1) * unitY;
+        m_beside = 0.83 * kMarkSize + (2.5 + outline) * unitX + kBesideGap;
+        const double frame = std::max(style.scaleLineWidth, 1) / 2.0 + 2;
+        m_left = plot.left + frame * unitX;
+        m_right = plot.right() - frame * unitX;
+        m_top = plot.top + frame * unitY;
+        m_bottom = plot.bottom() - frame * unitY;
+    }
+    std::optional<QPointF> place(double x, double width, const QRectF &ink) const
+    {
+        const double first = std::ceil((m_left - ink.left()) / m_unitX) * m_unitX;
+        const double last = std::floor((m_right - ink.right()) / m_unitX) * m_unitX;
+        if (last < first)
+            return std::nullopt;
+        // Under the triangle.
+        const double design = m_y + 120;
+        const double lowest = std::ceil((m_under - ink.top()) / m_unitY - 1e-9) * m_unitY;
+        const double under = qRound(design / m_unitY) * m_unitY + ink.top() >= m_under ? design : lowest;
+        if (qRound(under / m_unitY) * m_unitY + ink.bottom() <= m_bottom)
+            return QPointF(std::clamp(x - width / 2, first, last), under);
+        // Beside it, centred on its height.
+        const double beside = m_y + 2.2 * kMarkSize / 2 - (ink.top() + ink.bottom()) / 2;
+        const double row = qRound(beside / m_unitY) * m_unitY;
+        if (row + ink.top() < m_top || row + ink.bottom() > m_bottom)
+            return std::nullopt;
+        const double right = std::ceil((x + m_beside - ink.left()) / m_unitX) * m_unitX;
+        if (right <= last)
+            return QPointF(right, beside);
+        const double left = std::floor((x - m_beside - ink.right()) / m_unitX) * m_unitX;
+        if (left >= first)
+            return QPointF(left, beside);
+        return std::nullopt;
+    }
+
+private:
+    static constexpr double kBesideGap = 30;
+    double m_y = 0, m_unitX = 1, m_unitY = 1;
+    double m_under = 0, m_beside = 0; // the top of the room under the triangle; beside it from its middle
+    double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
 };
 
 } // namespace
@@ -833,7 +937,7 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     // The captions of all rows placed from left to right, then each row's
     // marks drawn in its own order (a dense row repeats its mark on one
     // spot, which is drawn once).
-    CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy);
+    CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy, style.drawLineWidth, style.scaleLineWidth);
     // The next mark of each row in a small heap, the leftmost on top.
     using Next = std::pair<double, size_t>; // its X, its row
     std::vector<Next> heads;
@@ -870,16 +974,23 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     if (row.visible) {
         const int count = std::min(d.UsedSamples(), kEventPlaces);
         const double y = plot.bottom() - kMarkRowStep;
+        CaptionTexts controlTexts;
+        std::vector<std::pair<int, int>> controlMarks; // sample, text
         for (int k = 0; k < count; ++k) {
             const float t = float(d.Seconds(k));
             if (t < d.minX || t > d.maxX || row.texts[k].isEmpty())
                 continue;
-            const double x = xPos(d, t);
+            controlMarks.emplace_back(k, controlTexts.indexOf(row.texts[k]));
+        }
+        controlTexts.measure(canvas);
+        const ControlCaption caption(plot, y, ux, uy, style);
+        for (const auto &[k, text] : controlMarks) {
+            const double x = xPos(d, float(d.Seconds(k)));
             row.rowPosition = float(y);
-            const QString &text = row.texts[k];
-            canvas.Mark(MarkTriangle(x, y, true, kMarkSize, ux, uy),
-                        {x - canvas.TextWidth(text) / 2, plot.bottom() - 180}, text, kControlRowColor,
-                        style.drawLineWidth);
+            const std::optional<QPointF> at =
+                caption.place(x, controlTexts.width(text), controlTexts.ink(text));
+            canvas.Mark(MarkTriangle(x, y, true, kMarkSize, ux, uy), at.value_or(QPointF(x, y)),
+                        at ? controlTexts.text(text) : QString(), kControlRowColor, style.drawLineWidth);
         }
     }
     canvas.SetFont(surfaceFont);

@@ -248,10 +248,11 @@ QString CursorReadout(GraphData &d, int cursor)
         const float v = r.samples[cursor];
         const PointReadout form = r.readout(cursor);
         QString value;
-        if (IsNoData(v))
-            value = QStringLiteral("-----");
-        else if (!form.text.isEmpty())
+        // A point without data may still have the table's word ("*****").
+        if (!form.text.isEmpty())
             value = form.text;
+        else if (IsNoData(v))
+            value = QStringLiteral("-----");
         else if (form.decimals >= 0)
             value = modMain::FormatFixed(v, int(form.decimals));
         else

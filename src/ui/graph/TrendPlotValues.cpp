@@ -2,7 +2,9 @@
 
 #include "records/GasValueFormat.h"
 #include "records/RecordVariant.h"
+#include "records/TrendVariant.h"
 #include "records/clsAlarm.h"
+#include "records/clsInterval.h"
 #include "shared/modGasCommon.h"
 #include "shared/modGasCommonCodes.h"
 #include "shared/modMainLocale.h"
@@ -218,7 +220,7 @@ void AddSlotSeries(uclQtzGraph &graph, const Slot &slot, int slotIndex, qint16 u
         graph.setSampleVisible(slotIndex, false);
 }
 
-QString ListedText(const Slot &slot, float v, bool secondRange, qint16 unitCat)
+QString ListedText(const Slot &slot, float v, bool secondRange, int tableUnit)
 {
     GasValueFormat::Channel c;
     c.fullScale = slot.fullScale;
@@ -229,17 +231,65 @@ QString ListedText(const Slot &slot, float v, bool secondRange, qint16 unitCat)
     c.unitLo = slot.unitLo;
     c.lel100 = slot.lel100;
     c.lowerLimit = slot.lowerLimit;
-    return GasValueFormat::SampleText(
-        c, v, secondRange, slot.kind() == SlotClass::Cat ? int(unitCat) : GasValueFormat::kOwnUnit);
+    return GasValueFormat::SampleText(c, v, secondRange, tableUnit);
 }
 
-PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat,
-                      qint16 unitIr, bool rangeGas)
+bool IsListedWord(const QString &text)
 {
-    // A value code is no reading: never a value and never the full scale,
-    // whatever full scale the slot has (a slot without a gas has none).
-    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled) || modGasCommon::IsNoReading(raw))
-        return {qtzgraph::kNoData, {}};
+    if (text.isEmpty())
+        return false;
+    bool number = false;
+    modMain::ParseNumberText(text.section(QLatin1Char(' '), 0, 0), &number);
+    return !number;
+}
+
+int TableRange::unitOf(int c) const
+{
+    return c == channel ? unitCode : GasValueFormat::kOwnUnit;
+}
+
+std::vector<TableRange> IntervalTableRanges(const clsInterval &log, const std::vector<qint64> &samples)
+{
+    // The table walks samples and events in time order, an event before a
+    // sample of a later second only (clsInterval::getOrder); a range change
+    // names the last of channels 0 to 5 whose code it carries.
+    std::vector<TableRange> ranges;
+    ranges.reserve(samples.size());
+    TableRange now;
+    qint64 e = 0;
+    const qint64 events = log.EventCount();
+    for (qint64 i : samples) {
+        const qint64 at = TrendVariant::wholeSeconds(log.sample(i).DateTimes);
+        for (; e < events && TrendVariant::wholeSeconds(log.event(e).DateTimes) < at; ++e) {
+            const auto &codes = log.event(e).Codes;
+            for (int c = 0; c < 6; ++c) {
+                const float code = codes[size_t(c)];
+                if (code == float(kRangeLel) || code == float(kRangePpm) || code == float(kRangeVol))
+                    now = {c, int(code)};
+            }
+        }
+        ranges.push_back(now);
+    }
+    return ranges;
+}
+
+namespace {
+// Whether the table may list a word for the sample rather than a number:
+// false only where it surely lists a number (a reading at or above 0, a
+// step clear of its range's top or of the 100 %LEL concentration), so that
+// a long trend formats only the few samples near an edge.
+bool mayListWord(const Slot &slot, float v, bool secondRange, int tableUnit)
+{
+    if (modGasCommon::IsNoReading(v) || !(v >= 0))
+        return true;
+    const bool combustible = slot.kind() == SlotClass::Cat && tableUnit != GasValueFormat::kOwnUnit;
+    const double top = combustible ? slot.lel100 : secondRange ? slot.fullScaleLo : slot.fullScale;
+    return !(double(v) < top - 1.0);
+}
+
+PlotPoint plotReading(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat,
+                      qint16 unitIr, bool rangeGas, int listedUnit)
+{
     const SlotClass k = slot.kind();
     double v = raw;
     float fs = slot.fullScale;
@@ -301,7 +351,7 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
     // On the top line the drawn point no longer tells the reading: the
     // readout gives the sample as the table lists it.
     const auto onTopLine = [&] {
-        readout.text = ListedText(slot, raw, secondRange, unitCat);
+        readout.text = ListedText(slot, raw, secondRange, listedUnit);
         return PlotPoint{fs, readout};
     };
     if (hasTop && v >= double(fs))
@@ -322,6 +372,32 @@ PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind k
         return {numberOf(isNumber(t) ? modGasCommon::StatusText(t.toFloat(), d) : t.toString()), readout};
     }
     return {numberOf(modGasCommon::StatusText(float(v), d)), readout};
+}
+} // namespace
+
+PlotPoint PlotReading(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat,
+                      qint16 unitIr, bool rangeGas, std::optional<int> tableUnit)
+{
+    if (!slot.hasGas || (kind == TrendKind::Interval && !slot.enabled))
+        return {qtzgraph::kNoData, {}};
+    const int listedUnit = tableUnit.value_or(int(unitCat));
+    // Where the table lists a word for the sample, the readout gives it: the
+    // drawn point cannot tell "OVER" from a reading (120 %LEL drawn at 6.00
+    // vol%), nor "-OVER" from a reading below 0.
+    QString word;
+    if (mayListWord(slot, raw, secondRange, listedUnit)) {
+        QString listed = ListedText(slot, raw, secondRange, listedUnit);
+        if (IsListedWord(listed))
+            word = std::move(listed);
+    }
+    // A value code is no reading: never a value and never the full scale,
+    // whatever full scale the slot has (a slot without a gas has none).
+    if (modGasCommon::IsNoReading(raw))
+        return {qtzgraph::kNoData, {-1, false, word}};
+    PlotPoint p = plotReading(slot, raw, secondRange, kind, unitCat, unitIr, rangeGas, listedUnit);
+    if (!word.isEmpty())
+        p.readout.text = word;
+    return p;
 }
 
 float PlotValue(const Slot &slot, float raw, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,

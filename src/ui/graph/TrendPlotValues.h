@@ -14,7 +14,11 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
+#include <vector>
+
 class clsAlarm;
+class clsInterval;
 class uclQtzGraph;
 
 namespace TrendPlotValues {
@@ -131,10 +135,28 @@ int DualRangeDecimals(const Slot &slot, bool secondRange);
 int LoggedStepDecimals(const Slot &slot, bool secondRange);
 
 // The text the tables list a sample of the slot with (GasValueFormat::
-// SampleText): a combustible reading in the CAT unit shown, any other as
-// logged, in the unit of the range it was logged in, "OVER" ("over" in the
-// second range) above that range, and the marks of the value codes.
-QString ListedText(const Slot &slot, float v, bool secondRange, qint16 unitCat);
+// SampleText): a combustible reading in the unit code `tableUnit`
+// (GasValueFormat::kOwnUnit: as logged), any other as logged, in the unit of
+// the range it was logged in, "OVER" ("over" in the second range) above that
+// range, "-OVER" under it, and the marks of the value codes.
+QString ListedText(const Slot &slot, float v, bool secondRange, int tableUnit);
+// Whether a listed text is a word ("OVER", "over", "-OVER", "-----",
+// "*****") rather than a number, with or without its unit.
+bool IsListedWord(const QString &text);
+
+// The range channel of an interval trend's table at a sample: the channel
+// whose combustible readings the table lists in a unit code, the code of the
+// latest range change before the sample (channel 0 in ppm before the first);
+// the other channels are listed as logged.
+struct TableRange {
+    int channel = 0;
+    int unitCode = kRangePpm;
+    // The unit code the table lists channel `c`'s readings in.
+    int unitOf(int c) const;
+};
+// The table's range channel at each of the given samples (in time order),
+// as the table's walk of samples and events meets the range changes.
+std::vector<TableRange> IntervalTableRanges(const clsInterval &log, const std::vector<qint64> &samples);
 
 // A sample as a trend graph draws it: its plotted value and how the
 // cursor's readout names it.
@@ -155,11 +177,14 @@ struct PlotPoint {
 // with its logged step in the shown unit, one that does not convert with
 // its own unit; a point drawn at a full scale with the table's whole text
 // (ListedText: "OVER", or the logged reading with its unit), since the top
-// line tells neither. secondRange: the sample's range flag of the slot, the
-// range whose unit v is logged in. rangeGas: an interval trend's slot that
-// the latest range change named.
+// line tells neither; and wherever the table lists a word for the sample
+// ("OVER", "over", "-OVER", "*****"), that word, however the point is drawn.
+// secondRange: the sample's range flag of the slot, the range whose unit v
+// is logged in. rangeGas: an interval trend's slot that the latest range
+// change named. tableUnit: the unit code the table lists a combustible
+// reading of the sample in (TableRange::unitOf); none: the CAT unit shown.
 PlotPoint PlotReading(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat,
-                      qint16 unitIr, bool rangeGas = false);
+                      qint16 unitIr, bool rangeGas = false, std::optional<int> tableUnit = std::nullopt);
 float PlotValue(const Slot &slot, float v, bool secondRange, TrendKind kind, qint16 unitCat, qint16 unitIr,
                 bool rangeGas = false);
 // Writes a point of a series: its value and its readout.

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace BrowseGraphPlot {
 
@@ -63,10 +65,11 @@ float PlotValue(const Slot &slot, float stored, bool secondRange, TrendPlotValue
 
 namespace {
 void addPoint(TrendPlot &p, int ch, const Slot &slot, float stored, bool secondRange,
-              TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit)
+              TrendPlotValues::TrendKind kind, qint16 catUnit, qint16 irUnit,
+              std::optional<int> tableUnit = std::nullopt)
 {
     const TrendPlotValues::PlotPoint point =
-        TrendPlotValues::PlotReading(slot, stored, secondRange, kind, catUnit, irUnit, false);
+        TrendPlotValues::PlotReading(slot, stored, secondRange, kind, catUnit, irUnit, false, tableUnit);
     p.y[size_t(ch)].push_back(point.y);
     p.readouts[size_t(ch)].push_back(point.readout);
 }
@@ -132,16 +135,20 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
     p.x.reserve(drawn.size());
     for (qint64 i : drawn)
         p.x.push_back(log.DateTimes(i));
+    // The readout names a sample with the table's word, and the table lists
+    // its range channel's combustible readings in the range's unit code.
+    const std::vector<TrendPlotValues::TableRange> tableRanges =
+        TrendPlotValues::IntervalTableRanges(log, drawn);
     for (int ch = 0; ch < kSeries; ++ch) {
         // A switched-off channel keeps its series (its index is its channel) but gets no values.
         if (!gasSlots[size_t(ch)].enabled)
             continue;
         p.y[size_t(ch)].reserve(drawn.size());
         p.readouts[size_t(ch)].reserve(drawn.size());
-        for (qint64 i : drawn) {
-            const auto &s = log.sample(i);
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            const auto &s = log.sample(drawn[k]);
             addPoint(p, ch, gasSlots[size_t(ch)], s.Values[size_t(ch)], (s.LoFlag >> ch) & 1,
-                     TrendPlotValues::TrendKind::Interval, catUnit, irUnit);
+                     TrendPlotValues::TrendKind::Interval, catUnit, irUnit, tableRanges[k].unitOf(ch));
         }
     }
     static_assert(DrawnTrend::kDrawnChannels == kSeries);
