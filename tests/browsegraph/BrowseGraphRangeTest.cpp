@@ -3,6 +3,7 @@
 // the operator keeping the IR range and the boxes, the events and cursor
 // boxes, the zoom list; pictures of it in English and Japanese.
 #include "browse/BrowseRecords.h"
+#include "browsegraph/GraphViewHost.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "shared/modMainTexts.h"
@@ -42,18 +43,6 @@ void saveShot(QWidget &w, const QString &name)
 }
 
 const OaDate kRangeStart = OaDate::fromParts(2024, 3, 4, 10, 0, 0);
-
-class Host : public BrowsePanelHost {
-public:
-    ViewState &State() override { return state; }
-    void LayoutBrowse() override
-    {
-        if (panel)
-            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
-    }
-    ViewState state;
-    BrowsePanel *panel = nullptr;
-};
 
 // CH4 combustible in channel 0, CO2 infrared in channel 1, O2 in channel 2;
 // 40 samples with a CH4 switch to vol% and a warning.
@@ -119,7 +108,7 @@ protected:
 
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     std::optional<UserScope> user; // the Japanese cases under a Japanese locale
-    Host host;
+    GraphViewHost host;
     std::unique_ptr<BrowsePanel> panel;
 };
 

@@ -8,6 +8,7 @@
 // a 1200 dpi page, apart from the readings beside it. The codes' places are
 // the generator's, which wrote them into the samples.
 #include "browse/BrowseRecords.h"
+#include "browsegraph/GraphViewHost.h"
 #include "graph/RecordingCanvas.h"
 #include "records/clsInterval.h"
 #include "shared/modSettings.h"
@@ -146,22 +147,9 @@ const Shape kShapes[] = {
     {"two channels, three codes in ten", 14, 0.3, {true, true}, false},
 };
 
-// The browse panel's graph drawing a log, as the Graph view shows it.
-class PanelHost : public BrowsePanelHost {
-public:
-    ViewState &State() override { return state; }
-    void LayoutBrowse() override
-    {
-        if (panel)
-            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
-    }
-    ViewState state;
-    BrowsePanel *panel = nullptr;
-};
-
 GraphData screenGraph(const std::shared_ptr<clsInterval> &log)
 {
-    PanelHost host;
+    GraphViewHost host;
     BrowsePanel panel(host, nullptr);
     host.panel = &panel;
     panel.resize(1000, 620);

@@ -6,6 +6,7 @@
 // range names no unit (blank or Null) draws its readings of either range,
 // and each alarm trend opens in vol% when the reading after its alarm lies
 // above the %LEL range, whichever range that is.
+#include "browsegraph/GraphViewHost.h"
 #include "graph/RangeChangePoints.h"
 #include "records/GasValueFormat.h"
 #include "records/TrendViewFlags.h"
@@ -58,18 +59,6 @@ protected:
     }
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     TrendDataScope scope;
-};
-
-class RangeHost : public BrowsePanelHost {
-public:
-    ViewState &State() override { return state; }
-    void LayoutBrowse() override
-    {
-        if (panel)
-            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
-    }
-    ViewState state;
-    BrowsePanel *panel = nullptr;
 };
 
 // The graph's point of a sample time; -1 when not drawn.
@@ -225,7 +214,7 @@ TEST_F(RangeChangeGraph, PanelOptionsShowTheirUnitOnBothChannelOrders)
     const auto colours = modSettings::GraphColors;
     // The main window's default series colours (red in the low byte).
     modSettings::GraphColors = {0xFF0000, 0x0080FF, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00F7F7, 0x808080, 0};
-    RangeHost host;
+    GraphViewHost host;
     BrowsePanel panel(host, nullptr);
     host.panel = &panel;
     panel.ApplyLanguageTexts();

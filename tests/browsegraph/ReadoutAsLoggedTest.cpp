@@ -13,6 +13,7 @@
 // reading of the other range by its number, on screen and on paper, and the
 // readout names it with its own unit. With MORVEX_SHOTS set to a folder the
 // panel is saved there at the cursor on such readings.
+#include "browsegraph/GraphViewHost.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
@@ -41,18 +42,6 @@ using longtrend::kSecondRange;
 namespace {
 
 constexpr qint16 kReadLel = -10131, kReadVol = -10133;
-
-class ReadoutHost : public BrowsePanelHost {
-public:
-    ViewState &State() override { return state; }
-    void LayoutBrowse() override
-    {
-        if (panel)
-            panel->Layout(TwipScale(panel), {0, 0, 15000, 9000});
-    }
-    ViewState state;
-    BrowsePanel *panel = nullptr;
-};
 
 IntervalEncoder::GasEntry coOneUnit()
 {
@@ -191,7 +180,7 @@ TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
         LanguageScope texts(language);
         LocaleScope locale{japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
                                     : QLocale(QLocale::English, QLocale::UnitedStates)};
-        ReadoutHost host;
+        GraphViewHost host;
         BrowsePanel panel(host, nullptr);
         host.panel = &panel;
         panel.ApplyLanguageTexts();

@@ -24,6 +24,7 @@
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
+#include "support/StoreDatabase.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 #include "ui/graph/GraphData.h"
@@ -288,13 +289,9 @@ TEST(ReadoutWord, EveryWordTheTableListsOnEverySlotClassAndGraph)
         for (const auto &[day, log] : stored)
             ASSERT_TRUE(writeWordReadings(*log, rng, log->DataCount()));
     }
-    QList<DbRow> rows;
-    {
-        LogDatabase db;
-        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        ASSERT_TRUE(db.select(
-            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
-    }
+    const QList<DbRow> rows =
+        queryRows(AppGlobals::DatabasePath,
+                  QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"));
     ASSERT_EQ(rows.size(), 1);
     auto alarm = std::make_shared<clsAlarm>();
     alarm->setSeqNo(rows[0].value(0).toLongLong());

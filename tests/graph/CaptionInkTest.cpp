@@ -10,6 +10,7 @@
 // and no caption is left out where one of its places is free of everything
 // that was drawn. With MORVEX_SHOTS set to a folder, pictures of a dense
 // layout on each surface are saved there (screen PNGs and a PDF page).
+#include "graph/CaptionGraph.h"
 #include "graph/RecordingCanvas.h"
 #include "support/LanguageScope.h"
 #include "ui/graph/GraphCanvas.h"
@@ -63,29 +64,15 @@ const char *const kInkWords[] = {"WARNING", "ALARM",   "STEL",     "TWA",
 // Six gases and the temperature, a sample every ten seconds for four hours.
 GraphData inkTrend()
 {
-    static const char *const names[] = {"O2", "HC", "CO", "H2S", "IR", "SO2", "Temp."};
-    static const GraphColor colors[] = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080, 0x808000, 0x404040};
     GraphData d;
     for (int s = 0; s < 7; ++s)
-        d.AddSample(QString::fromLatin1(names[s]), colors[s], QStringLiteral("ppm"), 0,
-                    QStringLiteral("#0.0"), 100);
-    const int count = 4 * 360 + 1;
-    for (int i = 0; i < count; ++i) {
-        d.setValueX(i, kInkDay.addSeconds(10.0 * i));
-        for (int s = 0; s < 7; ++s)
-            d.setValueY(s, i, float(50 + 30 * std::sin(i * 0.01 + s)));
-    }
-    d.setSampleCount(qint16(count));
-    d.titleTop = QStringLiteral("Data Browse (MORVEX) - Interval Trend");
-    d.titleBottom = QStringLiteral("Sampling Date/Time");
+        d.AddSample(QString::fromLatin1(captiongraph::kRowNames[s]), captiongraph::kRowColors[s],
+                    QStringLiteral("ppm"), 0, QStringLiteral("#0.0"), 100);
+    captiongraph::fillTrend(d, kInkDay, 4 * 360 + 1, 50, 30);
     return d;
 }
 
-struct InkMark {
-    int series;
-    double seconds;
-    QString text;
-};
+using InkMark = captiongraph::RowMark;
 
 // Random marks on the six gas rows: a few bursts per row of one to six marks,
 // a second, a few seconds or a few pixels apart, anywhere from the plot's
@@ -119,20 +106,6 @@ std::vector<InkMark> randomInkMarks(std::mt19937 &rng, double span, double secon
         return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
     });
     return marks;
-}
-
-void putInkMarks(GraphData &d, const std::vector<InkMark> &marks)
-{
-    for (int s = 0; s < 7; ++s) {
-        d.setEventCount(s, 0);
-        d.setEventVisible(s, true);
-    }
-    for (const InkMark &m : marks) {
-        const int n = d.EventCount(m.series);
-        d.setEventX(m.series, n, kInkDay.addSeconds(m.seconds));
-        d.setEventFlag(m.series, n, m.text);
-        d.setEventCount(m.series, qint16(n + 1));
-    }
 }
 
 // The real canvas of the surface, recording each mark it draws.
@@ -184,7 +157,7 @@ struct InkGraph {
     double unit() const { return canvas->UnitX(); }
     void drawMarks(const std::vector<InkMark> &marks)
     {
-        putInkMarks(d, marks);
+        captiongraph::putMarks(d, kInkDay, marks);
         canvas->marks.clear();
         DrawEventMarks(d, *canvas, GraphStyle{});
     }
@@ -428,16 +401,6 @@ InkTally judgeCaptions(const InkGraph &g, const std::vector<InkMark> &given, Ink
     return tally;
 }
 
-QFont inkFont(double points, const QString &family)
-{
-    QFont f;
-    if (!family.isEmpty())
-        f.setFamily(family);
-    f.setBold(true);
-    f.setPointSizeF(points);
-    return f;
-}
-
 void saveInkShot(const InkSurface &k, const QFont &font, const std::vector<InkMark> &marks,
                  const QString &name)
 {
@@ -473,7 +436,7 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
         for (const InkSurface &k : kInkSurfaces) {
             InkOfTexts inks(k.dpi);
             for (double points : {9.0, 12.0}) {
-                InkGraph g(k, inkFont(points, family));
+                InkGraph g(k, captiongraph::graphFont(points, family));
                 int shown = 0, leftOut = 0;
                 const double span = g.d.maxX - g.d.minX;
                 const double secondsPerPixel = g.unit() / g.d.scaleX;
@@ -498,8 +461,8 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
             for (double points : {9.0, 12.0}) {
                 std::mt19937 rng(unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
                                  unsigned(k.frame.width));
-                InkGraph probe(k, inkFont(points, family));
-                saveInkShot(k, inkFont(points, family),
+                InkGraph probe(k, captiongraph::graphFont(points, family));
+                saveInkShot(k, captiongraph::graphFont(points, family),
                             randomInkMarks(rng, probe.d.maxX - probe.d.minX, probe.unit() / probe.d.scaleX),
                             QStringLiteral("caption-ink-%1-%2-%3pt")
                                 .arg(QString::fromLatin1(k.what).replace(u' ', u'-'),

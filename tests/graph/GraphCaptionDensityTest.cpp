@@ -7,6 +7,7 @@
 // With MORVEX_SHOTS set to a folder, pictures of the dense case are saved
 // there (screen PNGs and a PDF page).
 #include "graph/CaptionCheck.h"
+#include "graph/CaptionGraph.h"
 #include "graph/RecordingCanvas.h"
 #include "support/LanguageScope.h"
 #include "ui/graph/GraphCanvas.h"
@@ -54,58 +55,18 @@ const CaptionSurface kCaptionSurfaces[] = {
 // `hours` hours.
 GraphData sixGasGraph(double hours)
 {
-    static const char *const names[] = {"O2", "HC", "CO", "H2S", "IR", "SO2", "Temp."};
     static const char *const units[] = {"vol%", "%LEL", "ppm", "ppm", "vol%", "ppm", "C"};
     static const char *const formats[] = {"#0.0", "#0", "#0", "#0.0", "#0.00", "#0.0", "#0"};
-    static const GraphColor colors[] = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080, 0x808000, 0x404040};
     GraphData d;
     for (int s = 0; s < 7; ++s)
-        d.AddSample(QString::fromLatin1(names[s]), colors[s], QString::fromLatin1(units[s]), 0,
-                    QString::fromLatin1(formats[s]), s == 0 ? 25 : 100);
-    const int count = int(hours * 360) + 1;
-    for (int i = 0; i < count; ++i) {
-        d.setValueX(i, kDenseDay.addSeconds(10.0 * i));
-        for (int s = 0; s < 7; ++s)
-            d.setValueY(s, i, float(20 + 10 * std::sin(i * 0.01 + s)));
-    }
-    d.setSampleCount(qint16(count));
-    d.titleTop = QStringLiteral("Data Browse (MORVEX) - Interval Trend");
-    d.titleBottom = QStringLiteral("Sampling Date/Time");
+        d.AddSample(QString::fromLatin1(captiongraph::kRowNames[s]), captiongraph::kRowColors[s],
+                    QString::fromLatin1(units[s]), 0, QString::fromLatin1(formats[s]), s == 0 ? 25 : 100);
+    captiongraph::fillTrend(d, kDenseDay, int(hours * 360) + 1, 20, 10);
     return d;
 }
 
 // A mark at a time (seconds after 07:00) on a gas row.
-struct RowMark {
-    int series;
-    double seconds;
-    QString text;
-};
-
-void putMarks(GraphData &d, const std::vector<RowMark> &marks)
-{
-    for (int s = 0; s < 7; ++s) {
-        d.setEventCount(s, 0);
-        d.setEventVisible(s, true);
-    }
-    for (const RowMark &m : marks) {
-        const int n = d.EventCount(m.series);
-        if (n > kMaxEvents)
-            continue;
-        d.setEventX(m.series, n, kDenseDay.addSeconds(m.seconds));
-        d.setEventFlag(m.series, n, m.text);
-        d.setEventCount(m.series, qint16(n + 1));
-    }
-}
-
-QFont surfaceFont(double points, const QString &family = QString())
-{
-    QFont f;
-    if (!family.isEmpty())
-        f.setFamily(family);
-    f.setBold(true);
-    f.setPointSizeF(points);
-    return f;
-}
+using RowMark = captiongraph::RowMark;
 
 // Draws the graph on the surface at the font (layout first), then only the
 // marks again for each set of marks the caller gives.
@@ -121,7 +82,7 @@ struct LaidOut {
     }
     captioncheck::Tally draw(const std::vector<RowMark> &marks, double unit, const std::string &what)
     {
-        putMarks(d, marks);
+        captiongraph::putMarks(d, kDenseDay, marks);
         canvas.clear();
         DrawEventMarks(d, canvas, GraphStyle{});
         return captioncheck::checkCaptions(d, canvas, unit, what);
@@ -176,9 +137,9 @@ TEST(GraphCaptionDensity, NoCaptionTouchesAnotherOrStandsNearerAnotherMarkOfItsR
     int faults = 0;
     for (const CaptionSurface &k : kCaptionSurfaces) {
         for (double points : {9.0, 12.0}) {
-            LaidOut g(sixGasGraph(30), k, surfaceFont(points));
+            LaidOut g(sixGasGraph(30), k, captiongraph::graphFont(points));
             RecordingCanvas measure(1, 1);
-            QFont markFont = surfaceFont(points - 3.5);
+            QFont markFont = captiongraph::graphFont(points - 3.5);
             markFont.setBold(false);
             measure.SetFont(markFont);
             const double w = measure.TextWidth(QStringLiteral("WARNING"));
@@ -243,7 +204,7 @@ TEST(GraphCaptionDensity, StationAndAlarmsOfThreeGasesAtOneMoment)
         const QString family = japanese ? QStringLiteral("Noto Sans CJK JP") : QString();
         for (const CaptionSurface &k : kCaptionSurfaces) {
             for (double points : {9.0, 12.0}) {
-                LaidOut g(sixGasGraph(4), k, surfaceFont(points, family));
+                LaidOut g(sixGasGraph(4), k, captiongraph::graphFont(points, family));
                 int stationsShown = 0, stations = 0;
                 for (int a = 0; a < 6; ++a)
                     for (int b = a + 1; b < 6; ++b)
@@ -285,7 +246,8 @@ TEST(GraphCaptionDensity, StationAndAlarmsOfThreeGasesAtOneMoment)
     for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         UserScope user(language);
         const bool japanese = language == modMain::TextLanguage::Japanese;
-        const QFont font = surfaceFont(12, japanese ? QStringLiteral("Noto Sans CJK JP") : QString());
+        const QFont font =
+            captiongraph::graphFont(12, japanese ? QStringLiteral("Noto Sans CJK JP") : QString());
         for (const CaptionSurface &k : kCaptionSurfaces) {
             GraphData d = sixGasGraph(4);
             std::vector<RowMark> marks;
@@ -300,7 +262,7 @@ TEST(GraphCaptionDensity, StationAndAlarmsOfThreeGasesAtOneMoment)
                         {s, 9000 + 120.0 * j + 30 * s, QString::fromLatin1(kEventWords[(j + s) % 6])});
             std::sort(marks.begin(), marks.end(),
                       [](const RowMark &x, const RowMark &y) { return x.seconds < y.seconds; });
-            putMarks(d, marks);
+            captiongraph::putMarks(d, kDenseDay, marks);
             saveCaptionShot(d, k, font,
                             QStringLiteral("dense-captions-%1-%2")
                                 .arg(QString::fromLatin1(k.what).replace(u' ', u'-'),

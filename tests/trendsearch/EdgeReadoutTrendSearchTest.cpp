@@ -17,6 +17,7 @@
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
+#include "support/StoreDatabase.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 #include "ui/graph/GraphData.h"
@@ -146,13 +147,9 @@ TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableL
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("EDGES.DAT")), edgeImage()));
-    QList<DbRow> rows;
-    {
-        LogDatabase db;
-        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        ASSERT_TRUE(db.select(
-            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
-    }
+    const QList<DbRow> rows =
+        queryRows(AppGlobals::DatabasePath,
+                  QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"));
     ASSERT_EQ(rows.size(), 1);
     TrendSearchRequest request;
     request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
