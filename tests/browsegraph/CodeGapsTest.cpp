@@ -48,11 +48,11 @@ constexpr int kChannels = 7; // six gases and the temperature
 constexpr int kOxygen = 0;
 constexpr int kSeconds = 10; // between samples
 const OaDate kStart = OaDate::fromParts(2024, 5, 6, 7, 0, 0);
-constexpr float kDip = 15.0f;
+constexpr float kLoneDip = 15.0f;
 
 // What a channel stores where it has no reading: no data, over, not used,
 // the raw words 65021 and 65287 of older logs, and the OVER code.
-constexpr float kCodes[] = {-10000, -10253, -10254, 65021, 65287, -10007};
+constexpr float kGapCodes[] = {-10000, -10253, -10254, 65021, 65287, -10007};
 
 struct Shape {
     const char *what;
@@ -110,16 +110,16 @@ Trend generate(const Shape &shape)
         for (int i = 0; i < n; ++i)
             if (rng() % 1000000u < startsPer)
                 for (int k = below(3); k >= 0 && i < n; --k, ++i)
-                    v[size_t(i)][size_t(ch)] = kCodes[below(int(std::size(kCodes)))];
+                    v[size_t(i)][size_t(ch)] = kGapCodes[below(int(std::size(kGapCodes)))];
     }
     // The dips, far apart, with readings two samples away on either side.
     for (int k = 0; k < 12; ++k) {
         const int d = 600 + k * 4400 + below(400);
         for (int i = d - 2; i <= d + 2; ++i)
             v[size_t(i)][kOxygen] = 20.8f;
-        v[size_t(d)][kOxygen] = kDip;
-        v[size_t(d - 1)][kOxygen] = kCodes[below(int(std::size(kCodes)))];
-        v[size_t(d + 1)][kOxygen] = kCodes[below(int(std::size(kCodes)))];
+        v[size_t(d)][kOxygen] = kLoneDip;
+        v[size_t(d - 1)][kOxygen] = kGapCodes[below(int(std::size(kGapCodes)))];
+        v[size_t(d + 1)][kOxygen] = kGapCodes[below(int(std::size(kGapCodes)))];
         t.dips.push_back(d);
     }
     log.setDataCount(n);
@@ -128,7 +128,7 @@ Trend generate(const Shape &shape)
         for (int ch = 0; ch < kChannels; ++ch) {
             const float value = v[size_t(i)][size_t(ch)];
             log.setGasValue(ch, i, value);
-            if (std::find(std::begin(kCodes), std::end(kCodes), value) != std::end(kCodes))
+            if (std::find(std::begin(kGapCodes), std::end(kGapCodes), value) != std::end(kGapCodes))
                 t.codes[size_t(ch)].push_back(i);
         }
         log.setGasValue(7, i, 0.0f);
@@ -412,7 +412,7 @@ TEST(CodeGapsLoneDip, DotAsWideAsTheLineAndAScreenPixelAndApartFromTheReadingsBe
         const int least = std::max(s.lineWidth, int(s.dpi / 96));
         const int reach = std::max(least, s.lineWidth) + 1; // of the ink around a point
         auto row = [&](float value) { return int(std::lround(qtzgraph::yPos(d, value, kOxygen) / unit)); };
-        const int dipRow = row(kDip), lowestReading = row(20.7f);
+        const int dipRow = row(kLoneDip), lowestReading = row(20.7f);
         ASSERT_GT(dipRow - lowestReading, 4 * reach);
         for (int dip : trend.dips) {
             SCOPED_TRACE(::testing::Message() << "dip at " << dip);
