@@ -62,6 +62,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -140,6 +141,35 @@ protected:
         if (!shots.isEmpty() && QDir().mkpath(shots))
             const_cast<QWidget &>(window).grab().save(
                 QDir(shots).filePath(QStringLiteral("fit-%1-%2.png").arg(tag(), view)));
+    }
+
+    // The summary shows every row it has when room is free: in the graph
+    // view unless the graph is down to half the panel or to its need, in
+    // the large window in either view. The rows are measured in the grid,
+    // the graph's place and need taken from the graph.
+    void summaryRows(const QString &view, const VsGrid &summary, const uclQtzGraph &graph, int panelHeight)
+    {
+        if (!summary.isVisible())
+            return;
+        int last = summary.gridModel()->rowCount() - 1;
+        while (last >= 0 && summary.isRowHidden(last))
+            --last;
+        if (last < 0)
+            return;
+        const int lack =
+            summary.rowViewportPosition(last) + summary.rowHeight(last) - summary.viewport()->height();
+        if (lack <= 0)
+            return;
+        const QString cut = view + QStringLiteral(": the summary's last row cut by %1 px").arg(lack);
+        if (graph.isVisible()) {
+            const int floor = std::max(panelHeight / 2, graph.ReadableHeight());
+            if (graph.height() - lack >= floor + 2)
+                problems << cut + QStringLiteral(" while the graph has room (%1 px high, keeps %2)")
+                                      .arg(graph.height())
+                                      .arg(floor);
+        } else if (GetParam().large) {
+            problems << cut + QStringLiteral(" in the large window");
+        }
     }
 
     QStringList problems;
@@ -281,8 +311,12 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
                 (browse.optBrowse[0]->isChecked() ? QStringLiteral("table") : QStringLiteral("graph")));
     browse.cmdBrowse[3]->click(); // Summary
     look(m, QStringLiteral("browse-alarm-summary"));
+    summaryRows(QStringLiteral("browse-alarm-summary"), *browse.vfgSummary, *browse.qtzGraph,
+                browse.height());
     browse.optBrowse[browse.optBrowse[0]->isChecked() ? 1 : 0]->click();
     look(m, QStringLiteral("browse-alarm-summary-other-view"));
+    summaryRows(QStringLiteral("browse-alarm-summary-other-view"), *browse.vfgSummary, *browse.qtzGraph,
+                browse.height());
     browse.cmdBrowse[3]->click(); // the other view without the summary
     look(m, QStringLiteral("browse-alarm-other-view"));
     m.SelectMenuPanel(mainwindowtest::kMenuData);
@@ -376,8 +410,12 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
         look(w, QStringLiteral("trendsearch-graph"));
         w.cmdBrowse[3]->click(); // Summary
         look(w, QStringLiteral("trendsearch-graph-summary"));
+        summaryRows(QStringLiteral("trendsearch-graph-summary"), *w.vfgSummary, *w.qtzGraph,
+                    w.fraMenu->height());
         w.optBrowse[0]->click(); // Table
         look(w, QStringLiteral("trendsearch-table-summary"));
+        summaryRows(QStringLiteral("trendsearch-table-summary"), *w.vfgSummary, *w.qtzGraph,
+                    w.fraMenu->height());
         w.cmdBrowse[3]->click();
         look(w, QStringLiteral("trendsearch-table"));
     }
