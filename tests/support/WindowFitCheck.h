@@ -38,6 +38,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace windowfit {
@@ -269,6 +270,19 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
     const QRect body = grid.viewport()->geometry();
     const int viewLeft = body.left() + grid.InViewLeft(), viewRight = body.left() + body.width();
     const QString name = pathOf(&grid);
+    // The fixed columns drawn over the body's left edge: a title reaching
+    // under them must be drawn by them too, in the same place.
+    const QWidget *fixedCols =
+        grid.InViewLeft() > 0 ? grid.findChild<const QWidget *>(QStringLiteral("fixedCols")) : nullptr;
+    QList<drawntexts::Drawn> fixedTexts;
+    if (fixedCols) {
+        drawntexts::Recorder fixedRecorder(*fixedCols);
+        const_cast<QWidget *>(fixedCols)->render(&fixedRecorder);
+        for (drawntexts::Drawn d : fixedRecorder.texts()) {
+            d.at += fixedCols->pos();
+            fixedTexts << d;
+        }
+    }
     // Every drawing of the text with its base line in the band [top, bottom)
     // lies between left and right; at least one.
     const auto check = [&](const QString &text, const QFont &font, int top, int bottom, int left, int right,
@@ -280,6 +294,16 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
                 continue;
             ++found;
             const double end = d.at.x() + width;
+            if (fixedCols && d.at.x() < viewLeft &&
+                std::none_of(fixedTexts.begin(), fixedTexts.end(), [&](const drawntexts::Drawn &f) {
+                    return f.text == text && std::abs(f.at.x() - d.at.x()) < 1 &&
+                           std::abs(f.at.y() - d.at.y()) < 1;
+                }))
+                problems << name + QStringLiteral(
+                                       ": %1 \"%2\" under the fixed columns (drawn from %3, they end at %4)")
+                                       .arg(QLatin1String(what), text)
+                                       .arg(d.at.x())
+                                       .arg(viewLeft);
             if (d.at.x() < left - 0.5 || end > right + 0.5)
                 problems << name + QStringLiteral(
                                        ": %1 \"%2\" not whole in view (drawn %3 to %4, in view %5 to %6)")
