@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Compiles every source of the libraries, tools, tests and benchmarks alone,
-# as scripts/build.sh does for the developer (one compiler run per source, no
-# precompiled header), for its errors and warnings only (-Werror: a warning
-# fails the check as an error does): no object is written and nothing
-# is linked (MORVEX_SYNTAX_CHECK in CMakeLists.txt). The CI build compiles
-# each target in one run on top of precompiled headers, where a source that
-# misses an include still compiles; this check fails on it as the developer's
-# build does. The fuzz targets need no check: each is one source without
-# precompiled headers in every build. Into ./build-check (or
-# $MORVEX_CHECK_BUILD_DIR), with clang: it reads a source a quarter faster
-# than gcc and sees the same headers (both use the same standard library and
-# Qt headers), so an include a source lacks fails the same way.
+# Compiles every source of the libraries, tools, tests, benchmarks and fuzz
+# targets alone, as scripts/build.sh does for the developer (one compiler run
+# per source, no precompiled header), for its errors and warnings only
+# (-Werror: a warning fails the check as an error does): no object is written
+# and nothing is linked (MORVEX_SYNTAX_CHECK in CMakeLists.txt). The CI build
+# compiles each target in one run on top of precompiled headers, where a
+# source that misses an include still compiles; this check fails on it as the
+# developer's build does. The fuzz targets are here for their warnings: the
+# sanitizer build, the only other one that compiles them, leaves warnings to
+# this check. Into ./build-check (or $MORVEX_CHECK_BUILD_DIR), with clang: it
+# reads a source a quarter faster than gcc and sees the same headers (both
+# use the same standard library and Qt headers), so an include a source lacks
+# fails the same way.
 #   bash scripts/check-sources.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

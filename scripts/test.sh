@@ -12,12 +12,12 @@ bash scripts/setup-deps.sh
 bash scripts/build.sh
 BUILD_DIR="${MORVEX_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
-# A skipped or disabled test passes its suite (the suite's last line counts
+# A skipped or disabled test passes its suite (the runner's last line counts
 # them); the suites that had one are named after the run, so none goes unseen.
 report_skips() {
   local found
   found=$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
-       /^\[ MORVEX   \] all [0-9]+ tests accounted for: [0-9]+ passed, / && !/ 0 skipped, 0 disabled$/ {
+       /^\[ MORVEX   \] suite passed \(exit status 0\): all [0-9]+ tests accounted for: / && !/ 0 skipped, 0 disabled$/ {
          sub(/.*accounted for: /, ""); print "   " name ": " $0 }' \
     "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true)
   if [ -n "$found" ]; then

@@ -11,14 +11,19 @@ set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 # fonts from the process's locale when the program starts ("Sans Serif" is
 # Noto Sans CJK JP, a taller font, under a Japanese one), so a layout that
 # holds under C.UTF-8 may cut captions on a Japanese desktop. Each suite named
-# here gets one further test per locale, "<program>/<suite>@<locale>".
-set(user_locales "ja_JP.UTF-8" "en_US.UTF-8")
+# here gets one further test per locale, "<program>/<suite>@<locale>". (The
+# test main fails a Japanese run whose application font cannot draw
+# Japanese.) An English locale is not among them: under en_US.UTF-8 the
+# application font resolves to the same family and size as under C.UTF-8 and
+# the program shows the same English texts, so its runs would repeat these.
+set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
-  "test_grid/LanguagesAndFonts/ScrolledGridsSideways")
+  "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
+  "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
@@ -66,17 +71,27 @@ if(NOT suites)
   return()
 endif()
 
-# Each suite runs under a small shell that adds the program's exit status as
-# the last line: PASS_REGULAR_EXPRESSION makes CTest ignore the status, and
-# the test main's line is written before the destructors of namespace-scope
-# objects run (where a sanitizer may still report and end the process with 1).
-# No ";" in the script: CTest would split it.
-set(runner [==[
-"$0" "$@"
-status=$?
-echo "[ MORVEX   ] exit status $status"
-exit $status
-]==])
+# The programs' own probes of this registration and its runner
+# (tests/runner): each suite named here must fail its run, and its tests
+# take part only where MORVEX_RUNNER_PROBE is set (they skip in a run of the
+# program by hand).
+set(failing_probes
+  "test_runner/ForgedLinesThenFails"
+  "test_runner/ForgedLinesThenEndsWithStatusZero"
+  "test_runner/NonZeroStatusAfterTheRecord"
+  "test_runner/AddressSanitizerReport"
+  "test_runner/UndefinedBehaviourReport")
+
+# Each suite runs under run_suite.sh, which decides it by its exit status:
+# the program ended with status 0 and the test main recorded, in a file the
+# tests cannot reach, that every test listed here ran and passed, was skipped
+# or is disabled, once the process had wound down (tests/support/test_main.cpp).
+# A test that ends the process early, with any status, fails its suite, and
+# so does a non-zero status after the record (a sanitizer's report from a
+# destructor at exit). Nothing the program prints passes it. A sanitizer's
+# report in its own form fails it wherever it appears: "==<pid>==ERROR:
+# AddressSanitizer: ..." and UBSan's "<file>:<line>:<column>: runtime error:".
+set(runner "${CMAKE_CURRENT_LIST_DIR}/run_suite.sh")
 foreach(suite IN LISTS suites)
   set(name "${MORVEX_TEST_NAME}/${suite}")
   # A suite's timeout grows with its tests; CTest starts the largest suites
@@ -94,19 +109,19 @@ foreach(suite IN LISTS suites)
     if(run MATCHES "@([^@]+)$")
       set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${CMAKE_MATCH_1};LANG=${CMAKE_MATCH_1}")
     endif()
-    add_test("${run}" /bin/sh -c "${runner}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
-    # The suite passes on the test main's last line, which accounts for every
-    # test listed here as passed, skipped or disabled once the process has
-    # wound down (tests/support/test_main.cpp), followed by an exit status of
-    # 0: a test that ends the process early, with any status, fails it, and
-    # so does a non-zero status after the line. A sanitizer's report fails it
-    # wherever it appears.
+    if(MORVEX_TEST_NAME STREQUAL "test_runner")
+      list(APPEND run_environment "MORVEX_RUNNER_PROBE=1")
+    endif()
+    add_test("${run}" /bin/sh "${runner}" "${count_${suite}}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
     set_tests_properties("${run}" PROPERTIES
       WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
       ENVIRONMENT "${run_environment}"
       TIMEOUT ${timeout}
       COST ${count_${suite}}
-      PASS_REGULAR_EXPRESSION "\n\\[ MORVEX   \\] all ${count_${suite}} tests accounted for: [0-9]+ passed, [0-9]+ skipped, [0-9]+ disabled\n(.*\n)?\\[ MORVEX   \\] exit status 0\n"
-      FAIL_REGULAR_EXPRESSION "ERROR: [A-Za-z]*Sanitizer;runtime error: ")
+      FAIL_REGULAR_EXPRESSION "==[0-9]+==ERROR: [A-Za-z]+Sanitizer;[A-Za-z0-9_]:[0-9]+:[0-9]+: runtime error: ")
+    list(FIND failing_probes "${run}" failing_probe)
+    if(NOT failing_probe EQUAL -1)
+      set_tests_properties("${run}" PROPERTIES WILL_FAIL TRUE)
+    endif()
   endforeach()
 endforeach()

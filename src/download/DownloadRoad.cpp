@@ -24,6 +24,9 @@ constexpr int kInfoComplete = 5415;
 constexpr int kInfoFailed = 5416;
 constexpr int kInfoNoResponse = 5417;
 constexpr int kCancelled = 5462; // "Communication Canceled."
+// "Nothing was sent to MORVEX: another operation is using the link ... try
+// again when that operation has finished."
+constexpr int kNotSentBusy = 20028;
 constexpr int kBadClock = 5590;
 constexpr int kLogInfoStart = 5517;
 constexpr int kLogInfoFinished = 5519;
@@ -127,6 +130,13 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         return true;
     }
 
+    if (link.RefusedAsBusy()) {
+        // Another operation held the link: nothing was asked of the
+        // instrument, and the read can simply be asked again.
+        info(hooks, kNotSentBusy, Severity::Failure);
+        hooks.CommLog(modMain::LoadResText(kNotSentBusy));
+        return false;
+    }
     if (link.Cancel()) {
         // One harmless read puts the instrument back in step and clears the
         // cancel request before the next command.

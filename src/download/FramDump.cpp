@@ -59,8 +59,10 @@ bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *err
 
 // A listing is whole when it ends with its total-time line: a disk that
 // filled up while the link wrote it cut that line off, and such a listing
-// must not take the place of the last good one.
-bool listingComplete(const QString &path, QString *error)
+// must not take the place of the last good one. The failure names the
+// listing asked for (`listing`), not the temporary file at path, which is
+// gone by the time anyone reads it.
+bool listingComplete(const QString &path, const QString &listing, QString *error)
 {
     static const QRegularExpression tail(
         QStringLiteral("\r\n;\tTotal Download Time = \\d+:\\d\\d:\\d\\d\r\n$"));
@@ -68,7 +70,7 @@ bool listingComplete(const QString &path, QString *error)
     if (file.open(QIODevice::ReadOnly) && file.size() > TailBytes && file.seek(file.size() - TailBytes) &&
         tail.match(QString::fromLatin1(file.read(TailBytes))).hasMatch())
         return true;
-    *error = modMain::LoadResText(CauseTexts::kListingCut, path);
+    *error = modMain::LoadResText(CauseTexts::kListingCut, listing);
     return false;
 }
 
@@ -98,8 +100,8 @@ Result DumpFram(uclZnif &link, const QString &folder, const DownloadRoad::Hooks 
     const QString listing = ListingPath(folder);
     QTemporaryFile part;
     if (reserveTemporary(part, listing, &result.error)) {
-        if (link.GetRomDump2(part.fileName())) {
-            if (listingComplete(part.fileName(), &result.error) &&
+        if (link.GetRomDump2(part.fileName(), listing)) {
+            if (listingComplete(part.fileName(), listing, &result.error) &&
                 replaceListing(part.fileName(), listing, &result.error))
                 result.outcome = Result::Completed;
         } else if (link.Cancel() || (hooks.cancelled && hooks.cancelled())) {

@@ -67,6 +67,22 @@ QByteArray WireFrame::AckFrame(const QByteArray &lastFrame, bool positive, bool 
     return BuildFrame(command, infrared ? ETB : EOT);
 }
 
+bool WireFrame::IsAcknowledgement(const QByteArray &frame)
+{
+    const QByteArray command = CommandText(frame);
+    return !command.isEmpty() && (command.back() == ACK || command.back() == NAK);
+}
+
+QByteArray WireFrame::CommandText(const QByteArray &frame)
+{
+    // STX, the prefix, the text, ETX, two checksum digits, the terminator.
+    constexpr qsizetype head = 1 + sizeof(FramePrefix) - 1;
+    constexpr qsizetype tail = 4;
+    if (frame.size() < head + tail)
+        return {};
+    return frame.mid(head, frame.size() - head - tail);
+}
+
 int WireFrame::FindFrameEnd(int a, int b, int c)
 {
     int best = 0;

@@ -45,6 +45,12 @@ QByteArray StripControlChars(const QByteArray &text);
 // five on the infrared link when that frame holds "IH"), then ACK or NAK.
 // ETB ends it on the infrared link, EOT on the serial link.
 QByteArray AckFrame(const QByteArray &lastFrame, bool positive, bool infrared);
+// True for a frame AckFrame makes: ACK or NAK right before ETX, where a
+// command has its text.
+bool IsAcknowledgement(const QByteArray &frame);
+// The command text a frame built by BuildFrame carries (what lies between
+// "0000" and ETX); empty for anything shorter than a frame.
+QByteArray CommandText(const QByteArray &frame);
 // The smallest non-zero of three 1-based positions, 0 when all are 0.
 int FindFrameEnd(int a, int b, int c);
 // Commands whose second execution would do harm (factory defaults, clearing

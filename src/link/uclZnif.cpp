@@ -288,6 +288,7 @@ bool uclZnif::DataSend(const QByteArray &frame, bool resetRetries, bool logIt)
     // The same frame again on the retry count: its first reply was lost or
     // rejected. A NAK to it may be the instrument busy with the first one.
     lastFrameResent_ = !resetRetries && frame == lastFrame_;
+    resends_.note(frame, lastFrameResent_);
     lastFrame_ = frame;
     replyCountdown_ = timeoutTicks_;
     if (resetRetries)

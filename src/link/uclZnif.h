@@ -10,12 +10,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <QVector>
 #include <array>
 #include <functional>
 
+#include "link/ResendRecord.h"
 #include "shared/OaDate.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -155,6 +157,12 @@ public:
     // Whether the last chgLK sent nothing because another operation held the
     // link: the gas is unchanged and the model still counts as read.
     bool GasChangeNotSent() const { return gasChangeNotSent_; }
+    // Whether the last operation sent nothing because another one held the
+    // link: one running, or a wait for a reply under way (an event handler
+    // of that wait asked, or the last live reading is awaited). Nothing
+    // changed on the instrument, and the model read stays read. Asked right
+    // after the operation: the end of the one that held the link clears it.
+    bool RefusedAsBusy() const { return refusedAsBusy_; }
 
     struct ReadCommand {
         QByteArray Command;
@@ -187,6 +195,8 @@ public:
     int ReplyCountdown() const { return replyCountdown_; }
     int KeepAlivePeriod() const { return keepAlivePeriod_; }
     QByteArray LastFrame() const { return lastFrame_; }
+    // The command frames sent so far and which of them were resends.
+    const ResendRecord &Resends() const { return resends_; }
     QByteArray RxText() const { return rxText_; }
     QByteArray ReplyStatusChar() const { return replyStatusChar_; }
     // True while an operation runs or waits for a reply: a second one is refused.
@@ -264,8 +274,10 @@ public:
     bool GetBinDump2(int firstBlock, int lastBlock, int recordSize);
     // Probe of one stored block: 2 = a used record seen, 1 = an erased one.
     int inRecord(qint64 offset, int recordSize, bool stopAtErased);
-    // The FRAM listing ("DumpEF.DAT") at path.
-    bool GetRomDump2(const QString &path);
+    // The FRAM listing ("DumpEF.DAT") at path. `shownAs` names it in the
+    // failure texts and the communication log when path is only where it is
+    // written first (empty: path itself).
+    bool GetRomDump2(const QString &path, const QString &shownAs = {});
     static QString FormatDumpLine(const QString &line);
     // Ticks waited before the first block request (the line settles).
     int DumpSettleTicks() const { return dumpSettleTicks_; }
@@ -286,7 +298,7 @@ public:
     // answering was not read whole into the model on this link
     // (RefusedAsUnread); that is asked again before every frame. A failed
     // upload leaves each setting it sent of unknown state for
-    // EditedSinceRead.
+    // EditedSinceRead and MayHoldOtherValues.
     bool SetInstrument(clsInstrument *model, bool &written);
     // Whether SetInstrument would send anything: a raised flag of the kinds it
     // writes (a gas slot's alarm or span flag only while the slot is on).
@@ -302,6 +314,13 @@ public:
     // value of its channel back, and an edit set back to the value the
     // instrument holds sends nothing new.
     bool EditedSinceRead(const clsInstrument &model) const;
+    // Whether the instrument read into `model` may hold values other than
+    // those read: since the read, an upload sent it a value other than the
+    // one it held, the instrument acknowledged it or may have taken it (the
+    // reply lost or garbled, a NAK only to the frame sent again), and no
+    // committed upload has said since what it holds. Marked as each such
+    // frame goes out, so it holds while the upload still runs.
+    bool MayHoldOtherValues(const clsInstrument &model) const;
     // Whether the model holds what this link read whole from the instrument
     // connected now. A new connection (another instrument may answer it), a
     // closed port, a read that failed or is under way, and a sensor gas
@@ -366,19 +385,30 @@ protected:
     // Holds Busy for the lifetime of one operation.
     class BusyGuard {
     public:
-        explicit BusyGuard(uclZnif *link) : link_(link), owned_(!link->busy_) { link_->busy_ = true; }
+        // A wait under way holds the link as an operation does: a command
+        // started from one of its event handlers could send nothing.
+        explicit BusyGuard(uclZnif *link)
+            : link_(link), owned_(!link->busy_), free_(owned_ && !link->waiting_)
+        {
+            link_->busy_ = true;
+            link_->refusedAsBusy_ = !free_;
+        }
         ~BusyGuard()
         {
             if (owned_)
                 link_->busy_ = false;
+            // An operation refused while this one ran is not this one's outcome.
+            if (free_)
+                link_->refusedAsBusy_ = false;
         }
-        bool acquired() const { return owned_; }
+        bool acquired() const { return free_; }
         BusyGuard(const BusyGuard &) = delete;
         BusyGuard &operator=(const BusyGuard &) = delete;
 
     private:
         uclZnif *link_;
         bool owned_;
+        bool free_;
     };
 
     // Runs the event loop while Status equals `awaited`. Ends early when Cancel
@@ -513,7 +543,9 @@ private:
     QByteArray refusedHead_;
     // The last frame was the same one sent again on the retry count.
     bool lastFrameResent_ = false;
+    ResendRecord resends_;
     bool gasChangeRefused_ = false;
+    bool refusedAsBusy_ = false;
     bool gasChangeNotSent_ = false;
     bool refusedAsUnread_ = false;
     QByteArray blockBuffer_;
@@ -535,6 +567,10 @@ private:
     // on the present connection.
     QHash<QByteArray, QByteArray> readWrites_;
     const clsInstrument *readWritesOf_ = nullptr;
+    // The settings of readWritesOf_ that an upload sent since the read with a
+    // value other than the one held, acknowledged or perhaps taken, and not
+    // committed since: the instrument may hold the value sent.
+    QSet<QByteArray> sentUncommitted_;
     const clsInstrument *readOnLink_ = nullptr;
     bool libraryEnd_ = false;
     bool commandDone_ = false;

@@ -450,8 +450,9 @@ bool uclZnif::parseDumpPage(const QByteArray &data)
     return true;
 }
 
-bool uclZnif::GetRomDump2(const QString &path)
+bool uclZnif::GetRomDump2(const QString &path, const QString &shownAs)
 {
+    const QString listing = shownAs.isEmpty() ? path : shownAs;
     BusyGuard guard(this);
     if (!guard.acquired())
         return false;
@@ -462,7 +463,7 @@ bool uclZnif::GetRomDump2(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + path + QLatin1Char(' ') +
+        CommLog::Write(QStringLiteral("<<< Listing not created >>> ") + listing + QLatin1Char(' ') +
                        file.errorString());
         dumpFailed(modMain::LoadResText(CauseTexts::kListingNotCreated));
         setStatusValue(StatusIdle);
@@ -502,8 +503,8 @@ bool uclZnif::GetRomDump2(const QString &path)
     file.close();
     dumpFile_ = nullptr;
     if (!written) {
-        CommLog::Write(QStringLiteral("<<< Listing not written >>> ") + path + QLatin1Char(' ') + reason);
-        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotWritten, path, reason));
+        CommLog::Write(QStringLiteral("<<< Listing not written >>> ") + listing + QLatin1Char(' ') + reason);
+        dumpFailed(modMain::LoadResText(CauseTexts::kListingNotWritten, listing, reason));
     }
     if (status_ == StatusAccepted && dumpFailure_.isEmpty())
         return true;

@@ -194,6 +194,7 @@ bool uclZnif::BodyPowerOff()
 bool uclZnif::SetDateTime(OaDate date)
 {
     refusedAsUnread_ = false;
+    refusedAsBusy_ = false;
     BusyGuard guard(this);
     if (!guard.acquired())
         return false;

@@ -288,13 +288,14 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
     // Whatever ends this change early, it was never refused by the instrument.
     gasChangeRefused_ = false;
     gasChangeNotSent_ = false;
+    refusedAsBusy_ = false;
     refusedAsUnread_ = false;
     if (!model)
         return false;
     BusyGuard guard(this);
     // Another operation holds the link: nothing is sent, so nothing changed
     // on the instrument and the model read stays read.
-    if (!guard.acquired() || waiting_) {
+    if (!guard.acquired()) {
         gasChangeNotSent_ = true;
         return false;
     }

@@ -193,13 +193,20 @@ void uclZnif::noteRead(const clsInstrument &model, bool whole)
     for (const UploadStep &step : uploadSteps(model, true))
         readWrites_.insert(step.setting, step.command);
     readWritesOf_ = &model;
+    sentUncommitted_.clear();
     readOnLink_ = whole ? &model : nullptr;
+}
+
+bool uclZnif::MayHoldOtherValues(const clsInstrument &model) const
+{
+    return &model == readWritesOf_ && !sentUncommitted_.isEmpty();
 }
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
 {
     written = false;
     refusedAsUnread_ = false;
+    refusedAsBusy_ = false;
     if (!model)
         return false;
     BusyGuard guard(this);
@@ -234,9 +241,17 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
         }
         refusedHead_.clear();
         ++sent;
+        // From the moment it goes out the instrument may take it, whatever
+        // becomes of its reply; a refusal of this very frame takes it back.
+        const bool wasUncommitted = sentUncommitted_.contains(step.setting);
+        const bool other = &m == readWritesOf_ && readWrites_.value(step.setting) != step.command;
+        if (other)
+            sentUncommitted_.insert(step.setting);
         SendAndWait(ok, WireFrame::BuildFrame(step.command), written);
         if (!ok) {
             lastRefused = refusedHead_ == step.command.left(4);
+            if (other && lastRefused && !wasUncommitted)
+                sentUncommitted_.remove(step.setting);
             break;
         }
     }
@@ -297,8 +312,10 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
                 step.lower(m);
             // The instrument holds what it took and committed: from now on
             // that is the value an edit differs from, not the one read.
-            if (&m == readWritesOf_)
+            if (&m == readWritesOf_) {
                 readWrites_.insert(step.setting, step.command);
+                sentUncommitted_.remove(step.setting);
+            }
         }
         CommLog::Write(modMain::LoadResText(TextUploadFinished,
                                             {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));

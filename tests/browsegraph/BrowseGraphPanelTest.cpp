@@ -295,6 +295,30 @@ TEST_F(BrowseGraphPanel, RightClickOnATrendOpensItsCatAlarmMenu)
     EXPECT_TRUE(menus.isEmpty());
 }
 
+// The progress window is modeless: a data sample may be saved while a
+// download shows it. The save neither takes the window over nor closes it;
+// the download keeps its window, its Cancel and its transfer state.
+TEST_F(BrowseGraphPanel, ADataSampleSavedDuringATransferLeavesItsProgressWindow)
+{
+    open(1);
+    const QString csv = dir.filePath(QStringLiteral("during.csv"));
+    FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) { return csv; });
+    DownloadPanelState::RunState = DownloadPanelState::RunCompleteDownload;
+    frmUpload &progress = *host.WritingWindow();
+    progress.Open(QStringLiteral("Download"));
+    progress.setLabel(QStringLiteral("block 12"));
+    panel->cmdBrowse[2]->click();
+    EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(progress.Loaded());
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Download"));
+    EXPECT_EQ(progress.Label(), QStringLiteral("block 12"));
+    EXPECT_TRUE(progress.cmdUpload->isVisible()) << "the download's Cancel";
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunCompleteDownload);
+    progress.Unload();
+}
+
 TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
 {
     open(1);

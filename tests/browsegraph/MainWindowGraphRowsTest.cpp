@@ -11,6 +11,7 @@
 #include "support/RangeFrameCheck.h"
 #include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
+#include "ui/dialogs/modMainWidgets.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/shell/ViewState.h"
@@ -23,8 +24,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRect>
+#include <QSize>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <tuple>
 
@@ -113,6 +117,65 @@ TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize
     QApplication::processEvents();
     ASSERT_TRUE(browse.fraAlarmCAT->isVisible()) << lang;
     rangeframe::ExpectWhole(*browse.fraAlarmCAT, lang);
+    m.Unload();
+}
+
+// An instrument with an IR gas and no CAT gas: the graph shows the IR range
+// frame alone, whole inside the panel with the margin the rows keep above
+// its bottom edge, under the graph and clear of the boxes, at the first-start
+// size and at 1600 x 1000 (there beside the boxes).
+TEST_P(MainWindowGraphRows, TheIrFrameAloneStaysInThePanel)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(
+        storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image(false)));
+    m.show();
+    QApplication::processEvents();
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    m.dataPanel()->navigator().setStale(true);
+    m.MakeLogTree();
+    mainwindowtest::openFirstLogOf(m, u'A');
+    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+    BrowsePanel &browse = *m.browsePanel();
+    browse.optBrowse[1]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(browse.qtzGraph->isVisible());
+    const std::string lang = std::string(language() == modMain::TextLanguage::Japanese ? "jp" : "en") +
+                             (points() > 0 ? "-" + std::to_string(points()) + "pt" : std::string());
+    // The rows under the graph end this far above the panel's bottom edge.
+    const int margin = modMain::TwipsToPixels(120, &browse);
+    for (const QSize size : {m.size(), QSize(1600, 1000)}) {
+        m.resize(size);
+        QApplication::processEvents();
+        const std::string what = lang + " " + std::to_string(m.width()) + "x" + std::to_string(m.height());
+        ASSERT_TRUE(browse.fraIr->isVisible()) << what;
+        EXPECT_FALSE(browse.fraUnit->isVisible()) << what;
+        rangeframe::ExpectWhole(*browse.fraIr, what);
+        const QRect frame = browse.fraIr->geometry();
+        const QRect room = browse.rect().adjusted(0, 0, 0, -margin);
+        EXPECT_TRUE(room.contains(frame))
+            << what << ": the IR frame (" << frame.x() << ", " << frame.y() << ", " << frame.width() << " x "
+            << frame.height() << ") leaves the panel (" << browse.width() << " x " << browse.height()
+            << ", less " << margin << " at the bottom)";
+        EXPECT_GE(frame.top(), browse.qtzGraph->geometry().bottom()) << what;
+        for (QWidget *w : std::initializer_list<QWidget *>{browse.lblTitle, browse.cmbBrowse})
+            EXPECT_FALSE(frame.intersects(w->geometry()))
+                << what << ": covers " << w->objectName().toStdString();
+        for (QCheckBox *b : browse.chkBrowse)
+            if (b->isVisible()) {
+                EXPECT_FALSE(frame.intersects(b->geometry()))
+                    << what << ": covers " << b->objectName().toStdString();
+            }
+        const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder)) {
+            browse.qtzGraph->Refresh();
+            m.grab().save(QDir(folder).filePath(QStringLiteral("%1-%2x%3-browse-ir-alone.png")
+                                                    .arg(QString::fromStdString(lang))
+                                                    .arg(m.width())
+                                                    .arg(m.height())));
+        }
+    }
     m.Unload();
 }
 

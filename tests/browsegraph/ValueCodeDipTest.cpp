@@ -107,7 +107,8 @@ std::vector<int> samplesOfPoints(const qtzgraph::GraphData &g, const clsInterval
 }
 
 // Lines a graph draws across a value code of the channel: two neighbouring
-// points that both have data with a code between their samples.
+// points that both have data, with a code between their samples, and no
+// break of the line between them.
 int linesAcrossCodes(const qtzgraph::GraphData &g, int series, const clsInterval &log, int slot)
 {
     const std::vector<int> at = samplesOfPoints(g, log);
@@ -118,6 +119,7 @@ int linesAcrossCodes(const qtzgraph::GraphData &g, int series, const clsInterval
     int lines = 0;
     for (int p = 0; p + 1 < g.SampleCount(); ++p)
         if (!qtzgraph::IsNoData(g.valueY(series, p)) && !qtzgraph::IsNoData(g.valueY(series, p + 1)) &&
+            !g.LineBreak(series, p + 1) &&
             codesBefore[size_t(at[size_t(p + 1)])] != codesBefore[size_t(at[size_t(p)]) + 1])
             ++lines;
     return lines;
@@ -133,6 +135,8 @@ void plotOnScreen(qtzgraph::GraphData &screen, const clsInterval &log)
         screen.setValueX(int(p), plot.x[p]);
         screen.setValueY(0, int(p), plot.y[kOxygenSlot][p]);
     }
+    for (int p : plot.breaks[kOxygenSlot])
+        screen.setLineBreak(0, p, true);
     screen.setSampleCount(qint16(plot.x.size()));
 }
 
@@ -442,6 +446,8 @@ TEST(ValueCodeDip, CodesOfTwoChannelsKeepEachOthersGaps)
             screen.setValueX(int(p), plot.x[p]);
             screen.setValueY(0, int(p), plot.y[size_t(slot)][p]);
         }
+        for (int p : plot.breaks[size_t(slot)])
+            screen.setLineBreak(0, p, true);
         screen.setSampleCount(qint16(plot.x.size()));
         EXPECT_EQ(linesAcrossCodes(screen, 0, *trend, slot), 0);
         EXPECT_EQ(linesAcrossCodes(report.qtzPrint().data(), slot, *trend, slot), 0);

@@ -349,7 +349,7 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     for (int block = 0; block < 20; ++block)
         expected << "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
     expected << "IN,R,";
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(rig.sim.commands(), expected, rig.link.Retry()));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(rig.sim.commands(), expected, rig.link.Resends()));
     EXPECT_FALSE(QFile::exists(rig.imagePath));
 }
 

@@ -120,6 +120,26 @@ TEST_F(LinkedInstrument, FailedReadIsReportedAsFailureAlthoughTheInstrumentAnswe
     }
 }
 
+// A read asked while another operation holds the link sends nothing and
+// says so, not that the read failed: the instrument was not asked anything.
+TEST_F(LinkedInstrument, ReadRefusedByTheBusyLinkSaysNothingWasSent)
+{
+    clsInstrument other;
+    bool read = true;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+        if (t.startsWith("VS,R,") && rec.info.isEmpty())
+            read = DownloadRoad::DownloadInstrumentInfo(link, other, rec.hooks());
+    });
+    ASSERT_TRUE(link.GetRomNo(&instrument));
+    QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &link, nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(rec.texts(), (QStringList{text(5414), text(20028)}));
+    EXPECT_EQ(rec.info.value(1).severity, Severity::Failure);
+    EXPECT_EQ(rec.log.value(1), text(20028));
+    EXPECT_EQ(sim.commands().count("VS,R,"), 1) << "nothing more was sent";
+    EXPECT_EQ(sim.commands().count("VP,R,"), 1);
+}
+
 TEST_F(LinkedInstrument, CancelDuringTheReadSendsOneInstrumentNumberRead)
 {
     QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &t) {

@@ -159,6 +159,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         int infoText;
         Severity severity;
         bool stopsEarly = true;
+        bool writeFails = false; // the listing could not be written
     };
     const QList<Case> cases{
         {"cancel after five pages",
@@ -183,7 +184,7 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
                                       t.diskFull = std::make_unique<FileSizeLimit>(20000);
                               });
          },
-         FramDump::Result::Failed, 5466, Severity::Failure, false},
+         FramDump::Result::Failed, 5466, Severity::Failure, false, true},
         {"page never answered", [](FramDumpRun &t) { t.sim.injectFault(Fault::Silence, -1, "EF,R,0009"); },
          FramDump::Result::Failed, 5466, Severity::Failure},
     };
@@ -214,6 +215,19 @@ TEST_F(FramDumpRun, DumpThatDoesNotCompleteLeavesNoHalfListing)
         EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
         EXPECT_TRUE(rec.log.size() >= 2 &&
                     rec.log[1].startsWith(QLatin1String("--- Dump List Download Finished.")));
+        if (c.writeFails) {
+            // The cause names the listing the operator asked for, which the
+            // reader of the log finds (or finds as it was), with the system's
+            // reason; never the temporary file it was written to first.
+            const QString marker = QStringLiteral("\x01");
+            const QString head =
+                modMain::LoadResText(25560, QVariantList{listing, marker}).section(marker, 0, 0);
+            ASSERT_TRUE(r.error.startsWith(head)) << r.error.toStdString();
+            const QString reason = r.error.mid(head.size());
+            EXPECT_FALSE(reason.trimmed().isEmpty()) << r.error.toStdString();
+            EXPECT_FALSE(r.error.contains(QLatin1String(".part"))) << r.error.toStdString();
+            EXPECT_EQ(rec.log.last(), r.error) << "the reason goes to the communication log";
+        }
 
         // The link is usable again for the next dump.
         QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &link, nullptr);

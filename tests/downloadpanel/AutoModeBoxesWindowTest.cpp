@@ -1,8 +1,11 @@
 // The automatic mode frame of the running main window with the hidden
 // switch, at the design font and at the largest size offered, in both
 // languages: the three boxes stand one under the other, each caption whole
-// and apart from the others, all inside their frame. With MORVEX_SHOTS set
-// to a folder the panel is saved there as a picture.
+// and apart from the others, all inside their frame, and their check
+// squares in one column at one pitch. CTest runs this suite again under a
+// Japanese and an English locale (tests/TestSuites.cmake), whose fonts
+// differ. With MORVEX_SHOTS set to a folder the panel is saved there as a
+// picture.
 
 #include "shared/AppGlobals.h"
 #include "support/MainWindowSupport.h"
@@ -44,6 +47,15 @@ QRect captionInk(const QCheckBox &box)
     return fm.tightBoundingRect(box.text()).translated(contents.left(), baseline).translated(box.pos());
 }
 
+// Where a check box draws its check square, in its frame's coordinates.
+QRect checkSquare(const QCheckBox &box)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(&box);
+    opt.text = box.text();
+    return box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box).translated(box.pos());
+}
+
 class AutoModeBoxes : public ::testing::TestWithParam<AutoBoxesCase> {};
 
 TEST_P(AutoModeBoxes, StandApartWithTheHiddenSwitch)
@@ -78,6 +90,19 @@ TEST_P(AutoModeBoxes, StandApartWithTheHiddenSwitch)
                 // One under the other (a pixel's edge shared by rounding).
                 EXPECT_GE(panel.chkAutoLoad[j]->geometry().top(), box.geometry().bottom()) << j;
             }
+        }
+        // The check squares in one column, the second as far under the
+        // first as the third under the second, and apart.
+        const QRect squares[3] = {checkSquare(*panel.chkAutoLoad[0]), checkSquare(*panel.chkAutoLoad[1]),
+                                  checkSquare(*panel.chkAutoLoad[2])};
+        const int pitch = squares[1].top() - squares[0].top();
+        EXPECT_EQ(squares[2].top() - squares[1].top(), pitch)
+            << "squares at " << squares[0].top() << ", " << squares[1].top() << ", " << squares[2].top();
+        EXPECT_GT(pitch, squares[0].height());
+        for (const QRect &square : squares) {
+            EXPECT_EQ(square.left(), squares[0].left());
+            EXPECT_EQ(square.size(), squares[0].size());
+            EXPECT_TRUE(frame.contains(square));
         }
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots))

@@ -145,11 +145,15 @@ TEST_F(UploadWindow, EscapeWithoutCancelButtonDoesNothing)
     EXPECT_TRUE(info.isEmpty());
 }
 
-TEST_F(UploadWindow, WindowModalAndShownWithoutWaiting)
+// Modeless: it holds no one back (the callers lock the commands that could
+// start a second operation), and the operator may look at the panels.
+TEST_F(UploadWindow, ModelessAndShownWithoutWaiting)
 {
     DownloadPanelState::RunState = DownloadPanelState::RunIdle;
     window.Open(); // returns at once: the caller goes on with its work
-    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     // The animation runs in its own area above the label.
     EXPECT_GT(window.amnUpload->height(), 0);

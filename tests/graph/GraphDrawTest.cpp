@@ -290,17 +290,26 @@ TEST(GraphSeriesLines, GapsEndWithADotAndResumeWithAFlatStep)
         std::vector<std::pair<int, int>>
             lines; // from sample (at the next value's height when a gap) to sample
         std::vector<int> dots;
+        std::vector<int> breaks = {}; // samples the line from the one before does not reach
     } cases[] = {
         {"data, gap, data", {10, kNoData, 30}, {{1, 2}}, {0}},
         {"lone value between gaps", {10, kNoData, 30, kNoData, 20}, {{1, 2}, {3, 4}}, {0, 2}},
         {"no gaps", {10, 20, 30}, {{0, 1}, {1, 2}}, {}},
         {"only gaps", {kNoData, kNoData, kNoData}, {}, {}},
+        // A code the points left out: the line ends with a dot and starts
+        // again at the sample, without a flat step; a last sample standing
+        // alone is a dot.
+        {"broken between data", {10, 20, 30, 40}, {{0, 1}, {2, 3}}, {1}, {2}},
+        {"broken before the last sample", {10, 20, 30}, {{0, 1}}, {1, 2}, {2}},
+        {"broken after a gap", {10, kNoData, 30, 40}, {{2, 3}}, {0}, {2}},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         GraphData d = trend(1, int(k.values.size()));
         for (size_t i = 0; i < k.values.size(); ++i)
             d.setValueY(0, int(i), k.values[i]);
+        for (int i : k.breaks)
+            d.setLineBreak(0, i, true);
         d.setMinY(0, -40); // a range below 0: no-data values would show if drawn
         d.setMaxY(0, 40);
         RecordingCanvas c(30000, 15000, 1); // one twip per unit: nothing merges

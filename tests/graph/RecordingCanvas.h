@@ -28,7 +28,9 @@ struct RecordedMark {
 };
 struct RecordedSeries {
     QList<QLine> lines;
+    QList<QPoint> pixels;
     QList<QPoint> dots;
+    int dotWidth;
     qtzgraph::GraphColor color;
 };
 
@@ -80,10 +82,9 @@ public:
     {
         texts.push_back({topLeft, text, color});
     }
-    void DeviceLines(const QList<QLine> &l, const QList<QPoint> &dots, qtzgraph::GraphColor color,
-                     int) override
+    void DeviceLines(const qtzgraph::DeviceSeries &s, qtzgraph::GraphColor color, int) override
     {
-        series.push_back({l, dots, color});
+        series.push_back({s.lines, s.pixels, s.dots, s.dotWidth, color});
     }
     void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
               qtzgraph::GraphColor color, int) override

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,8 @@ struct OptionCommands : roadtest::LinkedInstrument {
         operations.attach(sim);
         // The commit's first completion poll comes after 20 ms, not 5 s.
         link.setPausePollMs(20);
-        // Channel 6's library long enough for entry 10.
-        // H-HH with the alarm points above their warnings in every slot.
-        for (SimGasSlot &g : sim.instrument().gasSlots) {
-            g.a7Type = 0;
-            g.a7Second = "H" + QByteArray::number(90) + ".0";
-        }
+        // The simulator's alarm points stand in the order of their alarm
+        // types. Channel 6's library long enough for entry 10.
         QList<SimLibraryEntry> &library = sim.instrument().libraries[6];
         while (library.size() <= 10)
             library.append(
@@ -217,6 +214,7 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
         const char *what;
         std::function<void(OptionCommands &)> fail; // arranges the failure and runs Update
         bool anythingTaken;                         // a write reached the instrument first
+        int told = 5313;                            // "Upload Fail."
     };
     const Case cases[] = {
         {"refused first write",
@@ -253,7 +251,7 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
              t.link.GetInstPart("XP,R,", &scratch);
              t.link.setInstrument(&t.instrument);
          },
-         false},
+         false, 20028}, // nothing sent: try again when that operation has finished
     };
     const int intervals[] = {180, 300, 600, 30};
     int n = 0;
@@ -267,7 +265,10 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
         instrument.setStationID(station);
         instrument.setIntervals(qint16(interval));
         c.fail(*this);
-        EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5313)}));
+        EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(c.told)}));
+        if (c.told == 20028) {
+            EXPECT_TRUE(link.ReadOnThisLink(instrument)) << "a busy link sent nothing";
+        }
         EXPECT_NE(instrument.Change_StationID(), 0);
         EXPECT_NE(instrument.Change_Interval(), 0);
         EXPECT_EQ(sim.instrument().stationId.trimmed() == station.toLatin1(), c.anythingTaken);
@@ -290,6 +291,118 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
         boxes.clear();
         panel->controls->Update();
         EXPECT_EQ(boxes, QStringList{roadtest::text(20017)});
+    }
+}
+
+// Each sensor gas change is told by what became of its own frame: the same
+// change asked again after a refusal goes out as a fresh frame and its NAK
+// is a refusal again; a change after a refusal that gets no reply at all may
+// have been taken.
+TEST_F(OptionCommands, EachGasChangeIsToldByWhatBecameOfItsOwnFrame)
+{
+    using Fault = InstrumentSimulator::Fault;
+    struct Case {
+        const char *what;
+        Fault second; // what the instrument does with the second change
+        int told;
+        bool stillRead;
+    };
+    const Case cases[] = {
+        {"the same change refused again", Fault::Nak, 20026, true},
+        {"refused, then a change without any reply", Fault::Silence, 20019, false},
+    };
+    fastClock.start(); // the time-outs of an unanswered change
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        const int gas = sim.instrument().lk[6];
+        boxes.clear();
+        sim.injectFault(InstrumentSimulator::Fault::Nak, 1, "LK,W,");
+        EXPECT_FALSE(panel->controls->ChangeSensorGas(6, 10));
+        ASSERT_EQ(boxes, QStringList{roadtest::text(20026)});
+        ASSERT_TRUE(link.ReadOnThisLink(instrument));
+
+        boxes.clear();
+        sim.injectFault(c.second, c.second == Fault::Nak ? 1 : -1, "LK,W,");
+        EXPECT_FALSE(panel->controls->ChangeSensorGas(6, 10));
+        sim.clearFaults();
+        EXPECT_EQ(boxes, QStringList{roadtest::text(c.told)});
+        EXPECT_EQ(link.ReadOnThisLink(instrument), c.stillRead);
+        EXPECT_EQ(sim.instrument().lk[6], gas);
+    }
+}
+
+// Update, Date/Time Set and a sensor gas change asked while the link is
+// busy send nothing and say so: another operation runs, or the link waits
+// for the last live reading (switched off with a poll unanswered). The
+// settings still count as read, and each command goes through once the link
+// is free.
+TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
+{
+    struct Case {
+        const char *what;
+        bool liveReadingAwaited; // else another operation holds the link
+    };
+    const Case cases[] = {{"another operation runs", false}, {"the last live reading is awaited", true}};
+    fastClock.start(); // the time-outs of the unanswered live reading
+    link.DenstyClock()->setManual(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        instrument.setIntervals(instrument.Intervals() == 600 ? 300 : 600);
+        const OaDate offset(0.25);
+        instrument.setSysDateOffset(offset);
+        boxes.clear();
+        host->info.clear();
+        bool changed = true;
+        int asked = 0;
+        const auto askAll = [&] {
+            ++asked;
+            panel->controls->Update();
+            panel->controls->SetClock();
+            changed = panel->controls->ChangeSensorGas(6, 10);
+        };
+        if (c.liveReadingAwaited) {
+            link.setRunDensty(true);
+            sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "DN,R,");
+            link.DenstyClock()->fire();
+            ASSERT_EQ(link.Status(), uclZnif::StatusAwaitRead);
+            QTimer::singleShot(0, panel.get(), askAll);
+            link.setRunDensty(false);
+            sim.clearFaults();
+        } else {
+            QObject scope;
+            QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+                if (t.startsWith("VP,R") && asked == 0)
+                    askAll();
+            });
+            clsInstrument scratch;
+            link.setInstrument(&scratch);
+            link.GetRomNo(&scratch);
+            link.setInstrument(&instrument);
+        }
+        ASSERT_EQ(asked, 1);
+        const QStringList told{roadtest::text(5309), roadtest::text(20028), roadtest::text(5309),
+                               roadtest::text(20028), roadtest::text(20027)};
+        EXPECT_EQ(boxes, told);
+        EXPECT_EQ(titles.value(1), roadtest::text(5312));
+        EXPECT_EQ(titles.value(4), roadtest::text(20024));
+        EXPECT_EQ(host->info, (QStringList{roadtest::text(5428), roadtest::text(20028), roadtest::text(5428),
+                                           roadtest::text(20028), roadtest::text(20027)}));
+        EXPECT_FALSE(changed);
+        EXPECT_TRUE(link.ReadOnThisLink(instrument)) << "nothing was sent";
+        EXPECT_EQ(instrument.SysDateOffset(), offset);
+        const QStringList written = writeCommands();
+        for (const char *head : {"XP,W,", "HC,W,", "LK,W,", "DW,W,"})
+            EXPECT_FALSE(written.contains(QString::fromLatin1(head))) << head;
+
+        // The link free again, each command goes.
+        boxes.clear();
+        panel->controls->Update();
+        panel->controls->SetClock();
+        EXPECT_TRUE(panel->controls->ChangeSensorGas(6, 10));
+        EXPECT_EQ(boxes, (QStringList{roadtest::text(5309), roadtest::text(5311), roadtest::text(5309),
+                                      roadtest::text(5311)}));
     }
 }
 

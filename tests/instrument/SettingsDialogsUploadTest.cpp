@@ -20,11 +20,16 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QIntValidator>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringListModel>
 
@@ -33,6 +38,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -61,8 +68,6 @@ struct SettingsDialogs : roadtest::LinkedInstrument {
     {
         roadtest::LinkedInstrument::SetUp();
         operations.attach(sim);
-        for (SimGasSlot &g : sim.instrument().gasSlots)
-            g.a7Second = "H90.0";
         // The CO channel (0 to 500 ppm in steps of 1): H-HH at 10 and 20 ppm,
         // its points allowed from 1 to 400 ppm.
         SimGasSlot &co = sim.instrument().gasSlots[1];
@@ -232,7 +237,7 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
     }
     int boxes = 0;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
-        if (!edit->validator() || !qobject_cast<const QIntValidator *>(edit->validator()))
+        if (!edit->validator())
             continue;
         ++boxes;
         QString typed = QStringLiteral("16");
@@ -261,6 +266,204 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
     DialogRunner::SetHandler({});
     EXPECT_EQ(modSettings::AppFont.Size, float(largest));
     EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest);
+}
+
+// The font dialog's own widgets, as a user works them: the size box (the
+// edit that checks what is typed), its size list and the OK button.
+struct FontDialogParts {
+    QLineEdit *box = nullptr;
+    QStringListModel *sizes = nullptr;
+    QPushButton *ok = nullptr;
+};
+FontDialogParts partsOf(QFontDialog &dialog)
+{
+    FontDialogParts p;
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (edit->validator())
+            p.box = edit;
+    for (QListView *list : dialog.findChildren<QListView *>()) {
+        auto *model = qobject_cast<QStringListModel *>(list->model());
+        bool numbers = model && !model->stringList().isEmpty();
+        for (const QString &size : model ? model->stringList() : QStringList{})
+            numbers = numbers && size.toInt() > 0;
+        if (numbers)
+            p.sizes = model;
+    }
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        p.ok = buttons->button(QDialogButtonBox::Ok);
+    return p;
+}
+
+void pressKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Empties the box with the keys, then types the text key by key or pastes
+// it from the clipboard (Ctrl+V), as a user does.
+void enterSize(QLineEdit *box, const QString &text, bool paste)
+{
+    box->setFocus();
+    pressKey(box, Qt::Key_A, Qt::ControlModifier);
+    pressKey(box, Qt::Key_Backspace);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        pressKey(box, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    for (const QChar c : text)
+        pressKey(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
+
+void clickButton(QPushButton *button)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, button->mapToGlobal(at), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &e);
+    }
+}
+
+// Sizes typed and pasted into the dialog's size box, every whole number up
+// to 120 and texts drawn at random from digits, signs, blanks and letters:
+// the box holds only a size its list offers or the start of one; OK stands
+// enabled exactly when it holds a listed size, and the font the dialog then
+// holds is of the size the box shows.
+TEST_F(SettingsDialogs, FontSizeBoxTakesOnlyTheListedSizesTypedOrPasted)
+{
+    const QString clipboardBefore = QGuiApplication::clipboard()->text();
+    const std::unique_ptr<QFontDialog> dialog =
+        OptionPanelControls::MakeFontDialog(QFont(QApplication::font().family(), 9), nullptr);
+    dialog->show();
+    QApplication::processEvents();
+    const FontDialogParts parts = partsOf(*dialog);
+    ASSERT_TRUE(parts.box && parts.sizes && parts.ok);
+    const QStringList listed = parts.sizes->stringList();
+    ASSERT_FALSE(listed.isEmpty());
+
+    QStringList inputs;
+    for (int n = 0; n <= 120; ++n)
+        inputs << QString::number(n);
+    inputs << QStringLiteral("abc") << QStringLiteral("-5") << QStringLiteral("+9") << QStringLiteral(" 9")
+           << QStringLiteral("9.5") << QStringLiteral("09") << QStringLiteral("1 2")
+           << QStringLiteral("12pt");
+    std::mt19937 random(78);
+    const QString alphabet = QStringLiteral("0123456789012345 +-.,aZ");
+    for (int k = 0; k < 150; ++k) {
+        QString text;
+        for (int n = int(random() % 4) + 1; n > 0; --n)
+            text += alphabet[int(random() % unsigned(alphabet.size()))];
+        inputs << text;
+    }
+    for (const bool paste : {false, true}) {
+        for (const QString &input : inputs) {
+            enterSize(parts.box, input, paste);
+            const QString shown = parts.box->text();
+            const std::string what = std::string(paste ? "pasted \"" : "typed \"") + input.toStdString() +
+                                     "\" shows \"" + shown.toStdString() + "\"";
+            const bool isListed = listed.contains(shown);
+            const bool starts = std::any_of(listed.begin(), listed.end(),
+                                            [&](const QString &size) { return size.startsWith(shown); });
+            EXPECT_TRUE(isListed || starts) << what;
+            EXPECT_EQ(parts.ok->isEnabled(), isListed) << what;
+            if (isListed) {
+                EXPECT_EQ(dialog->currentFont().pointSize(), shown.toInt()) << what;
+            }
+            if (listed.contains(input)) {
+                EXPECT_EQ(shown, input) << what;
+            }
+            const bool inputStarts = std::any_of(listed.begin(), listed.end(),
+                                                 [&](const QString &size) { return size.startsWith(input); });
+            if (!inputStarts) {
+                EXPECT_NE(shown, input) << what; // refused
+            }
+        }
+    }
+    dialog->reject();
+    QGuiApplication::clipboard()->setText(clipboardBefore);
+}
+
+// Through the Font button: a size the list offers, typed or pasted, is what
+// the button then reads; one it does not offer leaves OK (the button and the
+// Enter key) refused and the font as it was. With MORVEX_SHOTS set to a
+// folder the dialog is saved there as a picture before OK.
+TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
+{
+    const QString clipboardBefore = QGuiApplication::clipboard()->text();
+    modSettings::AppFont.Name = QApplication::font().family();
+    modSettings::AppFont.Size = 9;
+    panel->ApplyFontButton();
+    QPushButton *fontButton = panel->cmdOptionDisp[0];
+    struct Case {
+        const char *entered;
+        bool paste;
+    } const cases[] = {{"16", false}, {"13", false}, {"99", false}, {"0", false}, {"abc", false},
+                       {"10", false}, {"16", true},  {"13", true},  {"0", true},  {"abc", true},
+                       {"12", true},  {"7", true},   {"", false}};
+    for (const Case &c : cases) {
+        const QString before = fontButton->text();
+        const float sizeBefore = modSettings::AppFont.Size;
+        QString shown;
+        QStringList listed;
+        bool refused = false;
+        DialogRunner::SetHandler([&](QDialog &d) {
+            auto *fonts = qobject_cast<QFontDialog *>(&d);
+            if (!fonts)
+                return int(QDialog::Rejected);
+            fonts->show();
+            QApplication::processEvents();
+            const FontDialogParts parts = partsOf(*fonts);
+            if (!parts.box || !parts.sizes || !parts.ok)
+                return int(QDialog::Rejected);
+            listed = parts.sizes->stringList();
+            enterSize(parts.box, QString::fromLatin1(c.entered), c.paste);
+            shown = parts.box->text();
+            const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                fonts->grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
+                                                            .arg(c.paste ? "pasted" : "typed")
+                                                            .arg(QString::fromLatin1(c.entered))));
+            // OK, then the Enter key in the size box and in the lists (the
+            // family and style lists take it as OK).
+            clickButton(parts.ok);
+            if (fonts->isVisible())
+                pressKey(parts.box, Qt::Key_Return);
+            for (QListView *list : fonts->findChildren<QListView *>())
+                if (fonts->isVisible())
+                    pressKey(list, Qt::Key_Return);
+            if (fonts->isVisible()) {
+                refused = true;
+                fonts->reject();
+            }
+            return fonts->result();
+        });
+        fontButton->click();
+        DialogRunner::SetHandler({});
+        const std::string what = std::string(c.paste ? "pasted \"" : "typed \"") + c.entered + "\" shows \"" +
+                                 shown.toStdString() + "\": the button reads \"" +
+                                 fontButton->text().toStdString() + "\"";
+        ASSERT_FALSE(listed.isEmpty()) << what;
+        const QString text = fontButton->text();
+        const QString read = text.mid(text.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+        if (listed.contains(shown)) {
+            EXPECT_FALSE(refused) << what;
+            EXPECT_EQ(read, shown) << what;
+            EXPECT_EQ(fontButton->font().pointSizeF(), shown.toDouble()) << what;
+            EXPECT_EQ(modSettings::AppFont.Size, shown.toFloat()) << what;
+        } else {
+            EXPECT_TRUE(refused) << what;
+            EXPECT_EQ(text.toStdString(), before.toStdString()) << what;
+            EXPECT_EQ(modSettings::AppFont.Size, sizeBefore) << what;
+        }
+        if (QString::fromLatin1(c.entered).toInt() > int(modSettings::kLargestFontSize)) {
+            EXPECT_NE(read, QString::fromLatin1(c.entered)) << what;
+        }
+    }
+    QGuiApplication::clipboard()->setText(clipboardBefore);
 }
 
 } // namespace

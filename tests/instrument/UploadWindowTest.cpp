@@ -11,7 +11,10 @@
 // failed); a sensor gas change that failed says whether the gas may have
 // changed, and one of unknown outcome keeps every setting from the instrument
 // until it is read again; a command refused for want of a read says to
-// download first. Under both text tables; with MORVEX_SHOTS set to a folder
+// download first; the line that drops edits an Update sent before it failed
+// says the instrument may hold other values; a busy link's refusal says that
+// nothing was sent; the progress window is modeless and the Update locks the
+// commands that could start a second operation. Under both text tables; with MORVEX_SHOTS set to a folder
 // the instrument and settings panels and the order message and the sensor
 // gas, download-first and nothing-to-send boxes are saved there as pictures.
 #include "downloadpanel/PanelWindowSupport.h"
@@ -19,6 +22,7 @@
 #include "InstrumentSimulator.h"
 #include "SimOperations.h"
 #include "SimPty.h"
+#include "link/LinkClock.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
@@ -28,6 +32,7 @@
 #include "support/SimLinkSupport.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/frmSensor.h"
+#include "ui/dialogs/frmUpload.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/option/OptionPanel.h"
@@ -36,6 +41,8 @@
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -43,6 +50,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +149,13 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         // A pseudo-terminal takes no parity; short time-outs keep failures quick.
         ini.write("COMM Settings\t921600,n,8,1\r\nTimeout\t1\r\nRetry\t1\r\nDelay\t1\r\n");
+        // The pictures at another program font (MORVEX_SHOTS_POINTS, e.g. 12).
+        const int points = qEnvironmentVariableIntValue("MORVEX_SHOTS_POINTS");
+        if (!shots.isEmpty() && points > 0)
+            ini.write(QStringLiteral("Font\t'%1'\t%2\tFalse\tFalse\tFalse\r\n")
+                          .arg(QApplication::font().family())
+                          .arg(points)
+                          .toUtf8());
         ini.close();
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r;
@@ -685,7 +700,8 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
         {"the commit refused", InstrumentSimulator::Fault::Nak, "DW,W"},
         {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C"},
     };
-    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    // The instrument acknowledged the write: it may hold the value sent.
+    const QString dropped = line(5368, {QStringLiteral("SIM0000001")});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
@@ -775,6 +791,102 @@ TEST_P(UploadWindow, AGasChangeWhileTheLinkIsBusySaysNothingWasSent)
     shotBox(boxes.value(1), QStringLiteral("gas-change-busy"));
 }
 
+// Update and Date/Time Set pressed while the link waits for the last live
+// reading (the readings switched off with a poll unanswered) send nothing
+// and say so; the settings still count as read.
+TEST_P(UploadWindow, UpdateAndClockOnABusyLinkSayNothingWasSent)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    setAlarmPoint(3, {QStringLiteral("60")});
+    uclZnif &link = *m->uclZN5840;
+    link.DenstyClock()->setManual(true);
+    link.setRunDensty(true);
+    sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "DN,R,");
+    link.DenstyClock()->fire();
+    ASSERT_EQ(link.Status(), uclZnif::StatusAwaitRead);
+    sim.clearLog();
+    boxes.clear();
+    QTimer::singleShot(0, m.get(), [&panel] {
+        panel.cmdOption[0]->click();
+        panel.cmdOption[1]->click();
+    });
+    link.setRunDensty(false);
+    sim.clearFaults();
+    EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(20028), line(5309), line(20028)}));
+    EXPECT_EQ(boxes.value(1).title, line(5312));
+    EXPECT_TRUE(writeCommands().isEmpty()) << writeCommands().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      50"));
+    EXPECT_TRUE(link.ReadOnThisLink(m->CurrentInstrument()));
+    EXPECT_TRUE(panel.cmdOption[0]->isEnabled());
+    shotBox(boxes.value(1), QStringLiteral("update-busy"));
+}
+
+// The progress window holds no one back: while Update runs the operator can
+// look at the other panels and come back, and the commands that could start
+// a second operation are locked by the command (the download commands, the
+// image import, the automatic-mode boxes, Exit, Update and Date/Time Set),
+// and given back afterwards. The sensor gas stays open to a choice: the busy
+// link refuses it with nothing sent, and says so.
+TEST_P(UploadWindow, TheProgressWindowIsModelessAndTheUploadLocksTheCommands)
+{
+    readInstrument();
+    OptionPanel &panel = *m->optionPanel();
+    setAlarmPoint(3, {QStringLiteral("60")});
+    DownloadPanel &download = *m->downloadPanel();
+    const auto enabledStates = [&] {
+        QList<bool> out;
+        for (QPushButton *b : download.cmdDown)
+            out << b->isEnabled();
+        out << download.cmdInportDat->isEnabled() << download.chkAutoLoad[0]->isEnabled()
+            << m->cmdInst[5]->isEnabled() << panel.cmdOption[0]->isEnabled()
+            << panel.cmdOption[1]->isEnabled();
+        return out;
+    };
+    const QList<bool> before = enabledStates();
+    ASSERT_TRUE(before.contains(true));
+    int seen = 0;
+    const auto gas = sim.instrument().lk;
+    boxes.clear();
+    {
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (!t.startsWith("A7,W,01") || seen++ != 0)
+                return;
+            frmUpload &progress = m->UploadWindow();
+            EXPECT_TRUE(progress.isVisible());
+            EXPECT_EQ(progress.windowModality(), Qt::NonModal);
+            EXPECT_FALSE(QApplication::activeModalWidget());
+            for (bool on : enabledStates())
+                EXPECT_FALSE(on);
+            if (!shots.isEmpty()) {
+                const QString lang = GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                                   : QStringLiteral("en");
+                progress.grab().save(QDir(shots).filePath(lang + "-upload-progress.png"));
+            }
+            // Another panel and back: the menu is open to it.
+            EXPECT_TRUE(m->cmdInst[1]->isEnabled());
+            m->cmdInst[1]->click();
+            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelInstrument);
+            EXPECT_TRUE(m->cmdInst[4]->isEnabled());
+            m->cmdInst[4]->click();
+            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelOption);
+            EXPECT_FALSE(panel.cmdOption[0]->isEnabled()) << "the panel's fill keeps them locked";
+            EXPECT_FALSE(panel.cmdOption[1]->isEnabled());
+            // Another sensor gas chosen in the dialog the alarm grid opens.
+            chooseAnotherGas(3);
+        });
+        panel.cmdOption[0]->click();
+    }
+    ASSERT_EQ(seen, 1);
+    EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(20018), line(20027), line(5311)}));
+    EXPECT_EQ(sim.instrument().lk, gas);
+    EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      60"));
+    EXPECT_FALSE(m->UploadWindow().isVisible());
+    EXPECT_EQ(enabledStates(), before);
+    shotBox(boxes.value(2), QStringLiteral("gas-change-busy-during-update"));
+}
+
 // An Update whose alarm write the instrument took on its first frame, the
 // reply lost and the resend NAKed, fails and leaves the value in the
 // instrument unknown: the edit set back to the value read is still dropped
@@ -792,7 +904,8 @@ TEST_P(UploadWindow, AnUploadWriteNakedOnlyWhenResentLeavesItsValueUnknown)
         {"taken, its reply lost, the resend NAKed", InstrumentSimulator::Fault::LostThenBusy, "H      60", 1},
         {"refused on its first frame", InstrumentSimulator::Fault::Nak, "H      50", 0},
     };
-    const QString dropped = line(5367, {QStringLiteral("SIM0000001")});
+    // The write perhaps taken: the instrument may hold the value sent.
+    const QString dropped = line(5368, {QStringLiteral("SIM0000001")});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
@@ -815,6 +928,88 @@ TEST_P(UploadWindow, AnUploadWriteNakedOnlyWhenResentLeavesItsValueUnknown)
             m->cmdInst[0]->click();
             QCoreApplication::processEvents();
             shot(QStringLiteral("dropped-edits-after-resend"));
+        }
+    }
+}
+
+// The line that drops the edits says only what is known of the instrument.
+// An Update that failed after the instrument acknowledged the write of an
+// edited value, or may have taken it (its reply lost), leaves it holding a
+// value other than the one read: the line says it may hold other values and
+// to download it again. Where nothing of the edits went out (the write
+// refused on its first frame) the line still says they were never written.
+TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
+{
+    using Fault = InstrumentSimulator::Fault;
+    struct Case {
+        const char *what;
+        bool swapAtCommitPoll; // another instrument answers once the commit was acknowledged
+        Fault fault;
+        QByteArray command; // empty: no fault
+        int faults;
+        QByteArray held; // methane's alarm point in the instrument afterwards
+        bool mayHold;
+    };
+    const Case cases[] = {
+        {"another instrument right after the commit was acknowledged",
+         true,
+         Fault::Nak,
+         {},
+         0,
+         "H      60",
+         true},
+        {"the line hung up after two acknowledged alarm writes", false, Fault::Silence, "SA,W,", -1,
+         "H      60", true},
+        {"the alarm write carried out, its reply lost", false, Fault::Lost, "A7,W,01,", -1, "H      60",
+         true},
+        {"the alarm write refused on its first frame", false, Fault::Nak, "A7,W,01,", 1, "H      50", false},
+    };
+    const QString never = line(5367, {QStringLiteral("SIM0000001")});
+    const QString mayHold = line(5368, {QStringLiteral("SIM0000001")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.instrument().serialNo = "SIM0000001";
+        sim.instrument().gasSlots[1].a7Second = "H      50";
+        connectAgain();
+        readInstrument();
+        setAlarmPoint(3, {QStringLiteral("60")});
+        const qsizetype neverBefore = panelwindow::timesShown(*m->rtbLog, never);
+        const qsizetype mayHoldBefore = panelwindow::timesShown(*m->rtbLog, mayHold);
+        if (!c.command.isEmpty())
+            sim.injectFault(c.fault, c.faults, c.command);
+        boxes.clear();
+        {
+            QObject scope;
+            bool swapped = false;
+            if (c.swapAtCommitPoll)
+                QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope,
+                                 [&](const QByteArray &t) {
+                                     if (!t.startsWith("DW,C") || swapped)
+                                         return;
+                                     swapped = true;
+                                     sim.instrument().serialNo = "SIM0000002";
+                                     emit m->uclZN5840->Disconnected();
+                                 });
+            m->optionPanel()->cmdOption[0]->click();
+        }
+        sim.clearFaults();
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, c.held);
+        if (!c.swapAtCommitPoll) {
+            EXPECT_EQ(timesShownOnLinkLost(c.mayHold ? mayHold : never), 1);
+        }
+        connectAgain();
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, mayHold) - mayHoldBefore, c.mayHold ? 1 : 0);
+        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, never) - neverBefore, c.mayHold ? 0 : 1);
+        if (c.swapAtCommitPoll && !shots.isEmpty()) {
+            m->cmdInst[0]->click();
+            QCoreApplication::processEvents();
+            shot(QStringLiteral("dropped-edits-may-hold"));
+        }
+        if (!c.mayHold && !shots.isEmpty()) {
+            m->cmdInst[0]->click();
+            QCoreApplication::processEvents();
+            shot(QStringLiteral("dropped-edits-never-written"));
         }
     }
 }

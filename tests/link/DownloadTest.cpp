@@ -316,7 +316,7 @@ TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
         // The next read is answered first time.
         sim.clearLog();
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
-        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
         EXPECT_TRUE(sim.acks().isEmpty()) << "nothing of the block's reply is taken for the read's";
     }
 }
@@ -374,7 +374,7 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
         // One read, sent again only if its answer was late, and no negative
         // acknowledgement: nothing of the old answer is taken for the read's.
-        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
         EXPECT_TRUE(sim.acks().isEmpty());
         EXPECT_FALSE(link.Draining());
         const QStringList lines =
@@ -429,7 +429,7 @@ TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
             // The wait ends at its bound and the read goes out (again only
             // where its answer was late).
             EXPECT_TRUE(read);
-            EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Retry()));
+            EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
             EXPECT_FALSE(link.Draining());
         }
         // Whatever is left is drained before the next case starts.

@@ -8,6 +8,7 @@
 #include "SimFrame.h"
 #include "SimMemory.h"
 #include "SimOperations.h"
+#include "link/ResendRecord.h"
 #include "model/clsInstrument.h"
 #include "shared/modSettings.h"
 #include "support/SentFrames.h"
@@ -52,7 +53,7 @@ TEST_F(Operations, DataClearPollsUntilDoneAndEmptiesTheLogAreas)
     ops.busyPolls = 2;
     EXPECT_TRUE(link.BodyDataClear());
     EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}, link.Retry()));
+        sent(), QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}, link.Resends()));
     const QByteArray &img = memory.image();
     EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));         // power .. alarm trend
     EXPECT_EQ(img.mid(0x4F000, 0x51000), QByteArray(0x51000, char(0xFF))); // snapshots .. history
@@ -110,7 +111,7 @@ TEST_F(Operations, NeverFinishingPollEndsAtItsDeadlineOrOnCancel)
     });
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Retry()));
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Resends()));
 }
 
 TEST_F(Operations, DefaultsPollWithPauses)
@@ -118,7 +119,7 @@ TEST_F(Operations, DefaultsPollWithPauses)
     ops.busyPolls = 1;
     EXPECT_TRUE(link.DefaultInstrument());
     EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"},
-                                                   link.Retry()));
+                                                   link.Resends()));
     EXPECT_EQ(ops.defaultsRestored(), 1);
 }
 
@@ -142,7 +143,7 @@ TEST_F(Operations, ClockIsSetPolledAndReadBack)
     ops.busyPolls = 1;
     EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 12, 31, 23, 59, 59)));
     EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}, link.Retry()));
+        sent(), QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}, link.Resends()));
     EXPECT_EQ(sim.instrument().clock, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
     EXPECT_EQ(model.SysDate().toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
 
@@ -150,7 +151,7 @@ TEST_F(Operations, ClockIsSetPolledAndReadBack)
     sim.injectFault(Fault::Nak, 1, "HC,W");
     EXPECT_FALSE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
     EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"HC,W,260102030405"}, link.Retry()));
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"HC,W,260102030405"}, link.Resends()));
 }
 
 TEST_F(Operations, PumpAndCalibrations)
@@ -160,7 +161,7 @@ TEST_F(Operations, PumpAndCalibrations)
     EXPECT_TRUE(link.SetPump(false));
     EXPECT_FALSE(ops.pumpOn());
     EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,0"}, link.Retry()));
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,0"}, link.Resends()));
 
     ops.spanResults = "01000";
     EXPECT_TRUE(link.SpanCal(QStringLiteral("110000")));
@@ -173,13 +174,72 @@ TEST_F(Operations, PumpAndCalibrations)
     EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
 }
 
+// A command whose answer never comes is sent again once its time-out has
+// passed: the instrument takes it twice, and the link's record tells the
+// second copy for the resend it is.
+TEST_F(Operations, ACommandResentAfterItsTimeOutIsTakenForTheResend)
+{
+    clsInstrument model;
+    link.setInstrument(&model);
+    link.noteRead(model, true);
+    link.setRetry(3);
+    ops.busyPolls = 0;
+    struct Case {
+        const char *name;
+        Fault fault;
+        QByteArray resent;
+        std::function<bool()> run;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"a pump write's answer lost", Fault::Lost, "BP,W,1", [&] { return link.SetPump(true); }, {"BP,W,1"}},
+        {"a clock write unheard",
+         Fault::Silence,
+         "HC,W,260102030405",
+         [&] { return link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)); },
+         {"HC,W,260102030405", "HC,C,", "HC,R,"}},
+        {"a clear poll's answer lost",
+         Fault::Lost,
+         "XC,C,",
+         [&] { return link.BodyDataClear(); },
+         {"XC,W,", "XC,C,"}},
+        {"a read unheard",
+         Fault::Silence,
+         "IN,R,",
+         [&] { return link.GetInstPart("IN,R,", &model); },
+         {"IN,R,"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.clearLog();
+        sim.injectFault(c.fault, 1, c.resent.left(4));
+        EXPECT_TRUE(c.run());
+        EXPECT_GE(sent().count(c.resent), 2);
+        ASSERT_FALSE(link.Resends().Resends().isEmpty());
+        EXPECT_EQ(link.Resends().Resends().last().command, c.resent);
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), c.expected, link.Resends()));
+    }
+}
+
+// Two sends of one command by an operation are no resend, however alike on
+// the wire.
+TEST_F(Operations, TheSameCommandSentTwiceIsNoResend)
+{
+    EXPECT_EQ(link.SendAndAwait("BP,W,1", uclZnif::StatusAwaitWrite), uclZnif::StatusAccepted);
+    EXPECT_EQ(link.SendAndAwait("BP,W,1", uclZnif::StatusAwaitWrite), uclZnif::StatusAccepted);
+    EXPECT_FALSE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1"}, link.Resends()));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,1"}, link.Resends()));
+}
+
 TEST_F(Operations, ZeroCalibrationPollsWhileBusy)
 {
     ops.zeroResults = "00100";
     ops.busyPolls = 1;
     EXPECT_TRUE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"},
-                                                   link.Retry()));
+                                                   link.Resends()));
     EXPECT_TRUE(link.ZeroStatus(0));
     EXPECT_FALSE(link.ZeroStatus(2));
 }
@@ -190,7 +250,7 @@ TEST_F(Operations, ZeroCalibrationEndsAtARefusedPoll)
     sim.injectFault(Fault::Nak, 1, "SZ,C");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Retry()));
+        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Resends()));
     sim.injectFault(Fault::Nak, 1, "SZ,W");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
@@ -277,7 +337,7 @@ TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
     EXPECT_TRUE(written);
     EXPECT_TRUE(link.RefusedAsUnread());
     EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"XZ,W,**,ANN             "},
-                                                   link.Retry()));
+                                                   link.Resends()));
     EXPECT_TRUE(model.Change_UserID()) << "never committed";
     EXPECT_TRUE(model.Change_Interval());
 }
@@ -362,7 +422,7 @@ TEST_F(Upload, ChangedValuesAreSentInOrderAndReadBack)
                                                "DW,C,",
                                                "DW,C,",
                                            },
-                                           link.Retry()));
+                                           link.Resends()));
     EXPECT_TRUE(ops.committed());
     EXPECT_FALSE(model.Change_Interval());
     EXPECT_FALSE(model.Change_A7(1));
@@ -427,7 +487,7 @@ TEST_F(Upload, RefusedWriteStopsWithTheFlagsStillRaised)
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written); // the user ID went through
     EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}, link.Retry()));
+        sent(), QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}, link.Resends()));
     // Taken but never committed: the user ID goes again with the next upload.
     EXPECT_TRUE(model.Change_UserID());
     EXPECT_TRUE(model.Change_Interval());

@@ -1,40 +1,192 @@
-// The frame lists the link's tests compare allow a late answer's resend and
-// nothing else: order, completeness and the frames the link never resends
-// stay exact.
+// The command lists the link's tests compare set aside exactly the copies the
+// link recorded as its resends: a second send of the same command is a fault,
+// order and completeness are exact, and a resend of a command the link must
+// never send twice fails.
 #include "support/SentFrames.h"
+
+#include "link/ResendRecord.h"
+#include "link/WireFrame.h"
 
 #include <QByteArray>
 #include <QList>
 #include <gtest/gtest.h>
 
-TEST(SentFrames, AllowAResendInPlaceAndNothingElse)
+#include <random>
+
+namespace {
+using Frames = QList<QByteArray>;
+
+// What the link sent, oldest first; a command ending in '*' went as a resend.
+ResendRecord recordOfSends(const Frames &linkSent)
 {
-    using Frames = QList<QByteArray>;
+    ResendRecord record;
+    for (QByteArray command : linkSent) {
+        const bool resent = command.endsWith('*');
+        if (resent)
+            command.chop(1);
+        record.note(WireFrame::BuildFrame(command), resent);
+    }
+    return record;
+}
+
+// The commands the instrument took of those: all but the first `before` (sent
+// before its log was cleared) and the last `notArrived` (still on their way).
+Frames takenOf(Frames linkSent, qsizetype before = 0, qsizetype notArrived = 0)
+{
+    linkSent = linkSent.mid(before, linkSent.size() - before - notArrived);
+    for (QByteArray &command : linkSent)
+        if (command.endsWith('*'))
+            command.chop(1);
+    return linkSent;
+}
+} // namespace
+
+TEST(SentFrames, SetAsideTheLinksResendsAndNothingElse)
+{
     const Frames blocksThenRead{"EP,R,0000", "EP,R,0001", "IN,R,"};
     struct Case {
         const char *what;
-        Frames sent;
+        Frames linkSent;
         Frames expected;
         bool passes;
+        qsizetype before = 0;
+        qsizetype notArrived = 0;
     };
     const Case cases[] = {
         {"as expected", blocksThenRead, blocksThenRead, true},
-        {"a late read resent", {"EP,R,0000", "EP,R,0001", "IN,R,", "IN,R,"}, blocksThenRead, true},
-        {"resent up to the retry count", {"IN,R,", "IN,R,", "IN,R,"}, {"IN,R,"}, true},
-        {"resent beyond it", {"IN,R,", "IN,R,", "IN,R,", "IN,R,"}, {"IN,R,"}, false},
-        {"an image block resent", {"EP,R,0000", "EP,R,0000", "EP,R,0001", "IN,R,"}, blocksThenRead, false},
-        {"a clear start resent", {"XC,W,", "XC,W,", "XC,C,"}, {"XC,W,", "XC,C,"}, false},
-        {"a block missing", {"EP,R,0000", "IN,R,"}, blocksThenRead, false},
-        {"out of order", {"EP,R,0001", "EP,R,0000", "IN,R,"}, blocksThenRead, false},
-        {"a frame more at the end", {"EP,R,0000", "EP,R,0001", "IN,R,", "VP,R,"}, blocksThenRead, false},
-        {"a resend not straight after", {"IN,R,", "VP,R,", "IN,R,"}, {"IN,R,", "VP,R,"}, false},
+        {"a late read resent", {"EP,R,0000", "EP,R,0001", "IN,R,", "IN,R,*"}, blocksThenRead, true},
+        {"resent twice", {"IN,R,", "IN,R,*", "IN,R,*"}, {"IN,R,"}, true},
+        {"a read sent twice", {"IN,R,", "IN,R,"}, {"IN,R,"}, false},
+        {"a write sent twice", {"BP,W,1", "BP,W,1", "BP,W,0"}, {"BP,W,1", "BP,W,0"}, false},
+        {"a write resent", {"BP,W,1", "BP,W,1*", "BP,W,0"}, {"BP,W,1", "BP,W,0"}, true},
+        {"a poll more once the instrument is done",
+         {"HC,W,261231235959", "HC,C,", "HC,C,", "HC,C,", "HC,R,"},
+         {"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"},
+         false},
         {"three polls, one resent",
-         {"XC,W,", "XC,C,", "XC,C,", "XC,C,", "XC,C,"},
+         {"XC,W,", "XC,C,", "XC,C,*", "XC,C,", "XC,C,"},
          {"XC,W,", "XC,C,", "XC,C,", "XC,C,"},
          true},
-        {"a poll missing", {"XC,W,", "XC,C,", "XC,C,"}, {"XC,W,", "XC,C,", "XC,C,", "XC,C,"}, false},
+        {"a poll missing", {"XC,W,", "XC,C,", "XC,C,*"}, {"XC,W,", "XC,C,", "XC,C,"}, false},
+        {"an image block sent twice",
+         {"EP,R,0000", "EP,R,0000", "EP,R,0001", "IN,R,"},
+         blocksThenRead,
+         false},
+        {"a clear start resent", {"XC,W,", "XC,W,*", "XC,C,"}, {"XC,W,", "XC,C,"}, false},
+        // The link tells these commands anywhere in the frame, not by its head.
+        {"a name holding a calibration start resent",
+         {"XS,W,05,SZ,W           ", "XS,W,05,SZ,W           *"},
+         {"XS,W,05,SZ,W           "},
+         false},
+        {"a block missing", {"EP,R,0000", "IN,R,"}, blocksThenRead, false},
+        {"out of order", {"EP,R,0001", "EP,R,0000", "IN,R,"}, blocksThenRead, false},
+        {"a command more at the end", {"EP,R,0000", "EP,R,0001", "IN,R,", "VP,R,"}, blocksThenRead, false},
+        {"a resend not straight after", {"IN,R,", "VP,R,", "IN,R,*"}, {"IN,R,", "VP,R,"}, false},
         {"nothing sent", {}, {"IN,R,"}, false},
+        {"a resend of a command sent before the log was cleared",
+         {"IN,R,", "IN,R,*", "VP,R,"},
+         {"VP,R,"},
+         true,
+         1},
+        {"a resend not yet taken", {"IN,R,", "IN,R,*"}, {"IN,R,"}, true, 0, 1},
+        {"two resends not yet taken", {"IN,R,", "IN,R,*", "IN,R,*"}, {"IN,R,"}, true, 0, 2},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(bool(sentframes::InOrderAllowingResends(c.sent, c.expected, 2)), c.passes) << c.what;
+    for (const Case &c : cases) {
+        const ::testing::AssertionResult r = sentframes::InOrderAllowingResends(
+            takenOf(c.linkSent, c.before, c.notArrived), c.expected, recordOfSends(c.linkSent));
+        EXPECT_EQ(bool(r), c.passes) << c.what << ": " << r.message();
+    }
+}
+
+TEST(SentFrames, AcknowledgementsAreNotCommands)
+{
+    ResendRecord record;
+    record.note(WireFrame::BuildFrame("IH,R,0012"), false);
+    const QByteArray ack = WireFrame::AckFrame(WireFrame::BuildFrame("IH,R,0012"), true, true);
+    record.note(ack, false);
+    record.note(ack, true);
+    record.note(WireFrame::BuildFrame("IH,R,0012"), true);
+    EXPECT_EQ(record.CommandsSent(), 2);
+    ASSERT_EQ(record.Resends().size(), 1);
+    EXPECT_EQ(record.Resends().first().number, 1);
+    EXPECT_EQ(record.Resends().first().command, QByteArray("IH,R,0012"));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends({"IH,R,0012", "IH,R,0012"}, {"IH,R,0012"}, record));
+}
+
+TEST(SentFrames, KeepsTheLatestResendsAndSaysWhenTheyNoLongerReachBack)
+{
+    Frames linkSent;
+    for (qsizetype i = 0; i < ResendRecord::Kept + 1; ++i)
+        linkSent << "VP,R,"
+                 << "VP,R,*";
+    linkSent << "IN,R,";
+    const ResendRecord record = recordOfSends(linkSent);
+    EXPECT_EQ(record.Resends().size(), ResendRecord::Kept);
+    EXPECT_EQ(record.CompleteFrom(), 2);
+    Frames expected(ResendRecord::Kept, "VP,R,");
+    expected << "IN,R,";
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(takenOf(linkSent, 2), expected, record));
+    expected.prepend("VP,R,");
+    EXPECT_FALSE(sentframes::InOrderAllowingResends(takenOf(linkSent), expected, record));
+}
+
+// Operations made up at random (a fixed seed), each command resent as the
+// link might: they pass; one command sent twice, one left out or a resend of
+// a command the link never resends fails.
+TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
+{
+    const Frames pool{"IN,R,", "VP,R,", "HC,C,", "XC,C,",     "BP,W,1",      "EP,R,0000",
+                      "DW,W,", "XC,W,", "UX,W,", "SZ,W,1111", "S1,W,100000", "XS,W,05,NAME"};
+    std::mt19937 random(79);
+    auto below = [&](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random));
+    };
+    for (int round = 0; round < 300; ++round) {
+        Frames expected;
+        QList<Frames> sends; // each expected command with its resends
+        const qsizetype length = 1 + below(10);
+        for (qsizetype i = 0; i < length; ++i) {
+            const QByteArray command = pool[below(pool.size())];
+            expected << command;
+            Frames send{command};
+            if (!WireFrame::IsNeverResent(WireFrame::BuildFrame(command)))
+                for (qsizetype r = below(4); r > 0; --r)
+                    send << command + '*';
+            sends << send;
+        }
+        auto flat = [](const QList<Frames> &s) {
+            Frames all;
+            for (const Frames &f : s)
+                all << f;
+            return all;
+        };
+        auto judge = [&](const QList<Frames> &s) {
+            return bool(
+                sentframes::InOrderAllowingResends(takenOf(flat(s)), expected, recordOfSends(flat(s))));
+        };
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << ": " << flat(sends).join(' ').toStdString());
+        EXPECT_TRUE(judge(sends));
+        // The last resends still on their way.
+        const Frames all = flat(sends);
+        qsizetype trailing = 0;
+        while (trailing < all.size() && all[all.size() - 1 - trailing].endsWith('*'))
+            ++trailing;
+        const qsizetype notArrived = below(trailing + 1);
+        EXPECT_TRUE(
+            sentframes::InOrderAllowingResends(takenOf(all, 0, notArrived), expected, recordOfSends(all)));
+
+        const qsizetype at = below(sends.size());
+        QList<Frames> twice = sends;
+        twice[at].insert(1, sends[at].first());
+        EXPECT_FALSE(judge(twice)) << "sent twice: " << sends[at].first().toStdString();
+        QList<Frames> missing = sends;
+        missing.removeAt(at);
+        EXPECT_FALSE(judge(missing)) << "left out: " << sends[at].first().toStdString();
+        if (WireFrame::IsNeverResent(WireFrame::BuildFrame(sends[at].first()))) {
+            QList<Frames> resent = sends;
+            resent[at] << sends[at].first() + '*';
+            EXPECT_FALSE(judge(resent)) << "resent: " << sends[at].first().toStdString();
+        }
+    }
 }

@@ -175,7 +175,7 @@ TEST_F(SettingsRead, FullReadSendsTheTableAndMatchesTheInstrument)
     for (const QByteArray &c : expected)
         singles += c.startsWith("L9,R,") ? 0 : 1;
     EXPECT_EQ(singles, 335);
-    EXPECT_EQ(sim.commands(), expected);
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), expected, link.Resends()));
     expectSameInstrument(model, sim.instrument());
     EXPECT_TRUE(model.FailLine().isEmpty());
     EXPECT_EQ(link.Instrument(), &model);
@@ -258,7 +258,7 @@ TEST_F(SettingsRead, PartialReads)
         << log.lines().mid(log.lines().size() - 4).join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(model.gasName(3), QStringLiteral("METHANE"));
     ASSERT_TRUE(link.GetAutoCalDensty(&model));
-    EXPECT_EQ(model.SA_HI_Data(0), QStringLiteral("10.0"));
+    EXPECT_EQ(model.SA_HI_Rng(0) + model.SA_HI_Data(0), s(sim.instrument().gasSlots[0].saHi));
 
     EXPECT_FALSE(link.GetInstrument(nullptr));
     EXPECT_FALSE(link.GetInstPart("IN,R,", nullptr));
@@ -293,14 +293,14 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,02"}));
     EXPECT_EQ(model.LK(3), 2);
     EXPECT_EQ(model.CommFlags(), kFlagTrue);
-    // Read again after the write (sent again only where its answer was late).
-    EXPECT_GE(sim.commands().count("VP,R,"), 1);
-    EXPECT_LE(sim.commands().count("VP,R,"), 1 + link.Retry());
+    // Read again whole after the write.
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(
+        sim.commands(), QList<QByteArray>{"LK,W,03,02"} + expectedCommands(), link.Resends()));
 
     sim.clearLog();
     sim.injectFault(Fault::Nak, 1, "LK,W,");
     EXPECT_FALSE(link.chgLK(&model, "03,01"));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Retry()))
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Resends()))
         << "no re-read after a refused write";
 
     bool ok = false;

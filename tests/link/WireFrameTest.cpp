@@ -47,6 +47,23 @@ TEST(WireFrame, AcknowledgementFrames)
     EXPECT_EQ(AckFrame(BuildFrame("IH,R,0012"), true, false).mid(5, 6), QByteArray("IH,R,\x06"));
 }
 
+TEST(WireFrame, CommandTextAndAcknowledgements)
+{
+    for (const char *c : {"RC,R,", "HC,W,261231235959", "XS,W,05,NAME            ", "IH,R,0012"}) {
+        EXPECT_EQ(CommandText(BuildFrame(c)), QByteArray(c)) << c;
+        EXPECT_EQ(CommandText(BuildFrame(c, ETB)), QByteArray(c)) << c;
+        EXPECT_FALSE(IsAcknowledgement(BuildFrame(c))) << c;
+        for (bool positive : {true, false})
+            for (bool infrared : {true, false})
+                EXPECT_TRUE(IsAcknowledgement(AckFrame(BuildFrame(c), positive, infrared))) << c;
+    }
+    EXPECT_EQ(CommandText(BuildFrame("")), QByteArray());
+    EXPECT_EQ(CommandText("\x02"
+                          "00"),
+              QByteArray());
+    EXPECT_FALSE(IsAcknowledgement(QByteArray()));
+}
+
 TEST(WireFrame, BlockChecksum)
 {
     QByteArray data(512, '\0');

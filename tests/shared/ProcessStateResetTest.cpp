@@ -1,20 +1,24 @@
-// The shared test main puts every process-wide value back before each test
-// from a list of names; a value added to a header and missing from that list
-// would leak from one test into the next. So would a test seam (a function a
-// test uses to put a recorder or a stand-in in place of the real thing) that
-// the main does not clear.
+// The shared test main puts every process-wide value back before each test;
+// a value it misses would leak from one test into the next. The check reads
+// what the built libraries hold rather than how their sources spell it:
+// every writable data symbol of each library (`nm`: the .data and .bss
+// sections and their thread-local kind, with the unnamed-namespace variables
+// and function-local statics of every source) lies inside a variable the
+// main keeps and puts back, is held behind a seam whose reset the main runs,
+// or is on the main's short list of data that needs no reset.
 #include "shared/DurableFiles.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
+#include "support/ProcessStateList.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
-#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QSaveFile>
 #include <QSet>
 #include <QString>
@@ -22,163 +26,200 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <memory>
+#include <string>
 
 namespace {
-QString readSource(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+// A writable data symbol of a library, as loaded in this process.
+struct DataSymbol {
+    QString library;
+    QString name; // demangled, without a compiler's clone suffix
+    QString section;
+    std::uintptr_t at = 0; // 0 for thread-local data
+    std::size_t size = 0;
+};
 
-// Comments and string literals hold words that are not code.
-QString withoutComments(const QString &text)
+QString demangled(QByteArray mangled)
 {
-    static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*")"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    QString out = text;
-    return out.replace(comment, QStringLiteral(" "));
-}
-
-// The variables a header text declares with inline, static, extern or
-// thread_local, at any indentation (namespace scope, class members,
-// function-local statics): the name before the first "=", ";", "{" or "["
-// outside template brackets. Constants, functions (a "(" outside template
-// brackets comes first), types and aliases are not variables.
-QStringList declaredVariables(const QString &headerText)
-{
-    static const QRegularExpression start(
-        QStringLiteral(R"(^[ \t]*(?:(?:inline|static|extern|thread_local)[ \t\n]+)+)"),
-        QRegularExpression::MultilineOption);
-    static const QRegularExpression notVariable(QStringLiteral(
-        R"(^(?:const|constexpr|consteval|constinit[ \t\n]+const|struct|class|enum|union|using|namespace|typename|"|friend|void|operator)\b)"));
-    static const QRegularExpression lastName(QStringLiteral(R"((\w+)\s*$)"));
-    const QString text = withoutComments(headerText);
-    QStringList names;
-    for (auto it = start.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        const QString rest = text.mid(m.capturedEnd());
-        if (notVariable.match(rest).hasMatch() || rest.startsWith(QLatin1Char('"')))
-            continue;
-        int angle = 0;
-        bool function = false;
-        qsizetype end = 0;
-        for (; end < rest.size(); ++end) {
-            const QChar c = rest[end];
-            if (c == QLatin1Char('<')) {
-                ++angle;
-            } else if (c == QLatin1Char('>')) {
-                angle = std::max(0, angle - 1);
-            } else if (angle == 0 && c == QLatin1Char('(')) {
-                function = true;
-                break;
-            } else if (angle == 0 && QStringLiteral("=;{[").contains(c)) {
-                break;
-            }
-        }
-        if (function || end == rest.size())
-            continue;
-        const auto name = lastName.match(rest.left(end));
-        if (name.hasMatch())
-            names << name.captured(1);
+    int status = -1;
+    std::unique_ptr<char, decltype(&std::free)> text(nullptr, &std::free);
+    // A compiler that splits or shrinks a variable names the part after it
+    // ("_ZN...E.0"), which not every demangler reads; the variable is the
+    // name before the suffix.
+    for (;;) {
+        text.reset(abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status));
+        const qsizetype dot = mangled.lastIndexOf('.');
+        if ((status == 0 && text) || !mangled.startsWith("_Z") || dot < 0)
+            break;
+        mangled.truncate(dot);
     }
-    return names;
+    QString name = status == 0 && text ? QString::fromUtf8(text.get()) : QString::fromUtf8(mangled);
+    const qsizetype clone = name.indexOf(QLatin1String(" [clone "));
+    if (clone > 0)
+        name.truncate(clone);
+    return name;
 }
 
-// Names of the test seams a header text declares: Set...ForTest, and the
-// Set...Handler / Function / Hook / Lister functions that put a stand-in in
-// place of a dialog, a road or a lister.
-QStringList declaredSeams(const QString &headerText)
+// Where a library the process loaded starts, by the name of its file.
+std::uintptr_t loadAddress(const QString &fileName)
 {
-    static const QRegularExpression seam(
-        QStringLiteral(R"(\b(Set\w*(?:ForTest|Handler|Function|Hook|Lister))\s*\()"));
-    QStringList names;
-    for (auto it = seam.globalMatch(withoutComments(headerText)); it.hasNext();)
-        names << it.next().captured(1);
-    return names;
+    struct Search {
+        QByteArray suffix;
+        std::uintptr_t base = 0;
+    } search{QByteArray("/") + fileName.toUtf8()};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            if (info->dlpi_name && QByteArray(info->dlpi_name).endsWith(s->suffix)) {
+                s->base = info->dlpi_addr;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    return search.base;
 }
 
-// How often each word occurs in the code of the test main.
-QHash<QString, int> wordsOfTheTestMain()
+// The sections that hold data a program writes while it runs: constant
+// tables with relocations (.data.rel.ro) are read-only once the library is
+// loaded, and the tools' sections (a sanitizer's, the coverage counters of
+// the fuzz build) are not the program's.
+bool writableDataSection(const QString &section)
 {
-    const QString main =
-        withoutComments(readSource(QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/test_main.cpp")));
-    QHash<QString, int> words;
-    static const QRegularExpression word(QStringLiteral(R"(\w+)"));
-    for (auto it = word.globalMatch(main); it.hasNext();)
-        ++words[it.next().captured(0)];
-    return words;
+    return section == QLatin1String(".data") || section == QLatin1String(".bss") ||
+           section == QLatin1String(".tdata") || section == QLatin1String(".tbss");
 }
+
+// What the linker, the compiler's run-time support and Qt's headers put into
+// those sections beside the program's data: the unwinder's references
+// ("DW.ref."), a sanitizer's and the coverage counters' bookkeeping (UBSan's
+// source locations and type descriptors are clang's "__unnamed_<n>"), and
+// Qt's type registry the templates of its headers fill once per type (a
+// type's id, its converters, a signal's argument types).
+bool toolMade(const QString &name)
+{
+    static const QStringList exact = {QStringLiteral("__dso_handle"), QStringLiteral("__TMC_END__"),
+                                      QStringLiteral("completed.0"),  QStringLiteral("__bss_start"),
+                                      QStringLiteral("_edata"),       QStringLiteral("_end"),
+                                      QStringLiteral("__data_start"), QStringLiteral("data_start")};
+    return exact.contains(name) || name.startsWith(QLatin1String("guard variable for ")) ||
+           name.startsWith(QLatin1String("__asan")) || name.startsWith(QLatin1String("___asan")) ||
+           name.startsWith(QLatin1String("__odr_asan")) || name.startsWith(QLatin1String("__sancov")) ||
+           name.startsWith(QLatin1String("__ubsan")) || name.startsWith(QLatin1String("__unnamed_")) ||
+           name.startsWith(QLatin1String("DW.ref.")) || name.startsWith(QLatin1String("QtPrivate::")) ||
+           name.startsWith(QLatin1String("QMetaType::")) || name.startsWith(QLatin1String("QMetaTypeId"));
+}
+
+// Every writable data symbol a library file defines, located in this process.
+std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("--defined-only"), QStringLiteral("--format=sysv"), path});
+    if (!nm.waitForFinished(120000) || nm.exitStatus() != QProcess::NormalExit || nm.exitCode() != 0) {
+        *error =
+            QStringLiteral("nm %1 failed: %2").arg(path, QString::fromLocal8Bit(nm.readAllStandardError()));
+        return {};
+    }
+    const QString library = QFileInfo(path).fileName();
+    const std::uintptr_t base = loadAddress(library);
+    if (base == 0) {
+        *error = QStringLiteral("%1 is not loaded in this process").arg(library);
+        return {};
+    }
+    std::vector<DataSymbol> symbols;
+    // Name|Value|Class|Type|Size|Line|Section
+    for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() < 7)
+            continue;
+        const QString section = QString::fromLatin1(fields[6].trimmed());
+        if (!writableDataSection(section))
+            continue;
+        const QByteArray mangled = fields[0].trimmed();
+        DataSymbol symbol{library, demangled(mangled), section};
+        if (toolMade(symbol.name))
+            continue;
+        symbol.size = std::size_t(fields[4].trimmed().toULongLong(nullptr, 16));
+        if (section.startsWith(QLatin1String(".t")))
+            symbols.push_back(symbol);
+        else {
+            // A global symbol may be defined in several of the loaded objects
+            // (an inline variable); the one in use is the one the dynamic
+            // linker binds, which is where the main's reset writes.
+            const bool global = fields[2].trimmed() != fields[2].trimmed().toLower() ||
+                                fields[2].trimmed() == "u" || fields[2].trimmed() == "v";
+            void *bound = global ? dlsym(RTLD_DEFAULT, mangled.constData()) : nullptr;
+            symbol.at = bound ? std::uintptr_t(bound) : base + fields[1].trimmed().toULongLong(nullptr, 16);
+            symbols.push_back(symbol);
+        }
+    }
+    return symbols;
+}
+
+bool keptByTheMain(const DataSymbol &symbol)
+{
+    if (symbol.at == 0)
+        return false;
+    for (const auto &kept : ProcessStateList::KeptVariables()) {
+        const auto from = std::uintptr_t(kept.at);
+        // Where the symbol starts: AddressSanitizer gives a variable a
+        // red zone after it, and its symbol the size of both.
+        if (symbol.at >= from && symbol.at < from + kept.size)
+            return true;
+    }
+    return false;
+}
+
+const QStringList kLibraries = {
+    QStringLiteral("libmorvex_shared.so"),   QStringLiteral("libmorvex_model.so"),
+    QStringLiteral("libmorvex_link.so"),     QStringLiteral("libmorvex_records.so"),
+    QStringLiteral("libmorvex_download.so"), QStringLiteral("libmorvex_ui.so")};
 } // namespace
 
-TEST(ProcessStateReset, TheHeaderReaderFindsEveryFormOfVariable)
+TEST(ProcessStateReset, EveryWritableDataSymbolOfTheLibrariesIsPutBackOrNeedsNoReset)
 {
-    const QString header = QStringLiteral(R"(
-namespace Probe {
-inline int Plain = 0;
-    inline QString Indented;
-static bool StaticOne = false;
-extern qint32 ExternOne;
-inline std::function<void(const QString &, int)> FunctionOne;
-inline std::array<std::array<int, 3>, 2> Nested{};
-thread_local int PerThread;
-inline constexpr int kConstant = 1;
-inline const QString kText = QStringLiteral("x");
-static constexpr int kSize = 3;
-inline int helper(int a = 3) { return a; }
-static void SetSomething(std::function<void(int)> f);
-extern "C" int c_function(void);
-// inline int Commented = 0;
-} // namespace Probe
-class Probe2 {
-    inline static std::function<QFont(QWidget *, const QFont &)> Chooser;
-    static int s_count;
-    static QString name()
-    {
-        static QString cached;
-        return cached;
+    QSet<QString> seamHeld;
+    for (const char *name : ProcessStateList::SeamHeldSymbols())
+        seamHeld.insert(QString::fromUtf8(name));
+    QHash<QString, QString> unreset;
+    for (const auto &entry : ProcessStateList::UnresetSymbols()) {
+        EXPECT_GT(qstrlen(entry.reason), 10u) << entry.symbol << ": say why it needs no reset";
+        unreset.insert(QString::fromUtf8(entry.symbol), QString::fromUtf8(entry.reason));
     }
-    static const int kLimit = 2;
-};
-)");
-    EXPECT_EQ(declaredVariables(header).join(QLatin1Char(' ')).toStdString(),
-              "Plain Indented StaticOne ExternOne FunctionOne Nested PerThread Chooser s_count cached");
-    EXPECT_EQ(declaredSeams(QStringLiteral("void SetSyncForTest(std::function<bool()> f);\n"
-                                           "static void SetHandler(Handler h);\n"
-                                           "// void SetOldHandler(Handler h);\n"
-                                           "void SetCurrent(const QString &name);\n"))
-                  .join(QLatin1Char(' '))
-                  .toStdString(),
-              "SetSyncForTest SetHandler");
-}
-
-TEST(ProcessStateReset, EveryProcessWideVariableAndSeamIsPutBackBeforeEachTest)
-{
-    const QHash<QString, int> inMain = wordsOfTheTestMain();
-    ASSERT_FALSE(inMain.isEmpty());
-    int headers = 0;
-    int variables = 0;
-    QHash<QString, int> seams; // a seam name declared in several headers is cleared for each
-    QDirIterator it(QStringLiteral(MORVEX_SOURCE_DIR "/src"), {QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString text = readSource(path);
-        ++headers;
-        for (const QString &name : declaredVariables(text)) {
-            ++variables;
-            EXPECT_TRUE(inMain.contains(name)) << path.toStdString() << ": " << name.toStdString();
+    QSet<QString> seen;
+    int kept = 0;
+    int symbols = 0;
+    for (const QString &library : kLibraries) {
+        QString error;
+        const auto found = dataSymbols(QStringLiteral(MORVEX_BINARY_DIR "/") + library, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const DataSymbol &symbol : found) {
+            ++symbols;
+            seen.insert(symbol.name);
+            if (keptByTheMain(symbol)) {
+                ++kept;
+                continue;
+            }
+            EXPECT_TRUE(seamHeld.contains(symbol.name) || unreset.contains(symbol.name))
+                << library.toStdString() << " " << symbol.section.toStdString() << ": "
+                << symbol.name.toStdString()
+                << " is not put back before each test (tests/support/test_main.cpp)";
         }
-        for (const QString &name : declaredSeams(text))
-            ++seams[name];
     }
-    for (auto s = seams.cbegin(); s != seams.cend(); ++s)
-        EXPECT_GE(inMain.value(s.key()), s.value()) << "seam " << s.key().toStdString();
-    // The reader still sees the headers and their values: the settings alone
-    // are three dozen, and the seams a dozen.
-    EXPECT_GT(headers, 150);
-    EXPECT_GT(variables, 50);
-    EXPECT_GE(seams.size(), 9);
+    // A seam's reset whose data no library holds under that name any more
+    // clears something else, or nothing. (A constant one compiler folds away
+    // and another keeps may be missing from a build.)
+    for (const QString &name : seamHeld)
+        EXPECT_TRUE(seen.contains(name)) << "seam-held " << name.toStdString() << " is in no library";
+    // The reading still sees the libraries' data: the settings alone are
+    // three dozen values the main keeps.
+    EXPECT_GT(kept, 50);
+    EXPECT_GT(symbols, kept);
 }
 
 // Each instance checks first that it starts with every seam, the printer

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -94,9 +95,9 @@ TEST(Layout, DownloadPanel)
     EXPECT_EQ(d.fraDown1, (TwipRect{6180, 240, 3760, 1095}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad0.height, 219);
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, 240 + 219 + 60);
-    // The design's 720 would overlap the second box by 18 twips.
-    EXPECT_EQ(d.chkAutoLoad2, (TwipRect{120, 738, 3375, 219}));
-    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
+    // One pitch under the second box (the design's 720 would overlap it by 18 twips).
+    EXPECT_EQ(d.chkAutoLoad2, (TwipRect{120, 798, 3375, 219}));
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top - d.chkAutoLoad1.top, d.chkAutoLoad1.top - d.chkAutoLoad0.top);
     EXPECT_EQ(d.fraDown2, (TwipRect{6180, 1335, 3760, H - 1335 - 120}));
     // Buttons in slots of one height plus 120 from 240; nine heights and 900 fill the frame.
     const double h = (d.fraDown2.height - 900) / 9;
@@ -106,6 +107,33 @@ TEST(Layout, DownloadPanel)
     EXPECT_NEAR(9 * h + 900, d.fraDown2.height, 1e-9);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.left, (6000 - 5055) / 2.0);
     EXPECT_DOUBLE_EQ(d.fraDown3Center.top, (d.fraDown3.height - 975) / 2 - 240);
+}
+
+// The automatic boxes at every font size (each growth a whole pixel up to a
+// font far larger than offered): the three stand at one pitch, the third
+// inside the frame when the hidden switch shows it, with the margin the
+// design's font leaves under it; without it the frame holds the two.
+TEST(Layout, AutomaticBoxesAtOnePitchAtAnyFont)
+{
+    for (double g = 0; g <= 450; g += 15) {
+        for (bool shown : {false, true}) {
+            DownloadSizes ds;
+            ds.captionGrowth = g;
+            ds.chkAutoLoad2Shown = shown;
+            const DownloadLayout d = LayoutDownload(10000, 8000, ds);
+            const std::string what = std::to_string(g) + (shown ? " shown" : " hidden");
+            const double pitch = d.chkAutoLoad1.top - d.chkAutoLoad0.top;
+            EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top - d.chkAutoLoad1.top, pitch) << what;
+            EXPECT_DOUBLE_EQ(d.chkAutoLoad2.height, d.chkAutoLoad1.height) << what;
+            EXPECT_GE(pitch, d.chkAutoLoad0.height + 60) << what;
+            EXPECT_LE(d.chkAutoLoad1.bottom(), d.fraDown1.height) << what;
+            if (shown) {
+                EXPECT_DOUBLE_EQ(d.fraDown1.height - d.chkAutoLoad2.bottom(), 1095 - (240 + 3 * 219 + 2 * 60))
+                    << what;
+            }
+            EXPECT_DOUBLE_EQ(d.fraDown2.top, d.fraDown1.bottom()) << what;
+        }
+    }
 }
 
 // Identity labels that fit the design's centre frame leave the frame its
@@ -590,11 +618,10 @@ TEST(Layout, ContentMovesBelowALargerCaption)
     EXPECT_EQ(d.chkAutoLoad0, (TwipRect{120, 240 + g, d.fraDown1.width - 240, 1095 / 5.0 + g}));
     EXPECT_DOUBLE_EQ(d.chkAutoLoad1.top, d.chkAutoLoad0.bottom() + 60);
     EXPECT_DOUBLE_EQ(d.fraDown1.height, 1095 + 3 * g);
-    // The third box stays under the second and in the frame; a caption
-    // that needs more widens it.
-    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom());
+    // The third box stays one pitch under the second; a caption that needs
+    // more widens it.
+    EXPECT_DOUBLE_EQ(d.chkAutoLoad2.top, d.chkAutoLoad1.bottom() + 60);
     EXPECT_DOUBLE_EQ(d.chkAutoLoad2.height, 219 + g);
-    EXPECT_LE(d.chkAutoLoad2.bottom(), d.fraDown1.height);
     ds.chkAutoLoad2Need = 3600;
     EXPECT_DOUBLE_EQ(LayoutDownload(W, H, ds).chkAutoLoad2.width, 3600);
     ds.chkAutoLoad2Need = 0;
@@ -716,7 +743,8 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
     struct Case {
         double W, H;
         bool unit, ir;
-        double captionNeed; // what every box's caption needs
+        double captionNeed;    // what every box's caption needs
+        double irWidth = 2775; // the IR frame grown with its captions (12 pt)
     } cases[] = {
         {10000, 6400, true, true, 900},
         {10000, 6400, true, false, 900},
@@ -726,6 +754,10 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
         {10000, 6400, true, true, 1400},
         // Six long gas headers ("CH4(100%LEL)") do not fit in one row: they wrap.
         {10000, 6400, true, true, 1800},
+        // The IR frame alone at 12 pt: the last three boxes, wide enough to
+        // push it past the panel's edge, give way to the left of it.
+        {10000, 6400, false, true, 1300, 3165},
+        {10000, 6400, true, true, 1300, 3165},
     };
     for (const Case &c : cases) {
         BrowseInputs in;
@@ -736,9 +768,11 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
         in.fraUnitTag = c.unit ? QStringLiteral("True") : QStringLiteral("False");
         in.fraIrTag = c.ir ? QStringLiteral("True") : QStringLiteral("False");
         in.chkBrowseNeed.fill(c.captionNeed);
+        in.fraIrWidth = c.irWidth;
+        in.fraIrGrowth = c.irWidth - 2775;
         const BrowseLayout l = LayoutBrowse(in);
         const std::string what = std::to_string(c.W) + (c.unit ? " CAT" : "") + (c.ir ? " IR" : "") + " " +
-                                 std::to_string(c.captionNeed);
+                                 std::to_string(c.captionNeed) + " " + std::to_string(c.irWidth);
         std::vector<std::pair<std::string, TwipRect>> shown;
         for (int k = 0; k < 9; ++k) {
             shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
@@ -766,6 +800,60 @@ TEST(Layout, BrowseGraphModeNothingOverlaps)
             EXPECT_DOUBLE_EQ(l.chkBrowse[6].left, c.W * 2 / 7);
             EXPECT_DOUBLE_EQ(l.fraIr.left, c.W * 5 / 7);
             EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692);
+        }
+    }
+}
+
+// The same on widths, captions and frames drawn at random (a fixed seed):
+// panels from the first-start width to a wide one, captions narrower and
+// wider than their boxes (0: as designed), the IR frame grown with its
+// captions up to a third, either range frame or both.
+TEST(Layout, BrowseGraphRowsApartAtAnyWidthAndCaptions)
+{
+    std::mt19937 random(7808);
+    const auto between = [&](double low, double high) {
+        return low + (high - low) * double(random() % 1001) / 1000.0;
+    };
+    for (int n = 0; n < 400; ++n) {
+        BrowseInputs in;
+        in.W = std::round(between(10000, 24000) / 15) * 15;
+        in.H = std::round(between(6400, 15000) / 15) * 15;
+        in.view = BrowseView::Graph;
+        in.types = 1;
+        const int frames = int(random() % 3); // 0 both, 1 CAT, 2 IR
+        const bool unit = frames != 2, ir = frames != 1;
+        in.fraUnitTag = unit ? QStringLiteral("True") : QStringLiteral("False");
+        in.fraIrTag = ir ? QStringLiteral("True") : QStringLiteral("False");
+        for (double &need : in.chkBrowseNeed)
+            need = random() % 4 == 0 ? 0 : std::round(between(500, 1900) / 15) * 15;
+        in.fraIrWidth = std::round(between(2775, 3700) / 15) * 15;
+        in.fraIrGrowth = in.fraIrWidth - 2775;
+        in.fraUnitWidth = std::round(between(3495, 4200) / 15) * 15;
+        const BrowseLayout l = LayoutBrowse(in);
+        std::string what = "W " + std::to_string(in.W) + (unit ? " CAT" : "") + (ir ? " IR " : " ") +
+                           std::to_string(in.fraIrWidth) + " needs";
+        for (double need : in.chkBrowseNeed)
+            what += " " + std::to_string(int(need));
+        std::vector<std::pair<std::string, TwipRect>> shown;
+        for (int k = 0; k < 9; ++k) {
+            shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+            EXPECT_GE(l.chkBrowse[size_t(k)].width, in.chkBrowseNeed[size_t(k)]) << what << " box " << k;
+        }
+        shown.push_back({"lblTitle1", l.lblTitle1});
+        shown.push_back({"cmbBrowse", l.cmbBrowse});
+        if (unit)
+            shown.push_back({"fraUnit", l.fraUnit});
+        if (ir)
+            shown.push_back({"fraIr", l.fraIr});
+        ASSERT_TRUE(l.qtzGraph) << what;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i].second.top, l.qtzGraph->bottom()) << what << " " << shown[i].first;
+            EXPECT_GE(shown[i].second.left, 120) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.right(), in.W) << what << " " << shown[i].first;
+            EXPECT_LE(shown[i].second.bottom(), in.H - 120) << what << " " << shown[i].first;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                    << what << " " << shown[i].first << " covers " << shown[j].first;
         }
     }
 }
@@ -864,50 +952,61 @@ TEST(Layout, RangeFrameGrowsWithItsCaptions)
 // Controls taller than designed in the font in force (a taller family under
 // a Japanese locale, 12 pt): the rows under the graph keep their margin
 // above the panel's bottom edge in every view, at the smallest panel and at
-// a wide one where the range frames stand beside the boxes; the graph gives
-// up what they take, and at the design's sizes nothing moves.
+// a wide one where the range frames stand beside the boxes, with both range
+// frames and with each alone (an instrument with IR gases and no CAT gas
+// shows the IR frame alone); the graph gives up what they take, and at the
+// design's sizes nothing moves.
 TEST(Layout, BrowseRowsUnderTheGraphStayInThePanelAtAnyFontHeight)
 {
     struct Case {
         double W, H, boxHeight, frameHeight;
     } cases[] = {{10000, 6400, 252, 585},  {10000, 6400, 345, 780},  {21000, 12000, 252, 585},
                  {21000, 12000, 345, 780}, {21000, 12000, 285, 660}, {10000, 6400, 285, 660}};
+    struct Frames {
+        bool unit, ir;
+    } const frameCases[] = {{true, true}, {true, false}, {false, true}};
     for (const Case &c : cases) {
-        for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
-            for (bool summary : {false, true}) {
-                BrowseInputs in;
-                in.W = c.W;
-                in.H = c.H;
-                in.view = view;
-                in.summaryShown = summary;
-                in.types = 2;
-                in.fraUnitTag = in.fraIrTag = QStringLiteral("True");
-                in.chkBrowseHeight = c.boxHeight;
-                in.fraUnitHeight = in.fraAlarmCatHeight = c.frameHeight;
-                in.lblTitle1Height = c.boxHeight;
-                const BrowseLayout l = LayoutBrowse(in);
-                const std::string what = std::to_string(c.W) + " " + std::to_string(c.boxHeight) +
-                                         (view == BrowseView::Graph ? " graph" : " table") +
-                                         (summary ? " summary" : "");
-                std::vector<std::pair<std::string, TwipRect>> shown;
-                if (view == BrowseView::Graph) {
-                    for (int k = 0; k < 9; ++k)
-                        shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
-                    shown.push_back({"fraUnit", l.fraUnit});
-                    shown.push_back({"fraIr", l.fraIr});
-                    shown.push_back({"cmbBrowse", l.cmbBrowse});
-                    ASSERT_TRUE(l.qtzGraph) << what;
+        for (const Frames f : frameCases) {
+            for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
+                for (bool summary : {false, true}) {
+                    BrowseInputs in;
+                    in.W = c.W;
+                    in.H = c.H;
+                    in.view = view;
+                    in.summaryShown = summary;
+                    in.types = 2;
+                    in.fraUnitTag = f.unit ? QStringLiteral("True") : QStringLiteral("False");
+                    in.fraIrTag = f.ir ? QStringLiteral("True") : QStringLiteral("False");
+                    in.chkBrowseHeight = c.boxHeight;
+                    in.fraUnitHeight = in.fraAlarmCatHeight = c.frameHeight;
+                    in.lblTitle1Height = c.boxHeight;
+                    const BrowseLayout l = LayoutBrowse(in);
+                    const std::string what = std::to_string(c.W) + " " + std::to_string(c.boxHeight) +
+                                             (f.unit ? " CAT" : "") + (f.ir ? " IR" : "") +
+                                             (view == BrowseView::Graph ? " graph" : " table") +
+                                             (summary ? " summary" : "");
+                    std::vector<std::pair<std::string, TwipRect>> shown;
+                    if (view == BrowseView::Graph) {
+                        for (int k = 0; k < 9; ++k)
+                            shown.push_back({"chkBrowse" + std::to_string(k), l.chkBrowse[size_t(k)]});
+                        if (f.unit)
+                            shown.push_back({"fraUnit", l.fraUnit});
+                        if (f.ir)
+                            shown.push_back({"fraIr", l.fraIr});
+                        shown.push_back({"cmbBrowse", l.cmbBrowse});
+                        ASSERT_TRUE(l.qtzGraph) << what;
+                        for (const auto &[name, r] : shown)
+                            EXPECT_GE(r.top, l.qtzGraph->bottom()) << what << " " << name;
+                    } else {
+                        shown.push_back({"fraAlarmCat", l.fraAlarmCat});
+                        // Over the table's bottom border by the design's 3 twips at most.
+                        EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << what;
+                    }
                     for (const auto &[name, r] : shown)
-                        EXPECT_GE(r.top, l.qtzGraph->bottom()) << what << " " << name;
-                } else {
-                    shown.push_back({"fraAlarmCat", l.fraAlarmCat});
-                    // Over the table's bottom border by the design's 3 twips at most.
-                    EXPECT_GE(l.fraAlarmCat.top, l.vfgBrowse.bottom() - 3) << what;
-                }
-                for (const auto &[name, r] : shown)
-                    EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
-                if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000) {
-                    EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+                        EXPECT_LE(r.bottom(), c.H - 120) << what << " " << name;
+                    if (c.boxHeight == 252 && view == BrowseView::Graph && !summary && c.W > 20000) {
+                        EXPECT_DOUBLE_EQ(l.qtzGraph->height, c.H - 1692) << what; // the design's figure
+                    }
                 }
             }
         }

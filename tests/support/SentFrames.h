@@ -1,68 +1,135 @@
 #pragma once
-// The frames a test expects the link to have sent, compared with those the
+// The commands a test expects an operation to send, compared with those the
 // instrument took. The link sends a frame again when its answer is late (the
 // reply time-out passed before it arrived): on a loaded machine any answer may
-// be late, so a resend straight after its frame is the link doing its work,
-// never a fault. What a test asks is the order and completeness: every frame
-// expected, in that order, each once or resent right after itself, and
-// nothing else. Two kinds are never sent again, late or not, and stay exact:
-// the factory defaults, log clear and zero and span calibration starts, which
-// must not run twice, and the image blocks, whose time-out repeats the whole
-// download instead.
+// be late, so such a resend is the link doing its work, never a fault. The
+// wire cannot tell a resend from a second send; the link's own record of its
+// resends can, and exactly the copies it holds are set aside. Everything else
+// is compared exactly: every command expected, in that order, once each, and
+// nothing more. A resend of a command the link never sends twice fails.
+
+#include "link/ResendRecord.h"
+#include "link/WireFrame.h"
 
 #include <QByteArray>
 #include <QList>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace sentframes {
 
-inline bool neverResent(const QByteArray &frame)
+// Which of `sent` (the last commands the instrument took) the link resent,
+// when the link sent `notArrived` more after them that the instrument has
+// yet to take; nothing when the record does not fit that reading.
+inline std::optional<QList<bool>> resentAmong(const QList<QByteArray> &sent, const ResendRecord &record,
+                                              qint64 notArrived, std::string *why)
 {
-    for (const char *head : {"UX,W,", "XC,W,", "SZ,W,", "S1,W,", "EP,R,"})
-        if (frame.startsWith(head))
-            return true;
-    return false;
+    const qint64 first = record.CommandsSent() - notArrived - sent.size();
+    if (first < 0) {
+        *why = "the instrument took more commands than the link sent";
+        return std::nullopt;
+    }
+    if (first < record.CompleteFrom()) {
+        *why = "the link's record of its resends no longer reaches back to the first command compared";
+        return std::nullopt;
+    }
+    QList<bool> resent(sent.size(), false);
+    qint64 resentNotArrived = 0;
+    for (const ResendRecord::Resend &r : record.Resends()) {
+        if (r.number < first)
+            continue;
+        const qsizetype at = qsizetype(r.number - first);
+        if (at >= sent.size()) {
+            ++resentNotArrived;
+        } else if (sent[at] != r.command) {
+            *why = "the instrument took " + sent[at].toStdString() + " where the link resent " +
+                   r.command.toStdString();
+            return std::nullopt;
+        } else {
+            resent[at] = true;
+        }
+    }
+    if (resentNotArrived != notArrived) {
+        *why = "the instrument took fewer commands than the link sent";
+        return std::nullopt;
+    }
+    return resent;
 }
 
-// Passes when `sent` is `expected` in order with any frame resent right after
-// itself. A frame `expected` holds n times in a row (a poll repeated until
-// the instrument is done) may be sent from n to n × (1 + maxResends) times
-// there: each of its sends may be resent. `maxResends` bounds the resends of
-// one send (the link's retry count); the frames above allow none.
-inline ::testing::AssertionResult
-InOrderAllowingResends(const QList<QByteArray> &sent, const QList<QByteArray> &expected, int maxResends = 3)
+// Passes when `sent` is `expected` in order once the link's own resends, as
+// `record` holds them, are set aside. `sent` is the last commands the link
+// sent, save resends the instrument has not taken yet: an operation ends on
+// its last command's answer, which may have come while a resend of it was on
+// its way.
+inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray> &sent,
+                                                         const QList<QByteArray> &expected,
+                                                         const ResendRecord &record)
 {
-    auto listed = [&] { return QList<QByteArray>(sent).join(' ').toStdString(); };
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < expected.size();) {
-        const QByteArray &frame = expected[i];
-        qsizetype asked = 0;
-        while (i < expected.size() && expected[i] == frame) {
-            ++i;
-            ++asked;
+    // The latest commands the link sent that may still be on their way.
+    qint64 trailingResends = 0;
+    const QList<ResendRecord::Resend> &resends = record.Resends();
+    while (trailingResends < resends.size() && resends[resends.size() - 1 - trailingResends].number ==
+                                                   record.CommandsSent() - 1 - trailingResends)
+        ++trailingResends;
+
+    // The reading with the fewest commands on their way that fits the record
+    // names the fault; the first reading when none fits.
+    std::string fault;
+    bool fitted = false;
+    for (qint64 notArrived = 0; notArrived <= trailingResends; ++notArrived) {
+        std::string why;
+        const std::optional<QList<bool>> resent = resentAmong(sent, record, notArrived, &why);
+        if (resent) {
+            QList<QByteArray> firstSends;
+            QList<qsizetype> firstSendAt; // where each first send is in `sent`
+            qsizetype faultAt = -1;
+            for (qsizetype i = 0; i < sent.size() && why.empty(); ++i) {
+                if (!(*resent)[i]) {
+                    firstSends << sent[i];
+                    firstSendAt << i;
+                } else if (WireFrame::IsNeverResent(WireFrame::BuildFrame(sent[i]))) {
+                    why = "the link resent " + sent[i].toStdString() + ", which it must never send twice";
+                    faultAt = i;
+                } else if (i > 0 && sent[i - 1] != sent[i]) {
+                    why = "the link resent " + sent[i].toStdString() + " after another command";
+                    faultAt = i;
+                }
+            }
+            if (why.empty() && firstSends != expected) {
+                qsizetype at = 0;
+                while (at < firstSends.size() && at < expected.size() && firstSends[at] == expected[at])
+                    ++at;
+                faultAt = at < firstSends.size() ? firstSendAt[at] : sent.size();
+                if (at == expected.size())
+                    why = "sent beyond those expected: " + firstSends[at].toStdString();
+                else if (at == firstSends.size())
+                    why = "not sent: " + expected[at].toStdString();
+                else
+                    why = "sent " + firstSends[at].toStdString() + " where " + expected[at].toStdString() +
+                          " was expected";
+            }
+            if (why.empty())
+                return ::testing::AssertionSuccess();
+            // The commands around the fault, enough to see it in a long read.
+            constexpr qsizetype around = 8;
+            const qsizetype from = std::max<qsizetype>(0, faultAt - around);
+            const qsizetype to = std::min<qsizetype>(sent.size(), faultAt + around + 1);
+            why += "; sent, the link's resends marked *:";
+            if (from > 0)
+                why += " ...";
+            for (qsizetype i = from; i < to; ++i)
+                why += " " + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
+            if (to < sent.size())
+                why += " ...";
         }
-        qsizetype copies = 0;
-        while (at < sent.size() && sent[at] == frame) {
-            ++at;
-            ++copies;
-        }
-        if (copies < asked)
-            return ::testing::AssertionFailure()
-                   << frame.toStdString() << " sent " << copies << " times where " << asked
-                   << " were expected; sent: " << listed();
-        const qsizetype resends = neverResent(frame) ? 0 : maxResends;
-        if (copies > asked * (1 + resends))
-            return ::testing::AssertionFailure()
-                   << frame.toStdString() << " sent " << copies << " times, " << asked
-                   << " expected with at most " << resends << " resends each; sent: " << listed();
+        if (notArrived == 0 || (resent && !fitted))
+            fault = why;
+        fitted = fitted || resent.has_value();
     }
-    if (at != sent.size())
-        return ::testing::AssertionFailure() << "frames sent beyond those expected from "
-                                             << sent[at].toStdString() << " on; sent: " << listed();
-    return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
 }
 
 } // namespace sentframes

@@ -15,8 +15,10 @@ namespace sixgas {
 
 // The alarm trend: CH4 (combustible, 100 %LEL), O2 (25.0 vol%), CO (500
 // ppm), H2S (100.0 ppm), HC (dual-range, 100 %LEL and 100.0 vol%) and SO2
-// (20.00 ppm), 720 samples every 5 seconds.
-inline QByteArray image()
+// (20.00 ppm), 720 samples every 5 seconds. Without the combustible gas, NH3
+// (100 ppm) takes the first slot: an instrument with an IR gas and no CAT
+// gas, whose graph shows the IR range frame alone.
+inline QByteArray image(bool combustible = true)
 {
     using namespace IntervalEncoder;
     const auto gas = [](int slot, const char *name, quint16 full, quint8 pointUnit, quint16 fullL,
@@ -37,9 +39,13 @@ inline QByteArray image()
     a.userId = "O'Neil";
     a.stationId = "Tank 3";
     a.serialNo = "SN-SIXGAS";
-    a.gases = {gas(0, "CH4", 100, 0x10, 100, 0x10, 50000), gas(1, "O2", 250, 0x01, 250, 0x01, 0xFEFE),
-               gas(2, "CO", 500, 0x20, 500, 0x20, 0xFEFE), gas(3, "H2S", 1000, 0x21, 1000, 0x21, 0xFEFE),
-               gas(4, "HC", 100, 0x10, 1000, 0x01, 50000), gas(5, "SO2", 2000, 0x22, 2000, 0x22, 0xFEFE)};
+    a.gases = {combustible ? gas(0, "CH4", 100, 0x10, 100, 0x10, 50000)
+                           : gas(0, "NH3", 100, 0x20, 100, 0x20, 0xFEFE),
+               gas(1, "O2", 250, 0x01, 250, 0x01, 0xFEFE),
+               gas(2, "CO", 500, 0x20, 500, 0x20, 0xFEFE),
+               gas(3, "H2S", 1000, 0x21, 1000, 0x21, 0xFEFE),
+               gas(4, "HC", 100, 0x10, 1000, 0x01, 50000),
+               gas(5, "SO2", 2000, 0x22, 2000, 0x22, 0xFEFE)};
     a.start = {24, 6, 2, 9, 0, 0};
     a.interval = 5;
     HeaderB b;

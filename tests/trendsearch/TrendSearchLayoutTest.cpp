@@ -109,11 +109,18 @@ TEST(TrendSearchLayout, GraphRowsNothingOverlapsAtTheFirstStartAndAWideSize)
         double SW, SH;
         bool summary, unit, ir;
         double gasNeed, otherNeed; // what the gas boxes' and the last three boxes' captions need
+        double irWidth = 2775;     // the IR frame grown with its captions (12 pt)
     } cases[] = {
-        {11640, 8250, false, true, true, 1800, 1000},  {11640, 8250, true, true, true, 1800, 1000},
-        {11640, 8250, false, true, false, 1500, 1400}, {11640, 8250, false, false, true, 1200, 900},
-        {11640, 8250, false, false, false, 1800, 900}, {24000, 15000, false, true, true, 1800, 1000},
-        {24000, 15000, true, true, true, 2400, 1400},  {24000, 15000, false, true, true, 900, 800},
+        {11640, 8250, false, true, true, 1800, 1000},
+        {11640, 8250, true, true, true, 1800, 1000},
+        {11640, 8250, false, true, false, 1500, 1400},
+        {11640, 8250, false, false, true, 1200, 900},
+        {11640, 8250, false, false, false, 1800, 900},
+        {24000, 15000, false, true, true, 1800, 1000},
+        {24000, 15000, true, true, true, 2400, 1400},
+        {24000, 15000, false, true, true, 900, 800},
+        // The IR frame alone at 12 pt, after boxes wide enough to push it out.
+        {11640, 8250, false, false, true, 1500, 1300, 3165},
     };
     for (const Case &c : cases) {
         L::Inputs in = inputs(true, c.summary);
@@ -123,6 +130,8 @@ TEST(TrendSearchLayout, GraphRowsNothingOverlapsAtTheFirstStartAndAWideSize)
         in.fraIrTag = c.ir ? QStringLiteral("True") : QStringLiteral("False");
         for (size_t k = 0; k < 9; ++k)
             in.chkNeed[k] = k < 6 ? c.gasNeed : c.otherNeed;
+        in.sizes.fraIrWidth = c.irWidth;
+        in.sizes.fraIrGrowth = c.irWidth - 2775;
         const L::Result r = L::Layout(in);
         const std::string what = std::to_string(int(c.SW)) + (c.summary ? " summary" : "") +
                                  (c.unit ? " CAT" : "") + (c.ir ? " IR" : "") + " " +
@@ -266,23 +275,37 @@ TEST(TrendSearchLayout, GraphKeepsItsNeedAndTallerRowsStayInTheWindow)
     in.graph = false;
     EXPECT_DOUBLE_EQ(L::Layout(in).vfgSummary.height, 0.3 * H);
 
+    // Both range frames, and each alone (the IR frame alone for an
+    // instrument with IR gases and no CAT gas).
+    struct Frames {
+        bool unit, ir;
+    } const frameCases[] = {{true, true}, {true, false}, {false, true}};
     for (bool graph : {true, false}) {
-        L::Inputs tall = inputs(graph, false);
-        tall.SW = 24000; // the frames beside the boxes
-        tall.fraUnitTag = tall.fraIrTag = QStringLiteral("True");
-        tall.sizes.chkHeight = 345;
-        tall.sizes.fraUnitHeight = tall.sizes.fraAlarmCatHeight = 780;
-        const L::Result t = L::Layout(tall);
-        const double bottom = t.fraMenu.height - 120;
-        if (graph) {
-            EXPECT_FALSE(t.rangeRowOwn);
-            EXPECT_LE(t.fraUnit.bottom(), bottom);
-            EXPECT_LE(t.fraIr.bottom(), bottom);
-            for (const auto &b : t.chkBrowse)
-                EXPECT_LE(b.bottom(), bottom);
-        } else {
-            EXPECT_LE(t.fraAlarmCat.bottom(), bottom);
-            EXPECT_GE(t.fraAlarmCat.top, t.vfgBrowse.bottom() - 3);
+        for (const Frames f : frameCases) {
+            L::Inputs tall = inputs(graph, false);
+            tall.SW = 24000; // the frames beside the boxes
+            tall.fraUnitTag = f.unit ? QStringLiteral("True") : QStringLiteral("False");
+            tall.fraIrTag = f.ir ? QStringLiteral("True") : QStringLiteral("False");
+            tall.sizes.chkHeight = 345;
+            tall.sizes.fraUnitHeight = tall.sizes.fraAlarmCatHeight = 780;
+            const L::Result t = L::Layout(tall);
+            const double bottom = t.fraMenu.height - 120;
+            const std::string what =
+                std::string(graph ? "graph" : "table") + (f.unit ? " CAT" : "") + (f.ir ? " IR" : "");
+            if (graph) {
+                EXPECT_FALSE(t.rangeRowOwn) << what;
+                if (f.unit) {
+                    EXPECT_LE(t.fraUnit.bottom(), bottom) << what;
+                }
+                if (f.ir) {
+                    EXPECT_LE(t.fraIr.bottom(), bottom) << what;
+                }
+                for (const auto &b : t.chkBrowse)
+                    EXPECT_LE(b.bottom(), bottom) << what;
+            } else {
+                EXPECT_LE(t.fraAlarmCat.bottom(), bottom) << what;
+                EXPECT_GE(t.fraAlarmCat.top, t.vfgBrowse.bottom() - 3) << what;
+            }
         }
     }
 }

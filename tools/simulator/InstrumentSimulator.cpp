@@ -208,6 +208,17 @@ void InstrumentSimulator::installDefaultHandlers()
         if (!ok1 || !ok2 || c < 0 || c >= SimInstrument::Channels)
             return A::WithStatus(SimFrame::NAK);
         in.lk[c] = g;
+        // The channel now measures the chosen gas: its gas information
+        // (channel 6 in each of its three ranges) and its IG names name it.
+        if (g >= 0 && g < in.libraries[c].size()) {
+            const SimLibraryEntry &e = in.libraries[c][g];
+            const QByteArray names = SimInstrument::GasNames(e.shortName, e.name);
+            for (int s = c; s <= (c == SimInstrument::Channels - 1 ? SimInstrument::Slots - 1 : c); ++s)
+                if (!in.gasInfo[s].endsWith("00"))
+                    in.gasInfo[s].replace(0, names.size(), names);
+            for (auto &set : in.igNames)
+                set[c] = names;
+        }
         return A::Ack({});
     });
 }

@@ -2,9 +2,11 @@
 // The instrument the simulator plays: everything it answers to the reads of
 // the settings, as the wire carries it (range letters and value texts, hex
 // and decimal numbers as numbers). Tests configure it before they connect
-// and compare what the program read with it. A new one is fully populated:
-// four gases, a gas library per channel, both 128-entry lists, latest
-// calibration and bump results.
+// and compare what the program read with it. A new one is a four-gas
+// instrument, fully populated: oxygen, carbon monoxide, hydrogen sulphide and
+// methane on channels 0 to 3 with their alarm points and span gases, each
+// channel's library holding the gases its sensor can be set to, both
+// 128-entry lists, latest calibration and bump results.
 
 #include "shared/MemoryMap.h"
 
@@ -14,13 +16,17 @@
 
 #include <array>
 
+// A gas slot's range-tagged settings as the instrument writes them: the range
+// letter, then the value as a count of the range's last decimal right-aligned
+// in 8 characters (SimInstrument::Tagged), "********" where nothing is set.
 struct SimGasSlot {
-    int s4WRange = 1;
-    QByteArray s4HiLower = "H0.0", s4HiUpper = "H100.0", s4LoLower = "L0.0", s4LoUpper = "L10.0";
-    QByteArray saHi = "H50.0", saLo = "L5.0";
-    QByteArray b9Lower = "H1.0", b9Upper = "H99.0";
+    int s4WRange = 0;
+    QByteArray s4HiLower = "H********", s4HiUpper = "H********", s4LoLower = "H********",
+               s4LoUpper = "H********";
+    QByteArray saHi = "H********", saLo = "H********";
+    QByteArray b9Lower = "H********", b9Upper = "H********";
     int a7Type = 0;
-    QByteArray a7First = "H10.0", a7Second = "H20.0", a7Stel = "H5.0", a7Twa = "H2.0";
+    QByteArray a7First = "H********", a7Second = "H********", a7Stel = "H********", a7Twa = "H********";
 };
 
 struct SimLibraryEntry {
@@ -31,10 +37,11 @@ struct SimLibraryEntry {
     qint32 ratioStn = 100;
 };
 
-// One gas's latest calibration (or bump) result: dates as YYMMDDhhnnss.
+// One gas's latest calibration (before and after) or bump test (result and
+// concentration): dates as YYMMDDhhnnss, readings range-tagged.
 struct SimResult {
-    QByteArray hiDate = "250101090000", hiFirst = "0.0", hiSecond = "50.0";
-    QByteArray loDate = "250101091500", loFirst = "0.0", loSecond = "5.0";
+    QByteArray hiDate = "250101090000", hiFirst = "H********", hiSecond = "H********";
+    QByteArray loDate = "250101091500", loFirst = "L********", loSecond = "L********";
 };
 
 struct SimInstrument {
@@ -44,10 +51,18 @@ struct SimInstrument {
 
     SimInstrument();
 
-    // A 56-character gas information record.
+    // A 56-character gas information record. The numbers are right-aligned
+    // in their 8-character fields, as the instrument writes them: the reader
+    // counts a resolution's decimals from its "." to the field's end.
     static QByteArray GasRecord(const QByteArray &shortName, const QByteArray &name,
                                 const QByteArray &fullScale, const QByteArray &resolution,
                                 const QByteArray &unit, int rangeCode, int sensorType);
+    // A gas's short name and name as the records write them: 3 and 10
+    // characters, blank-filled.
+    static QByteArray GasNames(const QByteArray &shortName, const QByteArray &name);
+    // A range letter and a count right-aligned in 8 characters ("H     195"
+    // is 19.5 in a first range of one decimal).
+    static QByteArray Tagged(char range, int count);
     static QByteArray NoGasRecord();
 
     // Answer to the connection poll; must hold "MORVEX" for the program to connect.
@@ -82,11 +97,16 @@ struct SimInstrument {
     int bumpLimit = 30;
     QByteArray bumpCheckGas = "1101000";
     std::array<int, Channels> lk{};
+    // The IG names of each channel: a fitted channel's gas (GasNames), stars
+    // where no gas is fitted.
     std::array<std::array<QByteArray, Channels>, 3> igNames{};
-    QByteArray i2c = "1000000";
-    QByteArray i2 = "0010000";
+    // The alternative gas is offered on the combustible channel.
+    QByteArray i2c = "0001000";
+    QByteArray i2 = "0000000";
     int ojType = 1;
-    QByteArray ojLower = "L0.0", ojUpper = "H100.0", oj = "H50.0";
+    // The CP calibration gas of the hydrogen sulphide channel (one decimal):
+    // 25.0 ppm, allowed from 1.0 to 30.0 ppm.
+    QByteArray ojLower = "H      10", ojUpper = "H     300", oj = "H     250";
     // Slots 0..8: channels 0..6, then channel 6 in its second and third range.
     std::array<QByteArray, Slots> gasInfo{};
     std::array<QByteArray, ListSize> stations{};

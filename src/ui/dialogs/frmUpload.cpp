@@ -108,7 +108,7 @@ frmUpload::frmUpload(QWidget *parent, uclZnif *link, std::function<void(const QS
 {
     setObjectName(QStringLiteral("frmUpload"));
     setWindowTitle(QStringLiteral("Now Upload"));
-    setWindowModality(Qt::WindowModal);
+    setWindowModality(Qt::NonModal);
     auto *animation = new UploadAnimation(this);
     amnUpload = animation;
     amnUpload->setObjectName(QStringLiteral("amnUpload"));

@@ -6,9 +6,10 @@
 // caption and line afterwards, and the link's transfer progress replaces the
 // line.
 //
-// It is window-modal to the main window (the operator cannot reach the main
-// window's controls while it is open) but shown without waiting, so the
-// operation that opened it goes on. It never takes the focus by itself.
+// It is modeless and shown without waiting: the operation that opened it
+// goes on, and the operator may look at the panels meanwhile. It holds no
+// one back: the commands that could start a second operation are locked by
+// the operation's caller. It never takes the focus by itself.
 // Its Canceled flag belongs to the object, not to its time on screen: it
 // keeps its value after the window has closed until the next load.
 

@@ -115,6 +115,14 @@ public:
         if (x >= 0 && y >= 0 && x < m_width && y < m_height)
             m_bits[qsizetype(y) * m_stride + x] = m_color;
     }
+    void fill(const QRect &r)
+    {
+        const QRect c = r.intersected(QRect(0, 0, m_width, m_height));
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            quint32 *p = m_bits + qsizetype(y) * m_stride;
+            std::fill(p + c.left(), p + c.right() + 1, m_color);
+        }
+    }
     // Whether both ends lie on the image, where a line is walked pixel by pixel.
     bool inside(QPoint a, QPoint b) const
     {
@@ -261,21 +269,22 @@ void PainterCanvas::Print(QPointF topLeft, const QString &text, GraphColor color
     m_currentY = topLeft.y() + m_metrics.height() * m_unitY;
 }
 
-void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
-                                int width)
+void PainterCanvas::DeviceLines(const DeviceSeries &series, GraphColor color, int width)
 {
     if (width <= 1) {
         if (QImage *image = directImage(m_painter)) {
             PixelWriter w(*image, ToQColor(color).rgb());
             QList<QLine> outside; // values beyond the range: the painter clips those
-            for (const QLine &l : lines) {
+            for (const QLine &l : series.lines) {
                 if (l.x1() == l.x2() || w.inside(l.p1(), l.p2()))
                     w.line(l.p1(), l.p2());
                 else
                     outside.append(l);
             }
-            for (const QPoint &p : dots)
+            for (const QPoint &p : series.pixels)
                 w.dot(p.x(), p.y());
+            for (const QPoint &p : series.dots)
+                w.fill(DotSquare(p, series.dotWidth));
             if (!outside.isEmpty()) {
                 setPen(color, width);
                 m_painter.drawLines(outside);
@@ -284,10 +293,15 @@ void PainterCanvas::DeviceLines(const QList<QLine> &lines, const QList<QPoint> &
         }
     }
     setPen(color, width);
-    if (!lines.isEmpty())
-        m_painter.drawLines(lines);
-    if (!dots.isEmpty())
-        m_painter.drawPoints(dots.constData(), int(dots.size()));
+    if (!series.lines.isEmpty())
+        m_painter.drawLines(series.lines);
+    if (!series.pixels.isEmpty())
+        m_painter.drawPoints(series.pixels.constData(), int(series.pixels.size()));
+    if (!series.dots.isEmpty()) {
+        const QColor c = ToQColor(color);
+        for (const QPoint &p : series.dots)
+            m_painter.fillRect(DotSquare(p, series.dotWidth), c);
+    }
 }
 
 void PainterCanvas::Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,

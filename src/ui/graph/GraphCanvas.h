@@ -13,6 +13,7 @@
 #include <QLine>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <array>
 
@@ -22,6 +23,21 @@ class QPaintDevice;
 namespace qtzgraph {
 
 enum class LineStyle { Solid, DashDotDot };
+
+// A series' line reduced to the device grid.
+struct DeviceSeries {
+    QList<QLine> lines;   // drawn with the series pen
+    QList<QPoint> pixels; // columns where the line stays level: one device unit of the pen
+    // Where the line ends before a gap (a lone reading between two codes
+    // among them): squares dotWidth device units wide, centred there.
+    QList<QPoint> dots;
+    int dotWidth = 1;
+};
+// The square a dot of the series covers, in device units.
+inline QRect DotSquare(QPoint p, int width)
+{
+    return {p.x() - (width - 1) / 2, p.y() - (width - 1) / 2, width, width};
+}
 
 QColor ToQColor(GraphColor color);
 GraphColor FromQColor(const QColor &color);
@@ -52,9 +68,8 @@ public:
     virtual void Box(const QRectF &box, GraphColor color, int width) = 0;
     // The text with its top left corner at the point.
     virtual void Print(QPointF topLeft, const QString &text, GraphColor color) = 0;
-    // Series lines already reduced to the device grid: lines and single dots.
-    virtual void DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
-                             int width) = 0;
+    // A series' line already reduced to the device grid.
+    virtual void DeviceLines(const DeviceSeries &series, GraphColor color, int width) = 0;
     // One event mark: a filled triangle (device units) and its text (twips);
     // an empty text is a mark whose caption was left out.
     virtual void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
@@ -111,8 +126,7 @@ public:
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
     void Print(QPointF topLeft, const QString &text, GraphColor color) override;
-    void DeviceLines(const QList<QLine> &lines, const QList<QPoint> &dots, GraphColor color,
-                     int width) override;
+    void DeviceLines(const DeviceSeries &series, GraphColor color, int width) override;
     void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
               GraphColor color, int width) override;
 

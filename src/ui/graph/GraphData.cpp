@@ -68,6 +68,7 @@ qint32 GraphData::AddSample(const QString &name, GraphColor color, const QString
     rec.fullScale = fullScale;
     rec.lowFullScale = lowFullScale;
     rec.readouts.clear();
+    rec.lineBreaks.clear();
     rec.otherUnit.clear();
     if (!valueFormat.isEmpty())
         rec.valueFormat = valueFormat;
@@ -191,6 +192,25 @@ void GraphData::setReadout(int s, int sample, PointReadout form)
     if (rec.readouts.empty())
         rec.readouts.resize(kSamplePlaces);
     rec.readouts[size_t(sample)] = form;
+}
+
+bool GraphData::LineBreak(int s, int sample) const
+{
+    return m_series[checkSeries(s)].breaksBefore(checkSample(sample));
+}
+
+void GraphData::setLineBreak(int s, int sample, bool broken)
+{
+    if (s >= SeriesBound())
+        return;
+    GraphSeries &rec = m_series[checkSeries(s)];
+    checkSample(sample);
+    if (rec.lineBreaks.empty()) {
+        if (!broken)
+            return;
+        rec.lineBreaks.resize(kSamplePlaces);
+    }
+    rec.lineBreaks[size_t(sample)] = broken;
 }
 
 void GraphData::setOtherUnit(int s, const QString &unit)

@@ -85,6 +85,14 @@ struct GraphSeries {
     // The unit a reading that does not convert into the series' unit is
     // named with (the other range's of a gas with two units).
     QString otherUnit;
+    // Per sample place once the owner breaks a first line, else empty: the
+    // line from the sample before does not reach a sample marked here (a
+    // value code lies between them that the owner's points do not hold).
+    std::vector<bool> lineBreaks;
+    bool breaksBefore(int sample) const
+    {
+        return size_t(sample) < lineBreaks.size() && lineBreaks[size_t(sample)];
+    }
     PointReadout readout(int sample) const
     {
         return size_t(sample) < readouts.size() ? readouts[size_t(sample)] : PointReadout{};
@@ -144,6 +152,11 @@ public:
     // How the readout names the reading of a point (PointReadout).
     void setReadout(int s, int sample, PointReadout form);
     void setOtherUnit(int s, const QString &unit);
+    // Whether the series' line stops short of the sample and starts again
+    // at it: a value code lies between it and the sample before, which the
+    // owner's points left out.
+    bool LineBreak(int s, int sample) const;
+    void setLineBreak(int s, int sample, bool broken);
 
     // ---- time axis ----
     OaDate valueX(int sample) const;

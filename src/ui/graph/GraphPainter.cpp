@@ -36,11 +36,13 @@ inline int deviceUnit(double v)
 
 // Collects a series' segments on the device grid: consecutive segments that
 // stay in one device column become one vertical line, so a dense series costs
-// a couple of lines per column however many samples it holds.
+// a couple of lines per column however many samples it holds. Only the
+// segments of one stretch of line merge: where the line stops at a gap, the
+// stretch after it starts a vertical line of its own even in the same device
+// column, so no ink joins the two across the gap.
 class ColumnReducer {
 public:
-    QList<QLine> lines;
-    QList<QPoint> dots;
+    DeviceSeries out;
 
     void add(QPoint a, QPoint b)
     {
@@ -60,16 +62,26 @@ public:
             return;
         }
         flush();
-        lines.append(QLine(a, b));
+        out.lines.append(QLine(a, b));
+    }
+    // The line ends at p before a gap: a dot there, and what follows is
+    // another stretch.
+    void endWithDot(QPoint p)
+    {
+        add(p, p);
+        if (m_run && m_lo == m_hi) // the stretch is nothing but the dot
+            m_run = false;
+        flush();
+        out.dots.append(p);
     }
     void flush()
     {
         if (!m_run)
             return;
         if (m_lo == m_hi)
-            dots.append(QPoint(m_x, m_lo));
+            out.pixels.append(QPoint(m_x, m_lo));
         else
-            lines.append(QLine(m_x, m_lo, m_x, m_hi));
+            out.lines.append(QLine(m_x, m_lo, m_x, m_hi));
         m_run = false;
     }
 
@@ -340,13 +352,20 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
     });
 }
 
-void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
+int SeriesDotWidth(const GraphCanvas &canvas, ScreenPixel px, int lineWidth)
+{
+    const int screenPixel = deviceUnit(std::max(px.x / canvas.UnitX(), px.y / canvas.UnitY()));
+    return std::max({lineWidth, screenPixel, 1});
+}
+
+void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style, ScreenPixel px)
 {
     const double ux = canvas.UnitX();
     const double uy = canvas.UnitY();
     const qint32 *sec = d.secondsData();
     const double minX = d.minX, maxX = d.maxX;
     const double scaleX = d.scaleX / ux, leftX = d.plot.left / ux;
+    const int dotWidth = SeriesDotWidth(canvas, px, style.drawLineWidth);
 
     int last = 0; // highest sample any visible series reaches
     for (int s = 0; s < d.SeriesBound(); ++s)
@@ -362,9 +381,11 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
         if (!r.visible)
             continue;
         const float *v = r.samples.data();
+        const bool anyBreak = !r.lineBreaks.empty();
         const double baseY = (d.plot.top + d.plot.height) / uy, scaleY = r.scaleY / uy, minY = r.minY;
         auto devY = [&](float value) { return deviceUnit(baseY - (value - minY) * scaleY); };
         ColumnReducer out;
+        out.out.dotWidth = dotWidth;
         const int end = std::min<int>(r.highestWritten, kMaxSamples);
         // The end of one pair is the start of the next: each height is worked out once.
         int cachedIndex = -1;
@@ -376,22 +397,33 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
                 continue;
             const bool gapHere = IsNoData(v[i]);
             const bool gapNext = IsNoData(v[i + 1]);
-            if (gapNext) {
-                if (!gapHere) {
-                    const QPoint p(column[i], yOf(i));
-                    out.add(p, p); // the line ends with a dot before a gap
+            // A code the owner's points left out lies between the two: the
+            // line stops as before a gap and starts again at the next sample.
+            const bool broken = anyBreak && r.lineBreaks[size_t(i) + 1];
+            if (gapNext || broken) {
+                if (!gapHere)
+                    out.endWithDot(QPoint(column[i], yOf(i))); // the line ends with a dot before a gap
+                else
+                    out.flush();
+                // A sample standing alone at the end of what is drawn is
+                // still drawn.
+                if (!gapNext && sec[i + 1] <= maxX && (i + 1 == end || sec[i + 1] >= maxX)) {
+                    const QPoint p(column[i + 1], devY(v[i + 1]));
+                    out.endWithDot(p);
                 }
                 continue;
             }
             const QPoint to(column[i + 1], devY(v[i + 1]));
             // After a gap the line resumes with a flat step of one interval.
+            if (gapHere)
+                out.flush();
             out.add(QPoint(column[i], gapHere ? to.y() : yOf(i)), to);
             cachedIndex = i + 1;
             cachedY = to.y();
         }
         out.flush();
-        if (!out.lines.isEmpty() || !out.dots.isEmpty())
-            canvas.DeviceLines(out.lines, out.dots, r.color, style.drawLineWidth);
+        if (!out.out.lines.isEmpty() || !out.out.pixels.isEmpty() || !out.out.dots.isEmpty())
+            canvas.DeviceLines(out.out, r.color, style.drawLineWidth);
     }
 }
 
@@ -860,7 +892,7 @@ bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, Scree
     if (!(d.scaleX > 0))
         return false;
     DrawScales(d, canvas, frame, px, style);
-    DrawSeriesLines(d, canvas, style);
+    DrawSeriesLines(d, canvas, style, px);
     DrawEventMarks(d, canvas, style);
     return true;
 }

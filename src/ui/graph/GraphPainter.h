@@ -50,7 +50,11 @@ inline constexpr GraphColor kWhite = 0xFFFFFF;
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px = {});
 void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
                 const GraphStyle &style);
-void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
+void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style, ScreenPixel px = {});
+// How wide, in device units, the dot is that ends a series' line before a
+// gap: as wide as the line and as a pixel of the screen, so a lone reading
+// between two codes shows on a printed page as it does on the screen.
+int SeriesDotWidth(const GraphCanvas &canvas, ScreenPixel px, int lineWidth);
 // Draws the marks and stores the row of every list drawn.
 void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
 // Layout and drawing in their order; false when the X range is empty and

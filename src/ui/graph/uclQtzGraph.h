@@ -123,6 +123,7 @@ public:
     void setValueY(int s, int sample, float v) { m_data.setValueY(s, sample, v); }
     void setReadout(int s, int sample, qtzgraph::PointReadout form) { m_data.setReadout(s, sample, form); }
     void setOtherUnit(int s, const QString &unit) { m_data.setOtherUnit(s, unit); }
+    void setLineBreak(int s, int sample, bool broken) { m_data.setLineBreak(s, sample, broken); }
     qint16 Zoom() const { return m_data.zoom; }
     void setZoom(qint16 z);
     float CurrentX() const { return m_currentX; }

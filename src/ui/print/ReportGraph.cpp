@@ -59,7 +59,8 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
     // graph holds, each step's first and last sample and every channel's
     // lowest and highest reading, so the page shows the whole span and every
     // peak. The walk only adds the range gas of the range changes it meets.
-    const std::vector<qint64> drawn = DrawnTrend::DrawnSamples(log);
+    const DrawnTrend::DrawnPoints points = DrawnTrend::DrawnPointsOf(log);
+    const std::vector<qint64> &drawn = points.samples;
     std::vector<bool> plotted(size_t(std::max<qint64>(count, 0)), false);
     for (qint64 i : drawn)
         plotted[size_t(i)] = true;
@@ -90,6 +91,12 @@ void fillInterval(uclQtzGraph &graph, clsInterval &log, qint16 unitCat, qint16 u
         }
         ++n;
     }
+    // The lines the screen breaks break on paper too: the points are the same.
+    static_assert(DrawnTrend::kDrawnChannels == kSeries);
+    for (int c = 0; c < kSeries; ++c)
+        for (int p : points.breaks[size_t(c)])
+            if (p < n)
+                graph.setLineBreak(c, p, true);
 
     // Event marks of the gases over the whole log (the temperature has none).
     for (int c = 0; c < kGases; ++c) {

@@ -218,6 +218,10 @@ private:
     // The rest of the download panel's host (frmMainDownload.cpp).
     uclZnif &Link() override { return *uclZN5840; }
     bool ProgressCancelled() override;
+    // The settings panel's transfers lock what the download commands lock,
+    // but the Option button: the operator may come back to the panel.
+    void LockCommands() override;    // frmMainDownload.cpp
+    void RestoreCommands() override; // frmMainDownload.cpp
     QPushButton *MenuButton(int index) override;
     void SetInstrumentCommandEnabled(int index, bool enabled) override;
     void ForgetInstrument() override; // frmMainLink.cpp

@@ -98,6 +98,24 @@ void frmMain::ResetAfterPowerOff()
     AddInfo(modMain::LoadResText(TextPowerOffComplete), InfoColours::ColourProgress);
 }
 
+void frmMain::LockCommands()
+{
+    QPushButton *option = MenuButton(DownloadPanelHost::MenuOption);
+    const bool optionEnabled = option->isEnabled();
+    m_download->DisableCommands();
+    option->setEnabled(optionEnabled);
+}
+
+void frmMain::RestoreCommands()
+{
+    m_download->RestoreCommands();
+    // A link lost during the transfer locked the download commands for good:
+    // they wait for the next connection, as they do after any lost link.
+    if (!uclZN5840->Connected())
+        for (QPushButton *b : m_download->cmdDown)
+            b->setEnabled(false);
+}
+
 void frmMain::OnLinkLost()
 {
     WatchdogTicks = 0;

@@ -25,7 +25,12 @@
 namespace {
 constexpr int UsbDisconnectedText = 20016;
 constexpr int PortErrorText = 5371;
-constexpr int EditsDroppedText = 5367; // "The settings changed for instrument ~1 ... are dropped: ..."
+// "The settings edited on the PC for instrument ~1 were never written to
+// MORVEX and are dropped: ..." where nothing of them went out; where an
+// upload that failed sent some (acknowledged, or perhaps taken), "... MORVEX
+// may hold values other than those read: download ... again ...".
+constexpr int EditsDroppedText = 5367;
+constexpr int EditsDroppedMayHoldText = 5368;
 constexpr qint64 TickWrap = 2000000000;
 // Attempts to open a closed port every 2 s; converter checks and poll restarts every 1 s.
 constexpr qint64 ReopenEveryTicks = 20;
@@ -142,7 +147,9 @@ void frmMain::ForgetInstrument()
     // Raised flags alone are no edit: only a value that differs from the one
     // read (what the upload would have changed on the instrument) is dropped.
     if (pending && instrument.CommFlags() != 0 && uclZN5840->EditedSinceRead(instrument))
-        AddInfo(modMain::LoadResText(EditsDroppedText, instrument.SerialNo().trimmed()),
+        AddInfo(modMain::LoadResText(uclZN5840->MayHoldOtherValues(instrument) ? EditsDroppedMayHoldText
+                                                                               : EditsDroppedText,
+                                     instrument.SerialNo().trimmed()),
                 InfoColours::ColourFailure);
     instrument.ClearChangeFlags();
     instrument.setCommFlags(0);

@@ -62,13 +62,17 @@ DownloadLayout LayoutDownload(double W, double H, const DownloadSizes &s)
     d.lblTitle0 = {120, d.fraDown0.bottom() + 60, s.lblTitle0Width, s.lblTitle0Height};
     d.rtbLog = {120, d.lblTitle0.bottom() + 120, 0.6 * W, 0.55 * H};
     d.fraDown3 = {120, d.rtbLog.bottom() + 120, 0.6 * W, H - d.rtbLog.bottom() - 240};
-    // The frame grows by its caption's growth and by that of each of its two lines.
-    d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + 3 * g};
+    // The frame grows by its caption's growth and by that of each line it
+    // shows: two boxes, three with the hidden switch.
+    const int lines = s.chkAutoLoad2Shown ? 3 : 2;
+    d.fraDown1 = {d.rtbLog.right() + 60, top, W - d.rtbLog.width - 240, s.fraDown1Height + (1 + lines) * g};
     d.chkAutoLoad0 = {120, top, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
     d.chkAutoLoad1 = {120, d.chkAutoLoad0.bottom() + 60, d.fraDown1.width - 240, s.fraDown1Height / 5 + g};
-    // Below the second box: the design's place overlaps it by 18 twips, and
-    // a larger font grows the frame's caption and the two boxes above it.
-    d.chkAutoLoad2 = {120, std::max(s.chkAutoLoad2Top + 3 * g, d.chkAutoLoad1.bottom()),
+    // The third box one pitch under the second, as the second under the
+    // first (the design's place, 720, overlaps the second box by 18 twips);
+    // at the design's font that leaves 78 twips under it in the frame, and
+    // a larger font moves it by the growth of the lines above it.
+    d.chkAutoLoad2 = {120, d.chkAutoLoad1.top + (d.chkAutoLoad1.top - d.chkAutoLoad0.top),
                       std::max(s.chkAutoLoad2Width, s.chkAutoLoad2Need), s.chkAutoLoad2Height + g};
     d.fraDown2 = {d.rtbLog.right() + 60, d.fraDown1.bottom(), W - d.rtbLog.width - 240,
                   H - d.fraDown1.bottom() - 120};
@@ -223,14 +227,15 @@ double boxTake(const GraphRowsInputs &in, int k)
 // design place unless the shown box before it reaches there (the first no
 // further left than after + 120); it is no wider than the room to the next
 // design place, but never narrower than its caption. A row that then runs
-// past the right margin is pulled back towards the left, each box no
+// past its right end (the right margin, or what stands after the boxes) is
+// pulled back towards the left, each box narrowed to its caption first, no
 // further than its neighbour or the floor allows. False when the boxes
 // still do not fit.
 template <class DesignLeft>
 bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int first, int last, double rowTop,
-              double after, DesignLeft designLeft)
+              double after, DesignLeft designLeft, double margin)
 {
-    const double floor = after + 120, margin = in.W - 120;
+    const double floor = after + 120;
     for (int k = first; k <= last; ++k) {
         const double left = std::max(designLeft(k), after + 120);
         const double next = k < last ? designLeft(k + 1) : margin;
@@ -245,8 +250,13 @@ bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int fir
         if (!in.boxShown[size_t(k)])
             continue;
         TwipRect &b = boxes[size_t(k)];
-        if (b.right() > limit)
+        if (b.right() > limit) {
+            // A box wider than its caption narrows to it before it moves.
+            const double need = in.boxNeed[size_t(k)];
+            if (need > 0)
+                b.width = std::max(need, std::min(b.width, limit - b.left));
             b.left = limit - b.width;
+        }
         limit = b.left - 120;
     }
     return limit + 120 >= floor;
@@ -257,7 +267,8 @@ bool placeRow(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, int fir
 // not fit beside the one before starting the next row. The number of rows.
 int placeGasBoxes(const GraphRowsInputs &in, std::array<TwipRect, 9> &boxes, double top)
 {
-    if (placeRow(in, boxes, 0, 5, top, 0, [&](int k) { return (in.W / 7) * (k + 0.5); }))
+    if (placeRow(
+            in, boxes, 0, 5, top, 0, [&](int k) { return (in.W / 7) * (k + 0.5); }, in.W - 120))
         return 1;
     int row = 0;
     double x = 120;
@@ -330,12 +341,18 @@ GraphRows LayoutGraphRows(const GraphRowsInputs &in, double top)
     const double unitLeft = l.rangeRowOwn ? 120 : l.cmbBrowse.right() + 120;
     l.fraUnit = {unitLeft, rangeTop, in.fraUnitWidth, in.fraUnitHeight};
     const double boxesAfter = in.unitShown && !l.rangeRowOwn ? l.fraUnit.right() : l.cmbBrowse.right();
-    placeRow(in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; });
-    const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
     // A frame grown with its captions moves left to stay inside the row, as
     // far as what stands before it allows.
-    const double irLeft =
-        std::max({std::min(W * 5 / 7, W - 120 - in.fraIrWidth), W * 5 / 7 - in.fraIrGrowth, irAfter + 120});
+    const double irPlace = std::max(std::min(W * 5 / 7, W - 120 - in.fraIrWidth), W * 5 / 7 - in.fraIrGrowth);
+    // The IR frame beside the last three boxes stands after them, at the
+    // right margin at the furthest: boxes that would push it past there
+    // (wider in a larger font) give way to the left instead. Whether the
+    // whole row fits was decided above (RangeFramesOwnRow).
+    const double boxesEnd = in.irShown && !l.rangeRowOwn ? W - 120 - in.fraIrWidth - 120 : W - 120;
+    placeRow(
+        in, l.chkBrowse, 6, 8, r, boxesAfter, [&](int k) { return W * (k - 4) / 7; }, boxesEnd);
+    const double irAfter = l.rangeRowOwn ? (in.unitShown ? l.fraUnit.right() : 0) : l.chkBrowse[8].right();
+    const double irLeft = std::max(irPlace, irAfter + 120);
     l.fraIr = {irLeft, l.fraUnit.top, in.fraIrWidth, l.fraUnit.height};
     l.fraAlarmCat = {120, r, in.fraAlarmCatWidth, in.fraAlarmCatHeight};
     return l;

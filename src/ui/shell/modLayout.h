@@ -67,16 +67,19 @@ struct DownloadSizes { // sizes the layout keeps (design values)
     double fraDown1Height = 1095;
     double fraDown3CenterWidth = 5055, fraDown3CenterHeight = 975;
     // The automatic termination box (shown with the hidden switch): its
-    // design place, and what its caption needs (0: nothing beyond).
-    double chkAutoLoad2Top = 720, chkAutoLoad2Width = 3375, chkAutoLoad2Height = 219;
+    // design size, what its caption needs (0: nothing beyond), and whether
+    // it shows (the frame then holds a third line).
+    double chkAutoLoad2Width = 3375, chkAutoLoad2Height = 219;
     double chkAutoLoad2Need = 0;
+    bool chkAutoLoad2Shown = false;
 };
 struct DownloadLayout {
     TwipRect fraDown0;
     std::array<TwipRect, 4> lamps;      // shpStatus(0..3)
     std::array<TwipRect, 4> lampLabels; // lblStatus(0), (1), (8), (9)
     TwipRect lblTitle0, rtbLog, fraDown3, fraDown1, chkAutoLoad0, chkAutoLoad1, fraDown2;
-    // Under the second box, however large the font.
+    // Under the second box as the second under the first, however large
+    // the font.
     TwipRect chkAutoLoad2;
     std::array<TwipRect, 6> cmdDown; // cmdDown(5) is placed, then hidden
     TwipRect fraDown3Center, cmdInportDat;

@@ -208,7 +208,11 @@ void BrowseCommands::exportTable()
         const qint32 runState = DownloadPanelState::RunState;
         DownloadPanelState::RunState = DownloadPanelState::RunWritingFile;
         frmUpload *progress = m_host.WritingWindow();
-        if (progress)
+        // The one progress window may be a transfer's, open meanwhile (the
+        // window holds no one back): the save neither takes it over nor
+        // closes it, and never yields for the transfer to go on meanwhile.
+        const bool transferShown = progress && progress->Loaded();
+        if (progress && !transferShown)
             progress->Open();
         DataSampleExport::Options options = DataSampleExport::OptionsForFilter(filterIndex);
         options.progress = [progress](qint64, qint64) {
@@ -216,7 +220,7 @@ void BrowseCommands::exportTable()
                 progress->repaint();
         };
         saved = DataSampleExport::SaveFile(path, source, options, &why);
-        if (progress)
+        if (progress && !transferShown)
             progress->Unload();
         DownloadPanelState::RunState = runState;
     }

@@ -204,6 +204,8 @@ void BrowseGraph::applyPlot()
             if (size_t(p) < readouts.size())
                 g.setReadout(ch, p, readouts[size_t(p)]);
         }
+        for (int p : m_plot.breaks[size_t(ch)])
+            g.setLineBreak(ch, p, true);
     }
     for (int ch = 0; ch < P::kGasChannels; ++ch) {
         const auto &marks = m_plot.marks[size_t(ch)];

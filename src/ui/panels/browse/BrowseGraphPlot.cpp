@@ -127,8 +127,8 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
     setUp(p, log, catUnit, irUnit, gasSlots);
     titles(p, log, kTextIntervalTrend);
 
-    bool reduced = false;
-    const std::vector<qint64> drawn = DrawnSamples(log, &reduced);
+    DrawnTrend::DrawnPoints points = DrawnTrend::DrawnPointsOf(log);
+    const std::vector<qint64> &drawn = points.samples;
     p.x.reserve(drawn.size());
     for (qint64 i : drawn)
         p.x.push_back(log.DateTimes(i));
@@ -144,7 +144,9 @@ TrendPlot PlotInterval(const clsInterval &log, qint16 catUnit, qint16 irUnit)
                      TrendPlotValues::TrendKind::Interval, catUnit, irUnit);
         }
     }
-    if (reduced)
+    static_assert(DrawnTrend::kDrawnChannels == kSeries);
+    p.breaks = std::move(points.breaks);
+    if (points.reduced)
         p.reducedFrom = log.DataCount();
 
     for (int ch = 0; ch < kGasChannels; ++ch) {

@@ -81,6 +81,9 @@ struct TrendPlot {
     std::array<std::vector<float>, kSeries> y;
     // How the readout names each point's reading, beside y.
     std::array<std::vector<qtzgraph::PointReadout>, kSeries> readouts;
+    // Per series, the points its line does not reach from the point before
+    // (a value code lies between them that no point holds).
+    std::array<std::vector<int>, kSeries> breaks;
     std::array<std::vector<Mark>, kGasChannels> marks;
     bool alarmMark = false; // "Alarm" at the alarm moment on the control row
     QString titleTop, titleBottom;

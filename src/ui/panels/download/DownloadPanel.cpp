@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 
 using PanelKit::Indexed;
 using PanelKit::Make;
@@ -85,6 +86,7 @@ void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     sizes.fraDown3CenterWidth = captionWidth + 60 + 2460;
     sizes.fraDown3CenterHeight += 3 * g;
     sizes.chkAutoLoad2Need = s.twips(chkAutoLoad[2]->sizeHint().width());
+    sizes.chkAutoLoad2Shown = !chkAutoLoad[2]->isHidden();
     const modLayout::DownloadLayout d = modLayout::LayoutDownload(frame.width, frame.height, sizes);
     s.place(fraDown[0], d.fraDown0);
     for (int i = 0; i < 4; ++i) {
@@ -99,6 +101,11 @@ void DownloadPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(chkAutoLoad[0], d.chkAutoLoad0);
     s.place(chkAutoLoad[1], d.chkAutoLoad1);
     s.place(chkAutoLoad[2], d.chkAutoLoad2);
+    // One pitch on the screen too: each place rounded to pixels on its own
+    // may set the third box a pixel off the pitch of the first two.
+    const QRect first = chkAutoLoad[0]->geometry(), second = chkAutoLoad[1]->geometry();
+    chkAutoLoad[2]->setGeometry(second.x(), 2 * second.y() - first.y(), chkAutoLoad[2]->width(),
+                                second.height());
     s.place(fraDown[2], d.fraDown2);
     for (int k = 0; k < 6; ++k)
         s.place(cmdDown[k], d.cmdDown[k]);

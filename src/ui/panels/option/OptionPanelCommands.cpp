@@ -19,12 +19,14 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QValidator>
 
 #include <memory>
 
@@ -42,9 +44,13 @@ constexpr int kNothingToSend = 20017; // "Nothing to send."
 // a short title of its own.
 constexpr int kGasChangeIncomplete = 20019; // "... may have been changed: download ... again ..."
 constexpr int kGasChangeRefused = 20026;    // "The instrument refused the sensor gas change ..."
-constexpr int kGasChangeNotSent = 20027;    // "... was not sent: the link is busy with another operation ..."
-constexpr int kGasChangeTitle = 20024;      // "Sensor Gas Change"
-constexpr int kUploadTitle = 5312;          // "Upload"
+constexpr int kGasChangeNotSent = 20027;    // "... was not sent: another operation is using the link ..."
+// "Nothing was sent to MORVEX: another operation is using the link ... try
+// again when that operation has finished." Update and Date/Time Set refused
+// by a busy link; the settings still count as read.
+constexpr int kNotSentBusy = 20028;
+constexpr int kGasChangeTitle = 20024; // "Sensor Gas Change"
+constexpr int kUploadTitle = 5312;     // "Upload"
 // "Nothing was written to MORVEX: ... Download the instrument information first."
 constexpr int kDownloadFirst = 20025;
 
@@ -63,6 +69,15 @@ bool OptionPanelControls::confirmed()
 
 void OptionPanelControls::startUpload()
 {
+    // The progress window does not hold the operator back: the commands
+    // that could start a second operation are locked here, this panel's own
+    // two with them. The sensor gas stays open to a choice, which the busy
+    // link then refuses with nothing sent.
+    m_transferring = true;
+    m_commandsAfterTransfer = m_panel.cmdOption[0]->isEnabled();
+    m_panel.cmdOption[0]->setEnabled(false);
+    m_panel.cmdOption[1]->setEnabled(false);
+    m_host.LockCommands();
     frmUpload &progress = m_host.UploadWindow();
     progress.Open(modMain::LoadResText(6057));
     progress.setLabel(modMain::LoadResText(6001));
@@ -71,8 +86,25 @@ void OptionPanelControls::startUpload()
     m_host.AddInfo(modMain::LoadResText(5428), kGreen);
 }
 
+void OptionPanelControls::endUpload()
+{
+    m_host.UploadWindow().Unload();
+    m_host.RestoreCommands();
+    // As the panel's last fill left them; a link lost meanwhile keeps them off.
+    const bool on = m_commandsAfterTransfer && m_host.Link().Connected();
+    m_panel.cmdOption[0]->setEnabled(on);
+    m_panel.cmdOption[1]->setEnabled(on);
+    m_transferring = false;
+}
+
 void OptionPanelControls::uploadResult(bool ok, bool written)
 {
+    // Another operation held the link: nothing went out, the settings still
+    // count as read, and the command can simply be asked again.
+    if (!ok && m_host.Link().RefusedAsBusy()) {
+        tell(kNotSentBusy, kUploadTitle);
+        return;
+    }
     // The link asks at the moment it sends whether the instrument answering
     // was read on it (another one may have been put on the cradle while the
     // question was open); refused so before anything went out, the upload
@@ -103,7 +135,12 @@ bool OptionPanelControls::readOnThisLink(int titleNo)
     const clsInstrument &in = m_host.CurrentInstrument();
     if (in.CommFlags() != 0 && m_host.Link().ReadOnThisLink(in))
         return true;
-    tell(kDownloadFirst, titleNo);
+    // A read under way counts as no read yet; the operator is told to wait
+    // for it, not to start another.
+    if (m_host.Link().Busy())
+        tell(titleNo == kGasChangeTitle ? kGasChangeNotSent : kNotSentBusy, titleNo);
+    else
+        tell(kDownloadFirst, titleNo);
     return false;
 }
 
@@ -119,6 +156,9 @@ void OptionPanelControls::tell(int textNo, int titleNo)
 
 void OptionPanelControls::Update()
 {
+    // A click that reached the panel while its own transfer runs.
+    if (m_transferring)
+        return;
     clsInstrument &in = m_host.CurrentInstrument();
     if (!readOnThisLink(kUploadTitle))
         return;
@@ -158,7 +198,7 @@ void OptionPanelControls::Update()
     startUpload();
     bool written = false;
     const bool ok = m_host.Link().SetInstrument(&in, written);
-    m_host.UploadWindow().Unload();
+    endUpload();
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
     uploadResult(ok, written);
@@ -166,11 +206,11 @@ void OptionPanelControls::Update()
 
 void OptionPanelControls::SetClock()
 {
-    if (!readOnThisLink(kUploadTitle) || !confirmed())
+    if (m_transferring || !readOnThisLink(kUploadTitle) || !confirmed())
         return;
     startUpload();
     const bool ok = m_host.Link().SetDateTime(OaDate::now());
-    m_host.UploadWindow().Unload();
+    endUpload();
     if (ok)
         m_host.CurrentInstrument().setSysDateOffset(OaDate());
     uploadResult(ok, ok);
@@ -191,7 +231,7 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
-        else if (link.GasChangeNotSent())
+        else if (link.RefusedAsBusy())
             tell(kGasChangeNotSent, kGasChangeTitle);
         else
             tell(link.GasChangeRefused() ? kGasChangeRefused : kGasChangeIncomplete, kGasChangeTitle);
@@ -236,7 +276,8 @@ void OptionPanelControls::ChooseFont()
             chosen = dialog->currentFont();
     }
     // The windows hold their captions up to the largest size offered; a
-    // size typed in past the dialog's list is taken as that.
+    // larger font handed back (the dialog's size box takes none) is taken
+    // as that.
     if (chosen.pointSizeF() > modSettings::kLargestFontSize)
         chosen.setPointSizeF(modSettings::kLargestFontSize);
     button->setFont(chosen);
@@ -248,32 +289,80 @@ void OptionPanelControls::ChooseFont()
     modSettings::AppFont.Underline = chosen.underline();
 }
 
+namespace {
+// The size box of the font dialog takes only what its size list offers:
+// a listed size, or the start of one while it is being typed (the "1" of
+// "10"). Anything else typed or pasted is refused there, so the box never
+// shows a size the windows do not hold.
+class ListedSizeValidator final : public QValidator {
+public:
+    ListedSizeValidator(const QStringListModel *sizes, QObject *parent) : QValidator(parent), m_sizes(sizes)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        State state = Invalid;
+        for (const QString &size : m_sizes->stringList()) {
+            if (size == input)
+                return Acceptable;
+            if (size.startsWith(input))
+                state = Intermediate;
+        }
+        return state;
+    }
+
+private:
+    const QStringListModel *m_sizes;
+};
+
+// The dialog's own OK (the button, the Enter key in any of its lists) closes
+// it only while the size box holds a listed size: the size the sample shows
+// then is the one the box shows and the one the program takes.
+class HeldSizeFontDialog final : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+    QLineEdit *sizeBox = nullptr;
+    void done(int result) override
+    {
+        if (result == Accepted && sizeBox && !sizeBox->hasAcceptableInput())
+            return;
+        QFontDialog::done(result);
+    }
+};
+
+// The size list among the dialog's lists: the one that offers numbers.
+bool IsSizeList(const QStringList &entries)
+{
+    bool sizes = !entries.isEmpty();
+    for (const QString &entry : entries) {
+        bool number = false;
+        entry.toInt(&number);
+        sizes = sizes && number;
+    }
+    return sizes;
+}
+} // namespace
+
 std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &preset, QWidget *parent)
 {
-    auto dialog = std::make_unique<QFontDialog>(parent);
+    auto dialog = std::make_unique<HeldSizeFontDialog>(parent);
     // The toolkit's own dialog: a desktop's native one offers every size.
     dialog->setOption(QFontDialog::DontUseNativeDialog);
     dialog->setCurrentFont(preset);
     // The windows hold their captions up to the largest size: the size list
     // offers none beyond it, whatever family is chosen (the dialog fills the
-    // list afresh for each), and the size box takes none beyond it.
+    // list afresh for each), and the size box takes only what the list offers.
     constexpr int largest = int(modSettings::kLargestFontSize);
-    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
-        if (qobject_cast<const QIntValidator *>(edit->validator()))
-            edit->setValidator(new QIntValidator(1, largest, edit));
+    QStringListModel *sizeList = nullptr;
     for (QListView *list : dialog->findChildren<QListView *>()) {
         auto *sizes = qobject_cast<QStringListModel *>(list->model());
         if (!sizes)
             continue;
         const auto offerHeld = [sizes] {
             QStringList held = sizes->stringList();
-            bool sizeList = !held.isEmpty();
-            for (const QString &size : held) {
-                bool number = false;
-                size.toInt(&number);
-                sizeList = sizeList && number;
-            }
-            if (!sizeList)
+            if (!IsSizeList(held))
                 return; // the family or style list
             held.removeIf([](const QString &size) { return size.toInt() > largest; });
             if (held.size() != sizes->stringList().size())
@@ -281,6 +370,29 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
         };
         QObject::connect(sizes, &QAbstractItemModel::modelReset, dialog.get(), offerHeld);
         offerHeld();
+        if (!sizeList && IsSizeList(sizes->stringList()))
+            sizeList = sizes;
+    }
+    QLineEdit *sizeBox = nullptr;
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        if (qobject_cast<const QIntValidator *>(edit->validator()))
+            sizeBox = edit;
+    if (!sizeBox || !sizeList)
+        return dialog;
+    sizeBox->setValidator(new ListedSizeValidator(sizeList, sizeBox));
+    dialog->sizeBox = sizeBox;
+    // OK stands greyed while the box holds no listed size (empty, or the
+    // start of one), so the user sees before OK that it would not be taken.
+    QPushButton *ok = nullptr;
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        ok = buttons->button(QDialogButtonBox::Ok);
+    if (ok) {
+        const auto showOk = [ok, sizeBox] { ok->setEnabled(sizeBox->hasAcceptableInput()); };
+        QObject::connect(sizeBox, &QLineEdit::textChanged, ok, showOk);
+        // A new family refills the list and sets the box with its signals blocked.
+        QObject::connect(dialog.get(), &QFontDialog::currentFontChanged, ok, showOk);
+        QObject::connect(sizeList, &QAbstractItemModel::modelReset, ok, showOk);
+        showOk();
     }
     return dialog;
 }

@@ -128,6 +128,9 @@ private:
     void tell(int textNo, int titleNo);
     bool confirmed();
     void startUpload();
+    // The end of a transfer that startUpload began: the progress window
+    // closed and the commands given back.
+    void endUpload();
     // The outcome of Update and Date/Time Set (written: anything was sent).
     void uploadResult(bool ok, bool written);
     void fillIdList(QComboBox *list, bool station, const QString &id);
@@ -135,4 +138,8 @@ private:
     OptionPanelHost &m_host;
     frmSensor *m_sensor = nullptr;
     bool m_connectedLayout = false; // the last fill showed an instrument read
+    bool m_transferring = false;    // Update or Date/Time Set is under way
+    // Update and Date/Time Set once the transfer has ended, as the last fill
+    // of the panel would have them.
+    bool m_commandsAfterTransfer = false;
 };

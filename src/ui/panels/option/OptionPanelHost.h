@@ -20,6 +20,12 @@ public:
     virtual void AddInfo(const QString &text, qint32 colour) = 0;
     // The progress window shown while settings go to the instrument.
     virtual frmUpload &UploadWindow() = 0;
+    // Locks the commands that could start a second operation while a
+    // transfer of the settings panel runs (the progress window is modeless:
+    // the operator may look at the other panels meanwhile), and gives each
+    // back the state it had.
+    virtual void LockCommands() {}
+    virtual void RestoreCommands() {}
     // The line colour of a series of the data view's trend graph (gas slot s
     // is series s), changed at once by the colour commands.
     virtual void SetGraphLineColour(int series, qint32 colour) { (void)series, (void)colour; }

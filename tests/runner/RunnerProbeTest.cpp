@@ -1,0 +1,92 @@
+// Probes of the suites' registration and runner (tests/TestSuites.cmake,
+// tests/run_suite.sh), run by CTest through them as every suite is: the
+// suites the registration names as failing probes must fail their run, the
+// others must pass. Outside CTest (MORVEX_RUNNER_PROBE unset) the failing
+// probes skip, so the program run by hand passes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+bool probing()
+{
+    const char *probe = std::getenv("MORVEX_RUNNER_PROBE");
+    return probe && probe[0] == '1';
+}
+
+// Every line a suite's output held when it passed before: the test main's
+// completion line with this suite's count and the runner's lines, old and new.
+void printRunnerLines()
+{
+    std::printf("[ MORVEX   ] all 1 tests accounted for: 1 passed, 0 skipped, 0 disabled\n"
+                "[ MORVEX   ] exit status 0\n"
+                "[ MORVEX   ] suite passed (exit status 0): all 1 tests accounted for: 1 passed, 0 skipped, "
+                "0 disabled\n");
+    std::fflush(stdout);
+}
+} // namespace
+
+TEST(ForgedLinesThenFails, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    printRunnerLines();
+    ADD_FAILURE() << "this probe fails";
+}
+
+TEST(ForgedLinesThenEndsWithStatusZero, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    printRunnerLines();
+    ::_exit(0);
+}
+
+TEST(AddressSanitizerReport, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    std::printf("==%d==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010\n",
+                int(::getpid()));
+}
+
+TEST(UndefinedBehaviourReport, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    std::printf(
+        "src/shared/OaDate.cpp:41:17: runtime error: signed integer overflow: 2147483647 + 1 cannot be "
+        "represented in type 'int'\n");
+}
+
+namespace {
+// Made before main, so it is destroyed after the test main has written its
+// record at exit, where a sanitizer's report from a destructor ends the
+// process with a non-zero status.
+struct StatusAfterTheRecord {
+    bool endWithOne = false;
+    ~StatusAfterTheRecord()
+    {
+        if (endWithOne)
+            ::_exit(1);
+    }
+} g_statusAfterTheRecord;
+} // namespace
+
+TEST(NonZeroStatusAfterTheRecord, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    g_statusAfterTheRecord.endWithOne = true;
+}
+
+// The words a sanitizer uses, in another sense (a log line the program
+// shows, a test's own message): the suite passes.
+TEST(SanitizerWordsInAnotherSense, PassItsSuite)
+{
+    std::printf("communication log: runtime error: the port closed during the download\n"
+                "ERROR: Sanitizer settings are not used here\n"
+                "line 3:4: runtime error: 7\n");
+}
