@@ -74,8 +74,10 @@ public:
     // A merged cell of a fixed row: its sections, the band they span (x in
     // the viewport; the band's height is the caller's) and where its text is
     // written.
+    // area: the cell as drawn, its span and, when the text spreads over the
+    // empty cells before it, those cells too.
     struct Title {
-        QRect band, room;
+        QRect band, room, area;
     };
     Title TitleAt(int row, int logical, const QRect &rowBand) const
     {
@@ -97,10 +99,10 @@ public:
             emptyBefore = m_model->TextMatrix(row, c).isEmpty();
         const bool whole = t.room.width() >= need && t.room.left() >= inViewLeft &&
                            t.room.left() + t.room.width() <= viewport()->width();
+        t.area = t.band;
         if (!whole && emptyBefore && first > 0) {
-            QRect wider = t.band;
-            wider.setLeft(sectionViewportPosition(0));
-            t.room = roomInView(wider, 0, viewport()->width(), need);
+            t.area.setLeft(sectionViewportPosition(0));
+            t.room = roomInView(t.area, 0, viewport()->width(), need);
         }
         return t;
     }
@@ -159,45 +161,38 @@ private:
     {
         painter->save();
         QStyleOptionHeader opt = styledOption(painter, row, logical);
-        const bool mergeRow = m_model->MergeRow(row);
-        if (mergeRow && !opt.text.isEmpty()) {
-            const Title t = m_main->TitleAt(row, logical, band);
-            opt.rect = t.band;
-            opt.textAlignment = Qt::AlignCenter;
-            painter->setClipRect(t.band.united(t.room));
-            if (t.room == t.band) {
-                style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-            } else {
-                // The cell over its whole span, its text where it is in view.
-                QStyleOptionHeader section = opt;
-                section.text.clear();
-                painter->setClipRect(t.band);
-                style()->drawControl(QStyle::CE_Header, &section, painter, this);
-                painter->setClipRect(t.band.united(t.room));
-                drawLabel(painter, opt, t.room);
+        if (m_model->MergeRow(row)) {
+            // A title, or an empty cell before a title that spreads over it:
+            // the title's cell over its area, clipped to this section's
+            // part, its text where it is in view.
+            int title = logical;
+            while (opt.text.isEmpty() && title + 1 < count() && m_model->TextMatrix(row, title).isEmpty())
+                ++title;
+            if (!m_model->TextMatrix(row, title).isEmpty()) {
+                const Title t = m_main->TitleAt(row, title, band);
+                if (title == logical || t.area.intersects(band)) {
+                    if (title != logical)
+                        opt = styledOption(painter, row, title);
+                    opt.textAlignment = Qt::AlignCenter;
+                    painter->setClipRect(title == logical ? t.area : band);
+                    if (t.room == t.area) {
+                        opt.rect = t.area;
+                        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+                    } else {
+                        QStyleOptionHeader section = opt;
+                        section.text.clear();
+                        section.rect = t.area;
+                        style()->drawControl(QStyle::CE_Header, &section, painter, this);
+                        drawLabel(painter, opt, t.room);
+                    }
+                    painter->restore();
+                    return;
+                }
             }
-            painter->restore();
-            return;
         }
         opt.rect = band;
         painter->setClipRect(band);
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-        painter->restore();
-        if (!mergeRow || !opt.text.isEmpty())
-            return;
-        // An empty cell before a title that spreads over it.
-        int title = logical + 1;
-        while (title < count() && m_model->TextMatrix(row, title).isEmpty())
-            ++title;
-        if (title >= count())
-            return;
-        const Title t = m_main->TitleAt(row, title, band);
-        if (!t.room.intersects(band))
-            return;
-        painter->save();
-        const QStyleOptionHeader titleOpt = styledOption(painter, row, title);
-        painter->setClipRect(band);
-        drawLabel(painter, titleOpt, t.room);
         painter->restore();
     }
 
