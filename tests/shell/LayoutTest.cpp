@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
-
 #include <string>
 
 using namespace modLayout;
@@ -1057,6 +1057,79 @@ TEST(Layout, BrowseGraphKeepsItsNeedTheSummaryGivingWay)
     in.graphNeed = 8000;
     l = LayoutBrowse(in);
     EXPECT_DOUBLE_EQ(l.heightShort, 8000 - l.qtzGraph->height);
+}
+
+// The summary takes the rows it has when room is free: it grows from the
+// design's 0.3 of the panel towards what its rows need while the graph's
+// place below it keeps half the panel and the graph its need (the table,
+// taller, more); it never grows past its need, stops short of it only when
+// that floor is reached, and stands the same in the table and the graph
+// view, so a graph drawn before its view is laid out has its size.
+// Generated panels, needs and graph needs (fixed seed).
+TEST(Layout, BrowseSummaryTakesItsRowsWhenRoomIsFree)
+{
+    std::mt19937 random(78);
+    std::uniform_real_distribution<double> width(9000, 24000), height(7000, 15000), part(0, 1);
+    int grown = 0, floored = 0;
+    for (int i = 0; i < 400; ++i) {
+        BrowseInputs in;
+        in.W = width(random);
+        in.H = height(random);
+        in.summaryShown = true;
+        in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+        in.summaryLeast = 700;
+        const double H = in.H;
+        in.summaryNeed = part(random) < 0.1 ? 0 : H * (0.2 + 0.5 * part(random));
+        in.graphNeed = part(random) < 0.2 ? 0 : H * 0.6 * part(random);
+        const std::string what = "W " + std::to_string(in.W) + " H " + std::to_string(H) + " need " +
+                                 std::to_string(in.summaryNeed) + " graph need " +
+                                 std::to_string(in.graphNeed);
+        BrowseInputs designIn = in;
+        designIn.summaryNeed = 0;
+        for (BrowseView view : {BrowseView::Graph, BrowseView::Table}) {
+            in.view = designIn.view = view;
+            const BrowseLayout l = LayoutBrowse(in), design = LayoutBrowse(designIn);
+            ASSERT_TRUE(l.vfgSummary && design.vfgSummary) << what;
+            const double sh = l.vfgSummary->height, designHeight = design.vfgSummary->height;
+            // The rows under the graph follow its place in both views.
+            const double graphPlace = l.chkBrowse[0].top - 120 - l.vfgBrowse.top;
+            const double floor = std::max(H / 2, view == BrowseView::Graph ? in.graphNeed : 0.0);
+            EXPECT_GE(sh, designHeight - 1e-6) << what;
+            EXPECT_LE(sh, std::max(designHeight, in.summaryNeed) + 1e-6) << what;
+            if (sh > designHeight + 1e-6) {
+                ++grown;
+                EXPECT_GE(graphPlace, floor - 1e-6) << what;
+                EXPECT_GT(l.vfgBrowse.height, graphPlace) << what << ": the table is the taller";
+                if (sh < in.summaryNeed - 1e-6) {
+                    ++floored;
+                    EXPECT_NEAR(graphPlace, floor, 1e-6) << what << ": stopped short with room left";
+                }
+            } else if (in.summaryNeed > designHeight) {
+                EXPECT_LE(graphPlace, floor + 1e-6) << what << ": room left, the rows cut";
+            }
+            if (view == BrowseView::Graph && l.qtzGraph) {
+                EXPECT_DOUBLE_EQ(l.qtzGraph->height, graphPlace) << what;
+                EXPECT_DOUBLE_EQ(l.qtzGraph->top, l.vfgSummary->bottom() + 120) << what;
+            }
+        }
+        in.view = BrowseView::Table;
+        in.graphNeed = 0;
+        const double table = LayoutBrowse(in).vfgSummary->height;
+        in.view = BrowseView::Graph;
+        EXPECT_DOUBLE_EQ(LayoutBrowse(in).vfgSummary->height, table) << what << ": the same in both views";
+    }
+    // The generated cases reach each branch.
+    EXPECT_GT(grown, 40);
+    EXPECT_GT(floored, 20);
+
+    // Summary only (a bar-hole log): the design's 0.8 of the panel stays.
+    BrowseInputs neither;
+    neither.W = 12000;
+    neither.H = 9000;
+    neither.view = BrowseView::Neither;
+    neither.summaryShown = true;
+    neither.summaryNeed = 8000;
+    EXPECT_DOUBLE_EQ(LayoutBrowse(neither).vfgSummary->height, 0.8 * 9000);
 }
 
 // The history options are a quarter of the panel wide, or as wide as their

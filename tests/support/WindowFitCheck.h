@@ -8,8 +8,12 @@
 //
 // Grids, lists, editors, combo boxes and the graph are looked at as wholes:
 // what they show of their contents scrolls. A graph is as high as its
-// titles and the labels of its scales need to stand apart.
+// titles and the labels of its scales need to stand apart. A grid's merged
+// texts (a title over its columns, a value over a row) are drawn whole in
+// the part of them in view: a title always, a value where that part holds
+// it; what is drawn is recorded from the grid's own painting.
 
+#include "support/DrawnTexts.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/shell/WrapButton.h"
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +38,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace windowfit {
@@ -246,6 +252,127 @@ inline void collectControls(const QWidget *holder, const QPoint &offset,
 
 inline void checkWidget(const QWidget *w, QStringList &problems);
 
+// The merged texts of a grid that are not drawn whole in the part of their
+// cell in view: the fixed rows' titles (each always in view, however the
+// grid is scrolled sideways; one with only empty cells before it in its row
+// may spread over them) and the merged cells of body rows wholly in view
+// whose part in view holds their text. The part in view ends at the
+// viewport's edges and at the fixed columns drawn over its left edge.
+inline QStringList mergedTextProblems(const VsGrid &grid)
+{
+    QStringList problems;
+    const VsGridModel &model = *grid.gridModel();
+    if (!model.HasMergeRows())
+        return problems;
+    drawntexts::Recorder recorder(grid);
+    const_cast<VsGrid &>(grid).render(&recorder);
+    const QList<drawntexts::Drawn> &texts = recorder.texts();
+    const QRect body = grid.viewport()->geometry();
+    const int viewLeft = body.left() + grid.InViewLeft(), viewRight = body.left() + body.width();
+    const QString name = pathOf(&grid);
+    // The fixed columns drawn over the body's left edge: a title reaching
+    // under them must be drawn by them too, in the same place.
+    const QWidget *fixedCols =
+        grid.InViewLeft() > 0 ? grid.findChild<const QWidget *>(QStringLiteral("fixedCols")) : nullptr;
+    QList<drawntexts::Drawn> fixedTexts;
+    if (fixedCols) {
+        drawntexts::Recorder fixedRecorder(*fixedCols);
+        const_cast<QWidget *>(fixedCols)->render(&fixedRecorder);
+        for (drawntexts::Drawn d : fixedRecorder.texts()) {
+            d.at += fixedCols->pos();
+            fixedTexts << d;
+        }
+    }
+    // Every drawing of the text with its base line in the band [top, bottom)
+    // lies between left and right; at least one.
+    const auto check = [&](const QString &text, const QFont &font, int top, int bottom, int left, int right,
+                           const char *what) {
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        int found = 0;
+        for (const drawntexts::Drawn &d : texts) {
+            if (d.text != text || d.at.y() <= top || d.at.y() > bottom)
+                continue;
+            ++found;
+            const double end = d.at.x() + width;
+            if (fixedCols && d.at.x() < viewLeft &&
+                std::none_of(fixedTexts.begin(), fixedTexts.end(), [&](const drawntexts::Drawn &f) {
+                    return f.text == text && std::abs(f.at.x() - d.at.x()) < 1 &&
+                           std::abs(f.at.y() - d.at.y()) < 1;
+                }))
+                problems << name + QStringLiteral(
+                                       ": %1 \"%2\" under the fixed columns (drawn from %3, they end at %4)")
+                                       .arg(QLatin1String(what), text)
+                                       .arg(d.at.x())
+                                       .arg(viewLeft);
+            if (d.at.x() < left - 0.5 || end > right + 0.5)
+                problems << name + QStringLiteral(
+                                       ": %1 \"%2\" not whole in view (drawn %3 to %4, in view %5 to %6)")
+                                       .arg(QLatin1String(what), text)
+                                       .arg(d.at.x())
+                                       .arg(end)
+                                       .arg(left)
+                                       .arg(right);
+        }
+        if (found == 0)
+            problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
+    };
+    const QHeaderView &header = *grid.horizontalHeader();
+    if (!header.isHidden()) {
+        const QRect band = header.geometry();
+        const int bands = std::max(grid.FixedRows(), 1);
+        for (int r = 0; r < grid.FixedRows(); ++r) {
+            if (!model.MergeRow(r))
+                continue;
+            for (int c = 0; c < grid.Cols();) {
+                const QString text = grid.TextMatrix(r, c);
+                int last = c;
+                while (last + 1 < grid.Cols() && grid.TextMatrix(r, last + 1) == text)
+                    ++last;
+                const int spanLeft = band.left() + header.sectionViewportPosition(c);
+                const int spanRight =
+                    band.left() + header.sectionViewportPosition(last) + header.sectionSize(last);
+                // A title with only empty cells before it may spread over them.
+                bool emptyBefore = c > 0;
+                for (int k = 0; k < c && emptyBefore; ++k)
+                    emptyBefore = grid.TextMatrix(r, k).isEmpty();
+                const int left = emptyBefore ? body.left() : std::max(spanLeft, viewLeft);
+                const int right = std::min(spanRight, viewRight);
+                const QVariant cellFont = model.FixedCellData(r, c, Qt::FontRole);
+                if (!text.isEmpty() && right > left)
+                    check(text, cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : header.font(),
+                          band.top() + band.height() * r / bands,
+                          band.top() + band.height() * (r + 1) / bands, left, right, "title");
+                c = last + 1;
+            }
+        }
+    }
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int firstRow = grid.rowAt(0);
+    int lastRow = grid.rowAt(body.height() - 1);
+    if (lastRow < 0)
+        lastRow = model.rowCount() - 1;
+    for (int viewRow = std::max(firstRow, 0); firstRow >= 0 && viewRow <= lastRow; ++viewRow) {
+        const int y = grid.rowViewportPosition(viewRow);
+        if (grid.isRowHidden(viewRow) || y < 0 || y + grid.rowHeight(viewRow) > body.height() ||
+            !model.MergeRow(model.toGridRow(viewRow)))
+            continue;
+        for (int c = 0; c < grid.Cols(); c += std::max(grid.columnSpan(viewRow, c), 1)) {
+            const QModelIndex index = model.index(viewRow, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (grid.isColumnHidden(c) || text.isEmpty() || (c < grid.FixedCols() && grid.InViewLeft() > 0))
+                continue;
+            const QRect cell = grid.visualRect(index).translated(body.topLeft());
+            const int left = std::max(cell.left(), viewLeft),
+                      right = std::min(cell.left() + cell.width(), viewRight);
+            const QVariant cellFont = index.data(Qt::FontRole);
+            const QFont font = cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : grid.font();
+            if (right - left >= QFontMetrics(font).horizontalAdvance(text) + margin)
+                check(text, font, cell.top(), cell.top() + cell.height(), left, right, "merged text");
+        }
+    }
+    return problems;
+}
+
 // Two controls cover each other: more than a shared border line.
 inline bool covers(const QRect &a, const QRect &b)
 {
@@ -303,6 +430,8 @@ inline void checkWidget(const QWidget *w, QStringList &problems)
         problems << name + QStringLiteral(": graph lower than its titles and scales need (%1 px, needs %2)")
                                .arg(graph->height())
                                .arg(graph->ReadableHeight());
+    if (const auto *grid = qobject_cast<const VsGrid *>(w); grid)
+        problems << mergedTextProblems(*grid);
     if (isWhole(w) || qobject_cast<const uclQtzGraph *>(w))
         return;
 

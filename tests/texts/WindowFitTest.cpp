@@ -13,13 +13,24 @@
 // Japanese one), so CTest runs this suite again under a Japanese and an
 // English locale (tests/TestSuites.cmake). With MORVEX_SHOTS set to a folder
 // each view is saved there as a picture.
+//
+// The instruments panel is walked twice: with no instrument, and with one
+// read from the simulator through the Instrument Information command, its
+// grids scrolled sideways through their whole range; each title reads whole
+// at every place.
 
+#include "InstrumentSimulator.h"
+#include "SimMemory.h"
+#include "SimOperations.h"
+#include "SimPty.h"
 #include "download/DownloadPanelState.h"
+#include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
+#include "support/LinkTestSupport.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -32,20 +43,26 @@
 #include "ui/dialogs/frmUpload.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/download/DownloadPanel.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/report/frmCertificate.h"
 #include "ui/shell/frmMain.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -126,6 +143,35 @@ protected:
                 QDir(shots).filePath(QStringLiteral("fit-%1-%2.png").arg(tag(), view)));
     }
 
+    // The summary shows every row it has when room is free: in the graph
+    // view unless the graph is down to half the panel or to its need, in
+    // the large window in either view. The rows are measured in the grid,
+    // the graph's place and need taken from the graph.
+    void summaryRows(const QString &view, const VsGrid &summary, const uclQtzGraph &graph, int panelHeight)
+    {
+        if (!summary.isVisible())
+            return;
+        int last = summary.gridModel()->rowCount() - 1;
+        while (last >= 0 && summary.isRowHidden(last))
+            --last;
+        if (last < 0)
+            return;
+        const int lack =
+            summary.rowViewportPosition(last) + summary.rowHeight(last) - summary.viewport()->height();
+        if (lack <= 0)
+            return;
+        const QString cut = view + QStringLiteral(": the summary's last row cut by %1 px").arg(lack);
+        if (graph.isVisible()) {
+            const int floor = std::max(panelHeight / 2, graph.ReadableHeight());
+            if (graph.height() - lack >= floor + 2)
+                problems << cut + QStringLiteral(" while the graph has room (%1 px high, keeps %2)")
+                                      .arg(graph.height())
+                                      .arg(floor);
+        } else if (GetParam().large) {
+            problems << cut + QStringLiteral(" in the large window");
+        }
+    }
+
     QStringList problems;
     int views = 0;
 };
@@ -181,6 +227,30 @@ TEST(WindowFitCheck, SeesEachKindOfFault)
     EXPECT_TRUE(found("graph lower than")) << windowfit::Problems(window).join('\n').toStdString();
     graph->resize(380, graph->ReadableHeight());
     EXPECT_EQ(windowfit::Problems(window), QStringList{});
+
+    // A grid's title over its columns with less of them in view than it
+    // needs, wherever the grid stands.
+    auto *grid = new VsGrid(&window);
+    grid->setCols(4);
+    grid->setRows(3);
+    grid->setFixedRows(2);
+    for (int c = 1; c < 4; ++c)
+        grid->setTextMatrix(0, c, QStringLiteral("Calibration History"));
+    grid->MergeEqualCells(0, 0);
+    const int title =
+        grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Calibration History"));
+    grid->setColumnWidth(0, 60);
+    for (int c = 1; c < 4; ++c)
+        grid->setColumnWidth(c, title);
+    const int below = graph->geometry().bottom() + 10;
+    window.resize(400, below + 130);
+    grid->setGeometry(10, below, title / 2 + 2 * grid->frameWidth(), 120);
+    grid->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(found("not whole in view")) << windowfit::Problems(window).join('\n').toStdString();
+    grid->resize(60 + title + 20 + 2 * grid->frameWidth(), 120);
+    QApplication::processEvents();
+    EXPECT_EQ(windowfit::Problems(window), QStringList{});
 }
 
 TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
@@ -233,15 +303,24 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     look(m, QStringLiteral("browse-interval-table"));
     browse.optBrowse[1]->click();
     look(m, QStringLiteral("browse-interval-graph"));
+    // The data panel's detail grid of the log just opened.
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    look(m, QStringLiteral("data-interval-detail"));
     mainwindowtest::openFirstLogOf(m, u'A');
     look(m, QStringLiteral("browse-alarm-") +
                 (browse.optBrowse[0]->isChecked() ? QStringLiteral("table") : QStringLiteral("graph")));
     browse.cmdBrowse[3]->click(); // Summary
     look(m, QStringLiteral("browse-alarm-summary"));
+    summaryRows(QStringLiteral("browse-alarm-summary"), *browse.vfgSummary, *browse.qtzGraph,
+                browse.height());
     browse.optBrowse[browse.optBrowse[0]->isChecked() ? 1 : 0]->click();
     look(m, QStringLiteral("browse-alarm-summary-other-view"));
+    summaryRows(QStringLiteral("browse-alarm-summary-other-view"), *browse.vfgSummary, *browse.qtzGraph,
+                browse.height());
     browse.cmdBrowse[3]->click(); // the other view without the summary
     look(m, QStringLiteral("browse-alarm-other-view"));
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    look(m, QStringLiteral("data-alarm-detail"));
     mainwindowtest::openFirstLogOf(m, u'E');
     look(m, QStringLiteral("browse-alarm-events"));
 
@@ -331,14 +410,119 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
         look(w, QStringLiteral("trendsearch-graph"));
         w.cmdBrowse[3]->click(); // Summary
         look(w, QStringLiteral("trendsearch-graph-summary"));
+        summaryRows(QStringLiteral("trendsearch-graph-summary"), *w.vfgSummary, *w.qtzGraph,
+                    w.fraMenu->height());
         w.optBrowse[0]->click(); // Table
         look(w, QStringLiteral("trendsearch-table-summary"));
+        summaryRows(QStringLiteral("trendsearch-table-summary"), *w.vfgSummary, *w.qtzGraph,
+                    w.fraMenu->height());
         w.cmdBrowse[3]->click();
         look(w, QStringLiteral("trendsearch-table"));
     }
     m.Unload();
 
-    EXPECT_GE(views, 25);
+    EXPECT_GE(views, 27);
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Restores the extra ports the port finder takes.
+struct ExtraPortScope {
+    explicit ExtraPortScope(const QString &path) { qputenv(modAddLib::ExtraPortsVariable, path.toUtf8()); }
+    ~ExtraPortScope() { qunsetenv(modAddLib::ExtraPortsVariable); }
+    ExtraPortScope(const ExtraPortScope &) = delete;
+    ExtraPortScope &operator=(const ExtraPortScope &) = delete;
+};
+
+// The simulator's fitted channels with the longest names of its gas
+// library and each full scale written with the six decimals an
+// eight-character resolution gives ("ISOBUTANE(100.000000%LEL)").
+void longestGasNames(InstrumentSimulator &sim)
+{
+    const char *names[][3] = {{"O2", "OXYGEN", "vol%"},
+                              {"IBU", "ISOBUTANE", "%LEL"},
+                              {"H2", "HYDROGEN", "ppm"},
+                              {"CH4", "METHANE", "%LEL"}};
+    const char *scales[] = {"25.0", "100", "1000", "100"};
+    for (int s = 0; s < 4; ++s)
+        sim.instrument().gasInfo[size_t(s)] =
+            SimInstrument::GasRecord(names[s][0], names[s][1], scales[s], "0.000001", names[s][2], 0, s + 1);
+}
+
+// The instruments panel with an instrument read from the simulator: the
+// real gas names widen the grids' gas column, the title over the other
+// columns still reads whole at every place the grid scrolls to.
+TEST_P(WindowFit, InstrumentsPanelWithAnInstrumentRead)
+{
+    const FitCase &c = GetParam();
+    const bool japanese = c.language == FitLanguage::Japanese;
+    mainwindowtest::WindowScope scope{c.language};
+    const LocaleScope locale{japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                      : QLocale(QLocale::English, QLocale::UnitedStates)};
+    const SwitchScope switches{c.switches};
+    const QString family = *c.family ? QString::fromLatin1(c.family) : QApplication::font().family();
+    ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, c.pointSize, true, family));
+    {
+        // A pseudo-terminal takes no parity.
+        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("COMM Settings\t921600,n,8,1\r\nTimeout\t1\r\nRetry\t1\r\nDelay\t1\r\n");
+    }
+    const mainwindowtest::AnsweredBoxes boxes;
+
+    for (const bool longest : {false, true}) {
+        SCOPED_TRACE(longest ? "the longest gas names" : "the simulator's gas names");
+        InstrumentSimulator sim;
+        SimMemory memory{sim};
+        SimOperations ops{&memory};
+        ops.attach(sim);
+        sim.instrument().clock = QDateTime::currentDateTime();
+        if (longest)
+            longestGasNames(sim);
+        SimPty pty(&sim);
+        ASSERT_TRUE(pty.isOpen());
+        const ExtraPortScope port(pty.slavePath());
+
+        frmMain m;
+        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+        ASSERT_EQ(m.cmdInst[0]->font().pointSize(), c.pointSize);
+        m.show();
+        QApplication::processEvents();
+        if (c.large) {
+            m.resize(1600, 1000);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(linktest::waitUntil([&] { return m.downloadPanel()->cmdDown[1]->isEnabled(); }, 5000));
+        m.downloadPanel()->cmdDown[1]->click(); // Instrument Information
+        m.SelectMenuPanel(mainwindowtest::kMenuInstrument);
+        QApplication::processEvents();
+        InstrumentPanel &panel = *m.instrumentPanel();
+        ASSERT_EQ(panel.vfgInst->Rows(), 16) << "no instrument read";
+        ASSERT_EQ(m.CurrentInstrument().gasName(1),
+                  longest ? QStringLiteral("ISOBUTANE")
+                          : QString::fromLatin1(sim.instrument().gasInfo[1].mid(3, 10)).trimmed());
+        const QString view =
+            longest ? QStringLiteral("instruments-read-longest") : QStringLiteral("instruments-read");
+        look(m, view);
+        // Each grid through every place its scroll bar takes it to.
+        for (VsGrid *grid : {panel.vfgInst, panel.vfgBump, panel.vfgInstSensor}) {
+            if (!grid->isVisible())
+                continue;
+            QScrollBar *bar = grid->horizontalScrollBar();
+            for (int at = bar->minimum(); at <= bar->maximum(); ++at) {
+                bar->setValue(at);
+                QApplication::processEvents();
+                for (const QString &p : windowfit::mergedTextProblems(*grid))
+                    problems << view + QStringLiteral(" scrolled to %1: ").arg(at) + p;
+            }
+            if (bar->maximum() > 0) {
+                bar->setValue((bar->minimum() + bar->maximum() + 1) / 2);
+                look(m, view + QStringLiteral("-") + grid->objectName() + QStringLiteral("-scrolled"));
+                bar->setValue(bar->minimum());
+            }
+        }
+        m.Unload();
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace L = TrendSearchLayout;
 
 namespace {
@@ -203,6 +206,47 @@ TEST(TrendSearchLayout, RowsThatDoNotFitTakeRoomFromTheGraph)
     EXPECT_DOUBLE_EQ(r.chkBrowse[5].top, r.chkBrowse[0].top);
     EXPECT_LE(r.chkBrowse[5].right(), W - 120);
     EXPECT_DOUBLE_EQ(r.lblTitle.top, r.chkBrowse[0].bottom());
+}
+
+// The summary takes the rows it has when room is free, as the data view
+// panel's does: towards its need while the graph's place keeps half the
+// panel (and the graph its need), the same in the table and the graph.
+TEST(TrendSearchLayout, SummaryTakesItsRowsWhenRoomIsFree)
+{
+    struct Case {
+        double SH, need, graphNeed;
+    };
+    for (const Case c : {Case{10000, 0, 0}, Case{10000, 3000, 0}, Case{14000, 4300, 3000},
+                         Case{14000, 9000, 3000}, Case{9000, 4000, 5000}, Case{14000, 4300, 7500}}) {
+        for (bool graph : {true, false}) {
+            L::Inputs in = inputs(graph, true);
+            in.SH = c.SH;
+            in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+            in.summaryLeast = 700;
+            in.graphNeed = c.graphNeed;
+            L::Inputs designIn = in;
+            in.summaryNeed = c.need;
+            const L::Result r = L::Layout(in), design = L::Layout(designIn);
+            const std::string what = std::to_string(c.SH) + " " + std::to_string(c.need) + " " +
+                                     std::to_string(c.graphNeed) + (graph ? " graph" : " table");
+            const double H = r.fraMenu.height, sh = r.vfgSummary.height;
+            const double floor = std::max(H / 2, graph ? c.graphNeed : 0.0);
+            EXPECT_GE(sh, design.vfgSummary.height) << what;
+            EXPECT_LE(sh, std::max(design.vfgSummary.height, c.need)) << what;
+            if (sh < c.need) {
+                EXPECT_LE(r.qtzGraph.height, floor + 1e-6) << what << ": room left, the rows cut";
+            }
+            if (sh > design.vfgSummary.height) {
+                EXPECT_GE(r.qtzGraph.height, floor - 1e-6) << what;
+            }
+            EXPECT_DOUBLE_EQ(r.qtzGraph.top, r.vfgSummary.bottom() + 120) << what;
+        }
+    }
+    // Room enough: every row shows.
+    L::Inputs in = inputs(true, true);
+    in.SH = 14000;
+    in.summaryNeed = 4300;
+    EXPECT_DOUBLE_EQ(L::Layout(in).vfgSummary.height, 4300);
 }
 
 // The graph keeps the room its titles and scales need: the summary gives

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +17,36 @@
 #include <unordered_map>
 
 namespace {
+// Where a cell's text of width `need` is written: the part of the cell
+// between `left` and `right` (the part in view) when that part holds it; a
+// cell whose text does not fit there writes it as far into view as the
+// cell allows. A cell wholly in view keeps its own place.
+QRect roomInView(const QRect &cell, int left, int right, int need)
+{
+    const int l = std::max(cell.left(), left), r = std::min(cell.left() + cell.width(), right);
+    if ((l <= cell.left() && r >= cell.left() + cell.width()) || r <= l)
+        return cell;
+    if (r - l >= need)
+        return {l, cell.top(), r - l, cell.height()};
+    if (need >= cell.width())
+        return cell;
+    const int x = std::clamp((l + r - need) / 2, cell.left(), cell.left() + cell.width() - need);
+    return {x, cell.top(), need, cell.height()};
+}
+
 // The header draws the grid's fixed rows, one band of its height each, so
 // that every fixed row stays in view while the body scrolls: the column names
 // below a title row must not scroll away with the values they name. In a
 // band whose row merges, neighbouring sections with the same (non-empty) text
-// are drawn as one cell.
+// are drawn as one cell, its text written in the part of it in view; a title
+// with only empty cells before it in its row (the gas column's) may spread
+// over them when the part of its own cell in view is too narrow for it.
 class FixedRowsHeader : public QHeaderView {
 public:
-    FixedRowsHeader(VsGridModel *model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model)
+    // grid: the grid whose body the header names; main: for the header of
+    // the fixed columns' own view, the grid's header, which places the titles.
+    FixedRowsHeader(VsGridModel *model, const VsGrid *grid, const FixedRowsHeader *main, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent), m_model(model), m_grid(grid), m_main(main ? main : this)
     {
         connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
     }
@@ -46,6 +69,42 @@ public:
         const QFontMetrics metrics(font.isValid() ? qvariant_cast<QFont>(font) : this->font());
         opt.fontMetrics = metrics;
         return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this).width();
+    }
+
+    // A merged cell of a fixed row: its sections, the band they span (x in
+    // the viewport; the band's height is the caller's) and where its text is
+    // written.
+    // area: the cell as drawn, its span and, when the text spreads over the
+    // empty cells before it, those cells too.
+    struct Title {
+        QRect band, room, area;
+    };
+    Title TitleAt(int row, int logical, const QRect &rowBand) const
+    {
+        const QString text = m_model->TextMatrix(row, logical);
+        int first = logical, last = logical;
+        while (first > 0 && m_model->TextMatrix(row, first - 1) == text)
+            --first;
+        while (last + 1 < count() && m_model->TextMatrix(row, last + 1) == text)
+            ++last;
+        Title t;
+        const int left = sectionViewportPosition(first);
+        t.band = QRect(left, rowBand.top(), sectionViewportPosition(last) + sectionSize(last) - left,
+                       rowBand.height());
+        const int need = CellWidth(row, logical);
+        const int inViewLeft = m_grid ? m_grid->InViewLeft() : 0;
+        t.room = roomInView(t.band, inViewLeft, viewport()->width(), need);
+        bool emptyBefore = true;
+        for (int c = 0; c < first && emptyBefore; ++c)
+            emptyBefore = m_model->TextMatrix(row, c).isEmpty();
+        const bool whole = t.room.width() >= need && t.room.left() >= inViewLeft &&
+                           t.room.left() + t.room.width() <= viewport()->width();
+        t.area = t.band;
+        if (!whole && emptyBefore && first > 0) {
+            t.area.setLeft(sectionViewportPosition(0));
+            t.room = roomInView(t.area, 0, viewport()->width(), need);
+        }
+        return t;
     }
 
 protected:
@@ -72,22 +131,10 @@ private:
         return opt;
     }
 
-    void paintCell(QPainter *painter, QRect band, int row, int logical) const
+    // The cell's option with its colours; its font set on the painter.
+    QStyleOptionHeader styledOption(QPainter *painter, int row, int logical) const
     {
         QStyleOptionHeader opt = cellOption(row, logical);
-        if (m_model->MergeRow(row) && !opt.text.isEmpty()) {
-            const auto same = [&](int c) { return m_model->TextMatrix(row, c) == opt.text; };
-            int first = logical, last = logical;
-            while (first > 0 && same(first - 1))
-                --first;
-            while (last + 1 < count() && same(last + 1))
-                ++last;
-            const int left = sectionViewportPosition(first);
-            band.setLeft(left);
-            band.setWidth(sectionViewportPosition(last) + sectionSize(last) - left);
-            opt.textAlignment = Qt::AlignCenter;
-        }
-        opt.rect = band;
         const QVariant back = m_model->FixedCellData(row, logical, Qt::BackgroundRole);
         if (back.canConvert<QColor>()) {
             opt.palette.setColor(QPalette::Button, qvariant_cast<QColor>(back));
@@ -96,16 +143,97 @@ private:
         const QVariant fore = m_model->FixedCellData(row, logical, Qt::ForegroundRole);
         if (fore.canConvert<QColor>())
             opt.palette.setColor(QPalette::ButtonText, qvariant_cast<QColor>(fore));
-        painter->save();
         const QVariant font = m_model->FixedCellData(row, logical, Qt::FontRole);
         if (font.isValid())
             painter->setFont(qvariant_cast<QFont>(font));
+        return opt;
+    }
+
+    void drawLabel(QPainter *painter, QStyleOptionHeader opt, const QRect &room) const
+    {
+        opt.rect = room;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    }
+
+    void paintCell(QPainter *painter, QRect band, int row, int logical) const
+    {
+        painter->save();
+        QStyleOptionHeader opt = styledOption(painter, row, logical);
+        if (m_model->MergeRow(row)) {
+            // A title, or an empty cell before a title that spreads over it:
+            // the title's cell over its area, clipped to this section's
+            // part, its text where it is in view.
+            int title = logical;
+            while (opt.text.isEmpty() && title + 1 < count() && m_model->TextMatrix(row, title).isEmpty())
+                ++title;
+            if (!m_model->TextMatrix(row, title).isEmpty()) {
+                const Title t = m_main->TitleAt(row, title, band);
+                if (title == logical || t.area.intersects(band)) {
+                    if (title != logical)
+                        opt = styledOption(painter, row, title);
+                    opt.textAlignment = Qt::AlignCenter;
+                    painter->setClipRect(title == logical ? t.area : band);
+                    if (t.room == t.area) {
+                        opt.rect = t.area;
+                        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+                    } else {
+                        QStyleOptionHeader section = opt;
+                        section.text.clear();
+                        section.rect = t.area;
+                        style()->drawControl(QStyle::CE_Header, &section, painter, this);
+                        drawLabel(painter, opt, t.room);
+                    }
+                    painter->restore();
+                    return;
+                }
+            }
+        }
+        opt.rect = band;
         painter->setClipRect(band);
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
         painter->restore();
     }
 
     VsGridModel *m_model;
+    const VsGrid *m_grid;
+    const FixedRowsHeader *m_main;
+};
+
+// Draws a body cell of a merged row with its text in the part of it in view
+// (see roomInView); every other cell as the standard delegate does.
+class InViewDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *grid = qobject_cast<const VsGrid *>(option.widget);
+        if (!grid || !grid->gridModel()->MergeRow(grid->gridModel()->toGridRow(index.row()))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QRect room = roomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width(),
+                                      sizeHint(option, index).width());
+        if (opt.text.isEmpty() || room == opt.rect) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyle *style = grid->style();
+        QStyleOptionViewItem cell = opt;
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, grid);
+        // The text alone over the cell just drawn (a selection's colour
+        // again under it, no second focus frame).
+        QStyleOptionViewItem text = opt;
+        text.rect = room;
+        text.backgroundBrush = Qt::NoBrush;
+        text.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, grid);
+    }
 };
 } // namespace
 
@@ -249,8 +377,9 @@ private:
 
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
 {
-    setHorizontalHeader(new FixedRowsHeader(m_model, this));
+    setHorizontalHeader(new FixedRowsHeader(m_model, this, nullptr, this));
     setModel(m_model);
+    setItemDelegate(new InViewDelegate(this));
     verticalHeader()->hide();
     // Fixed row heights keep a grid of tens of thousands of rows cheap to lay out.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -273,6 +402,21 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
         if (i.isValid())
             emit RowColChange(m_model->toGridRow(i.row()), i.column());
     });
+    // A sideways scroll moves what is drawn and draws only the strip it
+    // uncovers; the texts of merged rows stand where the view now is.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_model->HasMergeRows()) {
+            viewport()->update();
+            horizontalHeader()->viewport()->update();
+            if (m_fixedColsView)
+                m_fixedColsView->horizontalHeader()->viewport()->update();
+        }
+    });
+}
+
+int VsGrid::InViewLeft() const
+{
+    return m_fixedColsView && !m_fixedColsView->isHidden() ? m_fixedColsView->width() : 0;
 }
 
 void VsGrid::updateHeader()
@@ -325,7 +469,8 @@ void VsGrid::setFixedColsInView(bool on)
     auto *view = new QTableView(this);
     m_fixedColsView = view;
     view->setObjectName(QStringLiteral("fixedCols"));
-    view->setHorizontalHeader(new FixedRowsHeader(m_model, view));
+    view->setHorizontalHeader(
+        new FixedRowsHeader(m_model, this, static_cast<const FixedRowsHeader *>(horizontalHeader()), view));
     view->setModel(m_model);
     view->setSelectionModel(selectionModel());
     view->verticalHeader()->hide();

@@ -37,6 +37,14 @@ public:
     // same cells and selection; body cells merged across them are not.
     void setFixedColsInView(bool on);
     bool FixedColsInView() const { return m_fixedColsView != nullptr; }
+    // Where the body's own cells start to show (pixels from the viewport's
+    // left edge): past the fixed columns drawn over it while it is scrolled
+    // sideways, else at the edge. A cell of a merged row (a title over the
+    // columns, a value over a row's width) is written within its part
+    // between here and the viewport's right edge when that part holds the
+    // text, so a title wider than the view reads whole wherever the grid
+    // is scrolled.
+    int InViewLeft() const;
 
     QString TextMatrix(int row, int col) const { return m_model->TextMatrix(row, col); }
     bool setTextMatrix(int row, int col, const QString &text)

@@ -89,6 +89,7 @@ public:
     bool MergeRow(int row) const { return m_mergeRows.contains(row); }
     void setMergeRow(int row, bool on);
     void clearMergeRows() { m_mergeRows.clear(); }
+    bool HasMergeRows() const { return !m_mergeRows.isEmpty(); }
     // A value kept with a row for its filler's own use (the grid shows
     // nothing of it), such as the date and time a row stands for; it moves
     // with its row in a sort and goes with Clear. Invalid when none was set.

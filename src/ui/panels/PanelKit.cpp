@@ -2,10 +2,12 @@
 
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/VsGrid.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +91,37 @@ double GridLeastHeight(const VsGrid *grid, const TwipScale &scale)
     const int rows = 2 * scale.px(grid->RowHeight());
     const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     return scale.twips(rows + 2 * grid->frameWidth() + bar);
+}
+
+double GridRowsHeight(const VsGrid *grid, const TwipScale &scale)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    return scale.twips(grid->verticalHeader()->length() + 2 * grid->frameWidth() +
+                       (header->isHidden() ? 0 : header->sizeHint().height()));
+}
+
+double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
+                       const modLayout::ColumnWidths &widths)
+{
+    // The columns as the fit to the texts will leave them beside each other.
+    const std::vector<int> texts = grid->TextWidths();
+    std::vector<ColumnFit::Column> columns;
+    for (int c = 0; c < grid->Cols(); ++c) {
+        ColumnFit::Column col{grid->columnWidth(c), c < int(texts.size()) ? texts[size_t(c)] : 0,
+                              grid->ColHidden(c)};
+        for (const auto &[given, twips] : widths)
+            if (given == c)
+                col.width = scale.px(twips);
+        columns.push_back(col);
+    }
+    const int room = scale.px(width) - 2 * grid->frameWidth();
+    long total = 0;
+    const std::vector<int> fitted = ColumnFit::Fit(columns, room);
+    for (size_t c = 0; c < fitted.size(); ++c)
+        total += columns[c].hidden ? 0 : fitted[c];
+    if (total <= room)
+        return 0;
+    return scale.twips(grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
 }
 
 double LineHeight(const QWidget *widget, const TwipScale &scale, double design)

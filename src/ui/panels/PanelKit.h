@@ -72,6 +72,14 @@ double LineHeight(const QWidget *widget, const TwipScale &scale, double design =
 // The least height (twips) a grid shows its header row and one row of
 // contents at: what a grid gives up to another control goes no further.
 double GridLeastHeight(const VsGrid *grid, const TwipScale &scale);
+// The height (twips) at which a grid shows every row it has: its rows, the
+// header its fixed rows make and its frame.
+double GridRowsHeight(const VsGrid *grid, const TwipScale &scale);
+// The height of the scroll bar (twips) a grid of the given width (twips)
+// shows under its rows when its columns, given these widths and widened to
+// their texts, are wider than it; 0 when they are not.
+double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
+                       const modLayout::ColumnWidths &widths);
 // The width (twips) a push button needs to show its one-line caption whole
 // inside the room its style gives the caption.
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);

@@ -466,6 +466,11 @@ static std::optional<bool> TagVisibility(const QString &tag)
     return std::nullopt;
 }
 
+double SummaryGrowth(double height, double need, double spare)
+{
+    return std::max(0.0, std::min(need - height, spare));
+}
+
 BrowseLayout LayoutBrowse(const BrowseInputs &in)
 {
     BrowseLayout l;
@@ -555,6 +560,14 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
             if (graphHeight < in.graphNeed)
                 sh = std::max(std::min(sh, in.summaryLeast), sh - (in.graphNeed - graphHeight));
         }
+        // The summary takes the rows it has when room is free: the graph's
+        // place keeps half the panel (and its need), the taller table's
+        // more. The graph's place is the same in both views, so a graph
+        // drawn before its view is laid out has its size.
+        double spare = 0;
+        if (table || graph)
+            spare = H - (t0 + sh) - 1200 - ownRow - std::max(H / 2, graph ? in.graphNeed : 0.0);
+        sh += SummaryGrowth(sh, in.summaryNeed, spare);
         l.vfgSummary = TwipRect{120, t0, W - 240, sh};
         const double below = l.vfgSummary->bottom();
         l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};

@@ -225,6 +225,12 @@ struct BrowseInputs {
     // graph what it lacks as far as that least; what the graph still lacks
     // is the panel's shortfall, which the window gives.
     double graphNeed = 0, summaryLeast = 0;
+    // The height that shows every row of the summary (its frame and, when
+    // its columns are wider than it, its scroll bar; 0: not known). The
+    // summary takes it when room is free: what the graph's place below it
+    // has above half the panel's height (and above the graph's need), in
+    // the table view too, whose table is taller.
+    double summaryNeed = 0;
     // What the captions of the top row need (0: their width): a control
     // widens to its caption, and one after it moves right when the caption
     // reaches closer than 60 to its place. When the row's last caption then
@@ -259,6 +265,9 @@ struct BrowseLayout {
     ColumnWidths browseColumns, summaryColumns;
 };
 BrowseLayout LayoutBrowse(const BrowseInputs &in);
+// What a summary of the given height takes of the spare room beside it (the
+// room its neighbour has above what it keeps) to show the rows it needs.
+double SummaryGrowth(double height, double need, double spare);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
 

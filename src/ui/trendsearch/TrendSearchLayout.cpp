@@ -78,6 +78,10 @@ Result Layout(const Inputs &in)
             if (lacking > 0)
                 sh = std::max(std::min(sh, in.summaryLeast), sh - lacking);
         }
+        // The summary takes the rows it has when room is free, as the data
+        // view panel's does.
+        sh += modLayout::SummaryGrowth(
+            sh, in.summaryNeed, H - t0 - sh - 1200 - ownRow - std::max(H / 2, in.graph ? in.graphNeed : 0.0));
         r.vfgSummary = {120, t0, W - 240, sh};
         top = r.vfgSummary.bottom() + 120;
         browseHeight = H - r.vfgSummary.top - r.vfgSummary.height - 240 - z.fraAlarmCatHeight;

@@ -55,6 +55,9 @@ struct Inputs {
     // The height the graph needs for its titles and scales (0: none) and the
     // least the summary shows: see modLayout::BrowseInputs.
     double graphNeed = 0, summaryLeast = 0;
+    // The height that shows every row of the summary (0: not known): see
+    // modLayout::BrowseInputs.
+    double summaryNeed = 0;
 };
 
 struct Result {

@@ -710,7 +710,16 @@ void frmIntermittence::Form_Resize()
     in.sizes.chkHeight = PanelKit::LineHeight(chkBrowse[0], s, design.chkHeight);
     in.graphNeed = s.twips(qtzGraph->ReadableHeight());
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
-    const TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
+    in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
+    TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
+    // Columns wider than the summary bring its scroll bar under its rows.
+    if (in.summaryShown) {
+        if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, r.vfgSummary.width, r.summaryColumns);
+            bar > 0) {
+            in.summaryNeed += bar;
+            r = TrendSearchLayout::Layout(in);
+        }
+    }
     m_inResize = true;
     fraAlarmCAT->setVisible(r.fraAlarmCatShown);
     if (r.fraUnitShown)

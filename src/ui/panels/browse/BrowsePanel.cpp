@@ -271,8 +271,18 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.chkBrowseHeight = PanelKit::LineHeight(chkBrowse[0], s, in.chkBrowseHeight);
     in.graphNeed = s.twips(qtzGraph->ReadableHeight());
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
+    in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
 
-    const BrowseLayout l = LayoutBrowse(in);
+    BrowseLayout l = LayoutBrowse(in);
+    // Columns wider than the summary bring its scroll bar under its rows.
+    if (l.vfgSummary) {
+        if (const double bar =
+                PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns);
+            bar > 0) {
+            in.summaryNeed += bar;
+            l = LayoutBrowse(in);
+        }
+    }
     m_heightShort = l.heightShort;
     vfgBrowse->setVisible(l.vfgBrowseShown);
     qtzGraph->setVisible(l.qtzGraphShown);
