@@ -278,10 +278,10 @@ InkTally judgeCaptions(const InkGraph &g, const std::vector<InkMark> &given, Ink
         return tally;
     }
     std::vector<PixelBox> triangles, captions(marks.size());
-    std::vector<int> rowOf;
+    std::vector<qint64> rowOf;
     for (const RecordedMark &m : marks) {
         triangles.push_back(inkTriangleBox(m));
-        rowOf.push_back(int(m.color) * 65536 + m.triangle[0].y());
+        rowOf.push_back(qint64(m.color) * 65536 + m.triangle[0].y());
     }
     auto inkAt = [&](const RecordedMark &m, QPointF topLeft) {
         const QPoint at = QPointF(topLeft.x() / unit, topLeft.y() / unit).toPoint();
