@@ -8,6 +8,7 @@
 
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "support/DrawnTexts.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
@@ -20,109 +21,21 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPaintEngineState>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
 using Language = modMain::TextLanguage;
 
-struct Drawn {
-    QString text;
-    QPointF at; // the text's base line start, in the rendered widget's coordinates
-};
-
-// A paint device that keeps every text painted on it, and where.
-class TextRecorder : public QPaintDevice {
-public:
-    explicit TextRecorder(const QWidget &w)
-        : m_size(w.size()), m_dpiX(w.logicalDpiX()), m_dpiY(w.logicalDpiY())
-    {
-    }
-    ~TextRecorder() override = default;
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    const QList<Drawn> &texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / (10 * m_dpiX);
-        case PdmHeightMM:
-            return m_size.height() * 254 / (10 * m_dpiY);
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return m_dpiX;
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return m_dpiY;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &state) override
-        {
-            if (state.state() & QPaintEngine::DirtyTransform)
-                m_transform = state.transform();
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        // A text of several scripts (kanji and katakana) comes as one item per
-        // run, each drawn where the one before it ends: kept as one text.
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            const QPointF at = m_transform.map(p);
-            if (!texts.isEmpty() && qFuzzyCompare(texts.last().at.y(), at.y()) &&
-                std::abs(m_end - at.x()) < 1)
-                texts.last().text += item.text();
-            else
-                texts.append({item.text(), at});
-            m_end = m_transform.map(QPointF(p.x() + item.width(), p.y())).x();
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-        QList<Drawn> texts;
-
-    private:
-        QTransform m_transform;
-        qreal m_end = 0;
-    };
-    QSize m_size;
-    int m_dpiX, m_dpiY;
-    mutable Engine m_engine;
-};
+using drawntexts::Drawn;
+using TextRecorder = drawntexts::Recorder;
 
 // Where the grid draws a text (its topmost or its lowest place), or nothing.
 // A row cut by the top of the scrolled body is drawn too, clipped away.
