@@ -9,6 +9,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
 #include "support/SentFrames.h"
@@ -67,13 +68,17 @@ struct Rig {
     int blocks = 0;
     // Runs for each block asked for, with its 1-based number.
     std::function<void(int)> onBlock;
+    // The link's count of the commands it had sent when the simulator's log began.
+    qint64 logBegan = 0;
+
+    void clearLog() { logBegan = linktest::clearLogOnceArrived(sim, link.Resends()); }
 
     bool start()
     {
         sim.instrument().image = simImage;
         if (!modMain::CreateLogDatabase(AppGlobals::DatabasePath) || !roadtest::connectLink(link, pty))
             return false;
-        sim.clearLog();
+        clearLog();
         link.setDumpSettleTicks(0);
         stall = std::make_unique<roadtest::StallClock>(sim, link);
         DownloadPanelState::RunState = DownloadPanelState::RunIdle;
@@ -191,7 +196,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
             info(t, c);
         };
         ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, hooks));
-        rig.sim.clearLog();
+        rig.clearLog();
         const DownloadRoad::LogsResult r =
             DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, false, hooks);
         EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Downloaded);
@@ -273,7 +278,7 @@ TEST(DownloadLogs, CancelStopsTheTransferAndKeepsThePreviousImageAndRows)
         ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
         const QStringList before = rig.storePreviousImage();
         rig.rec = Recorder();
-        rig.sim.clearLog();
+        rig.clearLog();
         rig.onBlock = [&](int n) {
             if (n == atBlock) {
                 rig.link.setCancel(true);
@@ -333,7 +338,7 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     Rig rig;
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
-    rig.sim.clearLog();
+    rig.clearLog();
     rig.onBlock = [&](int n) {
         if (n == 20) {
             rig.link.setCancel(true);
@@ -349,7 +354,8 @@ TEST(DownloadLogs, CompleteReadAsksForTheBlocksFromTheFirstOnInOrder)
     for (int block = 0; block < 20; ++block)
         expected << "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
     expected << "IN,R,";
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(rig.sim.commands(), expected, rig.link.Resends()));
+    EXPECT_TRUE(
+        sentframes::InOrderAllowingResends(rig.sim.commands(), expected, rig.link.Resends(), rig.logBegan));
     EXPECT_FALSE(QFile::exists(rig.imagePath));
 }
 

@@ -314,9 +314,9 @@ TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
             << link.DumpFailure().toStdString();
         EXPECT_EQ(link.Status(), uclZnif::StatusIdle);
         // The next read is answered first time.
-        sim.clearLog();
+        const qint64 logBegan = linktest::clearLogOnceArrived(sim, link.Resends());
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
-        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends(), logBegan));
         EXPECT_TRUE(sim.acks().isEmpty()) << "nothing of the block's reply is taken for the read's";
     }
 }
@@ -370,11 +370,11 @@ TEST_F(Download, RestOfAnAbandonedReplyIsDiscardedBeforeTheNextCommand)
         EXPECT_FALSE(c.operation(link));
         EXPECT_EQ(sim.commands().last(), c.command);
         answered = true; // the simulator has sent all of its old answer by now
-        sim.clearLog();
+        const qint64 logBegan = linktest::clearLogOnceArrived(sim, link.Resends());
         EXPECT_TRUE(link.GetInstPart("IN,R,", &model));
         // One read, sent again only if its answer was late, and no negative
         // acknowledgement: nothing of the old answer is taken for the read's.
-        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
+        EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends(), logBegan));
         EXPECT_TRUE(sim.acks().isEmpty());
         EXPECT_FALSE(link.Draining());
         const QStringList lines =
@@ -406,7 +406,7 @@ TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
         });
         EXPECT_FALSE(link.GetBinDump(image, 0, 10));
         ASSERT_TRUE(link.Draining());
-        sim.clearLog();
+        const qint64 logBegan = linktest::clearLogOnceArrived(sim, link.Resends());
 
         QTimer noise;
         if (cancel) {
@@ -429,7 +429,8 @@ TEST_F(Download, WaitForAnAbandonedReplyIsBoundedAndHonoursCancel)
             // The wait ends at its bound and the read goes out (again only
             // where its answer was late).
             EXPECT_TRUE(read);
-            EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends()));
+            EXPECT_TRUE(
+                sentframes::InOrderAllowingResends(sim.commands(), {"IN,R,"}, link.Resends(), logBegan));
             EXPECT_FALSE(link.Draining());
         }
         // Whatever is left is drained before the next case starts.

@@ -44,6 +44,15 @@ struct Operations : ::testing::Test {
     }
     void TearDown() override { modSettings::ClearPollDelay = savedDelay; }
     QList<QByteArray> sent() const { return sim.commands(); }
+    // The link's count of the commands it had sent when the simulator's log began.
+    qint64 logBegan = 0;
+    void clearLog() { logBegan = linktest::clearLogOnceArrived(sim, link.Resends()); }
+    // The commands the simulator took since its log began are `expected`,
+    // the link's own resends set aside.
+    ::testing::AssertionResult sentInOrder(const QList<QByteArray> &expected) const
+    {
+        return sentframes::InOrderAllowingResends(sent(), expected, link.Resends(), logBegan);
+    }
 };
 } // namespace
 
@@ -52,8 +61,7 @@ TEST_F(Operations, DataClearPollsUntilDoneAndEmptiesTheLogAreas)
     std::fill(memory.image().begin(), memory.image().begin() + 0x200000, char(0x11));
     ops.busyPolls = 2;
     EXPECT_TRUE(link.BodyDataClear());
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}));
     const QByteArray &img = memory.image();
     EXPECT_EQ(img.left(0x48000), QByteArray(0x48000, char(0xFF)));         // power .. alarm trend
     EXPECT_EQ(img.mid(0x4F000, 0x51000), QByteArray(0x51000, char(0xFF))); // snapshots .. history
@@ -81,7 +89,7 @@ TEST_F(Operations, ClearsFailOnARefusedStartOrPoll)
     };
     for (const Case &c : cases) {
         sim.clearFaults();
-        sim.clearLog();
+        clearLog();
         sim.injectFault(c.fault, 1, c.faultOn);
         EXPECT_FALSE(link.BodyDataClear()) << c.name;
         EXPECT_EQ(sent(), c.expected) << c.name;
@@ -89,7 +97,7 @@ TEST_F(Operations, ClearsFailOnARefusedStartOrPoll)
     }
     EXPECT_TRUE(log.contains(QStringLiteral("--- Data Remove Failed---.")));
     sim.clearFaults();
-    sim.clearLog();
+    clearLog();
     EXPECT_TRUE(link.PowerDataClear());
     EXPECT_EQ(sent().first(), QByteArray("XY,W,"));
     EXPECT_EQ(ops.powerDataClears(), 1);
@@ -104,22 +112,20 @@ TEST_F(Operations, NeverFinishingPollEndsAtItsDeadlineOrOnCancel)
     EXPECT_TRUE(log.contains(QStringLiteral("= poll deadline passed =")));
 
     link.setPollDeadlineMs(60000);
-    sim.clearLog();
+    clearLog();
     QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [this](const QByteArray &c) {
         if (c == "SZ,C,")
             link.setCancel(true);
     });
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
 }
 
 TEST_F(Operations, DefaultsPollWithPauses)
 {
     ops.busyPolls = 1;
     EXPECT_TRUE(link.DefaultInstrument());
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"},
-                                                   link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"}));
     EXPECT_EQ(ops.defaultsRestored(), 1);
 }
 
@@ -142,16 +148,14 @@ TEST_F(Operations, ClockIsSetPolledAndReadBack)
     link.noteRead(model, true);
     ops.busyPolls = 1;
     EXPECT_TRUE(link.SetDateTime(OaDate::fromParts(2026, 12, 31, 23, 59, 59)));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"HC,W,261231235959", "HC,C,", "HC,C,", "HC,R,"}));
     EXPECT_EQ(sim.instrument().clock, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
     EXPECT_EQ(model.SysDate().toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
 
-    sim.clearLog();
+    clearLog();
     sim.injectFault(Fault::Nak, 1, "HC,W");
     EXPECT_FALSE(link.SetDateTime(OaDate::fromParts(2026, 1, 2, 3, 4, 5)));
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"HC,W,260102030405"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"HC,W,260102030405"}));
 }
 
 TEST_F(Operations, PumpAndCalibrations)
@@ -160,8 +164,7 @@ TEST_F(Operations, PumpAndCalibrations)
     EXPECT_TRUE(ops.pumpOn());
     EXPECT_TRUE(link.SetPump(false));
     EXPECT_FALSE(ops.pumpOn());
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,0"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"BP,W,1", "BP,W,0"}));
 
     ops.spanResults = "01000";
     EXPECT_TRUE(link.SpanCal(QStringLiteral("110000")));
@@ -212,13 +215,13 @@ TEST_F(Operations, ACommandResentAfterItsTimeOutIsTakenForTheResend)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearFaults();
-        sim.clearLog();
+        clearLog();
         sim.injectFault(c.fault, 1, c.resent.left(4));
         EXPECT_TRUE(c.run());
         EXPECT_GE(sent().count(c.resent), 2);
         ASSERT_FALSE(link.Resends().Resends().isEmpty());
         EXPECT_EQ(link.Resends().Resends().last().command, c.resent);
-        EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), c.expected, link.Resends()));
+        EXPECT_TRUE(sentInOrder(c.expected));
     }
 }
 
@@ -228,9 +231,8 @@ TEST_F(Operations, TheSameCommandSentTwiceIsNoResend)
 {
     EXPECT_EQ(link.SendAndAwait("BP,W,1", uclZnif::StatusAwaitWrite), uclZnif::StatusAccepted);
     EXPECT_EQ(link.SendAndAwait("BP,W,1", uclZnif::StatusAwaitWrite), uclZnif::StatusAccepted);
-    EXPECT_FALSE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1"}, link.Resends()));
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"BP,W,1", "BP,W,1"}, link.Resends()));
+    EXPECT_FALSE(sentInOrder(QList<QByteArray>{"BP,W,1"}));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"BP,W,1", "BP,W,1"}));
 }
 
 TEST_F(Operations, ZeroCalibrationPollsWhileBusy)
@@ -238,8 +240,7 @@ TEST_F(Operations, ZeroCalibrationPollsWhileBusy)
     ops.zeroResults = "00100";
     ops.busyPolls = 1;
     EXPECT_TRUE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"},
-                                                   link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"}));
     EXPECT_TRUE(link.ZeroStatus(0));
     EXPECT_FALSE(link.ZeroStatus(2));
 }
@@ -249,8 +250,7 @@ TEST_F(Operations, ZeroCalibrationEndsAtARefusedPoll)
     // A refused poll that is not a busy answer ends it.
     sim.injectFault(Fault::Nak, 1, "SZ,C");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"SZ,W,1111", "SZ,C,"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"SZ,W,1111", "SZ,C,"}));
     sim.injectFault(Fault::Nak, 1, "SZ,W");
     EXPECT_FALSE(link.ZeroCal(QStringLiteral("1111")));
     EXPECT_TRUE(log.contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
@@ -326,7 +326,7 @@ TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
     EXPECT_FALSE(link.RefusedAsUnread());
 
     // Another model read on the link while the upload runs.
-    sim.clearLog();
+    clearLog();
     model.setUserID(QStringLiteral("ANN"));
     model.setIntervals(600);
     QObject::connect(&sim, &InstrumentSimulator::commandReceived, &sim, [this, &unread](const QByteArray &c) {
@@ -336,8 +336,7 @@ TEST_F(Upload, OnlyTheInstrumentReadOnThisLinkIsWritten)
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written);
     EXPECT_TRUE(link.RefusedAsUnread());
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sent(), QList<QByteArray>{"XZ,W,**,ANN             "},
-                                                   link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"XZ,W,**,ANN             "}));
     EXPECT_TRUE(model.Change_UserID()) << "never committed";
     EXPECT_TRUE(model.Change_Interval());
 }
@@ -365,7 +364,7 @@ TEST_F(Upload, AnInstrumentSwappedAtTheLastWriteOrTheCommitGetsNothingMore)
         model.ClearChangeFlags();
         link.noteRead(model, true);
         model.setIntervals(300);
-        sim.clearLog();
+        clearLog();
         QObject scope;
         QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
             if (t.startsWith(c.swapAt))
@@ -411,18 +410,15 @@ TEST_F(Upload, ChangedValuesAreSentInOrderAndReadBack)
     bool written = false;
     ASSERT_TRUE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written);
-    EXPECT_TRUE(
-        sentframes::InOrderAllowingResends(sent(),
-                                           QList<QByteArray>{
-                                               "XZ,W,**,BOB             ",
-                                               "A7,W,01,00,0A,H    50.0,H     100,L     5.5,H       2",
-                                               "XP,W,012C",
-                                               "XS,W,05,NORTH GATE      ",
-                                               "DW,W,",
-                                               "DW,C,",
-                                               "DW,C,",
-                                           },
-                                           link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{
+        "XZ,W,**,BOB             ",
+        "A7,W,01,00,0A,H    50.0,H     100,L     5.5,H       2",
+        "XP,W,012C",
+        "XS,W,05,NORTH GATE      ",
+        "DW,W,",
+        "DW,C,",
+        "DW,C,",
+    }));
     EXPECT_TRUE(ops.committed());
     EXPECT_FALSE(model.Change_Interval());
     EXPECT_FALSE(model.Change_A7(1));
@@ -486,8 +482,7 @@ TEST_F(Upload, RefusedWriteStopsWithTheFlagsStillRaised)
     bool written = false;
     EXPECT_FALSE(link.SetInstrument(&model, written));
     EXPECT_TRUE(written); // the user ID went through
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sent(), QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}, link.Resends()));
+    EXPECT_TRUE(sentInOrder(QList<QByteArray>{"XZ,W,**,ANN             ", "XP,W,0258"}));
     // Taken but never committed: the user ID goes again with the next upload.
     EXPECT_TRUE(model.Change_UserID());
     EXPECT_TRUE(model.Change_Interval());
@@ -523,7 +518,7 @@ TEST_F(Upload, FlagsStayRaisedUntilTheCommitIsAcknowledgedAndARetryCommitsThemAg
         model.ClearChangeFlags();
         model.setIntervals(c.interval);
         model.setStationList(5, QStringLiteral("NORTH GATE"));
-        sim.clearLog();
+        clearLog();
         sim.injectFault(Fault::Nak, -1, c.refused);
         bool written = false;
         EXPECT_FALSE(link.SetInstrument(&model, written));
@@ -532,7 +527,7 @@ TEST_F(Upload, FlagsStayRaisedUntilTheCommitIsAcknowledgedAndARetryCommitsThemAg
         EXPECT_TRUE(model.Change_StationList(5));
 
         sim.clearFaults();
-        sim.clearLog();
+        clearLog();
         ASSERT_TRUE(link.SetInstrument(&model, written));
         EXPECT_EQ(sent().mid(0, 3),
                   (QList<QByteArray>{c.intervalWrite, "XS,W,05,NORTH GATE      ", "DW,W,"}));

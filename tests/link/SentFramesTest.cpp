@@ -1,7 +1,8 @@
 // The command lists the link's tests compare set aside exactly the copies the
 // link recorded as its resends: a second send of the same command is a fault,
 // order and completeness are exact, and a resend of a command the link must
-// never send twice fails.
+// never send twice fails. Where the instrument's log began is told, so a
+// resend still on its way is counted, never taken for one the instrument has.
 #include "support/SentFrames.h"
 
 #include "link/ResendRecord.h"
@@ -49,8 +50,11 @@ TEST(SentFrames, SetAsideTheLinksResendsAndNothingElse)
         Frames linkSent;
         Frames expected;
         bool passes;
-        qsizetype before = 0;
-        qsizetype notArrived = 0;
+        qsizetype before = 0;     // sent before the instrument's log began
+        qsizetype notArrived = 0; // the last sent, still on their way
+        // Of those sent before the log began, the last ones that came in
+        // after it all the same.
+        qsizetype cameLate = 0;
     };
     const Case cases[] = {
         {"as expected", blocksThenRead, blocksThenRead, true},
@@ -90,10 +94,56 @@ TEST(SentFrames, SetAsideTheLinksResendsAndNothingElse)
          1},
         {"a resend not yet taken", {"IN,R,", "IN,R,*"}, {"IN,R,"}, true, 0, 1},
         {"two resends not yet taken", {"IN,R,", "IN,R,*", "IN,R,*"}, {"IN,R,"}, true, 0, 2},
+        // A second send on purpose looks on the wire as a resend would: the
+        // resend still on its way must not be taken for the second copy.
+        {"a write sent twice, then resent", {"BP,W,1", "BP,W,1", "BP,W,1*"}, {"BP,W,1"}, false},
+        {"a write sent twice, its resend on its way",
+         {"BP,W,1", "BP,W,1", "BP,W,1*"},
+         {"BP,W,1"},
+         false,
+         0,
+         1},
+        {"a poll sent twice, then resent",
+         {"HC,W,261231235959", "HC,C,", "HC,C,", "HC,C,*"},
+         {"HC,W,261231235959", "HC,C,"},
+         false},
+        {"a poll sent twice, its resend on its way",
+         {"HC,W,261231235959", "HC,C,", "HC,C,", "HC,C,*"},
+         {"HC,W,261231235959", "HC,C,"},
+         false,
+         0,
+         1},
+        {"a write resent after its time-out", {"BP,W,1", "BP,W,1*"}, {"BP,W,1"}, true},
+        {"a write resent after its time-out, the resend on its way",
+         {"BP,W,1", "BP,W,1*"},
+         {"BP,W,1"},
+         true,
+         0,
+         1},
+        {"a poll resent after its time-out",
+         {"HC,W,261231235959", "HC,C,", "HC,C,*"},
+         {"HC,W,261231235959", "HC,C,"},
+         true},
+        {"a poll resent after its time-out, the resend on its way",
+         {"HC,W,261231235959", "HC,C,", "HC,C,*"},
+         {"HC,W,261231235959", "HC,C,"},
+         true,
+         0,
+         1},
+        // A log begun while a resend was on its way: the count no longer
+        // fits what the instrument took.
+        {"a resend sent before the log began, taken after",
+         {"IN,R,", "IN,R,*", "VP,R,"},
+         {"VP,R,"},
+         false,
+         2,
+         0,
+         1},
     };
     for (const Case &c : cases) {
-        const ::testing::AssertionResult r = sentframes::InOrderAllowingResends(
-            takenOf(c.linkSent, c.before, c.notArrived), c.expected, recordOfSends(c.linkSent));
+        const Frames taken = takenOf(c.linkSent, c.before - c.cameLate, c.notArrived);
+        const ::testing::AssertionResult r =
+            sentframes::InOrderAllowingResends(taken, c.expected, recordOfSends(c.linkSent), c.before);
         EXPECT_EQ(bool(r), c.passes) << c.what << ": " << r.message();
     }
 }
@@ -110,7 +160,7 @@ TEST(SentFrames, AcknowledgementsAreNotCommands)
     ASSERT_EQ(record.Resends().size(), 1);
     EXPECT_EQ(record.Resends().first().number, 1);
     EXPECT_EQ(record.Resends().first().command, QByteArray("IH,R,0012"));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends({"IH,R,0012", "IH,R,0012"}, {"IH,R,0012"}, record));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends({"IH,R,0012", "IH,R,0012"}, {"IH,R,0012"}, record, 0));
 }
 
 TEST(SentFrames, KeepsTheLatestResendsAndSaysWhenTheyNoLongerReachBack)
@@ -125,14 +175,15 @@ TEST(SentFrames, KeepsTheLatestResendsAndSaysWhenTheyNoLongerReachBack)
     EXPECT_EQ(record.CompleteFrom(), 2);
     Frames expected(ResendRecord::Kept, "VP,R,");
     expected << "IN,R,";
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(takenOf(linkSent, 2), expected, record));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(takenOf(linkSent, 2), expected, record, 2));
     expected.prepend("VP,R,");
-    EXPECT_FALSE(sentframes::InOrderAllowingResends(takenOf(linkSent), expected, record));
+    EXPECT_FALSE(sentframes::InOrderAllowingResends(takenOf(linkSent), expected, record, 0));
 }
 
 // Operations made up at random (a fixed seed), each command resent as the
-// link might: they pass; one command sent twice, one left out or a resend of
-// a command the link never resends fails.
+// link might, the last resends taken or still on their way: they pass; one
+// command sent twice (the last one also with its resend taken or on its
+// way), one left out or a resend of a command the link never resends fails.
 TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
 {
     const Frames pool{"IN,R,", "VP,R,", "HC,C,", "XC,C,",     "BP,W,1",      "EP,R,0000",
@@ -160,26 +211,37 @@ TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
                 all << f;
             return all;
         };
-        auto judge = [&](const QList<Frames> &s) {
-            return bool(
-                sentframes::InOrderAllowingResends(takenOf(flat(s)), expected, recordOfSends(flat(s))));
+        auto judge = [&](const QList<Frames> &s, qsizetype notArrived = 0) {
+            const Frames all = flat(s);
+            return bool(sentframes::InOrderAllowingResends(takenOf(all, 0, notArrived), expected,
+                                                           recordOfSends(all), 0));
+        };
+        // Some of the last resends, at random, still on their way.
+        auto inFlight = [&](const QList<Frames> &s) {
+            const Frames all = flat(s);
+            qsizetype trailing = 0;
+            while (trailing < all.size() && all[all.size() - 1 - trailing].endsWith('*'))
+                ++trailing;
+            return below(trailing + 1);
         };
         SCOPED_TRACE(::testing::Message()
                      << "round " << round << ": " << flat(sends).join(' ').toStdString());
         EXPECT_TRUE(judge(sends));
-        // The last resends still on their way.
-        const Frames all = flat(sends);
-        qsizetype trailing = 0;
-        while (trailing < all.size() && all[all.size() - 1 - trailing].endsWith('*'))
-            ++trailing;
-        const qsizetype notArrived = below(trailing + 1);
-        EXPECT_TRUE(
-            sentframes::InOrderAllowingResends(takenOf(all, 0, notArrived), expected, recordOfSends(all)));
+        EXPECT_TRUE(judge(sends, inFlight(sends)));
 
         const qsizetype at = below(sends.size());
         QList<Frames> twice = sends;
         twice[at].insert(1, sends[at].first());
         EXPECT_FALSE(judge(twice)) << "sent twice: " << sends[at].first().toStdString();
+        EXPECT_FALSE(judge(twice, inFlight(twice))) << "sent twice: " << sends[at].first().toStdString();
+        // The last command sent twice, then resent, the resend taken or on its way.
+        const QByteArray last = sends.last().first();
+        if (!WireFrame::IsNeverResent(WireFrame::BuildFrame(last))) {
+            QList<Frames> lastTwice = sends;
+            lastTwice.last() = {last, last, last + '*'};
+            EXPECT_FALSE(judge(lastTwice)) << "sent twice, then resent: " << last.toStdString();
+            EXPECT_FALSE(judge(lastTwice, 1)) << "sent twice, the resend on its way: " << last.toStdString();
+        }
         QList<Frames> missing = sends;
         missing.removeAt(at);
         EXPECT_FALSE(judge(missing)) << "left out: " << sends[at].first().toStdString();

@@ -123,11 +123,15 @@ struct SettingsRead : ::testing::Test {
     TestLink link;
     clsInstrument model;
     QTimer fastClock;
+    // The link's count of the commands it had sent when the simulator's log began.
+    qint64 logBegan = 0;
+
+    void clearLog() { logBegan = linktest::clearLogOnceArrived(sim, link.Resends()); }
 
     void SetUp() override
     {
         ASSERT_TRUE(simlink::connectLink(link, pty));
-        sim.clearLog();
+        clearLog();
         // Time-outs run on a fast manual clock (one tick a millisecond) once
         // the instrument has gone silent, so no test waits whole seconds.
         link.Clock()->setManual(true);
@@ -145,23 +149,7 @@ struct SettingsRead : ::testing::Test {
                          });
     }
     // The commands the full read must send, in order.
-    QList<QByteArray> expectedCommands() const
-    {
-        QList<QByteArray> out;
-        for (const auto &entry : link.ReadCommandTable().mid(0, uclZnif::ReadTableWalked)) {
-            if (entry.Command.isEmpty())
-                continue;
-            if (entry.Expansion.isEmpty()) {
-                out << entry.Command;
-                continue;
-            }
-            for (int c = 0; c < 7; ++c)
-                for (int r = 0; r <= sim.instrument().libraries[c].size(); ++r)
-                    out << entry.Command + QByteArray::number(c).rightJustified(2, '0') + ',' +
-                               QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
-        }
-        return out;
-    }
+    QList<QByteArray> expectedCommands() const { return simlink::readTableCommands(link, sim.instrument()); }
 };
 } // namespace
 
@@ -175,7 +163,7 @@ TEST_F(SettingsRead, FullReadSendsTheTableAndMatchesTheInstrument)
     for (const QByteArray &c : expected)
         singles += c.startsWith("L9,R,") ? 0 : 1;
     EXPECT_EQ(singles, 335);
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), expected, link.Resends()));
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), expected, link.Resends(), logBegan));
     expectSameInstrument(model, sim.instrument());
     EXPECT_TRUE(model.FailLine().isEmpty());
     EXPECT_EQ(link.Instrument(), &model);
@@ -287,7 +275,7 @@ TEST_F(SettingsRead, PartialReadFailures)
 TEST_F(SettingsRead, ChangingTheLibraryGas)
 {
     ASSERT_TRUE(link.GetInstrument(&model));
-    sim.clearLog();
+    clearLog();
     fastClock.start(); // the two seconds after the write pass on the fast clock
     ASSERT_TRUE(link.chgLK(&model, "03,02"));
     EXPECT_EQ(sim.instrument().writes, (QList<QByteArray>{"LK,W,03,02"}));
@@ -295,12 +283,12 @@ TEST_F(SettingsRead, ChangingTheLibraryGas)
     EXPECT_EQ(model.CommFlags(), kFlagTrue);
     // Read again whole after the write.
     EXPECT_TRUE(sentframes::InOrderAllowingResends(
-        sim.commands(), QList<QByteArray>{"LK,W,03,02"} + expectedCommands(), link.Resends()));
+        sim.commands(), QList<QByteArray>{"LK,W,03,02"} + expectedCommands(), link.Resends(), logBegan));
 
-    sim.clearLog();
+    clearLog();
     sim.injectFault(Fault::Nak, 1, "LK,W,");
     EXPECT_FALSE(link.chgLK(&model, "03,01"));
-    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Resends()))
+    EXPECT_TRUE(sentframes::InOrderAllowingResends(sim.commands(), {"LK,W,03,01"}, link.Resends(), logBegan))
         << "no re-read after a refused write";
 
     bool ok = false;
@@ -349,7 +337,7 @@ TEST_F(SettingsRead, AGasChangeIsRefusedOnlyByTheInstrumentsRefusal)
         EXPECT_FALSE(link.RefusedAsUnread());
         EXPECT_EQ(link.ReadOnThisLink(model), c.stillRead);
         sim.clearFaults();
-        sim.clearLog();
+        clearLog();
         bool written = false;
         model.setIntervals(model.Intervals() == 600 ? 300 : 600);
         EXPECT_EQ(link.SetInstrument(&model, written), c.stillRead);
@@ -411,7 +399,7 @@ TEST_F(SettingsRead, AGasChangeTheBusyLinkNeverSentLeavesTheSettingsRead)
     EXPECT_EQ(sim.instrument().lk, gas);
     EXPECT_FALSE(simlink::writeCommands(sim).join(QLatin1Char('|')).contains(QStringLiteral("LK,W")));
 
-    sim.clearLog();
+    clearLog();
     model.setIntervals(model.Intervals() == 600 ? 300 : 600);
     bool written = false;
     EXPECT_TRUE(link.SetInstrument(&model, written));

@@ -1,6 +1,7 @@
 #include "LinkTestSupport.h"
 
 #include "InstrumentSimulator.h"
+#include "link/ResendRecord.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
 
@@ -32,6 +33,15 @@ void pump(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(200);
     }
+}
+
+qint64 clearLogOnceArrived(InstrumentSimulator &sim, const ResendRecord &record)
+{
+    // Should a command never arrive, the comparison that follows fails on
+    // the count.
+    waitUntil([&] { return sim.commandsTaken() >= record.CommandsSent(); });
+    sim.clearLog();
+    return record.CommandsSent();
 }
 
 LogFolder::LogFolder() : previous_(AppGlobals::AppFolder)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class InstrumentSimulator;
+class ResendRecord;
 
 namespace linktest {
 
@@ -21,6 +22,13 @@ namespace linktest {
 bool waitUntil(const std::function<bool()> &pred, int ms = 3000);
 // Runs the event loop for `ms`.
 void pump(int ms);
+
+// Clears the simulator's log once every command the link has sent has
+// reached it (a resend still on its way would otherwise come in as the new
+// log's first command), and returns the link's count of commands sent then:
+// where the new log begins, for sentframes::InOrderAllowingResends. The link
+// is the simulator's only sender.
+qint64 clearLogOnceArrived(InstrumentSimulator &sim, const ResendRecord &record);
 
 // A program folder of its own for one test; the log lines on demand.
 class LogFolder {

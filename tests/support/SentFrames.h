@@ -7,6 +7,13 @@
 // resends can, and exactly the copies it holds are set aside. Everything else
 // is compared exactly: every command expected, in that order, once each, and
 // nothing more. A resend of a command the link never sends twice fails.
+//
+// The comparison starts where the instrument's log began, as the link's count
+// of the commands it had sent then: the commands the link sent since, less
+// those the instrument took, are the ones still on their way. An operation
+// ends on its last command's answer, which may come while a resend of that
+// command is on its way; only the count tells such a resend from a second
+// send that the instrument took.
 
 #include "link/ResendRecord.h"
 #include "link/WireFrame.h"
@@ -21,17 +28,13 @@
 
 namespace sentframes {
 
-// Which of `sent` (the last commands the instrument took) the link resent,
-// when the link sent `notArrived` more after them that the instrument has
-// yet to take; nothing when the record does not fit that reading.
+// Which of `sent` (the commands the instrument took, numbered from `first`
+// among those the link sent) the link resent, with `notArrived` more sent
+// after them that the instrument has yet to take; nothing when the record
+// does not fit.
 inline std::optional<QList<bool>> resentAmong(const QList<QByteArray> &sent, const ResendRecord &record,
-                                              qint64 notArrived, std::string *why)
+                                              qint64 first, qint64 notArrived, std::string *why)
 {
-    const qint64 first = record.CommandsSent() - notArrived - sent.size();
-    if (first < 0) {
-        *why = "the instrument took more commands than the link sent";
-        return std::nullopt;
-    }
     if (first < record.CompleteFrom()) {
         *why = "the link's record of its resends no longer reaches back to the first command compared";
         return std::nullopt;
@@ -53,83 +56,77 @@ inline std::optional<QList<bool>> resentAmong(const QList<QByteArray> &sent, con
         }
     }
     if (resentNotArrived != notArrived) {
-        *why = "the instrument took fewer commands than the link sent";
+        *why = "the instrument has yet to take " + std::to_string(notArrived) + " of the commands sent, " +
+               std::to_string(resentNotArrived) + " of them resends";
         return std::nullopt;
     }
     return resent;
 }
 
-// Passes when `sent` is `expected` in order once the link's own resends, as
-// `record` holds them, are set aside. `sent` is the last commands the link
-// sent, save resends the instrument has not taken yet: an operation ends on
-// its last command's answer, which may have come while a resend of it was on
-// its way.
+// Passes when `sent`, every command the instrument took since its log began,
+// is `expected` in order once the link's own resends, as `record` holds them,
+// are set aside. `logBegan` is the link's CommandsSent() when the log began,
+// every command sent before then having reached the instrument; those the
+// link sent since and the instrument has not taken yet must all be resends.
 inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray> &sent,
                                                          const QList<QByteArray> &expected,
-                                                         const ResendRecord &record)
+                                                         const ResendRecord &record, qint64 logBegan)
 {
-    // The latest commands the link sent that may still be on their way.
-    qint64 trailingResends = 0;
-    const QList<ResendRecord::Resend> &resends = record.Resends();
-    while (trailingResends < resends.size() && resends[resends.size() - 1 - trailingResends].number ==
-                                                   record.CommandsSent() - 1 - trailingResends)
-        ++trailingResends;
+    const qint64 sentSince = record.CommandsSent() - logBegan;
+    const qint64 notArrived = sentSince - sent.size();
+    if (logBegan < 0 || notArrived < 0)
+        return ::testing::AssertionFailure()
+               << "the instrument took " << sent.size() << " commands where the link sent " << sentSince
+               << " since its log began";
+    std::string why;
+    const std::optional<QList<bool>> resent = resentAmong(sent, record, logBegan, notArrived, &why);
+    if (!resent)
+        return ::testing::AssertionFailure() << why;
 
-    // The reading with the fewest commands on their way that fits the record
-    // names the fault; the first reading when none fits.
-    std::string fault;
-    bool fitted = false;
-    for (qint64 notArrived = 0; notArrived <= trailingResends; ++notArrived) {
-        std::string why;
-        const std::optional<QList<bool>> resent = resentAmong(sent, record, notArrived, &why);
-        if (resent) {
-            QList<QByteArray> firstSends;
-            QList<qsizetype> firstSendAt; // where each first send is in `sent`
-            qsizetype faultAt = -1;
-            for (qsizetype i = 0; i < sent.size() && why.empty(); ++i) {
-                if (!(*resent)[i]) {
-                    firstSends << sent[i];
-                    firstSendAt << i;
-                } else if (WireFrame::IsNeverResent(WireFrame::BuildFrame(sent[i]))) {
-                    why = "the link resent " + sent[i].toStdString() + ", which it must never send twice";
-                    faultAt = i;
-                } else if (i > 0 && sent[i - 1] != sent[i]) {
-                    why = "the link resent " + sent[i].toStdString() + " after another command";
-                    faultAt = i;
-                }
-            }
-            if (why.empty() && firstSends != expected) {
-                qsizetype at = 0;
-                while (at < firstSends.size() && at < expected.size() && firstSends[at] == expected[at])
-                    ++at;
-                faultAt = at < firstSends.size() ? firstSendAt[at] : sent.size();
-                if (at == expected.size())
-                    why = "sent beyond those expected: " + firstSends[at].toStdString();
-                else if (at == firstSends.size())
-                    why = "not sent: " + expected[at].toStdString();
-                else
-                    why = "sent " + firstSends[at].toStdString() + " where " + expected[at].toStdString() +
-                          " was expected";
-            }
-            if (why.empty())
-                return ::testing::AssertionSuccess();
-            // The commands around the fault, enough to see it in a long read.
-            constexpr qsizetype around = 8;
-            const qsizetype from = std::max<qsizetype>(0, faultAt - around);
-            const qsizetype to = std::min<qsizetype>(sent.size(), faultAt + around + 1);
-            why += "; sent, the link's resends marked *:";
-            if (from > 0)
-                why += " ...";
-            for (qsizetype i = from; i < to; ++i)
-                why += " " + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
-            if (to < sent.size())
-                why += " ...";
+    QList<QByteArray> firstSends;
+    QList<qsizetype> firstSendAt; // where each first send is in `sent`
+    qsizetype faultAt = -1;
+    for (qsizetype i = 0; i < sent.size() && why.empty(); ++i) {
+        if (!(*resent)[i]) {
+            firstSends << sent[i];
+            firstSendAt << i;
+        } else if (WireFrame::IsNeverResent(WireFrame::BuildFrame(sent[i]))) {
+            why = "the link resent " + sent[i].toStdString() + ", which it must never send twice";
+            faultAt = i;
+        } else if (i > 0 && sent[i - 1] != sent[i]) {
+            why = "the link resent " + sent[i].toStdString() + " after another command";
+            faultAt = i;
         }
-        if (notArrived == 0 || (resent && !fitted))
-            fault = why;
-        fitted = fitted || resent.has_value();
     }
-    return ::testing::AssertionFailure() << fault;
+    if (why.empty() && firstSends != expected) {
+        qsizetype at = 0;
+        while (at < firstSends.size() && at < expected.size() && firstSends[at] == expected[at])
+            ++at;
+        faultAt = at < firstSends.size() ? firstSendAt[at] : sent.size();
+        if (at == expected.size())
+            why = "sent beyond those expected: " + firstSends[at].toStdString();
+        else if (at == firstSends.size())
+            why = "not sent: " + expected[at].toStdString();
+        else
+            why = "sent " + firstSends[at].toStdString() + " where " + expected[at].toStdString() +
+                  " was expected";
+    }
+    if (why.empty())
+        return ::testing::AssertionSuccess();
+    // The commands around the fault, enough to see it in a long read.
+    constexpr qsizetype around = 8;
+    const qsizetype from = std::max<qsizetype>(0, faultAt - around);
+    const qsizetype to = std::min<qsizetype>(sent.size(), faultAt + around + 1);
+    why += "; sent, the link's resends marked *:";
+    if (from > 0)
+        why += " ...";
+    for (qsizetype i = from; i < to; ++i)
+        why += " " + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
+    if (to < sent.size())
+        why += " ...";
+    if (notArrived > 0)
+        why += "; " + std::to_string(notArrived) + " resent still on the way";
+    return ::testing::AssertionFailure() << why;
 }
 
 } // namespace sentframes

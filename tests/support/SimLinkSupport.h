@@ -1,14 +1,17 @@
 #pragma once
-// The link on the simulator's pseudo-terminal, and whole-file reads and
-// writes, as the link's and the download road's tests use them.
+// The link on the simulator's pseudo-terminal, the commands of a full
+// settings read, and whole-file reads and writes, as the link's and the
+// download road's tests use them.
 
 #include "InstrumentSimulator.h"
+#include "SimInstrument.h"
 #include "SimPty.h"
 #include "link/uclZnif.h"
 #include "support/LinkTestSupport.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +40,27 @@ inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
         connected = linktest::waitUntil([&] { return link.Connected(); }, 5000);
     }
     return connected && linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000);
+}
+
+// The commands a full settings read sends to the simulator, in order: the
+// link's read table, each library row of every channel up to the end of its
+// list (the row past the last, which the instrument refuses).
+inline QList<QByteArray> readTableCommands(const uclZnif &link, const SimInstrument &instrument)
+{
+    QList<QByteArray> out;
+    for (const auto &entry : link.ReadCommandTable().mid(0, uclZnif::ReadTableWalked)) {
+        if (entry.Command.isEmpty())
+            continue;
+        if (entry.Expansion.isEmpty()) {
+            out << entry.Command;
+            continue;
+        }
+        for (int c = 0; c < SimInstrument::Channels; ++c)
+            for (int r = 0; r <= instrument.libraries[size_t(c)].size(); ++r)
+                out << entry.Command + QByteArray::number(c).rightJustified(2, '0') + ',' +
+                           QByteArray::number(r, 16).toUpper().rightJustified(4, '0');
+    }
+    return out;
 }
 
 // The heads ("XS,W,") of the write commands the simulator took, in order.

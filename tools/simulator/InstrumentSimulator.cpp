@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 InstrumentSimulator::InstrumentSimulator(QObject *parent) : QObject(parent)
 {
     lineClock_.start();
@@ -17,6 +19,13 @@ InstrumentSimulator::InstrumentSimulator(QObject *parent) : QObject(parent)
 void InstrumentSimulator::setHandler(const QByteArray &head, Handler handler)
 {
     handlers_.insert(head, std::move(handler));
+}
+
+QList<QByteArray> InstrumentSimulator::handledCommands() const
+{
+    QList<QByteArray> heads = handlers_.keys();
+    std::sort(heads.begin(), heads.end());
+    return heads;
 }
 
 namespace {
@@ -302,6 +311,7 @@ void InstrumentSimulator::handleFrame(const QByteArray &frame)
         return;
     }
     commands_.append(cmd.text);
+    ++commandsTaken_;
     emit commandReceived(cmd.text);
     if (lineRate_ > 0) {
         // A paced line carries the command too: the answer cannot start

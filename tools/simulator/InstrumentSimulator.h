@@ -76,12 +76,17 @@ public:
 
     // The command texts received (frames that passed the checksum), in order.
     const QList<QByteArray> &commands() const { return commands_; }
+    // Every command frame taken since the simulator started; clearLog()
+    // leaves the count as it is.
+    qint64 commandsTaken() const { return commandsTaken_; }
     // Acknowledgement frames the program sent about our answers.
     const QList<QByteArray> &acks() const { return acks_; }
     void clearLog();
 
     // Replaces or adds the handler of a command (item code, ",", letter, ",").
     void setHandler(const QByteArray &head, Handler handler);
+    // The heads of the commands it has a handler for, sorted.
+    QList<QByteArray> handledCommands() const;
 
 signals:
     // Bytes to put on the line.
@@ -108,6 +113,7 @@ private:
     QList<PendingFault> faults_;
     QByteArray input_;
     QList<QByteArray> commands_;
+    qint64 commandsTaken_ = 0;
     QList<QByteArray> acks_;
     int splitBytes_ = 0;
     int splitDelayMs_ = 30;
