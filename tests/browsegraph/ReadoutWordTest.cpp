@@ -5,8 +5,11 @@
 // the value codes, on every slot class in both unit orders (a combustible gas
 // in ppm, methane with %LEL first and vol% second, IR methane with vol%
 // first, each of those two without a 100 %LEL concentration, CO whose second
-// range names no unit), stored through the store sequence and read back.
-// The truth is the table's own cell: the browse graph of two interval trends
+// range names no unit), stored through the store sequence and read back,
+// the interval trends with range changes that name each channel and unit in
+// turn (some logged in the second of a sample, which the table applies from
+// the next sample on, some a second before a sample).
+// The truth is the table's own cell, on every sample: the browse graph of two interval trends
 // (the combustible gas on the table's range channel and off it) and of an
 // alarm trend against the tables the browse panel fills, and the trend
 // search window's graph against its own table, under every CAT and IR option,
@@ -57,6 +60,11 @@ namespace {
 constexpr int kWordSlots = 6;
 constexpr int kWordSamples = 300;
 constexpr quint16 kWordLogA = 61, kWordLogB = 62, kWordAlarmLog = 63;
+constexpr quint16 kWordInterval = 10; // seconds between an interval trend's samples
+// Two range changes every so many samples of an interval trend; the event
+// numbers of the changes to %LEL, ppm and vol% follow one another.
+constexpr int kWordRangeEvery = 10;
+constexpr quint8 kWordRangeEventLel = 131;
 const char *const kWordNames[kWordSlots] = {"HC", "CH4", "IR", "IRX", "CH4X", "CO"};
 
 // The six slot classes, as the instrument describes them.
@@ -118,15 +126,26 @@ IntervalEncoder::HeaderB wordLevels(quint16 logNo)
 IntervalEncoder::Log wordInterval(quint16 logNo, quint8 day, const std::array<int, kWordSlots> &order)
 {
     using namespace IntervalEncoder;
-    HeaderA a = valuecases::headerA(logNo, PackedDate{24, 8, day, 9, 0, 0}, 10);
+    HeaderA a = valuecases::headerA(logNo, PackedDate{24, 8, day, 9, 0, 0}, kWordInterval);
     const auto gases = wordGases(order);
     a.gases = QList<GasEntry>(gases.begin(), gases.end());
     Log log;
     log.headerA = headerA(a);
     log.headerB = headerB(wordLevels(logNo));
-    for (int i = 0; i < kWordSamples; ++i)
+    for (int i = 0; i < kWordSamples; ++i) {
         for (int s = 0; s < kWordSlots; ++s)
             log.words << runWord(quint8(s), quint16(1 + i % 7), 1);
+        // Range changes, naming each channel and each unit in turn: one in
+        // the second of this sample (the table applies it from the next
+        // sample on), one a second before a later sample.
+        const int step = i % kWordRangeEvery;
+        if (step == kWordRangeEvery / 2 || step == kWordRangeEvery - 1) {
+            const int k = 2 * (i / kWordRangeEvery) + (step == kWordRangeEvery - 1 ? 1 : 0);
+            const quint16 seconds = step == kWordRangeEvery - 1 ? kWordInterval - 1 : 0;
+            log.words << eventWord(quint8(k % kWordSlots), seconds,
+                                   quint8(kWordRangeEventLel + (k / kWordSlots) % 3));
+        }
+    }
     return log;
 }
 
