@@ -8,8 +8,8 @@
 // range names no unit), stored through the store sequence and read back,
 // the interval trends with range changes that name each channel and unit in
 // turn (some logged in the second of a sample, which the table applies from
-// the next sample on, some a second before a sample).
-// The truth is the table's own cell, on every sample: the browse graph of two interval trends
+// the next sample on, some a second before a sample). The truth is the
+// table's own cell, on every sample: the browse graph of two interval trends
 // (the combustible gas on the table's range channel and off it) and of an
 // alarm trend against the tables the browse panel fills, and the trend
 // search window's graph against its own table, under every CAT and IR option,
@@ -135,9 +135,9 @@ IntervalEncoder::Log wordInterval(quint16 logNo, quint8 day, const std::array<in
     for (int i = 0; i < kWordSamples; ++i) {
         for (int s = 0; s < kWordSlots; ++s)
             log.words << runWord(quint8(s), quint16(1 + i % 7), 1);
-        // Range changes, naming each channel and each unit in turn: one in
-        // the second of this sample (the table applies it from the next
-        // sample on), one a second before a later sample.
+        // Range changes, naming each channel and each unit in turn, logged
+        // in this sample's own second or a second before the next sample:
+        // the table applies either from the next sample on.
         const int step = i % kWordRangeEvery;
         if (step == kWordRangeEvery / 2 || step == kWordRangeEvery - 1) {
             const int k = 2 * (i / kWordRangeEvery) + (step == kWordRangeEvery - 1 ? 1 : 0);
