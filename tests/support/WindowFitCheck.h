@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -300,8 +301,10 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
     // place shows); at least one. A title lies inside the part of its span
     // in view (part) where that part holds it, and only where it does not
     // may it spread over the empty cells before it (the room from left).
-    const auto check = [&](const QString &text, int top, int bottom, int left, int right, const char *what,
-                           std::optional<std::pair<int, int>> part) {
+    const auto check = [&](const QString &text, const QFont &font, int top, int bottom, int left, int right,
+                           const char *what, std::optional<std::pair<int, int>> part) {
+        if (!everyTitleWhole && right - left < QFontMetricsF(font).horizontalAdvance(text))
+            return; // no place where its cell shows holds it
         int found = 0;
         for (const drawntexts::Drawn &d : texts) {
             if (d.text != text || d.at.y() <= top || d.at.y() > bottom)
@@ -375,8 +378,10 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                     emptyBefore = grid.TextMatrix(r, k).isEmpty();
                 const int partLeft = std::max(spanLeft, viewLeft), right = std::min(spanRight, viewRight);
                 const int left = emptyBefore ? body.left() : partLeft;
+                const QVariant cellFont = model.FixedCellData(r, c, Qt::FontRole);
                 if (!text.isEmpty() && right > left)
-                    check(text, band.top() + band.height() * r / bands,
+                    check(text, cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : header.font(),
+                          band.top() + band.height() * r / bands,
                           band.top() + band.height() * (r + 1) / bands, left, right, "title",
                           std::pair(partLeft, right));
                 c = last + 1;
@@ -404,7 +409,8 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
             const QVariant cellFont = index.data(Qt::FontRole);
             const QFont font = cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : grid.font();
             if (right - left >= QFontMetrics(font).horizontalAdvance(text) + margin)
-                check(text, cell.top(), cell.top() + cell.height(), left, right, "merged text", std::nullopt);
+                check(text, font, cell.top(), cell.top() + cell.height(), left, right, "merged text",
+                      std::nullopt);
         }
     }
     return problems;
