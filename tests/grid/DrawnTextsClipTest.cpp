@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,7 +46,7 @@ private:
     QList<Line> m_lines;
 };
 
-std::optional<drawntexts::Drawn> drawnText(const QList<drawntexts::Drawn> &texts, const QString &text)
+std::optional<drawntexts::Drawn> keptText(const QList<drawntexts::Drawn> &texts, const QString &text)
 {
     for (const drawntexts::Drawn &d : texts)
         if (d.text == text)
@@ -69,22 +70,22 @@ TEST(DrawnTextsClip, ATextIsKeptToTheClipItIsDrawnIn)
     drawntexts::Recorder recorder(w);
     w.render(&recorder);
     const QList<drawntexts::Drawn> &texts = recorder.texts();
-    EXPECT_FALSE(drawnText(texts, outside)) << "drawn wholly outside the clip";
+    EXPECT_FALSE(keptText(texts, outside)) << "drawn wholly outside the clip";
 
-    const auto whole = drawnText(texts, inside);
+    const auto whole = keptText(texts, inside);
     ASSERT_TRUE(whole);
     EXPECT_NEAR(whole->at.x(), 10, 0.5);
     EXPECT_NEAR(whole->at.y(), w.baseline(0), 0.5);
     EXPECT_EQ(whole->shown, whole->box);
 
-    const auto part = drawnText(texts, cut);
+    const auto part = keptText(texts, cut);
     ASSERT_TRUE(part);
     EXPECT_NEAR(part->box.left(), cutAt, 0.5);
     EXPECT_NEAR(part->box.width(), width, 1);
     EXPECT_NEAR(part->shown.left(), cutAt, 0.5);
     EXPECT_NEAR(part->shown.right(), ClippedTextsWidget::kClipRight, 0.5) << "cut where the clip ends";
 
-    const auto runs = drawnText(texts, scripts);
+    const auto runs = keptText(texts, scripts);
     ASSERT_TRUE(runs) << "the runs of one text kept as one";
     EXPECT_NEAR(runs->box.left(), -hidden - 1, 0.5);
     EXPECT_NEAR(runs->shown.left(), 0, 0.5) << "shown from where the clip starts";
@@ -92,9 +93,9 @@ TEST(DrawnTextsClip, ATextIsKeptToTheClipItIsDrawnIn)
     // A render of the widget's left part: what the rest shows is not drawn.
     drawntexts::Recorder leftPart(w);
     w.render(&leftPart, QPoint(), QRegion(0, 0, cutAt - 10, w.height()));
-    EXPECT_TRUE(drawnText(leftPart.texts(), inside));
-    EXPECT_FALSE(drawnText(leftPart.texts(), cut));
-    EXPECT_TRUE(drawnText(leftPart.texts(), scripts));
+    EXPECT_TRUE(keptText(leftPart.texts(), inside));
+    EXPECT_FALSE(keptText(leftPart.texts(), cut));
+    EXPECT_TRUE(keptText(leftPart.texts(), scripts));
 }
 
 } // namespace

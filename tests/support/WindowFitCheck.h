@@ -11,7 +11,9 @@
 // titles and the labels of its scales need to stand apart. A grid's merged
 // texts (a title over its columns, a value over a row) are drawn whole in
 // the part of them in view: a title always, a value where that part holds
-// it; what is drawn is recorded from the grid's own painting.
+// it; what is drawn is recorded from the grid's own painting, kept to its
+// clip. That painting is a fresh one: heldAsPainted tells whether the window
+// shows the same after a scroll.
 
 #include "support/DrawnTexts.h"
 #include "ui/graph/uclQtzGraph.h"
