@@ -23,6 +23,7 @@ set(locale_suites
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
+  "test_grid/Languages/VsGridTitlesInView"
   "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
   "test_graph/CaptionInk")
 

@@ -2,13 +2,18 @@
 // What a widget draws of its texts, and where: a paint device that keeps
 // every text painted on it with the start of its base line, for tests that
 // ask whether a text is drawn whole where it shows (a grid's title in the
-// part of the grid in view).
+// part of the grid in view). A text is kept to the painter's clip: one the
+// clip hides wholly is not drawn and not kept, one it cuts is kept with the
+// part of it that shows.
 
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPaintEngineState>
+#include <QPainter>
 #include <QPointF>
+#include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTextItem>
@@ -22,7 +27,9 @@ namespace drawntexts {
 
 struct Drawn {
     QString text;
-    QPointF at; // the start of the text's base line, in the rendered widget's coordinates
+    QPointF at;   // the start of the text's base line, in the rendered widget's coordinates
+    QRectF box;   // its advance by its ascent and descent, in the same coordinates
+    QRectF shown; // the part of the box inside the clip: the box itself when nothing cuts it
 };
 
 class Recorder : public QPaintDevice {
@@ -34,7 +41,15 @@ public:
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
     QPaintEngine *paintEngine() const override { return &m_engine; }
-    const QList<Drawn> &texts() const { return m_engine.texts; }
+    // The texts drawn: those of which the clip lets some part through.
+    const QList<Drawn> &texts() const
+    {
+        m_shown.clear();
+        for (const Drawn &d : m_engine.texts)
+            if (!d.shown.isEmpty())
+                m_shown.append(d);
+        return m_shown;
+    }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -86,24 +101,44 @@ private:
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
             const QPointF at = m_transform.map(p);
+            const QRectF box = m_transform.mapRect(
+                QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+            const QRectF shown = shownPart(box);
             if (!texts.isEmpty() && qFuzzyCompare(texts.last().at.y(), at.y()) &&
-                std::abs(m_end - at.x()) < 1)
-                texts.last().text += item.text();
-            else
-                texts.append({item.text(), at});
-            m_end = m_transform.map(QPointF(p.x() + item.width(), p.y())).x();
+                std::abs(texts.last().box.right() - at.x()) < 1) {
+                Drawn &text = texts.last();
+                text.text += item.text();
+                text.box = text.box.united(box);
+                if (!shown.isEmpty())
+                    text.shown = text.shown.isEmpty() ? shown : text.shown.united(shown);
+            } else {
+                texts.append({item.text(), at, box, shown});
+            }
         }
         Type type() const override { return QPaintEngine::User; }
 
-        QList<Drawn> texts;
+        QList<Drawn> texts; // every text painted, those the clip hides wholly too
 
     private:
+        // The part of a text's box the painter's clip (set by the painting
+        // widget, in its own coordinates) and the system clip (what the
+        // render was asked for, in the device's) let through.
+        QRectF shownPart(const QRectF &box) const
+        {
+            QRegion through(box.toAlignedRect());
+            if (const QPainter *p = painter(); p && p->hasClipping())
+                through &= m_transform.map(p->clipRegion());
+            if (!systemClip().isEmpty())
+                through &= systemClip();
+            return through.isEmpty() ? QRectF() : QRectF(through.boundingRect()).intersected(box);
+        }
+
         QTransform m_transform;
-        qreal m_end = 0;
     };
     QSize m_size;
     int m_dpiX, m_dpiY;
     mutable Engine m_engine;
+    mutable QList<Drawn> m_shown;
 };
 
 } // namespace drawntexts

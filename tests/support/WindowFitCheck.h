@@ -11,7 +11,9 @@
 // titles and the labels of its scales need to stand apart. A grid's merged
 // texts (a title over its columns, a value over a row) are drawn whole in
 // the part of them in view: a title always, a value where that part holds
-// it; what is drawn is recorded from the grid's own painting.
+// it; what is drawn is recorded from the grid's own painting, kept to its
+// clip. That painting is a fresh one: heldAsPainted tells whether the window
+// shows the same after a scroll.
 
 #include "support/DrawnTexts.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -24,11 +26,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRgb>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -39,6 +46,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace windowfit {
@@ -253,12 +263,16 @@ inline void collectControls(const QWidget *holder, const QPoint &offset,
 inline void checkWidget(const QWidget *w, QStringList &problems);
 
 // The merged texts of a grid that are not drawn whole in the part of their
-// cell in view: the fixed rows' titles (each always in view, however the
-// grid is scrolled sideways; one with only empty cells before it in its row
-// may spread over them) and the merged cells of body rows wholly in view
-// whose part in view holds their text. The part in view ends at the
-// viewport's edges and at the fixed columns drawn over its left edge.
-inline QStringList mergedTextProblems(const VsGrid &grid)
+// cell in view, as the grid painted them (what their clip cuts off of them
+// counts as not drawn): the fixed rows' titles (each always in view, however
+// the grid is scrolled sideways, unless everyTitleWhole is false: then those
+// the part of their cell in view cannot hold are left alone; each inside the
+// part of its span in view where that part holds it; one with only empty
+// cells before it in its row may spread over them where it does not) and
+// the merged cells of body rows wholly in view whose part in view holds
+// their text. The part in view ends at the viewport's edges and at the
+// fixed columns drawn over its left edge.
+inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole = true)
 {
     QStringList problems;
     const VsGridModel &model = *grid.gridModel();
@@ -284,17 +298,27 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
         }
     }
     // Every drawing of the text with its base line in the band [top, bottom)
-    // lies between left and right; at least one.
+    // lies whole between left and right where that room holds it as it was
+    // painted (what its clip cuts off of it, another piece drawn in the same
+    // place shows); at least one. A title lies inside the part of its span
+    // in view (part) where that part holds it, and only where it does not
+    // may it spread over the empty cells before it (the room from left).
     const auto check = [&](const QString &text, const QFont &font, int top, int bottom, int left, int right,
-                           const char *what) {
-        const int width = QFontMetrics(font).horizontalAdvance(text);
+                           const char *what, std::optional<std::pair<int, int>> part) {
+        if (!everyTitleWhole && right - left < QFontMetricsF(font).horizontalAdvance(text))
+            return; // no place where its cell shows holds it
         int found = 0;
         for (const drawntexts::Drawn &d : texts) {
             if (d.text != text || d.at.y() <= top || d.at.y() > bottom)
                 continue;
             ++found;
-            const double end = d.at.x() + width;
-            if (fixedCols && d.at.x() < viewLeft &&
+            int from = left, to = right;
+            if (part && part->second - part->first >= d.box.width())
+                std::tie(from, to) = *part;
+            else if (!everyTitleWhole && right - left < d.box.width())
+                continue; // no place where its cell shows holds it
+            const double start = d.box.left(), end = d.box.right();
+            if (fixedCols && start < viewLeft &&
                 std::none_of(fixedTexts.begin(), fixedTexts.end(), [&](const drawntexts::Drawn &f) {
                     return f.text == text && std::abs(f.at.x() - d.at.x()) < 1 &&
                            std::abs(f.at.y() - d.at.y()) < 1;
@@ -302,16 +326,35 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
                 problems << name + QStringLiteral(
                                        ": %1 \"%2\" under the fixed columns (drawn from %3, they end at %4)")
                                        .arg(QLatin1String(what), text)
-                                       .arg(d.at.x())
+                                       .arg(start)
                                        .arg(viewLeft);
-            if (d.at.x() < left - 0.5 || end > right + 0.5)
+            if (start < from - 0.5 || end > to + 0.5) {
                 problems << name + QStringLiteral(
                                        ": %1 \"%2\" not whole in view (drawn %3 to %4, in view %5 to %6)")
                                        .arg(QLatin1String(what), text)
-                                       .arg(d.at.x())
+                                       .arg(start)
                                        .arg(end)
-                                       .arg(left)
-                                       .arg(right);
+                                       .arg(from)
+                                       .arg(to);
+                continue;
+            }
+            double shownLeft = d.shown.left(), shownRight = d.shown.right();
+            for (const QList<drawntexts::Drawn> *list :
+                 {&texts, static_cast<const QList<drawntexts::Drawn> *>(&fixedTexts)})
+                for (const drawntexts::Drawn &o : *list)
+                    if (o.text == text && std::abs(o.at.x() - d.at.x()) < 1 &&
+                        std::abs(o.at.y() - d.at.y()) < 1) {
+                        shownLeft = std::min(shownLeft, o.shown.left());
+                        shownRight = std::max(shownRight, o.shown.right());
+                    }
+            if (shownLeft > start + 0.5 || shownRight < end - 0.5)
+                problems << name +
+                                QStringLiteral(": %1 \"%2\" cut by its clip (drawn %3 to %4, shows %5 to %6)")
+                                    .arg(QLatin1String(what), text)
+                                    .arg(start)
+                                    .arg(end)
+                                    .arg(shownLeft)
+                                    .arg(shownRight);
         }
         if (found == 0)
             problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
@@ -335,13 +378,14 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
                 bool emptyBefore = c > 0;
                 for (int k = 0; k < c && emptyBefore; ++k)
                     emptyBefore = grid.TextMatrix(r, k).isEmpty();
-                const int left = emptyBefore ? body.left() : std::max(spanLeft, viewLeft);
-                const int right = std::min(spanRight, viewRight);
+                const int partLeft = std::max(spanLeft, viewLeft), right = std::min(spanRight, viewRight);
+                const int left = emptyBefore ? body.left() : partLeft;
                 const QVariant cellFont = model.FixedCellData(r, c, Qt::FontRole);
                 if (!text.isEmpty() && right > left)
                     check(text, cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : header.font(),
                           band.top() + band.height() * r / bands,
-                          band.top() + band.height() * (r + 1) / bands, left, right, "title");
+                          band.top() + band.height() * (r + 1) / bands, left, right, "title",
+                          std::pair(partLeft, right));
                 c = last + 1;
             }
         }
@@ -367,10 +411,56 @@ inline QStringList mergedTextProblems(const VsGrid &grid)
             const QVariant cellFont = index.data(Qt::FontRole);
             const QFont font = cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : grid.font();
             if (right - left >= QFontMetrics(font).horizontalAdvance(text) + margin)
-                check(text, font, cell.top(), cell.top() + cell.height(), left, right, "merged text");
+                check(text, font, cell.top(), cell.top() + cell.height(), left, right, "merged text",
+                      std::nullopt);
         }
     }
     return problems;
+}
+
+// What the window holds of a widget against a fresh paint of it. The
+// toolkit scrolls a view by moving the pixels it has and paints only the
+// strip the move uncovers, so what a widget draws where the view now is (a
+// grid's title in the part in view) shows only if the widget repaints it on
+// the scroll: the pixels it leaves stand in the window, not in a fresh
+// paint. The window's pixels are the platform's (under the offscreen
+// platform, its backing store); only what the widget itself paints is
+// compared (a fresh grab leaves the rest clear). Empty when they match.
+inline QString heldAsPainted(QWidget &w)
+{
+    QWidget *top = w.window();
+    const QPoint at = w.mapTo(top, QPoint());
+    const QImage held = top->screen()
+                            ->grabWindow(top->winId(), at.x(), at.y(), w.width(), w.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
+    const QImage fresh = w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (held.size() != fresh.size())
+        return pathOf(&w) + QStringLiteral(": the window holds %1x%2 px of it, a fresh paint %3x%4")
+                                .arg(held.width())
+                                .arg(held.height())
+                                .arg(fresh.width())
+                                .arg(fresh.height());
+    int differ = 0;
+    QRect where;
+    for (int y = 0; y < fresh.height(); ++y) {
+        const auto *h = reinterpret_cast<const QRgb *>(held.constScanLine(y));
+        const auto *f = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        for (int x = 0; x < fresh.width(); ++x)
+            if (qAlpha(f[x]) == 255 && h[x] != f[x]) {
+                ++differ;
+                where = where.united(QRect(x, y, 1, 1));
+            }
+    }
+    if (differ == 0)
+        return {};
+    return pathOf(&w) +
+           QStringLiteral(": %1 px the window shows differ from a fresh paint (within %2,%3 %4x%5)")
+               .arg(differ)
+               .arg(where.x())
+               .arg(where.y())
+               .arg(where.width())
+               .arg(where.height());
 }
 
 // Two controls cover each other: more than a shared border line.

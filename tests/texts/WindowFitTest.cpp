@@ -512,6 +512,10 @@ TEST_P(WindowFit, InstrumentsPanelWithAnInstrumentRead)
             for (int at = bar->minimum(); at <= bar->maximum(); ++at) {
                 bar->setValue(at);
                 QApplication::processEvents();
+                // The texts are read from a fresh paint: the window must show
+                // the same.
+                if (const QString held = windowfit::heldAsPainted(*grid); !held.isEmpty())
+                    problems << view + QStringLiteral(" scrolled to %1: ").arg(at) + held;
                 for (const QString &p : windowfit::mergedTextProblems(*grid))
                     problems << view + QStringLiteral(" scrolled to %1: ").arg(at) + p;
             }

@@ -94,10 +94,21 @@ public:
         const int need = CellWidth(row, logical);
         const int inViewLeft = m_grid ? m_grid->InViewLeft() : 0;
         t.room = roomInView(t.band, inViewLeft, viewport()->width(), need);
+        // A part in view that holds the text but not the margins around it
+        // still holds the title: it is written there (its margins given up),
+        // not over the cells before it nor partly out of view.
+        const QVariant font = m_model->FixedCellData(row, logical, Qt::FontRole);
+        const int textWidth =
+            int(std::ceil(QFontMetricsF(font.isValid() ? qvariant_cast<QFont>(font) : this->font())
+                              .horizontalAdvance(text)));
+        const int partLeft = std::max(t.band.left(), inViewLeft),
+                  partRight = std::min(t.band.left() + t.band.width(), viewport()->width());
+        if (partRight - partLeft < t.band.width() && partRight - partLeft >= textWidth)
+            t.room = QRect(partLeft, t.band.top(), partRight - partLeft, t.band.height());
         bool emptyBefore = true;
         for (int c = 0; c < first && emptyBefore; ++c)
             emptyBefore = m_model->TextMatrix(row, c).isEmpty();
-        const bool whole = t.room.width() >= need && t.room.left() >= inViewLeft &&
+        const bool whole = t.room.width() >= textWidth && t.room.left() >= inViewLeft &&
                            t.room.left() + t.room.width() <= viewport()->width();
         t.area = t.band;
         if (!whole && emptyBefore && first > 0) {
@@ -153,7 +164,12 @@ private:
     {
         opt.rect = room;
         opt.textAlignment = Qt::AlignCenter;
-        opt.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        // The label clips its text: a room that holds the text but not its
+        // margins gives them up rather than cut the text.
+        opt.rect = label.width() >= std::ceil(QFontMetricsF(painter->font()).horizontalAdvance(opt.text))
+                       ? label
+                       : QRect(room.left(), label.top(), room.width(), label.height());
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
     }
 
