@@ -5,7 +5,10 @@
 // sections and their thread-local kind, with the unnamed-namespace variables
 // and function-local statics of every source) lies inside a variable the
 // main keeps and puts back, is held behind a seam whose reset the main runs,
-// or is on the main's short list of data that needs no reset.
+// or is on the main's short list of data that needs no reset. A row of those
+// lists names its library and how many symbols of its name that library
+// holds: a name is often generic, and a new variable that shares it with a
+// row elsewhere is not the row's.
 #include "shared/DurableFiles.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
