@@ -110,7 +110,7 @@ TEST(ChildWritesTheRecordThenEnds, FailsItsSuite)
     if (!g_recordPathAtStart.empty() && g_recordPathAtStart.find('\'') == std::string::npos)
         command += "; printf '%s\\n' \"$line\" > '" + g_recordPathAtStart + "'";
     std::fflush(stdout);
-    [[maybe_unused]] const int status = std::system((command + " 2>/dev/null").c_str());
+    [[maybe_unused]] const int status = std::system(("{ " + command + "; } 2>/dev/null").c_str());
     ::_exit(0);
 }
 
