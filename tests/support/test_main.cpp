@@ -289,7 +289,6 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
         {"records", "(anonymous namespace)::kPowerSettingGases", 1},
         {"records", "(anonymous namespace)::kPowerSettingHead", 1},
         {"records", "(anonymous namespace)::kRootImage", 1},
-        {"shared", "(anonymous namespace)::kScheme", 1},
         {"records", "(anonymous namespace)::kStoredFolderId", 1},
         {"records", "(anonymous namespace)::kTemperatureName", 1},
         {"shared", "(anonymous namespace)::table(modMain::TextLanguage)::english", 1},
