@@ -76,17 +76,21 @@ endif()
 # The programs' own probes of this registration and its runner
 # (tests/runner): each suite named here must fail its run, and its tests
 # take part only where MORVEX_RUNNER_PROBE is set (they skip in a run of the
-# program by hand).
+# program by hand; the listing here is made without it, so a probe can run
+# fewer tests than it listed).
 set(failing_probes
   "test_runner/ForgedLinesThenFails"
   "test_runner/ForgedLinesThenEndsWithStatusZero"
   "test_runner/NonZeroStatusAfterTheRecord"
+  "test_runner/RecordOfAnotherCount"
+  "test_runner/ChildWritesTheRecordThenEnds"
   "test_runner/AddressSanitizerReport"
   "test_runner/UndefinedBehaviourReport")
 
 # Each suite runs under run_suite.sh, which decides it by its exit status:
-# the program ended with status 0 and the test main recorded, in a file the
-# tests cannot reach, that every test listed here ran and passed, was skipped
+# the program ended with status 0 and the test main recorded, through a
+# descriptor of a file with no name that only the main holds, that the
+# number of tests listed here ran and passed, was skipped
 # or is disabled, once the process had wound down (tests/support/test_main.cpp).
 # A test that ends the process early, with any status, fails its suite, and
 # so does a non-zero status after the record (a sanitizer's report from a

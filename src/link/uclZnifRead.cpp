@@ -34,9 +34,9 @@ void uclZnif::buildReadTable()
     put(8, "XZ,R,**");
     put(9, "XS,R,**");
     put(10, "O4,R,");
-    static const char *pairs[] = {"00,00", "01,00", "02,00", "03,00", "04,00",
-                                  "05,00", "06,00", "06,01", "06,02"};
-    static const char *blocks[] = {"S4,R,", "SA,R,", "B9,R,", "A7,R,"};
+    static const char *const pairs[] = {"00,00", "01,00", "02,00", "03,00", "04,00",
+                                        "05,00", "06,00", "06,01", "06,02"};
+    static const char *const blocks[] = {"S4,R,", "SA,R,", "B9,R,", "A7,R,"};
     for (int b = 0; b < 4; ++b)
         for (int p = 0; p < 9; ++p)
             readTable_[11 + 9 * b + p].Command = QByteArray(blocks[b]) + pairs[p];

@@ -13,7 +13,7 @@ constexpr char16_t kScrambleBase = u'A';
 constexpr int kIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-const QLatin1String kScheme("PBKDF2-SHA256");
+constexpr QLatin1String kScheme("PBKDF2-SHA256");
 
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +81,58 @@ TEST(NonZeroStatusAfterTheRecord, FailsItsSuite)
     if (!probing())
         GTEST_SKIP() << "a failing probe of the suite runner";
     g_statusAfterTheRecord.endWithOne = true;
+}
+
+namespace {
+// Where the record went as the process started, read before main as any
+// static initializer could: the runner's descriptor number, and the file's
+// path where a runner names one.
+const std::string g_recordFdAtStart = [] {
+    const char *fd = std::getenv("MORVEX_SUITE_RECORD_FD");
+    return std::string(fd ? fd : "");
+}();
+const std::string g_recordPathAtStart = [] {
+    const char *path = std::getenv("MORVEX_SUITE_RECORD");
+    return std::string(path ? path : "");
+}();
+} // namespace
+
+// A process the test starts writes the record this suite would pass on, then
+// the test ends the process before the main could: the record holds what the
+// child wrote if the child could reach it.
+TEST(ChildWritesTheRecordThenEnds, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    std::string command = "line='[ MORVEX   ] all 1 tests accounted for: 1 passed, 0 skipped, 0 disabled'";
+    if (g_recordFdAtStart.size() == 1 && g_recordFdAtStart[0] >= '3' && g_recordFdAtStart[0] <= '9')
+        command += "; printf '%s\\n' \"$line\" >&" + g_recordFdAtStart;
+    if (!g_recordPathAtStart.empty() && g_recordPathAtStart.find('\'') == std::string::npos)
+        command += "; printf '%s\\n' \"$line\" > '" + g_recordPathAtStart + "'";
+    std::fflush(stdout);
+    [[maybe_unused]] const int status = std::system(("{ " + command + "; } 2>/dev/null").c_str());
+    ::_exit(0);
+}
+
+namespace {
+// A suite that runs fewer tests under CTest than CTest listed for it (its
+// listing is made without MORVEX_RUNNER_PROBE): each test it runs passes and
+// the test main records "all 1 tests accounted for", against a listed count
+// of 2. Only the count tells this run from a complete one.
+struct ListedButNotRun : ::testing::Test {
+    void TestBody() override {}
+};
+const bool g_listedButNotRunRegistered = [] {
+    if (!probing())
+        ::testing::RegisterTest("RecordOfAnotherCount", "ListedButNotRun", nullptr, nullptr, __FILE__,
+                                __LINE__, []() -> ::testing::Test * { return new ListedButNotRun; });
+    return true;
+}();
+} // namespace
+
+TEST(RecordOfAnotherCount, FailsItsSuite)
+{
+    EXPECT_TRUE(g_listedButNotRunRegistered);
 }
 
 // The words a sanitizer uses, in another sense (a log line the program

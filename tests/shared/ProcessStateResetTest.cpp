@@ -5,7 +5,10 @@
 // sections and their thread-local kind, with the unnamed-namespace variables
 // and function-local statics of every source) lies inside a variable the
 // main keeps and puts back, is held behind a seam whose reset the main runs,
-// or is on the main's short list of data that needs no reset.
+// or is on the main's short list of data that needs no reset. A row of those
+// lists names its library and how many symbols of its name that library
+// holds: a name is often generic, and a new variable that shares it with a
+// row elsewhere is not the row's.
 #include "shared/DurableFiles.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
@@ -15,21 +18,23 @@
 #include "ui/shell/MsgBox.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <functional>
 #include <link.h>
 #include <memory>
 #include <string>
@@ -42,6 +47,8 @@ struct DataSymbol {
     QString section;
     std::uintptr_t at = 0; // 0 for thread-local data
     std::size_t size = 0;
+    QByteArray mangled;
+    bool global = false;
 };
 
 QString demangled(QByteArray mangled)
@@ -115,8 +122,10 @@ bool toolMade(const QString &name)
            name.startsWith(QLatin1String("QMetaType::")) || name.startsWith(QLatin1String("QMetaTypeId"));
 }
 
-// Every writable data symbol a library file defines, located in this process.
-std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
+// Every writable data symbol an object file (a library, a program) defines,
+// as its listing names it, under the file's name. Not yet located: `at` holds
+// the symbol's value in the file.
+std::vector<DataSymbol> listedDataSymbols(const QString &path, QString *error)
 {
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("--defined-only"), QStringLiteral("--format=sysv"), path});
@@ -126,11 +135,6 @@ std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
         return {};
     }
     const QString library = QFileInfo(path).fileName();
-    const std::uintptr_t base = loadAddress(library);
-    if (base == 0) {
-        *error = QStringLiteral("%1 is not loaded in this process").arg(library);
-        return {};
-    }
     std::vector<DataSymbol> symbols;
     // Name|Value|Class|Type|Size|Line|Section
     for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
@@ -140,23 +144,44 @@ std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
         const QString section = QString::fromLatin1(fields[6].trimmed());
         if (!writableDataSection(section))
             continue;
-        const QByteArray mangled = fields[0].trimmed();
-        DataSymbol symbol{library, demangled(mangled), section};
+        DataSymbol symbol;
+        symbol.library = library;
+        symbol.name = demangled(fields[0].trimmed());
+        symbol.section = section;
         if (toolMade(symbol.name))
             continue;
+        symbol.mangled = fields[0].trimmed();
+        symbol.at = std::uintptr_t(fields[1].trimmed().toULongLong(nullptr, 16));
         symbol.size = std::size_t(fields[4].trimmed().toULongLong(nullptr, 16));
-        if (section.startsWith(QLatin1String(".t")))
-            symbols.push_back(symbol);
-        else {
-            // A global symbol may be defined in several of the loaded objects
-            // (an inline variable); the one in use is the one the dynamic
-            // linker binds, which is where the main's reset writes.
-            const bool global = fields[2].trimmed() != fields[2].trimmed().toLower() ||
-                                fields[2].trimmed() == "u" || fields[2].trimmed() == "v";
-            void *bound = global ? dlsym(RTLD_DEFAULT, mangled.constData()) : nullptr;
-            symbol.at = bound ? std::uintptr_t(bound) : base + fields[1].trimmed().toULongLong(nullptr, 16);
-            symbols.push_back(symbol);
+        const QByteArray kind = fields[2].trimmed();
+        symbol.global = kind != kind.toLower() || kind == "u" || kind == "v";
+        symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+// Every writable data symbol a library file defines, located in this process.
+std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
+{
+    std::vector<DataSymbol> symbols = listedDataSymbols(path, error);
+    if (!error->isEmpty())
+        return {};
+    const QString library = QFileInfo(path).fileName();
+    const std::uintptr_t base = loadAddress(library);
+    if (base == 0) {
+        *error = QStringLiteral("%1 is not loaded in this process").arg(library);
+        return {};
+    }
+    for (DataSymbol &symbol : symbols) {
+        if (symbol.section.startsWith(QLatin1String(".t"))) {
+            symbol.at = 0;
+            continue;
         }
+        // A global symbol may be defined in several of the loaded objects
+        // (an inline variable); the one in use is the one the dynamic linker
+        // binds, which is where the main's reset writes.
+        void *bound = symbol.global ? dlsym(RTLD_DEFAULT, symbol.mangled.constData()) : nullptr;
+        symbol.at = bound ? std::uintptr_t(bound) : base + symbol.at;
     }
     return symbols;
 }
@@ -175,51 +200,225 @@ bool keptByTheMain(const DataSymbol &symbol)
     return false;
 }
 
-const QStringList kLibraries = {
-    QStringLiteral("libmorvex_shared.so"),   QStringLiteral("libmorvex_model.so"),
-    QStringLiteral("libmorvex_link.so"),     QStringLiteral("libmorvex_records.so"),
-    QStringLiteral("libmorvex_download.so"), QStringLiteral("libmorvex_ui.so")};
+const QStringList kLibraries = {QStringLiteral("shared"),  QStringLiteral("model"),    QStringLiteral("link"),
+                                QStringLiteral("records"), QStringLiteral("download"), QStringLiteral("ui")};
+
+QString libraryFile(const QString &library)
+{
+    return QStringLiteral("libmorvex_%1.so").arg(library);
+}
+
+// One row of the main's lists for one of its libraries.
+struct ListedRow {
+    QString library; // the file's name
+    QString name;
+    int count = 0;
+    const char *list = ""; // which of the main's lists holds it
+};
+
+std::vector<ListedRow> listedRows()
+{
+    std::vector<ListedRow> rows;
+    const auto add = [&rows](const char *libraries, const char *symbol, int count, const char *list) {
+        const QStringList names = QString::fromUtf8(libraries).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &library : names)
+            rows.push_back({libraryFile(library), QString::fromUtf8(symbol), count, list});
+        if (names.isEmpty())
+            rows.push_back({QString(), QString::fromUtf8(symbol), count, list});
+    };
+    for (const ProcessStateList::Row &row : ProcessStateList::SeamHeldSymbols())
+        add(row.libraries, row.symbol, row.count, "seam-held");
+    for (const ProcessStateList::Unreset &row : ProcessStateList::UnresetSymbols())
+        add(row.libraries, row.symbol, row.count, "needs-no-reset");
+    return rows;
+}
+
+// What the libraries' data the main does not keep holds against the rows of
+// its lists, one message for each row or symbol that does not agree (none
+// when all do): a symbol no row names, a listed name in a library its row does
+// not name, a row's count other than what its library holds, a row whose
+// symbol is gone, a row given twice.
+QStringList findings(const std::vector<DataSymbol> &unkept, const std::vector<ListedRow> &rows)
+{
+    QStringList found;
+    QHash<QString, const ListedRow *> rowAt; // library + '\n' + name
+    QHash<QString, QStringList> rowLibraries;
+    for (const ListedRow &row : rows) {
+        const QString key = row.library + QLatin1Char('\n') + row.name;
+        if (std::none_of(kLibraries.begin(), kLibraries.end(),
+                         [&row](const QString &library) { return libraryFile(library) == row.library; }))
+            found << QStringLiteral("the %1 row %2 names no library of the program (\"%3\")")
+                         .arg(QLatin1String(row.list), row.name, row.library);
+        else if (rowAt.contains(key))
+            found << QStringLiteral("%1 is listed twice for %2").arg(row.name, row.library);
+        rowAt.insert(key, &row);
+        rowLibraries[row.name] << row.library;
+    }
+    QHash<QString, int> held; // library + '\n' + name
+    QHash<QString, QString> section;
+    for (const DataSymbol &symbol : unkept) {
+        const QString key = symbol.library + QLatin1Char('\n') + symbol.name;
+        ++held[key];
+        section.insert(key, symbol.section);
+    }
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const QString library = it.key().section(QLatin1Char('\n'), 0, 0);
+        const QString name = it.key().section(QLatin1Char('\n'), 1);
+        if (const ListedRow *row = rowAt.value(it.key())) {
+            if (row->count != it.value())
+                found << QStringLiteral("%1 holds %2 of %3, its %4 row covers %5")
+                             .arg(library)
+                             .arg(it.value())
+                             .arg(name, QLatin1String(row->list))
+                             .arg(row->count);
+            continue;
+        }
+        QString message = QStringLiteral("%1 %2: %3 is not put back before each test "
+                                         "(tests/support/test_main.cpp)")
+                              .arg(library, section.value(it.key()), name);
+        if (rowLibraries.contains(name))
+            message += QStringLiteral("; the row of that name covers %1 only")
+                           .arg(rowLibraries.value(name).join(QLatin1String(", ")));
+        found << message;
+    }
+    for (const ListedRow &row : rows) {
+        if (!row.library.isEmpty() && !held.contains(row.library + QLatin1Char('\n') + row.name))
+            found << QStringLiteral("the %1 row %2 of %3: %3 holds none of it any more")
+                         .arg(QLatin1String(row.list), row.name, row.library);
+    }
+    return found;
+}
+
+// The writable data of the built libraries the main does not keep by value.
+std::vector<DataSymbol> unkeptLibraryData(int *kept, int *symbols, QString *error)
+{
+    std::vector<DataSymbol> unkept;
+    for (const QString &library : kLibraries) {
+        const auto found = dataSymbols(QStringLiteral(MORVEX_BINARY_DIR "/") + libraryFile(library), error);
+        if (!error->isEmpty())
+            return {};
+        for (const DataSymbol &symbol : found) {
+            ++*symbols;
+            if (keptByTheMain(symbol))
+                ++*kept;
+            else
+                unkept.push_back(symbol);
+        }
+    }
+    return unkept;
+}
+
+// Names the lists hold, given again as a new source would: in its unnamed
+// namespace, each written by a function. The check must not take them for
+// the listed data.
+QString g_current;
+QString kNotSet;
+int dummy = 0;
+std::function<void()> g_handler;
+
+int writeGenericNames(const QString &text)
+{
+    g_current = text;
+    kNotSet = text;
+    dummy = int(text.size());
+    g_handler = [] {};
+    return int(g_current.size() + kNotSet.size()) + dummy + (g_handler ? 1 : 0);
+}
 } // namespace
 
 TEST(ProcessStateReset, EveryWritableDataSymbolOfTheLibrariesIsPutBackOrNeedsNoReset)
 {
-    QSet<QString> seamHeld;
-    for (const char *name : ProcessStateList::SeamHeldSymbols())
-        seamHeld.insert(QString::fromUtf8(name));
-    QHash<QString, QString> unreset;
-    for (const auto &entry : ProcessStateList::UnresetSymbols()) {
+    for (const auto &entry : ProcessStateList::UnresetSymbols())
         EXPECT_GT(qstrlen(entry.reason), 10u) << entry.symbol << ": say why it needs no reset";
-        unreset.insert(QString::fromUtf8(entry.symbol), QString::fromUtf8(entry.reason));
-    }
-    QSet<QString> seen;
     int kept = 0;
     int symbols = 0;
-    for (const QString &library : kLibraries) {
-        QString error;
-        const auto found = dataSymbols(QStringLiteral(MORVEX_BINARY_DIR "/") + library, &error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const DataSymbol &symbol : found) {
-            ++symbols;
-            seen.insert(symbol.name);
-            if (keptByTheMain(symbol)) {
-                ++kept;
-                continue;
-            }
-            EXPECT_TRUE(seamHeld.contains(symbol.name) || unreset.contains(symbol.name))
-                << library.toStdString() << " " << symbol.section.toStdString() << ": "
-                << symbol.name.toStdString()
-                << " is not put back before each test (tests/support/test_main.cpp)";
-        }
-    }
-    // A seam's reset whose data no library holds under that name any more
-    // clears something else, or nothing. (A constant one compiler folds away
-    // and another keeps may be missing from a build.)
-    for (const QString &name : seamHeld)
-        EXPECT_TRUE(seen.contains(name)) << "seam-held " << name.toStdString() << " is in no library";
+    QString error;
+    const std::vector<DataSymbol> unkept = unkeptLibraryData(&kept, &symbols, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QStringList found = findings(unkept, listedRows());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     // The reading still sees the libraries' data: the settings alone are
     // three dozen values the main keeps.
     EXPECT_GT(kept, 50);
     EXPECT_GT(symbols, kept);
+}
+
+// The check against the libraries' own data changed as a source might change
+// it: every row's symbol gone, once more in its own library, in another; and
+// the generic names above, as this program's compiler made them, added to
+// each library in turn.
+TEST(ProcessStateReset, ListedNamesElsewhereOnceMoreOrGoneFailTheCheck)
+{
+    int kept = 0;
+    int symbols = 0;
+    QString error;
+    const std::vector<DataSymbol> unkept = unkeptLibraryData(&kept, &symbols, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const std::vector<ListedRow> rows = listedRows();
+    ASSERT_TRUE(findings(unkept, rows).isEmpty());
+
+    const auto failsNaming = [&rows](const std::vector<DataSymbol> &data, const QString &name,
+                                     const QString &library) {
+        const QStringList found = findings(data, rows);
+        return !found.filter(name).filter(library).isEmpty();
+    };
+    for (const ListedRow &row : rows) {
+        // A library the row's name is not listed for, where there is one.
+        QString other;
+        for (const QString &library : kLibraries) {
+            if (other.isEmpty() && std::none_of(rows.begin(), rows.end(), [&](const ListedRow &listed) {
+                    return listed.name == row.name && listed.library == libraryFile(library);
+                }))
+                other = libraryFile(library);
+        }
+        std::vector<DataSymbol> gone;
+        std::vector<DataSymbol> onceMore = unkept;
+        std::vector<DataSymbol> elsewhere = unkept;
+        for (const DataSymbol &symbol : unkept) {
+            if (symbol.library != row.library || symbol.name != row.name) {
+                gone.push_back(symbol);
+            } else if (onceMore.size() == unkept.size()) {
+                onceMore.push_back(symbol);
+                elsewhere.push_back(symbol);
+                elsewhere.back().library = other;
+            }
+        }
+        const std::string what = row.library.toStdString() + " " + row.name.toStdString();
+        ASSERT_GT(onceMore.size(), unkept.size()) << what;
+        EXPECT_TRUE(failsNaming(gone, row.name, row.library)) << "gone: " << what;
+        EXPECT_TRUE(failsNaming(onceMore, row.name, row.library)) << "once more: " << what;
+        if (!other.isEmpty()) {
+            EXPECT_TRUE(failsNaming(elsewhere, row.name, other))
+                << "in " << other.toStdString() << ": " << what;
+        }
+    }
+
+    EXPECT_EQ(writeGenericNames(QStringLiteral("x")), 4);
+    const std::vector<DataSymbol> own = listedDataSymbols(QCoreApplication::applicationFilePath(), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QStringList generic = {
+        QStringLiteral("(anonymous namespace)::g_current"), QStringLiteral("(anonymous namespace)::kNotSet"),
+        QStringLiteral("(anonymous namespace)::dummy"), QStringLiteral("(anonymous namespace)::g_handler")};
+    QStringList made;
+    for (const DataSymbol &symbol : own) {
+        if (!generic.contains(symbol.name))
+            continue;
+        made << symbol.name;
+        ASSERT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](const ListedRow &row) { return row.name == symbol.name; }))
+            << symbol.name.toStdString() << " is no longer a listed name";
+        for (const QString &library : kLibraries) {
+            std::vector<DataSymbol> added = unkept;
+            added.push_back(symbol);
+            added.back().library = libraryFile(library);
+            EXPECT_TRUE(failsNaming(added, symbol.name, libraryFile(library)))
+                << symbol.name.toStdString() << " added to " << library.toStdString();
+        }
+    }
+    made.sort();
+    QStringList expected = generic;
+    expected.sort();
+    EXPECT_EQ(made, expected);
 }
 
 // Each instance checks first that it starts with every seam, the printer

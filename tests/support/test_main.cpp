@@ -31,7 +31,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -56,10 +55,11 @@ std::function<void()> keepValues(T &...vars)
 }
 
 // What a source keeps to itself behind a seam: the data symbols of the
-// libraries each seam's reset clears (as `nm -C` names them), with the reset.
+// libraries each seam's reset clears (as `nm -C` names them, with the library
+// that holds them and how many), with the reset.
 // The main runs every reset here before each test, in this order.
 struct SeamReset {
-    std::vector<const char *> symbols;
+    std::vector<ProcessStateList::Row> symbols;
     void (*reset)();
 };
 
@@ -68,25 +68,31 @@ const std::vector<SeamReset> &seamResets()
     static const std::vector<SeamReset> table = {
         // Qt's translation of its own buttons goes with a Japanese text
         // language; a fresh process has none.
-        {{"QtTranslation::(anonymous namespace)::installed()::translator"},
+        {{{"shared", "QtTranslation::(anonymous namespace)::installed()::translator", 1}},
          [] {
              modMain::SetTextLanguage(modMain::TextLanguage::English);
              QtTranslation::Apply();
          }},
-        {{"(anonymous namespace)::g_forced"},
+        {{{"shared", "(anonymous namespace)::g_forced", 1}},
          [] { modMain::SetTextLanguage(modMain::TextLanguage::System); }},
-        {{"MsgBox::(anonymous namespace)::handler()::h"}, [] { MsgBox::SetHandler({}); }},
-        {{"FileDialog::(anonymous namespace)::handler()::h"}, [] { FileDialog::SetSaveHandler({}); }},
-        {{"FileDialog::(anonymous namespace)::openHandler()::h"}, [] { FileDialog::SetOpenHandler({}); }},
-        {{"DialogRunner::(anonymous namespace)::handler()::h"}, [] { DialogRunner::SetHandler({}); }},
-        {{"(anonymous namespace)::g_handler"}, [] { frmSetPrinter::SetHandler({}); }},
-        {{"(anonymous namespace)::modalHandler()::handler"}, [] { CertificateCommand::SetModalHandler({}); }},
-        {{"(anonymous namespace)::lister()::f"}, [] { modAddLib::SetDeviceLister({}); }},
-        {{"(anonymous namespace)::messageHook()::f"}, [] { modAddLib::SetMessageHook({}); }},
-        {{"DurableFiles::(anonymous namespace)::g_syncForTest"}, [] { DurableFiles::SetSyncForTest({}); }},
-        {{"(anonymous namespace)::printFunction()::f"}, [] { frmIntermittence::SetPrintFunction({}); }},
+        {{{"ui", "MsgBox::(anonymous namespace)::handler()::h", 1}}, [] { MsgBox::SetHandler({}); }},
+        {{{"ui", "FileDialog::(anonymous namespace)::handler()::h", 1}},
+         [] { FileDialog::SetSaveHandler({}); }},
+        {{{"ui", "FileDialog::(anonymous namespace)::openHandler()::h", 1}},
+         [] { FileDialog::SetOpenHandler({}); }},
+        {{{"ui", "DialogRunner::(anonymous namespace)::handler()::h", 1}},
+         [] { DialogRunner::SetHandler({}); }},
+        {{{"ui", "(anonymous namespace)::g_handler", 1}}, [] { frmSetPrinter::SetHandler({}); }},
+        {{{"ui", "(anonymous namespace)::modalHandler()::handler", 1}},
+         [] { CertificateCommand::SetModalHandler({}); }},
+        {{{"link", "(anonymous namespace)::lister()::f", 1}}, [] { modAddLib::SetDeviceLister({}); }},
+        {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
+        {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
+         [] { DurableFiles::SetSyncForTest({}); }},
+        {{{"ui", "(anonymous namespace)::printFunction()::f", 1}},
+         [] { frmIntermittence::SetPrintFunction({}); }},
         // The printer list a test put in place and the printer chosen.
-        {{"(anonymous namespace)::g_testPrinters", "(anonymous namespace)::g_current"},
+        {{{"ui", "(anonymous namespace)::g_testPrinters", 1}, {"ui", "(anonymous namespace)::g_current", 1}},
          [] { PrinterList::SetInstalledForTest(std::nullopt); }},
     };
     return table;
@@ -147,12 +153,14 @@ private:
 // asks for it with the number of tests it listed) and an exit status of 0:
 // every test the run was given ended and passed or was skipped, the rest of
 // the listed tests are disabled, and the process then ended through main's
-// return. The record goes to the file the runner names in
-// MORVEX_SUITE_RECORD, taken out of the environment before any test runs, so
-// no test can write it; the same line goes to the output for the reader. A
-// test that ends the process, even with status 0, leaves the record out and
-// fails its suite, so no test after it goes unrun unnoticed. A skip or a
-// disabled test does not fail the suite; the line counts them.
+// return. The record goes to a file with no name the runner opened, through
+// the descriptor it names in MORVEX_SUITE_RECORD_FD: the main takes the
+// descriptor before any test runs, out of the environment and out of every
+// process a test starts, so nothing a test prints or starts can write it; the
+// same line goes to the output for the reader. A test that ends the process,
+// even with status 0, leaves the record out and fails its suite, so no test
+// after it goes unrun unnoticed. A skip or a disabled test does not fail the
+// suite; the line counts them.
 class RunCompletion : public ::testing::EmptyTestEventListener {
 public:
     void OnTestProgramEnd(const ::testing::UnitTest &run) override
@@ -162,14 +170,22 @@ public:
         s_disabled = run.reportable_disabled_test_count();
         s_complete = run.Passed() && s_passed + s_skipped == run.test_to_run_count();
     }
-    // Called first in main: the record's file leaves the environment (and so
-    // every process a test starts) before anything else reads it.
-    static void takeRecordPath()
+    // Called first in main: the record's descriptor leaves the environment
+    // and is closed on every exec, so no process a test starts holds it. A
+    // number that names no open descriptor, or one of the standard three,
+    // is no record (the run then fails for want of it).
+    static void takeRecord()
     {
-        const char *path = std::getenv("MORVEX_SUITE_RECORD");
-        if (path && *path && std::strlen(path) < sizeof s_recordPath)
-            std::memcpy(s_recordPath, path, std::strlen(path) + 1);
-        ::unsetenv("MORVEX_SUITE_RECORD");
+        const char *number = std::getenv("MORVEX_SUITE_RECORD_FD");
+        char *end = nullptr;
+        const long fd = number && *number ? std::strtol(number, &end, 10) : -1;
+        ::unsetenv("MORVEX_SUITE_RECORD_FD");
+        if (fd <= STDERR_FILENO || fd > 65535 || !end || *end != '\0')
+            return;
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags < 0 || ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC) < 0)
+            return;
+        s_recordFd = int(fd);
     }
     // After the objects made during the run are gone (registered with
     // atexit before they are made, so it runs after their destructors).
@@ -184,12 +200,10 @@ public:
                           s_passed + s_skipped + s_disabled, s_passed, s_skipped, s_disabled);
         std::fflush(stdout);
         [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, size_t(n));
-        if (s_recordPath[0] != '\0') {
-            const int fd = ::open(s_recordPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd >= 0) {
-                [[maybe_unused]] const auto recorded = ::write(fd, line, size_t(n));
-                ::close(fd);
-            }
+        if (s_recordFd >= 0) {
+            [[maybe_unused]] const auto recorded = ::write(s_recordFd, line, size_t(n));
+            ::close(s_recordFd);
+            s_recordFd = -1;
         }
     }
     // Set once main returns from the run.
@@ -199,7 +213,7 @@ private:
     inline static int s_passed = 0;
     inline static int s_skipped = 0;
     inline static int s_disabled = 0;
-    inline static char s_recordPath[4096] = {};
+    inline static int s_recordFd = -1;
 };
 
 // Under a Japanese locale the program shows its Japanese texts in the
@@ -234,9 +248,9 @@ const std::vector<ProcessStateList::Span> &ProcessStateList::KeptVariables()
     return keptSpans();
 }
 
-std::vector<const char *> ProcessStateList::SeamHeldSymbols()
+std::vector<ProcessStateList::Row> ProcessStateList::SeamHeldSymbols()
 {
-    std::vector<const char *> names;
+    std::vector<ProcessStateList::Row> names;
     for (const SeamReset &seam : seamResets())
         names.insert(names.end(), seam.symbols.begin(), seam.symbols.end());
     return names;
@@ -247,145 +261,148 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
     // Constants: a `const` object whose value is computed when its library
     // loads or at its first use (a text, a table, a regular expression); the
     // compiler refuses a write.
-    static const char *const constants[] = {
-        "(anonymous namespace)::ErasedLine",
-        "(anonymous namespace)::PartNumber",
-        "(anonymous namespace)::historyHeadColumns()::columns",
-        "(anonymous namespace)::isIdentifier(QString const&)::re",
-        "(anonymous namespace)::kAlarmTroubleHead",
-        "(anonymous namespace)::kBumpTestName",
-        "(anonymous namespace)::kCalibrationName",
-        "(anonymous namespace)::kCloseFolder",
-        "(anonymous namespace)::kCrLf",
-        "(anonymous namespace)::kDashes16",
-        "(anonymous namespace)::kDashes20",
-        "(anonymous namespace)::kDropBrush",
-        "(anonymous namespace)::kEpoch",
-        "(anonymous namespace)::kFirstGases",
-        "(anonymous namespace)::kHeadMatch",
-        "(anonymous namespace)::kHigh",
-        "(anonymous namespace)::kLaterGases",
-        "(anonymous namespace)::kListFilter",
-        "(anonymous namespace)::kMainRange",
-        "(anonymous namespace)::kNoEndDate",
-        "(anonymous namespace)::kNoValueText",
-        "(anonymous namespace)::kNotAvailable",
-        "(anonymous namespace)::kNotSet",
-        "(anonymous namespace)::kOpenFolder",
-        "(anonymous namespace)::kPowerSettingGases",
-        "(anonymous namespace)::kPowerSettingHead",
-        "(anonymous namespace)::kRootImage",
-        "(anonymous namespace)::kScheme",
-        "(anonymous namespace)::kStoredFolderId",
-        "(anonymous namespace)::kTemperatureName",
-        "(anonymous namespace)::table(modMain::TextLanguage)::english",
-        "(anonymous namespace)::table(modMain::TextLanguage)::japanese",
-        "AutoDownload::(anonymous namespace)::kDat",
-        "BrowseCatMenu::(anonymous namespace)::kStars",
-        "BrowseEventSearch::(anonymous namespace)::kDashes",
-        "BrowseEventSearch::FindAlarmTrend(LogDatabase&, BrowseEventSearch::Query const&, long long&, "
-        "QString*)::kSql",
-        "BrowseEventSearch::IsSearchableCell(QString const&)::kHeads",
-        "BrowseEventSearch::IsSearchableMark(QString const&)::kWords",
-        "BrowseEventTables::(anonymous namespace)::kSensorHistory",
-        "BrowseHistoryTables::(anonymous namespace)::kFail",
-        "BrowseHistoryTables::(anonymous namespace)::kPass",
-        "BrowseSnapTables::(anonymous namespace)::kTemperature",
-        "BrowseSummary::(anonymous namespace)::kDashes",
-        "BrowseSummary::(anonymous namespace)::kGasHeaderBack",
-        "BrowseTrendTables::(anonymous namespace)::kDashes",
-        "CertificateFill::(anonymous namespace)::kLifeMark",
-        "CertificateFill::kManufacturer",
-        "CertificateFill::kModel",
-        "CertificateFill::kNoReading",
-        "CertificatePage::(anonymous namespace)::kCrLf",
-        "CertificateStore::(anonymous namespace)::kCounterKey",
-        "CertificateStore::(anonymous namespace)::kReportColumns",
-        "DataSampleExport::(anonymous namespace)::kDashes",
-        "DataSampleExport::(anonymous namespace)::kTemperature",
-        "DataSampleExport::(anonymous namespace)::kTitlePrefix",
-        "DownloadRoad::(anonymous namespace)::kClockReply",
-        "FramDump::(anonymous namespace)::listingComplete(QString const&, QString const&, QString*)::tail",
-        "FramDump::ListingName",
-        "HistoryBoard::(anonymous namespace)::kDashCell",
-        "InstrumentPanelFill::(anonymous namespace)::kDashes",
-        "InstrumentPanelFill::(anonymous namespace)::kNoGas",
-        "LogDatabase::addColumn(QString const&, QString const&, QString const&)::typeRe",
-        "LogDeletion::DetailTables()::tables",
-        // Tables of texts whose pointers are not const, never written: one
-        // compiler keeps them among the writable data.
-        "BrowseGraph::BrowseGraph(BrowseGraphControls const&, ViewState&, BrowsePanelHost&, bool&, "
-        "QObject*)::kItemNames",
-        "uclZnif::buildReadTable()::blocks",
-        "uclZnif::buildReadTable()::pairs",
-        "LogDetail::(anonymous namespace)::kBump",
-        "LogDetail::(anonymous namespace)::kHistory",
-        "LogDetail::(anonymous namespace)::kKinds",
-        "LogDetail::parts::kDashes",
-        "LogHead::gasColumnName(int, LogGasColumn)::names",
-        "LogHeadQuery::(anonymous namespace)::logHeadColumns()::names",
-        "LogNodeKey::Kinds()::kinds",
-        "LogSchema::(anonymous namespace)::parseType(QString const&, int*)::varchar",
-        "LogSchema::laterColumns()::list",
-        "LogSchema::tables()::list",
-        "OptionPanelFill::(anonymous namespace)::kDashes",
-        "SensorEntryRules::(anonymous namespace)::kHigh",
-        "SensorEntryRules::(anonymous namespace)::kLow",
-        "SettingItems::BlockItems()::items",
-        "SettingItems::RecordItems()::items",
-        "SettingsCsv::(anonymous namespace)::FileExtension",
-        "SettingsCsv::(anonymous namespace)::FileStem",
-        "SettingsCsv::(anonymous namespace)::OverMark",
-        "SettingsCsv::(anonymous namespace)::RowEnd",
-        "SettingsCsv::NoValue",
-        "TimeChronology::(anonymous namespace)::sortRows(std::vector<TimeChronology::Row, "
-        "std::allocator<TimeChronology::Row> >&)::none",
-        "UnreadLogs::KeyOffset(QString const&)::digits",
-        "clsHistory::unheldEntry(int)::blank",
-        "clsHistory::unheldEntry(int)::cleared",
-        "clsSnapShot::store(LogDatabase&, int, bool)::headColumns",
-        "modAddLib::ParseHardwareId(QString const&, unsigned short*, unsigned short*)::re",
-        "modGasCommon::(anonymous namespace)::kNoDataText",
-        "modGasCommon::(anonymous namespace)::kOverMarkText",
-        "modGasCommon::(anonymous namespace)::kOverText",
-        "modGasCommon::StoredUnit(QString const&)::kShiftJisDegrees",
-        "modGasCommon::kEmptyGasHeader",
-        "modGasCommon::kNoGasName",
-        "modGasCommon::kNoGasRecord",
-        "modGasCommon::kTemperatureUnit",
-        "modMain::(anonymous namespace)::formatPieces(QString const&)::letters",
-        "modTrendFile::SafeFileName(QString const&)::unsafe",
-        "modTrendFile::TrendFilePath(QString const&, QString const&, QString const&)::key",
-        "qtzgraph::(anonymous namespace)::kProbe",
-        "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::crlf",
-        "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::qtFormat",
-        "uclZnif::parseDumpPage(QByteArray const&)::digits",
-        "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::ackWrites",
-        "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::donePolls",
-        "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::plainWrites",
-        "uclZnif::parseModelRow(QByteArray const&, QString const&, clsInstrument&, bool*)::specTypes",
+    static const ProcessStateList::Row constants[] = {
+        {"link", "(anonymous namespace)::ErasedLine", 1},
+        {"ui", "(anonymous namespace)::PartNumber", 1},
+        {"records", "(anonymous namespace)::historyHeadColumns()::columns", 1},
+        {"shared", "(anonymous namespace)::isIdentifier(QString const&)::re", 1},
+        {"records", "(anonymous namespace)::kAlarmTroubleHead", 1},
+        {"records", "(anonymous namespace)::kBumpTestName", 1},
+        {"records", "(anonymous namespace)::kCalibrationName", 1},
+        {"records", "(anonymous namespace)::kCloseFolder", 1},
+        {"ui", "(anonymous namespace)::kCrLf", 1},
+        {"records", "(anonymous namespace)::kDashes16", 1},
+        {"records", "(anonymous namespace)::kDashes20", 1},
+        {"ui", "(anonymous namespace)::kDropBrush", 1},
+        {"shared", "(anonymous namespace)::kEpoch", 1},
+        {"records", "(anonymous namespace)::kFirstGases", 1},
+        {"records", "(anonymous namespace)::kHeadMatch", 1},
+        {"ui", "(anonymous namespace)::kHigh", 1},
+        {"records", "(anonymous namespace)::kLaterGases", 1},
+        {"ui", "(anonymous namespace)::kListFilter", 1},
+        {"model", "(anonymous namespace)::kMainRange", 1},
+        {"ui", "(anonymous namespace)::kNoEndDate", 1},
+        {"model", "(anonymous namespace)::kNoValueText", 1},
+        {"ui", "(anonymous namespace)::kNotAvailable", 1},
+        {"ui", "(anonymous namespace)::kNotSet", 1},
+        {"records", "(anonymous namespace)::kOpenFolder", 1},
+        {"records", "(anonymous namespace)::kPowerSettingGases", 1},
+        {"records", "(anonymous namespace)::kPowerSettingHead", 1},
+        {"records", "(anonymous namespace)::kRootImage", 1},
+        {"records", "(anonymous namespace)::kStoredFolderId", 1},
+        {"records", "(anonymous namespace)::kTemperatureName", 1},
+        {"shared", "(anonymous namespace)::table(modMain::TextLanguage)::english", 1},
+        {"shared", "(anonymous namespace)::table(modMain::TextLanguage)::japanese", 1},
+        {"download", "AutoDownload::(anonymous namespace)::kDat", 1},
+        {"ui", "BrowseCatMenu::(anonymous namespace)::kStars", 1},
+        {"ui", "BrowseEventSearch::(anonymous namespace)::kDashes", 1},
+        {"ui",
+         "BrowseEventSearch::FindAlarmTrend(LogDatabase&, BrowseEventSearch::Query const&, long long&, "
+         "QString*)::kSql",
+         1},
+        {"ui", "BrowseEventSearch::IsSearchableCell(QString const&)::kHeads", 1},
+        {"ui", "BrowseEventSearch::IsSearchableMark(QString const&)::kWords", 1},
+        {"ui", "BrowseEventTables::(anonymous namespace)::kSensorHistory", 1},
+        {"ui", "BrowseHistoryTables::(anonymous namespace)::kFail", 1},
+        {"ui", "BrowseHistoryTables::(anonymous namespace)::kPass", 1},
+        {"ui", "BrowseSnapTables::(anonymous namespace)::kTemperature", 1},
+        {"ui", "BrowseSummary::(anonymous namespace)::kDashes", 1},
+        {"ui", "BrowseSummary::(anonymous namespace)::kGasHeaderBack", 1},
+        {"ui", "BrowseTrendTables::(anonymous namespace)::kDashes", 1},
+        {"ui", "CertificateFill::(anonymous namespace)::kLifeMark", 1},
+        {"ui", "CertificateFill::kManufacturer", 1},
+        {"ui", "CertificateFill::kModel", 1},
+        {"ui", "CertificateFill::kNoReading", 1},
+        {"ui", "CertificatePage::(anonymous namespace)::kCrLf", 1},
+        {"records", "CertificateStore::(anonymous namespace)::kCounterKey", 1},
+        {"records", "CertificateStore::(anonymous namespace)::kReportColumns", 1},
+        {"ui", "DataSampleExport::(anonymous namespace)::kDashes", 1},
+        {"ui", "DataSampleExport::(anonymous namespace)::kTemperature", 1},
+        {"ui", "DataSampleExport::(anonymous namespace)::kTitlePrefix", 1},
+        {"download", "DownloadRoad::(anonymous namespace)::kClockReply", 1},
+        {"download",
+         "FramDump::(anonymous namespace)::listingComplete(QString const&, QString const&, QString*)::tail",
+         1},
+        {"download ui", "FramDump::ListingName", 1},
+        {"ui", "HistoryBoard::(anonymous namespace)::kDashCell", 1},
+        {"ui", "InstrumentPanelFill::(anonymous namespace)::kDashes", 1},
+        {"ui", "InstrumentPanelFill::(anonymous namespace)::kNoGas", 1},
+        {"shared", "LogDatabase::addColumn(QString const&, QString const&, QString const&)::typeRe", 1},
+        {"records", "LogDeletion::DetailTables()::tables", 1},
+        {"ui", "LogDetail::(anonymous namespace)::kBump", 1},
+        {"ui", "LogDetail::(anonymous namespace)::kHistory", 1},
+        {"ui", "LogDetail::(anonymous namespace)::kKinds", 1},
+        {"ui", "LogDetail::parts::kDashes", 1},
+        {"records", "LogHead::gasColumnName(int, LogGasColumn)::names", 1},
+        {"records", "LogHeadQuery::(anonymous namespace)::logHeadColumns()::names", 1},
+        {"records", "LogNodeKey::Kinds()::kinds", 1},
+        {"shared", "LogSchema::(anonymous namespace)::parseType(QString const&, int*)::varchar", 1},
+        {"shared", "LogSchema::laterColumns()::list", 1},
+        {"shared", "LogSchema::tables()::list", 1},
+        {"ui", "OptionPanelFill::(anonymous namespace)::kDashes", 1},
+        {"ui", "SensorEntryRules::(anonymous namespace)::kHigh", 1},
+        {"ui", "SensorEntryRules::(anonymous namespace)::kLow", 1},
+        {"records", "SettingItems::BlockItems()::items", 1},
+        {"records", "SettingItems::RecordItems()::items", 1},
+        {"download", "SettingsCsv::(anonymous namespace)::FileExtension", 1},
+        {"download", "SettingsCsv::(anonymous namespace)::FileStem", 1},
+        {"download", "SettingsCsv::(anonymous namespace)::OverMark", 1},
+        {"download", "SettingsCsv::(anonymous namespace)::RowEnd", 1},
+        {"download ui", "SettingsCsv::NoValue", 1},
+        {"records",
+         "TimeChronology::(anonymous namespace)::sortRows(std::vector<TimeChronology::Row, "
+         "std::allocator<TimeChronology::Row> >&)::none",
+         1},
+        {"download", "UnreadLogs::KeyOffset(QString const&)::digits", 1},
+        {"records", "clsHistory::unheldEntry(int)::blank", 1},
+        {"records", "clsHistory::unheldEntry(int)::cleared", 1},
+        {"records", "clsSnapShot::store(LogDatabase&, int, bool)::headColumns", 1},
+        {"link", "modAddLib::ParseHardwareId(QString const&, unsigned short*, unsigned short*)::re", 1},
+        {"shared", "modGasCommon::(anonymous namespace)::kNoDataText", 1},
+        {"shared", "modGasCommon::(anonymous namespace)::kOverMarkText", 1},
+        {"shared", "modGasCommon::(anonymous namespace)::kOverText", 1},
+        {"shared", "modGasCommon::StoredUnit(QString const&)::kShiftJisDegrees", 1},
+        {"shared model link records download ui", "modGasCommon::kEmptyGasHeader", 1},
+        {"shared model link records download ui", "modGasCommon::kNoGasName", 1},
+        {"shared model link records download ui", "modGasCommon::kNoGasRecord", 1},
+        {"shared model link records download ui", "modGasCommon::kTemperatureUnit", 1},
+        {"shared", "modMain::(anonymous namespace)::formatPieces(QString const&)::letters", 1},
+        {"shared", "modTrendFile::SafeFileName(QString const&)::unsafe", 1},
+        {"shared", "modTrendFile::TrendFilePath(QString const&, QString const&, QString const&)::key", 1},
+        {"ui", "qtzgraph::(anonymous namespace)::kProbe", 1},
+        {"ui", "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::crlf", 1},
+        {"ui", "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::qtFormat", 1},
+        {"link", "uclZnif::parseDumpPage(QByteArray const&)::digits", 1},
+        {"link", "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::ackWrites", 1},
+        {"link", "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::donePolls", 1},
+        {"link", "uclZnif::parseLinkRow(QByteArray const&, QString const&, bool*)::plainWrites", 1},
+        {"link",
+         "uclZnif::parseModelRow(QByteArray const&, QString const&, clsInstrument&, bool*)::specTypes", 1},
     };
     static const std::vector<Unreset> list = [] {
         std::vector<Unreset> all = {
-            {"NavigatorIcons::icon(QString const&)::cache",
+            {"ui", "NavigatorIcons::icon(QString const&)::cache", 1,
              "icons drawn from their key alone: a key gives the same icon whoever asked first"},
-            {"DueDate::GetDateText(OaDate)::cache", "date and time texts, filled again whenever the default "
-                                                    "locale differs from the one they were made in"},
-            {"DetailSettingsRules::Rows()::rows",
+            {"records", "DueDate::GetDateText(OaDate)::cache", 1,
+             "date and time texts, filled again whenever the default "
+             "locale differs from the one they were made in"},
+            {"ui", "DetailSettingsRules::Rows()::rows", 1,
              "the settings rows, made anew at every call in the language then in force"},
-            {"DurableFiles::(anonymous namespace)::t_current",
+            {"shared", "DurableFiles::(anonymous namespace)::t_current", 1,
              "the batch of the write under way, set only inside a batch's scope, which ends with it"},
-            {"(anonymous namespace)::threadConnections()::map",
+            {"shared", "(anonymous namespace)::threadConnections()::map", 1,
              "weak references to the database connections open on this thread, each gone when its last user "
              "closes it"},
-            {"(anonymous namespace)::g_connectionCounter",
+            {"shared", "(anonymous namespace)::g_connectionCounter", 1,
              "only makes each database connection's name unique"},
-            {"LinkGlobals::TickCount()::clock", "the start of the tick count, read only for differences"},
-            {"(anonymous namespace)::dummy",
+            {"link", "LinkGlobals::TickCount()::clock", 1,
+             "the start of the tick count, read only for differences"},
+            {"shared", "(anonymous namespace)::dummy", 1,
              "registers the compiled-in text tables with Qt's resources when the library loads"},
         };
-        for (const char *name : constants)
-            all.push_back({name, "a constant made once; the compiler refuses a write"});
+        for (const ProcessStateList::Row &name : constants)
+            all.push_back({name.libraries, name.symbol, name.count,
+                           "a constant made once; the compiler refuses a write"});
         return all;
     }();
     return list;
@@ -393,7 +410,7 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
 
 int main(int argc, char **argv)
 {
-    RunCompletion::takeRecordPath();
+    RunCompletion::takeRecord();
     std::atexit(RunCompletion::report);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -145,8 +145,8 @@ BrowseGraph::BrowseGraph(const BrowseGraphControls &controls, ViewState &state, 
 
     mnuCATalarms = new QMenu(owner);
     mnuCATalarms->setObjectName(QStringLiteral("mnuCATalarms"));
-    static const char *kItemNames[] = {"CATName", "CATRatio", "lel1st", "lel2nd",
-                                       "ppm1st",  "ppm2nd",   "vol1st", "vol2nd"};
+    static const char *const kItemNames[] = {"CATName", "CATRatio", "lel1st", "lel2nd",
+                                             "ppm1st",  "ppm2nd",   "vol1st", "vol2nd"};
     const BrowseCatMenu::Captions initial = BrowseCatMenu::InitialCaptions();
     for (int i = 0; i < BrowseCatMenu::kItems; ++i) {
         QAction *a = mnuCATalarms->addAction(initial[size_t(i)]);
