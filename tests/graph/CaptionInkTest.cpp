@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -76,8 +77,8 @@ using InkMark = captiongraph::RowMark;
 
 // Random marks on the six gas rows: a few bursts per row of one to six marks,
 // a second, a few seconds or a few pixels apart, anywhere from the plot's
-// first to its last moment; `secondsPerPixel` turns pixels into time.
-std::vector<InkMark> randomInkMarks(std::mt19937 &rng, double span, double secondsPerPixel)
+// first to its last moment; `secondsPerPixel` turns device units into time.
+std::vector<InkMark> randomInkMarks(std::mt19937 &rng, double span, double secondsPerPixel, double)
 {
     std::uniform_int_distribution<int> bursts(0, 3), size(1, 6), word(0, int(std::size(kInkWords)) - 1);
     std::uniform_int_distribution<int> pixels(1, 40), seconds(0, 4), kind(0, 9);
@@ -102,6 +103,37 @@ std::vector<InkMark> randomInkMarks(std::mt19937 &rng, double span, double secon
         }
     }
     // Each list in time order, as the owners give it.
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
+// Rows as crowded as a long trend's at any zoom: on each gas row a run or two
+// of marks 5 to 25 screen pixels (75 to 375 twips) apart, each gap drawn
+// anew, some runs from the plot's very edges, so that captions left out and
+// shown ones stand side by side; `secondsPerTwip` turns twips into time.
+std::vector<InkMark> crowdedInkRows(std::mt19937 &rng, double span, double, double secondsPerTwip)
+{
+    std::uniform_int_distribution<int> runs(1, 2), size(6, 30), word(0, int(std::size(kInkWords)) - 1);
+    std::uniform_int_distribution<int> gap(5, 25), kind(0, 5);
+    std::uniform_real_distribution<double> at(0, span);
+    std::vector<InkMark> marks;
+    for (int s = 0; s < 6; ++s) {
+        if (kind(rng) == 0)
+            continue; // a row without marks now and then
+        const int n = runs(rng);
+        for (int b = 0; b < n; ++b) {
+            const int where = kind(rng);
+            const bool fromRight = where == 1;
+            double t = where == 0 ? 0 : fromRight ? span : at(rng);
+            for (int j = size(rng); j > 0 && t >= 0 && t <= span; --j) {
+                marks.push_back({s, t, QString::fromLatin1(kInkWords[word(rng)])});
+                const double step = gap(rng) * 15 * secondsPerTwip;
+                t += fromRight ? -step : step;
+            }
+        }
+    }
     std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
         return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
     });
@@ -423,27 +455,41 @@ void saveInkShot(const InkSurface &k, const QFont &font, const std::vector<InkMa
     g.image.save(path + QStringLiteral(".png"));
 }
 
-} // namespace
-
-TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
+// The font a Japanese user's graph is drawn in: under a Japanese locale the
+// one fontconfig gives the program for it (Noto Sans CJK JP, or Droid Sans
+// Fallback where Noto CJK is not installed), else Noto Sans CJK JP by name.
+QString japaneseInkFamily()
 {
-    constexpr int kLayouts = 16;
+    return QLocale::system().language() == QLocale::Japanese ? QString() : QStringLiteral("Noto Sans CJK JP");
+}
+
+// Marks for one layout: the rows' marks given the plot's span in seconds and
+// the seconds of one device unit and of one twip along it.
+using InkLayout = std::vector<InkMark> (*)(std::mt19937 &, double span, double secondsPerUnit,
+                                           double secondsPerTwip);
+
+// Draws `layouts` layouts on every surface at 9 and 12 pt in both languages
+// and judges each; pictures of the first layout of each go to MORVEX_SHOTS
+// named after `shot`. Returns the faults found.
+int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, const QString &shot)
+{
     int faults = 0;
     for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         UserScope user(language);
         const bool japanese = language == modMain::TextLanguage::Japanese;
-        const QString family = japanese ? QStringLiteral("Noto Sans CJK JP") : QString();
+        const QString family = japanese ? japaneseInkFamily() : QString();
         for (const InkSurface &k : kInkSurfaces) {
             InkOfTexts inks(k.dpi);
             for (double points : {9.0, 12.0}) {
+                const unsigned seed = unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
+                                      unsigned(k.frame.width);
                 InkGraph g(k, captiongraph::graphFont(points, family));
                 int shown = 0, leftOut = 0;
                 const double span = g.d.maxX - g.d.minX;
-                const double secondsPerPixel = g.unit() / g.d.scaleX;
-                std::mt19937 rng(unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
-                                 unsigned(k.frame.width));
-                for (int layout = 0; layout < kLayouts; ++layout) {
-                    const std::vector<InkMark> marks = randomInkMarks(rng, span, secondsPerPixel);
+                const double secondsPerUnit = g.unit() / g.d.scaleX, secondsPerTwip = 1 / g.d.scaleX;
+                std::mt19937 rng(seed);
+                for (int layout = 0; layout < layouts; ++layout) {
+                    const std::vector<InkMark> marks = makeMarks(rng, span, secondsPerUnit, secondsPerTwip);
                     g.drawMarks(marks);
                     const InkTally t = judgeCaptions(g, marks, inks,
                                                      std::string(japanese ? "Japanese, " : "English, ") +
@@ -454,22 +500,30 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
                     leftOut += t.leftOut;
                 }
                 // The layouts name most lone marks; bursts leave captions out.
-                EXPECT_GT(shown, kLayouts * 4) << k.what << ", " << points << " pt";
+                EXPECT_GT(shown, layouts * leastShownPerLayout) << k.what << ", " << points << " pt";
                 EXPECT_GT(leftOut, 0) << k.what << ", " << points << " pt";
-            }
-            // Pictures of the first layout at each font.
-            for (double points : {9.0, 12.0}) {
-                std::mt19937 rng(unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
-                                 unsigned(k.frame.width));
-                InkGraph probe(k, captiongraph::graphFont(points, family));
+                // A picture of the first layout.
+                std::mt19937 first(seed);
                 saveInkShot(k, captiongraph::graphFont(points, family),
-                            randomInkMarks(rng, probe.d.maxX - probe.d.minX, probe.unit() / probe.d.scaleX),
-                            QStringLiteral("caption-ink-%1-%2-%3pt")
-                                .arg(QString::fromLatin1(k.what).replace(u' ', u'-'),
+                            makeMarks(first, span, secondsPerUnit, secondsPerTwip),
+                            QStringLiteral("%1-%2-%3-%4pt")
+                                .arg(shot, QString::fromLatin1(k.what).replace(u' ', u'-'),
                                      japanese ? QStringLiteral("ja") : QStringLiteral("en"))
                                 .arg(int(points)));
             }
         }
     }
-    EXPECT_EQ(faults, 0);
+    return faults;
+}
+
+} // namespace
+
+TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
+{
+    EXPECT_EQ(judgeInkLayouts(randomInkMarks, 16, 4, QStringLiteral("caption-ink")), 0);
+}
+
+TEST(CaptionInk, CrowdedRowsOnEverySurface)
+{
+    EXPECT_EQ(judgeInkLayouts(crowdedInkRows, 12, 0, QStringLiteral("caption-crowded")), 0);
 }
