@@ -525,5 +525,5 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
 
 TEST(CaptionInk, CrowdedRowsOnEverySurface)
 {
-    EXPECT_EQ(judgeInkLayouts(crowdedInkRows, 12, 0, QStringLiteral("caption-crowded")), 0);
+    EXPECT_EQ(judgeInkLayouts(crowdedInkRows, 16, 0, QStringLiteral("caption-crowded")), 0);
 }
