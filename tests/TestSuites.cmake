@@ -20,6 +20,7 @@ set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
+  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
@@ -33,6 +34,7 @@ set(locale_suites
 # "<program>/<suite>@ja_JP.UTF-8+droid"; the test main fails it when the
 # application font resolves to any other family.
 set(second_font_suites
+  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_graph/CaptionInk")
 set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
 
