@@ -657,18 +657,20 @@ public:
             // beside it first, else as near as keeps a unit clear of it,
             // which may stand nearer its own mark than another row's.
             const double centred = std::clamp(x - w / 2, places.first, places.last);
-            std::array<double, 2> lefts{centred, centred};
+            std::array<double, 3> lefts{centred, centred, centred};
             if (kind.across == Across::Right) {
                 const double outer = r.xs[spot.second - 1] - ink.left();
                 lefts = {std::ceil((outer + m_beside) / m_unitX) * m_unitX,
+                         std::ceil((x - ink.left() + m_beside) / m_unitX) * m_unitX,
                          std::ceil((outer + m_half) / m_unitX) * m_unitX};
             } else if (kind.across == Across::Left) {
                 const double outer = r.xs[spot.first] - ink.right();
                 lefts = {std::floor((outer - m_beside) / m_unitX) * m_unitX,
+                         std::floor((x - ink.right() - m_beside) / m_unitX) * m_unitX,
                          std::floor((outer - m_half) / m_unitX) * m_unitX};
             }
             for (size_t tried = 0; tried < lefts.size(); ++tried) {
-                if (tried > 0 && lefts[tried] == lefts[tried - 1])
+                if (std::find(lefts.begin(), lefts.begin() + tried, lefts[tried]) != lefts.begin() + tried)
                     continue;
                 double left = lefts[tried];
                 Ink at = inkAt(left, band, ink);
