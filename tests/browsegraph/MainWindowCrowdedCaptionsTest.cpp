@@ -10,6 +10,7 @@
 #include "graph/CaptionInkJudge.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
+#include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphPainter.h"
@@ -47,16 +48,9 @@ namespace {
 QByteArray crowdedImage()
 {
     using namespace IntervalEncoder;
+    // One range per gas: the second range as the first.
     const auto gas = [](int slot, const char *name, quint16 full, quint8 pointUnit, quint16 ratio) {
-        GasEntry g;
-        g.code = quint8(2 + slot);
-        g.name = name;
-        g.full = full;
-        g.pointUnit = pointUnit;
-        g.fullL = full;
-        g.pointUnitL = pointUnit;
-        g.ratio = ratio;
-        return g;
+        return sixgas::gas(slot, name, full, pointUnit, full, pointUnit, ratio);
     };
     constexpr quint16 kLogNo = 3;
     constexpr int kBlocks = 2300, kBlock = 10;
@@ -70,17 +64,9 @@ QByteArray crowdedImage()
                gas(4, "NH3", 100, 0x20, 0xFEFE), gas(5, "SO2", 2000, 0x22, 0xFEFE)};
     a.start = {26, 3, 5, 8, 0, 0};
     a.interval = 10;
-    HeaderB b;
-    b.logNo = kLogNo;
-    for (int slot = 0; slot < 6; ++slot) {
-        LevelEntry e;
-        e.code = quint8(18 + slot);
-        e.levels = {10, 20, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-        b.entries << e;
-    }
     Log log;
     log.headerA = headerA(a);
-    log.headerB = headerB(b);
+    log.headerB = headerB(sixgas::levels(kLogNo));
     std::mt19937 rng(83);
     std::uniform_int_distribution<int> gap(20, 100), second(0, 9), word(0, 4);
     const quint8 events[] = {1, 2, 4, 5, 7}; // WARNING, ALARM, STEL, TWA, OVER
