@@ -652,10 +652,13 @@ public:
                 continue;
             // Centred on its own triangle where the design puts it, along
             // its line as far as keeps it inside the plot's sides (a mark at
-            // the plot's edge); beside the spot's outermost triangle, from a
-            // whole device unit: the gap between a triangle and a caption
-            // beside it first, else as near as keeps a unit clear of it,
-            // which may stand nearer its own mark than another row's.
+            // the plot's edge); beside its triangle, from a whole device
+            // unit: the gap between a triangle and a caption beside it from
+            // the spot's outermost triangle, then from its own (past the
+            // spot's other triangles where they leave room), then a unit
+            // clear of the outermost. The nearer places may stand nearer its
+            // own mark than another row's, or clear of the next spot of its
+            // row, where the first does not.
             const double centred = std::clamp(x - w / 2, places.first, places.last);
             std::array<double, 3> lefts{centred, centred, centred};
             if (kind.across == Across::Right) {
@@ -692,16 +695,6 @@ public:
                     if (tooFar)
                         break;
                 }
-                if (getenv("DBG83") && std::abs(x / m_unitX - atof(getenv("DBG83"))) < 6)
-                    fprintf(stderr,
-                            "x=%g kind=%d/%d left=%g ink=%g..%g,%g..%g tooFar=%d lr=%d %d tri=%g cap=%g "
-                            "own=%d other=%d firstlast=%g %g\n",
-                            x / m_unitX, kind.band, int(kind.across), left / m_unitX, at.left / m_unitX,
-                            at.right / m_unitX, at.top / m_unitX, at.bottom / m_unitX, tooFar,
-                            at.left<m_left, at.right> m_right, triangleIn(at, band) / m_unitX,
-                            captionIn(at) / m_unitX, nearestOwn(r, x, at, spot),
-                            otherRowsFarther(row, x, at, band), places.first / m_unitX,
-                            places.last / m_unitX);
                 if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
                     captionIn(at) != kNone || !nearestOwn(r, x, at, spot) ||
                     !otherRowsFarther(row, x, at, band))
