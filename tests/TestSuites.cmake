@@ -20,12 +20,24 @@ set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
+  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
   "test_grid/Languages/VsGridTitlesInView"
   "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
   "test_graph/CaptionInk")
+
+# The suites named here run once more under the Japanese locale with a second
+# Japanese font: the system's fonts without Noto CJK, so that "Sans Serif"
+# is Droid Sans Fallback (fonts-droid-fallback), a font of other ink and
+# metrics. A rule stated for every font is checked on two. The run is
+# "<program>/<suite>@ja_JP.UTF-8+droid"; the test main fails it when the
+# application font resolves to any other family.
+set(second_font_suites
+  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
+  "test_graph/CaptionInk")
+set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
@@ -110,10 +122,18 @@ foreach(suite IN LISTS suites)
       list(APPEND runs "${name}@${locale}")
     endforeach()
   endif()
+  list(FIND second_font_suites "${name}" in_second_font_suites)
+  if(NOT in_second_font_suites EQUAL -1)
+    list(APPEND runs "${name}@ja_JP.UTF-8+droid")
+  endif()
   foreach(run IN LISTS runs)
     set(run_environment "${environment}")
-    if(run MATCHES "@([^@]+)$")
+    if(run MATCHES "@([^@+]+)(\\+droid)?$")
       set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${CMAKE_MATCH_1};LANG=${CMAKE_MATCH_1}")
+      if(CMAKE_MATCH_2)
+        list(APPEND run_environment "FONTCONFIG_FILE=${second_font_config}"
+          "MORVEX_EXPECT_FONT=Droid Sans Fallback")
+      endif()
     endif()
     if(MORVEX_TEST_NAME STREQUAL "test_runner")
       list(APPEND run_environment "MORVEX_RUNNER_PROBE=1")

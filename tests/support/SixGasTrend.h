@@ -18,21 +18,40 @@ namespace sixgas {
 // (20.00 ppm), 720 samples every 5 seconds. Without the combustible gas, NH3
 // (100 ppm) takes the first slot: an instrument with an IR gas and no CAT
 // gas, whose graph shows the IR range frame alone.
+// The gas entry of a slot: its name, each range's full-scale code and
+// decimals with unit, and its 100 %LEL concentration (0xFEFE: not used).
+inline IntervalEncoder::GasEntry gas(int slot, const char *name, quint16 full, quint8 pointUnit,
+                                     quint16 fullL, quint8 pointUnitL, quint16 ratio)
+{
+    IntervalEncoder::GasEntry g;
+    g.code = quint8(2 + slot);
+    g.name = name;
+    g.full = full;
+    g.pointUnit = pointUnit;
+    g.fullL = fullL;
+    g.pointUnitL = pointUnitL;
+    g.ratio = ratio;
+    return g;
+}
+
+// Header B of a log of six gases: the first two alarm levels of each, 10 and
+// 20.
+inline IntervalEncoder::HeaderB levels(quint16 logNo)
+{
+    IntervalEncoder::HeaderB b;
+    b.logNo = logNo;
+    for (int slot = 0; slot < 6; ++slot) {
+        IntervalEncoder::LevelEntry e;
+        e.code = quint8(18 + slot);
+        e.levels = {10, 20, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        b.entries << e;
+    }
+    return b;
+}
+
 inline QByteArray image(bool combustible = true)
 {
     using namespace IntervalEncoder;
-    const auto gas = [](int slot, const char *name, quint16 full, quint8 pointUnit, quint16 fullL,
-                        quint8 pointUnitL, quint16 ratio) {
-        GasEntry g;
-        g.code = quint8(2 + slot);
-        g.name = name;
-        g.full = full;
-        g.pointUnit = pointUnit;
-        g.fullL = fullL;
-        g.pointUnitL = pointUnitL;
-        g.ratio = ratio;
-        return g;
-    };
     constexpr quint16 kLogNo = 7;
     HeaderA a;
     a.logNo = kLogNo;
@@ -48,14 +67,7 @@ inline QByteArray image(bool combustible = true)
                gas(5, "SO2", 2000, 0x22, 2000, 0x22, 0xFEFE)};
     a.start = {24, 6, 2, 9, 0, 0};
     a.interval = 5;
-    HeaderB b;
-    b.logNo = kLogNo;
-    for (int slot = 0; slot < 6; ++slot) {
-        LevelEntry e;
-        e.code = quint8(18 + slot);
-        e.levels = {10, 20, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-        b.entries << e;
-    }
+    HeaderB b = levels(kLogNo);
     b.pRange = QByteArray(6, '\x05');
     QList<AlarmEncoder::Sample> samples;
     for (int k = 0; k < AlarmEncoder::kSampleCount; ++k) {

@@ -241,6 +241,23 @@ bool applicationFontDrawsTheLocalesScript()
     return false;
 }
 
+// A run that names the family its application font must resolve to
+// (MORVEX_EXPECT_FONT, set with a font configuration by TestSuites.cmake)
+// fails at once where it resolves to another: a missing font package would
+// otherwise let fontconfig pick a third family and the run repeat another.
+bool applicationFontIsTheOneExpected()
+{
+    const QString expected = qEnvironmentVariable("MORVEX_EXPECT_FONT");
+    if (expected.isEmpty())
+        return true;
+    const QString resolved = QRawFont::fromFont(QApplication::font()).familyName();
+    if (resolved == expected)
+        return true;
+    std::fprintf(stderr, "!! the application font \"%s\" resolved to \"%s\", not to \"%s\"\n",
+                 qPrintable(QApplication::font().family()), qPrintable(resolved), qPrintable(expected));
+    return false;
+}
+
 } // namespace
 
 const std::vector<ProcessStateList::Span> &ProcessStateList::KeptVariables()
@@ -420,7 +437,7 @@ int main(int argc, char **argv)
     auto *completion = new RunCompletion;
     {
         QApplication app(argc, argv);
-        if (!applicationFontDrawsTheLocalesScript())
+        if (!applicationFontDrawsTheLocalesScript() || !applicationFontIsTheOneExpected())
             return 1;
         auto &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(new ProcessStateReset);

@@ -569,6 +569,10 @@ class CaptionPlaces {
     // each of their captions counts it as its own.
     static constexpr double kOneSpot = 30;
     static constexpr double kNone = -std::numeric_limits<double>::infinity();
+    // Lines and ink edges stand on whole device units, worked out in twips:
+    // an edge a unit from another may come out a hair nearer (a printer's
+    // unit, 1.2 twips, has no exact binary form), and is not nearer.
+    static constexpr double kSlack = 1e-6;
     // How many things in its way a caption flowing along its line passes.
     static constexpr int kFlowSteps = 8;
 
@@ -599,8 +603,11 @@ public:
         const double outline = penWidth > 1 ? std::ceil(penWidth / 2.0) : 0;
         m_half = 0.83 * kMarkSize + (2.5 + outline) * unitX;
         // How far a triangle reaches along its row, which tells which mark a
-        // caption stands nearer.
-        m_reach = 0.83 * kMarkSize + (1.5 + outline) * unitX;
+        // caption stands nearer: its corners, rounded to the device, and its
+        // outline. Only what is drawn counts: a reach longer than the
+        // triangle makes a caption that clears its own triangle look farther
+        // from it than from the next, and refuses a place the eye sees free.
+        m_reach = 0.83 * kMarkSize + (0.5 + outline) * unitX;
         m_gap = std::max(unitX, unitY);
         m_nearer = 2 * unitX;
         m_spotColumns = int(std::floor((kOneSpot + 1e-6) / unitX));
@@ -645,37 +652,56 @@ public:
                 continue;
             // Centred on its own triangle where the design puts it, along
             // its line as far as keeps it inside the plot's sides (a mark at
-            // the plot's edge); beside the spot's outermost triangle, from a
-            // whole device unit.
-            double left = std::clamp(x - w / 2, places.first, places.last);
-            if (kind.across == Across::Right)
-                left = std::ceil((r.xs[spot.second - 1] + m_beside - ink.left()) / m_unitX) * m_unitX;
-            else if (kind.across == Across::Left)
-                left = std::floor((r.xs[spot.first] - m_beside - ink.right()) / m_unitX) * m_unitX;
-            Ink at = inkAt(left, band, ink);
-            bool tooFar = false;
-            for (int step = 0; kind.across == Across::Flowing && step < kFlowSteps; ++step) {
-                // Along the line past the captions and the triangles in its
-                // way, as far as it stays near its mark.
-                const double caption = captionIn(at);
-                const double triangle = triangleIn(at, band);
-                if (caption == kNone && triangle == kNone)
-                    break;
-                const double past = std::max(caption == kNone ? kNone : caption + kCaptionGap,
-                                             triangle == kNone ? kNone : triangle + m_beside);
-                left = std::max(left, std::ceil((past - ink.left()) / m_unitX) * m_unitX);
-                at = inkAt(left, band, ink);
-                // Farther along, it would stand nearer the next spot of its
-                // row than its own.
-                tooFar = left - (x - w / 2) > m_flowLimit || at.right > rightOther - m_reach - m_nearer;
-                if (tooFar)
-                    break;
+            // the plot's edge); beside its triangle, from a whole device
+            // unit: the gap between a triangle and a caption beside it from
+            // the spot's outermost triangle, then from its own (past the
+            // spot's other triangles where they leave room), then a unit
+            // clear of the outermost. The nearer places may stand nearer its
+            // own mark than another row's, or clear of the next spot of its
+            // row, where the first does not.
+            const double centred = std::clamp(x - w / 2, places.first, places.last);
+            std::array<double, 3> lefts{centred, centred, centred};
+            if (kind.across == Across::Right) {
+                const double outer = r.xs[spot.second - 1] - ink.left();
+                lefts = {std::ceil((outer + m_beside) / m_unitX) * m_unitX,
+                         std::ceil((x - ink.left() + m_beside) / m_unitX) * m_unitX,
+                         std::ceil((outer + m_half) / m_unitX) * m_unitX};
+            } else if (kind.across == Across::Left) {
+                const double outer = r.xs[spot.first] - ink.right();
+                lefts = {std::floor((outer - m_beside) / m_unitX) * m_unitX,
+                         std::floor((x - ink.right() - m_beside) / m_unitX) * m_unitX,
+                         std::floor((outer - m_half) / m_unitX) * m_unitX};
             }
-            if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
-                captionIn(at) != kNone || !nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))
-                continue;
-            take(at);
-            return QPointF(left, band.line);
+            for (size_t tried = 0; tried < lefts.size(); ++tried) {
+                if (std::find(lefts.begin(), lefts.begin() + tried, lefts[tried]) != lefts.begin() + tried)
+                    continue;
+                double left = lefts[tried];
+                Ink at = inkAt(left, band, ink);
+                bool tooFar = false;
+                for (int step = 0; kind.across == Across::Flowing && step < kFlowSteps; ++step) {
+                    // Along the line past the captions and the triangles in
+                    // its way, as far as it stays near its mark.
+                    const double caption = captionIn(at);
+                    const double triangle = triangleIn(at, band);
+                    if (caption == kNone && triangle == kNone)
+                        break;
+                    const double past = std::max(caption == kNone ? kNone : caption + kCaptionGap,
+                                                 triangle == kNone ? kNone : triangle + m_beside);
+                    left = std::max(left, std::ceil((past - ink.left()) / m_unitX) * m_unitX);
+                    at = inkAt(left, band, ink);
+                    // Farther along, it would stand nearer the next spot of
+                    // its row than its own.
+                    tooFar = left - (x - w / 2) > m_flowLimit || at.right > rightOther - m_reach - m_nearer;
+                    if (tooFar)
+                        break;
+                }
+                if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
+                    captionIn(at) != kNone || !nearestOwn(r, x, at, spot) ||
+                    !otherRowsFarther(row, x, at, band))
+                    continue;
+                take(at);
+                return QPointF(left, band.line);
+            }
         }
         return std::nullopt;
     }
@@ -726,9 +752,9 @@ private:
             const double y = qRound(band.line / m_unitY) * m_unitY;
             band.top = y + ink.top();
             band.bottom = y + ink.bottom();
-            band.inside = band.top >= m_top && band.bottom <= m_bottom;
+            band.inside = band.top >= m_top - kSlack && band.bottom <= m_bottom + kSlack;
             for (size_t t = 0; t < m_rows.size(); ++t) {
-                if (band.top < m_rowBottom[t] && m_rowTop[t] < band.bottom)
+                if (band.top < m_rowBottom[t] - kSlack && m_rowTop[t] < band.bottom - kSlack)
                     band.rows.push_back(t);
                 band.gaps.push_back(std::max({0.0, band.top - m_rowBottom[t], m_rowTop[t] - band.bottom}));
             }
@@ -754,8 +780,8 @@ private:
                              [](const Ink &p, double left) { return p.left < left; });
         double found = kNone;
         for (auto it = first; it != m_placed.end() && it->left < at.right + kCaptionGap; ++it)
-            if (it->right + kCaptionGap > at.left && it->top < at.bottom + m_gap &&
-                at.top < it->bottom + m_gap)
+            if (it->right + kCaptionGap > at.left + kSlack && it->top < at.bottom + m_gap - kSlack &&
+                at.top < it->bottom + m_gap - kSlack)
                 found = std::max(found, it->right);
         return found;
     }

@@ -1,0 +1,280 @@
+#pragma once
+// The judge of a drawing's event captions by the ink the font draws on its
+// surface, each caption rendered alone at the device unit it was drawn from:
+// no caption's ink touches a triangle, its own included, another caption or
+// the frame line; each caption stands nearer its own mark than any other mark
+// of its row and no nearer another row's mark; and no caption is left out
+// where one of its places is free of everything that was drawn. It reads only
+// what the surface recorded (InkRecordingCanvas), never the placement.
+
+#include "graph/RecordingCanvas.h"
+#include "ui/graph/GraphCanvas.h"
+#include "ui/graph/GraphData.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace captionink {
+
+// The real canvas of the surface, recording each mark it draws.
+class InkRecordingCanvas : public qtzgraph::PainterCanvas {
+public:
+    using PainterCanvas::PainterCanvas;
+    std::vector<RecordedMark> marks;
+    void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
+              qtzgraph::GraphColor color, int width) override
+    {
+        marks.push_back({triangle, textTopLeft, text, color, Font()});
+        PainterCanvas::Mark(triangle, textTopLeft, text, color, width);
+    }
+};
+
+// Device pixels, both ends included.
+struct PixelBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+    PixelBox moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+};
+
+// How many empty pixels lie between two boxes along the way they are apart
+// (-1 where they share a pixel); their distance as the eye sees it.
+inline int pixelsBetween(const PixelBox &a, const PixelBox &b)
+{
+    const int dx = std::max(a.left - b.right, b.left - a.right) - 1;
+    const int dy = std::max(a.top - b.bottom, b.top - a.bottom) - 1;
+    return std::max(dx, dy);
+}
+inline double distanceBetween(const PixelBox &a, const PixelBox &b)
+{
+    const double dx = std::max({0, a.left - b.right, b.left - a.right});
+    const double dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+    return std::hypot(dx, dy);
+}
+
+inline PixelBox inkTriangleBox(const RecordedMark &m)
+{
+    const auto [left, right] = std::minmax({m.triangle[0].x(), m.triangle[1].x(), m.triangle[2].x()});
+    const auto [top, bottom] = std::minmax({m.triangle[0].y(), m.triangle[1].y(), m.triangle[2].y()});
+    return {left, top, right, bottom};
+}
+
+// The pixels a text inks from the device unit it is drawn from, counted on
+// a picture of it alone; once per text and font.
+class InkOfTexts {
+public:
+    explicit InkOfTexts(int dpi) : m_dpi(dpi) {}
+    PixelBox of(const QString &text, const QFont &font)
+    {
+        const QString key = font.key() + QLatin1Char('|') + text;
+        auto it = m_inks.constFind(key);
+        if (it != m_inks.constEnd())
+            return *it;
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(qRound(m_dpi / 0.0254));
+        probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
+        const QFontMetricsF fm(font, &probe);
+        const int pad = int(std::ceil(fm.height()));
+        QImage picture(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad,
+                       int(std::ceil(fm.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+        picture.setDotsPerMeterX(probe.dotsPerMeterX());
+        picture.setDotsPerMeterY(probe.dotsPerMeterY());
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(pad, pad + fm.ascent()), text);
+        }
+        PixelBox ink{picture.width(), picture.height(), -1, -1};
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y))) {
+                    ink.left = std::min(ink.left, x - pad);
+                    ink.right = std::max(ink.right, x - pad);
+                    ink.top = std::min(ink.top, y - pad);
+                    ink.bottom = std::max(ink.bottom, y - pad);
+                }
+        m_inks.insert(key, ink);
+        return ink;
+    }
+    double advance(const QString &text, const QFont &font) const
+    {
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(qRound(m_dpi / 0.0254));
+        probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
+        return QFontMetricsF(font, &probe).horizontalAdvance(text);
+    }
+
+private:
+    int m_dpi;
+    QHash<QString, PixelBox> m_inks;
+};
+
+struct InkTally {
+    int faults = 0, shown = 0, leftOut = 0;
+};
+
+// Judges one drawing. Faults are reported, the first few of each drawing,
+// with `what`.
+// `given` are the texts of the marks as the graph was given them, in the
+// order it draws them (row by row, each in time order): a mark left out is
+// drawn without its text. `unit` is twips per device unit, `plot` the
+// drawing's plot area.
+inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double unit,
+                              const qtzgraph::GraphPlotArea &plot, const std::vector<QString> &given,
+                              InkOfTexts &inks, const std::string &what)
+{
+    InkTally tally;
+    auto fault = [&](const std::string &text) {
+        if (++tally.faults <= 3)
+            ADD_FAILURE() << what << ": " << text;
+    };
+    // The frame line's pixels lie at most at these (its one-unit pen on the
+    // plot's edges, rounded either way).
+    const int frameLeft = int(std::ceil(plot.left / unit)), frameRight = int(std::floor(plot.right() / unit));
+    const int frameTop = int(std::ceil(plot.top / unit)), frameBottom = int(std::floor(plot.bottom() / unit));
+    // Marks of one row at most 30 twips apart stand on one spot.
+    const int spot = int(std::floor(30 / unit + 1e-9));
+    // Captions keep 60 twips apart along a line.
+    const int captionGap = int(std::ceil(60 / unit));
+
+    if (given.size() != marks.size()) {
+        fault("drew " + std::to_string(marks.size()) + " marks of " + std::to_string(given.size()));
+        return tally;
+    }
+    std::vector<PixelBox> triangles, captions(marks.size());
+    std::vector<qint64> rowOf;
+    for (const RecordedMark &m : marks) {
+        triangles.push_back(inkTriangleBox(m));
+        rowOf.push_back(qint64(m.color) * 65536 + m.triangle[0].y());
+    }
+    auto inkAt = [&](const RecordedMark &m, QPointF topLeft) {
+        const QPoint at = QPointF(topLeft.x() / unit, topLeft.y() / unit).toPoint();
+        return inks.of(m.text, m.font).moved(at.x(), at.y());
+    };
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (!marks[i].text.isEmpty())
+            captions[i] = inkAt(marks[i], marks[i].textTopLeft);
+
+    // Whether a caption's ink at `ink` for mark i keeps every rule, with
+    // `margin` more pixels than the rules ask where a place is tried.
+    auto keeps = [&](size_t i, const PixelBox &ink, int margin, std::string *why) {
+        auto no = [&](const std::string &text) {
+            if (why)
+                *why = text;
+            return false;
+        };
+        if (ink.left < frameLeft + 2 + margin || ink.right > frameRight - 2 - margin ||
+            ink.top < frameTop + 2 + margin || ink.bottom > frameBottom - 2 - margin)
+            return no("ink on or beside the frame line");
+        const double own = distanceBetween(ink, triangles[i]);
+        for (size_t j = 0; j < marks.size(); ++j) {
+            // A place tried is set a pixel from its own triangle.
+            if (pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin))
+                return no("ink on or beside the triangle at " + std::to_string(triangles[j].left) + "," +
+                          std::to_string(triangles[j].top) + (j == i ? " (its own)" : ""));
+            if (j != i && !captions[j].empty()) {
+                // Beside another caption on its line, a place tried keeps the
+                // gap between words.
+                const PixelBox &c = captions[j];
+                const int rowsApart = std::max(ink.top - c.bottom, c.top - ink.bottom) - 1;
+                const int along = std::max(ink.left - c.right, c.left - ink.right) - 1;
+                if (rowsApart < 1 + margin && along < (margin > 0 ? captionGap + margin : 1))
+                    return no("ink on or beside the caption of " + marks[j].text.toStdString());
+            }
+            if (j == i)
+                continue;
+            const bool sameRow = rowOf[j] == rowOf[i];
+            const bool sameSpot =
+                sameRow && std::abs(marks[j].triangle[0].x() - marks[i].triangle[0].x()) <= spot;
+            const double other = distanceBetween(ink, triangles[j]);
+            if (sameRow && !sameSpot && other <= own + margin)
+                return no("as near the mark at " + std::to_string(triangles[j].left) +
+                          " of its row as its own");
+            // Two device units for the rounding of the triangles and of the
+            // text to the device; a place tried wins clearly.
+            if (!sameRow && other < (margin > 0 ? own + 2 * margin : own - 2))
+                return no("nearer the mark of " + marks[j].text.toStdString() + " at " +
+                          std::to_string(triangles[j].left) + " than its own");
+        }
+        return true;
+    };
+
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const RecordedMark &m = marks[i];
+        const PixelBox &t = triangles[i];
+        const std::string name =
+            given[i].toStdString() + " at " + std::to_string(t.left) + "," + std::to_string(t.top);
+        if (m.text != given[i] && !m.text.isEmpty())
+            fault(name + ": drawn with the caption of another mark");
+        if (!m.text.isEmpty()) {
+            ++tally.shown;
+            std::string why;
+            if (!keeps(i, captions[i], 0, &why))
+                fault(name + ": caption " + why);
+            continue;
+        }
+        ++tally.leftOut;
+    }
+    // A caption left out where one of its places is free of everything drawn,
+    // by a few pixels more than the rules ask: the design's place (above a
+    // hanging row's triangle, below a standing one's) and the triangle's
+    // other side, centred on it and moved inside the plot's sides; beside it
+    // on the right and on the left, centred on its height.
+    for (size_t i = 0; i < marks.size(); ++i) {
+        RecordedMark m = marks[i];
+        if (!m.text.isEmpty())
+            continue;
+        m.text = given[i];
+        const RecordedMark *shownOnSpot = nullptr;
+        for (size_t j = 0; j < marks.size(); ++j)
+            if (rowOf[j] == rowOf[i] && marks[j].triangle[0].x() == m.triangle[0].x() &&
+                !marks[j].text.isEmpty())
+                shownOnSpot = &marks[j];
+        const PixelBox &t = triangles[i];
+        const PixelBox ink = inks.of(m.text, m.font);
+        const int w = ink.right - ink.left, h = ink.bottom - ink.top;
+        const int margin = 3;
+        const double row = m.triangle[0].y() + 1; // the row the apex stands on (pixels)
+        const bool hanging = row * unit < plot.top + plot.height / 2;
+        const double centreX = m.triangle[0].x() - inks.advance(m.text, m.font) / 2;
+        // The design's line top, in pixels; the ink's top from there.
+        const int designTop =
+            int(std::lround((hanging ? row * unit - 240 : row * unit + 120) / unit)) + ink.top;
+        std::vector<PixelBox> places;
+        auto centred = [&](int top) {
+            int left = int(std::lround(centreX)) + ink.left;
+            left = std::clamp(left, frameLeft + 3 + margin,
+                              std::max(frameLeft + 3 + margin, frameRight - 3 - margin - w));
+            places.push_back({left, top, left + w, top + h});
+        };
+        centred(hanging ? std::min(designTop, t.top - 2 - h) : std::max(designTop, t.bottom + 2));
+        centred(hanging ? t.bottom + 2 : t.top - 2 - h);
+        const int middle = (t.top + t.bottom) / 2 - h / 2;
+        const int beside = int(std::ceil(30 / unit)) + 3;
+        places.push_back({t.right + beside, middle, t.right + beside + w, middle + h});
+        places.push_back({t.left - beside - w, middle, t.left - beside, middle + h});
+        for (const PixelBox &p : places)
+            if (keeps(i, p, margin, nullptr)) {
+                fault(m.text.toStdString() + " at " + std::to_string(t.left) + "," + std::to_string(t.top) +
+                      ": caption left out though its place at " + std::to_string(p.left) + "," +
+                      std::to_string(p.top) + " is free" +
+                      (shownOnSpot ? " (another of its spot shown)" : ""));
+                break;
+            }
+    }
+    return tally;
+}
+
+} // namespace captionink
