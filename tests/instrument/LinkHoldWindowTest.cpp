@@ -556,3 +556,80 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"UpdateAfterAnAutomaticRun", SwapAt::Update, 20025, true},
                       SwapCase{"UpdateAfterAFailedAutomaticRun", SwapAt::Update, 20025, true, true}),
     [](const ::testing::TestParamInfo<SwapCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+struct HeldShots : ::testing::TestWithParam<modMain::TextLanguage>, HeldLinkWindow {
+    QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    void SetUp() override
+    {
+        if (shots.isEmpty())
+            GTEST_SKIP() << "MORVEX_SHOTS names no folder for the pictures";
+        start(GetParam());
+        findGasRow();
+    }
+    void TearDown() override { stop(); }
+    QString name(const QString &what) const
+    {
+        const QString lang =
+            GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+        const int points = qEnvironmentVariableIntValue("MORVEX_SHOTS_POINTS");
+        return QDir(shots).filePath(
+            QStringLiteral("%1-%2pt-%3.png").arg(lang).arg(points > 0 ? points : 9).arg(what));
+    }
+};
+
+} // namespace
+
+// The refusals as the operator sees them: the download panel's lines of a
+// data clear, a power-off and a log download the busy link refused (queued
+// clicks during a sensor gas change), and of a power-off answered after the
+// instrument was swapped; and the box of an Update answered after another
+// instrument's automatic run ran inside its question.
+TEST_P(HeldShots, RefusalLinesAndBoxes)
+{
+    QDir().mkpath(shots);
+    {
+        QObject hook;
+        bool pressed = false;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+            if (pressed || !t.startsWith("LK,W"))
+                return;
+            pressed = true;
+            for (int i : {2, 3, 4})
+                emit m->downloadPanel()->cmdDown[size_t(i)]->clicked(false);
+        });
+        changeGas();
+        ASSERT_TRUE(pressed);
+    }
+    onQuestion = [&] { reconnect("SIM0000002"); };
+    m->downloadPanel()->cmdDown[4]->click();
+    for (int n : {20040, 20041, 20042, 20043})
+        EXPECT_TRUE(m->rtbLog->Lines().contains(line(n))) << n;
+    m->SelectMenuPanel(0);
+    QCoreApplication::processEvents();
+    m->grab().save(name(QStringLiteral("refused-lines")));
+
+    read();
+    editInterval();
+    onQuestion = [&] {
+        modSettings::AutoLoad = true;
+        sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "EP,R,");
+        reconnect("SIM0000003");
+        EXPECT_TRUE(linktest::waitUntil([&] { return m->rtbLog->Lines().contains(line(5411)); }, 20000));
+        modSettings::AutoLoad = false;
+        sim.clearFaults();
+    };
+    boxes.clear();
+    m->optionPanel()->cmdOption[0]->click();
+    ASSERT_EQ(boxes.size(), 2);
+    const MsgBox::Request &r = boxes.value(1);
+    EXPECT_EQ(r.text, line(20025));
+    QMessageBox box(r.icon, r.title, r.text, r.buttons, m.get());
+    box.show();
+    QCoreApplication::processEvents();
+    box.grab().save(name(QStringLiteral("update-after-swap-box")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeldShots,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
