@@ -214,6 +214,32 @@ struct HeldLinkWindow {
         pressGridCell(m->optionPanel()->vfgOption, gasRow, 2);
         DialogRunner::SetHandler([](QDialog &) { return int(QDialog::Rejected); });
     }
+    // A command that holds the link pressed as the operator presses it.
+    void pressCommand(HeldBy by)
+    {
+        switch (by) {
+        case HeldBy::InfoRead:
+        case HeldBy::LogData:
+        case HeldBy::DataClear:
+        case HeldBy::PowerOff:
+            m->downloadPanel()
+                ->cmdDown[size_t(by == HeldBy::InfoRead    ? 1
+                                 : by == HeldBy::LogData   ? 2
+                                 : by == HeldBy::DataClear ? 3
+                                                           : 4)]
+                ->click();
+            break;
+        case HeldBy::Update:
+        case HeldBy::Clock:
+            m->optionPanel()->cmdOption[by == HeldBy::Update ? 0 : 1]->click();
+            break;
+        case HeldBy::GasChange:
+            changeGas();
+            break;
+        case HeldBy::AutoRun:
+            break; // started by a connection, not a button
+        }
+    }
     // The first alarm grid row whose sensor dialog offers two gases.
     void findGasRow()
     {
@@ -379,37 +405,14 @@ struct HeldTable : ::testing::TestWithParam<HeldCase>, HeldLinkWindow {
             if (onFrame)
                 onFrame(r.held);
         });
-        DownloadPanel &download = *m->downloadPanel();
-        OptionPanel &option = *m->optionPanel();
-        switch (by) {
-        case HeldBy::InfoRead:
-            download.cmdDown[1]->click();
-            break;
-        case HeldBy::LogData:
-            download.cmdDown[2]->click();
-            break;
-        case HeldBy::DataClear:
-            download.cmdDown[3]->click();
-            break;
-        case HeldBy::PowerOff:
-            download.cmdDown[4]->click();
-            break;
-        case HeldBy::AutoRun:
+        if (by == HeldBy::AutoRun) {
             modSettings::AutoLoad = true;
             reconnect();
             EXPECT_TRUE(linktest::waitUntil(
-                [&] { return held && !m->Hold()->Held() && !download.AutoRunning(); }, 20000));
+                [&] { return held && !m->Hold()->Held() && !m->downloadPanel()->AutoRunning(); }, 20000));
             modSettings::AutoLoad = false;
-            break;
-        case HeldBy::Update:
-            option.cmdOption[0]->click();
-            break;
-        case HeldBy::Clock:
-            option.cmdOption[1]->click();
-            break;
-        case HeldBy::GasChange:
-            changeGas();
-            break;
+        } else {
+            pressCommand(by);
         }
         EXPECT_FALSE(m->Hold()->Held());
         r.frames = sim.commands();
@@ -464,11 +467,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-enum class SwapAt { Update, Clock, DataClear, PowerOff, GasChange };
-
 struct SwapCase {
     const char *name;
-    SwapAt command;
+    HeldBy command;
     int told;              // what the command says instead
     bool autoRun = false;  // the next instrument's automatic run runs inside the question
     bool runFails = false; // and fails, so that instrument stays on
@@ -483,7 +484,7 @@ struct QuestionSwap : ::testing::TestWithParam<SwapCase>, HeldLinkWindow {
     void SetUp() override
     {
         start(modMain::TextLanguage::English);
-        if (GetParam().command == SwapAt::GasChange)
+        if (GetParam().command == HeldBy::GasChange)
             findGasRow();
     }
     void TearDown() override { stop(); }
@@ -498,7 +499,7 @@ struct QuestionSwap : ::testing::TestWithParam<SwapCase>, HeldLinkWindow {
 TEST_P(QuestionSwap, AnAnswerForAnInstrumentNoLongerConnectedSendsNothing)
 {
     const SwapCase &c = GetParam();
-    if (c.command == SwapAt::Update)
+    if (c.command == HeldBy::Update)
         editInterval();
     bool swapped = false;
     // What the window had said when the question was answered.
@@ -521,23 +522,7 @@ TEST_P(QuestionSwap, AnAnswerForAnInstrumentNoLongerConnectedSendsNothing)
         before = said();
         swapped = true;
     };
-    switch (c.command) {
-    case SwapAt::Update:
-        m->optionPanel()->cmdOption[0]->click();
-        break;
-    case SwapAt::Clock:
-        m->optionPanel()->cmdOption[1]->click();
-        break;
-    case SwapAt::DataClear:
-        m->downloadPanel()->cmdDown[3]->click();
-        break;
-    case SwapAt::PowerOff:
-        m->downloadPanel()->cmdDown[4]->click();
-        break;
-    case SwapAt::GasChange:
-        changeGas();
-        break;
-    }
+    pressCommand(c.command);
     ASSERT_TRUE(swapped);
     EXPECT_EQ(simlink::writeCommands(sim), QStringList()) << "written to an instrument never asked about";
     const QStringList told = added(before, said());
@@ -549,12 +534,12 @@ TEST_P(QuestionSwap, AnAnswerForAnInstrumentNoLongerConnectedSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, QuestionSwap,
-    ::testing::Values(SwapCase{"Update", SwapAt::Update, 20025}, SwapCase{"ClockSet", SwapAt::Clock, 20025},
-                      SwapCase{"DataClear", SwapAt::DataClear, 20043},
-                      SwapCase{"PowerOff", SwapAt::PowerOff, 20043},
-                      SwapCase{"GasChange", SwapAt::GasChange, 20025},
-                      SwapCase{"UpdateAfterAnAutomaticRun", SwapAt::Update, 20025, true},
-                      SwapCase{"UpdateAfterAFailedAutomaticRun", SwapAt::Update, 20025, true, true}),
+    ::testing::Values(SwapCase{"Update", HeldBy::Update, 20025}, SwapCase{"ClockSet", HeldBy::Clock, 20025},
+                      SwapCase{"DataClear", HeldBy::DataClear, 20043},
+                      SwapCase{"PowerOff", HeldBy::PowerOff, 20043},
+                      SwapCase{"GasChange", HeldBy::GasChange, 20025},
+                      SwapCase{"UpdateAfterAnAutomaticRun", HeldBy::Update, 20025, true},
+                      SwapCase{"UpdateAfterAFailedAutomaticRun", HeldBy::Update, 20025, true, true}),
     [](const ::testing::TestParamInfo<SwapCase> &i) { return std::string(i.param.name); });
 
 namespace {

@@ -29,6 +29,7 @@
 #include <QValidator>
 
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr qint32 kGreen = 0x00C000;   // RGB(0, 192, 0) with red in the low byte
@@ -243,39 +244,41 @@ void OptionPanelControls::Update()
         message(&m_panel, kNothingToSend, kUploadTitle, QMessageBox::Information);
         return;
     }
-    const quint64 askedOn = connectionNumber();
-    if (!confirmed())
-        return;
-    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::Update);
-    if (!resumeAfterQuestion(hold, askedOn, kUploadTitle))
-        return;
-    startUpload();
     bool written = false;
-    const bool ok = m_host.Link().SetInstrument(&in, written);
-    endUpload();
-    hold.Release();
+    const std::optional<bool> ok =
+        confirmedTransfer(LinkHold::Use::Update, [&] { return m_host.Link().SetInstrument(&in, written); });
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
-    uploadResult(ok, written);
+    if (ok)
+        uploadResult(*ok, written);
 }
 
 void OptionPanelControls::SetClock()
 {
     if (linkHeld() || !readOnThisLink(kUploadTitle))
         return;
+    const std::optional<bool> ok = confirmedTransfer(
+        LinkHold::Use::ClockSet, [this] { return m_host.Link().SetDateTime(OaDate::now()); });
+    if (!ok)
+        return;
+    if (*ok)
+        m_host.CurrentInstrument().setSysDateOffset(OaDate());
+    uploadResult(*ok, *ok);
+}
+
+std::optional<bool> OptionPanelControls::confirmedTransfer(LinkHold::Use use,
+                                                           const std::function<bool()> &send)
+{
     const quint64 askedOn = connectionNumber();
     if (!confirmed())
-        return;
-    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::ClockSet);
+        return std::nullopt;
+    LinkHold::Scope hold(m_host.Hold(), use);
     if (!resumeAfterQuestion(hold, askedOn, kUploadTitle))
-        return;
+        return std::nullopt;
     startUpload();
-    const bool ok = m_host.Link().SetDateTime(OaDate::now());
+    const bool ok = send();
     endUpload();
-    hold.Release();
-    if (ok)
-        m_host.CurrentInstrument().setSysDateOffset(OaDate());
-    uploadResult(ok, ok);
+    return ok;
 }
 
 bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)

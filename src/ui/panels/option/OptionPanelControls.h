@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OptionPanel;
 class OptionPanelHost;
@@ -129,6 +130,10 @@ private:
     // the information box.
     void tell(int textNo, int titleNo);
     bool confirmed();
+    // "Update Ready?", then, once the answer still holds for the instrument
+    // asked about, `send` with the link held and the progress window shown:
+    // its result; none after No or an answer no longer holding (told why).
+    std::optional<bool> confirmedTransfer(LinkHold::Use use, const std::function<bool()> &send);
     // The link taken for a command whose question was answered: false, with
     // the operator told why and the link given back, when another operation
     // holds it (nothing sent) or the instrument is no longer the one the
