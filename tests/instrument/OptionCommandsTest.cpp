@@ -387,8 +387,10 @@ TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
         EXPECT_EQ(boxes, told);
         EXPECT_EQ(titles.value(1), roadtest::text(5312));
         EXPECT_EQ(titles.value(4), roadtest::text(20024));
-        EXPECT_EQ(host->info, (QStringList{roadtest::text(5428), roadtest::text(20028), roadtest::text(5428),
-                                           roadtest::text(20028), roadtest::text(20027)}));
+        // Refused once the question is answered, before the upload's start
+        // line: the information box tells of no upload that never began.
+        EXPECT_EQ(host->info,
+                  (QStringList{roadtest::text(20028), roadtest::text(20028), roadtest::text(20027)}));
         EXPECT_FALSE(changed);
         EXPECT_TRUE(link.ReadOnThisLink(instrument)) << "nothing was sent";
         EXPECT_EQ(instrument.SysDateOffset(), offset);

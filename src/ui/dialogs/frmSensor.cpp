@@ -647,10 +647,16 @@ void frmSensor::sensorGasChosen(int entry)
         return;
     }
     OKButton->setEnabled(false);
+    // The change runs on the instrument until it has been read again:
+    // neither Cancel, Escape nor the close box ends the dialog meanwhile.
+    CancelButton->setEnabled(false);
+    m_changing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_update = qint16(entry);
     const bool changed = ChangeSensorGas && ChangeSensorGas(m_gasIndex, entry);
     QApplication::restoreOverrideCursor();
+    m_changing = false;
+    CancelButton->setEnabled(true);
     if (changed) {
         const qint16 update = m_update;
         Load();
@@ -738,12 +744,16 @@ void frmSensor::PressOK()
 
 void frmSensor::PressCancel()
 {
+    if (m_changing)
+        return;
     m_update = -2;
     QDialog::reject();
 }
 
 void frmSensor::reject()
 {
+    if (m_changing)
+        return;
     // Escape is Cancel; the close box closes without an outcome.
     if (!m_closing)
         m_update = -2;
@@ -752,6 +762,10 @@ void frmSensor::reject()
 
 void frmSensor::closeEvent(QCloseEvent *event)
 {
+    if (m_changing) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     QDialog::closeEvent(event);
     m_closing = false;

@@ -147,4 +147,6 @@ private:
     QLineEdit *m_refused = nullptr;
     bool m_loading = false;
     bool m_closing = false;
+    // A sensor gas change is under way: the dialog stays open until it ends.
+    bool m_changing = false;
 };

@@ -15,10 +15,12 @@
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/time/TimePanel.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
 #include "ui/shell/WrapButton.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,7 +35,8 @@ namespace {
 const QString PartNumber = QStringLiteral("03217");
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_state(std::make_unique<ViewState>())
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), m_state(std::make_unique<ViewState>()), m_hold(std::make_unique<LinkHold>())
 {
     setObjectName(QStringLiteral("frmMain"));
     m_inner = new QWidget(this);
@@ -118,6 +121,16 @@ void frmMain::BuildControls()
     }
     // Designed caption: the language texts leave the Time button as it is.
     cmdInst[6]->setText(QStringLiteral("Time"));
+    // What an operation holding the link locks: every command that uses the
+    // link or ends the program.
+    for (QWidget *w : m_download->cmdDown)
+        m_hold->AddControl(w);
+    m_hold->AddControl(m_download->cmdInportDat);
+    for (QWidget *w : m_download->chkAutoLoad)
+        m_hold->AddControl(w);
+    m_hold->AddControl(cmdInst[5]);
+    m_hold->AddControl(m_option->cmdOption[0]);
+    m_hold->AddControl(m_option->cmdOption[1]);
 }
 
 std::array<MenuPanel *, 7> frmMain::Panels() const
@@ -316,8 +329,8 @@ void frmMain::keyPressEvent(QKeyEvent *e)
 void frmMain::closeEvent(QCloseEvent *e)
 {
     // Closing is refused silently while an operation runs (the Exit button is
-    // disabled then); otherwise it is asked.
-    if (!cmdInst[5]->isEnabled()) {
+    // disabled then) or holds the link; otherwise it is asked.
+    if (!cmdInst[5]->isEnabled() || m_hold->Held() || uclZN5840->Busy()) {
         e->ignore();
         return;
     }

@@ -24,6 +24,7 @@
 class QGroupBox;
 class QPushButton;
 class InfoBox;
+class LinkHold;
 class BrowseDatasType;
 class BrowsePanel;
 class DataPanel;
@@ -158,6 +159,10 @@ public:
     // The data panel's navigator.
     LogNavigator &Navigator();
 
+    // Which operation holds the link; it locks the commands that use the
+    // link or end the program while one does.
+    LinkHold *Hold() override { return m_hold.get(); }
+
     // ---- what the download panel asks of the window
     // After the instrument was switched off: settings saved and read back,
     // the window back in its start state.
@@ -210,6 +215,7 @@ private:
     std::unique_ptr<ViewState> m_state;
     std::unique_ptr<clsInstrument> m_currentInstrument;
     std::unique_ptr<ShellStartup::DatabaseLock> m_lock;
+    std::unique_ptr<LinkHold> m_hold;
     bool m_unloaded = false;
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;

@@ -18,6 +18,7 @@
 #include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoColours.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -54,7 +55,7 @@ QPushButton *frmMain::MenuButton(int index)
 
 void frmMain::SetInstrumentCommandEnabled(int index, bool enabled)
 {
-    m_option->cmdOption[size_t(index)]->setEnabled(enabled);
+    m_hold->SetEnabled(m_option->cmdOption[size_t(index)], enabled);
 }
 
 void frmMain::SetGraphLineColour(int series, qint32 colour)
@@ -113,7 +114,7 @@ void frmMain::RestoreCommands()
     // they wait for the next connection, as they do after any lost link.
     if (!uclZN5840->Connected())
         for (QPushButton *b : m_download->cmdDown)
-            b->setEnabled(false);
+            m_hold->SetEnabled(b, false);
 }
 
 void frmMain::OnLinkLost()
@@ -155,7 +156,7 @@ void frmMain::AutoRunEnded(bool endProgram)
 
 bool frmMain::OperationRunning() const
 {
-    return m_download->AutoRunning() || !cmdInst[5]->isEnabled();
+    return m_download->AutoRunning() || !cmdInst[5]->isEnabled() || m_hold->Held();
 }
 
 void frmMain::RequestEndProgram()

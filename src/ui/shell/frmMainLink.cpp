@@ -14,6 +14,7 @@
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/InfoColours.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QDateTime>
@@ -138,6 +139,9 @@ void frmMain::ConverterGone()
 
 void frmMain::ForgetInstrument()
 {
+    // A link made or lost: a question asked before was asked about the
+    // instrument of the link before.
+    m_hold->NextConnection();
     clsInstrument &instrument = CurrentInstrument();
     const bool pending = uclZnif::UploadPending(instrument);
     // Nothing read and nothing edited: the panels stay as they are.

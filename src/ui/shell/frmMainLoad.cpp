@@ -17,6 +17,7 @@
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
 #include "ui/shell/ViewState.h"
@@ -78,7 +79,7 @@ void frmMain::SetDefaults()
     tmrInter->start();
     m_download->SetDefaults();
     rtbLog->clear();
-    m_option->cmdOption[0]->setEnabled(false);
+    m_hold->SetEnabled(m_option->cmdOption[0], false);
     LogTreeStale = true;
     m_history->SetDefaults();
 

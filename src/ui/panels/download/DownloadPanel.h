@@ -108,6 +108,16 @@ public:
     QPushButton *cmdInportDat = nullptr;
 
 private:
+    // A command's state as the one record of the link's holder keeps it.
+    void setCommandEnabled(QWidget *control, bool on);
+    bool commandEnabled(const QWidget *control) const;
+    // A button's state as DisableCommands kept it in its Tag.
+    void restoreFromTag(QWidget *w);
+    // Tells in the information box that the busy link refused a command and
+    // nothing was sent.
+    void refusedBusy(int textNo);
+    // The question of Data Clear (3) or Power Off (4); true for Yes.
+    bool askBeforeHolding(int index);
     void EnableAllCommands();
     void CheckInstrumentClock();
     void SetLamp(int index, const std::pair<qint32, qint32> &colours);

@@ -10,6 +10,7 @@
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
@@ -22,14 +23,18 @@ void DownloadPanel::ShowAutoModeSettings()
     chkAutoLoad[0]->setChecked(modSettings::AutoLoad);
     chkAutoLoad[1]->setChecked(modSettings::AutoRemoveData);
     chkAutoLoad[2]->setChecked(modSettings::AutoTerminate);
-    chkAutoLoad[1]->setEnabled(modSettings::AutoLoad);
-    chkAutoLoad[2]->setEnabled(modSettings::AutoLoad);
+    setCommandEnabled(chkAutoLoad[1], modSettings::AutoLoad);
+    setCommandEnabled(chkAutoLoad[2], modSettings::AutoLoad);
     AutoLoadClicksArmed = true;
 }
 
 void DownloadPanel::chkAutoLoad_Click(int index)
 {
     if (!AutoLoadClicksArmed || index < 0 || index > 2)
+        return;
+    // A click that reached a box while an operation holds the link (the
+    // boxes are locked then): the automatic run's flags stay as they are.
+    if (m_host.Hold() && m_host.Hold()->Held())
         return;
     AutoLoadClicksArmed = false;
     const bool ticked = chkAutoLoad[size_t(index)]->isChecked();
@@ -38,8 +43,8 @@ void DownloadPanel::chkAutoLoad_Click(int index)
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
     };
     auto enableOptions = [this](bool on) {
-        chkAutoLoad[1]->setEnabled(on);
-        chkAutoLoad[2]->setEnabled(on);
+        setCommandEnabled(chkAutoLoad[1], on);
+        setCommandEnabled(chkAutoLoad[2], on);
     };
     switch (index) {
     case 0:
@@ -74,6 +79,12 @@ void DownloadPanel::chkAutoLoad_Click(int index)
 
 bool DownloadPanel::RunAutoDownload()
 {
+    // Another operation holds the link (the instrument connected while it
+    // ran): no run; the connection handling opens the commands as after a
+    // run that failed.
+    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::AutomaticRun);
+    if (!hold.Taken())
+        return false;
     ++m_autoRuns;
     AutoDownload::Options o;
     o.started = QDateTime::currentDateTime();
@@ -84,15 +95,15 @@ bool DownloadPanel::RunAutoDownload()
     o.imagePath = ImageFilePath;
     o.framDumpPath = FramDump::ListingPath(AppGlobals::AppFolder);
 
-    m_host.MenuButton(DownloadPanelHost::MenuOption)->setEnabled(false);
-    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuOption), false);
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), false);
     for (QCheckBox *b : chkAutoLoad)
-        b->setEnabled(false);
+        setCommandEnabled(b, false);
     // No command may start a second transfer while the run is under way; the
     // connection handling enables them again after a run that failed.
     for (QPushButton *b : cmdDown)
-        b->setEnabled(false);
-    cmdInportDat->setEnabled(false);
+        setCommandEnabled(b, false);
+    setCommandEnabled(cmdInportDat, false);
 
     AutoDownload::Hooks h;
     h.road = DownloadHooks();
@@ -107,11 +118,13 @@ bool DownloadPanel::RunAutoDownload()
         m_host.MarkLogTreeStale();
         // Box 2 stays disabled until box 0 is clicked again.
         ReopenAutoModeBoxes();
-        m_host.MenuButton(DownloadPanelHost::MenuOption)->setEnabled(true);
-        m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+        setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuOption), true);
+        setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), true);
     };
     const AutoDownload::Result r = AutoDownload::Run(m_host.Link(), m_host.CurrentInstrument(), o, h);
     --m_autoRuns;
+    // The commands get their states before the program may end.
+    hold.Release();
     // A good run with termination asked (or a lost link during the run with
     // termination set): the program ends now that the run has finished.
     m_host.AutoRunEnded(r.endProgram);

@@ -17,6 +17,7 @@
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/shell/InfoColours.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCheckBox>
@@ -55,15 +56,30 @@ struct BusyCursor {
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// A locked button's earlier state, kept in its Tag as text.
-void saveEnabledToTag(QWidget *w)
-{
-    w->setProperty(TagProperty, w->isEnabled() ? QStringLiteral("True") : QStringLiteral("False"));
-}
+// The texts of a command the busy link refused, nothing sent: "MORVEX was
+// not switched off ...", "MORVEX's logger data were not cleared ...",
+// "Nothing was downloaded ...", each ending "... when that operation has
+// finished."; and a command whose question was answered for an instrument
+// no longer connected: "Nothing was sent to MORVEX: the link was lost or
+// another instrument was connected while the question was open ...".
+constexpr int TextPowerOffNotSent = 20040;
+constexpr int TextClearNotSent = 20041;
+constexpr int TextDownloadNotSent = 20042;
+constexpr int TextAskedForAnother = 20043;
 
-void restoreEnabledFromTag(QWidget *w)
+LinkHold::Use LinkUseOf(int command)
 {
-    w->setEnabled(w->property(TagProperty).toString() == QLatin1String("True"));
+    switch (command) {
+    case InstrumentInfo:
+    case GetAndSave:
+        return LinkHold::Use::InformationRead;
+    case DataClear:
+        return LinkHold::Use::DataClear;
+    case PowerOff:
+        return LinkHold::Use::PowerOff;
+    default:
+        return LinkHold::Use::Download;
+    }
 }
 } // namespace
 
@@ -84,48 +100,72 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     return h;
 }
 
+void DownloadPanel::setCommandEnabled(QWidget *control, bool on)
+{
+    if (LinkHold *hold = m_host.Hold())
+        hold->SetEnabled(control, on);
+    else
+        control->setEnabled(on);
+}
+
+bool DownloadPanel::commandEnabled(const QWidget *control) const
+{
+    const LinkHold *hold = m_host.Hold();
+    return hold ? hold->Enabled(control) : control->isEnabled();
+}
+
+void DownloadPanel::refusedBusy(int textNo)
+{
+    m_host.AddInfo(modMain::LoadResText(textNo), InfoColours::ColourFailure);
+}
+
 void DownloadPanel::DisableCommands()
 {
-    QPushButton *option = m_host.MenuButton(DownloadPanelHost::MenuOption);
-    saveEnabledToTag(option);
-    option->setEnabled(false);
-    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
-    for (QPushButton *b : cmdDown) {
-        saveEnabledToTag(b);
-        b->setEnabled(false);
-    }
+    // A locked button's earlier state, kept in its Tag as text.
+    const auto saveToTag = [this](QWidget *w) {
+        w->setProperty(TagProperty, commandEnabled(w) ? QStringLiteral("True") : QStringLiteral("False"));
+        setCommandEnabled(w, false);
+    };
+    saveToTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), false);
+    for (QPushButton *b : cmdDown)
+        saveToTag(b);
     // The image import stores into the same database: it waits too.
-    saveEnabledToTag(cmdInportDat);
-    cmdInportDat->setEnabled(false);
+    saveToTag(cmdInportDat);
     for (QCheckBox *c : chkAutoLoad)
-        c->setEnabled(false);
+        setCommandEnabled(c, false);
+}
+
+void DownloadPanel::restoreFromTag(QWidget *w)
+{
+    setCommandEnabled(w, w->property(TagProperty).toString() == QLatin1String("True"));
 }
 
 void DownloadPanel::RestoreCommands()
 {
-    restoreEnabledFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
-    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+    restoreFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), true);
     for (QPushButton *b : cmdDown)
-        restoreEnabledFromTag(b);
-    restoreEnabledFromTag(cmdInportDat);
+        restoreFromTag(b);
+    restoreFromTag(cmdInportDat);
     ReopenAutoModeBoxes();
 }
 
 void DownloadPanel::EnableAllCommands()
 {
-    m_host.MenuButton(DownloadPanelHost::MenuOption)->setEnabled(true);
-    m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuOption), true);
+    setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), true);
     for (QPushButton *b : cmdDown)
-        b->setEnabled(true);
-    cmdInportDat->setEnabled(true);
+        setCommandEnabled(b, true);
+    setCommandEnabled(cmdInportDat, true);
     ReopenAutoModeBoxes();
 }
 
 void DownloadPanel::ReopenAutoModeBoxes()
 {
     // Box 2 stays as it is: only a click on box 0 opens it.
-    chkAutoLoad[0]->setEnabled(true);
-    chkAutoLoad[1]->setEnabled(chkAutoLoad[0]->isChecked());
+    setCommandEnabled(chkAutoLoad[0], true);
+    setCommandEnabled(chkAutoLoad[1], chkAutoLoad[0]->isChecked());
 }
 
 void DownloadPanel::FinishCancelledDownload()
@@ -157,10 +197,11 @@ bool DownloadPanel::DownloadLogs()
 
 void DownloadPanel::cmdInportDat_Click()
 {
-    if (AutomaticRunUnderWay())
-        return;
     // Locked like the download commands: a download must not write the image
-    // while the import reads it, nor an import start during a download.
+    // while the import reads it, nor an import start during a download. It
+    // sends nothing, but stores into the database a download fills.
+    if (AutomaticRunUnderWay() || (m_host.Hold() && m_host.Hold()->Held()))
+        return;
     DisableCommands();
     {
         BusyCursor busy;
@@ -181,16 +222,48 @@ bool DownloadPanel::AutomaticRunUnderWay() const
     return m_autoRuns > 0 || DownloadPanelState::RunState == DownloadPanelState::RunAutomatic;
 }
 
+bool DownloadPanel::askBeforeHolding(int index)
+{
+    const bool clear = index == DataClear;
+    return MsgBox::Show(window(), modMain::LoadResText(clear ? TextClearQuestion : TextPowerOffQuestion),
+                        modMain::LoadResText(clear ? TextClearTitle : TextPowerOffTitle),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
+}
+
 void DownloadPanel::cmdDown_Click(int index)
 {
     if (index < CompleteDownload || index > GetAndSave)
         return;
-    // A click that reached us while the automatic run holds the link (a
-    // command left enabled, a queued click) starts nothing.
-    if (AutomaticRunUnderWay())
-        return;
-    DisableCommands();
     uclZnif &link = m_host.Link();
+    const auto notSentText = [index] {
+        return index == DataClear  ? TextClearNotSent
+               : index == PowerOff ? TextPowerOffNotSent
+                                   : TextDownloadNotSent;
+    };
+    // A click that reached us while another operation holds the link (a
+    // command left enabled, a queued click) starts nothing, and says so.
+    LinkHold *const record = m_host.Hold();
+    if (AutomaticRunUnderWay() || (record && record->Held()) || link.Busy()) {
+        refusedBusy(notSentText());
+        return;
+    }
+    // Data Clear and Power Off ask first. The question holds nothing, but
+    // other work runs while it is open (an instrument put on the cradle, its
+    // automatic run): the link is taken only once it is answered, and the
+    // answer counts only for the instrument it was asked about.
+    const quint64 askedOn = record ? record->Connection() : 0;
+    if ((index == DataClear || index == PowerOff) && !askBeforeHolding(index))
+        return; // no clock check after a No
+    LinkHold::Scope hold(record, LinkUseOf(index));
+    if (!hold.Taken() || link.Busy()) {
+        refusedBusy(notSentText());
+        return;
+    }
+    if (record && record->Connection() != askedOn) {
+        refusedBusy(TextAskedForAnother);
+        return;
+    }
+    DisableCommands();
     frmUpload &upload = m_host.UploadWindow();
     auto openProgress = [&] { upload.Open(modMain::LoadResText(TextProgressCaption)); };
 
@@ -250,12 +323,6 @@ void DownloadPanel::cmdDown_Click(int index)
         DownloadPanelState::RunState = DownloadPanelState::RunIdle;
         break;
     case DataClear:
-        if (MsgBox::Show(window(), modMain::LoadResText(TextClearQuestion),
-                         modMain::LoadResText(TextClearTitle), QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::Question) != QMessageBox::Yes) {
-            RestoreCommands();
-            return; // no clock check after a No
-        }
         if (!link.Connected()) {
             m_host.AddInfo(modMain::LoadResText(TextClearNoResponse), InfoColours::ColourFailure);
             link.AddLog(modMain::LoadResText(TextClearFailedLog));
@@ -268,6 +335,8 @@ void DownloadPanel::cmdDown_Click(int index)
             }
             if (cleared) {
                 m_host.AddInfo(modMain::LoadResText(TextClearComplete), InfoColours::ColourProgress);
+            } else if (link.RefusedAsBusy()) {
+                refusedBusy(TextClearNotSent);
             } else {
                 // A failed clear is a failure, whatever the instrument had answered.
                 m_host.AddInfo(modMain::LoadResText(TextClearFailed), InfoColours::ColourFailure);
@@ -277,25 +346,25 @@ void DownloadPanel::cmdDown_Click(int index)
         RestoreCommands();
         break;
     case PowerOff:
-        if (MsgBox::Show(window(), modMain::LoadResText(TextPowerOffQuestion),
-                         modMain::LoadResText(TextPowerOffTitle), QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::Question) != QMessageBox::Yes) {
-            RestoreCommands();
-            return;
-        }
         if (!link.Connected()) {
             RestoreCommands();
             break;
         }
-        m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(false);
+        setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), false);
         m_host.AddInfo(modMain::LoadResText(TextPowerOff), InfoColours::ColourProgress);
-        link.BodyPowerOff();
+        // Refused by a busy link, nothing went out: the instrument is still
+        // on and the window stays as it is.
+        if (!link.BodyPowerOff() && link.RefusedAsBusy()) {
+            refusedBusy(TextPowerOffNotSent);
+            RestoreCommands();
+            break;
+        }
         m_host.ResetAfterPowerOff();
         // Option, Exit and the import come back; the six commands wait for
         // the next instrument's connect event.
-        restoreEnabledFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
-        m_host.MenuButton(DownloadPanelHost::MenuExit)->setEnabled(true);
-        restoreEnabledFromTag(cmdInportDat);
+        restoreFromTag(m_host.MenuButton(DownloadPanelHost::MenuOption));
+        setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), true);
+        restoreFromTag(cmdInportDat);
         break;
     }
     CheckInstrumentClock();

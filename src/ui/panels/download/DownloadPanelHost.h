@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class LinkHold;
 class QPushButton;
 class clsInstrument;
 class frmUpload;
@@ -52,4 +53,7 @@ public:
     virtual void AutoRunEnded(bool endProgram) = 0;
     // Ends the program once a running operation has finished.
     virtual void RequestEndProgram() = 0;
+    // The one record of which operation holds the link; it locks the
+    // commands that use the link or end the program while one does.
+    virtual LinkHold *Hold() = 0;
 };

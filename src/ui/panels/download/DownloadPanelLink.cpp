@@ -53,7 +53,7 @@ void DownloadPanel::AttachLink()
         connect(chkAutoLoad[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkAutoLoad_Click(i); });
     // The command buttons are created disabled: the connect event opens them.
     for (QPushButton *b : cmdDown)
-        b->setEnabled(false);
+        setCommandEnabled(b, false);
 }
 
 void DownloadPanel::SetDefaults()
@@ -95,13 +95,13 @@ void DownloadPanel::uclZN5840_OnConnect()
     SetLamp(1, LampOnColors);
     auto enableCommands = [this](bool autoRunGood) {
         if (!autoRunGood) {
-            cmdDown[0]->setEnabled(true);
-            cmdDown[1]->setEnabled(true);
+            setCommandEnabled(cmdDown[0], true);
+            setCommandEnabled(cmdDown[1], true);
             if (AppGlobals::DebugMode) {
-                cmdDown[2]->setEnabled(true);
-                cmdDown[3]->setEnabled(true);
+                setCommandEnabled(cmdDown[2], true);
+                setCommandEnabled(cmdDown[3], true);
             }
-            cmdDown[4]->setEnabled(true);
+            setCommandEnabled(cmdDown[4], true);
         }
         m_host.SetInstrumentCommandEnabled(2, true);
     };
@@ -134,7 +134,7 @@ void DownloadPanel::OnLinkLost()
     ShowPortLamp();
     SetLamp(1, LampOffColors);
     for (QPushButton *b : cmdDown)
-        b->setEnabled(false);
+        setCommandEnabled(b, false);
     m_host.SetInstrumentCommandEnabled(0, false);
     m_host.SetInstrumentCommandEnabled(1, false);
     m_host.ForgetInstrument();

@@ -29,6 +29,7 @@
 #include <QValidator>
 
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr qint32 kGreen = 0x00C000;   // RGB(0, 192, 0) with red in the low byte
@@ -61,6 +62,45 @@ QMessageBox::StandardButton message(QWidget *parent, int textNo, int titleNo, QM
 }
 } // namespace
 
+quint64 OptionPanelControls::connectionNumber()
+{
+    const LinkHold *hold = m_host.Hold();
+    return hold ? hold->Connection() : 0;
+}
+
+void OptionPanelControls::setCommandEnabled(QWidget *control, bool on)
+{
+    if (LinkHold *hold = m_host.Hold())
+        hold->SetEnabled(control, on);
+    else
+        control->setEnabled(on);
+}
+
+bool OptionPanelControls::commandEnabled(const QWidget *control)
+{
+    const LinkHold *hold = m_host.Hold();
+    return hold ? hold->Enabled(control) : control->isEnabled();
+}
+
+bool OptionPanelControls::resumeAfterQuestion(LinkHold::Scope &hold, quint64 askedOn, int titleNo)
+{
+    // The question ran the event loop: an operation may have taken the link
+    // meanwhile, or the instrument asked about may have gone (another one
+    // connected, read by its automatic run, perhaps still running).
+    if (!hold.Taken() || m_host.Link().Busy()) {
+        hold.Release();
+        tell(titleNo == kGasChangeTitle ? kGasChangeNotSent : kNotSentBusy, titleNo);
+        return false;
+    }
+    const clsInstrument &in = m_host.CurrentInstrument();
+    if (connectionNumber() != askedOn || in.CommFlags() == 0 || !m_host.Link().ReadOnThisLink(in)) {
+        hold.Release();
+        tell(kDownloadFirst, titleNo);
+        return false;
+    }
+    return true;
+}
+
 bool OptionPanelControls::confirmed()
 {
     return message(&m_panel, 5309, 5310, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
@@ -74,9 +114,9 @@ void OptionPanelControls::startUpload()
     // two with them. The sensor gas stays open to a choice, which the busy
     // link then refuses with nothing sent.
     m_transferring = true;
-    m_commandsAfterTransfer = m_panel.cmdOption[0]->isEnabled();
-    m_panel.cmdOption[0]->setEnabled(false);
-    m_panel.cmdOption[1]->setEnabled(false);
+    m_commandsAfterTransfer = commandEnabled(m_panel.cmdOption[0]);
+    setCommandEnabled(m_panel.cmdOption[0], false);
+    setCommandEnabled(m_panel.cmdOption[1], false);
     m_host.LockCommands();
     frmUpload &progress = m_host.UploadWindow();
     progress.Open(modMain::LoadResText(6057));
@@ -92,8 +132,8 @@ void OptionPanelControls::endUpload()
     m_host.RestoreCommands();
     // As the panel's last fill left them; a link lost meanwhile keeps them off.
     const bool on = m_commandsAfterTransfer && m_host.Link().Connected();
-    m_panel.cmdOption[0]->setEnabled(on);
-    m_panel.cmdOption[1]->setEnabled(on);
+    setCommandEnabled(m_panel.cmdOption[0], on);
+    setCommandEnabled(m_panel.cmdOption[1], on);
     m_transferring = false;
 }
 
@@ -137,7 +177,8 @@ bool OptionPanelControls::readOnThisLink(int titleNo)
         return true;
     // A read under way counts as no read yet; the operator is told to wait
     // for it, not to start another.
-    if (m_host.Link().Busy())
+    const LinkHold *hold = m_host.Hold();
+    if (m_host.Link().Busy() || (hold && hold->Held()))
         tell(titleNo == kGasChangeTitle ? kGasChangeNotSent : kNotSentBusy, titleNo);
     else
         tell(kDownloadFirst, titleNo);
@@ -154,10 +195,20 @@ void OptionPanelControls::tell(int textNo, int titleNo)
             titleNo == kGasChangeTitle ? QMessageBox::NoIcon : QMessageBox::Information);
 }
 
+bool OptionPanelControls::linkHeld()
+{
+    // A click that reached the panel while an operation holds the link (its
+    // own transfer, or a queued click): nothing is sent, and it says so.
+    const LinkHold *hold = m_host.Hold();
+    if (!m_transferring && !(hold && hold->Held()))
+        return false;
+    tell(kNotSentBusy, kUploadTitle);
+    return true;
+}
+
 void OptionPanelControls::Update()
 {
-    // A click that reached the panel while its own transfer runs.
-    if (m_transferring)
+    if (linkHeld())
         return;
     clsInstrument &in = m_host.CurrentInstrument();
     if (!readOnThisLink(kUploadTitle))
@@ -193,27 +244,41 @@ void OptionPanelControls::Update()
         message(&m_panel, kNothingToSend, kUploadTitle, QMessageBox::Information);
         return;
     }
-    if (!confirmed())
-        return;
-    startUpload();
     bool written = false;
-    const bool ok = m_host.Link().SetInstrument(&in, written);
-    endUpload();
+    const std::optional<bool> ok =
+        confirmedTransfer(LinkHold::Use::Update, [&] { return m_host.Link().SetInstrument(&in, written); });
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
-    uploadResult(ok, written);
+    if (ok)
+        uploadResult(*ok, written);
 }
 
 void OptionPanelControls::SetClock()
 {
-    if (m_transferring || !readOnThisLink(kUploadTitle) || !confirmed())
+    if (linkHeld() || !readOnThisLink(kUploadTitle))
         return;
-    startUpload();
-    const bool ok = m_host.Link().SetDateTime(OaDate::now());
-    endUpload();
-    if (ok)
+    const std::optional<bool> ok = confirmedTransfer(
+        LinkHold::Use::ClockSet, [this] { return m_host.Link().SetDateTime(OaDate::now()); });
+    if (!ok)
+        return;
+    if (*ok)
         m_host.CurrentInstrument().setSysDateOffset(OaDate());
-    uploadResult(ok, ok);
+    uploadResult(*ok, *ok);
+}
+
+std::optional<bool> OptionPanelControls::confirmedTransfer(LinkHold::Use use,
+                                                           const std::function<bool()> &send)
+{
+    const quint64 askedOn = connectionNumber();
+    if (!confirmed())
+        return std::nullopt;
+    LinkHold::Scope hold(m_host.Hold(), use);
+    if (!resumeAfterQuestion(hold, askedOn, kUploadTitle))
+        return std::nullopt;
+    startUpload();
+    const bool ok = send();
+    endUpload();
+    return ok;
 }
 
 bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
@@ -227,8 +292,16 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
         tell(kDownloadFirst, kGasChangeTitle);
         return false;
     }
+    // The dialog's question and the dialog itself ran the event loop: the
+    // change goes only to the instrument the dialog was opened for, and
+    // only while no other operation holds the link.
+    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::GasChange);
+    if (!resumeAfterQuestion(hold, m_sensorOpenedOn, kGasChangeTitle))
+        return false;
     uclZnif &link = m_host.Link();
-    if (!link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1())) {
+    const bool changed = link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
+    hold.Release();
+    if (!changed) {
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
         else if (link.RefusedAsBusy())
@@ -252,6 +325,7 @@ void OptionPanelControls::AlarmGridPressed(int row, int col)
     if (channel < 0)
         return;
     m_sensor->setGasIndex(channel);
+    m_sensorOpenedOn = connectionNumber();
     if (m_sensor->Open() == -1)
         m_panel.ShowOptions();
 }

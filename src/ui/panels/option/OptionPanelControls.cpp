@@ -293,8 +293,8 @@ void OptionPanelControls::Fill(int linkStatus, bool linkConnected, const clsInst
     // A fill while the panel's own transfer runs (the operator came back to
     // the panel) keeps its two commands locked until the transfer ends.
     m_commandsAfterTransfer = linkConnected && connected;
-    m_panel.cmdOption[0]->setEnabled(m_commandsAfterTransfer && !m_transferring);
-    m_panel.cmdOption[1]->setEnabled(m_commandsAfterTransfer && !m_transferring);
+    setCommandEnabled(m_panel.cmdOption[0], m_commandsAfterTransfer && !m_transferring);
+    setCommandEnabled(m_panel.cmdOption[1], m_commandsAfterTransfer && !m_transferring);
 
     // Drop a list entry an earlier fill added for an interval the list lacks.
     while (cmbInterval->count() > int(std::size(OptionPanelFill::kIntervals)))

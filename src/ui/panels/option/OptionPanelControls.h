@@ -4,6 +4,8 @@
 // written back into it. A fill writes nothing into the instrument, so its
 // change flags tell the upload only what the operator changed.
 
+#include "ui/shell/LinkHold.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OptionPanel;
 class OptionPanelHost;
@@ -127,6 +130,24 @@ private:
     // the information box.
     void tell(int textNo, int titleNo);
     bool confirmed();
+    // "Update Ready?", then, once the answer still holds for the instrument
+    // asked about, `send` with the link held and the progress window shown:
+    // its result; none after No or an answer no longer holding (told why).
+    std::optional<bool> confirmedTransfer(LinkHold::Use use, const std::function<bool()> &send);
+    // The link taken for a command whose question was answered: false, with
+    // the operator told why and the link given back, when another operation
+    // holds it (nothing sent) or the instrument is no longer the one the
+    // question was about, read on this link (download first).
+    bool resumeAfterQuestion(LinkHold::Scope &hold, quint64 askedOn, int titleNo);
+    // The link's count of links made and lost (0 without the window's record).
+    quint64 connectionNumber();
+    // True, the operator told that nothing was sent, while an operation
+    // holds the link.
+    bool linkHeld();
+    // Update's and Date/Time Set's state through the record of the link's
+    // holder, which keeps them locked while an operation holds the link.
+    void setCommandEnabled(QWidget *control, bool on);
+    bool commandEnabled(const QWidget *control);
     void startUpload();
     // The end of a transfer that startUpload began: the progress window
     // closed and the commands given back.
@@ -139,6 +160,9 @@ private:
     frmSensor *m_sensor = nullptr;
     bool m_connectedLayout = false; // the last fill showed an instrument read
     bool m_transferring = false;    // Update or Date/Time Set is under way
+    // The link count when the sensor dialog opened: its gas change goes only
+    // to the instrument it was opened for.
+    quint64 m_sensorOpenedOn = 0;
     // Update and Date/Time Set once the transfer has ended, as the last fill
     // of the panel would have them.
     bool m_commandsAfterTransfer = false;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class LinkHold;
 class clsInstrument;
 class frmUpload;
 class uclZnif;
@@ -29,4 +30,7 @@ public:
     // The line colour of a series of the data view's trend graph (gas slot s
     // is series s), changed at once by the colour commands.
     virtual void SetGraphLineColour(int series, qint32 colour) { (void)series, (void)colour; }
+    // The one record of which operation holds the link (none: the link's
+    // own busy guard alone refuses a second operation).
+    virtual LinkHold *Hold() { return nullptr; }
 };

@@ -1,0 +1,83 @@
+#pragma once
+// Which operation holds the instrument link, known in one place. Every
+// operation that talks to the instrument and yields to the event loop while
+// it waits (the information read, a download, the automatic run, the data
+// clear, the power-off, an Update, a clock set, a sensor gas change) takes
+// the link here first and gives it back when it ends; while any holds it,
+// every control that uses the link or ends the program (registered here) is
+// locked, whatever the code of the running operation sets meanwhile. What that
+// code sets is kept and given to the control when the hold ends, so an
+// operation's own locking and unlocking works as it did alone, and a command
+// refused because the link is held changes no lock.
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class LinkHold {
+public:
+    enum class Use {
+        None,
+        InformationRead,
+        Download, // the complete download and the log data download
+        DataClear,
+        PowerOff,
+        AutomaticRun,
+        Update,
+        ClockSet,
+        GasChange,
+    };
+
+    // A control that uses the link or ends the program.
+    void AddControl(QWidget *control);
+    const QList<QPointer<QWidget>> &Controls() const { return m_controls; }
+
+    // Takes the link for `use`: false, with nothing changed, while an
+    // operation holds it. Every control is locked until Give.
+    bool Take(Use use);
+    // The hold of `use` ends; each control gets the state last set for it.
+    void Give(Use use);
+    Use Holder() const { return m_holder; }
+    bool Held() const { return m_holder != Use::None; }
+
+    // Sets a control's state as the program means it: at once while the link
+    // is free, when the hold ends while it is held.
+    void SetEnabled(QWidget *control, bool on);
+    // The state last set for the control (its own state while the link is free).
+    bool Enabled(const QWidget *control) const;
+
+    // Counts the links made and lost: a question asked about one link's
+    // instrument is answered for another one when the count moved meanwhile.
+    quint64 Connection() const { return m_connection; }
+    void NextConnection() { ++m_connection; }
+
+    // Holds the link for one scope; Taken() says whether it could.
+    class Scope {
+    public:
+        Scope(LinkHold *hold, Use use) : m_hold(hold), m_use(use), m_taken(!hold || hold->Take(use)) {}
+        ~Scope() { Release(); }
+        bool Taken() const { return m_taken; }
+        // Gives the link back before the scope ends.
+        void Release()
+        {
+            if (m_taken && m_hold)
+                m_hold->Give(m_use);
+            m_taken = false;
+        }
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        LinkHold *m_hold;
+        Use m_use;
+        bool m_taken;
+    };
+
+private:
+    Use m_holder = Use::None;
+    QList<QPointer<QWidget>> m_controls;
+    // The state set for each control while the link is held.
+    QHash<const QWidget *, bool> m_set;
+    quint64 m_connection = 0;
+};
