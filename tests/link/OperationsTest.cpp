@@ -386,7 +386,8 @@ TEST_F(Upload, AnInstrumentSwappedAtTheLastWriteOrTheCommitGetsNothingMore)
 // instrument from the moment its frame is on the line, while its reply is
 // still awaited; a frame the line refused never reached the instrument and
 // marks nothing, and a frame the instrument refused on its first sending is
-// taken back and told as a refusal.
+// taken back and told as a refusal, until an upload reaches the instrument
+// again.
 TEST_F(Upload, ASettingIsMarkedAsPerhapsWrittenOnceItsFrameIsOnTheLine)
 {
     struct Case {
@@ -426,6 +427,12 @@ TEST_F(Upload, ASettingIsMarkedAsPerhapsWrittenOnceItsFrameIsOnTheLine)
         EXPECT_EQ(link.MayHoldOtherValues(model), c.mayHold);
         EXPECT_EQ(link.LastUploadRefused(model), c.refused);
         EXPECT_TRUE(link.EditedSinceRead(model));
+        // An upload that never reached the instrument tells nothing new of it.
+        line->failWrites = true;
+        EXPECT_FALSE(link.SetInstrument(&model, written));
+        line->failWrites = false;
+        EXPECT_EQ(link.MayHoldOtherValues(model), c.mayHold);
+        EXPECT_EQ(link.LastUploadRefused(model), c.refused);
     }
 }
 
