@@ -321,6 +321,10 @@ public:
     // committed upload has said since what it holds. Marked as each such
     // frame goes out, so it holds while the upload still runs.
     bool MayHoldOtherValues(const clsInstrument &model) const;
+    // Whether the last upload of the model read that put a write on the line
+    // ended with the instrument refusing a write when it was first sent
+    // (since the read; an upload that sent nothing does not count).
+    bool LastUploadRefused(const clsInstrument &model) const;
     // Whether the model holds what this link read whole from the instrument
     // connected now. A new connection (another instrument may answer it), a
     // closed port, a read that failed or is under way, and a sensor gas
@@ -424,7 +428,10 @@ protected:
     void WaitTicks(int ticks);
     // The write step of uploads: nothing when ok is false; otherwise send and
     // wait while Status is 5; done := true on acceptance, else ok := false.
-    void SendAndWait(bool &ok, const QByteArray &frame, bool &done);
+    // `onWritten` runs once the line took the frame, before its reply is
+    // awaited; a frame the line refused never runs it.
+    void SendAndWait(bool &ok, const QByteArray &frame, bool &done,
+                     const std::function<void()> &onWritten = {});
     // The parser, reachable for tests that feed replies directly.
     bool ParseReply(const QByteArray &reply);
     // Keeps what the model as read would send, for EditedSinceRead, and
@@ -571,6 +578,9 @@ private:
     // value other than the one held, acknowledged or perhaps taken, and not
     // committed since: the instrument may hold the value sent.
     QSet<QByteArray> sentUncommitted_;
+    // The last upload of readWritesOf_ that put a write on the line ended
+    // with the instrument refusing a write on its first sending.
+    bool uploadRefused_ = false;
     const clsInstrument *readOnLink_ = nullptr;
     bool libraryEnd_ = false;
     bool commandDone_ = false;

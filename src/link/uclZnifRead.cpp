@@ -322,7 +322,8 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
     return reread;
 }
 
-void uclZnif::SendAndWait(bool &ok, const QByteArray &frame, bool &done)
+void uclZnif::SendAndWait(bool &ok, const QByteArray &frame, bool &done,
+                          const std::function<void()> &onWritten)
 {
     if (!ok)
         return;
@@ -331,8 +332,11 @@ void uclZnif::SendAndWait(bool &ok, const QByteArray &frame, bool &done)
         return;
     }
     setStatusValue(StatusAwaitWrite);
-    if (DataSend(frame, true, true))
+    if (DataSend(frame, true, true)) {
+        if (onWritten)
+            onWritten();
         WaitWhileStatus(StatusAwaitWrite);
+    }
     if (status_ == StatusAccepted)
         done = true;
     else

@@ -194,12 +194,18 @@ void uclZnif::noteRead(const clsInstrument &model, bool whole)
         readWrites_.insert(step.setting, step.command);
     readWritesOf_ = &model;
     sentUncommitted_.clear();
+    uploadRefused_ = false;
     readOnLink_ = whole ? &model : nullptr;
 }
 
 bool uclZnif::MayHoldOtherValues(const clsInstrument &model) const
 {
     return &model == readWritesOf_ && !sentUncommitted_.isEmpty();
+}
+
+bool uclZnif::LastUploadRefused(const clsInstrument &model) const
+{
+    return &model == readWritesOf_ && uploadRefused_;
 }
 
 bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
@@ -240,14 +246,19 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
             break;
         }
         refusedHead_.clear();
-        ++sent;
-        // From the moment it goes out the instrument may take it, whatever
-        // becomes of its reply; a refusal of this very frame takes it back.
+        // From the moment the line takes it the instrument may take it,
+        // whatever becomes of its reply: it is marked then, so a link lost
+        // while the reply is awaited already says so. A frame the line
+        // refused never reached the instrument. A refusal of this very frame
+        // takes back its own mark, never one an earlier upload left: the
+        // instrument may still hold what that one sent.
         const bool wasUncommitted = sentUncommitted_.contains(step.setting);
         const bool other = &m == readWritesOf_ && readWrites_.value(step.setting) != step.command;
-        if (other)
-            sentUncommitted_.insert(step.setting);
-        SendAndWait(ok, WireFrame::BuildFrame(step.command), written);
+        SendAndWait(ok, WireFrame::BuildFrame(step.command), written, [&] {
+            ++sent;
+            if (other)
+                sentUncommitted_.insert(step.setting);
+        });
         if (!ok) {
             lastRefused = refusedHead_ == step.command.left(4);
             if (other && lastRefused && !wasUncommitted)
@@ -255,6 +266,10 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
             break;
         }
     }
+    // What the line that drops the edits says of a refusal: only an upload
+    // that reached the instrument tells what it did with them.
+    if (sent > 0 && &m == readWritesOf_)
+        uploadRefused_ = lastRefused;
 
     // The commit: the instrument stores what it took and says when it is done.
     bool result = ok;

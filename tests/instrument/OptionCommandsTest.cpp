@@ -333,17 +333,21 @@ TEST_F(OptionCommands, EachGasChangeIsToldByWhatBecameOfItsOwnFrame)
 }
 
 // Update, Date/Time Set and a sensor gas change asked while the link is
-// busy send nothing and say so: another operation runs, or the link waits
-// for the last live reading (switched off with a poll unanswered). The
-// settings still count as read, and each command goes through once the link
-// is free.
+// busy send nothing and say so: another operation runs, the link waits for
+// the last live reading (switched off with a poll unanswered), or the
+// instrument's information is being read (the settings then count as no
+// read yet, and the busy link is still what the operator is told, not to
+// download first). Each command goes through once the link is free.
 TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
 {
+    enum class Holder { AnotherOperation, LiveReadingAwaited, InformationRead };
     struct Case {
         const char *what;
-        bool liveReadingAwaited; // else another operation holds the link
+        Holder holder;
     };
-    const Case cases[] = {{"another operation runs", false}, {"the last live reading is awaited", true}};
+    const Case cases[] = {{"another operation runs", Holder::AnotherOperation},
+                          {"the last live reading is awaited", Holder::LiveReadingAwaited},
+                          {"the instrument information is being read", Holder::InformationRead}};
     fastClock.start(); // the time-outs of the unanswered live reading
     link.DenstyClock()->setManual(true);
     for (const Case &c : cases) {
@@ -353,6 +357,7 @@ TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
         const OaDate offset(0.25);
         instrument.setSysDateOffset(offset);
         boxes.clear();
+        titles.clear();
         host->info.clear();
         bool changed = true;
         int asked = 0;
@@ -362,7 +367,7 @@ TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
             panel->controls->SetClock();
             changed = panel->controls->ChangeSensorGas(6, 10);
         };
-        if (c.liveReadingAwaited) {
+        if (c.holder == Holder::LiveReadingAwaited) {
             link.setRunDensty(true);
             sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "DN,R,");
             link.DenstyClock()->fire();
@@ -371,29 +376,46 @@ TEST_F(OptionCommands, ACommandTheBusyLinkRefusesSaysNothingWasSent)
             link.setRunDensty(false);
             sim.clearFaults();
         } else {
+            const QByteArray trigger = c.holder == Holder::InformationRead ? "XP,R" : "VP,R";
             QObject scope;
             QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
-                if (t.startsWith("VP,R") && asked == 0)
+                if (t.startsWith(trigger) && asked == 0)
                     askAll();
             });
-            clsInstrument scratch;
-            link.setInstrument(&scratch);
-            link.GetRomNo(&scratch);
-            link.setInstrument(&instrument);
+            if (c.holder == Holder::InformationRead) {
+                readAsTheWindowDoes();
+            } else {
+                clsInstrument scratch;
+                link.setInstrument(&scratch);
+                link.GetRomNo(&scratch);
+                link.setInstrument(&instrument);
+            }
         }
         ASSERT_EQ(asked, 1);
-        const QStringList told{roadtest::text(5309), roadtest::text(20028), roadtest::text(5309),
-                               roadtest::text(20028), roadtest::text(20027)};
-        EXPECT_EQ(boxes, told);
-        EXPECT_EQ(titles.value(1), roadtest::text(5312));
-        EXPECT_EQ(titles.value(4), roadtest::text(20024));
-        // Refused once the question is answered, before the upload's start
-        // line: the information box tells of no upload that never began.
-        EXPECT_EQ(host->info,
-                  (QStringList{roadtest::text(20028), roadtest::text(20028), roadtest::text(20027)}));
+        // Refused while the instrument counts as read, Update and Date/Time
+        // Set have asked their question first; during the read they refuse
+        // before it.
+        if (c.holder == Holder::InformationRead) {
+            const QStringList told{roadtest::text(20028), roadtest::text(20028), roadtest::text(20027)};
+            EXPECT_EQ(boxes, told);
+            EXPECT_EQ(titles.value(0), roadtest::text(5312));
+            EXPECT_EQ(titles.value(2), roadtest::text(20024));
+            EXPECT_EQ(host->info, told);
+        } else {
+            const QStringList told{roadtest::text(5309), roadtest::text(20028), roadtest::text(5309),
+                                   roadtest::text(20028), roadtest::text(20027)};
+            EXPECT_EQ(boxes, told);
+            EXPECT_EQ(titles.value(1), roadtest::text(5312));
+            EXPECT_EQ(titles.value(4), roadtest::text(20024));
+            // Refused once the question is answered, before the upload's
+            // start line: the information box tells of no upload that never
+            // began.
+            EXPECT_EQ(host->info,
+                      (QStringList{roadtest::text(20028), roadtest::text(20028), roadtest::text(20027)}));
+            EXPECT_EQ(instrument.SysDateOffset(), offset);
+        }
         EXPECT_FALSE(changed);
         EXPECT_TRUE(link.ReadOnThisLink(instrument)) << "nothing was sent";
-        EXPECT_EQ(instrument.SysDateOffset(), offset);
         const QStringList written = writeCommands();
         for (const char *head : {"XP,W,", "HC,W,", "LK,W,", "DW,W,"})
             EXPECT_FALSE(written.contains(QString::fromLatin1(head))) << head;

@@ -23,6 +23,7 @@
 #include "SimOperations.h"
 #include "SimPty.h"
 #include "link/LinkClock.h"
+#include "link/SerialTransport.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
@@ -129,6 +130,22 @@ void pressCell(VsGrid *grid, int row, int col)
     mainwindowtest::click(grid->viewport(), cell.center());
 }
 
+// The window's serial line, which refuses the first frame that carries
+// `refuse` as a line refusing the bytes would: the frame never leaves.
+class RefusingSerialLine : public SerialTransport {
+public:
+    using SerialTransport::SerialTransport;
+    QByteArray refuse;
+    bool write(const QByteArray &data) override
+    {
+        if (!refuse.isEmpty() && data.contains(refuse)) {
+            refuse.clear();
+            return false;
+        }
+        return SerialTransport::write(data);
+    }
+};
+
 struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
     panelwindow::GlobalsScope globals;
     std::unique_ptr<mainwindowtest::WindowScope> scope;
@@ -137,6 +154,7 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
     std::unique_ptr<SimPty> pty;
     std::unique_ptr<frmMain> m;
     QList<MsgBox::Request> boxes;
+    RefusingSerialLine *serial = nullptr; // owned by the window's link
     QString shots = qEnvironmentVariable("MORVEX_SHOTS");
 
     void SetUp() override
@@ -166,6 +184,8 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
         qputenv(modAddLib::ExtraPortsVariable, pty->slavePath().toUtf8());
         m = std::make_unique<frmMain>();
         m->TerminateProgram = [] {};
+        serial = new RefusingSerialLine;
+        m->uclZN5840->setSerialTransport(serial);
         ASSERT_EQ(m->Load(), frmMain::LoadResult::Ready);
         // The commit's first completion poll comes after 20 ms, not 5 s.
         m->uclZN5840->setPausePollMs(20);
@@ -936,8 +956,11 @@ TEST_P(UploadWindow, AnUploadWriteNakedOnlyWhenResentLeavesItsValueUnknown)
 // An Update that failed after the instrument acknowledged the write of an
 // edited value, or may have taken it (its reply lost), leaves it holding a
 // value other than the one read: the line says it may hold other values and
-// to download it again. Where nothing of the edits went out (the write
-// refused on its first frame) the line still says they were never written.
+// to download it again, also when a later Update's same write was refused on
+// its first frame (the instrument still holds what the first one sent).
+// Where nothing of the edits went out the line says they were never written,
+// and why: the instrument refused the write on its first frame, or the frame
+// never left (the serial line refused it).
 TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
 {
     using Fault = InstrumentSimulator::Fault;
@@ -947,8 +970,10 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
         Fault fault;
         QByteArray command; // empty: no fault
         int faults;
-        QByteArray held; // methane's alarm point in the instrument afterwards
-        bool mayHold;
+        QByteArray held;             // methane's alarm point in the instrument afterwards
+        int told;                    // the line said once the link is lost
+        QByteArray lineRefuses = {}; // the serial line refuses the first frame of this write
+        bool retryRefused = false;   // a second Update, its same write refused on its first frame
     };
     const Case cases[] = {
         {"another instrument right after the commit was acknowledged",
@@ -957,15 +982,37 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
          {},
          0,
          "H      60",
-         true},
+         5368},
         {"the line hung up after two acknowledged alarm writes", false, Fault::Silence, "SA,W,", -1,
-         "H      60", true},
+         "H      60", 5368},
         {"the alarm write carried out, its reply lost", false, Fault::Lost, "A7,W,01,", -1, "H      60",
+         5368},
+        {"the alarm write refused on its first frame", false, Fault::Nak, "A7,W,01,", 1, "H      50", 5369},
+        {"the alarm write never left: the serial line refused it",
+         false,
+         Fault::Nak,
+         {},
+         0,
+         "H      50",
+         5367,
+         "A7,W,01,"},
+        {"the alarm write carried out, its reply lost, then refused on its first frame by the next Update",
+         false,
+         Fault::Lost,
+         "A7,W,01,",
+         -1,
+         "H      60",
+         5368,
+         {},
          true},
-        {"the alarm write refused on its first frame", false, Fault::Nak, "A7,W,01,", 1, "H      50", false},
     };
-    const QString never = line(5367, {QStringLiteral("SIM0000001")});
-    const QString mayHold = line(5368, {QStringLiteral("SIM0000001")});
+    const int lines[] = {5367, 5368, 5369};
+    const auto shown = [this, &lines] {
+        QList<qsizetype> out;
+        for (int n : lines)
+            out << panelwindow::timesShown(*m->rtbLog, line(n, {QStringLiteral("SIM0000001")}));
+        return out;
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         sim.instrument().serialNo = "SIM0000001";
@@ -973,10 +1020,10 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
         connectAgain();
         readInstrument();
         setAlarmPoint(3, {QStringLiteral("60")});
-        const qsizetype neverBefore = panelwindow::timesShown(*m->rtbLog, never);
-        const qsizetype mayHoldBefore = panelwindow::timesShown(*m->rtbLog, mayHold);
+        const QList<qsizetype> before = shown();
         if (!c.command.isEmpty())
             sim.injectFault(c.fault, c.faults, c.command);
+        serial->refuse = c.lineRefuses;
         boxes.clear();
         {
             QObject scope;
@@ -993,23 +1040,31 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
             m->optionPanel()->cmdOption[0]->click();
         }
         sim.clearFaults();
+        EXPECT_TRUE(serial->refuse.isEmpty()) << "the line was asked to send the write";
+        serial->refuse.clear();
         EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        if (c.retryRefused) {
+            sim.injectFault(Fault::Nak, 1, "A7,W,01,");
+            boxes.clear();
+            m->optionPanel()->cmdOption[0]->click();
+            sim.clearFaults();
+            EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        }
         EXPECT_EQ(sim.instrument().gasSlots[1].a7Second, c.held);
         if (!c.swapAtCommitPoll) {
-            EXPECT_EQ(timesShownOnLinkLost(c.mayHold ? mayHold : never), 1);
+            EXPECT_EQ(timesShownOnLinkLost(line(c.told, {QStringLiteral("SIM0000001")})), 1);
         }
         connectAgain();
-        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, mayHold) - mayHoldBefore, c.mayHold ? 1 : 0);
-        EXPECT_EQ(panelwindow::timesShown(*m->rtbLog, never) - neverBefore, c.mayHold ? 0 : 1);
-        if (c.swapAtCommitPoll && !shots.isEmpty()) {
+        QList<qsizetype> expected = before;
+        for (int i = 0; i < before.size(); ++i)
+            expected[i] += lines[i] == c.told ? 1 : 0;
+        EXPECT_EQ(shown(), expected);
+        if (!shots.isEmpty() && (c.swapAtCommitPoll || c.told != 5368)) {
             m->cmdInst[0]->click();
             QCoreApplication::processEvents();
-            shot(QStringLiteral("dropped-edits-may-hold"));
-        }
-        if (!c.mayHold && !shots.isEmpty()) {
-            m->cmdInst[0]->click();
-            QCoreApplication::processEvents();
-            shot(QStringLiteral("dropped-edits-never-written"));
+            shot(c.swapAtCommitPoll ? QStringLiteral("dropped-edits-may-hold")
+                 : c.told == 5369   ? QStringLiteral("dropped-edits-refused")
+                                    : QStringLiteral("dropped-edits-never-written"));
         }
     }
 }

@@ -381,6 +381,60 @@ TEST_F(Upload, AnInstrumentSwappedAtTheLastWriteOrTheCommitGetsNothingMore)
     EXPECT_FALSE(log.contains(QStringLiteral("= not read on this link: nothing written =")));
 }
 
+// A setting sent with another value counts as perhaps held by the
+// instrument from the moment its frame is on the line, while its reply is
+// still awaited; a frame the line refused never reached the instrument and
+// marks nothing, and a frame the instrument refused on its first sending is
+// taken back and told as a refusal, until an upload reaches the instrument
+// again.
+TEST_F(Upload, ASettingIsMarkedAsPerhapsWrittenOnceItsFrameIsOnTheLine)
+{
+    struct Case {
+        const char *what;
+        bool lineRefuses; // the serial line refuses every write
+        Fault fault;      // else what the instrument does with the interval write
+        bool markedWhileAwaited, mayHold, refused;
+    };
+    const Case cases[] = {
+        {"the line refuses the frame", true, Fault::Nak, false, false, false},
+        {"the frame left unanswered", false, Fault::Silence, true, true, false},
+        {"the frame refused by the instrument", false, Fault::Nak, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model.setIntervals(0);
+        model.ClearChangeFlags();
+        link.noteRead(model, true);
+        model.setIntervals(300);
+        sim.clearLog();
+        line->failWrites = c.lineRefuses;
+        if (!c.lineRefuses)
+            sim.injectFault(c.fault, c.fault == Fault::Nak ? 1 : -1, "XP,W");
+        bool markedWhileAwaited = false;
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t.startsWith("XP,W"))
+                markedWhileAwaited = link.MayHoldOtherValues(model);
+        });
+        bool written = true;
+        EXPECT_FALSE(link.SetInstrument(&model, written));
+        line->failWrites = false;
+        sim.clearFaults();
+        EXPECT_FALSE(written);
+        EXPECT_EQ(sent().isEmpty(), c.lineRefuses);
+        EXPECT_EQ(markedWhileAwaited, c.markedWhileAwaited);
+        EXPECT_EQ(link.MayHoldOtherValues(model), c.mayHold);
+        EXPECT_EQ(link.LastUploadRefused(model), c.refused);
+        EXPECT_TRUE(link.EditedSinceRead(model));
+        // An upload that never reached the instrument tells nothing new of it.
+        line->failWrites = true;
+        EXPECT_FALSE(link.SetInstrument(&model, written));
+        line->failWrites = false;
+        EXPECT_EQ(link.MayHoldOtherValues(model), c.mayHold);
+        EXPECT_EQ(link.LastUploadRefused(model), c.refused);
+    }
+}
+
 TEST_F(Upload, NothingRaisedSendsNothing)
 {
     bool written = true;

@@ -27,11 +27,13 @@ namespace {
 constexpr int UsbDisconnectedText = 20016;
 constexpr int PortErrorText = 5371;
 // "The settings edited on the PC for instrument ~1 were never written to
-// MORVEX and are dropped: ..." where nothing of them went out; where an
-// upload that failed sent some (acknowledged, or perhaps taken), "... MORVEX
-// may hold values other than those read: download ... again ...".
+// MORVEX and are dropped: ..." where nothing of them went out, with the
+// cause: the link lost before they were written, or MORVEX refused the last
+// upload; where an upload that failed sent some (acknowledged, or perhaps
+// taken), "... the settings in MORVEX may differ from those downloaded ...".
 constexpr int EditsDroppedText = 5367;
 constexpr int EditsDroppedMayHoldText = 5368;
+constexpr int EditsDroppedRefusedText = 5369;
 constexpr qint64 TickWrap = 2000000000;
 // Attempts to open a closed port every 2 s; converter checks and poll restarts every 1 s.
 constexpr qint64 ReopenEveryTicks = 20;
@@ -150,11 +152,12 @@ void frmMain::ForgetInstrument()
     // Edits of an instrument never read could not have been written anyway.
     // Raised flags alone are no edit: only a value that differs from the one
     // read (what the upload would have changed on the instrument) is dropped.
-    if (pending && instrument.CommFlags() != 0 && uclZN5840->EditedSinceRead(instrument))
-        AddInfo(modMain::LoadResText(uclZN5840->MayHoldOtherValues(instrument) ? EditsDroppedMayHoldText
-                                                                               : EditsDroppedText,
-                                     instrument.SerialNo().trimmed()),
-                InfoColours::ColourFailure);
+    if (pending && instrument.CommFlags() != 0 && uclZN5840->EditedSinceRead(instrument)) {
+        const int text = uclZN5840->MayHoldOtherValues(instrument)  ? EditsDroppedMayHoldText
+                         : uclZN5840->LastUploadRefused(instrument) ? EditsDroppedRefusedText
+                                                                    : EditsDroppedText;
+        AddInfo(modMain::LoadResText(text, instrument.SerialNo().trimmed()), InfoColours::ColourFailure);
+    }
     instrument.ClearChangeFlags();
     instrument.setCommFlags(0);
     ShowInstrumentPanels();
