@@ -20,6 +20,7 @@ set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
+  "test_browsegraph/LanguagesFontsAndSizes/ReadoutInPlot"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"

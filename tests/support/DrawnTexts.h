@@ -1,14 +1,16 @@
 #pragma once
 // What a widget draws of its texts, and where: a paint device that keeps
-// every text painted on it with the start of its base line, for tests that
-// ask whether a text is drawn whole where it shows (a grid's title in the
-// part of the grid in view).
+// every text painted on it with the start of its base line and the box it
+// takes (its advance by the font's ascent and descent), for tests that ask
+// whether a text is drawn whole where it shows (a grid's title in the part of
+// the grid in view, a graph's readout inside the plot).
 
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPaintEngineState>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTextItem>
@@ -23,6 +25,7 @@ namespace drawntexts {
 struct Drawn {
     QString text;
     QPointF at; // the start of the text's base line, in the rendered widget's coordinates
+    QRectF box; // from the base line's start: the advance wide, ascent above and descent below
 };
 
 class Recorder : public QPaintDevice {
@@ -86,11 +89,15 @@ private:
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
             const QPointF at = m_transform.map(p);
+            const QRectF box = m_transform.mapRect(
+                QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
             if (!texts.isEmpty() && qFuzzyCompare(texts.last().at.y(), at.y()) &&
-                std::abs(m_end - at.x()) < 1)
+                std::abs(m_end - at.x()) < 1) {
                 texts.last().text += item.text();
-            else
-                texts.append({item.text(), at});
+                texts.last().box |= box;
+            } else {
+                texts.append({item.text(), at, box});
+            }
             m_end = m_transform.map(QPointF(p.x() + item.width(), p.y())).x();
         }
         Type type() const override { return QPaintEngine::User; }

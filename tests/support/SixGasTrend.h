@@ -11,14 +11,19 @@
 #include <QByteArray>
 #include <QList>
 
+#include <array>
+#include <functional>
+
 namespace sixgas {
 
 // The alarm trend: CH4 (combustible, 100 %LEL), O2 (25.0 vol%), CO (500
 // ppm), H2S (100.0 ppm), HC (dual-range, 100 %LEL and 100.0 vol%) and SO2
 // (20.00 ppm), 720 samples every 5 seconds. Without the combustible gas, NH3
 // (100 ppm) takes the first slot: an instrument with an IR gas and no CAT
-// gas, whose graph shows the IR range frame alone.
-inline QByteArray image(bool combustible = true)
+// gas, whose graph shows the IR range frame alone. Where `values` is given,
+// it gives the six value codes of sample k.
+inline QByteArray image(bool combustible = true,
+                        const std::function<std::array<quint16, 6>(int k)> &values = {})
 {
     using namespace IntervalEncoder;
     const auto gas = [](int slot, const char *name, quint16 full, quint8 pointUnit, quint16 fullL,
@@ -61,7 +66,8 @@ inline QByteArray image(bool combustible = true)
     for (int k = 0; k < AlarmEncoder::kSampleCount; ++k) {
         AlarmEncoder::Sample s;
         s.mask = 0x3F;
-        s.values = {quint16(3 + k % 7), 209, quint16(5 + k % 11), 20, 3, 40};
+        s.values = values ? values(k)
+                          : std::array<quint16, 6>{quint16(3 + k % 7), 209, quint16(5 + k % 11), 20, 3, 40};
         s.temperature = 215;
         samples << s;
     }
