@@ -118,10 +118,7 @@ TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorI
         m.resize(1600, 1000);
         QApplication::processEvents();
     }
-    m.SelectMenuPanel(mainwindowtest::kMenuData);
-    m.dataPanel()->navigator().setStale(true);
-    m.MakeLogTree();
-    mainwindowtest::openFirstLogOf(m, u'A');
+    mainwindowtest::openFirstStoredLogOf(m, u'A');
     ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     BrowsePanel &browse = *m.browsePanel();
     browse.optBrowse[1]->click();
@@ -212,24 +209,19 @@ TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorI
             ++heldAtTheTop;
 
         if (k % 97 == 7) {
-            // The keys move the readout as far as they go, up then down.
-            int moves = 0;
-            for (float before = g.data().readoutOffset + 1; before != g.data().readoutOffset; ++moves) {
-                before = g.data().readoutOffset;
-                pressGraphKey(picture, Qt::Key_Up, Qt::ShiftModifier);
+            // The keys move the readout as far as they go, up and down, and back.
+            for (const auto &[away, back, name] :
+                 {std::tuple{Qt::Key_Up, Qt::Key_Down, "up"}, std::tuple{Qt::Key_Down, Qt::Key_Up, "down"}}) {
+                int moves = 0;
+                for (float before = g.data().readoutOffset + 1; before != g.data().readoutOffset; ++moves) {
+                    before = g.data().readoutOffset;
+                    pressGraphKey(picture, away, Qt::ShiftModifier);
+                }
+                expectInside(where + ", readout moved " + name);
+                for (int i = 1; i < moves; ++i) // the last press moved it no further
+                    pressGraphKey(picture, back, Qt::ShiftModifier);
+                ASSERT_EQ(g.data().readoutOffset, 0) << what;
             }
-            expectInside(where + ", readout moved up");
-            for (int i = 0; i < moves; ++i)
-                pressGraphKey(picture, Qt::Key_Down, Qt::ShiftModifier);
-            moves = 0;
-            for (float before = g.data().readoutOffset + 1; before != g.data().readoutOffset; ++moves) {
-                before = g.data().readoutOffset;
-                pressGraphKey(picture, Qt::Key_Down, Qt::ShiftModifier);
-            }
-            expectInside(where + ", readout moved down");
-            for (int i = 0; i < moves; ++i)
-                pressGraphKey(picture, Qt::Key_Up, Qt::ShiftModifier);
-            ASSERT_EQ(g.data().readoutOffset, 0) << what;
         }
         if (k == 5 || k == samples - 5 || k == samples / 2 + 5)
             shot(QStringLiteral("sample%1").arg(k));

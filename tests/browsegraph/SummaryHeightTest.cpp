@@ -38,10 +38,7 @@ protected:
             storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image()));
         m.show();
         QApplication::processEvents();
-        m.SelectMenuPanel(mainwindowtest::kMenuData);
-        m.dataPanel()->navigator().setStale(true);
-        m.MakeLogTree();
-        mainwindowtest::openFirstLogOf(m, u'A');
+        mainwindowtest::openFirstStoredLogOf(m, u'A');
         ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
         m.browsePanel()->optBrowse[1]->click();
         QApplication::processEvents();
