@@ -281,8 +281,10 @@ const KeyHandler kKeys[] = {
      }},
     {"FONT",
      [](LineValues &v) {
-         modSettings::FontSetting f{v.text(1), std::min(v.single(2, 9), modSettings::kLargestFontSize),
-                                    v.flag(3), v.flag(4), v.flag(5)};
+         modSettings::FontSetting f{
+             v.text(1),
+             std::clamp(v.single(2, 9), modSettings::kSmallestFontSize, modSettings::kLargestFontSize),
+             v.flag(3), v.flag(4), v.flag(5)};
          return applyIfSound(v, [&] { modSettings::AppFont = f; });
      }},
     {"GRAPH COLOR",

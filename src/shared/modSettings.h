@@ -56,6 +56,10 @@ inline FontSetting AppFont;
 // captions whole up to this size. A larger size from the settings file or
 // the font button is taken as this one.
 inline constexpr float kLargestFontSize = 12;
+// The smallest the font dialog offers: below it the captions are no longer
+// read (dots at 1 pt, no font at all at 0 or less). A smaller size from the
+// settings file or the font button is taken as this one.
+inline constexpr float kSmallestFontSize = 6;
 
 // Colours are kept as the numbers the file holds (0x00BBGGRR).
 inline std::array<qint32, 8> GraphColors{};

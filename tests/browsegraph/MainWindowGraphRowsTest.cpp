@@ -56,10 +56,7 @@ TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize
     ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image()));
     m.show(); // no settings file: the window's own first size
     QApplication::processEvents();
-    m.SelectMenuPanel(mainwindowtest::kMenuData);
-    m.dataPanel()->navigator().setStale(true);
-    m.MakeLogTree();
-    mainwindowtest::openFirstLogOf(m, u'A');
+    mainwindowtest::openFirstStoredLogOf(m, u'A');
     ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     ASSERT_EQ(m.State().SelectedLog.Types, 2);
 
@@ -132,10 +129,7 @@ TEST_P(MainWindowGraphRows, TheIrFrameAloneStaysInThePanel)
         storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image(false)));
     m.show();
     QApplication::processEvents();
-    m.SelectMenuPanel(mainwindowtest::kMenuData);
-    m.dataPanel()->navigator().setStale(true);
-    m.MakeLogTree();
-    mainwindowtest::openFirstLogOf(m, u'A');
+    mainwindowtest::openFirstStoredLogOf(m, u'A');
     ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
     BrowsePanel &browse = *m.browsePanel();
     browse.optBrowse[1]->click();

@@ -1,10 +1,11 @@
 #pragma once
 // What a widget draws of its texts, and where: a paint device that keeps
-// every text painted on it with the start of its base line, for tests that
-// ask whether a text is drawn whole where it shows (a grid's title in the
-// part of the grid in view). A text is kept to the painter's clip: one the
-// clip hides wholly is not drawn and not kept, one it cuts is kept with the
-// part of it that shows.
+// every text painted on it with the start of its base line and the box it
+// takes (its advance by the font's ascent and descent), for tests that ask
+// whether a text is drawn whole where it shows (a grid's title in the part of
+// the grid in view, a graph's readout inside the plot). A text is kept to the
+// painter's clip: one the clip hides wholly is not drawn and not kept, one it
+// cuts is kept with the part of it that shows.
 
 #include <QList>
 #include <QPaintDevice>

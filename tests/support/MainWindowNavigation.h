@@ -33,4 +33,15 @@ inline void openFirstLogOf(frmMain &m, QChar letter)
     panel.cmdDetail->click();
 }
 
+// The data panel with its log tree built afresh from the database (logs
+// stored since it was last shown), then the first log of the folder with
+// the letter opened with Detail.
+inline void openFirstStoredLogOf(frmMain &m, QChar letter)
+{
+    m.SelectMenuPanel(kMenuData);
+    m.dataPanel()->navigator().setStale(true);
+    m.MakeLogTree();
+    openFirstLogOf(m, letter);
+}
+
 } // namespace mainwindowtest

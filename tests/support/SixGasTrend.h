@@ -11,13 +11,11 @@
 #include <QByteArray>
 #include <QList>
 
+#include <array>
+#include <functional>
+
 namespace sixgas {
 
-// The alarm trend: CH4 (combustible, 100 %LEL), O2 (25.0 vol%), CO (500
-// ppm), H2S (100.0 ppm), HC (dual-range, 100 %LEL and 100.0 vol%) and SO2
-// (20.00 ppm), 720 samples every 5 seconds. Without the combustible gas, NH3
-// (100 ppm) takes the first slot: an instrument with an IR gas and no CAT
-// gas, whose graph shows the IR range frame alone.
 // The gas entry of a slot: its name, each range's full-scale code and
 // decimals with unit, and its 100 %LEL concentration (0xFEFE: not used).
 inline IntervalEncoder::GasEntry gas(int slot, const char *name, quint16 full, quint8 pointUnit,
@@ -49,7 +47,14 @@ inline IntervalEncoder::HeaderB levels(quint16 logNo)
     return b;
 }
 
-inline QByteArray image(bool combustible = true)
+// The alarm trend: CH4 (combustible, 100 %LEL), O2 (25.0 vol%), CO (500
+// ppm), H2S (100.0 ppm), HC (dual-range, 100 %LEL and 100.0 vol%) and SO2
+// (20.00 ppm), 720 samples every 5 seconds. Without the combustible gas, NH3
+// (100 ppm) takes the first slot: an instrument with an IR gas and no CAT
+// gas, whose graph shows the IR range frame alone. Where `values` is given,
+// it gives the six value codes of sample k.
+inline QByteArray image(bool combustible = true,
+                        const std::function<std::array<quint16, 6>(int k)> &values = {})
 {
     using namespace IntervalEncoder;
     constexpr quint16 kLogNo = 7;
@@ -73,7 +78,8 @@ inline QByteArray image(bool combustible = true)
     for (int k = 0; k < AlarmEncoder::kSampleCount; ++k) {
         AlarmEncoder::Sample s;
         s.mask = 0x3F;
-        s.values = {quint16(3 + k % 7), 209, quint16(5 + k % 11), 20, 3, 40};
+        s.values = values ? values(k)
+                          : std::array<quint16, 6>{quint16(3 + k % 7), 209, quint16(5 + k % 11), 20, 3, 40};
         s.temperature = 215;
         samples << s;
     }

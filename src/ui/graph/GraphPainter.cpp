@@ -1057,6 +1057,17 @@ CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px,
     c.labelTop = float(lowest - size.height() + d.readoutOffset * px.y);
     c.labelLeft =
         t <= d.minX + (d.maxX - d.minX) / 2 ? float(c.x + 2 * px.x) : float(c.x - size.width() - 2 * px.x);
+    // A readout taller than the room above the lowest curve (a large font,
+    // a curve near the top) would stand over the title, and one wider than
+    // the room beside the cursor over the value scale, where neither can be
+    // read: where it would leave the plot it stands inside the frame (its
+    // far edges end where the frame's lines begin), the top and left edges
+    // first when it is larger than the plot.
+    const auto inside = [](double at, double size, double lo, double hi) {
+        return float(std::max(lo, std::min(at, hi - size)));
+    };
+    c.labelLeft = inside(c.labelLeft, size.width(), d.plot.left + px.x, d.plot.right());
+    c.labelTop = inside(c.labelTop, size.height(), d.plot.top + px.y, d.plot.bottom());
     return c;
 }
 

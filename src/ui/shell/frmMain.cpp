@@ -158,6 +158,17 @@ void frmMain::LayoutBrowse()
     LayoutWindow();
 }
 
+void frmMain::SummaryHidden()
+{
+    // The window goes back to the height it had before it grew for the graph
+    // under the summary, unless the user has sized it since; the layout pass
+    // grows it again by what the graph may still lack there.
+    if (m_growth && height() == m_growth->after &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        resize(width(), m_growth->before);
+    m_growth.reset();
+}
+
 void frmMain::ShowDataPanel()
 {
     SelectMenuPanel(PanelData);

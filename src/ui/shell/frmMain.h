@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QGroupBox;
@@ -149,6 +150,7 @@ public:
     void ReportBrowseFailure(const QString &text) override;
     bool CurrentGasEnabled(int slot) override;
     void LayoutBrowse() override;
+    void SummaryHidden() override;
     void ShowDataPanel() override;
     frmUpload *WritingWindow() override { return &UploadWindow(); }
     void OpenCalibrationReport(qint64 beforeRow) override;            // frmMainReport.cpp
@@ -221,6 +223,12 @@ private:
     bool m_portWasOpen = false;
     bool m_inLayout = false;
     bool m_growing = false; // the window grows for a panel that lacked height
+    // The heights before and after the window grew for a panel, while the
+    // window keeps the grown one (another height is the user's: forgotten).
+    struct Growth {
+        int before = 0, after = 0;
+    };
+    std::optional<Growth> m_growth;
     // The rest of the download panel's host (frmMainDownload.cpp).
     uclZnif &Link() override { return *uclZN5840; }
     bool ProgressCancelled() override;

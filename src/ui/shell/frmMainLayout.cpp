@@ -14,6 +14,8 @@ void frmMain::LayoutWindow()
 {
     if (isMinimized() || m_inLayout)
         return;
+    if (m_growth && !m_growing && height() != m_growth->after)
+        m_growth.reset(); // sized since it grew: the height is the user's
     // Step 2: the minimum outer size. A correction resizes the window, which
     // runs a nested pass; the outer one then goes on at the corrected size.
     const QRect outer = frameGeometry();
@@ -44,7 +46,10 @@ void frmMain::LayoutWindow()
     // correction does: the window grows and is laid out again, once.
     if (heightShort > 0 && !m_growing && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         m_growing = true;
-        resize(width(), height() + px(heightShort) + 1);
+        if (!m_growth)
+            m_growth = Growth{height(), 0};
+        m_growth->after = height() + px(heightShort) + 1;
+        resize(width(), m_growth->after);
         LayoutWindow();
         m_growing = false;
     }

@@ -90,8 +90,11 @@ void BrowseCommands::cmdBrowse_Click(int index)
             exportGraph();
         break;
     case Summary:
-        if (m_c.vfgSummary)
+        if (m_c.vfgSummary) {
             m_c.vfgSummary->setVisible(m_c.vfgSummary->isHidden());
+            if (m_c.vfgSummary->isHidden())
+                m_host.SummaryHidden();
+        }
         m_host.LayoutBrowse();
         break;
     case Return:

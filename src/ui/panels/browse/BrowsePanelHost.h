@@ -43,6 +43,9 @@ public:
     }
     // The window's layout pass (table or graph by the panel's options).
     virtual void LayoutBrowse() {}
+    // The operator has hidden the summary: the height the window took for the
+    // graph under it is no longer needed.
+    virtual void SummaryHidden() {}
     // Shows the trend search window for the alarm trend found, modally: the
     // call returns when the operator has closed it.
     virtual void OpenTrendSearch(const TrendSearchRequest &request) { (void)request; }

@@ -349,11 +349,13 @@ void OptionPanelControls::ChooseFont()
         if (DialogRunner::Exec(*dialog) == QDialog::Accepted)
             chosen = dialog->currentFont();
     }
-    // The windows hold their captions up to the largest size offered; a
-    // larger font handed back (the dialog's size box takes none) is taken
-    // as that.
+    // The windows hold their captions from the smallest to the largest size
+    // offered; a font beyond them handed back (the dialog's size box takes
+    // none) is taken as the nearer one.
     if (chosen.pointSizeF() > modSettings::kLargestFontSize)
         chosen.setPointSizeF(modSettings::kLargestFontSize);
+    else if (chosen.pointSizeF() < modSettings::kSmallestFontSize)
+        chosen.setPointSizeF(modSettings::kSmallestFontSize);
     button->setFont(chosen);
     button->setText(QStringLiteral("%1(%2)").arg(chosen.family()).arg(chosen.pointSizeF()));
     modSettings::AppFont.Name = chosen.family();
@@ -425,9 +427,11 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
     // The toolkit's own dialog: a desktop's native one offers every size.
     dialog->setOption(QFontDialog::DontUseNativeDialog);
     dialog->setCurrentFont(preset);
-    // The windows hold their captions up to the largest size: the size list
-    // offers none beyond it, whatever family is chosen (the dialog fills the
-    // list afresh for each), and the size box takes only what the list offers.
+    // The windows hold their captions from the smallest to the largest size:
+    // the size list offers none beyond them, whatever family is chosen (the
+    // dialog fills the list afresh for each; a bitmap family may list smaller
+    // ones), and the size box takes only what the list offers.
+    constexpr int smallest = int(modSettings::kSmallestFontSize);
     constexpr int largest = int(modSettings::kLargestFontSize);
     QStringListModel *sizeList = nullptr;
     for (QListView *list : dialog->findChildren<QListView *>()) {
@@ -438,7 +442,8 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
             QStringList held = sizes->stringList();
             if (!IsSizeList(held))
                 return; // the family or style list
-            held.removeIf([](const QString &size) { return size.toInt() > largest; });
+            held.removeIf(
+                [](const QString &size) { return size.toInt() < smallest || size.toInt() > largest; });
             if (held.size() != sizes->stringList().size())
                 sizes->setStringList(held);
         };
