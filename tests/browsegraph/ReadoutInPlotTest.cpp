@@ -5,7 +5,9 @@
 // walked over every sample with the arrow key, and at some of them the
 // readout is moved by the keys up and down as far as they go. Wherever it
 // stands, every line the readout draws lies inside the frame the graph drew
-// around the plot: none over the title, the time labels or a value scale.
+// around the plot: none over the title, the time labels or a value scale. A
+// readout larger than the plot in the graph's font is set smaller, never
+// below the smallest size the font choice offers.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "support/DrawnTexts.h"
 #include "support/MainWindowNavigation.h"
@@ -163,32 +165,33 @@ TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorI
                                                     .arg(name)));
     };
 
-    int checked = 0, heldAtTheTop = 0, tallerThanThePlot = 0;
+    int checked = 0, heldAtTheTop = 0, smaller = 0;
     const auto expectInside = [&](const std::string &where) {
         drawntexts::Recorder recorder(*picture);
         picture->render(&recorder);
         const int lines = int(readout->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
         std::set<double> baseLines;
-        QRectF all;
-        for (const drawntexts::Drawn &t : recorder.texts()) {
+        for (const drawntexts::Drawn &t : recorder.texts())
             baseLines.insert(t.at.y());
-            all |= t.box;
-        }
         EXPECT_EQ(int(baseLines.size()), lines) << what << ", " << where << ": lines drawn";
-        // A readout taller than the plot itself cannot stand inside it: it
-        // stands from the plot's top, its first lines inside.
-        const bool taller = all.height() > inside.height();
-        if (taller)
-            ++tallerThanThePlot;
         for (const drawntexts::Drawn &t : recorder.texts()) {
-            const bool whole = inside.contains(t.box);
-            const bool fromTheTop = taller && t.box.top() >= inside.top() && t.box.left() >= inside.left() &&
-                                    t.box.right() <= inside.right() && all.top() < inside.top() + 2;
-            EXPECT_TRUE(whole || fromTheTop)
+            EXPECT_TRUE(inside.contains(t.box))
                 << what << ", " << where << ": \"" << t.text.toStdString() << "\" drawn at (" << t.box.left()
                 << ", " << t.box.top() << ") - (" << t.box.right() << ", " << t.box.bottom()
                 << ") outside the plot (" << inside.left() << ", " << inside.top() << ") - ("
                 << inside.right() << ", " << inside.bottom() << ")";
+        }
+        // The readout is set smaller than the graph's font only where the
+        // graph's would not fit in the plot, and then no smaller than the
+        // smallest size the font choice offers.
+        if (readout->font().pointSizeF() < picture->font().pointSizeF()) {
+            ++smaller;
+            EXPECT_GE(readout->font().pointSizeF(), 6) << what << ", " << where;
+            QLabel full(readout->text());
+            full.setFont(picture->font());
+            full.adjustSize();
+            EXPECT_TRUE(full.height() > inside.height() || full.width() > inside.width())
+                << what << ", " << where << ": set smaller though the graph's font fits";
         }
         ++checked;
     };
@@ -228,8 +231,8 @@ TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorI
         pressGraphKey(picture, Qt::Key_Right);
     }
     EXPECT_GE(checked, samples);
-    if (tallerThanThePlot > 0)
-        std::cout << what << ": the readout is taller than the plot at " << tallerThanThePlot << " of "
+    if (smaller > 0)
+        std::cout << what << ": the readout is set smaller than the graph's font at " << smaller << " of "
                   << checked << " places\n";
     // At 12 pt at the first-start size the readout is taller than the room
     // above the curves at their full scales: there it stands at the plot's top.

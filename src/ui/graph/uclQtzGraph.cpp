@@ -1,10 +1,12 @@
 #include "ui/graph/uclQtzGraph.h"
 
+#include "shared/modSettings.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -472,7 +474,22 @@ void uclQtzGraph::drawCursor()
     const double tx = twipsX(), ty = twipsY();
     auto labelSize = [&](const QString &caption) {
         lblMsg->setText(labelText(caption));
+        // A readout larger than the plot itself (seven lines of a large font
+        // on a short graph) cannot stand inside it: it is set in a smaller
+        // size, a point at a time, until it fits, but never below the smallest
+        // size the font choice offers. The graph's own font is taken afresh
+        // each time, so a font changed since stands here at once.
+        QFont font = picGraph->font();
+        lblMsg->setFont(font);
         lblMsg->adjustSize();
+        const double roomWidth = (m_data.plot.width - tx) / tx;
+        const double roomHeight = (m_data.plot.height - ty) / ty;
+        while ((lblMsg->width() > roomWidth || lblMsg->height() > roomHeight) &&
+               font.pointSizeF() - 1 >= modSettings::kSmallestFontSize) {
+            font.setPointSizeF(font.pointSizeF() - 1);
+            lblMsg->setFont(font);
+            lblMsg->adjustSize();
+        }
         return QSizeF(lblMsg->width() * tx, lblMsg->height() * ty);
     };
     const CursorPlacement c = PlaceCursor(m_data, ScreenPixel{tx, ty}, labelSize);
