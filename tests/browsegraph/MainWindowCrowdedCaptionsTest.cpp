@@ -106,10 +106,7 @@ TEST_P(MainWindowCrowdedCaptions, NoCaptionLeftOutWhereAPlaceIsFreeAtZoom3)
     ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), crowdedImage()));
     m.show(); // no size in the settings file: the window's own first size
     QApplication::processEvents();
-    m.SelectMenuPanel(mainwindowtest::kMenuData);
-    m.dataPanel()->navigator().setStale(true);
-    m.MakeLogTree();
-    mainwindowtest::openFirstLogOf(m, u'I');
+    mainwindowtest::openFirstStoredLogOf(m, u'I');
     ASSERT_EQ(m.State().SelectedLog.Types, 1);
     BrowsePanel &browse = *m.browsePanel();
     browse.optBrowse[1]->click();
