@@ -791,6 +791,10 @@ TEST(GraphScales, NeighbouringLabelColumnsNeverRunTogether)
         {"thousands, screen", QStringLiteral("#0.00"), 1000, {0, 0, 15000, 6000}, false},
         {"thousands, page", QStringLiteral("#0.000"), 1000, {1500, 2000, 12000, 8000}, true},
         {"short labels, screen", QStringLiteral("#0"), 10, {0, 0, 15000, 6000}, false},
+        // A format narrower than the design columns under any font: the
+        // margin, measured from the formats, is narrower than the columns.
+        {"one digit, screen", QStringLiteral("0"), 9, {0, 0, 15000, 6000}, false},
+        {"one digit, page", QStringLiteral("0"), 9, {1500, 2000, 12000, 8000}, true},
     };
     for (const auto &k : cases) {
         GraphData d = trend(7, 20);
