@@ -16,6 +16,8 @@ set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 # Japanese.) An English locale is not among them: under en_US.UTF-8 the
 # application font resolves to the same family and size as under C.UTF-8 and
 # the program shows the same English texts, so its runs would repeat these.
+# The graph's drawing suites are among them: its label columns and its event
+# captions are placed from the measures and the ink of the font in force.
 set(user_locales "ja_JP.UTF-8")
 set(locale_suites
   "test_texts/LanguagesAndFonts/WindowFit"
@@ -27,7 +29,9 @@ set(locale_suites
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
   "test_grid/Languages/VsGridTitlesInView"
   "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
-  "test_graph/CaptionInk")
+  "test_graph/CaptionInk"
+  "test_graph/GraphEventMarks"
+  "test_graph/GraphScales")
 
 # The suites named here run once more under the Japanese locale with a second
 # Japanese font: the system's fonts without Noto CJK, so that "Sans Serif"

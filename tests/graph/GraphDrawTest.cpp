@@ -2,6 +2,7 @@
 // labels, grid, series lines with their gaps, event marks and the cursor.
 // Positions are checked against text sizes measured on the surface.
 #include "graph/CaptionCheck.h"
+#include "graph/CaptionInkJudge.h"
 #include "graph/RecordingCanvas.h"
 #include "shared/modMainLocale.h"
 #include "ui/graph/GraphPainter.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 using namespace qtzgraph;
@@ -370,71 +372,109 @@ TEST(GraphSeriesLines, WindowAndDenseColumns)
     EXPECT_EQ(r.series[0].lines.back().x2(), int(std::lround(xPos(w, 300))));
 }
 
+// The rows, the triangles and the design's caption places. A caption
+// stands at its design place (text top 240 twips above a hanging row, 120
+// below a standing one) only where the font's ink keeps clear of its
+// triangle and of the frame there: DejaVu Sans, the default font of an
+// English desktop, does at this size; Noto Sans CJK JP, that of a Japanese
+// one, reaches into the triangle above it and, under the control-level
+// row, into the frame, so its captions move. Under every font each caption
+// is shown, clear of every triangle and of the frame and next to its own
+// mark.
 TEST(GraphEventMarks, RowsTrianglesAndTexts)
 {
-    GraphData d = trend(2, 2100); // h = 1: series 1 is in the right group
-    for (int s = 0; s < 2; ++s) {
-        d.setEventX(s, 0, kDrawStart.addSeconds(600));
-        d.setEventFlag(s, 0, QStringLiteral("ALARM"));
-        d.setEventX(s, 1, kDrawStart.addSeconds(1200));
-        d.setEventFlag(s, 1, QString()); // no text: not drawn
-        d.setEventCount(s, 2);
-        d.setEventVisible(s, true);
-    }
-    d.setEventFlag(1000, 5, QStringLiteral("Alarm"));
-    d.setEventFlag(1000, 2047, QStringLiteral("Late"));
-    d.setEventVisible(1000, true);
-    RecordingCanvas c(300000, 15000, 15);
-    QFont bold;
-    bold.setBold(true);
-    bold.setPointSizeF(10);
-    c.SetFont(bold);
-    ASSERT_TRUE(DrawGraph(d, c, GraphFrame{0, 0, 300000, 15000}, ScreenPixel{}, GraphStyle{}));
-    ASSERT_EQ(c.marks.size(), 4u);
-    EXPECT_EQ(c.Font(), bold); // the surface's font comes back
-
     const struct {
-        double row, textTop;
-        bool up;
-        GraphColor color;
-        const char *text;
-        double seconds;
-    } want[] = {
-        {d.plot.top + 300, d.plot.top + 300 - 240, false, d.ValueColor(0), "ALARM", 600},
-        {d.plot.bottom() - 750, d.plot.bottom() - 750 + 120, false, d.ValueColor(1), "ALARM", 600},
-        {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Alarm", 300},
-        {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Late", 2047 * 60},
+        const char *what;
+        QString family; // empty: the application's font, as the locale gives it
+        bool designPlaces;
+    } fonts[] = {
+        {"DejaVu Sans", QStringLiteral("DejaVu Sans"), true},
+        {"the locale's font", QString(), false},
     };
-    for (size_t i = 0; i < 4; ++i) {
-        const RecordedMark &m = c.marks[i];
-        const double x = xPos(d, float(want[i].seconds));
-        EXPECT_EQ(m.text, QString::fromLatin1(want[i].text));
-        EXPECT_EQ(m.color, want[i].color);
-        EXPECT_FALSE(m.font.bold());
-        EXPECT_DOUBLE_EQ(m.font.pointSizeF(), 6.5);
-        RecordingCanvas measure(1, 1);
-        measure.SetFont(m.font);
-        EXPECT_NEAR(m.textTopLeft.x(), x - measure.TextWidth(m.text) / 2, 0.01);
-        EXPECT_NEAR(m.textTopLeft.y(), want[i].textTop, 0.01);
-        // Apex one pixel from the row; base 2.2 x 50 twips away, 0.83 x 50 to each side.
-        const int apexY = int(std::lround(want[i].row / 15)) + (want[i].up ? 1 : -1);
-        const int baseY = int(std::lround((want[i].row + (want[i].up ? 110 : -110)) / 15));
-        EXPECT_EQ(m.triangle[0], QPoint(int(std::lround(x / 15)), apexY));
-        EXPECT_EQ(m.triangle[1], QPoint(int(std::lround((x - 41.5) / 15)), baseY));
-        EXPECT_EQ(m.triangle[2], QPoint(int(std::lround((x + 41.5) / 15)), baseY));
-    }
-    EXPECT_FLOAT_EQ(d.events(0).rowPosition, float(d.plot.top + 300));
-    EXPECT_FLOAT_EQ(d.events(1).rowPosition, float(d.plot.bottom() - 750));
-    EXPECT_FLOAT_EQ(d.controlRow().rowPosition, float(d.plot.bottom() - 300));
+    for (const auto &f : fonts) {
+        GraphData d = trend(2, 2100); // h = 1: series 1 is in the right group
+        for (int s = 0; s < 2; ++s) {
+            d.setEventX(s, 0, kDrawStart.addSeconds(600));
+            d.setEventFlag(s, 0, QStringLiteral("ALARM"));
+            d.setEventX(s, 1, kDrawStart.addSeconds(1200));
+            d.setEventFlag(s, 1, QString()); // no text: not drawn
+            d.setEventCount(s, 2);
+            d.setEventVisible(s, true);
+        }
+        d.setEventFlag(1000, 5, QStringLiteral("Alarm"));
+        d.setEventFlag(1000, 2047, QStringLiteral("Late"));
+        d.setEventVisible(1000, true);
+        RecordingCanvas c(300000, 15000, 15);
+        QFont bold;
+        if (!f.family.isEmpty()) {
+            bold.setFamily(f.family);
+            ASSERT_EQ(QRawFont::fromFont(bold).familyName(), f.family) << "the font is not installed";
+        }
+        bold.setBold(true);
+        bold.setPointSizeF(10);
+        c.SetFont(bold);
+        ASSERT_TRUE(DrawGraph(d, c, GraphFrame{0, 0, 300000, 15000}, ScreenPixel{}, GraphStyle{})) << f.what;
+        ASSERT_EQ(c.marks.size(), 4u) << f.what;
+        EXPECT_EQ(c.Font(), bold) << f.what; // the surface's font comes back
 
-    // Hidden lists and marks outside the window draw nothing.
-    d.setEventVisible(0, false);
-    d.minX = 0;
-    d.maxX = 540;
-    c.clear();
-    DrawEventMarks(d, c, GraphStyle{});
-    ASSERT_EQ(c.marks.size(), 1u);
-    EXPECT_EQ(c.marks[0].text, QStringLiteral("Alarm"));
+        const struct {
+            double row, textTop;
+            bool up;
+            GraphColor color;
+            const char *text;
+            double seconds;
+        } want[] = {
+            {d.plot.top + 300, d.plot.top + 300 - 240, false, d.ValueColor(0), "ALARM", 600},
+            {d.plot.bottom() - 750, d.plot.bottom() - 750 + 120, false, d.ValueColor(1), "ALARM", 600},
+            {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Alarm", 300},
+            {d.plot.bottom() - 300, d.plot.bottom() - 180, true, kControlRowColor, "Late", 2047 * 60},
+        };
+        for (size_t i = 0; i < 4; ++i) {
+            const RecordedMark &m = c.marks[i];
+            const double x = xPos(d, float(want[i].seconds));
+            EXPECT_EQ(m.text, QString::fromLatin1(want[i].text)) << f.what;
+            EXPECT_EQ(m.color, want[i].color) << f.what;
+            EXPECT_FALSE(m.font.bold()) << f.what;
+            EXPECT_DOUBLE_EQ(m.font.pointSizeF(), 6.5) << f.what;
+            if (f.designPlaces) {
+                RecordingCanvas measure(1, 1);
+                measure.SetFont(m.font);
+                EXPECT_NEAR(m.textTopLeft.x(), x - measure.TextWidth(m.text) / 2, 0.01) << f.what;
+                EXPECT_NEAR(m.textTopLeft.y(), want[i].textTop, 0.01) << f.what;
+            }
+            // Apex one pixel from the row; base 2.2 x 50 twips away, 0.83 x 50 to each side.
+            const int apexY = int(std::lround(want[i].row / 15)) + (want[i].up ? 1 : -1);
+            const int baseY = int(std::lround((want[i].row + (want[i].up ? 110 : -110)) / 15));
+            EXPECT_EQ(m.triangle[0], QPoint(int(std::lround(x / 15)), apexY)) << f.what;
+            EXPECT_EQ(m.triangle[1], QPoint(int(std::lround((x - 41.5) / 15)), baseY)) << f.what;
+            EXPECT_EQ(m.triangle[2], QPoint(int(std::lround((x + 41.5) / 15)), baseY)) << f.what;
+        }
+        // Every caption is shown (the marks stand far apart), judged by the
+        // ink the font draws where it was drawn.
+        const captioncheck::Tally t = captioncheck::checkCaptions(d, c, 15, f.what);
+        EXPECT_EQ(t.faults, 0) << f.what;
+        EXPECT_EQ(t.shown, 4) << f.what;
+        captionink::InkOfTexts inks(96);
+        const captionink::InkTally ink =
+            captionink::judgeCaptions(c.marks, 15, d.plot,
+                                      {QStringLiteral("ALARM"), QStringLiteral("ALARM"),
+                                       QStringLiteral("Alarm"), QStringLiteral("Late")},
+                                      inks, f.what);
+        EXPECT_EQ(ink.faults, 0) << f.what;
+        EXPECT_EQ(ink.shown, 4) << f.what;
+        EXPECT_FLOAT_EQ(d.events(0).rowPosition, float(d.plot.top + 300)) << f.what;
+        EXPECT_FLOAT_EQ(d.events(1).rowPosition, float(d.plot.bottom() - 750)) << f.what;
+        EXPECT_FLOAT_EQ(d.controlRow().rowPosition, float(d.plot.bottom() - 300)) << f.what;
+
+        // Hidden lists and marks outside the window draw nothing.
+        d.setEventVisible(0, false);
+        d.minX = 0;
+        d.maxX = 540;
+        c.clear();
+        DrawEventMarks(d, c, GraphStyle{});
+        ASSERT_EQ(c.marks.size(), 1u) << f.what;
+        EXPECT_EQ(c.marks[0].text, QStringLiteral("Alarm")) << f.what;
+    }
 }
 
 namespace {
@@ -791,6 +831,10 @@ TEST(GraphScales, NeighbouringLabelColumnsNeverRunTogether)
         {"thousands, screen", QStringLiteral("#0.00"), 1000, {0, 0, 15000, 6000}, false},
         {"thousands, page", QStringLiteral("#0.000"), 1000, {1500, 2000, 12000, 8000}, true},
         {"short labels, screen", QStringLiteral("#0"), 10, {0, 0, 15000, 6000}, false},
+        // A format narrower than the design columns under any font: the
+        // margin, measured from the formats, is narrower than the columns.
+        {"one digit, screen", QStringLiteral("0"), 9, {0, 0, 15000, 6000}, false},
+        {"one digit, page", QStringLiteral("0"), 9, {1500, 2000, 12000, 8000}, true},
     };
     for (const auto &k : cases) {
         GraphData d = trend(7, 20);

@@ -187,8 +187,8 @@ double topTitleDrop(const GraphData &d, GraphCanvas &canvas, const GraphFrame &f
 // room the left and the right columns take.
 struct ColumnRoom {
     double left = 0, right = 0;
-    // What the texts add to the design widths, on each side.
-    double leftExtra = 0, rightExtra = 0;
+    // What the texts add to the design widths of the right-hand columns.
+    double rightExtra = 0;
 };
 ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
 {
@@ -212,7 +212,8 @@ ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
         }
         r.labelColumn = std::max(design, widest + kLabelGap);
         (s < h ? room.left : room.right) += r.labelColumn;
-        (s < h ? room.leftExtra : room.rightExtra) += r.labelColumn - design;
+        if (s >= h)
+            room.rightExtra += r.labelColumn - design;
     }
     return room;
 }
@@ -248,10 +249,12 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, 
     // room than the margins hold.
     AutoRangeY(d);
     const ColumnRoom room = measureLabelColumns(d, canvas);
-    // Only what the texts add moves the plot: a layout whose design columns
-    // fit stays as it was.
-    const double leftNeed =
-        std::min(room.leftExtra, frame.left + kLeftColumnStart + room.left + kTickLength - d.plot.left);
+    // Only columns that reach into the plot move it: a layout whose columns
+    // fit stays as it was. The margin is measured from the formats, the
+    // columns stand at their design width: a font whose digits are narrow
+    // (Noto Sans CJK under a Japanese locale) makes a margin narrower than
+    // the design columns, whose labels would then stand over the plot.
+    const double leftNeed = frame.left + kLeftColumnStart + room.left + kTickLength - d.plot.left;
     if (leftNeed > 0) {
         d.plot.left = float(d.plot.left + leftNeed);
         d.plot.width = float(d.plot.width - leftNeed);
