@@ -49,6 +49,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSet>
@@ -544,23 +545,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct HeldShots : ::testing::TestWithParam<modMain::TextLanguage>, HeldLinkWindow {
+struct HeldRefusalsShown : ::testing::TestWithParam<modMain::TextLanguage>, HeldLinkWindow {
     QString shots = qEnvironmentVariable("MORVEX_SHOTS");
     void SetUp() override
     {
-        if (shots.isEmpty())
-            GTEST_SKIP() << "MORVEX_SHOTS names no folder for the pictures";
         start(GetParam());
         findGasRow();
     }
     void TearDown() override { stop(); }
-    QString name(const QString &what) const
+    // Saves the picture where MORVEX_SHOTS names a folder.
+    void save(const QImage &picture, const QString &what) const
     {
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
         const QString lang =
             GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
         const int points = qEnvironmentVariableIntValue("MORVEX_SHOTS_POINTS");
-        return QDir(shots).filePath(
-            QStringLiteral("%1-%2pt-%3.png").arg(lang).arg(points > 0 ? points : 9).arg(what));
+        picture.save(QDir(shots).filePath(
+            QStringLiteral("%1-%2pt-%3.png").arg(lang).arg(points > 0 ? points : 9).arg(what)));
     }
 };
 
@@ -570,10 +573,11 @@ struct HeldShots : ::testing::TestWithParam<modMain::TextLanguage>, HeldLinkWind
 // data clear, a power-off and a log download the busy link refused (queued
 // clicks during a sensor gas change), and of a power-off answered after the
 // instrument was swapped; and the box of an Update answered after another
-// instrument's automatic run ran inside its question.
-TEST_P(HeldShots, RefusalLinesAndBoxes)
+// instrument's automatic run ran inside its question. With MORVEX_SHOTS set
+// to a folder (and MORVEX_SHOTS_POINTS to the program font's size) the panel
+// and the box are saved there as pictures.
+TEST_P(HeldRefusalsShown, RefusalLinesAndBoxes)
 {
-    QDir().mkpath(shots);
     {
         QObject hook;
         bool pressed = false;
@@ -593,7 +597,7 @@ TEST_P(HeldShots, RefusalLinesAndBoxes)
         EXPECT_TRUE(m->rtbLog->Lines().contains(line(n))) << n;
     m->SelectMenuPanel(0);
     QCoreApplication::processEvents();
-    m->grab().save(name(QStringLiteral("refused-lines")));
+    save(m->grab().toImage(), QStringLiteral("refused-lines"));
 
     read();
     editInterval();
@@ -613,8 +617,8 @@ TEST_P(HeldShots, RefusalLinesAndBoxes)
     QMessageBox box(r.icon, r.title, r.text, r.buttons, m.get());
     box.show();
     QCoreApplication::processEvents();
-    box.grab().save(name(QStringLiteral("update-after-swap-box")));
+    save(box.grab().toImage(), QStringLiteral("update-after-swap-box"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HeldShots,
+INSTANTIATE_TEST_SUITE_P(Languages, HeldRefusalsShown,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
