@@ -74,6 +74,21 @@ public:
         bool m_taken;
     };
 
+    // The same through a record that may be absent (a panel built without the
+    // main window has none): the control's own state then.
+    static void SetEnabled(LinkHold *hold, QWidget *control, bool on)
+    {
+        if (hold)
+            hold->SetEnabled(control, on);
+        else if (control)
+            control->setEnabled(on);
+    }
+    static bool Enabled(const LinkHold *hold, const QWidget *control)
+    {
+        return hold ? hold->Enabled(control) : control && control->isEnabled();
+    }
+    static bool Held(const LinkHold *hold) { return hold && hold->Held(); }
+
 private:
     Use m_holder = Use::None;
     QList<QPointer<QWidget>> m_controls;

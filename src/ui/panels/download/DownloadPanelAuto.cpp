@@ -34,7 +34,7 @@ void DownloadPanel::chkAutoLoad_Click(int index)
         return;
     // A click that reached a box while an operation holds the link (the
     // boxes are locked then): the automatic run's flags stay as they are.
-    if (m_host.Hold() && m_host.Hold()->Held())
+    if (LinkHold::Held(m_host.Hold()))
         return;
     AutoLoadClicksArmed = false;
     const bool ticked = chkAutoLoad[size_t(index)]->isChecked();

@@ -102,16 +102,12 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
 
 void DownloadPanel::setCommandEnabled(QWidget *control, bool on)
 {
-    if (LinkHold *hold = m_host.Hold())
-        hold->SetEnabled(control, on);
-    else
-        control->setEnabled(on);
+    LinkHold::SetEnabled(m_host.Hold(), control, on);
 }
 
 bool DownloadPanel::commandEnabled(const QWidget *control) const
 {
-    const LinkHold *hold = m_host.Hold();
-    return hold ? hold->Enabled(control) : control->isEnabled();
+    return LinkHold::Enabled(m_host.Hold(), control);
 }
 
 void DownloadPanel::refusedBusy(int textNo)
@@ -200,7 +196,7 @@ void DownloadPanel::cmdInportDat_Click()
     // Locked like the download commands: a download must not write the image
     // while the import reads it, nor an import start during a download. It
     // sends nothing, but stores into the database a download fills.
-    if (AutomaticRunUnderWay() || (m_host.Hold() && m_host.Hold()->Held()))
+    if (AutomaticRunUnderWay() || LinkHold::Held(m_host.Hold()))
         return;
     DisableCommands();
     {
@@ -243,7 +239,7 @@ void DownloadPanel::cmdDown_Click(int index)
     // A click that reached us while another operation holds the link (a
     // command left enabled, a queued click) starts nothing, and says so.
     LinkHold *const record = m_host.Hold();
-    if (AutomaticRunUnderWay() || (record && record->Held()) || link.Busy()) {
+    if (AutomaticRunUnderWay() || LinkHold::Held(record) || link.Busy()) {
         refusedBusy(notSentText());
         return;
     }

@@ -70,16 +70,12 @@ quint64 OptionPanelControls::connectionNumber()
 
 void OptionPanelControls::setCommandEnabled(QWidget *control, bool on)
 {
-    if (LinkHold *hold = m_host.Hold())
-        hold->SetEnabled(control, on);
-    else
-        control->setEnabled(on);
+    LinkHold::SetEnabled(m_host.Hold(), control, on);
 }
 
 bool OptionPanelControls::commandEnabled(const QWidget *control)
 {
-    const LinkHold *hold = m_host.Hold();
-    return hold ? hold->Enabled(control) : control->isEnabled();
+    return LinkHold::Enabled(m_host.Hold(), control);
 }
 
 bool OptionPanelControls::resumeAfterQuestion(LinkHold::Scope &hold, quint64 askedOn, int titleNo)
@@ -177,8 +173,7 @@ bool OptionPanelControls::readOnThisLink(int titleNo)
         return true;
     // A read under way counts as no read yet; the operator is told to wait
     // for it, not to start another.
-    const LinkHold *hold = m_host.Hold();
-    if (m_host.Link().Busy() || (hold && hold->Held()))
+    if (m_host.Link().Busy() || LinkHold::Held(m_host.Hold()))
         tell(titleNo == kGasChangeTitle ? kGasChangeNotSent : kNotSentBusy, titleNo);
     else
         tell(kDownloadFirst, titleNo);
@@ -199,8 +194,7 @@ bool OptionPanelControls::linkHeld()
 {
     // A click that reached the panel while an operation holds the link (its
     // own transfer, or a queued click): nothing is sent, and it says so.
-    const LinkHold *hold = m_host.Hold();
-    if (!m_transferring && !(hold && hold->Held()))
+    if (!m_transferring && !LinkHold::Held(m_host.Hold()))
         return false;
     tell(kNotSentBusy, kUploadTitle);
     return true;
