@@ -42,9 +42,12 @@
 #include "ui/dialogs/frmSensor.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/graph/uclQtzGraph.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/grid/VsGridModel.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
+#include "ui/panels/navigator/DataPanel.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/report/frmCertificate.h"
 #include "ui/shell/frmMain.h"
@@ -66,6 +69,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,48 @@ protected:
         } else if (GetParam().large) {
             problems << cut + QStringLiteral(" in the large window");
         }
+    }
+
+    // A grid through every place its scroll bar takes it to sideways, to
+    // its end and back (a scroll to the left uncovers the other edge): the
+    // texts are read from a fresh paint, so the window must show the same,
+    // and every merged text reads whole. The grid is left at its start.
+    // Gives the number of places past the start.
+    int walkSideways(VsGrid &grid, const QString &view)
+    {
+        QScrollBar *bar = grid.horizontalScrollBar();
+        std::vector<int> steps;
+        for (int at = bar->minimum(); at <= bar->maximum(); ++at)
+            steps.push_back(at);
+        for (int at = bar->maximum() - 1; at >= bar->minimum(); --at)
+            steps.push_back(at);
+        for (const int at : steps) {
+            bar->setValue(at);
+            QApplication::processEvents();
+            const QString where = view + QStringLiteral(" scrolled to %1: ").arg(at);
+            if (const QString held = windowfit::heldAsPainted(grid); !held.isEmpty())
+                problems << where + held;
+            for (const QString &p : windowfit::mergedTextProblems(grid))
+                problems << where + p;
+        }
+        bar->setValue(bar->minimum());
+        QApplication::processEvents();
+        return bar->maximum() - bar->minimum();
+    }
+
+    // A grid as wide as its room at this size and font scrolls sideways
+    // once its last shown column is as wide as the grid, as a larger font
+    // makes it scroll.
+    static VsGrid &scrollingSideways(VsGrid &grid)
+    {
+        if (grid.horizontalScrollBar()->maximum() > 0)
+            return grid;
+        int last = grid.Cols() - 1;
+        while (last > 0 && grid.isColumnHidden(last))
+            --last;
+        grid.setColumnWidth(last, grid.viewport()->width());
+        QApplication::processEvents();
+        return grid;
     }
 
     QStringList problems;
@@ -303,9 +349,13 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     look(m, QStringLiteral("browse-interval-table"));
     browse.optBrowse[1]->click();
     look(m, QStringLiteral("browse-interval-graph"));
-    // The data panel's detail grid of the log just opened.
+    // The data panel's detail grid of the log just opened, its merged rows
+    // written in the part of them in view wherever it is scrolled to.
     m.SelectMenuPanel(mainwindowtest::kMenuData);
     look(m, QStringLiteral("data-interval-detail"));
+    VsGrid &detail = *m.dataPanel()->vfgLog;
+    ASSERT_TRUE(detail.gridModel()->HasMergeRows());
+    EXPECT_GT(walkSideways(scrollingSideways(detail), QStringLiteral("data-interval-detail")), 0);
     mainwindowtest::openFirstLogOf(m, u'A');
     look(m, QStringLiteral("browse-alarm-") +
                 (browse.optBrowse[0]->isChecked() ? QStringLiteral("table") : QStringLiteral("graph")));
@@ -321,6 +371,8 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     look(m, QStringLiteral("browse-alarm-other-view"));
     m.SelectMenuPanel(mainwindowtest::kMenuData);
     look(m, QStringLiteral("data-alarm-detail"));
+    ASSERT_TRUE(detail.gridModel()->HasMergeRows());
+    EXPECT_GT(walkSideways(scrollingSideways(detail), QStringLiteral("data-alarm-detail")), 0);
     mainwindowtest::openFirstLogOf(m, u'E');
     look(m, QStringLiteral("browse-alarm-events"));
 
@@ -508,17 +560,8 @@ TEST_P(WindowFit, InstrumentsPanelWithAnInstrumentRead)
         for (VsGrid *grid : {panel.vfgInst, panel.vfgBump, panel.vfgInstSensor}) {
             if (!grid->isVisible())
                 continue;
+            walkSideways(*grid, view);
             QScrollBar *bar = grid->horizontalScrollBar();
-            for (int at = bar->minimum(); at <= bar->maximum(); ++at) {
-                bar->setValue(at);
-                QApplication::processEvents();
-                // The texts are read from a fresh paint: the window must show
-                // the same.
-                if (const QString held = windowfit::heldAsPainted(*grid); !held.isEmpty())
-                    problems << view + QStringLiteral(" scrolled to %1: ").arg(at) + held;
-                for (const QString &p : windowfit::mergedTextProblems(*grid))
-                    problems << view + QStringLiteral(" scrolled to %1: ").arg(at) + p;
-            }
             if (bar->maximum() > 0) {
                 bar->setValue((bar->minimum() + bar->maximum() + 1) / 2);
                 look(m, view + QStringLiteral("-") + grid->objectName() + QStringLiteral("-scrolled"));
