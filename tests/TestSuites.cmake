@@ -38,11 +38,27 @@ set(locale_suites
 # is Droid Sans Fallback (fonts-droid-fallback), a font of other ink and
 # metrics. A rule stated for every font is checked on two. The run is
 # "<program>/<suite>@ja_JP.UTF-8+droid"; the test main fails it when the
-# application font resolves to any other family.
+# application font resolves to any other family (as it fails every run whose
+# font is not the one named for it below).
 set(second_font_suites
   "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_graph/CaptionInk")
 set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
+
+# The family the application font of each run resolves to, named to the test
+# main (MORVEX_EXPECT_FONT), which fails the run at its start on any other.
+# Without it a missing font package passes unseen: fontconfig quietly takes
+# another family ("Sans Serif" under C.UTF-8 without DejaVu Sans is DejaVu
+# Math TeX Gyre; under ja_JP.UTF-8 without Noto CJK, Droid Sans Fallback), and
+# the checks measure, and call checked, a font no desktop of that language
+# shows: the plain Japanese runs would repeat the +droid ones, the English
+# windows would never be measured in DejaVu Sans. The runs under C.UTF-8
+# stand for an English desktop (DejaVu Sans, fonts-dejavu-core), those under
+# a Japanese locale for a Japanese one (Noto Sans CJK JP, fonts-noto-cjk),
+# the +droid runs for one without Noto CJK.
+set(default_font "DejaVu Sans")
+set(expected_font_ja_JP.UTF-8 "Noto Sans CJK JP")
+set(second_font "Droid Sans Fallback")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
@@ -132,12 +148,17 @@ foreach(suite IN LISTS suites)
     list(APPEND runs "${name}@ja_JP.UTF-8+droid")
   endif()
   foreach(run IN LISTS runs)
-    set(run_environment "${environment}")
+    set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}")
     if(run MATCHES "@([^@+]+)(\\+droid)?$")
-      set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${CMAKE_MATCH_1};LANG=${CMAKE_MATCH_1}")
+      set(locale "${CMAKE_MATCH_1}")
+      set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
       if(CMAKE_MATCH_2)
         list(APPEND run_environment "FONTCONFIG_FILE=${second_font_config}"
-          "MORVEX_EXPECT_FONT=Droid Sans Fallback")
+          "MORVEX_EXPECT_FONT=${second_font}")
+      elseif(DEFINED expected_font_${locale})
+        list(APPEND run_environment "MORVEX_EXPECT_FONT=${expected_font_${locale}}")
+      else()
+        message(FATAL_ERROR "no font named for the runs under ${locale} (expected_font_${locale})")
       endif()
     endif()
     if(MORVEX_TEST_NAME STREQUAL "test_runner")

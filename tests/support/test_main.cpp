@@ -242,9 +242,11 @@ bool applicationFontDrawsTheLocalesScript()
 }
 
 // A run that names the family its application font must resolve to
-// (MORVEX_EXPECT_FONT, set with a font configuration by TestSuites.cmake)
-// fails at once where it resolves to another: a missing font package would
-// otherwise let fontconfig pick a third family and the run repeat another.
+// (MORVEX_EXPECT_FONT: TestSuites.cmake names one for every run, from its
+// locale and its font configuration) fails at once where it resolves to
+// another: a missing font package would otherwise let fontconfig pick
+// another family and the run measure a font it does not stand for, or
+// repeat another run.
 bool applicationFontIsTheOneExpected()
 {
     const QString expected = qEnvironmentVariable("MORVEX_EXPECT_FONT");
