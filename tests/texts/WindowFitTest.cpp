@@ -218,6 +218,16 @@ protected:
         return grid;
     }
 
+    // The window with the grid scrolled halfway sideways, then back.
+    void lookHalfScrolled(const QWidget &window, VsGrid &grid, const QString &view)
+    {
+        QScrollBar *bar = grid.horizontalScrollBar();
+        bar->setValue((bar->minimum() + bar->maximum() + 1) / 2);
+        look(window, view);
+        bar->setValue(bar->minimum());
+        QApplication::processEvents();
+    }
+
     QStringList problems;
     int views = 0;
 };
@@ -356,6 +366,7 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     VsGrid &detail = *m.dataPanel()->vfgLog;
     ASSERT_TRUE(detail.gridModel()->HasMergeRows());
     EXPECT_GT(walkSideways(scrollingSideways(detail), QStringLiteral("data-interval-detail")), 0);
+    lookHalfScrolled(m, detail, QStringLiteral("data-interval-detail-scrolled"));
     mainwindowtest::openFirstLogOf(m, u'A');
     look(m, QStringLiteral("browse-alarm-") +
                 (browse.optBrowse[0]->isChecked() ? QStringLiteral("table") : QStringLiteral("graph")));
@@ -373,6 +384,7 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
     look(m, QStringLiteral("data-alarm-detail"));
     ASSERT_TRUE(detail.gridModel()->HasMergeRows());
     EXPECT_GT(walkSideways(scrollingSideways(detail), QStringLiteral("data-alarm-detail")), 0);
+    lookHalfScrolled(m, detail, QStringLiteral("data-alarm-detail-scrolled"));
     mainwindowtest::openFirstLogOf(m, u'E');
     look(m, QStringLiteral("browse-alarm-events"));
 
