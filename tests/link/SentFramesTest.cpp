@@ -77,6 +77,15 @@ TEST(SentFrames, SetAsideTheLinksResendsAndNothingElse)
          blocksThenRead,
          false},
         {"a clear start resent", {"XC,W,", "XC,W,*", "XC,C,"}, {"XC,W,", "XC,C,"}, false},
+        // A resend the instrument has yet to take is no less a resend: it
+        // reaches the instrument after the test has looked.
+        {"a clear start resent, the resend on its way", {"XC,W,", "XC,W,*"}, {"XC,W,"}, false, 0, 1},
+        {"a zero start resent twice, the second resend on its way",
+         {"SZ,W,1111", "SZ,W,1111*", "SZ,W,1111*"},
+         {"SZ,W,1111"},
+         false,
+         0,
+         1},
         // The link tells these commands anywhere in the frame, not by its head.
         {"a name holding a calibration start resent",
          {"XS,W,05,SZ,W           ", "XS,W,05,SZ,W           *"},
@@ -86,6 +95,12 @@ TEST(SentFrames, SetAsideTheLinksResendsAndNothingElse)
         {"out of order", {"EP,R,0001", "EP,R,0000", "IN,R,"}, blocksThenRead, false},
         {"a command more at the end", {"EP,R,0000", "EP,R,0001", "IN,R,", "VP,R,"}, blocksThenRead, false},
         {"a resend not straight after", {"IN,R,", "VP,R,", "IN,R,*"}, {"IN,R,", "VP,R,"}, false},
+        {"a resend not straight after, on its way",
+         {"IN,R,", "VP,R,", "IN,R,*"},
+         {"IN,R,", "VP,R,"},
+         false,
+         0,
+         1},
         {"nothing sent", {}, {"IN,R,"}, false},
         {"a resend of a command sent before the log was cleared",
          {"IN,R,", "IN,R,*", "VP,R,"},
@@ -183,11 +198,18 @@ TEST(SentFrames, KeepsTheLatestResendsAndSaysWhenTheyNoLongerReachBack)
 // Operations made up at random (a fixed seed), each command resent as the
 // link might, the last resends taken or still on their way: they pass; one
 // command sent twice (the last one also with its resend taken or on its
-// way), one left out or a resend of a command the link never resends fails.
+// way), one left out or a resend of a command the link never resends fails,
+// also when the operation ends on such a command and its resends are all
+// still on their way.
 TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
 {
     const Frames pool{"IN,R,", "VP,R,", "HC,C,", "XC,C,",     "BP,W,1",      "EP,R,0000",
                       "DW,W,", "XC,W,", "UX,W,", "SZ,W,1111", "S1,W,100000", "XS,W,05,NAME"};
+    Frames neverResent;
+    for (const QByteArray &command : pool)
+        if (WireFrame::IsNeverResent(WireFrame::BuildFrame(command)))
+            neverResent << command;
+    ASSERT_GE(neverResent.size(), 2);
     std::mt19937 random(79);
     auto below = [&](qsizetype n) {
         return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random));
@@ -211,10 +233,13 @@ TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
                 all << f;
             return all;
         };
-        auto judge = [&](const QList<Frames> &s, qsizetype notArrived = 0) {
+        auto judgeAgainst = [&](const Frames &want, const QList<Frames> &s, qsizetype notArrived) {
             const Frames all = flat(s);
-            return bool(sentframes::InOrderAllowingResends(takenOf(all, 0, notArrived), expected,
-                                                           recordOfSends(all), 0));
+            return bool(
+                sentframes::InOrderAllowingResends(takenOf(all, 0, notArrived), want, recordOfSends(all), 0));
+        };
+        auto judge = [&](const QList<Frames> &s, qsizetype notArrived = 0) {
+            return judgeAgainst(expected, s, notArrived);
         };
         // Some of the last resends, at random, still on their way.
         auto inFlight = [&](const QList<Frames> &s) {
@@ -242,6 +267,22 @@ TEST(SentFrames, GeneratedSendsPassAndEachFaultFails)
             EXPECT_FALSE(judge(lastTwice)) << "sent twice, then resent: " << last.toStdString();
             EXPECT_FALSE(judge(lastTwice, 1)) << "sent twice, the resend on its way: " << last.toStdString();
         }
+        // The operation ends on a command the link never sends twice,
+        // resent once or twice, none of the resends taken yet.
+        QList<Frames> neverResentLast = sends;
+        Frames neverResentExpected = expected;
+        const QByteArray never = neverResent[below(neverResent.size())];
+        neverResentLast.last() = {never};
+        neverResentExpected.last() = never;
+        ASSERT_TRUE(judgeAgainst(neverResentExpected, neverResentLast, 0));
+        const qsizetype resends = 1 + below(2);
+        for (qsizetype r = 0; r < resends; ++r)
+            neverResentLast.last() << never + '*';
+        EXPECT_FALSE(judgeAgainst(neverResentExpected, neverResentLast, resends))
+            << "resent " << resends << " times, on its way: " << never.toStdString();
+        EXPECT_FALSE(judgeAgainst(neverResentExpected, neverResentLast, 0))
+            << "resent " << resends << " times: " << never.toStdString();
+
         QList<Frames> missing = sends;
         missing.removeAt(at);
         EXPECT_FALSE(judge(missing)) << "left out: " << sends[at].first().toStdString();

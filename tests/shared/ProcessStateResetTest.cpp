@@ -9,6 +9,13 @@
 // lists names its library and how many symbols of its name that library
 // holds: a name is often generic, and a new variable that shares it with a
 // row elsewhere is not the row's.
+// The libraries are the six layers, loaded in this process, and the static
+// libraries linked into every test program (the simulator, the image builder
+// and the tests' support, this main with it), read member by member from
+// their archives. A name of internal linkage is held at most once in a
+// library: a second one is a variable of a header without `inline`, one copy
+// per source that includes it, so its count would differ between a build of
+// one source at a time and the CI's build of one source per library.
 #include "shared/DurableFiles.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
@@ -24,6 +31,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,9 +43,11 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <functional>
+#include <initializer_list>
 #include <link.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // A writable data symbol of a library, as loaded in this process.
@@ -95,11 +105,21 @@ std::uintptr_t loadAddress(const QString &fileName)
 // The sections that hold data a program writes while it runs: constant
 // tables with relocations (.data.rel.ro) are read-only once the library is
 // loaded, and the tools' sections (a sanitizer's, the coverage counters of
-// the fuzz build) are not the program's.
+// the fuzz build) are not the program's. In an object file of a static
+// library a variable of a group the linker merges (an inline variable, a
+// template's static) has a section of its own named after it
+// (".bss._ZN...", ".data.rel.local._ZN..."), which a linked library has put
+// into its .data or .bss.
 bool writableDataSection(const QString &section)
 {
-    return section == QLatin1String(".data") || section == QLatin1String(".bss") ||
-           section == QLatin1String(".tdata") || section == QLatin1String(".tbss");
+    if (section.startsWith(QLatin1String(".data.rel.ro")))
+        return false;
+    for (const QLatin1String kind :
+         {QLatin1String(".data"), QLatin1String(".bss"), QLatin1String(".tdata"), QLatin1String(".tbss")}) {
+        if (section == kind || (section.startsWith(kind) && section.at(kind.size()) == QLatin1Char('.')))
+            return true;
+    }
+    return false;
 }
 
 // What the linker, the compiler's run-time support and Qt's headers put into
@@ -107,14 +127,17 @@ bool writableDataSection(const QString &section)
 // ("DW.ref."), a sanitizer's and the coverage counters' bookkeeping (UBSan's
 // source locations and type descriptors are clang's "__unnamed_<n>"), and
 // Qt's type registry the templates of its headers fill once per type (a
-// type's id, its converters, a signal's argument types).
+// type's id, its converters, a signal's argument types); and the standard
+// library's starter of its streams, one in each source that includes
+// <iostream>.
 bool toolMade(const QString &name)
 {
     static const QStringList exact = {QStringLiteral("__dso_handle"), QStringLiteral("__TMC_END__"),
                                       QStringLiteral("completed.0"),  QStringLiteral("__bss_start"),
                                       QStringLiteral("_edata"),       QStringLiteral("_end"),
                                       QStringLiteral("__data_start"), QStringLiteral("data_start")};
-    return exact.contains(name) || name.startsWith(QLatin1String("guard variable for ")) ||
+    return exact.contains(name) || name == QLatin1String("std::__ioinit") ||
+           name.startsWith(QLatin1String("guard variable for ")) ||
            name.startsWith(QLatin1String("__asan")) || name.startsWith(QLatin1String("___asan")) ||
            name.startsWith(QLatin1String("__odr_asan")) || name.startsWith(QLatin1String("__sancov")) ||
            name.startsWith(QLatin1String("__ubsan")) || name.startsWith(QLatin1String("__unnamed_")) ||
@@ -186,6 +209,27 @@ std::vector<DataSymbol> dataSymbols(const QString &path, QString *error)
     return symbols;
 }
 
+// Every writable data symbol a static library defines, as the program that
+// links it holds them: a global one (an inline variable, a static of a
+// template) is defined by each member that uses it and kept once by the
+// linker, where the dynamic linker binds it (a variable of a header the main
+// keeps is found at its address); the others are read by name only.
+std::vector<DataSymbol> archiveDataSymbols(const QString &path, QString *error)
+{
+    std::vector<DataSymbol> symbols;
+    QSet<QByteArray> globals;
+    for (DataSymbol &symbol : listedDataSymbols(path, error)) {
+        symbol.at = 0;
+        if (symbol.global && !symbol.section.startsWith(QLatin1String(".t")))
+            symbol.at = std::uintptr_t(dlsym(RTLD_DEFAULT, symbol.mangled.constData()));
+        if (!symbol.global || !globals.contains(symbol.mangled))
+            symbols.push_back(symbol);
+        if (symbol.global)
+            globals.insert(symbol.mangled);
+    }
+    return symbols;
+}
+
 bool keptByTheMain(const DataSymbol &symbol)
 {
     if (symbol.at == 0)
@@ -200,12 +244,59 @@ bool keptByTheMain(const DataSymbol &symbol)
     return false;
 }
 
-const QStringList kLibraries = {QStringLiteral("shared"),  QStringLiteral("model"),    QStringLiteral("link"),
-                                QStringLiteral("records"), QStringLiteral("download"), QStringLiteral("ui")};
+// A library whose data the check reads.
+struct Library {
+    QString name; // as the main's lists name it: "ui", "sim", "test_support"
+    QString file; // "libmorvex_ui.so", "libmorvex_sim.a"
+    QString path;
+    bool archive = false;
+};
+
+struct Libraries {
+    std::vector<Library> all;
+    QString error; // why the list of the static libraries could not be read
+};
+
+// The six layers and the static libraries the build lists as linked into
+// every test program (tests/CMakeLists.txt writes the list).
+const Libraries &checkedLibraries()
+{
+    static const Libraries libraries = [] {
+        Libraries read;
+        for (const char *layer : {"shared", "model", "link", "records", "download", "ui"}) {
+            const QString file = QStringLiteral("libmorvex_%1.so").arg(QLatin1String(layer));
+            read.all.push_back(
+                {QLatin1String(layer), file, QStringLiteral(MORVEX_BINARY_DIR "/") + file, false});
+        }
+        QFile list(QStringLiteral(MORVEX_BINARY_DIR "/tests/static_libraries.txt"));
+        if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            read.error = QStringLiteral("%1: %2").arg(list.fileName(), list.errorString());
+            return read;
+        }
+        const QLatin1String prefix("libmorvex_");
+        const QLatin1String suffix(".a");
+        for (const QByteArray &line : list.readAll().split('\n')) {
+            const QString path = QString::fromUtf8(line.trimmed());
+            if (path.isEmpty())
+                continue;
+            const QString file = QFileInfo(path).fileName();
+            if (!file.startsWith(prefix) || !file.endsWith(suffix)) {
+                read.error = QStringLiteral("%1 is no libmorvex_<name>.a").arg(path);
+                continue;
+            }
+            read.all.push_back({file.mid(prefix.size()).chopped(suffix.size()), file, path, true});
+        }
+        return read;
+    }();
+    return libraries;
+}
 
 QString libraryFile(const QString &library)
 {
-    return QStringLiteral("libmorvex_%1.so").arg(library);
+    for (const Library &known : checkedLibraries().all)
+        if (known.name == library)
+            return known.file;
+    return library; // no library of the program; the check names the row
 }
 
 // One row of the main's lists for one of its libraries.
@@ -237,7 +328,8 @@ std::vector<ListedRow> listedRows()
 // its lists, one message for each row or symbol that does not agree (none
 // when all do): a symbol no row names, a listed name in a library its row does
 // not name, a row's count other than what its library holds, a row whose
-// symbol is gone, a row given twice.
+// symbol is gone, a row given twice; and a name of internal linkage a library
+// holds more than once, listed or not.
 QStringList findings(const std::vector<DataSymbol> &unkept, const std::vector<ListedRow> &rows)
 {
     QStringList found;
@@ -245,8 +337,9 @@ QStringList findings(const std::vector<DataSymbol> &unkept, const std::vector<Li
     QHash<QString, QStringList> rowLibraries;
     for (const ListedRow &row : rows) {
         const QString key = row.library + QLatin1Char('\n') + row.name;
-        if (std::none_of(kLibraries.begin(), kLibraries.end(),
-                         [&row](const QString &library) { return libraryFile(library) == row.library; }))
+        const std::vector<Library> &libraries = checkedLibraries().all;
+        if (std::none_of(libraries.begin(), libraries.end(),
+                         [&row](const Library &library) { return library.file == row.library; }))
             found << QStringLiteral("the %1 row %2 names no library of the program (\"%3\")")
                          .arg(QLatin1String(row.list), row.name, row.library);
         else if (rowAt.contains(key))
@@ -255,15 +348,24 @@ QStringList findings(const std::vector<DataSymbol> &unkept, const std::vector<Li
         rowLibraries[row.name] << row.library;
     }
     QHash<QString, int> held; // library + '\n' + name
+    QHash<QString, int> heldLocal;
     QHash<QString, QString> section;
     for (const DataSymbol &symbol : unkept) {
         const QString key = symbol.library + QLatin1Char('\n') + symbol.name;
         ++held[key];
+        if (!symbol.global)
+            ++heldLocal[key];
         section.insert(key, symbol.section);
     }
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         const QString library = it.key().section(QLatin1Char('\n'), 0, 0);
         const QString name = it.key().section(QLatin1Char('\n'), 1);
+        if (heldLocal.value(it.key()) > 1)
+            found << QStringLiteral("%1 holds %2 of %3 of internal linkage, one per source that defines it: "
+                                    "a variable of a header is inline (CONVENTIONS.md)")
+                         .arg(library)
+                         .arg(heldLocal.value(it.key()))
+                         .arg(name);
         if (const ListedRow *row = rowAt.value(it.key())) {
             if (row->count != it.value())
                 found << QStringLiteral("%1 holds %2 of %3, its %4 row covers %5")
@@ -292,9 +394,13 @@ QStringList findings(const std::vector<DataSymbol> &unkept, const std::vector<Li
 // The writable data of the built libraries the main does not keep by value.
 std::vector<DataSymbol> unkeptLibraryData(int *kept, int *symbols, QString *error)
 {
+    *error = checkedLibraries().error;
+    if (!error->isEmpty())
+        return {};
     std::vector<DataSymbol> unkept;
-    for (const QString &library : kLibraries) {
-        const auto found = dataSymbols(QStringLiteral(MORVEX_BINARY_DIR "/") + libraryFile(library), error);
+    for (const Library &library : checkedLibraries().all) {
+        const auto found =
+            library.archive ? archiveDataSymbols(library.path, error) : dataSymbols(library.path, error);
         if (!error->isEmpty())
             return {};
         for (const DataSymbol &symbol : found) {
@@ -365,11 +471,11 @@ TEST(ProcessStateReset, ListedNamesElsewhereOnceMoreOrGoneFailTheCheck)
     for (const ListedRow &row : rows) {
         // A library the row's name is not listed for, where there is one.
         QString other;
-        for (const QString &library : kLibraries) {
+        for (const Library &library : checkedLibraries().all) {
             if (other.isEmpty() && std::none_of(rows.begin(), rows.end(), [&](const ListedRow &listed) {
-                    return listed.name == row.name && listed.library == libraryFile(library);
+                    return listed.name == row.name && listed.library == library.file;
                 }))
-                other = libraryFile(library);
+                other = library.file;
         }
         std::vector<DataSymbol> gone;
         std::vector<DataSymbol> onceMore = unkept;
@@ -391,6 +497,18 @@ TEST(ProcessStateReset, ListedNamesElsewhereOnceMoreOrGoneFailTheCheck)
             EXPECT_TRUE(failsNaming(elsewhere, row.name, other))
                 << "in " << other.toStdString() << ": " << what;
         }
+        // Of internal linkage and held twice, as a variable of a header
+        // without `inline` is where two sources include it: a row that
+        // counts both does not pass it.
+        if (!onceMore.back().global) {
+            std::vector<ListedRow> countingBoth = rows;
+            for (ListedRow &listed : countingBoth)
+                if (listed.library == row.library && listed.name == row.name)
+                    ++listed.count;
+            const QStringList found = findings(onceMore, countingBoth);
+            EXPECT_FALSE(found.filter(row.name).filter(QLatin1String("inline")).isEmpty())
+                << "twice, both counted: " << what;
+        }
     }
 
     EXPECT_EQ(writeGenericNames(QStringLiteral("x")), 4);
@@ -407,12 +525,12 @@ TEST(ProcessStateReset, ListedNamesElsewhereOnceMoreOrGoneFailTheCheck)
         ASSERT_TRUE(std::any_of(rows.begin(), rows.end(),
                                 [&](const ListedRow &row) { return row.name == symbol.name; }))
             << symbol.name.toStdString() << " is no longer a listed name";
-        for (const QString &library : kLibraries) {
+        for (const Library &library : checkedLibraries().all) {
             std::vector<DataSymbol> added = unkept;
             added.push_back(symbol);
-            added.back().library = libraryFile(library);
-            EXPECT_TRUE(failsNaming(added, symbol.name, libraryFile(library)))
-                << symbol.name.toStdString() << " added to " << library.toStdString();
+            added.back().library = library.file;
+            EXPECT_TRUE(failsNaming(added, symbol.name, library.file))
+                << symbol.name.toStdString() << " added to " << library.name.toStdString();
         }
     }
     made.sort();

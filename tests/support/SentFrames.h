@@ -13,7 +13,10 @@
 // those the instrument took, are the ones still on their way. An operation
 // ends on its last command's answer, which may come while a resend of that
 // command is on its way; only the count tells such a resend from a second
-// send that the instrument took.
+// send that the instrument took. A resend on its way is held to the same
+// rules as one that arrived: it resends the command sent just before it, and
+// never one the link must not send twice (the instrument takes it all the
+// same, after the test has looked).
 
 #include "link/ResendRecord.h"
 #include "link/WireFrame.h"
@@ -30,10 +33,11 @@ namespace sentframes {
 
 // Which of `sent` (the commands the instrument took, numbered from `first`
 // among those the link sent) the link resent, with `notArrived` more sent
-// after them that the instrument has yet to take; nothing when the record
-// does not fit.
+// after them that the instrument has yet to take, all of them resends, put in
+// `inFlight` oldest first; nothing when the record does not fit.
 inline std::optional<QList<bool>> resentAmong(const QList<QByteArray> &sent, const ResendRecord &record,
-                                              qint64 first, qint64 notArrived, std::string *why)
+                                              qint64 first, qint64 notArrived, QList<QByteArray> *inFlight,
+                                              std::string *why)
 {
     if (first < record.CompleteFrom()) {
         *why = "the link's record of its resends no longer reaches back to the first command compared";
@@ -47,6 +51,7 @@ inline std::optional<QList<bool>> resentAmong(const QList<QByteArray> &sent, con
         const qsizetype at = qsizetype(r.number - first);
         if (at >= sent.size()) {
             ++resentNotArrived;
+            *inFlight << r.command;
         } else if (sent[at] != r.command) {
             *why = "the instrument took " + sent[at].toStdString() + " where the link resent " +
                    r.command.toStdString();
@@ -79,7 +84,9 @@ inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray>
                << "the instrument took " << sent.size() << " commands where the link sent " << sentSince
                << " since its log began";
     std::string why;
-    const std::optional<QList<bool>> resent = resentAmong(sent, record, logBegan, notArrived, &why);
+    QList<QByteArray> inFlight;
+    const std::optional<QList<bool>> resent =
+        resentAmong(sent, record, logBegan, notArrived, &inFlight, &why);
     if (!resent)
         return ::testing::AssertionFailure() << why;
 
@@ -97,6 +104,20 @@ inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray>
             why = "the link resent " + sent[i].toStdString() + " after another command";
             faultAt = i;
         }
+    }
+    // The resends still on their way: each sends again the command before
+    // it, the last one taken or the resend before it.
+    for (qsizetype i = 0; i < inFlight.size() && why.empty(); ++i) {
+        const QByteArray &command = inFlight[i];
+        const QByteArray *before = i > 0 ? &inFlight[i - 1] : sent.isEmpty() ? nullptr : &sent.last();
+        if (WireFrame::IsNeverResent(WireFrame::BuildFrame(command)))
+            why = "the link resent " + command.toStdString() +
+                  ", which it must never send twice; the resend is on its way";
+        else if (before && *before != command)
+            why = "the link resent " + command.toStdString() +
+                  " after another command; the resend is on its way";
+        if (!why.empty())
+            faultAt = sent.size();
     }
     if (why.empty() && firstSends != expected) {
         qsizetype at = 0;
@@ -124,8 +145,11 @@ inline ::testing::AssertionResult InOrderAllowingResends(const QList<QByteArray>
         why += " " + sent[i].toStdString() + ((*resent)[i] ? "*" : "");
     if (to < sent.size())
         why += " ...";
-    if (notArrived > 0)
-        why += "; " + std::to_string(notArrived) + " resent still on the way";
+    if (notArrived > 0) {
+        why += "; resent, still on the way:";
+        for (const QByteArray &command : inFlight)
+            why += " " + command.toStdString() + "*";
+    }
     return ::testing::AssertionFailure() << why;
 }
 

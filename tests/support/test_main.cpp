@@ -283,6 +283,7 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
     static const ProcessStateList::Row constants[] = {
         {"link", "(anonymous namespace)::ErasedLine", 1},
         {"ui", "(anonymous namespace)::PartNumber", 1},
+        {"imagebuilder", "EventEncoders::(anonymous namespace)::kSpareBytes", 1},
         {"records", "(anonymous namespace)::historyHeadColumns()::columns", 1},
         {"shared", "(anonymous namespace)::isIdentifier(QString const&)::re", 1},
         {"records", "(anonymous namespace)::kAlarmTroubleHead", 1},
@@ -418,6 +419,24 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "the start of the tick count, read only for differences"},
             {"shared", "(anonymous namespace)::dummy", 1,
              "registers the compiled-in text tables with Qt's resources when the library loads"},
+            // The main's own: what it keeps and how the run went, none of it
+            // written by a test.
+            {"test_support", "(anonymous namespace)::keptSpans()::spans", 1,
+             "where the kept values lie, noted once as the main's reset is made, before the first test"},
+            {"test_support", "(anonymous namespace)::seamResets()::table", 1,
+             "the table of seam resets, made once at its first use"},
+            {"test_support", "ProcessStateList::UnresetSymbols()::list", 1,
+             "this list, made once at its first use"},
+            {"test_support", "(anonymous namespace)::RunCompletion::s_recordFd", 1,
+             "the run's record, taken before the first test and written after the last"},
+            {"test_support", "(anonymous namespace)::RunCompletion::s_complete", 1,
+             "the run's tally, set once the last test has ended"},
+            {"test_support", "(anonymous namespace)::RunCompletion::s_passed", 1,
+             "the run's tally, set once the last test has ended"},
+            {"test_support", "(anonymous namespace)::RunCompletion::s_skipped", 1,
+             "the run's tally, set once the last test has ended"},
+            {"test_support", "(anonymous namespace)::RunCompletion::s_disabled", 1,
+             "the run's tally, set once the last test has ended"},
         };
         for (const ProcessStateList::Row &name : constants)
             all.push_back({name.libraries, name.symbol, name.count,
