@@ -231,7 +231,8 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     // by a few pixels more than the rules ask: the design's place (above a
     // hanging row's triangle, below a standing one's) and the triangle's
     // other side, centred on it and moved inside the plot's sides; beside it
-    // on the right and on the left, centred on its height.
+    // on the right and on the left, centred on its height; on its other side
+    // beside it on the right.
     for (size_t i = 0; i < marks.size(); ++i) {
         RecordedMark m = marks[i];
         if (!m.text.isEmpty())
@@ -265,6 +266,9 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         const int beside = int(std::ceil(30 / unit)) + 3;
         places.push_back({t.right + beside, middle, t.right + beside + w, middle + h});
         places.push_back({t.left - beside - w, middle, t.left - beside, middle + h});
+        // On the triangle's other side, beside it on the right.
+        const int otherTop = hanging ? t.bottom + 2 : t.top - 2 - h;
+        places.push_back({t.right + beside, otherTop, t.right + beside + w, otherTop + h});
         for (const PixelBox &p : places)
             if (keeps(i, p, margin, nullptr)) {
                 fault(m.text.toStdString() + " at " + std::to_string(t.left) + "," + std::to_string(t.top) +

@@ -13,6 +13,7 @@
 #include "graph/CaptionGraph.h"
 #include "graph/CaptionInkJudge.h"
 #include "graph/RecordingCanvas.h"
+#include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphPainter.h"
@@ -59,6 +60,24 @@ const InkSurface kInkSurfaces[] = {
     {"1600 x 1000 screen", 96, false, {0, 0, 1600 * 15.0, 1000 * 15.0}},
     {"page", 1200, true, {320, 1500, 15200, 9400}},
 };
+// The screens above and landscape pages at the resolutions printers print
+// at, the graph where the report puts it.
+const InkSurface kEveryInkSurface[] = {
+    kInkSurfaces[0],
+    kInkSurfaces[1],
+    {"300 dpi page", 300, true, {320, 1500, 15200, 9400}},
+    {"600 dpi page", 600, true, {320, 1500, 15200, 9400}},
+    {"1200 dpi page", 1200, true, {320, 1500, 15200, 9400}},
+};
+// Every size the font choice offers, whole points.
+std::vector<double> everyFontSize()
+{
+    std::vector<double> sizes;
+    for (int points = int(modSettings::kSmallestFontSize); points <= int(modSettings::kLargestFontSize);
+         ++points)
+        sizes.push_back(points);
+    return sizes;
+}
 
 // Words of every ink height: capitals, a minus, parentheses.
 const char *const kInkWords[] = {"WARNING", "ALARM",   "STEL",     "TWA",
@@ -115,6 +134,50 @@ std::vector<InkMark> randomInkMarks(std::mt19937 &rng, double span, double secon
 // of marks 5 to 25 screen pixels (75 to 375 twips) apart, each gap drawn
 // anew, some runs from the plot's very edges, so that captions left out and
 // shown ones stand side by side; `secondsPerTwip` turns twips into time.
+// Rows with runs of marks 1 to 40 screen pixels (15 to 600 twips) apart,
+// each gap drawn anew, now and then only a device unit or a few apart, with
+// marks logged at one second among them (an alarm and its STEL, two or three
+// triangles on one spot); runs of two to thirty marks, some from the plot's
+// very edges; and now and then the pair alone with a warning before it.
+std::vector<InkMark> everyGapRows(std::mt19937 &rng, double span, double secondsPerUnit,
+                                  double secondsPerTwip)
+{
+    std::uniform_int_distribution<int> runs(1, 3), size(2, 30), word(0, int(std::size(kInkWords)) - 1);
+    std::uniform_int_distribution<int> gap(1, 40), kind(0, 7), together(2, 3);
+    std::uniform_real_distribution<double> at(0, span);
+    std::vector<InkMark> marks;
+    for (int s = 0; s < 6; ++s) {
+        if (kind(rng) == 0)
+            continue; // a row without marks now and then
+        if (kind(rng) == 0) {
+            // An alarm and its STEL at one second, a warning some pixels before.
+            const double t = at(rng);
+            marks.push_back(
+                {s, std::max(0.0, t - gap(rng) * 15 * secondsPerTwip), QStringLiteral("WARNING")});
+            marks.push_back({s, t, QStringLiteral("ALARM")});
+            marks.push_back({s, t, QStringLiteral("STEL")});
+            continue;
+        }
+        const int n = runs(rng);
+        for (int b = 0; b < n; ++b) {
+            const int where = kind(rng);
+            const bool fromRight = where == 1;
+            double t = where == 0 ? 0 : fromRight ? span : at(rng);
+            for (int j = size(rng); j > 0 && t >= 0 && t <= span;) {
+                for (int g = kind(rng) < 2 ? together(rng) : 1; g > 0 && j > 0; --g, --j)
+                    marks.push_back({s, t, QString::fromLatin1(kInkWords[word(rng)])});
+                const double step =
+                    kind(rng) == 7 ? gap(rng) * secondsPerUnit : gap(rng) * 15 * secondsPerTwip;
+                t += fromRight ? -step : step;
+            }
+        }
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
 std::vector<InkMark> crowdedInkRows(std::mt19937 &rng, double span, double, double secondsPerTwip)
 {
     std::uniform_int_distribution<int> runs(1, 2), size(6, 30), word(0, int(std::size(kInkWords)) - 1);
@@ -222,16 +285,19 @@ using InkLayout = std::vector<InkMark> (*)(std::mt19937 &, double span, double s
 // Draws `layouts` layouts on every surface at 9 and 12 pt in both languages
 // and judges each; pictures of the first layout of each go to MORVEX_SHOTS
 // named after `shot`. Returns the faults found.
-int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, const QString &shot)
+int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, const QString &shot,
+                    const std::vector<InkSurface> &surfaces =
+                        std::vector<InkSurface>(std::begin(kInkSurfaces), std::end(kInkSurfaces)),
+                    const std::vector<double> &sizes = {9.0, 12.0})
 {
     int faults = 0;
     for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         UserScope user(language);
         const bool japanese = language == modMain::TextLanguage::Japanese;
         const QString family = japanese ? japaneseInkFamily() : QString();
-        for (const InkSurface &k : kInkSurfaces) {
+        for (const InkSurface &k : surfaces) {
             InkOfTexts inks(k.dpi);
-            for (double points : {9.0, 12.0}) {
+            for (double points : sizes) {
                 const unsigned seed = unsigned(1000 * points) + unsigned(k.dpi) + (japanese ? 7u : 0u) +
                                       unsigned(k.frame.width);
                 InkGraph g(k, captiongraph::graphFont(points, family));
@@ -280,4 +346,65 @@ TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
 TEST(CaptionInk, CrowdedRowsOnEverySurface)
 {
     EXPECT_EQ(judgeInkLayouts(crowdedInkRows, 16, 0, QStringLiteral("caption-crowded")), 0);
+}
+
+// Runs 1 to 40 pixels apart with marks at one second among them, at every
+// size the font choice offers, on both screens and on pages of 300, 600 and
+// 1200 dots per inch.
+TEST(CaptionInk, EveryGapAndSizeOnScreensAndPages)
+{
+    EXPECT_EQ(
+        judgeInkLayouts(everyGapRows, 4, 0, QStringLiteral("caption-gaps"),
+                        std::vector<InkSurface>(std::begin(kEveryInkSurface), std::end(kEveryInkSurface)),
+                        everyFontSize()),
+        0);
+}
+
+// An alarm and its STEL alarm logged at one second (one spot, one triangle
+// to the eye) on an otherwise empty gas row, a hanging one and a standing
+// one, alone and with a warning a few pixels before them: there is room for
+// every caption, on every surface and at every size, and each is shown.
+TEST(CaptionInk, AnAlarmAndItsStelAtOneSecondAreBothShown)
+{
+    const struct {
+        const char *what;
+        int warningPixelsBefore; // 0: no warning
+    } cases[] = {{"the pair alone", 0},
+                 {"a warning a pixel before", 1},
+                 {"a warning 4 pixels before", 4},
+                 {"a warning 10 pixels before", 10},
+                 {"a warning 30 pixels before", 30}};
+    for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        UserScope user(language);
+        const bool japanese = language == modMain::TextLanguage::Japanese;
+        for (const InkSurface &k : kEveryInkSurface) {
+            InkOfTexts inks(k.dpi);
+            for (double points : everyFontSize()) {
+                InkGraph g(k, captiongraph::graphFont(points, japanese ? japaneseInkFamily() : QString()));
+                const double span = g.d.maxX - g.d.minX, secondsPerPixel = 15 / g.d.scaleX;
+                for (const auto &c : cases) {
+                    std::vector<InkMark> marks;
+                    // CO hangs from the plot's top, SO2 stands above its bottom.
+                    for (const auto &[series, at] : {std::pair{2, span / 3}, std::pair{5, 2 * span / 3}}) {
+                        if (c.warningPixelsBefore > 0)
+                            marks.push_back({series, at - c.warningPixelsBefore * secondsPerPixel,
+                                             QStringLiteral("WARNING")});
+                        marks.push_back({series, at, QStringLiteral("ALARM")});
+                        marks.push_back({series, at, QStringLiteral("STEL")});
+                    }
+                    g.drawMarks(marks);
+                    std::vector<QString> given;
+                    for (const InkMark &m : marks)
+                        given.push_back(m.text);
+                    const std::string what = std::string(japanese ? "Japanese, " : "English, ") + k.what +
+                                             ", " + std::to_string(int(points)) + " pt, " + c.what;
+                    const InkTally t = judgeCaptions(g.canvas->marks, g.unit(), g.d.plot, given, inks, what);
+                    EXPECT_EQ(t.faults, 0) << what;
+                    if (c.warningPixelsBefore == 0) {
+                        EXPECT_EQ(t.leftOut, 0) << what;
+                    }
+                }
+            }
+        }
+    }
 }

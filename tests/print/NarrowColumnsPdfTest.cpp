@@ -65,7 +65,7 @@ QString generalDate(OaDate d)
 
 // Seven gases and the temperature, as the browse panel heads them.
 const QStringList kPdfGasHeaders{"CH4(100%LEL)",  "O2(25.0vol%)", "CO(500ppm)",  "H2S(100.0ppm)",
-                              "CO2(5.00vol%)", "SO2(20.0ppm)", "NH3(100ppm)", "Temperature"};
+                                 "CO2(5.00vol%)", "SO2(20.0ppm)", "NH3(100ppm)", "Temperature"};
 const QStringList kValues{"100", "25.0", "500", "100.0", "5.00", "20.0", "100", "25"};
 
 // The words of every page of the request printed on a page of the paper (a
@@ -493,6 +493,66 @@ TEST(NarrowColumnsPdf, GraphCaptionsOfEventsAtNearlyOneMomentStayApart)
         EXPECT_EQ(captions.count(QStringLiteral("ALARM")), 2);
         EXPECT_EQ(captions.count(QStringLiteral("STEL")), 1);
     });
+}
+
+// An interval trend of the value cases' methane and benzene, 120 samples ten
+// seconds apart, whose benzene row (a row hanging from the plot's top) has
+// its alarm and its STEL alarm logged at one second after sample 60, alone
+// or some seconds after its warning.
+IntervalEncoder::Log oneSecondAlarmsLog(int warningSecondsBefore)
+{
+    using namespace IntervalEncoder;
+    using namespace valuecases;
+    Log log;
+    log.headerA = headerA(valuecases::headerA(50, PackedDate{24, 7, 1, 8, 0, 0}, 10));
+    log.headerB = headerB(valuecases::headerB(50));
+    for (int i = 0; i < 120; ++i) {
+        log.words << runWord(kMethaneSlot, quint16(10 + i % 40), 1)
+                  << runWord(kBenzeneSlot, quint16(100 + i), 1);
+        if (i == 60) {
+            if (warningSecondsBefore > 0)
+                log.words << eventWord(kBenzeneSlot, quint16(9 - warningSecondsBefore), 1);
+            log.words << eventWord(kBenzeneSlot, 9, 2) << eventWord(kBenzeneSlot, 9, 4);
+        }
+    }
+    return log;
+}
+
+TEST(NarrowColumnsPdf, GraphCaptionsOfAnAlarmAndItsStelAtOneSecondAreAllPrinted)
+{
+    for (const int warningBefore : {0, 4, 8}) {
+        SCOPED_TRACE(warningBefore);
+        TrendDataScope scope;
+        const auto stored = longtrend::storeAndReload(scope, {oneSecondAlarmsLog(warningBefore)});
+        ASSERT_EQ(stored.size(), 1u);
+        const std::shared_ptr<clsInterval> log = stored.begin()->second;
+        ASSERT_EQ(log->EventCount(), warningBefore > 0 ? 3 : 2);
+        forEachPage([&](const QString &pageName, const Paper &paper) {
+            GridSource window;
+            fillIntervalSummary(window.grid(Grid::Summary));
+            ReportRequest request;
+            request.DataType = 1;
+            request.PrintType = -1;
+            request.UnitCAT = -10132;
+            request.UnitIR = -10131;
+            request.frmObj = &window;
+            request.IntervalData = log;
+            const QList<PdfPage> pages =
+                printed(request, paper, false,
+                        QStringLiteral("graph-one-second-%1-%2").arg(pageName).arg(warningBefore));
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_EQ(overlaps(pages[0]), "");
+            const PdfWord *summaryEnd = pages[0].find(LoadResText(5645));
+            ASSERT_TRUE(summaryEnd);
+            QStringList captions;
+            for (const PdfWord &w : pages[0].words)
+                if (w.yMin > summaryEnd->yMax)
+                    captions << w.text;
+            EXPECT_EQ(captions.count(QStringLiteral("WARNING")), warningBefore > 0 ? 1 : 0);
+            EXPECT_EQ(captions.count(QStringLiteral("ALARM")), 1);
+            EXPECT_EQ(captions.count(QStringLiteral("STEL")), 1);
+        });
+    }
 }
 
 } // namespace

@@ -215,7 +215,6 @@ PainterCanvas::PainterCanvas(QPainter &painter, bool isPrinter, GraphColor backC
         m_sprites = nullptr;
     if (m_sprites)
         m_fontKey = MarkSpriteCache::FontKey(painter.font(), dev);
-    m_raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -255,23 +254,15 @@ QRectF PainterCanvas::TextInk(const QString &text)
     if (it != m_inks.constEnd())
         return *it;
     QRectF ink;
-    if (m_raster) {
-        // What the surface's rasterizer inks, counted.
-        // A picture of the text counted once for all drawings of the graph
-        // where the surface keeps sprites.
-        const QPaintDevice *dev = m_painter.device();
-        const QRect r = m_sprites
-                            ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
-                            : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
-        if (!r.isEmpty())
-            ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
-    } else {
-        // Outlines drawn at the printer's resolution: the tight rectangle,
-        // measured from the baseline, and a device unit more on each side.
-        const QRectF r = m_metrics.tightBoundingRect(text).adjusted(-1, -1, 1, 1);
-        ink = QRectF(r.left() * m_unitX, (r.top() + m_metrics.ascent()) * m_unitY, r.width() * m_unitX,
-                     r.height() * m_unitY);
-    }
+    // What the surface inks, counted on a picture of the text at its
+    // resolution: the pixels of a raster surface, the dots a page's outlines
+    // cover. A picture of the text counted once for all drawings of the
+    // graph where the surface keeps sprites.
+    const QPaintDevice *dev = m_painter.device();
+    const QRect r = m_sprites ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
+                              : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
+    if (!r.isEmpty())
+        ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
     m_inks.insert(text, ink);
     return ink;
 }

@@ -157,7 +157,6 @@ private:
 
     QPainter &m_painter;
     bool m_printer;
-    bool m_raster = false; // pixels, not outlines
     GraphColor m_back;
     MarkSpriteCache *m_sprites;
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
