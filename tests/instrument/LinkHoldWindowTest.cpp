@@ -13,6 +13,9 @@
 // sends alone and leaves the locks as it leaves them alone. A command whose
 // question is open while the instrument is swapped (and, for Update, while
 // the next instrument's automatic run runs) sends nothing and says why.
+// Each command refused while the link is held says its own text, and a line
+// pulled during a sensor gas change clears the instrument's serial number
+// and IDs as a line pulled on an idle link does.
 // Under the English table; with MORVEX_SHOTS set to a folder the lines and
 // boxes of these refusals are saved there as pictures under both tables.
 #include "downloadpanel/PanelWindowSupport.h"
