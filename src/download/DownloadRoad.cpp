@@ -24,9 +24,10 @@ constexpr int kInfoComplete = 5415;
 constexpr int kInfoFailed = 5416;
 constexpr int kInfoNoResponse = 5417;
 constexpr int kCancelled = 5462; // "Communication Canceled."
-// "Nothing was sent to MORVEX: another operation is using the link ... try
-// again when that operation has finished."
-constexpr int kNotSentBusy = 20028;
+// "Nothing was downloaded: another operation is using the link to MORVEX, so
+// nothing was sent. Download again when that operation has finished." The
+// same words as the download commands refused before the read starts.
+constexpr int kInfoNotSentBusy = 20042;
 constexpr int kBadClock = 5590;
 constexpr int kLogInfoStart = 5517;
 constexpr int kLogInfoFinished = 5519;
@@ -133,8 +134,8 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
     if (link.RefusedAsBusy()) {
         // Another operation held the link: nothing was asked of the
         // instrument, and the read can simply be asked again.
-        info(hooks, kNotSentBusy, Severity::Failure);
-        hooks.CommLog(modMain::LoadResText(kNotSentBusy));
+        info(hooks, kInfoNotSentBusy, Severity::Failure);
+        hooks.CommLog(modMain::LoadResText(kInfoNotSentBusy));
         return false;
     }
     if (link.Cancel()) {

@@ -318,7 +318,11 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
     }
     WaitTicks(LibrarySwitchTicks);
     const bool reread = readInstrument(model);
-    model->setCommFlags(kFlagTrue);
+    // A line lost during the change has had its instrument forgotten by the
+    // lost-link handling: what the re-read got before the line went is no
+    // instrument read, and the model stays unread like after any lost link.
+    if (Connected())
+        model->setCommFlags(kFlagTrue);
     return reread;
 }
 

@@ -133,9 +133,9 @@ TEST_F(LinkedInstrument, ReadRefusedByTheBusyLinkSaysNothingWasSent)
     ASSERT_TRUE(link.GetRomNo(&instrument));
     QObject::disconnect(&sim, &InstrumentSimulator::commandReceived, &link, nullptr);
     EXPECT_FALSE(read);
-    EXPECT_EQ(rec.texts(), (QStringList{text(5414), text(20028)}));
+    EXPECT_EQ(rec.texts(), (QStringList{text(5414), text(20042)}));
     EXPECT_EQ(rec.info.value(1).severity, Severity::Failure);
-    EXPECT_EQ(rec.log.value(1), text(20028));
+    EXPECT_EQ(rec.log.value(1), text(20042));
     EXPECT_EQ(sim.commands().count("VS,R,"), 1) << "nothing more was sent";
     EXPECT_EQ(sim.commands().count("VP,R,"), 1);
 }

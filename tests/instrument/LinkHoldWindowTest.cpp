@@ -13,6 +13,9 @@
 // sends alone and leaves the locks as it leaves them alone. A command whose
 // question is open while the instrument is swapped (and, for Update, while
 // the next instrument's automatic run runs) sends nothing and says why.
+// Each command refused while the link is held says its own text, and a line
+// pulled during a sensor gas change clears the instrument's serial number
+// and IDs as a line pulled on an idle link does.
 // Under the English table; with MORVEX_SHOTS set to a folder the lines and
 // boxes of these refusals are saved there as pictures under both tables.
 #include "downloadpanel/PanelWindowSupport.h"
@@ -22,6 +25,7 @@
 #include "SimMemory.h"
 #include "SimOperations.h"
 #include "SimPty.h"
+#include "link/LinkGlobals.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
@@ -36,14 +40,17 @@
 #include "ui/dialogs/frmUpload.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/download/DownloadPanel.h"
+#include "ui/panels/instrument/InstrumentPanel.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/option/OptionPanelControls.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/shell/StatusLamp.h"
 #include "ui/shell/frmMain.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,8 +58,16 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -598,6 +613,13 @@ TEST_P(HeldRefusalsShown, RefusalLinesAndBoxes)
     m->SelectMenuPanel(0);
     QCoreApplication::processEvents();
     save(m->grab().toImage(), QStringLiteral("refused-lines"));
+    // The box scrolled back to the first of the refusals: the four of them
+    // need more lines than it shows at a large font.
+    const QTextBlock first = m->rtbLog->document()->find(line(20042)).block();
+    m->rtbLog->verticalScrollBar()->setValue(
+        int(m->rtbLog->document()->documentLayout()->blockBoundingRect(first).top()));
+    QCoreApplication::processEvents();
+    save(m->grab().toImage(), QStringLiteral("refused-lines-scrolled"));
 
     read();
     editInterval();
@@ -622,3 +644,203 @@ TEST_P(HeldRefusalsShown, RefusalLinesAndBoxes)
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeldRefusalsShown,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+
+namespace {
+
+// A command and the words it answers with when the link is held: its own.
+struct OwnWords {
+    const char *name;
+    bool settingsPanel; // a command of the settings panel; else of the download panel
+    int index;
+    int text;
+};
+
+const OwnWords kOwnWords[] = {
+    {"CompleteDownload", false, 0, 20042},
+    {"InstrumentInformation", false, 1, 20042},
+    {"LogData", false, 2, 20042},
+    {"DataClear", false, 3, 20041},
+    {"PowerOff", false, 4, 20040},
+    {"GetAndSave", false, 5, 20042},
+    {"Update", true, 0, 20028},
+    {"ClockSet", true, 1, 20028},
+};
+
+struct RefusedInOwnWords : ::testing::TestWithParam<HeldCase>, HeldLinkWindow {
+    void SetUp() override
+    {
+        start(modMain::TextLanguage::English);
+        if (GetParam().by == HeldBy::GasChange)
+            findGasRow();
+        if (GetParam().by == HeldBy::Update)
+            editInterval();
+    }
+    void TearDown() override { stop(); }
+};
+
+} // namespace
+
+// Each command clicked while another operation holds the link (a click
+// queued before its lock) says what did not happen to it, in its own text and
+// no other: a data clear never answers as a power-off, a download never as a
+// data clear. A command of the settings panel says it in the information box
+// and in its box.
+TEST_P(RefusedInOwnWords, EachCommandSaysItsOwnText)
+{
+    bool pressed = false;
+    QObject hook;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &) {
+        if (pressed || !m->Hold()->Held())
+            return;
+        pressed = true;
+        for (const OwnWords &w : kOwnWords) {
+            SCOPED_TRACE(w.name);
+            QPushButton *b = w.settingsPanel ? m->optionPanel()->cmdOption[size_t(w.index)]
+                                             : m->downloadPanel()->cmdDown[size_t(w.index)];
+            const QStringList before = said();
+            emit b->clicked(false);
+            const QStringList expected =
+                w.settingsPanel ? QStringList{line(w.text), line(w.text)} : QStringList{line(w.text)};
+            EXPECT_EQ(added(before, said()), expected);
+        }
+    });
+    pressCommand(GetParam().by);
+    ASSERT_TRUE(pressed) << "the operation never held the link";
+    EXPECT_FALSE(m->Hold()->Held());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldBy, RefusedInOwnWords,
+    ::testing::Values(HeldCase{"InformationRead", HeldBy::InfoRead}, HeldCase{"LogDownload", HeldBy::LogData},
+                      HeldCase{"Update", HeldBy::Update}, HeldCase{"GasChange", HeldBy::GasChange}),
+    [](const ::testing::TestParamInfo<HeldCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+// When the line goes away: on an idle link, or during a sensor gas change
+// (before the instrument answered the change, once it had taken it, or at a
+// frame of the read that follows it).
+enum class PullAt { IdleLink, ChangeUnanswered, ChangeTaken, ChangeReread };
+
+struct PullCase {
+    const char *name;
+    PullAt at;
+};
+
+std::ostream &operator<<(std::ostream &os, const PullCase &c)
+{
+    return os << c.name;
+}
+
+struct PulledLink : ::testing::TestWithParam<PullCase>, HeldLinkWindow {
+    void SetUp() override
+    {
+        start(modMain::TextLanguage::English);
+        if (GetParam().at != PullAt::IdleLink)
+            findGasRow();
+    }
+    void TearDown() override { stop(); }
+
+    // The serial number and the IDs as each panel shows them, each panel
+    // shown as the operator shows it.
+    QStringList fields()
+    {
+        QStringList out;
+        m->SelectMenuPanel(0);
+        for (QLabel *l : {m->downloadPanel()->lblStatus[5], m->downloadPanel()->lblStatus[6],
+                          m->downloadPanel()->lblStatus[7]})
+            out << l->text();
+        m->SelectMenuPanel(mainwindowtest::kMenuInstrument);
+        for (int i : {3, 4, 5})
+            out << m->instrumentPanel()->lblInst[size_t(i)]->text();
+        m->SelectMenuPanel(mainwindowtest::kMenuSet);
+        for (int i : {0, 1, 2})
+            out << m->optionPanel()->txtOption[size_t(i)]->text();
+        return out;
+    }
+};
+
+} // namespace
+
+// The line pulled (the converter's terminal closed) clears the instrument's
+// serial number and IDs on every panel, whatever ran when it went: a gas
+// change that ends without its instrument shows it no more than an idle link.
+TEST_P(PulledLink, TheInstrumentFieldsAreClearedWhateverRan)
+{
+    const QString serial = QString::fromLatin1(sim.instrument().serialNo);
+    ASSERT_TRUE(fields().contains(serial)) << "the instrument read is not shown";
+    const PullAt at = GetParam().at;
+
+    // The frames of the read after a gas change (the connection polls
+    // between them are none of its own): one gas change counted.
+    int rereadFrames = 0;
+    if (at == PullAt::ChangeReread) {
+        QObject count;
+        bool changed = false;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &count, [&](const QByteArray &t) {
+            if (changed && !t.startsWith("RC,R"))
+                ++rereadFrames;
+            changed = changed || t.startsWith("LK,W");
+        });
+        changeGas();
+        ASSERT_GT(rereadFrames, 0);
+    }
+    // A frame of the read, chosen at random.
+    const int pullFrame = rereadFrames > 0 ? 1 + int(QRandomGenerator::global()->bounded(rereadFrames)) : 0;
+    SCOPED_TRACE("pulled at frame " + std::to_string(pullFrame) + " of the read's " +
+                 std::to_string(rereadFrames));
+
+    bool pulled = false;
+    if (at == PullAt::IdleLink) {
+        pty->unplug();
+        pulled = true;
+    } else {
+        QObject hook;
+        int frame = 0;
+        bool changeSent = false;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+            if (pulled)
+                return;
+            if (t.startsWith("LK,W")) {
+                changeSent = true;
+                if (at == PullAt::ChangeUnanswered) {
+                    pty->unplug();
+                    pulled = true;
+                } else if (at == PullAt::ChangeTaken) {
+                    // Once its acknowledgement is on the line.
+                    QTimer::singleShot(0, pty.get(), [&] { pty->unplug(); });
+                    pulled = true;
+                }
+                return;
+            }
+            // The connection polls are no frames of the read.
+            if (changeSent && at == PullAt::ChangeReread && !t.startsWith("RC,R") && ++frame == pullFrame) {
+                pty->unplug();
+                pulled = true;
+            }
+        });
+        changeGas();
+    }
+    ASSERT_TRUE(pulled);
+    // The lost link told and the lamp grey, however the loss was noticed.
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
+    ASSERT_TRUE(linktest::waitUntil(
+        [&] {
+            return m->rtbLog->Lines().contains(line(5492)) &&
+                   m->downloadPanel()->shpStatus[1]->BackColor() == QColor(160, 160, 160);
+        },
+        10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fields(), QStringList(9, QString()));
+    EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
+    EXPECT_FALSE(m->optionPanel()->cmdOption[1]->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PulledLink,
+                         ::testing::Values(PullCase{"IdleLink", PullAt::IdleLink},
+                                           PullCase{"GasChangeUnanswered", PullAt::ChangeUnanswered},
+                                           PullCase{"GasChangeTaken", PullAt::ChangeTaken},
+                                           PullCase{"GasChangeReread", PullAt::ChangeReread}),
+                         [](const ::testing::TestParamInfo<PullCase> &i) {
+                             return std::string(i.param.name);
+                         });

@@ -61,7 +61,8 @@ struct BusyCursor {
 // "Nothing was downloaded ...", each ending "... when that operation has
 // finished."; and a command whose question was answered for an instrument
 // no longer connected: "Nothing was sent to MORVEX: the link was lost or
-// another instrument was connected while the question was open ...".
+// another instrument was connected while the question was shown. MORVEX was
+// not changed. ... check which instrument is connected first ...".
 constexpr int TextPowerOffNotSent = 20040;
 constexpr int TextClearNotSent = 20041;
 constexpr int TextDownloadNotSent = 20042;
