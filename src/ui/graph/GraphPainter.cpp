@@ -1071,11 +1071,14 @@ CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px,
     // the room beside the cursor over the value scale, where neither can be
     // read: where it would leave the plot it stands inside the frame (its
     // far edges end where the frame's lines begin), the top and left edges
-    // first when it is larger than the plot.
+    // first when it is larger than the plot. On the right it keeps a pixel
+    // from the frame's line: the label is placed on whole pixels, and a
+    // plot edge a fraction short of one would otherwise let a readout as
+    // wide as its room (a bold font) end on the line.
     const auto inside = [](double at, double size, double lo, double hi) {
         return float(std::max(lo, std::min(at, hi - size)));
     };
-    c.labelLeft = inside(c.labelLeft, size.width(), d.plot.left + px.x, d.plot.right());
+    c.labelLeft = inside(c.labelLeft, size.width(), d.plot.left + px.x, d.plot.right() - px.x);
     c.labelTop = inside(c.labelTop, size.height(), d.plot.top + px.y, d.plot.bottom());
     return c;
 }

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -124,6 +125,23 @@ QString labelText(QString caption)
 {
     caption.remove(QLatin1Char('\r'));
     return caption;
+}
+
+// Sizes the label to its text. The label's own size counts whole pixels,
+// while its lines are drawn at their exact advance: a bold line may be a
+// fraction of a pixel wider than that and would then reach past a label
+// placed against the plot's edge. The label takes the whole pixel more.
+void fitLabel(QLabel *label)
+{
+    label->adjustSize();
+    const QFontMetricsF metrics(label->font(), label);
+    double widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins m = label->contentsMargins();
+    const int need = int(std::ceil(widest)) + m.left() + m.right() + 2 * label->margin();
+    if (label->width() < need)
+        label->resize(need, label->height());
 }
 
 } // namespace
@@ -484,14 +502,14 @@ void uclQtzGraph::drawCursor()
         // each time, so a font changed since stands here at once.
         QFont readoutFont = font();
         lblMsg->setFont(readoutFont);
-        lblMsg->adjustSize();
+        fitLabel(lblMsg);
         const double roomWidth = (m_data.plot.width - tx) / tx;
         const double roomHeight = (m_data.plot.height - ty) / ty;
         while ((lblMsg->width() > roomWidth || lblMsg->height() > roomHeight) &&
                readoutFont.pointSizeF() - 1 >= modSettings::kSmallestFontSize) {
             readoutFont.setPointSizeF(readoutFont.pointSizeF() - 1);
             lblMsg->setFont(readoutFont);
-            lblMsg->adjustSize();
+            fitLabel(lblMsg);
         }
         return QSizeF(lblMsg->width() * tx, lblMsg->height() * ty);
     };
