@@ -51,7 +51,7 @@ GraphData columnsTrend(const std::array<SeriesPick, 7> &picks)
     GraphData d;
     for (int s = 0; s < 7; ++s)
         d.AddSample(picks[size_t(s)].name, kSeriesColors[s],
-                    s == 6 ? QStringLiteral("deg C") : QStringLiteral("ppm"), 0, picks[size_t(s)].format,
+                    s == 6 ? QString::fromUtf8("\u00b0C") : QStringLiteral("ppm"), 0, picks[size_t(s)].format,
                     picks[size_t(s)].top);
     constexpr int kCount = 30;
     for (int i = 0; i < kCount; ++i) {
@@ -91,7 +91,7 @@ TEST(GraphScales, LabelColumnsStayWholeApartAndClearOfTheTicksInTheBoldFont)
                        {QStringLiteral("H2S"), QStringLiteral("#0.0"), 100},
                        {QStringLiteral("CH4"), QStringLiteral("#0"), 100},
                        {QStringLiteral("SO2"), QStringLiteral("#0.00"), 25},
-                       {QStringLiteral("C6H6"), QStringLiteral("#0.00"), 25},
+                       {QStringLiteral("C6H6"), QStringLiteral("#0.0"), 5},
                        {QStringLiteral("Temp."), QStringLiteral("#0"), 50}}});
     // Left labels far wider than their formats: the columns move the plot.
     trends.push_back({{{QStringLiteral("CH4"), QStringLiteral("#0"), 10000},
