@@ -129,11 +129,8 @@ TEST_P(MainWindowCrowdedCaptions, NoCaptionLeftOutWhereAPlaceIsFreeAtZoom3)
     QApplication::processEvents();
     const QImage shown = graph.Picture();
     qtzgraph::GraphData d = graph.data();
-    // The font the picture is drawn in: the picture's own widget's.
-    QFont pictureFont = graph.font();
-    for (const QWidget *w : graph.findChildren<QWidget *>())
-        if (w->size() == shown.size())
-            pictureFont = w->font();
+    // The font the picture is drawn in: the control's.
+    const QFont pictureFont = graph.font();
     QImage again(shown.size(), shown.format());
     again.setDotsPerMeterX(shown.dotsPerMeterX());
     again.setDotsPerMeterY(shown.dotsPerMeterY());

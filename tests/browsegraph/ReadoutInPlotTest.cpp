@@ -184,11 +184,11 @@ TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorI
         // The readout is set smaller than the graph's font only where the
         // graph's would not fit in the plot, and then no smaller than the
         // smallest size the font choice offers.
-        if (readout->font().pointSizeF() < picture->font().pointSizeF()) {
+        if (readout->font().pointSizeF() < g.font().pointSizeF()) {
             ++smaller;
             EXPECT_GE(readout->font().pointSizeF(), 6) << what << ", " << where;
             QLabel full(readout->text());
-            full.setFont(picture->font());
+            full.setFont(g.font());
             full.adjustSize();
             EXPECT_TRUE(full.height() > inside.height() || full.width() > inside.width())
                 << what << ", " << where << ": set smaller though the graph's font fits";

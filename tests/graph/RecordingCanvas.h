@@ -18,6 +18,7 @@ struct RecordedText {
     QPointF topLeft;
     QString text;
     qtzgraph::GraphColor color;
+    QFont font; // the surface's font the text was drawn in
 };
 struct RecordedMark {
     std::array<QPoint, 3> triangle;
@@ -81,7 +82,7 @@ public:
     void Box(const QRectF &box, qtzgraph::GraphColor, int) override { boxes.push_back(box); }
     void Print(QPointF topLeft, const QString &text, qtzgraph::GraphColor color) override
     {
-        texts.push_back({topLeft, text, color});
+        texts.push_back({topLeft, text, color, m_font});
     }
     void DeviceLines(const qtzgraph::DeviceSeries &s, qtzgraph::GraphColor color, int) override
     {

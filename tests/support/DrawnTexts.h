@@ -3,10 +3,11 @@
 // every text painted on it with the start of its base line and the box it
 // takes (its advance by the font's ascent and descent), for tests that ask
 // whether a text is drawn whole where it shows (a grid's title in the part of
-// the grid in view, a graph's readout inside the plot). A text is kept to the
-// painter's clip: one the clip hides wholly is not drawn and not kept, one it
-// cuts is kept with the part of it that shows.
+// the grid in view, a graph's readout inside the plot), and in which font. A
+// text is kept to the painter's clip: one the clip hides wholly is not drawn
+// and not kept, one it cuts is kept with the part of it that shows.
 
+#include <QFont>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -31,6 +32,7 @@ struct Drawn {
     QPointF at;   // the start of the text's base line, in the rendered widget's coordinates
     QRectF box;   // its advance by its ascent and descent, in the same coordinates
     QRectF shown; // the part of the box inside the clip: the box itself when nothing cuts it
+    QFont font;   // the font it was drawn in (of its first run, for a text of several)
 };
 
 class Recorder : public QPaintDevice {
@@ -38,6 +40,9 @@ public:
     explicit Recorder(const QWidget &w) : m_size(w.size()), m_dpiX(w.logicalDpiX()), m_dpiY(w.logicalDpiY())
     {
     }
+    // A surface of its own: a page of `size` device units at the given
+    // resolution, for a routine that draws on a painter it is handed.
+    Recorder(QSize size, int dpiX, int dpiY) : m_size(size), m_dpiX(dpiX), m_dpiY(dpiY) {}
     ~Recorder() override = default;
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
@@ -113,7 +118,7 @@ private:
                 if (!shown.isEmpty())
                     text.shown = text.shown.isEmpty() ? shown : text.shown.united(shown);
             } else {
-                texts.append({item.text(), at, box, shown});
+                texts.append({item.text(), at, box, shown, item.font()});
             }
         }
         Type type() const override { return QPaintEngine::User; }

@@ -180,11 +180,13 @@ double topTitleDrop(const GraphData &d, GraphCanvas &canvas, const GraphFrame &f
     return meets ? namesBottom - titleTop : 0;
 }
 
-// Gives every shown series' label column the width of its widest text on
-// the scale (the values it labels and its unit) and a gap, so that the
-// labels of neighbouring columns never run together ("10.0010.00"); the
-// columns keep their design width where the texts are narrower. Returns the
-// room the left and the right columns take.
+// Gives every shown series' label column the width of its widest text (the
+// values it labels, its unit and its name over it) and a gap, so that the
+// texts of neighbouring columns never run together ("10.0010.00", or the
+// names "C6H6Temp.", whose alternating rows overlap once a line is taller
+// than their shift); the columns keep their design width where the texts are
+// narrower. Measured in the font the graph draws with. Returns the room the
+// left and the right columns take.
 struct ColumnRoom {
     double left = 0, right = 0;
     // What the texts add to the design widths of the right-hand columns.
@@ -202,7 +204,7 @@ ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
         r.labelColumn = design;
         if (!r.visible)
             continue;
-        double widest = canvas.TextWidth(r.unit);
+        double widest = std::max(canvas.TextWidth(r.unit), canvas.TextWidth(r.name));
         // The labels stand at minY + j x stepY.
         const int m =
             r.stepY != 0 ? int(std::clamp(RoundHalfEven((r.maxY - r.minY) / r.stepY), 0.0, 1000.0)) : 0;
@@ -253,8 +255,12 @@ void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, 
     // fit stays as it was. The margin is measured from the formats, the
     // columns stand at their design width: a font whose digits are narrow
     // (Noto Sans CJK under a Japanese locale) makes a margin narrower than
-    // the design columns, whose labels would then stand over the plot.
-    const double leftNeed = frame.left + kLeftColumnStart + room.left + kTickLength - d.plot.left;
+    // the design columns, whose labels would then stand over the plot. The
+    // labels end left of the ticks of the horizontal grid, which reach four
+    // screen pixels out of the plot, and a gap further ("9.0-" reads as a
+    // negative number).
+    const double tickReach = kYTickPixels * px.x + kYTickGapPixels * px.x;
+    const double leftNeed = frame.left + kLeftColumnStart + room.left + tickReach - d.plot.left;
     if (leftNeed > 0) {
         d.plot.left = float(d.plot.left + leftNeed);
         d.plot.width = float(d.plot.width - leftNeed);
@@ -338,8 +344,8 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
 
     for (int i = 1; i <= 9; ++i) {
         const double y = plot.top + plot.height / 10 * i;
-        canvas.Line({plot.left - 4 * px.x, y}, {plot.left, y}, fore, lw, LineStyle::Solid);
-        canvas.Line({plot.right() + 4 * px.x, y}, {plot.right(), y}, fore, lw, LineStyle::Solid);
+        canvas.Line({plot.left - kYTickPixels * px.x, y}, {plot.left, y}, fore, lw, LineStyle::Solid);
+        canvas.Line({plot.right() + kYTickPixels * px.x, y}, {plot.right(), y}, fore, lw, LineStyle::Solid);
         canvas.Line({plot.left, y}, {plot.right(), y}, grid, lw, LineStyle::DashDotDot);
     }
 
@@ -1065,11 +1071,14 @@ CursorPlacement PlaceCursor(GraphData &d, ScreenPixel px,
     // the room beside the cursor over the value scale, where neither can be
     // read: where it would leave the plot it stands inside the frame (its
     // far edges end where the frame's lines begin), the top and left edges
-    // first when it is larger than the plot.
+    // first when it is larger than the plot. On the right it keeps a pixel
+    // from the frame's line: the label is placed on whole pixels, and a
+    // plot edge a fraction short of one would otherwise let a readout as
+    // wide as its room (a bold font) end on the line.
     const auto inside = [](double at, double size, double lo, double hi) {
         return float(std::max(lo, std::min(at, hi - size)));
     };
-    c.labelLeft = inside(c.labelLeft, size.width(), d.plot.left + px.x, d.plot.right());
+    c.labelLeft = inside(c.labelLeft, size.width(), d.plot.left + px.x, d.plot.right() - px.x);
     c.labelTop = inside(c.labelTop, size.height(), d.plot.top + px.y, d.plot.bottom());
     return c;
 }

@@ -38,6 +38,10 @@ inline constexpr double kLeftColumnWidth = 560;
 inline constexpr double kRightColumnWidth = 760;
 inline constexpr double kLabelGap = 120; // between the labels of neighbouring columns
 inline constexpr double kTickLength = 40;
+// The ticks of the horizontal grid, screen pixels out of the plot on every
+// surface, and the least room between them and the left labels.
+inline constexpr double kYTickPixels = 4;
+inline constexpr double kYTickGapPixels = 1;
 inline constexpr double kXLabelGap = 80;
 inline constexpr double kNameRowShift = 200;
 inline constexpr double kMarkRowStep = 300;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -124,6 +125,23 @@ QString labelText(QString caption)
 {
     caption.remove(QLatin1Char('\r'));
     return caption;
+}
+
+// Sizes the label to its text. The label's own size counts whole pixels,
+// while its lines are drawn at their exact advance: a bold line may be a
+// fraction of a pixel wider than that and would then reach past a label
+// placed against the plot's edge. The label takes the whole pixel more.
+void fitLabel(QLabel *label)
+{
+    label->adjustSize();
+    const QFontMetricsF metrics(label->font(), label);
+    double widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins m = label->contentsMargins();
+    const int need = int(std::ceil(widest)) + m.left() + m.right() + 2 * label->margin();
+    if (label->width() < need)
+        label->resize(need, label->height());
 }
 
 } // namespace
@@ -321,7 +339,7 @@ float uclQtzGraph::TextWidth(const QString &text) const
     if (m_drawObj && m_drawObj->isActive())
         return float(QFontMetricsF(m_drawObj->font(), m_drawObj->device()).horizontalAdvance(text) * 1440.0 /
                      m_drawObj->device()->logicalDpiX());
-    return float(QFontMetricsF(picGraph->font(), picGraph).horizontalAdvance(text) * twipsX());
+    return float(QFontMetricsF(font(), picGraph).horizontalAdvance(text) * twipsX());
 }
 
 float uclQtzGraph::TextHeight(const QString &) const
@@ -329,12 +347,12 @@ float uclQtzGraph::TextHeight(const QString &) const
     if (m_drawObj && m_drawObj->isActive())
         return float(QFontMetricsF(m_drawObj->font(), m_drawObj->device()).height() * 1440.0 /
                      m_drawObj->device()->logicalDpiY());
-    return float(QFontMetricsF(picGraph->font(), picGraph).height() * twipsY());
+    return float(QFontMetricsF(font(), picGraph).height() * twipsY());
 }
 
 int uclQtzGraph::ReadableHeight() const
 {
-    const QFontMetricsF metrics(picGraph->font(), picGraph);
+    const QFontMetricsF metrics(font(), picGraph);
     // In the plot a value label stands at every tenth: the labels' digits
     // (their ink and a pixel either side) apart.
     constexpr int kTenths = 10;
@@ -443,7 +461,10 @@ void uclQtzGraph::drawingSequence()
     bool drawn = false;
     if (!m_drawObj) {
         QPainter p(&picGraph->picture);
-        p.setFont(picGraph->font());
+        // The control's font, as its owner set it (bold for a trend): the
+        // picture's own widget keeps whatever font the window gave its
+        // children and is never asked.
+        p.setFont(font());
         PainterCanvas canvas(p, false, m_backColor, &m_sprites);
         const GraphFrame frame{0, 0, picGraph->width() * tx, picGraph->height() * ty};
         drawn = DrawGraph(m_data, canvas, frame, px, style);
@@ -477,18 +498,18 @@ void uclQtzGraph::drawCursor()
         // A readout larger than the plot itself (seven lines of a large font
         // on a short graph) cannot stand inside it: it is set in a smaller
         // size, a point at a time, until it fits, but never below the smallest
-        // size the font choice offers. The graph's own font is taken afresh
+        // size the font choice offers. The control's font is taken afresh
         // each time, so a font changed since stands here at once.
-        QFont font = picGraph->font();
-        lblMsg->setFont(font);
-        lblMsg->adjustSize();
+        QFont readoutFont = font();
+        lblMsg->setFont(readoutFont);
+        fitLabel(lblMsg);
         const double roomWidth = (m_data.plot.width - tx) / tx;
         const double roomHeight = (m_data.plot.height - ty) / ty;
         while ((lblMsg->width() > roomWidth || lblMsg->height() > roomHeight) &&
-               font.pointSizeF() - 1 >= modSettings::kSmallestFontSize) {
-            font.setPointSizeF(font.pointSizeF() - 1);
-            lblMsg->setFont(font);
-            lblMsg->adjustSize();
+               readoutFont.pointSizeF() - 1 >= modSettings::kSmallestFontSize) {
+            readoutFont.setPointSizeF(readoutFont.pointSizeF() - 1);
+            lblMsg->setFont(readoutFont);
+            fitLabel(lblMsg);
         }
         return QSizeF(lblMsg->width() * tx, lblMsg->height() * ty);
     };

@@ -128,7 +128,9 @@ public:
     void setZoom(qint16 z);
     float CurrentX() const { return m_currentX; }
     float CurrentY() const { return m_currentY; }
-    // Font is QWidget's font, which the picture takes over.
+    // Font is the control's own QWidget font: what the picture and the
+    // readout measure and draw with on screen (the picture's widget's font
+    // plays no part). On a foreign surface the surface's font is used.
     void Refresh();
     void Cls();
     float TextWidth(const QString &text) const;
