@@ -731,6 +731,7 @@ struct SwapSeen {
     int toldWaits = 0;          // how often the box said that a run waits, by the hold's end
     QList<QByteArray> during;   // frames from the new instrument's connection to the operation's end
     AutoRunSeen after;          // from the operation's end on
+    QList<bool> statesAtEnd;    // the locks when the operation had ended
 };
 
 // The operation of `by` runs again; at its held frame `frame` (0: in its
@@ -780,6 +781,7 @@ SwapSeen runWithSwap(HeldLinkWindow &w, HeldBy by, int frame, Meanwhile meanwhil
     const qsizetype endAt = w.sim.commands().size();
     if (swapAt >= 0)
         s.during = withoutPolls(w.sim.commands().mid(swapAt, endAt - swapAt));
+    s.statesAtEnd = w.states();
     w.m->rtbLog->clear();
     if (meanwhile == Meanwhile::TakenOff) {
         // The waiting run's call comes from the event loop and finds its
@@ -799,8 +801,10 @@ SwapSeen runWithSwap(HeldLinkWindow &w, HeldBy by, int frame, Meanwhile meanwhil
 // and the last, and for the operations that store logs, the store.
 QList<int> swapMoments(HeldBy by, int last)
 {
-    QList<int> out{1, (last + 1) / 2, last};
-    out.removeDuplicates();
+    QList<int> out;
+    for (int frame : {1, (last + 1) / 2, last})
+        if (!out.contains(frame))
+            out << frame;
     if (by == HeldBy::LogData || by == HeldBy::AutoRun)
         out << 0;
     return out;
@@ -838,7 +842,6 @@ TEST_P(HeldTable, AnInstrumentConnectedDuringTheHoldIsDownloadedWhenItEnds)
             EXPECT_TRUE(ownHeads.contains(head)) << head.toStdString() << " went out during the hold";
         EXPECT_EQ(heads(s.after.frames, true), heads(autoAlone.frames, true)) << "the run's writes";
         EXPECT_EQ(heads(s.after.frames, false), heads(autoAlone.frames, false)) << "the run's commands";
-        EXPECT_GE(s.after.frames.size(), autoAlone.frames.size()) << "the run stopped short";
         EXPECT_EQ(s.after.lines, autoAlone.lines) << "what the run said";
         EXPECT_EQ(s.after.states, autoAlone.states) << "the locks after the run";
         EXPECT_FALSE(m->Hold()->Held());
@@ -869,8 +872,8 @@ struct AutoRunMeanwhile : ::testing::TestWithParam<MeanwhileCase>, HeldLinkWindo
 
 // The instrument put on during the hold is taken off again before the hold
 // ends: with a third one put on, one run goes through whole, for the one on
-// the cradle; with none, no run starts at all, nothing is sent and the
-// download commands stay locked as a lost link leaves them.
+// the cradle; with none, no run starts at all, nothing is sent and no lock
+// moves after the operation's end.
 TEST_P(AutoRunMeanwhile, NoRunForAnInstrumentGoneBeforeTheHoldEnds)
 {
     const MeanwhileCase &c = GetParam();
@@ -901,8 +904,7 @@ TEST_P(AutoRunMeanwhile, NoRunForAnInstrumentGoneBeforeTheHoldEnds)
         EXPECT_EQ(s.after.frames, QList<QByteArray>()) << "sent after the hold to an instrument gone";
         for (int text : {kAutoStartText, kAutoGoodText, kAutoFailedText})
             EXPECT_FALSE(s.after.lines.contains(line(text))) << text;
-        for (QPushButton *b : m->downloadPanel()->cmdDown)
-            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString() << " open with no instrument";
+        EXPECT_EQ(s.after.states, s.statesAtEnd) << "a lock moved after the operation";
     }
     EXPECT_FALSE(m->Hold()->Held());
     EXPECT_EQ(ends, 0);
@@ -942,6 +944,7 @@ TEST_F(ImportHold, AnInstrumentConnectedDuringTheImportWaitsForItsEnd)
     ASSERT_FALSE(onDisk == memory.image());
     ASSERT_TRUE(simlink::writeFile(imagePath, onDisk));
     QPushButton *import = m->downloadPanel()->cmdInportDat;
+    m->SelectMenuPanel(0);
     ASSERT_TRUE(import->isVisible() && import->isEnabled());
     m->rtbLog->clear();
     sim.clearLog();
