@@ -949,18 +949,21 @@ TEST_F(ImportHold, AnInstrumentConnectedDuringTheImportWaitsForItsEnd)
     m->rtbLog->clear();
     sim.clearLog();
 
-    bool swapped = false, heldAtConnect = false, toldWaits = false;
+    bool swapped = false, heldAtConnect = false, toldWaits = false, importing = false;
     QTimer storing;
     QObject::connect(&storing, &QTimer::timeout, [&] {
-        if (swapped || !m->Hold()->Held())
+        // Called back inside the click: the import is under way.
+        if (swapped || !importing)
             return;
         swapped = true;
         putOnAnother(*this, "SIM0000B04", true);
         heldAtConnect = m->Hold()->Held();
         toldWaits = boxLines(*this).contains(line(kAutoRunWaitsText));
     });
+    importing = true;
     storing.start(0);
     import->click();
+    importing = false;
     storing.stop();
     ASSERT_TRUE(swapped) << "the import never yielded";
     EXPECT_TRUE(heldAtConnect) << "the instrument connected after the import";
