@@ -25,12 +25,14 @@
 #include "SimMemory.h"
 #include "SimOperations.h"
 #include "SimPty.h"
+#include "download/DownloadPanelState.h"
 #include "link/LinkGlobals.h"
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/modSettings.h"
+#include "support/AutoRunSupport.h"
 #include "support/LinkTestSupport.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
@@ -72,6 +74,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 using panelwindow::line;
 
@@ -844,3 +847,359 @@ INSTANTIATE_TEST_SUITE_P(Moments, PulledLink,
                          [](const ::testing::TestParamInfo<PullCase> &i) {
                              return std::string(i.param.name);
                          });
+
+namespace {
+
+// "Another operation is using the link to MORVEX: the automatic download of
+// the MORVEX connected now starts when that operation has finished."
+constexpr int kAutoRunWaitsText = 20047;
+// The automatic run's start and results, and the power-off reset's line.
+constexpr int kAutoStartText = 5401;
+constexpr int kAutoGoodText = 5410;
+constexpr int kAutoFailedText = 5411;
+
+// What becomes of the instrument put on during the hold before the hold ends.
+enum class Meanwhile {
+    Stays,        // it stays on the cradle
+    SwappedAgain, // it is taken off and a third one put on
+    TakenOff,     // it is taken off and nothing answers the connection polls
+};
+
+// The frames without the connection polls, which every connection sends.
+QList<QByteArray> withoutPolls(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &f : frames)
+        if (!f.startsWith("RC,R,"))
+            out << f;
+    return out;
+}
+
+// The information box's lines, the empty last line left out.
+QStringList boxLines(const HeldLinkWindow &w)
+{
+    QStringList out = w.m->rtbLog->Lines();
+    out.removeAll(QString());
+    return out;
+}
+
+// What the window and the simulator showed after an automatic run.
+struct AutoRunSeen {
+    QList<QByteArray> frames;
+    QList<bool> states;
+    QStringList lines;
+};
+
+// Taken off and another instrument put on, as the operator does it; with
+// `autoLoad` the automatic mode is on for it. Returns once the connection
+// handling has run.
+void putOnAnother(HeldLinkWindow &w, const QByteArray &serialNo, bool autoLoad)
+{
+    modSettings::AutoLoad = autoLoad;
+    const auto waitsTold = [&w] { return boxLines(w).count(line(kAutoRunWaitsText)); };
+    const qsizetype before = waitsTold();
+    w.reconnect(serialNo);
+    // While the link is held, the queued start of the run comes to say that
+    // it waits.
+    if (autoLoad && w.m->Hold()->Held())
+        linktest::waitUntil([&] { return waitsTold() > before; }, 5000);
+}
+
+// An instrument connected without automatic mode and read, ready for the
+// operation `by` (an Update with an edit to send, the first Update after
+// the read already sent, as in the table's set-up).
+void prepareOperation(HeldLinkWindow &w, HeldBy by, const QByteArray &serialNo)
+{
+    putOnAnother(w, serialNo, false);
+    w.read();
+    if (by == HeldBy::Update) {
+        w.editInterval();
+        w.m->optionPanel()->cmdOption[0]->click();
+        w.editInterval();
+    }
+}
+
+// Waits until an automatic run has said its result and nothing holds the
+// link or waits for it.
+bool autoRunEnded(const HeldLinkWindow &w)
+{
+    return linktest::waitUntil(
+        [&] {
+            const QStringList lines = boxLines(w);
+            return (lines.contains(line(kAutoGoodText)) || lines.contains(line(kAutoFailedText))) &&
+                   !w.m->Hold()->Held() && !w.m->downloadPanel()->AutoRunning() &&
+                   !w.m->downloadPanel()->AutoRunWaiting();
+        },
+        20000);
+}
+
+// Another instrument's automatic run alone, connected on an idle link after
+// the same preparation as the operation's.
+AutoRunSeen autoRunAlone(HeldLinkWindow &w, HeldBy by)
+{
+    prepareOperation(w, by, "SIM0000A01");
+    w.m->rtbLog->clear();
+    w.sim.clearLog();
+    putOnAnother(w, "SIM0000B01", true);
+    EXPECT_TRUE(autoRunEnded(w)) << boxLines(w).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    return {withoutPolls(w.sim.commands()), w.states(), boxLines(w)};
+}
+
+struct SwapSeen {
+    bool swapped = false;       // the moment came
+    bool heldAtConnect = false; // the new instrument connected while the operation held the link
+    int toldWaits = 0;          // how often the box said that a run waits, by the hold's end
+    QList<QByteArray> during;   // frames from the new instrument's connection to the operation's end
+    AutoRunSeen after;          // from the operation's end on
+    QList<bool> statesAtEnd;    // the locks when the operation had ended
+};
+
+// The operation of `by` runs again; at its held frame `frame` (0: in its
+// store, once the link is idle and the hold still taken) the instrument is
+// taken off and another put on with automatic mode on, and then `meanwhile`
+// happens before the hold ends.
+SwapSeen runWithSwap(HeldLinkWindow &w, HeldBy by, int frame, Meanwhile meanwhile)
+{
+    prepareOperation(w, by, "SIM0000A02");
+    w.m->rtbLog->clear();
+    w.sim.clearLog();
+    SwapSeen s;
+    qsizetype swapAt = -1;
+    const auto swap = [&] {
+        s.swapped = true;
+        swapAt = w.sim.commands().size();
+        putOnAnother(w, "SIM0000B02", true);
+        s.heldAtConnect = w.m->Hold()->Held();
+        if (meanwhile == Meanwhile::SwappedAgain)
+            putOnAnother(w, "SIM0000C02", true);
+        if (meanwhile == Meanwhile::TakenOff) {
+            w.sim.injectFault(InstrumentSimulator::Fault::Silence, -1, "RC,R,");
+            emit w.m->uclZN5840->Disconnected();
+        }
+        s.toldWaits = int(boxLines(w).count(line(kAutoRunWaitsText)));
+    };
+    int held = 0;
+    QObject hook;
+    QObject::connect(&w.sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &) {
+        if (!s.swapped && w.m->Hold()->Held() && ++held == frame)
+            swap();
+    });
+    // The store yields to the event loop between its logs: looked at on
+    // every turn of it.
+    QTimer storing;
+    QObject::connect(&storing, &QTimer::timeout, &hook, [&] {
+        if (frame == 0 && !s.swapped && held > 0 && w.m->Hold()->Held() && !w.m->uclZN5840->Busy() &&
+            DownloadPanelState::RunState == DownloadPanelState::RunIdle)
+            swap();
+    });
+    storing.start(0);
+    if (by == HeldBy::AutoRun)
+        w.m->downloadPanel()->RunAutoDownload();
+    else
+        w.pressCommand(by);
+    storing.stop();
+    const qsizetype endAt = w.sim.commands().size();
+    if (swapAt >= 0)
+        s.during = withoutPolls(w.sim.commands().mid(swapAt, endAt - swapAt));
+    s.statesAtEnd = w.states();
+    w.m->rtbLog->clear();
+    if (meanwhile == Meanwhile::TakenOff) {
+        // The waiting run's call comes from the event loop and finds its
+        // instrument gone.
+        EXPECT_TRUE(linktest::waitUntil([&] { return !w.m->downloadPanel()->AutoRunWaiting(); }, 5000));
+        QCoreApplication::processEvents();
+    } else {
+        EXPECT_TRUE(autoRunEnded(w)) << boxLines(w).join('\n').toStdString();
+    }
+    modSettings::AutoLoad = false;
+    w.sim.clearFaults();
+    s.after = {withoutPolls(w.sim.commands().mid(endAt)), w.states(), boxLines(w)};
+    return s;
+}
+
+// The held frames at which the new instrument connects: the first, a middle
+// and the last, and for the operations that store logs, the store.
+QList<int> swapMoments(HeldBy by, int last)
+{
+    QList<int> out;
+    for (int frame : {1, (last + 1) / 2, last})
+        if (!out.contains(frame))
+            out << frame;
+    if (by == HeldBy::LogData || by == HeldBy::AutoRun)
+        out << 0;
+    return out;
+}
+
+std::string momentName(int frame, int last)
+{
+    return frame == 0 ? std::string("the store")
+                      : "frame " + std::to_string(frame) + " of " + std::to_string(last);
+}
+
+} // namespace
+
+// Automatic mode on, another instrument connects while the operation holds
+// the link (at its first, a middle and its last frame, and in its store):
+// the window says its run waits, none of the run's frames goes out until
+// the operation has ended, then the run goes through whole, as it does
+// alone, and leaves the locks as it leaves them alone.
+TEST_P(HeldTable, AnInstrumentConnectedDuringTheHoldIsDownloadedWhenItEnds)
+{
+    const HeldBy by = GetParam().by;
+    const Run alone = run();
+    ASSERT_GT(alone.held, 0) << "the operation held the link for none of its frames";
+    const QStringList ownHeads = heads(withoutPolls(alone.frames), false);
+    const AutoRunSeen autoAlone = autoRunAlone(*this, by);
+    ASSERT_TRUE(autoAlone.lines.contains(line(kAutoGoodText))) << autoAlone.lines.join('\n').toStdString();
+    for (int frame : swapMoments(by, alone.held)) {
+        SCOPED_TRACE(momentName(frame, alone.held));
+        const SwapSeen s = runWithSwap(*this, by, frame, Meanwhile::Stays);
+        ASSERT_TRUE(s.swapped) << "the moment never came";
+        EXPECT_TRUE(s.heldAtConnect) << "the instrument connected after the hold had ended";
+        EXPECT_EQ(s.toldWaits, 1) << "the box did not say once that the run waits";
+        // Until the operation ended, only its own commands went out.
+        for (const QString &head : heads(s.during, false))
+            EXPECT_TRUE(ownHeads.contains(head)) << head.toStdString() << " went out during the hold";
+        EXPECT_EQ(heads(s.after.frames, true), heads(autoAlone.frames, true)) << "the run's writes";
+        EXPECT_EQ(heads(s.after.frames, false), heads(autoAlone.frames, false)) << "the run's commands";
+        EXPECT_EQ(s.after.lines, autoAlone.lines) << "what the run said";
+        EXPECT_EQ(s.after.states, autoAlone.states) << "the locks after the run";
+        EXPECT_FALSE(m->Hold()->Held());
+        EXPECT_EQ(ends, 0);
+    }
+}
+
+namespace {
+
+struct MeanwhileCase {
+    const char *name;
+    HeldBy by;
+    bool store; // the instrument is put on in the store, else at the middle frame
+    Meanwhile meanwhile;
+};
+
+std::ostream &operator<<(std::ostream &os, const MeanwhileCase &c)
+{
+    return os << c.name;
+}
+
+struct AutoRunMeanwhile : ::testing::TestWithParam<MeanwhileCase>, HeldLinkWindow {
+    void SetUp() override { start(modMain::TextLanguage::English); }
+    void TearDown() override { stop(); }
+};
+
+} // namespace
+
+// The instrument put on during the hold is taken off again before the hold
+// ends: with a third one put on, one run goes through whole, for the one on
+// the cradle; with none, no run starts at all, nothing is sent and no lock
+// moves after the operation's end.
+TEST_P(AutoRunMeanwhile, NoRunForAnInstrumentGoneBeforeTheHoldEnds)
+{
+    const MeanwhileCase &c = GetParam();
+    const AutoRunSeen autoAlone = autoRunAlone(*this, c.by);
+    int middle = 0;
+    if (!c.store) {
+        // The operation alone, to find its middle frame.
+        prepareOperation(*this, c.by, "SIM0000A03");
+        int held = 0;
+        QObject hook;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook,
+                         [&](const QByteArray &) { held += m->Hold()->Held() ? 1 : 0; });
+        pressCommand(c.by);
+        middle = (held + 1) / 2;
+        ASSERT_GT(middle, 0);
+    }
+    const SwapSeen s = runWithSwap(*this, c.by, middle, c.meanwhile);
+    ASSERT_TRUE(s.swapped);
+    EXPECT_TRUE(s.heldAtConnect);
+    if (c.meanwhile == Meanwhile::SwappedAgain) {
+        EXPECT_EQ(s.toldWaits, 2) << "each instrument put on is told to wait";
+        EXPECT_EQ(heads(s.after.frames, true), heads(autoAlone.frames, true)) << "one run, whole";
+        EXPECT_EQ(heads(s.after.frames, false), heads(autoAlone.frames, false));
+        EXPECT_EQ(s.after.lines, autoAlone.lines);
+        EXPECT_EQ(s.after.states, autoAlone.states);
+    } else {
+        EXPECT_EQ(s.toldWaits, 1);
+        EXPECT_EQ(s.after.frames, QList<QByteArray>()) << "sent after the hold to an instrument gone";
+        for (int text : {kAutoStartText, kAutoGoodText, kAutoFailedText})
+            EXPECT_FALSE(s.after.lines.contains(line(text))) << text;
+        EXPECT_EQ(s.after.states, s.statesAtEnd) << "a lock moved after the operation";
+    }
+    EXPECT_FALSE(m->Hold()->Held());
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, AutoRunMeanwhile,
+    ::testing::Values(
+        MeanwhileCase{"SwappedAgainDuringTheStore", HeldBy::LogData, true, Meanwhile::SwappedAgain},
+        MeanwhileCase{"TakenOffDuringTheStore", HeldBy::LogData, true, Meanwhile::TakenOff},
+        MeanwhileCase{"SwappedAgainDuringARead", HeldBy::InfoRead, false, Meanwhile::SwappedAgain},
+        MeanwhileCase{"TakenOffDuringAnUpdate", HeldBy::Update, false, Meanwhile::TakenOff}),
+    [](const ::testing::TestParamInfo<MeanwhileCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+struct ImportHold : ::testing::Test, HeldLinkWindow {
+    void SetUp() override { start(modMain::TextLanguage::English); }
+    void TearDown() override { stop(); }
+};
+
+} // namespace
+
+// The image import (debug mode) holds the link while it stores the image
+// file on disk: an instrument connected with automatic mode on during the
+// import's store gets nothing sent but the connection poll, and the image
+// file is not rewritten, until the import has ended; then its run goes
+// through whole and downloads into the image file.
+TEST_F(ImportHold, AnInstrumentConnectedDuringTheImportWaitsForItsEnd)
+{
+    const AutoRunSeen autoAlone = autoRunAlone(*this, HeldBy::InfoRead);
+    prepareOperation(*this, HeldBy::InfoRead, "SIM0000A04");
+    // An image on disk that is not the instrument's: a download over it
+    // would show.
+    const QString imagePath = m->downloadPanel()->ImageFilePath;
+    const QByteArray onDisk = autorun::imageWithCorruptedHistory();
+    ASSERT_FALSE(onDisk == memory.image());
+    ASSERT_TRUE(simlink::writeFile(imagePath, onDisk));
+    QPushButton *import = m->downloadPanel()->cmdInportDat;
+    m->SelectMenuPanel(0);
+    ASSERT_TRUE(import->isVisible() && import->isEnabled());
+    m->rtbLog->clear();
+    sim.clearLog();
+
+    bool swapped = false, heldAtConnect = false, toldWaits = false, importing = false;
+    QTimer storing;
+    QObject::connect(&storing, &QTimer::timeout, [&] {
+        // Called back inside the click: the import is under way.
+        if (swapped || !importing)
+            return;
+        swapped = true;
+        putOnAnother(*this, "SIM0000B04", true);
+        heldAtConnect = m->Hold()->Held();
+        toldWaits = boxLines(*this).contains(line(kAutoRunWaitsText));
+    });
+    importing = true;
+    storing.start(0);
+    import->click();
+    importing = false;
+    storing.stop();
+    ASSERT_TRUE(swapped) << "the import never yielded";
+    EXPECT_TRUE(heldAtConnect) << "the instrument connected after the import";
+    EXPECT_TRUE(toldWaits);
+    EXPECT_EQ(withoutPolls(sim.commands()), QList<QByteArray>()) << "sent during the import";
+    EXPECT_TRUE(simlink::readFile(imagePath) == onDisk) << "the image file was rewritten during the import";
+
+    const qsizetype endAt = sim.commands().size();
+    m->rtbLog->clear();
+    EXPECT_TRUE(autoRunEnded(*this)) << boxLines(*this).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    const QList<QByteArray> after = withoutPolls(sim.commands().mid(endAt));
+    EXPECT_EQ(heads(after, true), heads(autoAlone.frames, true));
+    EXPECT_EQ(heads(after, false), heads(autoAlone.frames, false));
+    EXPECT_EQ(boxLines(*this), autoAlone.lines);
+    EXPECT_EQ(states(), autoAlone.states);
+    EXPECT_FALSE(simlink::readFile(imagePath) == onDisk) << "the run after the import downloaded no image";
+}

@@ -29,6 +29,8 @@ void LinkHold::Give(Use use)
         if (c && m_set.contains(c.data()))
             c->setEnabled(m_set.value(c.data()));
     m_set.clear();
+    if (m_onGiven)
+        m_onGiven();
 }
 
 void LinkHold::SetEnabled(QWidget *control, bool on)

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class LinkHold {
 public:
     enum class Use {
@@ -27,6 +30,7 @@ public:
         Update,
         ClockSet,
         GasChange,
+        ImageImport, // the debug mode's store of the image file on disk
     };
 
     // A control that uses the link or ends the program.
@@ -38,6 +42,10 @@ public:
     bool Take(Use use);
     // The hold of `use` ends; each control gets the state last set for it.
     void Give(Use use);
+    // Called after each hold has ended and the controls have their states
+    // back, still inside the holder's Give: work waiting for the link starts
+    // from the event loop, once the holder has finished.
+    void SetOnGiven(std::function<void()> onGiven) { m_onGiven = std::move(onGiven); }
     Use Holder() const { return m_holder; }
     bool Held() const { return m_holder != Use::None; }
 
@@ -95,4 +103,5 @@ private:
     // The state set for each control while the link is held.
     QHash<const QWidget *, bool> m_set;
     quint64 m_connection = 0;
+    std::function<void()> m_onGiven;
 };

@@ -10,6 +10,7 @@
 #include "ui/panels/PanelKit.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 class DownloadPanelHost;
@@ -88,6 +89,9 @@ public:
     // succeeded.
     bool RunAutoDownload();
     bool AutoRunning() const { return m_autoRuns > 0; }
+    // True while an instrument that connected during another operation's
+    // hold waits for its automatic run.
+    bool AutoRunWaiting() const { return m_autoRunWaits; }
 
     // Lamp colours (back, border).
     std::pair<qint32, qint32> LampOnColors{}, LampOffColors{}, LampErrorColors{};
@@ -119,10 +123,27 @@ private:
     // The question of Data Clear (3) or Power Off (4); true for Yes.
     bool askBeforeHolding(int index);
     void EnableAllCommands();
+    // The automatic run when the link can be taken (its result), nothing
+    // while another operation holds the link.
+    std::optional<bool> StartAutoRun();
+    // The automatic run of the instrument of link `connection` (the link
+    // holder's count when it connected) and the commands after it; while
+    // another operation holds the link the run waits for the hold to end.
+    void AutoRunOnConnection(quint64 connection);
+    // The hold has ended: the waiting run starts if its instrument is still
+    // the one connected.
+    void RunWaitingAutoDownload();
+    // The connection handling's commands once the automatic run (if any) is
+    // over: the download commands unless the run was good, Calibration always.
+    void OpenCommandsAfterConnect(bool autoRunGood);
     void CheckInstrumentClock();
     void SetLamp(int index, const std::pair<qint32, qint32> &colours);
 
     DownloadPanelHost &m_host;
     QWidget *m_infoBox = nullptr;
     int m_autoRuns = 0;
+    // An automatic run waiting for the link, and the link's count at its
+    // instrument's connection.
+    bool m_autoRunWaits = false;
+    quint64 m_waitingConnection = 0;
 };

@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QPushButton>
 
+#include <optional>
+
 void DownloadPanel::ShowAutoModeSettings()
 {
     AutoLoadClicksArmed = false;
@@ -79,12 +81,16 @@ void DownloadPanel::chkAutoLoad_Click(int index)
 
 bool DownloadPanel::RunAutoDownload()
 {
-    // Another operation holds the link (the instrument connected while it
-    // ran): no run; the connection handling opens the commands as after a
-    // run that failed.
+    return StartAutoRun().value_or(false);
+}
+
+std::optional<bool> DownloadPanel::StartAutoRun()
+{
+    // Another operation holds the link: no run now (the connection handling
+    // lets it wait for the hold's end).
     LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::AutomaticRun);
     if (!hold.Taken())
-        return false;
+        return std::nullopt;
     ++m_autoRuns;
     AutoDownload::Options o;
     o.started = QDateTime::currentDateTime();

@@ -196,8 +196,13 @@ void DownloadPanel::cmdInportDat_Click()
 {
     // Locked like the download commands: a download must not write the image
     // while the import reads it, nor an import start during a download. It
-    // sends nothing, but stores into the database a download fills.
-    if (AutomaticRunUnderWay() || LinkHold::Held(m_host.Hold()))
+    // sends nothing, but stores into the database a download fills, and its
+    // store yields to the event loop: it holds the link, so an instrument
+    // connected meanwhile waits with its automatic run until it has ended.
+    if (AutomaticRunUnderWay())
+        return;
+    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::ImageImport);
+    if (!hold.Taken())
         return;
     DisableCommands();
     {

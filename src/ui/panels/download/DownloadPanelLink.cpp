@@ -14,18 +14,25 @@
 #include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/InfoColours.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/StatusLamp.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 constexpr int TextConnected = 5432;
 constexpr int TextConnectRetry = 5412;
+// "Another operation is using the link to MORVEX: the automatic download of
+// the MORVEX connected now starts when that operation has finished."
+constexpr int TextAutoRunWaits = 20047;
 constexpr int TextDisconnected = 5492;
 constexpr int TextPortError = 5371;
 constexpr int TextPortErrorTitle = 5372;
@@ -54,6 +61,15 @@ void DownloadPanel::AttachLink()
     // The command buttons are created disabled: the connect event opens them.
     for (QPushButton *b : cmdDown)
         setCommandEnabled(b, false);
+    // An automatic run that waited for the link starts from the event loop,
+    // once the operation that held it has finished.
+    if (LinkHold *hold = m_host.Hold()) {
+        const QPointer<DownloadPanel> self(this);
+        hold->SetOnGiven([self] {
+            if (self)
+                QTimer::singleShot(0, self, [self] { self->RunWaitingAutoDownload(); });
+        });
+    }
 }
 
 void DownloadPanel::SetDefaults()
@@ -93,25 +109,64 @@ void DownloadPanel::uclZN5840_OnConnect()
     m_host.AddInfo(modMain::LoadResText(TextConnected), InfoColours::ColourConnection);
     SetLamp(0, LampOnColors);
     SetLamp(1, LampOnColors);
-    auto enableCommands = [this](bool autoRunGood) {
-        if (!autoRunGood) {
-            setCommandEnabled(cmdDown[0], true);
-            setCommandEnabled(cmdDown[1], true);
-            if (AppGlobals::DebugMode) {
-                setCommandEnabled(cmdDown[2], true);
-                setCommandEnabled(cmdDown[3], true);
-            }
-            setCommandEnabled(cmdDown[4], true);
-        }
-        m_host.SetInstrumentCommandEnabled(2, true);
-    };
     if (modSettings::AutoLoad) {
         // The link raises this event while it still handles the instrument's
         // reply: the run sends its own commands once that handling is done.
-        QTimer::singleShot(0, this, [this, enableCommands] { enableCommands(RunAutoDownload()); });
+        LinkHold *const hold = m_host.Hold();
+        const quint64 connection = hold ? hold->Connection() : 0;
+        QTimer::singleShot(0, this, [this, connection] { AutoRunOnConnection(connection); });
         return;
     }
-    enableCommands(false);
+    OpenCommandsAfterConnect(false);
+}
+
+void DownloadPanel::OpenCommandsAfterConnect(bool autoRunGood)
+{
+    if (!autoRunGood) {
+        setCommandEnabled(cmdDown[0], true);
+        setCommandEnabled(cmdDown[1], true);
+        if (AppGlobals::DebugMode) {
+            setCommandEnabled(cmdDown[2], true);
+            setCommandEnabled(cmdDown[3], true);
+        }
+        setCommandEnabled(cmdDown[4], true);
+    }
+    m_host.SetInstrumentCommandEnabled(2, true);
+}
+
+void DownloadPanel::AutoRunOnConnection(quint64 connection)
+{
+    const std::optional<bool> ran = StartAutoRun();
+    if (ran) {
+        OpenCommandsAfterConnect(*ran);
+        return;
+    }
+    // Connected while another operation holds the link (a download storing
+    // its logs, an information read, an Update): the run starts when that
+    // operation ends, for this instrument only. Said once for each
+    // connection.
+    if (!m_autoRunWaits || m_waitingConnection != connection)
+        m_host.AddInfo(modMain::LoadResText(TextAutoRunWaits), InfoColours::ColourAutoStart);
+    m_autoRunWaits = true;
+    m_waitingConnection = connection;
+}
+
+void DownloadPanel::RunWaitingAutoDownload()
+{
+    if (!m_autoRunWaits)
+        return;
+    m_autoRunWaits = false;
+    // The instrument was taken off (or another one put on, which had its own
+    // connection handling) while the link was held: every link made or lost
+    // moves the count, and there is no run for it.
+    const LinkHold *hold = m_host.Hold();
+    if (!modSettings::AutoLoad || !hold || hold->Connection() != m_waitingConnection)
+        return;
+    const std::optional<bool> ran = StartAutoRun();
+    if (ran)
+        OpenCommandsAfterConnect(*ran);
+    else
+        m_autoRunWaits = true; // another operation took the link first: it waits for that one too
 }
 
 void DownloadPanel::uclZN5840_ConnectRetry(int retryCount)
