@@ -843,9 +843,9 @@ TEST_P(UploadWindow, UpdateAndClockOnABusyLinkSayNothingWasSent)
 }
 
 // The progress window holds no one back: while Update runs the operator can
-// look at the other panels and come back, and the commands that could start
-// a second operation are locked by the command (the download commands, the
-// image import, the automatic-mode boxes, Exit, Update and Date/Time Set),
+// look at the other panels, and the commands that could start a second
+// operation are locked by the command (the download commands, the image
+// import, the automatic-mode boxes, Option, Exit, Update and Date/Time Set),
 // and given back afterwards. The sensor gas stays open to a choice: the busy
 // link refuses it with nothing sent, and says so.
 TEST_P(UploadWindow, TheProgressWindowIsModelessAndTheUploadLocksTheCommands)
@@ -859,7 +859,7 @@ TEST_P(UploadWindow, TheProgressWindowIsModelessAndTheUploadLocksTheCommands)
         for (QPushButton *b : download.cmdDown)
             out << b->isEnabled();
         out << download.cmdInportDat->isEnabled() << download.chkAutoLoad[0]->isEnabled()
-            << m->cmdInst[5]->isEnabled() << panel.cmdOption[0]->isEnabled()
+            << m->cmdInst[4]->isEnabled() << m->cmdInst[5]->isEnabled() << panel.cmdOption[0]->isEnabled()
             << panel.cmdOption[1]->isEnabled();
         return out;
     };
@@ -884,17 +884,18 @@ TEST_P(UploadWindow, TheProgressWindowIsModelessAndTheUploadLocksTheCommands)
                                                                                    : QStringLiteral("en");
                 progress.grab().save(QDir(shots).filePath(lang + "-upload-progress.png"));
             }
-            // Another panel and back: the menu is open to it.
-            EXPECT_TRUE(m->cmdInst[1]->isEnabled());
-            m->cmdInst[1]->click();
-            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelInstrument);
-            EXPECT_TRUE(m->cmdInst[4]->isEnabled());
-            m->cmdInst[4]->click();
-            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelOption);
-            EXPECT_FALSE(panel.cmdOption[0]->isEnabled()) << "the panel's fill keeps them locked";
+            EXPECT_FALSE(panel.cmdOption[0]->isEnabled());
             EXPECT_FALSE(panel.cmdOption[1]->isEnabled());
             // Another sensor gas chosen in the dialog the alarm grid opens.
             chooseAnotherGas(3);
+            // Another panel: the menu is open to it, but Option, which uses
+            // the link, is locked until the Update has ended.
+            EXPECT_TRUE(m->cmdInst[1]->isEnabled());
+            m->cmdInst[1]->click();
+            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelInstrument);
+            EXPECT_FALSE(m->cmdInst[4]->isEnabled());
+            m->cmdInst[4]->click();
+            EXPECT_EQ(m->VisiblePanel(), frmMain::PanelInstrument);
         });
         panel.cmdOption[0]->click();
     }

@@ -1,9 +1,42 @@
 #include "ui/shell/LinkHold.h"
 
+#include <QEvent>
+#include <QObject>
+
+// Sees each enable change of the holder's controls.
+class LinkHold::Watch : public QObject {
+public:
+    explicit Watch(LinkHold &hold) : m_hold(hold) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::EnabledChange || !m_hold.Held())
+            return false;
+        auto *control = qobject_cast<QWidget *>(watched);
+        // The lock's own disable (and any other) passes; only an enable is
+        // taken back.
+        if (!control || !control->isEnabled())
+            return false;
+        m_hold.EnabledWhileHeld(control);
+        // The control never showed as enabled: the change is not passed on.
+        return true;
+    }
+
+private:
+    LinkHold &m_hold;
+};
+
+LinkHold::LinkHold() : m_watch(std::make_unique<Watch>(*this)) {}
+
+LinkHold::~LinkHold() = default;
+
 void LinkHold::AddControl(QWidget *control)
 {
-    if (control && !m_controls.contains(control))
+    if (control && !m_controls.contains(control)) {
         m_controls << control;
+        control->installEventFilter(m_watch.get());
+    }
 }
 
 bool LinkHold::Take(Use use)
@@ -12,9 +45,11 @@ bool LinkHold::Take(Use use)
         return false;
     m_holder = use;
     m_set.clear();
+    // A control's own state: a disabled frame around it is no choice of the
+    // program's for the control.
     for (const QPointer<QWidget> &c : m_controls)
         if (c) {
-            m_set.insert(c.data(), c->isEnabled());
+            m_set.insert(c.data(), !c->testAttribute(Qt::WA_ForceDisabled));
             c->setEnabled(false);
         }
     return true;
@@ -26,8 +61,13 @@ void LinkHold::Give(Use use)
         return;
     m_holder = Use::None;
     for (const QPointer<QWidget> &c : m_controls)
-        if (c && m_set.contains(c.data()))
-            c->setEnabled(m_set.value(c.data()));
+        if (c && m_set.contains(c.data())) {
+            // Enabled directly inside a disabled frame, the control changed
+            // without a word (the lock marks every control it keeps): that
+            // enable is the latest state set for it.
+            const bool enabledUnseen = !c->testAttribute(Qt::WA_ForceDisabled);
+            c->setEnabled(enabledUnseen || m_set.value(c.data()));
+        }
     m_set.clear();
     if (m_onGiven)
         m_onGiven();
@@ -37,10 +77,20 @@ void LinkHold::SetEnabled(QWidget *control, bool on)
 {
     if (!control)
         return;
-    if (Held() && m_set.contains(control))
+    if (Held() && m_set.contains(control)) {
         m_set[control] = on;
-    else
+        // Marked locked again: an enable unseen before this is overruled.
+        control->setEnabled(false);
+    } else {
         control->setEnabled(on);
+    }
+}
+
+void LinkHold::EnabledWhileHeld(QWidget *control)
+{
+    m_set[control] = true;
+    // Sends the change again, as a disable, which the watch lets pass.
+    control->setEnabled(false);
 }
 
 bool LinkHold::Enabled(const QWidget *control) const
@@ -48,6 +98,6 @@ bool LinkHold::Enabled(const QWidget *control) const
     if (!control)
         return false;
     if (Held() && m_set.contains(control))
-        return m_set.value(control);
+        return m_set.value(control) || !control->testAttribute(Qt::WA_ForceDisabled);
     return control->isEnabled();
 }

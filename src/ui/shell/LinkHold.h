@@ -8,7 +8,12 @@
 // locked, whatever the code of the running operation sets meanwhile. What that
 // code sets is kept and given to the control when the hold ends, so an
 // operation's own locking and unlocking works as it did alone, and a command
-// refused because the link is held changes no lock.
+// refused because the link is held changes no lock. The holder watches its
+// controls itself: code that enables one directly while the link is held
+// (not through SetEnabled) has the enable kept as the state it meant, and the
+// control stays locked. (A direct disable of a control the hold keeps locked
+// changes nothing Qt reports: code that disables a control while the link may
+// be held does it through SetEnabled.)
 
 #include <QHash>
 #include <QList>
@@ -16,10 +21,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class LinkHold {
 public:
+    LinkHold();
+    ~LinkHold();
+    LinkHold(const LinkHold &) = delete;
+    LinkHold &operator=(const LinkHold &) = delete;
+
     enum class Use {
         None,
         InformationRead,
@@ -98,10 +109,16 @@ public:
     static bool Held(const LinkHold *hold) { return hold && hold->Held(); }
 
 private:
+    class Watch;
+    // An enable of a control while the link is held: kept as the state the
+    // program meant, the control locked again.
+    void EnabledWhileHeld(QWidget *control);
+
     Use m_holder = Use::None;
     QList<QPointer<QWidget>> m_controls;
     // The state set for each control while the link is held.
     QHash<const QWidget *, bool> m_set;
     quint64 m_connection = 0;
     std::function<void()> m_onGiven;
+    std::unique_ptr<Watch> m_watch;
 };

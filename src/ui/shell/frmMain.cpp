@@ -117,7 +117,11 @@ void frmMain::BuildControls()
     }
     for (int i = 0; i < 7; ++i) {
         cmdInst[i] = PanelKit::Make<WrapButton>(m_inner, PanelKit::Indexed("cmdInst", i), Scale());
-        connect(cmdInst[i], &QPushButton::clicked, this, [this, i] { SelectMenuPanel(i); });
+        // A click queued before the button was locked does nothing.
+        connect(cmdInst[i], &QPushButton::clicked, this, [this, i] {
+            if (cmdInst[size_t(i)]->isEnabled())
+                SelectMenuPanel(i);
+        });
     }
     // Designed caption: the language texts leave the Time button as it is.
     cmdInst[6]->setText(QStringLiteral("Time"));
@@ -128,6 +132,7 @@ void frmMain::BuildControls()
     m_hold->AddControl(m_download->cmdInportDat);
     for (QWidget *w : m_download->chkAutoLoad)
         m_hold->AddControl(w);
+    m_hold->AddControl(cmdInst[4]); // the Option panel, whose commands use the link
     m_hold->AddControl(cmdInst[5]);
     m_hold->AddControl(m_option->cmdOption[0]);
     m_hold->AddControl(m_option->cmdOption[1]);

@@ -101,10 +101,12 @@ void frmMain::ResetAfterPowerOff()
 
 void frmMain::LockCommands()
 {
+    // The Option button keeps the state it had: the settings panel's own
+    // command is what runs. The link's hold locks it meanwhile.
     QPushButton *option = MenuButton(DownloadPanelHost::MenuOption);
-    const bool optionEnabled = option->isEnabled();
+    const bool optionEnabled = m_hold->Enabled(option);
     m_download->DisableCommands();
-    option->setEnabled(optionEnabled);
+    m_hold->SetEnabled(option, optionEnabled);
 }
 
 void frmMain::RestoreCommands()
