@@ -24,6 +24,7 @@ set(locale_suites
   "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
   "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_browsegraph/LanguagesFontsAndSizes/ReadoutInPlot"
+  "test_browsegraph/LanguagesFontsAndSizes/SummaryRowsOverGraph"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
