@@ -25,6 +25,7 @@ set(locale_suites
   "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
   "test_browsegraph/LanguagesFontsAndSizes/ReadoutInPlot"
   "test_browsegraph/LanguagesFontsAndSizes/GraphColumnsInWindow"
+  "test_browsegraph/LanguagesFontsAndSizes/SummaryRowsOverGraph"
   "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
   "test_grid/Languages/ScrolledGridsWindow"
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"

@@ -1014,10 +1014,11 @@ TEST(Layout, BrowseRowsUnderTheGraphStayInThePanelAtAnyFontHeight)
 }
 
 // The graph keeps the room its titles and scales need: with the summary
-// shown the summary gives way, down to its least (header and a row); what
-// the graph then still lacks is the panel's shortfall, which the window
-// gives. Without a need, or with room enough, the design's figures hold.
-TEST(Layout, BrowseGraphKeepsItsNeedTheSummaryGivingWay)
+// shown the summary keeps the design's share, and what the graph then lacks
+// is the panel's shortfall, which the window gives: as much as the graph
+// needs under the share of the taller panel. Without a need, or with room
+// enough, the design's figures hold.
+TEST(Layout, BrowseGraphKeepsItsNeedTheWindowGrowing)
 {
     BrowseInputs in;
     in.W = 10000;
@@ -1034,18 +1035,19 @@ TEST(Layout, BrowseGraphKeepsItsNeedTheSummaryGivingWay)
     in.summaryLeast = 700;
     in.graphNeed = design.qtzGraph->height - 10; // room enough: as designed
     EXPECT_EQ(LayoutBrowse(in).vfgSummary, design.vfgSummary);
+    EXPECT_EQ(LayoutBrowse(in).qtzGraph, design.qtzGraph);
 
-    in.graphNeed = design.qtzGraph->height + 1000; // the summary gives 1000
+    in.graphNeed = design.qtzGraph->height + 1000; // the window gives it
     BrowseLayout l = LayoutBrowse(in);
-    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * 8000 - 1000);
-    EXPECT_DOUBLE_EQ(l.qtzGraph->height, in.graphNeed);
+    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 0.3 * 8000);
     EXPECT_DOUBLE_EQ(l.qtzGraph->top, l.vfgSummary->bottom() + 120);
-    EXPECT_DOUBLE_EQ(l.heightShort, 0);
-
-    in.graphNeed = design.qtzGraph->height + 2000; // more than the summary can give
-    l = LayoutBrowse(in);
-    EXPECT_DOUBLE_EQ(l.vfgSummary->height, 700);
-    EXPECT_DOUBLE_EQ(l.heightShort, 2000 - (0.3 * 8000 - 700));
+    // The taller panel's summary keeps its 0.3 of it: the graph grows by 0.7
+    // of the growth.
+    EXPECT_NEAR(l.heightShort, 1000 / 0.7, 1e-6);
+    BrowseInputs taller = in;
+    taller.H += l.heightShort;
+    EXPECT_NEAR(LayoutBrowse(taller).qtzGraph->height, in.graphNeed, 1e-6);
+    EXPECT_NEAR(LayoutBrowse(taller).heightShort, 0, 1e-6);
 
     // The table keeps the design's summary; a graph without the summary
     // reports what it lacks.
@@ -1059,13 +1061,101 @@ TEST(Layout, BrowseGraphKeepsItsNeedTheSummaryGivingWay)
     EXPECT_DOUBLE_EQ(l.heightShort, 8000 - l.qtzGraph->height);
 }
 
+// The summary over the graph, its rows known: its frame and whole rows, one
+// at least and every row at most; never fewer than the design's 0.3 of the
+// panel holds; every row where the graph keeps its need (half the panel
+// where that is not known), and else no row more than leaves it that need.
+// Where the graph lacks its need the window grows by what the taller panel
+// asks: there the graph has its need under at least the rows shown now, and
+// a twip less of growth would leave it short. Generated panels, rows,
+// frames and needs (fixed seed).
+TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
+{
+    std::mt19937 random(88);
+    std::uniform_real_distribution<double> width(9000, 24000), height(7000, 15000), part(0, 1);
+    std::uniform_real_distribution<double> rowHeight(240, 480), frame(30, 300);
+    std::uniform_int_distribution<int> rowCount(1, 20);
+    int every = 0, share = 0, between = 0, grown = 0;
+    const auto rowsOf = [](const BrowseInputs &in, const BrowseLayout &l) {
+        return (l.vfgSummary->height - (in.summaryNeed - in.summaryRowCount * in.summaryRow)) / in.summaryRow;
+    };
+    for (int i = 0; i < 600; ++i) {
+        BrowseInputs in;
+        in.W = width(random);
+        in.H = height(random);
+        in.view = BrowseView::Graph;
+        in.summaryShown = true;
+        in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+        in.summaryRow = rowHeight(random);
+        in.summaryRowCount = rowCount(random);
+        const double chrome = frame(random);
+        in.summaryNeed = chrome + in.summaryRowCount * in.summaryRow;
+        in.graphNeed = part(random) < 0.15 ? 0 : in.H * 0.7 * part(random);
+        const std::string what = "W " + std::to_string(in.W) + " H " + std::to_string(in.H) + " row " +
+                                 std::to_string(in.summaryRow) + " x " + std::to_string(in.summaryRowCount) +
+                                 " frame " + std::to_string(chrome) + " graph need " +
+                                 std::to_string(in.graphNeed);
+        const BrowseLayout l = LayoutBrowse(in);
+        ASSERT_TRUE(l.vfgSummary && l.qtzGraph) << what;
+        const double rows = rowsOf(in, l);
+        EXPECT_NEAR(rows, std::round(rows), 1e-6) << what << ": a row cut";
+        const int k = int(std::lround(rows));
+        EXPECT_GE(k, 1) << what;
+        EXPECT_LE(k, in.summaryRowCount) << what;
+        const int shareRows =
+            std::clamp(int(std::floor((0.3 * in.H - chrome) / in.summaryRow + 1e-9)), 1, in.summaryRowCount);
+        EXPECT_GE(k, shareRows) << what << ": fewer rows than the design's share";
+        const double graph = l.qtzGraph->height;
+        const double keep = in.graphNeed > 0 ? in.graphNeed : in.H / 2;
+        EXPECT_DOUBLE_EQ(l.qtzGraph->top, l.vfgSummary->bottom() + 120) << what;
+        if (k == in.summaryRowCount)
+            ++every;
+        else if (k == shareRows)
+            ++share;
+        else
+            ++between;
+        if (k < in.summaryRowCount && k > shareRows) {
+            EXPECT_GE(graph, keep - 1e-6) << what << ": rows taken from the graph's need";
+            EXPECT_LT(graph - in.summaryRow, keep - 1e-6) << what << ": a row left out with room for it";
+        }
+        if (k == in.summaryRowCount && k > shareRows) {
+            EXPECT_GE(graph, keep - 1e-6) << what;
+        }
+        if (k < in.summaryRowCount && k == shareRows && graph >= keep + in.summaryRow) {
+            ADD_FAILURE() << what << ": a row left out with room for it";
+        }
+        if (in.graphNeed > 0 && graph < in.graphNeed - 1e-6) {
+            ++grown;
+            ASSERT_GT(l.heightShort, 0) << what;
+            BrowseInputs taller = in;
+            taller.H += l.heightShort;
+            const BrowseLayout t = LayoutBrowse(taller);
+            EXPECT_GE(t.qtzGraph->height, in.graphNeed - 1e-6) << what << ": grown too little";
+            EXPECT_GE(rowsOf(taller, t), k - 1e-6) << what << ": grown, fewer rows";
+            EXPECT_NEAR(t.heightShort, 0, 1e-6) << what;
+            if (l.heightShort > 1) {
+                taller.H = in.H + l.heightShort - 1;
+                EXPECT_LT(LayoutBrowse(taller).qtzGraph->height, in.graphNeed) << what << ": grown too much";
+            }
+        } else {
+            EXPECT_DOUBLE_EQ(l.heightShort, 0) << what;
+        }
+    }
+    // The generated cases reach each branch.
+    EXPECT_GT(every, 40);
+    EXPECT_GT(share, 40);
+    EXPECT_GT(between, 20);
+    EXPECT_GT(grown, 40);
+}
+
 // The summary takes the rows it has when room is free: it grows from the
 // design's 0.3 of the panel towards what its rows need while the graph's
-// place below it keeps half the panel and the graph its need (the table,
-// taller, more); it never grows past its need, stops short of it only when
-// that floor is reached, and stands the same in the table and the graph
-// view, so a graph drawn before its view is laid out has its size.
-// Generated panels, needs and graph needs (fixed seed).
+// place below it keeps half the panel in the table view (the table, taller,
+// more) and the graph its need in the graph view (half the panel where the
+// need is not known); it never grows past its need, stops short of it only
+// when that floor is reached, and, the graph's need not known, stands the
+// same in the table and the graph view. Generated panels, needs and graph
+// needs (fixed seed).
 TEST(Layout, BrowseSummaryTakesItsRowsWhenRoomIsFree)
 {
     std::mt19937 random(78);
@@ -1093,7 +1183,7 @@ TEST(Layout, BrowseSummaryTakesItsRowsWhenRoomIsFree)
             const double sh = l.vfgSummary->height, designHeight = design.vfgSummary->height;
             // The rows under the graph follow its place in both views.
             const double graphPlace = l.chkBrowse[0].top - 120 - l.vfgBrowse.top;
-            const double floor = std::max(H / 2, view == BrowseView::Graph ? in.graphNeed : 0.0);
+            const double floor = view == BrowseView::Graph && in.graphNeed > 0 ? in.graphNeed : H / 2;
             EXPECT_GE(sh, designHeight - 1e-6) << what;
             EXPECT_LE(sh, std::max(designHeight, in.summaryNeed) + 1e-6) << what;
             if (sh > designHeight + 1e-6) {

@@ -101,7 +101,7 @@ double GridRowsHeight(const VsGrid *grid, const TwipScale &scale)
 }
 
 double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
-                       const modLayout::ColumnWidths &widths)
+                       const modLayout::ColumnWidths &widths, bool rowsScroll)
 {
     // The columns as the fit to the texts will leave them beside each other.
     const std::vector<int> texts = grid->TextWidths();
@@ -114,14 +114,15 @@ double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
                 col.width = scale.px(twips);
         columns.push_back(col);
     }
-    const int room = scale.px(width) - 2 * grid->frameWidth();
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    const int room = scale.px(width) - 2 * grid->frameWidth() - (rowsScroll ? bar : 0);
     long total = 0;
     const std::vector<int> fitted = ColumnFit::Fit(columns, room);
     for (size_t c = 0; c < fitted.size(); ++c)
         total += columns[c].hidden ? 0 : fitted[c];
     if (total <= room)
         return 0;
-    return scale.twips(grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid));
+    return scale.twips(bar);
 }
 
 double LineHeight(const QWidget *widget, const TwipScale &scale, double design)

@@ -77,9 +77,11 @@ double GridLeastHeight(const VsGrid *grid, const TwipScale &scale);
 double GridRowsHeight(const VsGrid *grid, const TwipScale &scale);
 // The height of the scroll bar (twips) a grid of the given width (twips)
 // shows under its rows when its columns, given these widths and widened to
-// their texts, are wider than it; 0 when they are not.
+// their texts, are wider than it; 0 when they are not. With rowsScroll
+// (the grid shows fewer rows than it has) the rows' scroll bar takes its
+// width beside them.
 double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
-                       const modLayout::ColumnWidths &widths);
+                       const modLayout::ColumnWidths &widths, bool rowsScroll = false);
 // The width (twips) a push button needs to show its one-line caption whole
 // inside the room its style gives the caption.
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);

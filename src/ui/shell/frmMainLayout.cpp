@@ -43,14 +43,20 @@ void frmMain::LayoutWindow()
 
     // A panel that lacks height for what it must show whole (the graph with
     // its titles and scales) gets it from the window, as the minimum size's
-    // correction does: the window grows and is laid out again, once.
+    // correction does: the window grows and is laid out again. The pixel
+    // the growth is rounded up by may give the taller panel's summary a row
+    // more and take it from the graph: then it grows again, a few turns at
+    // most.
     if (heightShort > 0 && !m_growing && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         m_growing = true;
         if (!m_growth)
             m_growth = Growth{height(), 0};
-        m_growth->after = height() + px(heightShort) + 1;
-        resize(width(), m_growth->after);
-        LayoutWindow();
+        for (int turn = 0; turn < 3 && heightShort > 0; ++turn) {
+            m_growth->after = height() + px(heightShort) + 1;
+            resize(width(), m_growth->after);
+            LayoutWindow();
+            heightShort = visible >= 0 ? Panels()[size_t(visible)]->HeightShort() : 0;
+        }
         m_growing = false;
     }
 }

@@ -471,6 +471,24 @@ double SummaryGrowth(double height, double need, double spare)
     return std::max(0.0, std::min(need - height, spare));
 }
 
+double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below)
+{
+    const double need = in.summaryNeed, design = H * 0.3;
+    // What the summary may take and still leave the graph its need (half the
+    // panel where the need is not known).
+    const double room = H - t0 - below - (in.graphNeed > 0 ? in.graphNeed : H / 2);
+    if (!(in.summaryRow > 0 && in.summaryRowCount > 0 && need > 0))
+        return need > design ? std::max(design, std::min(need, room)) : design;
+    // Its frame and whole rows: the most rows within a height, one at least,
+    // every row at most.
+    const double frame = std::max(0.0, need - in.summaryRowCount * in.summaryRow);
+    const auto whole = [&](double height) {
+        const double rows = std::floor((height - frame) / in.summaryRow + 1e-9);
+        return frame + std::clamp(rows, 1.0, double(in.summaryRowCount)) * in.summaryRow;
+    };
+    return std::max(whole(design), whole(room));
+}
+
 BrowseLayout LayoutBrowse(const BrowseInputs &in)
 {
     BrowseLayout l;
@@ -551,23 +569,21 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     const double rowsAbove = t0 - 120 - l.optTable.top - in.optHeight; // what the rows above grew by
     const double a = in.fraAlarmCatHeight;
     TwipRect graphRect;
+    // The graph's place ends this far above the panel's bottom: the rows
+    // under it.
+    const double belowGraph = 1200 + ownRow;
     if (in.summaryShown) {
-        double sh = (table || graph) ? H * 0.3 : H * 0.8;
-        if (graph && in.graphNeed > 0) {
-            // The graph keeps the room its titles and scales need: the
-            // summary gives way, down to its header and a row.
-            const double graphHeight = H - (t0 + sh) - 1200 - ownRow;
-            if (graphHeight < in.graphNeed)
-                sh = std::max(std::min(sh, in.summaryLeast), sh - (in.graphNeed - graphHeight));
+        double sh = table ? H * 0.3 : H * 0.8;
+        if (graph) {
+            // Over the graph: whole rows, every row where the graph keeps its
+            // need, never fewer than the design's share holds.
+            sh = GraphSummaryHeight(in, H, t0, belowGraph);
+        } else if (table) {
+            // The summary takes the rows it has when room is free: the
+            // place of the graph, which the rows under the table follow,
+            // keeps half the panel, the taller table more.
+            sh += SummaryGrowth(sh, in.summaryNeed, H - (t0 + sh) - belowGraph - H / 2);
         }
-        // The summary takes the rows it has when room is free: the graph's
-        // place keeps half the panel (and its need), the taller table's
-        // more. The graph's place is the same in both views, so a graph
-        // drawn before its view is laid out has its size.
-        double spare = 0;
-        if (table || graph)
-            spare = H - (t0 + sh) - 1200 - ownRow - std::max(H / 2, graph ? in.graphNeed : 0.0);
-        sh += SummaryGrowth(sh, in.summaryNeed, spare);
         l.vfgSummary = TwipRect{120, t0, W - 240, sh};
         const double below = l.vfgSummary->bottom();
         l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
@@ -584,8 +600,19 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
                      H - l.optTable.top - in.optHeight - rowsAbove - 1200 - ownRow};
         l.qtzGraph = graphRect;
     }
-    if (graph && in.graphNeed > graphRect.height)
+    if (graph && in.graphNeed > graphRect.height) {
         l.heightShort = in.graphNeed - graphRect.height;
+        // The taller panel's summary may hold more rows of its share: the
+        // window grows until the graph keeps its need under those rows.
+        for (int turn = 0; in.summaryShown && turn < 64; ++turn) {
+            const double taller = H + l.heightShort;
+            const double lacking =
+                in.graphNeed - (taller - t0 - GraphSummaryHeight(in, taller, t0, belowGraph) - belowGraph);
+            if (lacking <= 1e-6)
+                break;
+            l.heightShort += lacking;
+        }
+    }
 
     // 4. rows under the graph (from its place for what is shown now)
     const GraphRows g = LayoutGraphRows(rows, graphRect.bottom() + 120);

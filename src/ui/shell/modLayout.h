@@ -221,16 +221,23 @@ struct BrowseInputs {
     double captionGrowth = 0;
     // The height the graph needs for its titles, time labels and value
     // scales to stand apart (0: no need), and the least the summary shows
-    // (its header and a row). With the summary shown, the summary gives the
-    // graph what it lacks as far as that least; what the graph still lacks
-    // is the panel's shortfall, which the window gives.
+    // (its header and a row; not read in the graph view, see below).
     double graphNeed = 0, summaryLeast = 0;
     // The height that shows every row of the summary (its frame and, when
-    // its columns are wider than it, its scroll bar; 0: not known). The
-    // summary takes it when room is free: what the graph's place below it
-    // has above half the panel's height (and above the graph's need), in
-    // the table view too, whose table is taller.
+    // its columns are wider than it, its scroll bar; 0: not known). In the
+    // table view the summary takes it when room is free: what the table's
+    // place below it has above half the panel's height.
     double summaryNeed = 0;
+    // The height of one of the summary's rows and how many rows it shows
+    // (those not hidden); 0: not known, heights are then not cut to rows.
+    // Over the graph the summary is its frame and whole rows: every row
+    // where the graph keeps its need below it, else as many as leave the
+    // graph its need, never fewer than the rows that the design's 0.3 of
+    // the panel holds (one at least). What the graph then lacks is the
+    // panel's shortfall, which the window gives; it is reckoned so that the
+    // taller panel still shows those rows and the graph its need.
+    double summaryRow = 0;
+    int summaryRowCount = 0;
     // What the captions of the top row need (0: their width): a control
     // widens to its caption, and one after it moves right when the caption
     // reaches closer than 60 to its place. When the row's last caption then
@@ -268,6 +275,10 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in);
 // What a summary of the given height takes of the spare room beside it (the
 // room its neighbour has above what it keeps) to show the rows it needs.
 double SummaryGrowth(double height, double need, double spare);
+// The height of the summary over the graph in a panel of height H, the
+// summary's top at t0 and the graph's place (the summary, the gap and the
+// graph) ending `below` above the panel's bottom: see BrowseInputs.
+double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
 

@@ -17,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVariant>
 
+#include <algorithm>
 #include <tuple>
 
 using PanelKit::Indexed;
@@ -272,12 +274,23 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.graphNeed = s.twips(qtzGraph->ReadableHeight());
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
+    // Over the graph the summary shows whole rows: the rows' height.
+    const QHeaderView *summaryRows = vfgSummary->verticalHeader();
+    int rowHeight = 0;
+    for (int r = 0; r < summaryRows->count(); ++r) {
+        if (!summaryRows->isSectionHidden(r)) {
+            ++in.summaryRowCount;
+            rowHeight = std::max(rowHeight, summaryRows->sectionSize(r));
+        }
+    }
+    in.summaryRow = s.twips(rowHeight);
 
     BrowseLayout l = LayoutBrowse(in);
-    // Columns wider than the summary bring its scroll bar under its rows.
+    // Columns wider than the summary bring its scroll bar under its rows;
+    // where it shows fewer rows than it has, their scroll bar narrows it.
     if (l.vfgSummary) {
-        if (const double bar =
-                PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns);
+        if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns,
+                                                         l.vfgSummary->height < in.summaryNeed - 1e-6);
             bar > 0) {
             in.summaryNeed += bar;
             l = LayoutBrowse(in);
