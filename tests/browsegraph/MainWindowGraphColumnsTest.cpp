@@ -29,16 +29,9 @@
 
 namespace {
 
-using ColumnsPlace = std::tuple<modMain::TextLanguage, int, bool>; // language, points, 1600 x 1000
-
-class GraphColumnsInWindow : public ::testing::TestWithParam<ColumnsPlace> {
+class GraphColumnsInWindow : public mainwindowtest::LanguageSizeWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
-    modMain::TextLanguage language() const { return std::get<0>(GetParam()); }
-    int points() const { return std::get<1>(GetParam()); }
-    bool large() const { return std::get<2>(GetParam()); }
-    mainwindowtest::WindowScope scope{language()};
-    mainwindowtest::AnsweredBoxes boxes;
 };
 
 TEST_P(GraphColumnsInWindow, BoldColumnsStandApartAndClearOfTheTicks)

@@ -87,16 +87,9 @@ int drawnFrameLine(const QImage &picture, int expected, int from, int to, bool v
     return best;
 }
 
-using ReadoutPlace = std::tuple<modMain::TextLanguage, int, bool>; // language, points, 1600 x 1000
-
-class ReadoutInPlot : public ::testing::TestWithParam<ReadoutPlace> {
+class ReadoutInPlot : public mainwindowtest::LanguageSizeWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
-    modMain::TextLanguage language() const { return std::get<0>(GetParam()); }
-    int points() const { return std::get<1>(GetParam()); }
-    bool large() const { return std::get<2>(GetParam()); }
-    mainwindowtest::WindowScope scope{language()};
-    mainwindowtest::AnsweredBoxes boxes;
 };
 
 void pressGraphKey(QWidget *picture, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -64,16 +64,7 @@ SummaryRowsSeen summaryRowsSeen(const VsGrid &grid)
     return seen;
 }
 
-using SummaryPlace = std::tuple<modMain::TextLanguage, int, bool>; // language, points, 1600 x 1000
-
-class SummaryRowsOverGraph : public ::testing::TestWithParam<SummaryPlace> {
-protected:
-    modMain::TextLanguage language() const { return std::get<0>(GetParam()); }
-    int points() const { return std::get<1>(GetParam()); }
-    bool large() const { return std::get<2>(GetParam()); }
-    mainwindowtest::WindowScope scope{language()};
-    mainwindowtest::AnsweredBoxes boxes;
-};
+class SummaryRowsOverGraph : public mainwindowtest::LanguageSizeWindowTest {};
 
 TEST_P(SummaryRowsOverGraph, WholeRowsTheDesignShareAtLeastEveryRowAt1600x1000)
 {

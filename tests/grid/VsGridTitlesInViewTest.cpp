@@ -121,11 +121,7 @@ TEST_P(VsGridTitlesInView, ShownAsPaintedAndWholeInThePartInViewAtEveryScrollSte
         QScrollBar *bar = g.horizontalScrollBar();
         QStringList problems;
         // Back and forth: a scroll to the left uncovers the other edge.
-        std::vector<int> steps;
-        for (int at = bar->minimum(); at <= bar->maximum(); ++at)
-            steps.push_back(at);
-        for (int at = bar->maximum() - 1; at >= bar->minimum(); --at)
-            steps.push_back(at);
+        const std::vector<int> steps = windowfit::thereAndBack(*bar);
         for (const int at : steps) {
             bar->setValue(at);
             QApplication::processEvents();
@@ -259,11 +255,7 @@ TEST_P(VsGridTitlesInView, MergedBodyRowsShownAsPaintedAtEveryScrollStep)
         QApplication::processEvents();
         QScrollBar *bar = g.horizontalScrollBar();
         QStringList problems;
-        std::vector<int> steps;
-        for (int at = bar->minimum(); at <= bar->maximum(); ++at)
-            steps.push_back(at);
-        for (int at = bar->maximum() - 1; at >= bar->minimum(); --at)
-            steps.push_back(at);
+        const std::vector<int> steps = windowfit::thereAndBack(*bar);
         for (const int at : steps) {
             bar->setValue(at);
             QApplication::processEvents();

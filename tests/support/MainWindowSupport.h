@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace mainwindowtest {
 
@@ -84,6 +87,19 @@ public:
     ~AnsweredBoxes() { MsgBox::SetHandler({}); }
     AnsweredBoxes(const AnsweredBoxes &) = delete;
     AnsweredBoxes &operator=(const AnsweredBoxes &) = delete;
+};
+
+// A window test run in each language, point size and window size: its
+// parameter is the language, the program font's points and whether the
+// window is 1600 x 1000 (else its first-start size).
+using LanguageSizePlace = std::tuple<modMain::TextLanguage, int, bool>;
+class LanguageSizeWindowTest : public ::testing::TestWithParam<LanguageSizePlace> {
+protected:
+    modMain::TextLanguage language() const { return std::get<0>(GetParam()); }
+    int points() const { return std::get<1>(GetParam()); }
+    bool large() const { return std::get<2>(GetParam()); }
+    WindowScope scope{language()};
+    AnsweredBoxes boxes;
 };
 
 } // namespace mainwindowtest

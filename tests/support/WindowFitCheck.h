@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QRgb>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -416,6 +417,18 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
         }
     }
     return problems;
+}
+
+// Every place of a scroll bar, to its end and back: a scroll to the left
+// uncovers the other edge of what is in view.
+inline std::vector<int> thereAndBack(const QScrollBar &bar)
+{
+    std::vector<int> steps;
+    for (int at = bar.minimum(); at <= bar.maximum(); ++at)
+        steps.push_back(at);
+    for (int at = bar.maximum() - 1; at >= bar.minimum(); --at)
+        steps.push_back(at);
+    return steps;
 }
 
 // What the window holds of a widget against a fresh paint of it. The

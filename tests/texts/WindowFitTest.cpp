@@ -184,11 +184,7 @@ protected:
     int walkSideways(VsGrid &grid, const QString &view)
     {
         QScrollBar *bar = grid.horizontalScrollBar();
-        std::vector<int> steps;
-        for (int at = bar->minimum(); at <= bar->maximum(); ++at)
-            steps.push_back(at);
-        for (int at = bar->maximum() - 1; at >= bar->minimum(); --at)
-            steps.push_back(at);
+        const std::vector<int> steps = windowfit::thereAndBack(*bar);
         for (const int at : steps) {
             bar->setValue(at);
             QApplication::processEvents();
