@@ -633,20 +633,23 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
         }
         return true;
     }
-    // Writes that the instrument echoes: the echo must match what was sent.
+    // Writes that the instrument echoes: the echo must match what was sent,
+    // the value in the frame on the line. The model is not asked: the
+    // operator may edit it while the write waits for its reply.
+    const auto sentValue = [&]() -> std::optional<QString> {
+        const QByteArray sent = WireFrame::StripControlChars(WireFrame::CommandText(lastFrame_));
+        if (!sent.startsWith(head + ','))
+            return std::nullopt;
+        return Fields(QString::fromLatin1(sent.mid(head.size() + 1))).text(0);
+    };
     if (head == "IN,W") {
-        if (!requireAck())
-            return false;
-        // The upload sends at most the first 20 characters of the serial number.
-        return f.text(0).trimmed() == m.SerialNo().left(20).trimmed();
+        const std::optional<QString> sent = sentValue();
+        return requireAck() && sent && f.text(0).trimmed() == sent->trimmed();
     }
-    if (head == "XP,W") {
+    if (head == "XP,W" || head == "O4,W") {
+        const std::optional<QString> sent = sentValue();
         const auto v = f.hex(0);
-        return requireAck() && v && *v == m.Intervals();
-    }
-    if (head == "O4,W") {
-        const auto v = f.hex(0);
-        return requireAck() && v && *v == m.BLEsuspendON();
+        return requireAck() && sent && v && *v == Fields(*sent).hex(0);
     }
     *handled = false;
     return false;

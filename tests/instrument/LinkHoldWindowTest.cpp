@@ -306,16 +306,6 @@ struct HeldLinkWindow {
             break; // started by a connection, not a button
         }
     }
-    // Left out of the walk: the settings panel's edits during an Update. An
-    // interval chosen while the Update sends makes it fail after its first
-    // write, the commit never sent (an open fault of the Update's own, not of
-    // the locks).
-    bool settingsEditsLeftOut = false;
-    bool leftOut(const QWidget *w) const
-    {
-        return settingsEditsLeftOut && !qobject_cast<const QPushButton *>(w) &&
-               !qobject_cast<const QAbstractItemView *>(w) && m->optionPanel()->isAncestorOf(w);
-    }
     // The first alarm grid row whose sensor dialog offers two gases.
     void findGasRow()
     {
@@ -396,7 +386,7 @@ struct HeldLinkWindow {
             if (w->parentWidget() == m->cmdInst[0]->parentWidget() &&
                 std::find(m->cmdInst.begin(), m->cmdInst.end(), w) != m->cmdInst.end())
                 continue;
-            if ((w->isEnabled() || link.contains(w)) && !leftOut(w))
+            if (w->isEnabled() || link.contains(w))
                 out << w;
         }
         return out;
@@ -580,7 +570,6 @@ struct HeldTable : ::testing::TestWithParam<HeldCase>, HeldLinkWindow {
         // The first Update after a read sends what the read left raised as
         // well; the runs compared come after it.
         if (GetParam().by == HeldBy::Update) {
-            settingsEditsLeftOut = true;
             editInterval();
             m->optionPanel()->cmdOption[0]->click();
         }

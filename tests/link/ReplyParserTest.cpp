@@ -5,6 +5,7 @@
 
 #include "SimFrame.h"
 #include "link/LinkClock.h"
+#include "link/WireFrame.h"
 #include "model/clsInstrument.h"
 
 #include <functional>
@@ -38,13 +39,20 @@ struct Case {
 struct Parser : ::testing::Test {
     linktest::LogFolder log;
     TestLink link;
+    // Owned by the link once it is its line.
+    linktest::LoopbackLine *line = new linktest::LoopbackLine();
     clsInstrument model;
 
     void SetUp() override
     {
         link.Clock()->setManual(true);
         link.setInstrument(&model);
+        line->open();
+        link.setSerialTransport(line);
     }
+    // The frame of a command put on the line, as a write goes out before
+    // its reply is read.
+    void send(const QByteArray &command) { ASSERT_TRUE(link.DataSend(WireFrame::BuildFrame(command), true)); }
     bool parse(const QByteArray &head, char status, const QByteArray &fields)
     {
         return link.ParseReply(SimFrame::Reply(head, status, fields));
@@ -459,14 +467,38 @@ TEST_F(Parser, WritesAndOperations)
     };
     for (const W &w : cases) {
         SCOPED_TRACE(std::string(w.head.constData()) + " " + std::to_string(int(w.status)));
+        // The writes that are echoed went out with the model's values.
+        if (w.head == "IN,W")
+            send("IN,W,ABC1");
+        else if (w.head == "XP,W")
+            send("XP,W,003C");
         EXPECT_EQ(parse(w.head, w.status, w.fields), w.accepted);
     }
     EXPECT_TRUE(log.contains(QStringLiteral("<<< Response error >>>")));
     // A serial number longer than the 20 characters the upload sends is
     // echoed as those 20 characters, which is a good echo.
     model.setSerialNo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"));
+    send("IN,W,ABCDEFGHIJKLMNOPQRST");
     EXPECT_TRUE(parse("IN,W", A, "ABCDEFGHIJKLMNOPQRST"));
     EXPECT_FALSE(parse("IN,W", A, "ABCDEFGHIJKLMNOPQRSX"));
+    // The echo is held to the frame on the line, not to the model: the
+    // operator may choose another value while the write waits for its reply.
+    send("XP,W,003C");
+    model.setIntervals(90);
+    EXPECT_TRUE(parse("XP,W", A, "3C"));
+    EXPECT_FALSE(parse("XP,W", A, "5A"));
+    send("IN,W,ABCDEFGHIJKLMNOPQRST");
+    model.setSerialNo(QStringLiteral("EDITED"));
+    EXPECT_TRUE(parse("IN,W", A, "ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_FALSE(parse("IN,W", A, "EDITED"));
+    send("O4,W,1");
+    model.setBLEsuspendON(0);
+    EXPECT_TRUE(parse("O4,W", A, "1"));
+    EXPECT_FALSE(parse("O4,W", A, "0"));
+    // An echo of a write that is not the one on the line is no good echo.
+    send("XS,W,**,TANK");
+    EXPECT_FALSE(parse("XP,W", A, "3C"));
+    EXPECT_FALSE(parse("IN,W", A, "EDITED"));
     EXPECT_TRUE(parse("XC,C", A, ""));
     EXPECT_TRUE(link.CommandDone());
     EXPECT_TRUE(parse("XC,C", S, ""));
