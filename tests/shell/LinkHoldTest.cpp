@@ -155,7 +155,11 @@ TEST(LinkHoldGenerated, NothingEnabledWhileHeldAndTheStateLastSetAfterwards)
                 break;
             default:
                 // Another operation asks for the link: refused while held.
-                EXPECT_EQ(b.hold.Take(LinkHold::Use::ClockSet), !b.hold.Held());
+                // (Whether it is free is read before the ask.)
+                {
+                    const bool linkFree = !b.hold.Held();
+                    EXPECT_EQ(b.hold.Take(LinkHold::Use::ClockSet), linkFree);
+                }
                 b.hold.Give(LinkHold::Use::ClockSet);
                 steps += " ask";
                 break;
