@@ -241,22 +241,37 @@ bool applicationFontDrawsTheLocalesScript()
     return false;
 }
 
-// A run that names the family its application font must resolve to
-// (MORVEX_EXPECT_FONT: TestSuites.cmake names one for every run, from its
-// locale and its font configuration) fails at once where it resolves to
-// another: a missing font package would otherwise let fontconfig pick
-// another family and the run measure a font it does not stand for, or
-// repeat another run.
+// A run that names the face its application font must resolve to
+// (MORVEX_EXPECT_FONT, the family, and MORVEX_EXPECT_FONT_STYLE, the face's
+// style name as fontconfig gives it: TestSuites.cmake names both for every
+// run, from its locale and its font configuration) fails at once where it
+// resolves to another: a missing font package would otherwise let fontconfig
+// pick another family and the run measure a font it does not stand for, or
+// repeat another run. The family alone is not enough: with the regular face
+// of a family missing, fontconfig takes another face of the same family (a
+// condensed or a bold one), of other widths.
 bool applicationFontIsTheOneExpected()
 {
     const QString expected = qEnvironmentVariable("MORVEX_EXPECT_FONT");
-    if (expected.isEmpty())
+    const QString expectedStyle = qEnvironmentVariable("MORVEX_EXPECT_FONT_STYLE");
+    if (expected.isEmpty() && expectedStyle.isEmpty())
         return true;
-    const QString resolved = QRawFont::fromFont(QApplication::font()).familyName();
-    if (resolved == expected)
+    const QRawFont font = QRawFont::fromFont(QApplication::font());
+    const QString resolved = font.familyName();
+    const QString resolvedStyle = font.styleName();
+    if (expected.isEmpty() || expectedStyle.isEmpty()) {
+        std::fprintf(stderr,
+                     "!! MORVEX_EXPECT_FONT (\"%s\") and MORVEX_EXPECT_FONT_STYLE (\"%s\") name the "
+                     "application font's face together; the application font resolved to \"%s\" \"%s\"\n",
+                     qPrintable(expected), qPrintable(expectedStyle), qPrintable(resolved),
+                     qPrintable(resolvedStyle));
+        return false;
+    }
+    if (resolved == expected && resolvedStyle == expectedStyle)
         return true;
-    std::fprintf(stderr, "!! the application font \"%s\" resolved to \"%s\", not to \"%s\"\n",
-                 qPrintable(QApplication::font().family()), qPrintable(resolved), qPrintable(expected));
+    std::fprintf(stderr, "!! the application font \"%s\" resolved to \"%s\" \"%s\", not to \"%s\" \"%s\"\n",
+                 qPrintable(QApplication::font().family()), qPrintable(resolved), qPrintable(resolvedStyle),
+                 qPrintable(expected), qPrintable(expectedStyle));
     return false;
 }
 
