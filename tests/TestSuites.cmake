@@ -5,6 +5,7 @@
 #   MORVEX_TEST_NAME     its target name, the first part of each test's name
 #   MORVEX_TEST_DIR      the folder the tests run in
 #   MORVEX_CMAKE         cmake (CTest reading this file has no CMAKE_COMMAND)
+#   MORVEX_TEST_SANITIZED  ON in a build with the sanitizers (see user_locales)
 set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 
 # The window checks run again as users run the program: fontconfig picks the
@@ -16,6 +17,10 @@ set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 # Japanese.) An English locale is not among them: under en_US.UTF-8 the
 # application font resolves to the same family and size as under C.UTF-8 and
 # the program shows the same English texts, so its runs would repeat these.
+# A sanitizer build leaves these runs, and the second font's below, to the
+# plain one: they run the code of the suite's run under C.UTF-8, which the
+# sanitizer build makes, again with other texts and another font, for the
+# layout rules the plain build checks in each of them in full.
 # The graph's drawing suites are among them: its label columns and its event
 # captions are placed from the measures and the ink of the font in force.
 set(user_locales "ja_JP.UTF-8")
@@ -47,8 +52,12 @@ set(second_font_suites
   "test_graph/CaptionInk")
 set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
 
-# The family the application font of each run resolves to, named to the test
-# main (MORVEX_EXPECT_FONT), which fails the run at its start on any other.
+# The face the application font of each run resolves to, its family and its
+# style name as fontconfig names them, given to the test main
+# (MORVEX_EXPECT_FONT, MORVEX_EXPECT_FONT_STYLE), which fails the run at its
+# start on any other. The style is part of it: without a family's regular face
+# fontconfig takes another face of it (DejaVu Sans Condensed, 10 % narrower,
+# for DejaVu Sans Book; Noto Sans CJK JP Bold for its Regular).
 # Without it a missing font package passes unseen: fontconfig quietly takes
 # another family ("Sans Serif" under C.UTF-8 without DejaVu Sans is DejaVu
 # Math TeX Gyre; under ja_JP.UTF-8 without Noto CJK, Droid Sans Fallback), and
@@ -59,8 +68,11 @@ set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk
 # a Japanese locale for a Japanese one (Noto Sans CJK JP, fonts-noto-cjk),
 # the +droid runs for one without Noto CJK.
 set(default_font "DejaVu Sans")
+set(default_font_style "Book")
 set(expected_font_ja_JP.UTF-8 "Noto Sans CJK JP")
+set(expected_font_style_ja_JP.UTF-8 "Regular")
 set(second_font "Droid Sans Fallback")
+set(second_font_style "Regular")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
@@ -140,27 +152,29 @@ foreach(suite IN LISTS suites)
   math(EXPR timeout "120 + 30 * ${count_${suite}}")
   set(runs "${name}")
   list(FIND locale_suites "${name}" in_locale_suites)
-  if(NOT in_locale_suites EQUAL -1)
+  if(NOT in_locale_suites EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
     foreach(locale IN LISTS user_locales)
       list(APPEND runs "${name}@${locale}")
     endforeach()
   endif()
   list(FIND second_font_suites "${name}" in_second_font_suites)
-  if(NOT in_second_font_suites EQUAL -1)
+  if(NOT in_second_font_suites EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
     list(APPEND runs "${name}@ja_JP.UTF-8+droid")
   endif()
   foreach(run IN LISTS runs)
-    set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}")
+    set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
+      "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
     if(run MATCHES "@([^@+]+)(\\+droid)?$")
       set(locale "${CMAKE_MATCH_1}")
       set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
       if(CMAKE_MATCH_2)
         list(APPEND run_environment "FONTCONFIG_FILE=${second_font_config}"
-          "MORVEX_EXPECT_FONT=${second_font}")
-      elseif(DEFINED expected_font_${locale})
-        list(APPEND run_environment "MORVEX_EXPECT_FONT=${expected_font_${locale}}")
+          "MORVEX_EXPECT_FONT=${second_font}" "MORVEX_EXPECT_FONT_STYLE=${second_font_style}")
+      elseif(DEFINED expected_font_${locale} AND DEFINED expected_font_style_${locale})
+        list(APPEND run_environment "MORVEX_EXPECT_FONT=${expected_font_${locale}}"
+          "MORVEX_EXPECT_FONT_STYLE=${expected_font_style_${locale}}")
       else()
-        message(FATAL_ERROR "no font named for the runs under ${locale} (expected_font_${locale})")
+        message(FATAL_ERROR "no font named for the runs under ${locale} (expected_font_${locale}, expected_font_style_${locale})")
       endif()
     endif()
     if(MORVEX_TEST_NAME STREQUAL "test_runner")
