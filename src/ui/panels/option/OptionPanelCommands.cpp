@@ -1,6 +1,7 @@
 // The settings panel's commands: upload, clock and sensor gas, the settings
 // dialogs, the font and the graph colours.
 
+#include "download/DownloadRoad.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/modMainLocale.h"
@@ -139,6 +140,13 @@ void OptionPanelControls::uploadResult(bool ok, bool written)
     // count as read, and the command can simply be asked again.
     if (!ok && m_host.Link().RefusedAsBusy()) {
         tell(kNotSentBusy, kUploadTitle);
+        return;
+    }
+    // The instrument was taken off (the link made or lost) while the upload
+    // ran: nothing more went to it, whatever it took before.
+    if (!ok && m_host.Link().InstrumentChanged()) {
+        if (m_host.Link().TakeChangeToTell())
+            tell(DownloadRoad::kTakenOffText, kUploadTitle);
         return;
     }
     // The link asks at the moment it sends whether the instrument answering
@@ -296,7 +304,12 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     const bool changed = link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
     hold.Release();
     if (!changed) {
-        if (link.RefusedAsUnread())
+        if (link.InstrumentChanged()) {
+            // Taken off during the change or its re-read: nothing more went
+            // to it. Whether it took the gas is not known.
+            if (link.TakeChangeToTell())
+                tell(DownloadRoad::kTakenOffText, kGasChangeTitle);
+        } else if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
         else if (link.RefusedAsBusy())
             tell(kGasChangeNotSent, kGasChangeTitle);
