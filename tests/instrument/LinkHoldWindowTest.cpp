@@ -1456,6 +1456,8 @@ QList<QByteArray> withoutResends(const QList<QByteArray> &frames)
 void putOnCradle(HeldLinkWindow &w, InstrumentSimulator &next)
 {
     const qsizetype waits = boxLines(w).count(line(kAutoRunWaitsText));
+    // A frame the serial port still holds goes on the line before the lift.
+    QCoreApplication::processEvents();
     w.pty->setSimulator(&next);
     emit w.m->uclZN5840->Disconnected();
     w.m->uclZN5840->setConnectStatus(uclZnif::Connecting);
@@ -1564,11 +1566,15 @@ CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment
     // the operation (its own run waits for the event loop).
     s.beforeRun = withoutPolls(b.sim.commands());
     s.opSaid = HeldLinkWindow::added(before, w.said());
+    // The new instrument's run from here on (at once when it came after the
+    // operation).
+    w.m->rtbLog->clear();
     if (!s.came)
         linktest::waitUntil([&] { return s.came; }, 3000);
-    if (!s.came)
+    if (!s.came) {
+        w.pty->setSimulator(&w.sim);
         return s;
-    w.m->rtbLog->clear();
+    }
     EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
     modSettings::AutoLoad = false;
     s.runFrames = withoutResends(withoutPolls(b.sim.commands()));

@@ -74,7 +74,7 @@ struct SwapLink : ::testing::TestWithParam<LinkOperation> {
         modSettings::ClearPollDelay = 1;
         link.setPausePollMs(20);
         link.setTimeout(1);
-        link.setRetry(1);
+        link.setRetry(3);
         link.setSerialComm(true);
         link.setSettings(QStringLiteral("921600,n,8,1"));
     }
@@ -83,6 +83,9 @@ struct SwapLink : ::testing::TestWithParam<LinkOperation> {
     // A fresh pair on a fresh line, the link connected to the first.
     void freshCradle()
     {
+        // The rest of a reply given up on in the run before is thrown away
+        // first: the new pair's answers are not taken for it.
+        linktest::waitUntil([&] { return !link.Draining(); }, 5000);
         link.setPortOpen(false);
         pty.reset();
         a = std::make_unique<CradleInstrument>("SIMA000001");
@@ -104,6 +107,8 @@ struct SwapLink : ::testing::TestWithParam<LinkOperation> {
     // on; the link opens the line again and connects to it.
     void swap()
     {
+        // A frame the serial port still holds goes on the line before the lift.
+        QCoreApplication::processEvents();
         pty->setSimulator(&b->sim);
         emit link.serialTransport()->commEvent(LinkTransport::EvBreak);
         if (!link.PortOpen())
