@@ -1632,11 +1632,7 @@ TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
         ASSERT_TRUE(s.came) << "the moment never came";
         EXPECT_EQ(s.beforeRun, QList<QByteArray>()) << "the operation sent to the instrument put on";
         if (s.duringHold && moment.frame < last) {
-            EXPECT_EQ(s.opSaid.count(line(kTakenOffText)),
-                      by == HeldBy::Update || by == HeldBy::Clock || by == HeldBy::GasChange
-                          ? 2 // the box says it too
-                          : 1)
-                << s.opSaid.join('\n').toStdString();
+            EXPECT_EQ(s.opSaid.count(line(kTakenOffText)), 1) << s.opSaid.join('\n').toStdString();
             for (int text : successTexts(by))
                 EXPECT_FALSE(s.opSaid.contains(line(text))) << text;
             if (by == HeldBy::AutoRun) {
@@ -1727,10 +1723,24 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
     // B's switch-off resets the window, which empties the box: what it said
     // is read as B is switched off.
     QStringList lines;
+    bool shot = false;
     QObject::connect(&b.sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
         if (t.startsWith("RO,W"))
             lines = boxLines(*this);
+        // With MORVEX_SHOTS set, the window as B's own run begins: the box
+        // scrolled to A's stop, as the operator finds it.
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (shot || shots.isEmpty() || t.startsWith("RC,R"))
+            return;
+        shot = true;
+        const QTextBlock stop = m->rtbLog->document()->find(line(kTakenOffText)).block();
+        m->rtbLog->verticalScrollBar()->setValue(
+            int(m->rtbLog->document()->documentLayout()->blockBoundingRect(stop).top()));
+        QDir().mkpath(shots);
+        m->grab().toImage().save(
+            QDir(shots).filePath(QStringLiteral("%1-taken-off-during-run.png").arg(c.name)));
     });
+    m->SelectMenuPanel(0);
     putOnCradle(*this, a.sim);
     ASSERT_TRUE(linktest::waitUntil([&] { return swapped; }, 20000)) << "A's log stage never ended";
     ASSERT_TRUE(otherRunEnded(*this, b)) << boxLines(*this).join('\n').toStdString();
@@ -1785,19 +1795,6 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
         EXPECT_GT(lines.indexOf(line(5434)), bStarts) << "a removal said before B's run";
     }
     EXPECT_TRUE(boxLines(*this).contains(line(kAutoGoodText))) << "B's run";
-
-    if (const QString shots = qEnvironmentVariable("MORVEX_SHOTS"); !shots.isEmpty()) {
-        // The box scrolled to A's stop, as the operator finds it.
-        const QTextBlock stop = m->rtbLog->document()->find(line(kTakenOffText)).block();
-        m->SelectMenuPanel(0);
-        QCoreApplication::processEvents();
-        m->rtbLog->verticalScrollBar()->setValue(
-            int(m->rtbLog->document()->documentLayout()->blockBoundingRect(stop).top()));
-        QCoreApplication::processEvents();
-        QDir().mkpath(shots);
-        m->grab().toImage().save(
-            QDir(shots).filePath(QStringLiteral("%1-taken-off-during-run.png").arg(c.name)));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

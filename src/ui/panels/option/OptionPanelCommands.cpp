@@ -143,17 +143,15 @@ void OptionPanelControls::uploadResult(bool ok, bool written)
         return;
     }
     // The instrument was taken off (the link made or lost) while the upload
-    // ran: nothing more went to it, whatever it took before.
-    if (!ok && m_host.Link().InstrumentChanged()) {
-        if (m_host.Link().TakeChangeToTell())
-            tell(DownloadRoad::kTakenOffText, kUploadTitle);
-        return;
-    }
+    // ran: nothing more went to it, whatever it took before. Said before
+    // the failure.
+    if (!ok && m_host.Link().InstrumentChanged() && m_host.Link().TakeChangeToTell())
+        m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
     // The link asks at the moment it sends whether the instrument answering
     // was read on it (another one may have been put on the cradle while the
     // question was open); refused so before anything went out, the upload
     // says so, as a refusal before the question does.
-    if (!ok && !written && m_host.Link().RefusedAsUnread()) {
+    if (!ok && !written && m_host.Link().RefusedAsUnread() && !m_host.Link().InstrumentChanged()) {
         tell(kDownloadFirst, kUploadTitle);
         return;
     }
@@ -304,12 +302,11 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     const bool changed = link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
     hold.Release();
     if (!changed) {
-        if (link.InstrumentChanged()) {
-            // Taken off during the change or its re-read: nothing more went
-            // to it. Whether it took the gas is not known.
-            if (link.TakeChangeToTell())
-                tell(DownloadRoad::kTakenOffText, kGasChangeTitle);
-        } else if (link.RefusedAsUnread())
+        // Taken off during the change or its re-read: nothing more went to
+        // it. Said before the failure.
+        if (link.InstrumentChanged() && link.TakeChangeToTell())
+            m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
+        if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
         else if (link.RefusedAsBusy())
             tell(kGasChangeNotSent, kGasChangeTitle);
