@@ -125,8 +125,22 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
     road.hiddenMode = options.hiddenMode;
     road.cancelled = hooks.cancelled;
 
+    // Every step goes to the instrument that connected: one taken off on the
+    // way (another one put on meanwhile) ends the run, with nothing more sent,
+    // and the one on the cradle now gets a run of its own.
+    uclZnif::OperationScope operation(link);
+    // Whether the run may still send: the link is the one it began on, and
+    // the instrument read at its start still counts as read on it.
+    const auto stillTheSame = [&] {
+        if (!DownloadRoad::InstrumentChanged(link, hooks.road) &&
+            (!result.infoRead || link.ReadOnThisLink(instrument)))
+            return true;
+        result.instrumentChanged = true;
+        return false;
+    };
+
     result.infoRead = DownloadRoad::DownloadInstrumentInfo(link, instrument, road);
-    bool ok = result.infoRead && !cancelled(hooks);
+    bool ok = result.infoRead && !cancelled(hooks) && stillTheSame();
 
     if (ok) {
         result.logsRun = true;
@@ -135,7 +149,7 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         // Only an image downloaded whole and stored to the last log lets the
         // run go on to the removal: whatever was not stored stays on the
         // instrument.
-        ok = result.logs.ok() && !cancelled(hooks);
+        ok = result.logs.ok() && !cancelled(hooks) && stillTheSame();
     }
 
     if (ok && options.hiddenMode) {
@@ -148,11 +162,15 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         result.removal = Result::Removal::NotReached;
     if (ok && options.removeData) {
         pause(hooks);
-        if (link.BodyDataClear()) {
+        if (!stillTheSame()) {
+            ok = false;
+        } else if (link.BodyDataClear()) {
             result.removal = Result::Removal::Done;
             hooks.road.Info(modMain::LoadResText(kRemovalDone), Severity::Progress);
             hooks.road.CommLog(modMain::LoadResText(kRemovalDoneLog));
         } else {
+            // Taken off while the removal ran: said before its failure.
+            stillTheSame();
             result.removal = Result::Removal::Failed;
             hooks.road.Info(modMain::LoadResText(kRemovalFailed), Severity::Failure);
             hooks.road.CommLog(modMain::LoadResText(kRemovalFailedLog));
@@ -166,6 +184,9 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
 
     if (ok) {
         pause(hooks);
+        ok = stillTheSame();
+    }
+    if (ok) {
         result.poweredOff = link.BodyPowerOff();
         if (result.poweredOff) {
             if (hooks.resetAfterPowerOff)
@@ -175,6 +196,7 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         }
     }
 
+    result.instrumentChanged = result.instrumentChanged || (!ok && link.InstrumentChanged());
     if (ok) {
         hooks.road.Info(modMain::LoadResText(kRunDone), Severity::AutoResult);
         hooks.road.CommLog(modMain::LoadResText(kRunDoneLog, {modMain::NowText()}));

@@ -10,6 +10,11 @@
 // power-off reset as hooks; tests drive it against the simulator without a
 // window.
 //
+// Every step goes to the instrument that connected: taken off on the way (the
+// link lost or made again, another instrument put on), the run stops with
+// nothing more sent, says so and fails; the instrument on the line then is a
+// new connection of its own.
+//
 // The instrument's logs are removed only when the whole image was downloaded
 // and every log of every kind was stored: a log that could not be stored is
 // still on the instrument afterwards. A failed step is always reported as a
@@ -74,6 +79,9 @@ struct Result {
     bool cancelled = false;
     Removal removal = Removal::NotAsked;
     bool poweredOff = false;
+    // The instrument was taken off (the link made or lost) during the run:
+    // it stopped there with nothing more sent.
+    bool instrumentChanged = false;
     bool endProgram = false; // the end of the program was asked for
     QStringList renameFailures;
 };

@@ -99,6 +99,18 @@ QList<LogStore::ByteSpan> unreadBytes(const uclZnif &link)
 
 } // namespace
 
+bool InstrumentChanged(uclZnif &link, const LineSink &sink)
+{
+    if (!link.InstrumentChanged())
+        return false;
+    if (link.TakeChangeToTell()) {
+        const QString text = modMain::LoadResText(kTakenOffText);
+        sink.Info(text, Severity::Failure);
+        sink.CommLog(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+    }
+    return true;
+}
+
 bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks)
 {
     if (!link.Connected()) {
@@ -106,6 +118,9 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         hooks.CommLog(modMain::LoadResText(kLogInfoNoResponse, {modMain::NowText()}));
         return false;
     }
+    // The read and its latest results go to one instrument: the one
+    // connected now.
+    uclZnif::OperationScope operation(link);
     info(hooks, kInfoStart, Severity::Progress);
     hooks.CommLog(modMain::LoadResText(kLogInfoStart, {modMain::NowText()}));
     QElapsedTimer clock;
@@ -120,6 +135,15 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
             LogDatabase db;
             if (db.open(hooks.databasePath))
                 instrument.HistoryUpdate(db);
+        }
+        // Taken off before the results were all asked for: the read is of
+        // an instrument no longer there, and the one there now is not read.
+        if (InstrumentChanged(link, hooks)) {
+            instrument.setCommFlags(0);
+            info(hooks, kInfoFailed, Severity::Failure);
+            hooks.CommLog(modMain::LoadResText(kLogInfoFailed,
+                                               {modMain::NowText(), modMain::ElapsedText(clock.elapsed())}));
+            return false;
         }
         // Shown once the latest results are in, so the panels never show the
         // previous instrument's dates beside this one's serial number.
@@ -138,6 +162,8 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         hooks.CommLog(modMain::LoadResText(kInfoNotSentBusy));
         return false;
     }
+    // Taken off during the read: said before the read's failure.
+    InstrumentChanged(link, hooks);
     if (link.Cancel()) {
         // One harmless read puts the instrument back in step and clears the
         // cancel request before the next command.
@@ -166,6 +192,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         result.outcome = LogsResult::NotConnected;
         return result;
     }
+    // Every block, and the read that puts the instrument back in step, go
+    // to the instrument connected now.
+    uclZnif::OperationScope operation(link);
     info(hooks, kLogsStart, Severity::Progress);
     hooks.CommLog(modMain::LoadResText(kLogIntervalStart, {modMain::NowText()}));
     DownloadPanelState::RunState = DownloadPanelState::RunTransfer;
@@ -219,6 +248,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
             result.outcome = LogsResult::Failed;
         }
     }
+    // Taken off during the transfer: said before its failure. A download
+    // that came over whole is stored all the same.
+    InstrumentChanged(link, hooks);
     if (result.outcome == LogsResult::Failed) {
         info(hooks, kLogsFailed, Severity::Failure);
         if (!link.DumpFailure().isEmpty())

@@ -43,6 +43,17 @@ struct Hooks : LineSink {
     QString databasePath;
 };
 
+// "MORVEX was taken off, or its link was lost, during the operation: nothing
+// more was sent to it." Said by every operation that stopped because the
+// link was made or lost since it began.
+constexpr int kTakenOffText = 20060;
+
+// Whether the link was made or lost since the operation under way began
+// (uclZnif::OperationScope): the instrument it began with is gone, and the
+// operation must send nothing more. The first time it is so for the
+// operation, says it in the information box and the communication log.
+bool InstrumentChanged(uclZnif &link, const LineSink &sink);
+
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.
 // False when no instrument is connected, the read failed or was cancelled.

@@ -120,6 +120,7 @@ void uclZnif::setPortOpen(bool open)
 {
     // Opened or closed, the line may lead to another instrument from now on.
     readOnLink_ = nullptr;
+    ++connection_;
     LinkTransport *t = activeTransport();
     if (!t)
         return;
@@ -227,8 +228,56 @@ void uclZnif::setTimerEnabled(bool on)
 
 void uclZnif::setConnectStatus(int value)
 {
-    connectStatus_ = value;
+    setConnectValue(value);
     retryCount_ = 0;
+}
+
+void uclZnif::setConnectValue(int value)
+{
+    if ((value == LinkConnected) != (connectStatus_ == LinkConnected))
+        ++connection_;
+    connectStatus_ = value;
+}
+
+void uclZnif::beginOperation()
+{
+    if (operationDepth_++ > 0)
+        return;
+    operationConnection_ = connection_;
+    stoppedAsChanged_ = false;
+    changeTold_ = false;
+}
+
+void uclZnif::endOperation()
+{
+    if (operationDepth_ > 0)
+        --operationDepth_;
+}
+
+bool uclZnif::TakeChangeToTell()
+{
+    if (!InstrumentChanged() || changeTold_)
+        return false;
+    changeTold_ = true;
+    return true;
+}
+
+bool uclZnif::operationMaySend()
+{
+    if (ownFrame_ || operationDepth_ == 0 || !InstrumentChanged())
+        return true;
+    if (!stoppedAsChanged_)
+        CommLog::Write(QStringLiteral("= link made or lost during the operation: nothing more sent ="));
+    stoppedAsChanged_ = true;
+    return false;
+}
+
+bool uclZnif::sendOwn(const QByteArray &frame, bool resetRetries)
+{
+    ownFrame_ = true;
+    const bool sent = DataSend(frame, resetRetries, true);
+    ownFrame_ = false;
+    return sent;
 }
 
 void uclZnif::setStatus(int value)
@@ -272,6 +321,12 @@ void uclZnif::AddLog(const QString &text)
 
 bool uclZnif::DataSend(const QByteArray &frame, bool resetRetries, bool logIt)
 {
+    // A frame of an operation that began with another instrument (or with
+    // none): it goes nowhere, and the operation fails as on a refused line.
+    if (!operationMaySend()) {
+        setStatusValue(StatusFailed);
+        return false;
+    }
     rxText_.clear();
     inFrame_ = false;
     if (infraredActive()) {
@@ -330,10 +385,10 @@ void uclZnif::TimerTick()
                 if (retryCount_ % 5 == 0 && retryCount_ > 1)
                     emit ConnectRetry(retryCount_ / 5);
                 setStatusValue(StatusAwaitRead);
-                DataSend(WireFrame::BuildFrame("RC,R,"), false, true);
+                sendOwn(WireFrame::BuildFrame("RC,R,"), false);
             } else {
                 setStatusValue(StatusNone);
-                connectStatus_ = NotConnected;
+                setConnectValue(NotConnected);
                 emit Disconnected();
             }
             ticks_ = 0;
@@ -402,7 +457,7 @@ void uclZnif::DenstyTick()
     if (status_ == StatusIdle || status_ == StatusAccepted) {
         setStatusValue(StatusAwaitRead);
         retryCount_ = 0;
-        DataSend(WireFrame::BuildFrame("DN,R,"), true, true);
+        sendOwn(WireFrame::BuildFrame("DN,R,"), true);
     } else if (status_ == StatusAwaitRead) {
         CommLog::Write(LinkTexts::Text(LinkTexts::LiveReadingTimeout, {modMain::NowText()}));
         setStatusValue(StatusIdle);
@@ -461,9 +516,14 @@ int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
     if (onSpin)
         onSpin();
     check();
+    const quint64 connection = connection_;
     if (status_ == awaited)
         loop.exec();
     waiting_ = false;
+    // The link was lost, and perhaps made again to whatever answers now,
+    // while the reply was awaited: the Status is no longer this command's.
+    if (connection_ != connection)
+        setStatusValue(StatusFailed);
     // A text reply given up on may still come; the block read knows how much
     // of its reply is due and marks that itself.
     if (awaited != StatusAwaitBlock && (status_ == StatusCancelled || deadlinePassed))

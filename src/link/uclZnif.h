@@ -336,6 +336,40 @@ public:
     // operation was refused so before it sent anything.
     bool RefusedAsUnread() const { return refusedAsUnread_; }
 
+    // --- one operation, one instrument ---
+    // Counts the links made and lost: moves when an instrument answers a new
+    // connection, when a connection ends and when the port is opened or
+    // closed. Whatever answers after it moved may be another instrument.
+    quint64 ConnectionCount() const { return connection_; }
+    // Binds every frame sent inside it to the instrument connected when it
+    // began: once the link has been made or lost since (the instrument taken
+    // off, another one put on), no frame of the operation goes out any more,
+    // at whatever wait it stood (a pause, a reply, a poll), and each send
+    // fails as a refused line does (Status 7). The connection polls, the
+    // live reading and the answers to the instrument's frames are the link's
+    // own and still go. Scopes nest: the outermost one counts. Every
+    // operation of the link opens one of its own; an operation of several
+    // (the automatic run, a complete download, the information read with its
+    // latest results) opens one around them all.
+    class OperationScope {
+    public:
+        explicit OperationScope(uclZnif &link) : link_(link) { link_.beginOperation(); }
+        ~OperationScope() { link_.endOperation(); }
+        OperationScope(const OperationScope &) = delete;
+        OperationScope &operator=(const OperationScope &) = delete;
+
+    private:
+        uclZnif &link_;
+    };
+    // Whether the link was made or lost since the operation under way (or
+    // the last one) began: it must send nothing more.
+    bool InstrumentChanged() const { return connection_ != operationConnection_; }
+    // Whether that operation had a frame held back for it.
+    bool StoppedAsChanged() const { return stoppedAsChanged_; }
+    // True once for each operation the change stopped: the one place that
+    // tells the operator takes it, the others say nothing more of it.
+    bool TakeChangeToTell();
+
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
     bool PowerDataClear();
@@ -396,9 +430,13 @@ protected:
         {
             link_->busy_ = true;
             link_->refusedAsBusy_ = !free_;
+            if (free_)
+                link_->beginOperation();
         }
         ~BusyGuard()
         {
+            if (free_)
+                link_->endOperation();
             if (owned_)
                 link_->busy_ = false;
             // An operation refused while this one ran is not this one's outcome.
@@ -482,6 +520,19 @@ private:
     // Runs the event loop for `ms` of wall time; false when Cancel ended it.
     bool pauseMs(int ms);
 
+    // The outermost operation scope takes the connection it runs on.
+    void beginOperation();
+    void endOperation();
+    // ConnectStatus, with the connection count moved when the link is made
+    // or lost by it.
+    void setConnectValue(int value);
+    // A frame of the link's own (a connection poll, the live reading, an
+    // answer to the instrument's frame): it belongs to no operation.
+    bool sendOwn(const QByteArray &frame, bool resetRetries);
+    // Whether a frame of the operation under way may go out now; notes it
+    // and says so in the communication log once when not.
+    bool operationMaySend();
+
     bool statusIs(char status) const;
     bool requireAck();
     bool parseLinkRow(const QByteArray &head, const QString &data, bool *handled);
@@ -555,6 +606,14 @@ private:
     bool refusedAsBusy_ = false;
     bool gasChangeNotSent_ = false;
     bool refusedAsUnread_ = false;
+    // The connection count, the one the outermost operation began on, how
+    // deep the operations nest, and what the change did to the last one.
+    quint64 connection_ = 0;
+    quint64 operationConnection_ = 0;
+    int operationDepth_ = 0;
+    bool stoppedAsChanged_ = false;
+    bool changeTold_ = false;
+    bool ownFrame_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;
     int blockSize_ = 512;

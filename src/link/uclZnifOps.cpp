@@ -259,7 +259,9 @@ bool uclZnif::ZeroCal(const QString &flags)
         const int status = SendAndAwait("SZ,C,", StatusAwaitWrite);
         if (status == StatusAccepted && zeroResult_.size() == ResultLength)
             return true;
-        if (status != StatusAccepted && zeroResult_ != busy)
+        // Busy still, as the last answer said, unless the line now leads to
+        // another instrument: nothing more is sent then.
+        if (status != StatusAccepted && (zeroResult_ != busy || stoppedAsChanged_))
             return false;
     }
 }

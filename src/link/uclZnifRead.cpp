@@ -149,8 +149,10 @@ bool uclZnif::readEveryCommand(clsInstrument *model)
                 }
                 if (status != StatusAccepted) {
                     noteFailure(command);
-                    if (cancel_ || status == StatusCancelled)
-                        return false; // the operator gave up: nothing more is sent
+                    // The operator gave up, or the instrument read is no
+                    // longer the one on the line: nothing more is sent.
+                    if (cancel_ || status == StatusCancelled || stoppedAsChanged_)
+                        return false;
                     result = false;
                     ended = true;
                     break;
@@ -320,8 +322,9 @@ bool uclZnif::chgLK(clsInstrument *model, const QByteArray &channelAndGas)
     const bool reread = readInstrument(model);
     // A line lost during the change has had its instrument forgotten by the
     // lost-link handling: what the re-read got before the line went is no
-    // instrument read, and the model stays unread like after any lost link.
-    if (Connected())
+    // instrument read, and the model stays unread like after any lost link;
+    // so too when another instrument answers by now.
+    if (Connected() && !InstrumentChanged())
         model->setCommFlags(kFlagTrue);
     return reread;
 }

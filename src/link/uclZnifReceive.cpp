@@ -75,7 +75,7 @@ void uclZnif::onSerialEvent(int code)
         logLineEvent(LinkTexts::BreakSignal);
         if (!cancel_ && connectStatus_ == LinkConnected) {
             serial_->close();
-            connectStatus_ = NotConnected;
+            setConnectValue(NotConnected);
             // The line is gone: whatever was awaited has failed.
             setStatusValue(StatusFailed);
             retryCount_ = 0;
@@ -256,7 +256,7 @@ void uclZnif::rejectFrame(bool infrared)
     ++retryCount_;
     if (status_ != StatusAwaitRead && status_ != StatusAwaitWrite) {
         // A frame nobody asked for: tell the instrument it was not taken.
-        DataSend(WireFrame::AckFrame(lastFrame_, false, infrared), false, true);
+        sendOwn(WireFrame::AckFrame(lastFrame_, false, infrared), false);
     } else if (status_ == StatusAwaitWrite) {
         // A refused or garbled answer to a write fails it: the instrument may
         // have run the command already, so it is never sent a second time.
@@ -289,7 +289,7 @@ void uclZnif::frameLoop(bool infrared)
             if (!infrared) {
                 setStatusValue(StatusAccepted);
             } else if (!lastPart) {
-                DataSend(WireFrame::AckFrame(lastFrame_, true, true), true, true);
+                sendOwn(WireFrame::AckFrame(lastFrame_, true, true), true);
             } else {
                 setStatusValue(StatusAccepted);
             }
@@ -332,7 +332,7 @@ void uclZnif::onInfraredEvent(int code)
             retryCount_ = 0;
             rxText_.clear();
             ticks_ = 0;
-            connectStatus_ = Connecting;
+            setConnectValue(Connecting);
         }
         break;
     case LinkTransport::EvSocketError: {

@@ -661,7 +661,7 @@ bool uclZnif::parseConnect(const QByteArray &data)
         return false;
     if (connectStatus_ != LinkConnected) {
         // Not through setConnectStatus: the retry count stays as it is.
-        connectStatus_ = LinkConnected;
+        setConnectValue(LinkConnected);
         // Whatever answers now may be another instrument than the one read.
         readOnLink_ = nullptr;
         keepAlivePeriod_ = ConnectedKeepAlive;

@@ -176,8 +176,13 @@ bool uclZnif::ReadOnThisLink(const clsInstrument &model) const
 
 bool uclZnif::mayWrite(const clsInstrument *model, bool writtenBefore)
 {
-    if (Connected() && readOnLink_ && (!model || readOnLink_ == model))
+    // The link was made or lost since the operation began: the instrument
+    // it began with was taken off.
+    const bool changed = operationDepth_ > 0 && InstrumentChanged();
+    if (Connected() && readOnLink_ && (!model || readOnLink_ == model) && !changed)
         return true;
+    if (changed)
+        stoppedAsChanged_ = true;
     // Under the acknowledgements of writes already taken the line must not
     // say that nothing was written.
     if (!refusedAsUnread_)

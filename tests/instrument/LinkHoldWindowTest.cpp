@@ -19,6 +19,12 @@
 // sends nothing and says why. Each command refused while the link is held
 // says its own text, and a line pulled during a sensor gas change clears the
 // instrument's serial number and IDs as a line pulled on an idle link does.
+// The instrument an operation began with swapped for another one of its own
+// (its serial number, its logs) on the same line, at the first, a middle and
+// the last frame, before and after its answer: nothing of the operation
+// reaches the new one, the operation says why it failed, and the new one's
+// automatic run goes through whole; in the automatic run itself, 0.3 s after
+// the log stage, neither the removal nor the power-off reaches it.
 // Under the English table; with MORVEX_SHOTS set
 // to a folder the lines and boxes of these refusals are saved there as
 // pictures under both tables.
@@ -35,6 +41,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
 #include "support/LinkTestSupport.h"
@@ -133,6 +140,8 @@ struct HeldLinkWindow {
     int ends = 0;
     // The alarm grid row whose sensor dialog offers a gas change.
     int gasRow = -1;
+    // The instruments of their own a test has put on the cradle.
+    int otherSerials = 0;
     // Answers "End ?" with No: a close that got as far as asking is a fault
     // of its own, and the test goes on.
     std::function<void()> onQuestion;
@@ -1383,3 +1392,414 @@ TEST_F(ImportHold, AnInstrumentConnectedDuringTheImportWaitsForItsEnd)
     EXPECT_EQ(states(), autoAlone.states);
     EXPECT_FALSE(simlink::readFile(imagePath) == onDisk) << "the run after the import downloaded no image";
 }
+
+namespace {
+
+// "MORVEX was taken off, or its link was lost, during the operation: nothing
+// more was sent to it."
+constexpr int kTakenOffText = 20060;
+
+// Another instrument for the cradle, with its own serial number and logs
+// (fewer and other ones than the fixture's instrument holds).
+struct OtherInstrument {
+    InstrumentSimulator sim;
+    SimMemory memory{sim};
+    SimOperations ops{&memory};
+    explicit OtherInstrument(const QByteArray &serialNo)
+    {
+        ops.attach(sim);
+        storeimage::Counts c;
+        c.intervals = 2;
+        c.alarms = 1;
+        c.powerEvents = 5;
+        c.historys = 4;
+        memory.setImage(storeimage::image(c));
+        sim.instrument().serialNo = serialNo;
+        sim.instrument().clock = QDateTime::currentDateTime();
+    }
+};
+
+// A new serial number for each instrument a test puts on.
+QByteArray nextSerial(HeldLinkWindow &w)
+{
+    return "SIMSWAP" + QByteArray::number(++w.otherSerials).rightJustified(3, '0');
+}
+
+// The logs stored under a serial number.
+int storedLogs(const QByteArray &serialNo)
+{
+    LogDatabase db;
+    QVariant count;
+    if (!db.open(AppGlobals::DatabasePath) ||
+        !db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE SerialNo = ?"),
+                   {QString::fromLatin1(serialNo)}, count))
+        return -1;
+    db.close();
+    return count.toInt();
+}
+
+// The frames with a frame sent again right after itself (a resend) once.
+QList<QByteArray> withoutResends(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &f : frames)
+        if (out.isEmpty() || out.last() != f)
+            out << f;
+    return out;
+}
+
+// The instrument on the cradle lifted off and `next` put on in its place:
+// the line leads to it from now on (what the one lifted still had to answer
+// is lost), the link is lost and made again, and the connection handling has
+// run. While the link is held, that handling's queued automatic run comes
+// to say that it waits.
+void putOnCradle(HeldLinkWindow &w, InstrumentSimulator &next)
+{
+    const qsizetype waits = boxLines(w).count(line(kAutoRunWaitsText));
+    // A frame the serial port still holds goes on the line before the lift.
+    QCoreApplication::processEvents();
+    w.pty->setSimulator(&next);
+    emit w.m->uclZN5840->Disconnected();
+    w.m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+    EXPECT_TRUE(linktest::waitUntil([&] { return w.m->uclZN5840->Connected(); }, 5000));
+    QCoreApplication::processEvents();
+    if (modSettings::AutoLoad && w.m->Hold()->Held())
+        linktest::waitUntil([&] { return boxLines(w).count(line(kAutoRunWaitsText)) > waits; }, 5000);
+}
+
+// Waits until the automatic run of `b` has switched it off and nothing holds
+// the link or waits for it.
+bool otherRunEnded(const HeldLinkWindow &w, const OtherInstrument &b)
+{
+    return linktest::waitUntil(
+        [&] {
+            return b.ops.poweredOff() && !w.m->Hold()->Held() && !w.m->downloadPanel()->AutoRunning() &&
+                   !w.m->downloadPanel()->AutoRunWaiting();
+        },
+        20000);
+}
+
+// What an automatic run of a fresh instrument sends and says alone.
+struct OtherRunAlone {
+    QList<QByteArray> frames;
+    QStringList lines;
+    int stored = 0;
+};
+
+OtherRunAlone otherRunAlone(HeldLinkWindow &w)
+{
+    OtherInstrument b(nextSerial(w));
+    w.m->rtbLog->clear();
+    modSettings::AutoLoad = true;
+    putOnCradle(w, b.sim);
+    EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    w.pty->setSimulator(&w.sim);
+    return {withoutResends(withoutPolls(b.sim.commands())), boxLines(w),
+            storedLogs(b.sim.instrument().serialNo)};
+}
+
+// When the instrument is swapped: while the operation waits for the answer
+// to its held frame `frame` (the answer never comes), or once that answer
+// was taken, at the operation's next wait (a pause, the next reply, a poll,
+// the store).
+struct SwapMoment {
+    int frame;
+    bool answered;
+};
+
+struct CradleSwapSeen {
+    bool came = false;           // the moment came
+    bool duringHold = false;     // and the operation still held the link
+    QList<QByteArray> beforeRun; // what the new instrument took until the operation had ended
+    QStringList opSaid;          // said from the swap to the operation's end (lines and boxes)
+    QList<QByteArray> runFrames; // the new instrument's frames, without polls and resends
+    QStringList runLines;        // the box's lines from the operation's end on
+    int stored = 0;              // logs stored under the new instrument's serial number
+};
+
+// The operation `by` runs on the fixture's instrument, read as for the
+// table; at `moment` it is taken off and a fresh instrument put on with
+// automatic mode on.
+CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment)
+{
+    w.pty->setSimulator(&w.sim);
+    prepareOperation(w, by, "SIM0000A05");
+    w.m->rtbLog->clear();
+    w.boxes.clear();
+    w.sim.clearLog();
+    OtherInstrument b(nextSerial(w));
+    CradleSwapSeen s;
+    QStringList before;
+    const auto swap = [&] {
+        if (s.came)
+            return;
+        s.came = true;
+        s.duringHold = w.m->Hold()->Held();
+        before = w.said();
+        modSettings::AutoLoad = true;
+        putOnCradle(w, b.sim);
+    };
+    int held = 0;
+    bool armed = false;
+    QObject hook;
+    QObject::connect(&w.sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &) {
+        if (s.came || !w.m->Hold()->Held() || ++held != moment.frame)
+            return;
+        if (moment.answered)
+            armed = true;
+        else
+            swap();
+    });
+    QObject::connect(w.m->uclZN5840, &uclZnif::statusChanged, &hook, [&](int status) {
+        if (!armed || status == uclZnif::StatusAwaitRead || status == uclZnif::StatusAwaitWrite ||
+            status == uclZnif::StatusAwaitBlock)
+            return;
+        armed = false;
+        QTimer::singleShot(0, &hook, swap);
+    });
+    if (by == HeldBy::AutoRun)
+        w.m->downloadPanel()->RunAutoDownload();
+    else
+        w.pressCommand(by);
+    // The operation has ended: all the new instrument took so far was for
+    // the operation (its own run waits for the event loop).
+    s.beforeRun = withoutPolls(b.sim.commands());
+    s.opSaid = HeldLinkWindow::added(before, w.said());
+    // The new instrument's run from here on (at once when it came after the
+    // operation).
+    w.m->rtbLog->clear();
+    if (!s.came)
+        linktest::waitUntil([&] { return s.came; }, 3000);
+    if (!s.came) {
+        w.pty->setSimulator(&w.sim);
+        return s;
+    }
+    EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    s.runFrames = withoutResends(withoutPolls(b.sim.commands()));
+    s.runLines = boxLines(w);
+    s.stored = storedLogs(b.sim.instrument().serialNo);
+    w.pty->setSimulator(&w.sim);
+    return s;
+}
+
+// Each operation's own word of success, which it must not say once its
+// instrument was taken off before its end.
+QList<int> successTexts(HeldBy by)
+{
+    switch (by) {
+    case HeldBy::InfoRead:
+        return {5415};
+    case HeldBy::DataClear:
+        return {5434};
+    case HeldBy::Update:
+    case HeldBy::Clock:
+        return {5311, 5429};
+    case HeldBy::AutoRun:
+        return {kAutoGoodText};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// Automatic mode on, the instrument an operation began with is taken off and
+// another one (its own serial number and logs) put on in its place: while
+// the operation waits for an answer, and once an answer was taken, at its
+// first, a middle and its last frame. Nothing of the operation reaches the
+// new instrument; an operation that had more to send ends as failed and says
+// why; the new instrument's own run goes through whole and stores its logs.
+TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
+{
+    const HeldBy by = GetParam().by;
+    const Run alone = run();
+    ASSERT_GT(alone.held, 0) << "the operation held the link for none of its frames";
+    const int last = alone.held;
+    const OtherRunAlone runAlone = otherRunAlone(*this);
+    ASSERT_TRUE(runAlone.lines.contains(line(kAutoGoodText))) << runAlone.lines.join('\n').toStdString();
+    ASSERT_GT(runAlone.stored, 0);
+    QList<SwapMoment> moments;
+    for (int frame : {1, (last + 1) / 2, last})
+        for (bool answered : {false, true})
+            if (std::none_of(moments.cbegin(), moments.cend(),
+                             [&](const SwapMoment &m) { return m.frame == frame && m.answered == answered; }))
+                moments << SwapMoment{frame, answered};
+    for (const SwapMoment &moment : moments) {
+        SCOPED_TRACE((moment.answered ? "answered " : "unanswered ") + momentName(moment.frame, last));
+        const CradleSwapSeen s = runWithCradleSwap(*this, by, moment);
+        ASSERT_TRUE(s.came) << "the moment never came";
+        EXPECT_EQ(s.beforeRun, QList<QByteArray>()) << "the operation sent to the instrument put on";
+        if (s.duringHold && moment.frame < last) {
+            EXPECT_EQ(s.opSaid.count(line(kTakenOffText)), 1) << s.opSaid.join('\n').toStdString();
+            for (int text : successTexts(by))
+                EXPECT_FALSE(s.opSaid.contains(line(text))) << text;
+            if (by == HeldBy::AutoRun) {
+                EXPECT_TRUE(s.opSaid.contains(line(kAutoFailedText)));
+            }
+        }
+        EXPECT_EQ(s.runFrames, runAlone.frames) << "the new instrument's run";
+        EXPECT_EQ(s.runLines, runAlone.lines) << "what the new instrument's run said";
+        EXPECT_EQ(s.stored, runAlone.stored) << "the new instrument's logs stored";
+        EXPECT_FALSE(m->Hold()->Held());
+        EXPECT_EQ(ends, 0);
+    }
+}
+
+namespace {
+
+struct RemovalSwapCase {
+    const char *name;
+    bool removeData;
+    modMain::TextLanguage language;
+};
+
+std::ostream &operator<<(std::ostream &os, const RemovalSwapCase &c)
+{
+    return os << c.name;
+}
+
+struct AutoRunSwap : ::testing::TestWithParam<RemovalSwapCase>, HeldLinkWindow {
+    void SetUp() override { start(GetParam().language); }
+    void TearDown() override
+    {
+        modSettings::AutoRemoveData = false;
+        stop();
+    }
+};
+
+} // namespace
+
+// Automatic mode, with and without the data removal: instrument A is
+// downloaded, and 0.3 s after it answered the last read of its log stage it
+// is lifted off and B (its own serial number, its logs not downloaded) put
+// on, while the run stores A's logs or waits its 2 s. Neither the removal nor
+// the power-off reaches B: B takes nothing before its own run, which
+// downloads and stores its logs whole before any removal or power-off of its
+// own. A's logs are stored, A was neither cleared nor switched off, and A's
+// run says it failed and why. With MORVEX_SHOTS set the information box is
+// saved there as a picture.
+TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
+{
+    const RemovalSwapCase &c = GetParam();
+    // The run's own pauses, as long as the operator has them.
+    m->AutoPauseTicks = 20;
+    modSettings::AutoRemoveData = c.removeData;
+    OtherInstrument a(nextSerial(*this));
+    OtherInstrument b(nextSerial(*this));
+    const int logsOfB = [&] {
+        // B's logs as a run alone stores them, on an instrument of its own.
+        OtherInstrument alone(nextSerial(*this));
+        modSettings::AutoRemoveData = false;
+        m->AutoPauseTicks = 1;
+        modSettings::AutoLoad = true;
+        alone.memory.setImage(b.memory.image());
+        putOnCradle(*this, alone.sim);
+        EXPECT_TRUE(otherRunEnded(*this, alone));
+        modSettings::AutoRemoveData = c.removeData;
+        m->AutoPauseTicks = 20;
+        return storedLogs(alone.sim.instrument().serialNo);
+    }();
+    ASSERT_GT(logsOfB, 0);
+    m->rtbLog->clear();
+
+    bool swapped = false, blocksRead = false;
+    QObject hook;
+    QTimer lift;
+    lift.setSingleShot(true);
+    lift.setInterval(300);
+    QObject::connect(&lift, &QTimer::timeout, &hook, [&] {
+        swapped = true;
+        putOnCradle(*this, b.sim);
+    });
+    // The log stage ends with a read of the instrument's ID once the blocks
+    // came over: lifted 0.3 s after its answer.
+    QObject::connect(&a.sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        blocksRead = blocksRead || t.startsWith("EP,R");
+        if (blocksRead && t.startsWith("IN,R") && !lift.isActive() && !swapped)
+            lift.start();
+    });
+    // B's switch-off resets the window, which empties the box: what it said
+    // is read as B is switched off.
+    QStringList lines;
+    bool shot = false;
+    QObject::connect(&b.sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        if (t.startsWith("RO,W"))
+            lines = boxLines(*this);
+        // With MORVEX_SHOTS set, the window as B's own run begins: the box
+        // scrolled to A's stop, as the operator finds it.
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (shot || shots.isEmpty() || t.startsWith("RC,R"))
+            return;
+        shot = true;
+        const QTextBlock stop = m->rtbLog->document()->find(line(kTakenOffText)).block();
+        m->rtbLog->verticalScrollBar()->setValue(
+            int(m->rtbLog->document()->documentLayout()->blockBoundingRect(stop).top()));
+        QDir().mkpath(shots);
+        m->grab().toImage().save(
+            QDir(shots).filePath(QStringLiteral("%1-taken-off-during-run.png").arg(c.name)));
+    });
+    m->SelectMenuPanel(0);
+    putOnCradle(*this, a.sim);
+    ASSERT_TRUE(linktest::waitUntil([&] { return swapped; }, 20000)) << "A's log stage never ended";
+    ASSERT_TRUE(otherRunEnded(*this, b)) << boxLines(*this).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+
+    const QList<QByteArray> toB = withoutPolls(b.sim.commands());
+    ASSERT_FALSE(toB.isEmpty());
+    EXPECT_FALSE(toB.first().startsWith("XC,W") || toB.first().startsWith("RO,W"))
+        << toB.first().toStdString();
+    // B's first frame is its own run's first: the same as A's run began with.
+    EXPECT_EQ(toB.first(), withoutPolls(a.sim.commands()).first());
+    const auto firstOf = [&](const char *head) {
+        for (qsizetype i = 0; i < toB.size(); ++i)
+            if (toB[i].startsWith(head))
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype lastBlock = -1;
+    for (qsizetype i = 0; i < toB.size(); ++i)
+        if (toB[i].startsWith("EP,R"))
+            lastBlock = i;
+    ASSERT_GE(lastBlock, 0) << "B's logs were never read";
+    if (c.removeData) {
+        EXPECT_GT(firstOf("XC,W"), lastBlock) << "B cleared before its logs were read";
+        EXPECT_EQ(b.ops.dataClears(), 1);
+    } else {
+        EXPECT_EQ(firstOf("XC,W"), -1);
+    }
+    EXPECT_GT(firstOf("RO,W"), lastBlock);
+    EXPECT_EQ(storedLogs(b.sim.instrument().serialNo), logsOfB) << "B's logs stored";
+    // A: its logs stored, neither cleared nor switched off.
+    EXPECT_GT(storedLogs(a.sim.instrument().serialNo), 0);
+    EXPECT_EQ(a.ops.dataClears(), 0);
+    EXPECT_FALSE(a.ops.poweredOff());
+    // What the box said until B was switched off: A's run stopped and
+    // failed, saying why, and announced B's run; then B's run, good so far;
+    // afterwards B's result.
+    const qsizetype takenOff = lines.indexOf(line(kTakenOffText));
+    const qsizetype failed = lines.indexOf(line(kAutoFailedText));
+    const qsizetype waits = lines.indexOf(line(kAutoRunWaitsText));
+    const qsizetype bStarts = lines.lastIndexOf(line(kAutoStartText));
+    EXPECT_GE(takenOff, 0) << lines.join('\n').toStdString();
+    EXPECT_GT(failed, takenOff);
+    EXPECT_GE(waits, 0);
+    EXPECT_GT(bStarts, failed);
+    EXPECT_EQ(lines.count(line(kTakenOffText)), 1);
+    EXPECT_EQ(lines.count(line(kAutoStartText)), 2);
+    EXPECT_FALSE(lines.contains(line(kAutoGoodText))) << "A's run said it was good";
+    EXPECT_EQ(lines.count(line(5434)), c.removeData ? 1 : 0); // B's own removal only
+    EXPECT_FALSE(lines.contains(line(5435)));
+    if (c.removeData) {
+        EXPECT_GT(lines.indexOf(line(5434)), bStarts) << "a removal said before B's run";
+    }
+    EXPECT_TRUE(boxLines(*this).contains(line(kAutoGoodText))) << "B's run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removal, AutoRunSwap,
+    ::testing::Values(RemovalSwapCase{"WithRemoval", true, modMain::TextLanguage::English},
+                      RemovalSwapCase{"WithoutRemoval", false, modMain::TextLanguage::English},
+                      RemovalSwapCase{"WithRemovalJapanese", true, modMain::TextLanguage::Japanese}),
+    [](const ::testing::TestParamInfo<RemovalSwapCase> &i) { return std::string(i.param.name); });

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent) : QObject(parent), simulator_(simulator)
+SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent) : QObject(parent)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0)
@@ -41,6 +41,23 @@ SimPty::SimPty(InstrumentSimulator *simulator, QObject *parent) : QObject(parent
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimPty::onReadable);
+    setSimulator(simulator);
+}
+
+void SimPty::setSimulator(InstrumentSimulator *simulator)
+{
+    if (simulator_)
+        disconnect(simulator_, nullptr, this, nullptr);
+    // Bytes on their way when the instrument was lifted reach neither: the
+    // one lifted is gone, the one put on came in after them.
+    if (master_ >= 0) {
+        char buf[4096];
+        while (::read(master_, buf, sizeof buf) > 0) {
+        }
+    }
+    simulator_ = simulator;
+    if (!simulator_)
+        return;
     connect(simulator_, &InstrumentSimulator::transmit, this, &SimPty::write);
     connect(simulator_, &InstrumentSimulator::unplug, this, &SimPty::unplug);
 }
@@ -73,6 +90,8 @@ void SimPty::onReadable()
     for (;;) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0) {
+            if (!simulator_)
+                continue; // nobody on the cradle: the bytes go nowhere
             simulator_->receive(QByteArray(buf, int(n)));
             if (master_ < 0)
                 return; // unplugged while answering

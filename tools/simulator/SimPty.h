@@ -4,9 +4,10 @@
 // the terminal, so the program's port sees the device disappear.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class InstrumentSimulator;
+#include "InstrumentSimulator.h"
 class QSocketNotifier;
 
 class SimPty : public QObject {
@@ -20,12 +21,18 @@ public:
     QString slavePath() const { return slavePath_; }
     // Closes the terminal (the line goes away).
     void unplug();
+    // Another instrument on the cradle: from now on `simulator` takes the
+    // frames and answers them (none when null); the one before hears
+    // nothing more, and what it still had to say is lost with it.
+    void setSimulator(InstrumentSimulator *simulator);
+    InstrumentSimulator *simulator() const { return simulator_.data(); }
 
 private:
     void onReadable();
     void write(const QByteArray &bytes);
 
-    InstrumentSimulator *simulator_;
+    // Gone with the simulator: a test may end an instrument still on the line.
+    QPointer<InstrumentSimulator> simulator_;
     int master_ = -1;
     int slaveKeeper_ = -1;
     QString slavePath_;

@@ -265,6 +265,10 @@ void DownloadPanel::cmdDown_Click(int index)
         refusedBusy(TextAskedForAnother);
         return;
     }
+    // Every step of the command goes to the instrument connected now (the
+    // complete download's log stage too): one taken off on the way gets
+    // nothing more.
+    uclZnif::OperationScope operation(link);
     DisableCommands();
     frmUpload &upload = m_host.UploadWindow();
     auto openProgress = [&] { upload.Open(modMain::LoadResText(TextProgressCaption)); };
@@ -340,6 +344,8 @@ void DownloadPanel::cmdDown_Click(int index)
             } else if (link.RefusedAsBusy()) {
                 refusedBusy(TextClearNotSent);
             } else {
+                // Taken off while the clear ran: said before its failure.
+                DownloadRoad::InstrumentChanged(link, DownloadHooks());
                 // A failed clear is a failure, whatever the instrument had answered.
                 m_host.AddInfo(modMain::LoadResText(TextClearFailed), InfoColours::ColourFailure);
                 link.AddLog(modMain::LoadResText(TextClearFailedLog));

@@ -1,6 +1,7 @@
 // The settings panel's commands: upload, clock and sensor gas, the settings
 // dialogs, the font and the graph colours.
 
+#include "download/DownloadRoad.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/modMainLocale.h"
@@ -141,11 +142,16 @@ void OptionPanelControls::uploadResult(bool ok, bool written)
         tell(kNotSentBusy, kUploadTitle);
         return;
     }
+    // The instrument was taken off (the link made or lost) while the upload
+    // ran: nothing more went to it, whatever it took before. Said before
+    // the failure.
+    if (!ok && m_host.Link().InstrumentChanged() && m_host.Link().TakeChangeToTell())
+        m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
     // The link asks at the moment it sends whether the instrument answering
     // was read on it (another one may have been put on the cradle while the
     // question was open); refused so before anything went out, the upload
     // says so, as a refusal before the question does.
-    if (!ok && !written && m_host.Link().RefusedAsUnread()) {
+    if (!ok && !written && m_host.Link().RefusedAsUnread() && !m_host.Link().InstrumentChanged()) {
         tell(kDownloadFirst, kUploadTitle);
         return;
     }
@@ -296,6 +302,10 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     const bool changed = link.chgLK(&in, OptionPanelFill::SensorGasCommand(channel, libraryIndex).toLatin1());
     hold.Release();
     if (!changed) {
+        // Taken off during the change or its re-read: nothing more went to
+        // it. Said before the failure.
+        if (link.InstrumentChanged() && link.TakeChangeToTell())
+            m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
         else if (link.RefusedAsBusy())
