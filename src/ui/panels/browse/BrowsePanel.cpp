@@ -271,7 +271,10 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     // room its titles and scales need, the summary giving way down to its
     // header and a row.
     in.chkBrowseHeight = PanelKit::LineHeight(chkBrowse[0], s, in.chkBrowseHeight);
-    in.graphNeed = s.twips(qtzGraph->ReadableHeight());
+    // The need at the width the graph gets in this pass (the panel's less
+    // its margins), not the width of its last drawing.
+    in.graphNeed = s.twips(qtzGraph->ReadableHeight(std::max(s.px(frame.width - 240), 0)));
+    in.growthRoom = GrowthRoom();
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
     // Over the graph the summary shows whole rows: the rows' height.
@@ -297,6 +300,7 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         }
     }
     m_heightShort = l.heightShort;
+    m_heightLeast = l.heightLeast;
     vfgBrowse->setVisible(l.vfgBrowseShown);
     qtzGraph->setVisible(l.qtzGraphShown);
     fraAlarmCAT->setVisible(l.fraAlarmCatShown);
@@ -332,6 +336,13 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         s.place(cmdBrowse[k], l.cmdBrowse[k]);
     PanelKit::SetColumnWidths(vfgBrowse, l.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+}
+
+int BrowsePanel::GrowthReason() const
+{
+    if (!optBrowse[1]->isChecked())
+        return 0;
+    return vfgSummary->isHidden() ? 1 : 2;
 }
 
 bool BrowsePanel::ApplyLanguageTexts()
