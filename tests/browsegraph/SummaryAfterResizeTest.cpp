@@ -22,7 +22,9 @@
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QRect>
+#include <QScrollBar>
 #include <QSize>
 #include <gtest/gtest.h>
 
@@ -78,8 +80,14 @@ TEST_P(SummaryAfterResize, TheGraphKeepsItsNeedAtTheNewWidth)
             const QRect viewport = summary.viewport()->rect();
             for (int r = 0; r < summary.model()->rowCount(); ++r) {
                 const QRect row = summary.visualRect(summary.model()->index(r, 0));
-                if (!summary.isRowHidden(r) && viewport.intersects(row))
-                    EXPECT_TRUE(viewport.contains(row)) << what << ": summary row " << r << " cut";
+                if (!summary.isRowHidden(r) && viewport.intersects(row)) {
+                    EXPECT_TRUE(viewport.contains(row))
+                        << what << ": summary row " << r << " cut (" << row.top() << " to " << row.bottom()
+                        << " in a view of " << viewport.height() << " px, the grid " << summary.height()
+                        << " px, sideways bar " << (summary.horizontalScrollBar()->isVisible() ? "shown" : "hidden")
+                        << ", columns " << [&] { int t = 0; for (int c = 0; c < summary.model()->columnCount(); ++c) t += summary.isColumnHidden(c) ? 0 : summary.columnWidth(c); return t; }()
+                        << " in " << summary.viewport()->width() << ", rows bar " << summary.verticalScrollBar()->isVisible() << " " << summary.verticalScrollBar()->width() << " vh " << summary.verticalHeader()->isVisible() << ")";
+                }
             }
             // Laid out again at the same size: nothing moves.
             m.LayoutWindow();

@@ -111,11 +111,12 @@ public:
         const uclQtzGraph &graph = *browse().qtzGraph;
         // Short of its need only where the window fills the work area's
         // height and the summary shows a single row.
-        if (graph.height() < graph.ReadableHeight())
+        if (graph.height() < graph.ReadableHeight()) {
             EXPECT_TRUE(m.frameGeometry().height() == area.height() && seen.whole == 1)
                 << what << ": graph " << graph.height() << " px, needs " << graph.ReadableHeight()
                 << ", window " << m.frameGeometry().height() << " of " << area.height() << " px, "
                 << seen.whole << " rows";
+        }
     }
     frmMain m;
 
@@ -211,11 +212,13 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
             const int least = win.m.minimumHeight();
             ASSERT_LE(least, grown) << w;
             // Every height from the least to the grown one and above, as the
-            // user drags it: kept, laid out, and still kept after another
-            // pass (no spring back).
-            const int area = win.m.screen()->availableGeometry().height();
+            // user drags the window's foot (no further than the work area's):
+            // kept, laid out, and still kept after another pass (no spring
+            // back).
+            const QRect area = win.m.screen()->availableGeometry();
             const int frame = win.m.frameGeometry().height() - win.m.height();
-            for (const int asked : {least, (least + grown) / 2, grown - 1, std::min(grown + 30, area - frame)}) {
+            const int deepest = area.y() + area.height() - win.m.frameGeometry().y() - frame;
+            for (const int asked : {least, (least + grown) / 2, grown - 1, std::min(grown + 30, deepest)}) {
                 const std::string at = w + ", dragged to " + std::to_string(asked);
                 win.m.resize(win.m.width(), asked);
                 QApplication::processEvents();

@@ -1212,11 +1212,13 @@ TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
         EXPECT_LT(k, in.summaryRowCount + 1) << what;
         EXPECT_DOUBLE_EQ(a.heightShort, 0) << what;
         EXPECT_DOUBLE_EQ(a.qtzGraph->top, a.vfgSummary->bottom() + 120) << what;
-        if (k > 1)
+        if (k > 1) {
             EXPECT_GE(a.qtzGraph->height, in.graphNeed - 1e-6) << what << ": rows taken from the graph's need";
-        if (k < in.summaryRowCount)
+        }
+        if (k < in.summaryRowCount) {
             EXPECT_LT(a.qtzGraph->height - in.summaryRow, in.graphNeed - 1e-6)
                 << what << ": a row left out with room for it";
+        }
         if (k == 1)
             ++single;
         // The least height: the graph keeps its need under one row there,

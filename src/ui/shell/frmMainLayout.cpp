@@ -10,6 +10,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 using namespace modLayout;
@@ -53,6 +55,12 @@ void frmMain::GiveBackGrowth()
 {
     // Forgotten first: the pass the resize runs may grow the window anew.
     const std::optional<Growth> grown = std::exchange(m_growth, std::nullopt);
+    // The least height asked for what the panel showed goes with it (the
+    // pass the resize runs sets the one of what it shows now).
+    if (m_panelLeast > 0) {
+        m_panelLeast = 0;
+        UpdateMinimumSize();
+    }
     if (grown && height() == grown->after && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // Moved up for the growth and not moved since: back where it was.
         if (y() == grown->topAfter)
@@ -140,10 +148,16 @@ void frmMain::LayoutWindow()
     // work area allows): a drag below it is refused before it is made.
     int least = 0;
     if (heightLeast > 0 && sizable) {
-        least = height() + px(heightLeast) - px(f.panel.height);
+        // Rounded up to the whole pixel (a window at its least asks for itself).
+        // (From the panel as the last pass placed it: the window may have
+        // grown since this pass began.)
+        const double panelHeight = twips(Panels()[size_t(visible)]->height());
+        least = height() + int(std::ceil((heightLeast - panelHeight) / twips(1) - 1e-6));
         if (area.isValid())
             least = std::min(least, area.height() - (frameGeometry().height() - height()));
     }
+    if (qEnvironmentVariableIsSet("MORVEX_DEBUG93"))
+        fprintf(stderr, "layout: area %dx%d+%d+%d outer %dx%d+%d+%d h %d short %g least %d room %g held %d\n", area.width(), area.height(), area.x(), area.y(), frameGeometry().width(), frameGeometry().height(), frameGeometry().x(), frameGeometry().y(), height(), heightShort, least, room, int(bool(m_heightHeld)));
     if (least != m_panelLeast && !m_growing) {
         m_panelLeast = least;
         UpdateMinimumSize();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -292,11 +293,26 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     // Columns wider than the summary bring its scroll bar under its rows;
     // where it shows fewer rows than it has, their scroll bar narrows it.
     if (l.vfgSummary) {
+        bool barCounted = false;
         if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns,
                                                          l.vfgSummary->height < in.summaryNeed - 1e-6);
             bar > 0) {
             in.summaryNeed += bar;
+            barCounted = true;
             l = LayoutBrowse(in);
+        }
+        // The summary as placed, its columns fitted to their texts: where
+        // they come out wider than it (its rows' scroll bar narrows it once
+        // it shows fewer rows), its own scroll bar takes a row's place under
+        // the rows, and the layout counts it.
+        if (!barCounted) {
+            s.place(vfgSummary, *l.vfgSummary);
+            PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+            if (vfgSummary->horizontalHeader()->length() > vfgSummary->ColumnRoom()) {
+                in.summaryNeed +=
+                    s.twips(vfgSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vfgSummary));
+                l = LayoutBrowse(in);
+            }
         }
     }
     m_heightShort = l.heightShort;
