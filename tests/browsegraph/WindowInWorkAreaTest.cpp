@@ -4,8 +4,9 @@
 // - The window with its frame stays inside the screen's work area, whatever
 //   the summary and the graph ask: it moves up before it grows past the
 //   work area's foot, and no further than the work area's top.
-// - The summary shows whole rows, one at least; the graph keeps the height
-//   its texts need wherever the work area has room for it under one row.
+// - The summary shows whole rows, its header row and one more at least; the
+//   graph keeps the height its texts need wherever the work area has room
+//   for it under those.
 // - A height the user gives the window stays: a height between the least
 //   and the grown one is kept and laid out (the summary gives way, the graph
 //   keeps its need), one below the least is refused before it is made (the
@@ -42,6 +43,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,12 +109,12 @@ public:
             << area.width() << "x" << area.height();
         const WorkAreaRows seen = workAreaRowsSeen(*browse().vfgSummary);
         EXPECT_EQ(seen.cut, 0) << what << ": a summary row shown in part";
-        EXPECT_GE(seen.whole, 1) << what;
+        EXPECT_GE(seen.whole, std::min(2, seen.rows)) << what << ": fewer than the header row and one more";
         const uclQtzGraph &graph = *browse().qtzGraph;
         // Short of its need only where the window fills the work area's
-        // height and the summary shows a single row.
+        // height and the summary shows its header row and one more.
         if (graph.height() < graph.ReadableHeight()) {
-            EXPECT_TRUE(m.frameGeometry().height() == area.height() && seen.whole == 1)
+            EXPECT_TRUE(m.frameGeometry().height() == area.height() && seen.whole == std::min(2, seen.rows))
                 << what << ": graph " << graph.height() << " px, needs " << graph.ReadableHeight()
                 << ", window " << m.frameGeometry().height() << " of " << area.height() << " px, "
                 << seen.whole << " rows";
@@ -207,6 +209,7 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
         for (const QChar kind : {QChar(u'A'), QChar(u'I')}) {
             const std::string w = what(points, kind);
             WorkAreaWindow win(scope, points, kind);
+            const int outerBefore = win.m.frameGeometry().height();
             win.summary();
             const int grown = win.m.height();
             const int least = win.m.minimumHeight();
@@ -220,12 +223,14 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
             const int deepest = area.y() + area.height() - win.m.frameGeometry().y() - frame;
             for (const int asked : {least, (least + grown) / 2, grown - 1, std::min(grown + 30, deepest)}) {
                 const std::string at = w + ", dragged to " + std::to_string(asked);
+                // (Below the least where the grown window is the least: refused.)
+                const int kept = std::max(asked, least);
                 win.m.resize(win.m.width(), asked);
                 QApplication::processEvents();
-                EXPECT_EQ(win.m.height(), asked) << at;
+                EXPECT_EQ(win.m.height(), kept) << at;
                 win.m.LayoutWindow();
                 QApplication::processEvents();
-                EXPECT_EQ(win.m.height(), asked) << at << ": sprang back";
+                EXPECT_EQ(win.m.height(), kept) << at << ": sprang back";
                 win.checkShown(at);
             }
             // Below the least: refused up front, by the minimum set when the
@@ -235,10 +240,14 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
             QApplication::processEvents();
             EXPECT_EQ(win.m.height(), std::max(550, minimum)) << w;
             win.checkShown(w + ", dragged to 550");
-            // The user's height is saved as it is.
+            // The user's height is saved as it is; where no drag could change
+            // it (the grown window the least and the work area's height),
+            // the height is still the program's, and the one before is saved.
             const int outer = win.m.frameGeometry().height();
             win.m.Unload();
-            EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer))) << w;
+            EXPECT_EQ(std::lround(modSettings::WindowHeight),
+                      std::lround(win.m.twips(least < grown ? outer : outerBefore)))
+                << w;
         }
     }
 }

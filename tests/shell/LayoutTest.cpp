@@ -1151,11 +1151,12 @@ TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
 // Where the window cannot grow as far as the graph asks under the summary
 // (the screen's work area ends, or the user has set the height: the room
 // is 0), it grows by all the room there is and no more, and the summary
-// gives way in whole rows, down to one: in the panel the growth leaves, it
+// gives way in whole rows, down to two (its header row and one under it):
+// in the panel the growth leaves, it
 // shows as many whole rows as keep the graph its need. Where the room is
 // enough, the layout is the one of unbounded room. The least panel height
-// the layout reports is the one at which the graph keeps its need under a
-// single row: a twip less leaves it short. Generated panels, rows, needs
+// the layout reports is the one at which the graph keeps its need under
+// those two rows: a twip less leaves it short. Generated panels, rows, needs
 // and rooms (fixed seed).
 TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
 {
@@ -1208,18 +1209,19 @@ TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
         const double rows = rowsOf(after, a);
         EXPECT_NEAR(rows, std::round(rows), 1e-6) << what << ": a row cut";
         const int k = int(std::lround(rows));
-        EXPECT_GE(k, 1) << what;
+        const int fewest = std::min(2, in.summaryRowCount);
+        EXPECT_GE(k, fewest) << what;
         EXPECT_LT(k, in.summaryRowCount + 1) << what;
         EXPECT_DOUBLE_EQ(a.heightShort, 0) << what;
         EXPECT_DOUBLE_EQ(a.qtzGraph->top, a.vfgSummary->bottom() + 120) << what;
-        if (k > 1) {
+        if (k > fewest) {
             EXPECT_GE(a.qtzGraph->height, in.graphNeed - 1e-6) << what << ": rows taken from the graph's need";
         }
         if (k < in.summaryRowCount) {
             EXPECT_LT(a.qtzGraph->height - in.summaryRow, in.graphNeed - 1e-6)
                 << what << ": a row left out with room for it";
         }
-        if (k == 1)
+        if (k == fewest)
             ++single;
         // The least height: the graph keeps its need under one row there,
         // not a twip below.
@@ -1227,7 +1229,7 @@ TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
         BrowseInputs least = after;
         least.H = a.heightLeast;
         const BrowseLayout atLeast = LayoutBrowse(least);
-        EXPECT_NEAR(rowsOf(least, atLeast), 1, 1e-6) << what;
+        EXPECT_NEAR(rowsOf(least, atLeast), fewest, 1e-6) << what;
         EXPECT_NEAR(atLeast.qtzGraph->height, in.graphNeed, 1e-6) << what;
         least.H -= 1;
         EXPECT_LT(LayoutBrowse(least).qtzGraph->height, in.graphNeed) << what;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 using namespace modLayout;
@@ -156,8 +155,6 @@ void frmMain::LayoutWindow()
         if (area.isValid())
             least = std::min(least, area.height() - (frameGeometry().height() - height()));
     }
-    if (qEnvironmentVariableIsSet("MORVEX_DEBUG93"))
-        fprintf(stderr, "layout: area %dx%d+%d+%d outer %dx%d+%d+%d h %d short %g least %d room %g held %d\n", area.width(), area.height(), area.x(), area.y(), frameGeometry().width(), frameGeometry().height(), frameGeometry().x(), frameGeometry().y(), height(), heightShort, least, room, int(bool(m_heightHeld)));
     if (least != m_panelLeast && !m_growing) {
         m_panelLeast = least;
         UpdateMinimumSize();

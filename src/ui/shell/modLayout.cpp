@@ -485,12 +485,13 @@ double summaryOverGraph(const BrowseInputs &in, double H, double t0, double belo
             return std::max(in.summaryLeast, std::min({design, need > 0 ? need : design, room}));
         return need > design ? std::max(design, std::min(need, room)) : design;
     }
-    // Its frame and whole rows: the most rows within a height, one at least,
-    // every row at most.
+    // Its frame and whole rows: the most rows within a height, one at least
+    // (giving way, two: its header row and one under it), every row at most.
     const double frame = std::max(0.0, need - in.summaryRowCount * in.summaryRow);
+    const double fewest = givingWay ? std::min(2, in.summaryRowCount) : 1;
     const auto whole = [&](double height) {
         const double rows = std::floor((height - frame) / in.summaryRow + 1e-9);
-        return frame + std::clamp(rows, 1.0, double(in.summaryRowCount)) * in.summaryRow;
+        return frame + std::clamp(rows, fewest, double(in.summaryRowCount)) * in.summaryRow;
     };
     return givingWay ? whole(room) : std::max(whole(design), whole(room));
 }

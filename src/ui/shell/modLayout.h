@@ -242,8 +242,8 @@ struct BrowseInputs {
     // How much taller the window may still grow for the graph (twips): the
     // screen's room below or above it, 0 where the user has set its height.
     // Where the graph would lack more than that under the rows above, the
-    // summary gives way in whole rows, down to its header and a row, and
-    // scrolls; the window grows by all of the room.
+    // summary gives way in whole rows, down to its header row and one more,
+    // and scrolls; the window grows by all of the room.
     double growthRoom = std::numeric_limits<double>::infinity();
     // What the captions of the top row need (0: their width): a control
     // widens to its caption, and one after it moves right when the caption
@@ -276,7 +276,7 @@ struct BrowseLayout {
     bool commandRowOwn = false;
     double heightShort = 0;            // what the graph lacks of its need (twips): the window grows by it
     // The least height of the panel (twips) at which the graph keeps its
-    // need, under the summary's header and a row where it shows: the window
+    // need, under the summary's header row and one more where it shows: the window
     // is never made smaller than that (0: no graph shown).
     double heightLeast = 0;
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
@@ -291,7 +291,8 @@ double SummaryGrowth(double height, double need, double spare);
 // graph) ending `below` above the panel's bottom: see BrowseInputs.
 double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below);
 // The same summary where it gives way to the graph: as many whole rows as
-// leave the graph its need, one at the least, every row at most.
+// leave the graph its need, its header row and one more at the least, every
+// row at most.
 double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
