@@ -76,7 +76,7 @@ WorkAreaRows workAreaRowsSeen(const VsGrid &grid)
 // the process's locale, the log of the kind open in the graph view.
 class WorkAreaWindow {
 public:
-    WorkAreaWindow(mainwindowtest::WindowScope &scope, int points, QChar kind) : m_kind(kind)
+    WorkAreaWindow(mainwindowtest::WindowScope &scope, int points, QChar kind)
     {
         EXPECT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points, true));
         EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
@@ -121,9 +121,6 @@ public:
         }
     }
     frmMain m;
-
-private:
-    QChar m_kind;
 };
 
 class WindowInWorkArea : public ::testing::Test {
