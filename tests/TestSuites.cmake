@@ -49,6 +49,7 @@ set(locale_suites
 # font is not the one named for it below).
 set(second_font_suites
   "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
+  "test_browsegraph/LanguagesFontsAndSizes/SummaryRowsOverGraph"
   "test_graph/CaptionInk")
 set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
 

@@ -12,8 +12,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QFontMetricsF>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 
 using namespace qtzgraph;
 
@@ -346,4 +351,66 @@ TEST(GraphControl, DenseTrendFillsWithoutGrowing)
     EXPECT_EQ(t.g.SampleCount(), densetrend::kSamples);
     EXPECT_EQ(t.g.EventCount(6), densetrend::kMarks);
     EXPECT_FALSE(t.pictureIsBlank());
+}
+
+// The height the graph asks for is a function of the width it is asked for,
+// not of the width its last drawing had: a layout asks before it gives the
+// control its new size. Seven series with names over their label columns
+// and titles long enough that, on a narrow graph, the top title meets the
+// names (it moves down a row) and the bottom title the units (it takes a row
+// of its own). For generated pairs of widths (fixed seed), zoomed and not,
+// what the graph drawn at one width asks for the other is what it asks once
+// drawn at that other; and at that height each series' value labels, one at
+// every tenth of the plot as drawn, stand apart by their ink in the font.
+TEST(GraphControl, TheHeightAskedForFollowsTheWidthAskedFor)
+{
+    uclQtzGraph g;
+    g.resize(900, 500);
+    g.show();
+    const char *names[7] = {"CH4", "O2", "H2S", "CO", "C6H6", "NH3", "Temp."};
+    for (int s = 0; s < 7; ++s)
+        g.AddSample(QString::fromLatin1(names[s]), 0x0000FF << (s % 3), QStringLiteral("ppm"), 0.1f,
+                    QStringLiteral("#0.0"), 100);
+    for (int i = 0; i < 300; ++i) {
+        g.setValueX(i, kStart.addSeconds(10.0 * i));
+        for (int s = 0; s < 7; ++s)
+            g.setValueY(s, i, float((i * (s + 3)) % 97) / 1.3f);
+    }
+    g.setSampleCount(300);
+    for (int s = 0; s < 7; ++s)
+        g.setSampleVisible(s, true);
+    g.setTitleTop(QStringLiteral("Interval trend MORVEX-7 serial 0123456789 station North shaft 4"));
+    g.setTitleBottom(QStringLiteral("2026-05-04 10:00:00 - 2026-05-04 10:49:50 (10 s)"));
+    g.setMinX(0);
+    g.setMaxX(0);
+    g.Refresh();
+
+    std::mt19937 random(931);
+    std::uniform_int_distribution<int> widthOf(260, 1700);
+    QSet<int> needs;
+    for (const qint16 zoom : {qint16(1), qint16(3)}) {
+        g.setZoom(zoom);
+        for (int i = 0; i < 40; ++i) {
+            const int drawnAt = widthOf(random), askedFor = widthOf(random);
+            const std::string what = "zoom " + std::to_string(zoom) + ", drawn at " + std::to_string(drawnAt) +
+                                     " px, asked for " + std::to_string(askedFor) + " px";
+            g.resize(drawnAt, 500);
+            const int asked = g.ReadableHeight(askedFor);
+            g.resize(askedFor, asked);
+            EXPECT_EQ(g.ReadableHeight(), asked) << what;
+            needs.insert(asked);
+            // Drawn at that height, the labels of every series stand apart.
+            const GraphPlotArea plot = g.data().plot;
+            const double tenth = plot.height / 10 / (1440.0 / g.logicalDpiY());
+            const QFontMetricsF metrics(g.font());
+            for (int s = 0; s < 7; ++s) {
+                for (const QString &label : g.data().series(s).labels)
+                    EXPECT_LE(metrics.tightBoundingRect(label).height(), tenth)
+                        << what << ": the labels of " << names[s] << " run into each other at " << tenth
+                        << " px apart";
+            }
+        }
+    }
+    // The widths reach both sides of where the titles move.
+    EXPECT_GT(needs.size(), 2);
 }

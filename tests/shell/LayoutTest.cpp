@@ -1148,6 +1148,99 @@ TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
     EXPECT_GT(grown, 40);
 }
 
+// Where the window cannot grow as far as the graph asks under the summary
+// (the screen's work area ends, or the user has set the height: the room
+// is 0), it grows by all the room there is and no more, and the summary
+// gives way in whole rows, down to two (its header row and one under it):
+// in the panel the growth leaves, it
+// shows as many whole rows as keep the graph its need. Where the room is
+// enough, the layout is the one of unbounded room. The least panel height
+// the layout reports is the one at which the graph keeps its need under
+// those two rows: a twip less leaves it short. Generated panels, rows, needs
+// and rooms (fixed seed).
+TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
+{
+    std::mt19937 random(93);
+    std::uniform_real_distribution<double> width(9000, 24000), height(7000, 15000), part(0, 1);
+    std::uniform_real_distribution<double> rowHeight(240, 480), frame(30, 300);
+    std::uniform_int_distribution<int> rowCount(1, 20);
+    int enough = 0, givingWay = 0, single = 0, held = 0;
+    const auto rowsOf = [](const BrowseInputs &in, const BrowseLayout &l) {
+        return (l.vfgSummary->height - (in.summaryNeed - in.summaryRowCount * in.summaryRow)) / in.summaryRow;
+    };
+    for (int i = 0; i < 800; ++i) {
+        BrowseInputs in;
+        in.W = width(random);
+        in.H = height(random);
+        in.view = BrowseView::Graph;
+        in.summaryShown = true;
+        in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
+        in.summaryRow = rowHeight(random);
+        in.summaryRowCount = rowCount(random);
+        const double chrome = frame(random);
+        in.summaryNeed = chrome + in.summaryRowCount * in.summaryRow;
+        in.graphNeed = in.H * 0.9 * part(random);
+        const BrowseLayout unbounded = LayoutBrowse(in);
+        // A room from none (a height the user set) to more than is asked.
+        in.growthRoom = part(random) < 0.2 ? 0 : unbounded.heightShort * 1.3 * part(random);
+        const std::string what = "W " + std::to_string(in.W) + " H " + std::to_string(in.H) + " row " +
+                                 std::to_string(in.summaryRow) + " x " + std::to_string(in.summaryRowCount) +
+                                 " frame " + std::to_string(chrome) + " graph need " +
+                                 std::to_string(in.graphNeed) + " room " + std::to_string(in.growthRoom);
+        const BrowseLayout l = LayoutBrowse(in);
+        ASSERT_TRUE(l.vfgSummary && l.qtzGraph) << what;
+        EXPECT_LE(l.heightShort, in.growthRoom + 1e-6) << what << ": grows past the room";
+        if (unbounded.heightShort <= in.growthRoom) {
+            ++enough;
+            EXPECT_EQ(l.vfgSummary, unbounded.vfgSummary) << what;
+            EXPECT_EQ(l.qtzGraph, unbounded.qtzGraph) << what;
+            EXPECT_DOUBLE_EQ(l.heightShort, unbounded.heightShort) << what;
+            continue;
+        }
+        ++givingWay;
+        if (in.growthRoom == 0)
+            ++held;
+        EXPECT_DOUBLE_EQ(l.heightShort, in.growthRoom) << what << ": not grown by all the room";
+        // The panel after the growth, where the window grows no more.
+        BrowseInputs after = in;
+        after.H += in.growthRoom;
+        after.growthRoom = 0;
+        const BrowseLayout a = LayoutBrowse(after);
+        const double rows = rowsOf(after, a);
+        EXPECT_NEAR(rows, std::round(rows), 1e-6) << what << ": a row cut";
+        const int k = int(std::lround(rows));
+        const int fewest = std::min(2, in.summaryRowCount);
+        EXPECT_GE(k, fewest) << what;
+        EXPECT_LT(k, in.summaryRowCount + 1) << what;
+        EXPECT_DOUBLE_EQ(a.heightShort, 0) << what;
+        EXPECT_DOUBLE_EQ(a.qtzGraph->top, a.vfgSummary->bottom() + 120) << what;
+        if (k > fewest) {
+            EXPECT_GE(a.qtzGraph->height, in.graphNeed - 1e-6) << what << ": rows taken from the graph's need";
+        }
+        if (k < in.summaryRowCount) {
+            EXPECT_LT(a.qtzGraph->height - in.summaryRow, in.graphNeed - 1e-6)
+                << what << ": a row left out with room for it";
+        }
+        if (k == fewest)
+            ++single;
+        // The least height: the graph keeps its need under one row there,
+        // not a twip below.
+        ASSERT_GT(a.heightLeast, 0) << what;
+        BrowseInputs least = after;
+        least.H = a.heightLeast;
+        const BrowseLayout atLeast = LayoutBrowse(least);
+        EXPECT_NEAR(rowsOf(least, atLeast), fewest, 1e-6) << what;
+        EXPECT_NEAR(atLeast.qtzGraph->height, in.graphNeed, 1e-6) << what;
+        least.H -= 1;
+        EXPECT_LT(LayoutBrowse(least).qtzGraph->height, in.graphNeed) << what;
+        EXPECT_EQ(a.qtzGraph->height >= in.graphNeed - 1e-6, after.H >= a.heightLeast - 1e-6) << what;
+    }
+    EXPECT_GT(enough, 100);
+    EXPECT_GT(givingWay, 100);
+    EXPECT_GT(single, 20);
+    EXPECT_GT(held, 20);
+}
+
 // The summary takes the rows it has when room is free: it grows from the
 // design's 0.3 of the panel towards what its rows need while the graph's
 // place below it keeps half the panel in the table view (the table, taller,

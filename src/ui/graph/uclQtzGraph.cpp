@@ -352,21 +352,51 @@ float uclQtzGraph::TextHeight(const QString &) const
 
 int uclQtzGraph::ReadableHeight() const
 {
+    return ReadableHeight(width());
+}
+
+int uclQtzGraph::ReadableHeight(int controlWidth) const
+{
     const QFontMetricsF metrics(font(), picGraph);
     // In the plot a value label stands at every tenth: the labels' digits
     // (their ink and a pixel either side) apart.
     constexpr int kTenths = 10;
     const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
-    // Around the plot: what the last drawing gave the names, titles, time
-    // labels and units (which depend on the width and the texts, not on the
-    // height); before a drawing, or when the plot had no room at all, the
-    // gap and seven lines (two rows of names, the top title, the time
-    // labels, the units and the bottom title a line lower).
-    const double plot = m_data.plot.height / twipsY();
-    const double around = m_data.plot.height > 1 && plot < height()
-                              ? height() - plot
-                              : kTopGap / twipsY() + 7 * metrics.height() + 2 * frameWidth();
+    // What the control keeps off the picture: its frame and, zoomed, the
+    // scroll bar under the picture (sizePicture).
+    const QRect inner = contentsRect();
+    const int sides = width() - inner.width();
+    int chrome = height() - inner.height();
+    if (m_data.zoom > 1)
+        chrome += hslWidth->sizeHint().height() + int(std::lround(60 / twipsY()));
+    // Around the plot: the room the drawing's layout gives the names,
+    // titles, time labels and units at that width (they depend on the width
+    // and the texts, not on the height); with nothing to draw, the gap and
+    // seven lines (two rows of names, the top title, the time labels, the
+    // units and the bottom title a line lower).
+    const double around = m_data.SampleCount() > 0
+                              ? chrome + roomAroundPlot(std::max(controlWidth - sides, 1))
+                              : kTopGap / twipsY() + 7 * metrics.height() + chrome;
     return int(std::ceil(around + kTenths * digits));
+}
+
+double uclQtzGraph::roomAroundPlot(int pictureWidth) const
+{
+    // The drawing's own layout of the plot, on a copy of the graph's state
+    // and a surface of the picture's width and resolution, for a picture
+    // tall enough that nothing is cut: what it leaves off the plot's height
+    // is what any height leaves.
+    const double tx = twipsX(), ty = twipsY();
+    QImage surface(pictureWidth, 1, QImage::Format_ARGB32_Premultiplied);
+    surface.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    surface.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    QPainter p(&surface);
+    p.setFont(font());
+    PainterCanvas canvas(p, false, m_backColor);
+    GraphData laidOut = m_data;
+    constexpr double kTall = 1.0e6; // twips
+    LayoutPlotArea(laidOut, GraphFrame{0, 0, pictureWidth * tx, kTall}, canvas, ScreenPixel{tx, ty});
+    return (kTall - laidOut.plot.height) / ty;
 }
 
 float uclQtzGraph::xPos(float seconds) const

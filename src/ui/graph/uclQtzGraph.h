@@ -138,8 +138,13 @@ public:
     // The height (pixels) at which the names, titles, time labels and units
     // around the plot keep their places and the digits of a value scale's
     // labels (one at every tenth of the plot) stand apart in the font the
-    // graph draws with: below it the labels run into each other.
+    // graph draws with: below it the labels run into each other. The room
+    // around the plot depends on the width (a title that meets the names of
+    // the label columns moves down a row), so it is asked for the width the
+    // control has or is about to get: a layout asks before it sizes the
+    // control, and the last drawing, made at the old width, does not answer.
     int ReadableHeight() const;
+    int ReadableHeight(int controlWidth) const;
     float xPos(float seconds) const;
     float yPos(float value, int s = 0) const;
     QString TitleTop() const { return m_data.titleTop; }
@@ -193,6 +198,9 @@ protected:
 
 private:
     void drawingSequence();
+    // The pixels of the picture's height that the names, titles, time
+    // labels and units take around the plot, on a picture of that width.
+    double roomAroundPlot(int pictureWidth) const;
     void sizePicture();
     void placeScrollBar();
     void drawCursor();

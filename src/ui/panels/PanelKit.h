@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -131,4 +132,22 @@ public:
     // control the room it needs at the least (0: nothing): the window grows
     // by as much.
     virtual double HeightShort() const { return 0; }
+    // The least height of the panel (twips) at which the last layout's
+    // panel shows whole what it must (0: any): the window is not made
+    // smaller than that.
+    virtual double HeightLeast() const { return 0; }
+    // What the panel shows that its need for height depends on, besides
+    // the window's size (0: nothing): a height the window grew by for one
+    // is given back once the panel shows another.
+    virtual int GrowthReason() const { return 0; }
+    // How much taller (twips) the window may grow for the panel in the
+    // passes to come: the screen's room, 0 where the user has set the
+    // window's height. A panel that lacks more makes do with what it has.
+    void SetGrowthRoom(double twips) { m_growthRoom = twips; }
+
+protected:
+    double GrowthRoom() const { return m_growthRoom; }
+
+private:
+    double m_growthRoom = std::numeric_limits<double>::infinity();
 };

@@ -27,8 +27,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 // The part number shown in the title and on the splash card.
@@ -168,10 +171,7 @@ void frmMain::SummaryHidden()
     // The window goes back to the height it had before it grew for the graph
     // under the summary, unless the user has sized it since; the layout pass
     // grows it again by what the graph may still lack there.
-    if (m_growth && height() == m_growth->after &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        resize(width(), m_growth->before);
-    m_growth.reset();
+    GiveBackGrowth();
 }
 
 void frmMain::ShowDataPanel()
@@ -303,6 +303,14 @@ bool frmMain::PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill, cons
 void frmMain::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
+    // A height the program did not give is the user's: it stays while the
+    // panel shows what it shows now, and a growth is forgotten (the window
+    // is not given its old height back, nor saved at it).
+    if (e->oldSize().isValid() && e->size().height() != e->oldSize().height() &&
+        e->size().height() != m_programHeight && !m_growing) {
+        m_growth.reset();
+        m_heightHeld = ShownHeightFor();
+    }
     LayoutWindow();
 }
 
@@ -324,8 +332,12 @@ void frmMain::UpdateMinimumSize()
     // The minimum is the outer size; the frame's share comes off the client area.
     const int frameW = frameGeometry().width() - geometry().width();
     const int frameH = frameGeometry().height() - geometry().height();
-    setMinimumSize(std::max(px(modLayout::MinWindowWidth) - frameW, 0),
-                   std::max(px(modLayout::MinWindowHeight) - frameH, 0));
+    // The panel shown may ask for more height (m_panelLeast): a minimum that
+    // grows the window is the program's size.
+    const int least = std::max({px(modLayout::MinWindowHeight) - frameH, m_panelLeast, 0});
+    if (least > height())
+        m_programHeight = least;
+    setMinimumSize(std::max(px(modLayout::MinWindowWidth) - frameW, 0), least);
 }
 
 void frmMain::keyPressEvent(QKeyEvent *e)

@@ -15,6 +15,7 @@
 #include "ui/shell/modLayout.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -223,12 +224,40 @@ private:
     bool m_portWasOpen = false;
     bool m_inLayout = false;
     bool m_growing = false; // the window grows for a panel that lacked height
-    // The heights before and after the window grew for a panel, while the
-    // window keeps the grown one (another height is the user's: forgotten).
+    // What the shown panel shows that its need for height depends on: the
+    // panel and its reason (MenuPanel::GrowthReason).
+    struct HeightFor {
+        int panel = -1, reason = 0;
+        bool operator==(const HeightFor &) const = default;
+    };
+    HeightFor ShownHeightFor() const;
+    // The heights (and tops) before and after the window grew for a panel,
+    // while the window keeps the grown one (a height the user sets is his:
+    // the growth is forgotten).
     struct Growth {
         int before = 0, after = 0;
+        int topBefore = 0, topAfter = 0;
+        HeightFor what;
     };
     std::optional<Growth> m_growth;
+    // What the panel showed when the user last set the window's height: the
+    // window is not grown while it shows the same.
+    std::optional<HeightFor> m_heightHeld;
+    // The height the program last gave the window: a resize to another is
+    // the user's.
+    int m_programHeight = -1;
+    // The least client height the shown panel asks for (pixels, 0: none).
+    int m_panelLeast = 0;
+    // The screen's work area the window stays in.
+    QRect WorkArea() const;
+    // Sizes the window as the program does (not the user).
+    void ProgramResize(int width, int height);
+    // Grows the window by up to that many pixels, moving it up first so
+    // that it stays in the work area, and no taller than the work area.
+    void GrowInWorkArea(int pixels);
+    // Gives the height the window grew by back (unless the user sized it
+    // since) and forgets the growth.
+    void GiveBackGrowth();
     // The rest of the download panel's host (frmMainDownload.cpp).
     uclZnif &Link() override { return *uclZN5840; }
     bool ProgressCancelled() override;

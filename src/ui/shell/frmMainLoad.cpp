@@ -35,6 +35,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // Text shown when the data root cannot be made.
 constexpr int DataFolderFailedText = 5790;
@@ -201,8 +203,11 @@ frmMain::LoadResult frmMain::Load()
         w = 0.8 * sw > modLayout::MinWindowWidth ? 0.8 * sw : modLayout::MinWindowWidth;
         h = 0.6 * sh > modLayout::MinWindowHeight ? 0.6 * sh : modLayout::MinWindowHeight;
     }
+    // Never larger than the screen's work area (a size saved on a larger
+    // screen), so the centred window lies inside it.
     if (w > 0 && h > 0)
-        resize(std::max(px(w), minimumWidth()), std::max(px(h), minimumHeight()));
+        ProgramResize(std::min(std::max(px(w), minimumWidth()), screen.width()),
+                      std::min(std::max(px(h), minimumHeight()), screen.height()));
     move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
 
     m_option->ResetClock(QDateTime::currentDateTime());
@@ -256,8 +261,11 @@ bool frmMain::SaveSettings()
     m_option->StoreFontAndColours();
     modSettings::WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     if (!isMaximized() && !isMinimized()) {
+        // The height the window grew by for a panel is the program's, not
+        // the user's size: the height before it is saved.
+        const int grown = m_growth && height() == m_growth->after ? m_growth->after - m_growth->before : 0;
         modSettings::WindowWidth = float(twips(frameGeometry().width()));
-        modSettings::WindowHeight = float(twips(frameGeometry().height()));
+        modSettings::WindowHeight = float(twips(frameGeometry().height() - grown));
     }
     QString error;
     const bool ok = SettingsApply::Write(&error);

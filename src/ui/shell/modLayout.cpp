@@ -471,22 +471,40 @@ double SummaryGrowth(double height, double need, double spare)
     return std::max(0.0, std::min(need - height, spare));
 }
 
-double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below)
+namespace {
+// The summary over the graph: its height in a panel of height H, with the
+// design's share as the floor or (givingWay) one row.
+double summaryOverGraph(const BrowseInputs &in, double H, double t0, double below, bool givingWay)
 {
     const double need = in.summaryNeed, design = H * 0.3;
     // What the summary may take and still leave the graph its need (half the
     // panel where the need is not known).
     const double room = H - t0 - below - (in.graphNeed > 0 ? in.graphNeed : H / 2);
-    if (!(in.summaryRow > 0 && in.summaryRowCount > 0 && need > 0))
+    if (!(in.summaryRow > 0 && in.summaryRowCount > 0 && need > 0)) {
+        if (givingWay)
+            return std::max(in.summaryLeast, std::min({design, need > 0 ? need : design, room}));
         return need > design ? std::max(design, std::min(need, room)) : design;
-    // Its frame and whole rows: the most rows within a height, one at least,
-    // every row at most.
+    }
+    // Its frame and whole rows: the most rows within a height, one at least
+    // (giving way, two: its header row and one under it), every row at most.
     const double frame = std::max(0.0, need - in.summaryRowCount * in.summaryRow);
+    const double fewest = givingWay ? std::min(2, in.summaryRowCount) : 1;
     const auto whole = [&](double height) {
         const double rows = std::floor((height - frame) / in.summaryRow + 1e-9);
-        return frame + std::clamp(rows, 1.0, double(in.summaryRowCount)) * in.summaryRow;
+        return frame + std::clamp(rows, fewest, double(in.summaryRowCount)) * in.summaryRow;
     };
-    return std::max(whole(design), whole(room));
+    return givingWay ? whole(room) : std::max(whole(design), whole(room));
+}
+} // namespace
+
+double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below)
+{
+    return summaryOverGraph(in, H, t0, below, false);
+}
+
+double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below)
+{
+    return summaryOverGraph(in, H, t0, below, true);
 }
 
 BrowseLayout LayoutBrowse(const BrowseInputs &in)
@@ -612,6 +630,28 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
                 break;
             l.heightShort += lacking;
         }
+        // The window cannot grow that far (the screen ends, or the user has
+        // set its height): it grows as far as it can and the summary gives
+        // way in whole rows under it.
+        if (l.heightShort > in.growthRoom + 1e-6) {
+            l.heightShort = in.growthRoom;
+            if (in.summaryShown && l.vfgSummary) {
+                const double sh = GraphSummaryGivingWay(in, H, t0, belowGraph);
+                l.vfgSummary->height = sh;
+                const double below = l.vfgSummary->bottom();
+                l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
+                graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - belowGraph};
+                l.qtzGraph = graphRect;
+            }
+        }
+    }
+    if (graph && in.graphNeed > 0) {
+        // The graph's need under the least the summary shows (its frame and
+        // a row), or under the top row alone.
+        // (The graph's top lies 120 under what stands above it.)
+        l.heightLeast = graphRect.top - 120 + belowGraph + in.graphNeed;
+        if (l.vfgSummary)
+            l.heightLeast += GraphSummaryGivingWay(in, 0, t0, belowGraph) - l.vfgSummary->height;
     }
 
     // 4. rows under the graph (from its place for what is shown now)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -238,6 +239,12 @@ struct BrowseInputs {
     // taller panel still shows those rows and the graph its need.
     double summaryRow = 0;
     int summaryRowCount = 0;
+    // How much taller the window may still grow for the graph (twips): the
+    // screen's room below or above it, 0 where the user has set its height.
+    // Where the graph would lack more than that under the rows above, the
+    // summary gives way in whole rows, down to its header row and one more,
+    // and scrolls; the window grows by all of the room.
+    double growthRoom = std::numeric_limits<double>::infinity();
     // What the captions of the top row need (0: their width): a control
     // widens to its caption, and one after it moves right when the caption
     // reaches closer than 60 to its place. When the row's last caption then
@@ -268,6 +275,10 @@ struct BrowseLayout {
     bool rangeRowOwn = false;
     bool commandRowOwn = false;
     double heightShort = 0;            // what the graph lacks of its need (twips): the window grows by it
+    // The least height of the panel (twips) at which the graph keeps its
+    // need, under the summary's header row and one more where it shows: the window
+    // is never made smaller than that (0: no graph shown).
+    double heightLeast = 0;
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
     ColumnWidths browseColumns, summaryColumns;
 };
@@ -279,6 +290,10 @@ double SummaryGrowth(double height, double need, double spare);
 // summary's top at t0 and the graph's place (the summary, the gap and the
 // graph) ending `below` above the panel's bottom: see BrowseInputs.
 double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below);
+// The same summary where it gives way to the graph: as many whole rows as
+// leave the graph its need, its header row and one more at the least, every
+// row at most.
+double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
 

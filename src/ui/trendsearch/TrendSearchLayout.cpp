@@ -94,6 +94,9 @@ Result Layout(const Inputs &in)
     r.qtzGraph = {120, top, W - 240, graphHeight};
     if (in.graph && in.graphNeed > graphHeight)
         r.heightShort = in.graphNeed - graphHeight;
+    if (in.graph && in.graphNeed > 0)
+        r.heightLeast = (in.summaryShown ? t0 + in.summaryLeast : r.optBrowse[0].bottom()) + 1200 + ownRow +
+                        in.graphNeed;
 
     const modLayout::GraphRows g = modLayout::LayoutGraphRows(rows, r.qtzGraph.bottom() + 120);
     r.chkBrowse = g.chkBrowse;

@@ -76,6 +76,10 @@ struct Result {
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
     double heightShort = 0; // what the graph lacks of its need (twips): the window grows by it
+    // The least height of the frame (twips) at which the graph keeps its
+    // need under the least the summary shows (0: no graph): the window is
+    // not made smaller.
+    double heightLeast = 0;
     modLayout::ColumnWidths browseColumns, summaryColumns;
 };
 

@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -712,6 +713,12 @@ void frmIntermittence::Form_Resize()
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
     TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
+    // The graph's need at the width it gets in this pass, not at the width
+    // of its last drawing.
+    if (const int graphWidth = std::max(s.px(r.qtzGraph.width), 0); graphWidth != qtzGraph->width()) {
+        in.graphNeed = s.twips(qtzGraph->ReadableHeight(graphWidth));
+        r = TrendSearchLayout::Layout(in);
+    }
     // Columns wider than the summary bring its scroll bar under its rows.
     if (in.summaryShown) {
         if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, r.vfgSummary.width, r.summaryColumns);
@@ -755,11 +762,39 @@ void frmIntermittence::Form_Resize()
     PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
     m_inResize = false;
-    if (r.heightShort > 0 && !m_growing && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    const bool sizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    if (r.heightShort > 0 && !m_growing && sizable) {
+        // The window grows as far as the screen's work area allows: moved up
+        // first, never taller than the work area with its frame.
         m_growing = true;
-        resize(width(), height() + s.px(r.heightShort) + 1);
-        Form_Resize();
+        const QRect outer = frameGeometry();
+        int grown = height() + s.px(r.heightShort) + 1;
+        if (area.isValid()) {
+            grown = std::min(grown, std::max(height(), height() + area.height() - outer.height()));
+            const int up = std::min(outer.y() + outer.height() + grown - height() - (area.y() + area.height()),
+                                    outer.y() - area.y());
+            if (up > 0)
+                move(x(), y() - up);
+        }
+        if (grown != height()) {
+            resize(width(), grown);
+            Form_Resize();
+        }
         m_growing = false;
+    }
+    // Not made smaller than the graph keeps its need at (as far as the work
+    // area allows): a drag below it is refused before it is made.
+    if (!m_growing && sizable) {
+        int least = s.px(TrendSearchLayout::kMinHeight);
+        if (r.heightLeast > 0) {
+            int graphLeast = height() + s.px(r.heightLeast) - s.px(r.fraMenu.height);
+            if (area.isValid())
+                graphLeast = std::min(graphLeast, area.height() - (frameGeometry().height() - height()));
+            least = std::max(least, graphLeast);
+        }
+        if (least != minimumHeight())
+            setMinimumHeight(least);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -271,7 +272,10 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     // room its titles and scales need, the summary giving way down to its
     // header and a row.
     in.chkBrowseHeight = PanelKit::LineHeight(chkBrowse[0], s, in.chkBrowseHeight);
-    in.graphNeed = s.twips(qtzGraph->ReadableHeight());
+    // The need at the width the graph gets in this pass (the panel's less
+    // its margins), not the width of its last drawing.
+    in.graphNeed = s.twips(qtzGraph->ReadableHeight(std::max(s.px(frame.width - 240), 0)));
+    in.growthRoom = GrowthRoom();
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
     // Over the graph the summary shows whole rows: the rows' height.
@@ -289,14 +293,30 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     // Columns wider than the summary bring its scroll bar under its rows;
     // where it shows fewer rows than it has, their scroll bar narrows it.
     if (l.vfgSummary) {
+        bool barCounted = false;
         if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns,
                                                          l.vfgSummary->height < in.summaryNeed - 1e-6);
             bar > 0) {
             in.summaryNeed += bar;
+            barCounted = true;
             l = LayoutBrowse(in);
+        }
+        // The summary as placed, its columns fitted to their texts: where
+        // they come out wider than it (its rows' scroll bar narrows it once
+        // it shows fewer rows), its own scroll bar takes a row's place under
+        // the rows, and the layout counts it.
+        if (!barCounted) {
+            s.place(vfgSummary, *l.vfgSummary);
+            PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+            if (vfgSummary->horizontalHeader()->length() > vfgSummary->ColumnRoom()) {
+                in.summaryNeed +=
+                    s.twips(vfgSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vfgSummary));
+                l = LayoutBrowse(in);
+            }
         }
     }
     m_heightShort = l.heightShort;
+    m_heightLeast = l.heightLeast;
     vfgBrowse->setVisible(l.vfgBrowseShown);
     qtzGraph->setVisible(l.qtzGraphShown);
     fraAlarmCAT->setVisible(l.fraAlarmCatShown);
@@ -332,6 +352,13 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         s.place(cmdBrowse[k], l.cmdBrowse[k]);
     PanelKit::SetColumnWidths(vfgBrowse, l.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+}
+
+int BrowsePanel::GrowthReason() const
+{
+    if (!optBrowse[1]->isChecked())
+        return 0;
+    return vfgSummary->isHidden() ? 1 : 2;
 }
 
 bool BrowsePanel::ApplyLanguageTexts()

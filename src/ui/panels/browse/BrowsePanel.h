@@ -28,6 +28,9 @@ public:
     bool ApplyLanguageTexts() override;
     void FitCaptions(const TwipScale &scale) override;
     double HeightShort() const override { return m_heightShort; }
+    double HeightLeast() const override { return m_heightLeast; }
+    // The graph, with the summary over it or without.
+    int GrowthReason() const override;
 
     // The Detail command of the data panel: loads the selected log (the
     // window shows the panel and lays it out afterwards).
@@ -59,4 +62,5 @@ protected:
 private:
     BrowsePanelHost &m_host;
     double m_heightShort = 0;
+    double m_heightLeast = 0;
 };
