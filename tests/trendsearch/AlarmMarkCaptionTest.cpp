@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -136,15 +137,25 @@ TEST_P(AlarmMarkCaption, ReadableAndClearOfTheCurves)
     const QRect box = QRect(QPoint(ink.left, ink.top), QPoint(ink.right, ink.bottom)).adjusted(-1, -1, 1, 1);
     ASSERT_TRUE(shown.rect().contains(box)) << tag();
     const QRgb back = qtzgraph::ToQColor(graph.BackColor()).rgb();
+    // The caption alone where it was drawn: a pixel of the picture that the
+    // caption leaves in the back colour and that is not is another's ink.
+    QImage alone(shown.size(), QImage::Format_RGB32);
+    alone.setDotsPerMeterX(shown.dotsPerMeterX());
+    alone.setDotsPerMeterY(shown.dotsPerMeterY());
+    alone.fill(back);
+    {
+        QPainter p(&alone);
+        p.setFont(alarm.font);
+        p.setPen(qtzgraph::ToQColor(alarm.color));
+        p.drawText(QPointF(at) + QPointF(0, QFontMetricsF(alarm.font, &alone).ascent()), alarm.text);
+    }
     int top = box.bottom(), bottom = box.top(), dark = 0, coloured = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QRgb c = shown.pixel(x, y);
             if (c == back)
                 continue;
-            // The caption's near-black ink fades into the back colour only:
-            // a pixel of another hue is a curve's.
-            if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 24)
+            if (alone.pixel(x, y) == back)
                 ++coloured;
             if (qGray(c) < 96) {
                 ++dark;
