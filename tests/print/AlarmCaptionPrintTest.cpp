@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -67,13 +68,16 @@ protected:
         const ReportPrint::Result result = ReportPrint::PrintOn(r, printer);
         EXPECT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-        if (!shots.isEmpty() && QDir().mkpath(shots))
+        if (!shots.isEmpty() && QDir().mkpath(shots)) {
+            QFile::copy(path, QDir(shots).filePath(QStringLiteral("alarm-caption-print-%1-%2.pdf")
+                                                       .arg(name, QString::fromStdString(tag()))));
             QProcess::execute(QStringLiteral("pdftoppm"),
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                QStringLiteral("1"), path,
                                QDir(shots).filePath(QStringLiteral("alarm-caption-print-%1-%2")
                                                         .arg(name, QString::fromStdString(tag())))});
+        }
         const QStringList pages = printtest::pdfPages(path);
         EXPECT_EQ(pages.size(), 1) << name.toStdString();
         return pages.isEmpty() ? QString() : pages.front();
