@@ -3,7 +3,8 @@
 // alone: a caption shown touches no other caption and no triangle but its
 // own mark's, stands inside the plot next to its own triangle and nearer it
 // than any other triangle of its row, and not nearer another row's triangle
-// than its own. Triangles of
+// than its own, unless it stands centred right over or under its own
+// triangle (that mark's caption whatever lies beside it). Triangles of
 // a row at most half a millimetre (30 twips, two screen pixels) apart stand
 // on one spot (events seconds apart): they are one triangle to the eye, and
 // each of their captions counts it as its own. A mark recorded with no text is one whose
@@ -108,6 +109,9 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
                   " twips away from its mark");
         const double ownApart = apart(ink, own);
+        // Centred on its own triangle: its middle over the triangle (within
+        // half its width of the apex, and two device units of rounding).
+        const bool onOwn = std::abs(ink.center().x() - m.triangle[0].x() * unit) <= own.width() / 2 + 2 * unit;
         for (size_t j = 0; j < c.marks.size(); ++j) {
             if (j == i)
                 continue;
@@ -122,6 +126,8 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
                 fault(name + ": caption runs into the caption of " + o.text.toStdString() + " at " +
                       std::to_string(int(boxes[j].center().x())));
             // Another mark of its row (its colour, its line) as near as its own.
+            if (onOwn)
+                continue;
             if (sameRow && !sameSpot && apart(ink, boxes[j]) <= ownApart)
                 fault(name + ": caption as near the mark at " + std::to_string(int(boxes[j].center().x())) +
                       " as its own");

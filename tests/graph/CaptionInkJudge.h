@@ -3,9 +3,12 @@
 // surface, each caption rendered alone at the device unit it was drawn from:
 // no caption's ink touches a triangle, its own included, another caption or
 // the frame line; each caption stands nearer its own mark than any other mark
-// of its row and no nearer another row's mark; and no caption is left out
-// where one of its places is free of everything that was drawn. It reads only
-// what the surface recorded (InkRecordingCanvas), never the placement.
+// of its row and no nearer another row's mark, unless it stands centred on its
+// own triangle (right over or under it: that mark's caption whatever lies
+// beside it); and no caption is left out where one of its places is free of
+// everything that was drawn, a place centred on its own triangle free where
+// its ink is clear of every other ink. It reads only what the surface
+// recorded (InkRecordingCanvas), never the placement.
 
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
@@ -45,6 +48,7 @@ struct PixelBox {
     int left = 0, top = 0, right = -1, bottom = -1;
     bool empty() const { return right < left || bottom < top; }
     PixelBox moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    PixelBox grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
 };
 
 // How many empty pixels lie between two boxes along the way they are apart
@@ -130,10 +134,12 @@ struct InkTally {
 // `given` are the texts of the marks as the graph was given them, in the
 // order it draws them (row by row, each in time order): a mark left out is
 // drawn without its text. `unit` is twips per device unit, `plot` the
-// drawing's plot area.
+// drawing's plot area. `printedPad`: how many dots a printer's page inks
+// beyond a text's picture at its resolution (0 on a screen); each caption's
+// ink is taken that much larger.
 inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double unit,
                               const qtzgraph::GraphPlotArea &plot, const std::vector<QString> &given,
-                              InkOfTexts &inks, const std::string &what)
+                              InkOfTexts &inks, const std::string &what, int printedPad = 0)
 {
     InkTally tally;
     auto fault = [&](const std::string &text) {
@@ -161,15 +167,26 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     }
     auto inkAt = [&](const RecordedMark &m, QPointF topLeft) {
         const QPoint at = QPointF(topLeft.x() / unit, topLeft.y() / unit).toPoint();
-        return inks.of(m.text, m.font).moved(at.x(), at.y());
+        return inks.of(m.text, m.font).grown(printedPad).moved(at.x(), at.y());
     };
     for (size_t i = 0; i < marks.size(); ++i)
         if (!marks[i].text.isEmpty())
             captions[i] = inkAt(marks[i], marks[i].textTopLeft);
 
+    // Whether a caption's ink stands centred on the triangle of mark i: its
+    // middle over the triangle (within half its width of the apex, and the
+    // two pixels of the rounding of text and triangle to the device).
+    auto centredOn = [&](size_t i, const PixelBox &ink) {
+        const PixelBox &t = triangles[i];
+        return std::abs((ink.left + ink.right) / 2.0 - marks[i].triangle[0].x()) <=
+               (t.right - t.left) / 2.0 + 2;
+    };
     // Whether a caption's ink at `ink` for mark i keeps every rule, with
-    // `margin` more pixels than the rules ask where a place is tried.
+    // `margin` more pixels than the rules ask where a place is tried. A
+    // caption centred on its own triangle need only be clear of every other
+    // ink.
     auto keeps = [&](size_t i, const PixelBox &ink, int margin, std::string *why) {
+        const bool onOwn = centredOn(i, ink);
         auto no = [&](const std::string &text) {
             if (why)
                 *why = text;
@@ -193,7 +210,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
                 if (rowsApart < 1 + margin && along < (margin > 0 ? captionGap + margin : 1))
                     return no("ink on or beside the caption of " + marks[j].text.toStdString());
             }
-            if (j == i)
+            if (j == i || onOwn)
                 continue;
             const bool sameRow = rowOf[j] == rowOf[i];
             const bool sameSpot =
@@ -244,7 +261,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
                 !marks[j].text.isEmpty())
                 shownOnSpot = &marks[j];
         const PixelBox &t = triangles[i];
-        const PixelBox ink = inks.of(m.text, m.font);
+        const PixelBox ink = inks.of(m.text, m.font).grown(printedPad);
         const int w = ink.right - ink.left, h = ink.bottom - ink.top;
         const int margin = 3;
         const double row = m.triangle[0].y() + 1; // the row the apex stands on (pixels)

@@ -83,14 +83,16 @@ std::vector<double> everyFontSize()
 const char *const kInkWords[] = {"WARNING", "ALARM",   "STEL",     "TWA",
                                  "OVER",    "STATION", "-WARNING", "Fail(Sen.)"};
 
-// Six gases and the temperature, a sample every ten seconds for four hours.
-GraphData inkTrend()
+// Six gases and the temperature, a sample every ten seconds for four hours
+// (or `samples` samples).
+constexpr int kFourHours = 4 * 360 + 1;
+GraphData inkTrend(int samples = kFourHours)
 {
     GraphData d;
     for (int s = 0; s < 7; ++s)
         d.AddSample(QString::fromLatin1(captiongraph::kRowNames[s]), captiongraph::kRowColors[s],
                     QStringLiteral("ppm"), 0, QStringLiteral("#0.0"), 100);
-    captiongraph::fillTrend(d, kInkDay, 4 * 360 + 1, 50, 30);
+    captiongraph::fillTrend(d, kInkDay, samples, 50, 30);
     return d;
 }
 
@@ -205,10 +207,55 @@ std::vector<InkMark> crowdedInkRows(std::mt19937 &rng, double span, double, doub
     return marks;
 }
 
+// Rows as a gas's alarms log them: now and then a warning, the alarm some
+// seconds later with its STEL alarm at the same second or a few after it (in
+// either order), an over-range and the return to normal minutes later; on
+// another gas an alarm of its own near the same moment, and a lone mark here
+// and there.
+std::vector<InkMark> alarmEpisodes(std::mt19937 &rng, double span, double, double)
+{
+    std::uniform_int_distribution<int> episodes(0, 3), coin(0, 1), kind(0, 9);
+    std::uniform_int_distribution<int> warningBefore(1, 60), stelAfter(0, 4), minutes(1, 8);
+    std::uniform_int_distribution<int> word(0, int(std::size(kInkWords)) - 1), row(0, 5);
+    std::uniform_real_distribution<double> at(0, span);
+    std::vector<InkMark> marks;
+    auto add = [&](int series, double t, const char *text) {
+        if (t >= 0 && t <= span)
+            marks.push_back({series, t, QString::fromLatin1(text)});
+    };
+    for (int s = 0; s < 6; ++s) {
+        for (int e = episodes(rng); e > 0; --e) {
+            const double alarm = at(rng);
+            if (kind(rng) < 8)
+                add(s, alarm - warningBefore(rng), "WARNING");
+            const double stel = alarm + (kind(rng) < 5 ? 0 : stelAfter(rng));
+            if (coin(rng)) {
+                add(s, alarm, "ALARM");
+                add(s, stel, "STEL");
+            } else {
+                add(s, stel, "STEL");
+                add(s, alarm, "ALARM");
+            }
+            double later = std::max(alarm, stel);
+            if (coin(rng))
+                add(s, later += 60 * minutes(rng) + kind(rng) * 7, "OVER");
+            add(s, later + 60 * minutes(rng) + kind(rng) * 11, kind(rng) < 7 ? "NORMAL" : "-WARNING");
+            if (kind(rng) < 3)
+                add(row(rng), alarm + 60 * kind(rng) + warningBefore(rng), "ALARM");
+        }
+        if (kind(rng) < 4)
+            add(s, at(rng), kInkWords[word(rng)]);
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
 // A surface with its painter and canvas, the graph laid out once.
 struct InkGraph {
     const InkSurface &surface;
-    GraphData d = inkTrend();
+    GraphData d;
     QImage image;
     QBuffer pdfBytes;
     std::unique_ptr<QPdfWriter> pdf;
@@ -216,7 +263,8 @@ struct InkGraph {
     MarkSpriteCache sprites;
     std::unique_ptr<InkRecordingCanvas> canvas;
 
-    InkGraph(const InkSurface &k, const QFont &font, QIODevice *pdfOut = nullptr) : surface(k)
+    InkGraph(const InkSurface &k, const QFont &font, QIODevice *pdfOut = nullptr, int samples = kFourHours)
+        : surface(k), d(inkTrend(samples))
     {
         if (k.printer) {
             if (!pdfOut)
@@ -314,7 +362,8 @@ int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, c
                     const InkTally t = judgeCaptions(g.canvas->marks, g.unit(), g.d.plot, given, inks,
                                                      std::string(japanese ? "Japanese, " : "English, ") +
                                                          k.what + ", " + std::to_string(int(points)) +
-                                                         " pt, layout " + std::to_string(layout));
+                                                         " pt, layout " + std::to_string(layout),
+                                                     k.printer ? kPrintedInkPad : 0);
                     faults += t.faults;
                     shown += t.shown;
                     leftOut += t.leftOut;
@@ -398,11 +447,80 @@ TEST(CaptionInk, AnAlarmAndItsStelAtOneSecondAreBothShown)
                         given.push_back(m.text);
                     const std::string what = std::string(japanese ? "Japanese, " : "English, ") + k.what +
                                              ", " + std::to_string(int(points)) + " pt, " + c.what;
-                    const InkTally t = judgeCaptions(g.canvas->marks, g.unit(), g.d.plot, given, inks, what);
+                    const InkTally t = judgeCaptions(g.canvas->marks, g.unit(), g.d.plot, given, inks, what,
+                                                     k.printer ? kPrintedInkPad : 0);
                     EXPECT_EQ(t.faults, 0) << what;
                     if (c.warningPixelsBefore == 0) {
                         EXPECT_EQ(t.leftOut, 0) << what;
                     }
+                }
+            }
+        }
+    }
+}
+
+// Alarm episodes as the gases log them, a warning seconds before an alarm and
+// its STEL alarm: a caption whose place centred on its own triangle is clear
+// of every other ink is shown, whatever triangle stands beside its own.
+TEST(CaptionInk, AlarmEpisodesOnScreensAndPages)
+{
+    EXPECT_EQ(judgeInkLayouts(alarmEpisodes, 6, 2, QStringLiteral("caption-episodes"),
+                              std::vector<InkSurface>(std::begin(kEveryInkSurface), std::end(kEveryInkSurface))),
+              0);
+}
+
+// An interval trend of one hour at ten seconds: on CO a warning, 27 seconds
+// later an alarm and its STEL alarm at one second, an over-range and the
+// return to normal minutes later; an alarm on another gas in between. The CO
+// alarm's caption is shown on both screens and on pages of 300 to 1200 dots
+// per inch, at 9 and 12 pt, in English and in Japanese, with the warning
+// that much and a few other spans before it (the STEL alarm listed after the
+// alarm, as logged; listed before it, the STEL's caption is the one sure to
+// show).
+TEST(CaptionInk, AnAlarmSecondsAfterAWarningIsCaptioned)
+{
+    constexpr int kCo = 2, kMethane = 0;
+    // Seconds after the trend's start (08:00:00): 08:32:57, 08:35:42, 08:40:32, 08:37:18.
+    constexpr double kAlarmAt = 1977, kOverAt = 2142, kNormalAt = 2432, kMethaneAlarmAt = 2238;
+    const struct {
+        double warningBefore;
+        bool stelFirst;
+    } cases[] = {{27, false}, {27, true}, {10, false}, {20, true}, {40, false}, {60, true}};
+    for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        UserScope user(language);
+        const bool japanese = language == modMain::TextLanguage::Japanese;
+        for (const InkSurface &k : kEveryInkSurface) {
+            InkOfTexts inks(k.dpi);
+            for (double points : {9.0, 12.0}) {
+                InkGraph g(k, captiongraph::graphFont(points, japanese ? japaneseInkFamily() : QString()),
+                           nullptr, 361);
+                for (const auto &c : cases) {
+                    const QString alarm = QStringLiteral("ALARM"), stel = QStringLiteral("STEL");
+                    const std::vector<InkMark> marks = {
+                        {kMethane, kMethaneAlarmAt, alarm},
+                        {kCo, kAlarmAt - c.warningBefore, QStringLiteral("WARNING")},
+                        {kCo, kAlarmAt, c.stelFirst ? stel : alarm},
+                        {kCo, kAlarmAt, c.stelFirst ? alarm : stel},
+                        {kCo, kOverAt, QStringLiteral("OVER")},
+                        {kCo, kNormalAt, QStringLiteral("NORMAL")}};
+                    g.drawMarks(marks);
+                    std::vector<QString> given;
+                    for (const InkMark &m : marks)
+                        given.push_back(m.text);
+                    const std::string what = std::string(japanese ? "Japanese, " : "English, ") + k.what +
+                                             ", " + std::to_string(int(points)) + " pt, warning " +
+                                             std::to_string(int(c.warningBefore)) + " s before" +
+                                             (c.stelFirst ? ", STEL listed first" : "");
+                    const InkTally t = judgeCaptions(g.canvas->marks, g.unit(), g.d.plot, given, inks, what,
+                                                     k.printer ? kPrintedInkPad : 0);
+                    EXPECT_EQ(t.faults, 0) << what;
+                    ASSERT_EQ(g.canvas->marks.size(), marks.size()) << what;
+                    // Of the two marks at one moment, the one listed first
+                    // takes its place first: the alarm as the instrument
+                    // logs it; where the STEL alarm comes first, it is shown.
+                    EXPECT_EQ(g.canvas->marks[2].text, c.stelFirst ? stel : alarm)
+                        << what << ": the first caption of the alarm's moment left out";
+                    EXPECT_EQ(g.canvas->marks[0].text, alarm) << what << ": the methane alarm left out";
                 }
             }
         }

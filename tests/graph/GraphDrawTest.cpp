@@ -435,8 +435,16 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
             EXPECT_EQ(m.text, QString::fromLatin1(want[i].text)) << f.what;
             EXPECT_EQ(m.color, want[i].color) << f.what;
             EXPECT_FALSE(m.font.bold()) << f.what;
-            EXPECT_DOUBLE_EQ(m.font.pointSizeF(), 6.5) << f.what;
-            if (f.designPlaces) {
+            // The event captions 3.5 pt smaller than the graph's font; the
+            // control row's at the graph's size, where it can be read.
+            EXPECT_DOUBLE_EQ(m.font.pointSizeF(), want[i].up ? 10 : 6.5) << f.what;
+            if (want[i].up) {
+                // Under its triangle or beside it.
+                const QRectF ink = captioncheck::captionInk(m, 15);
+                const QRectF own = captioncheck::triangleBox(m, 15);
+                EXPECT_TRUE(ink.top() > own.bottom() || ink.left() > own.right() || ink.right() < own.left())
+                    << f.what << ": " << want[i].text;
+            } else if (f.designPlaces) {
                 RecordingCanvas measure(1, 1);
                 measure.SetFont(m.font);
                 EXPECT_NEAR(m.textTopLeft.x(), x - measure.TextWidth(m.text) / 2, 0.01) << f.what;

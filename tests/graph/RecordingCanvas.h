@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <utility>
 #include <vector>
 
 struct RecordedLine {
@@ -50,6 +51,7 @@ public:
 
     std::vector<RecordedLine> lines;
     std::vector<QRectF> boxes;
+    std::vector<std::pair<QRectF, qtzgraph::GraphColor>> fills;
     std::vector<RecordedText> texts;
     std::vector<RecordedMark> marks;
     std::vector<RecordedSeries> series;
@@ -80,6 +82,7 @@ public:
         lines.push_back({from, to, color, width, style});
     }
     void Box(const QRectF &box, qtzgraph::GraphColor, int) override { boxes.push_back(box); }
+    void Fill(const QRectF &box, qtzgraph::GraphColor color) override { fills.push_back({box, color}); }
     void Print(QPointF topLeft, const QString &text, qtzgraph::GraphColor color) override
     {
         texts.push_back({topLeft, text, color, m_font});
@@ -105,6 +108,7 @@ public:
     {
         lines.clear();
         boxes.clear();
+        fills.clear();
         texts.clear();
         marks.clear();
         series.clear();

@@ -261,8 +261,15 @@ QRectF PainterCanvas::TextInk(const QString &text)
     const QPaintDevice *dev = m_painter.device();
     const QRect r = m_sprites ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
                               : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
-    if (!r.isEmpty())
+    if (!r.isEmpty()) {
         ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
+        // A page is not printed from that picture: its outlines are filled
+        // anew at the printer's resolution, smoothed and hinted otherwise,
+        // and their dots stand up to two dots beyond it on any side.
+        if (m_printer)
+            ink.adjust(-kPrintedInkPad * m_unitX, -kPrintedInkPad * m_unitY, kPrintedInkPad * m_unitX,
+                       kPrintedInkPad * m_unitY);
+    }
     m_inks.insert(text, ink);
     return ink;
 }
@@ -317,6 +324,15 @@ void PainterCanvas::Box(const QRectF &box, GraphColor color, int width)
     setPen(color, width);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(QRectF(device(box.topLeft()), device(box.bottomRight())));
+}
+
+void PainterCanvas::Fill(const QRectF &box, GraphColor color)
+{
+    const QPointF a = device(box.topLeft()), b = device(box.bottomRight());
+    const QPoint from(int(std::floor(a.x() + 1e-9)), int(std::floor(a.y() + 1e-9)));
+    const QPoint to(int(std::ceil(b.x() - 1e-9)), int(std::ceil(b.y() - 1e-9)));
+    if (to.x() > from.x() && to.y() > from.y())
+        m_painter.fillRect(QRect(from, QSize(to.x() - from.x(), to.y() - from.y())), ToQColor(color));
 }
 
 void PainterCanvas::Print(QPointF topLeft, const QString &text, GraphColor color)

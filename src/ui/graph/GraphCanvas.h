@@ -25,6 +25,10 @@ namespace qtzgraph {
 
 enum class LineStyle { Solid, DashDotDot };
 
+// How many dots a text printed on a page may ink beyond the pixels of its
+// picture at the page's resolution.
+inline constexpr int kPrintedInkPad = 2;
+
 // A series' line reduced to the device grid.
 struct DeviceSeries {
     QList<QLine> lines;   // drawn with the series pen
@@ -63,12 +67,17 @@ public:
     // The inked part of the text drawn with its line's top left corner at
     // (0, 0), in twips: what of a caption may not cover a mark. A text is
     // drawn from a whole device unit (Mark), so on a surface of pixels this
-    // is the pixels it inks from there, anti-aliased edges included.
+    // is the pixels it inks from there, anti-aliased edges included; on a
+    // printer's page those pixels with kPrintedInkPad dots more on every
+    // side.
     virtual QRectF TextInk(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
     virtual void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) = 0;
     virtual void Box(const QRectF &box, GraphColor color, int width) = 0;
+    // The device units that the box (twips) reaches into, filled with the
+    // colour, without an outline.
+    virtual void Fill(const QRectF &box, GraphColor color) = 0;
     // The text with its top left corner at the point.
     virtual void Print(QPointF topLeft, const QString &text, GraphColor color) = 0;
     // A series' line already reduced to the device grid.
@@ -142,6 +151,7 @@ public:
 
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
+    void Fill(const QRectF &box, GraphColor color) override;
     void Print(QPointF topLeft, const QString &text, GraphColor color) override;
     void DeviceLines(const DeviceSeries &series, GraphColor color, int width) override;
     void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,

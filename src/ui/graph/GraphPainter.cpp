@@ -100,6 +100,13 @@ QFont markFont(QFont font)
     return font;
 }
 
+// The control row's caption: regular, at the graph's own size.
+QFont controlMarkFont(QFont font)
+{
+    font.setBold(false);
+    return font;
+}
+
 // Visits the label column of every shown series with the column's right
 // edge. The columns start from the frame's left edge, so on a page with a
 // margin they stay beside the plot as the series names stay in the frame;
@@ -556,8 +563,9 @@ private:
 // does not belong to is misread. So a caption takes the first of its places
 // whose ink stays inside the plot, clear of the frame line, runs into no
 // caption placed before it, covers no triangle of any row, its own included,
-// and stands nearer its own mark than any other mark of its row and than any
-// other row's mark: the design's place (above a hanging row's triangle,
+// and, unless it stands centred right over or under its own triangle, nearer
+// its own mark than any other mark of its row and than any other row's mark:
+// the design's place (above a hanging row's triangle,
 // below a standing one's; raised above the triangle where the font's ink
 // reaches down into it), then beside its triangle on the right and on the
 // left, then along the design's line past what stands in its way, then on
@@ -653,8 +661,8 @@ public:
         // own than either only where it is narrower than the room between
         // them: in a dense row none of its places can be free.
         const double rightOther = spot.second < r.xs.size() ? r.xs[spot.second] : -kNone;
-        if (spot.first > 0 && ink.width() > rightOther - r.xs[spot.first - 1] - 2 * m_reach - m_nearer)
-            return std::nullopt;
+        const bool crowded =
+            spot.first > 0 && ink.width() > rightOther - r.xs[spot.first - 1] - 2 * m_reach - m_nearer;
         for (const Kind &kind : kKinds) {
             const Band &band = places.bands[size_t(kind.band)];
             if (!band.inside)
@@ -669,6 +677,18 @@ public:
             // own mark than another row's, or clear of the next spot of its
             // row, where the first does not.
             const double centred = std::clamp(x - w / 2, places.first, places.last);
+            // A caption centred on its own triangle, right over or under it,
+            // reads as that mark's whatever stands beside it: where its ink
+            // is clear of every other ink it is shown there, however near
+            // another triangle of its row or of the next row stands (a
+            // warning a few seconds before an alarm lies under the alarm's
+            // caption as much as the alarm does). Every other place must
+            // stand nearer its own mark than any other. Moved along its line
+            // to keep inside the plot's sides, it is still centred on its
+            // triangle while the middle of its ink stays over the triangle.
+            const bool centredKind = kind.across == Across::Centred;
+            if (crowded && !centredKind)
+                continue;
             std::array<double, 3> lefts{centred, centred, centred};
             if (kind.across == Across::Right) {
                 const double outer = r.xs[spot.second - 1] - ink.left();
@@ -704,9 +724,13 @@ public:
                     if (tooFar)
                         break;
                 }
+                const bool onOwn =
+                    centredKind && std::abs((at.left + at.right) / 2 - x) <= 0.83 * kMarkSize + m_unitX;
+                if (crowded && !onOwn)
+                    continue;
                 if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
-                    captionIn(at) != kNone || !nearestOwn(r, x, at, spot) ||
-                    !otherRowsFarther(row, x, at, band))
+                    captionIn(at) != kNone ||
+                    (!onOwn && (!nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))))
                     continue;
                 take(at);
                 return QPointF(left, band.line);
@@ -1007,6 +1031,11 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     }
     GraphControlRow &row = d.controlRow();
     if (row.visible) {
+        // The control row's caption marks the one moment a whole trend is
+        // about (the alarm of an alarm trend): it takes the graph's own size
+        // and stands on the plot's back colour, so the curves that run along
+        // the plot's bottom never cross it.
+        canvas.SetFont(controlMarkFont(surfaceFont));
         const int count = std::min(d.UsedSamples(), kEventPlaces);
         const double y = plot.bottom() - kMarkRowStep;
         CaptionTexts controlTexts;
@@ -1024,6 +1053,13 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
             row.rowPosition = float(y);
             const std::optional<QPointF> at =
                 caption.place(x, controlTexts.width(text), controlTexts.ink(text));
+            if (at) {
+                // Its ink and the device unit around it: the caption keeps
+                // that unit and one more clear of its triangle and the frame.
+                const QRectF &ink = controlTexts.ink(text);
+                const QPointF from(qRound(at->x() / ux) * ux, qRound(at->y() / uy) * uy);
+                canvas.Fill(ink.translated(from).adjusted(-ux, -uy, ux, uy), canvas.BackColor());
+            }
             canvas.Mark(MarkTriangle(x, y, true, kMarkSize, ux, uy), at.value_or(QPointF(x, y)),
                         at ? controlTexts.text(text) : QString(), kControlRowColor, style.drawLineWidth);
         }
