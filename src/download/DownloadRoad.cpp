@@ -87,13 +87,15 @@ QString blockList(const QList<int> &blocks)
     return names.join(QStringLiteral(", "));
 }
 
-// The image bytes that the unread blocks cover, for the store sequence.
+// The image bytes that the unread blocks cover, for the store sequence, with
+// the areas the download never came to (blank, yet not known to be empty).
 QList<LogStore::ByteSpan> unreadBytes(const uclZnif &link)
 {
     QList<LogStore::ByteSpan> spans;
-    for (const uclZnif::BlockSpan &b : link.UnreadBlocks())
-        spans.append(
-            {qint64(b.first) * uclZnif::ImageBlockSize, qint64(b.last + 1) * uclZnif::ImageBlockSize});
+    for (const QList<uclZnif::BlockSpan> *list : {&link.UnreadBlocks(), &link.NotReachedBlocks()})
+        for (const uclZnif::BlockSpan &b : *list)
+            spans.append(
+                {qint64(b.first) * uclZnif::ImageBlockSize, qint64(b.last + 1) * uclZnif::ImageBlockSize});
     return spans;
 }
 

@@ -16,6 +16,7 @@
 #include "shared/CommLog.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
+#include "shared/MemoryMap.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -52,6 +53,10 @@ constexpr int kTextScanStopped = 5472;
 constexpr int kTextNotStoredUnread = 5482;
 // The outer commit failed: "Database Update Failed. ..."
 constexpr int kTextCommitFailed = 5476;
+// In place of the kind's no-data or complete line when a failed download
+// left part of its area unread: "~1: Not Read In Full From The Instrument,
+// Logs In The Part Not Read Were Not Downloaded."
+constexpr int kTextKindNotReadInFull = 20071;
 
 // Failure reasons kept per kind: enough to tell what went wrong, bounded so a
 // badly broken image cannot fill memory with copies of one message.
@@ -67,6 +72,30 @@ constexpr KindTexts kTexts[KindCount] = {
     {Kind::PowerEvents, 5457, 5458, 5459, 5461, 5583, 5585, 5473, true},
     {Kind::SettingEvents, 5487, 5488, 5489, 5491, 5593, 5595, 5474, true},
 };
+
+// The part of the instrument's memory the kind's scan reads.
+MemoryMap::Area AreaOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Intervals:
+        return MemoryMap::IntervalTrend;
+    case Kind::SnapShots:
+        return MemoryMap::Snapshot;
+    case Kind::Alarms:
+        return MemoryMap::AlarmTrend;
+    case Kind::AlarmEvents:
+        return MemoryMap::AlarmEvent;
+    case Kind::TroubleEvents:
+        return MemoryMap::TroubleEvent;
+    case Kind::Historys:
+        return MemoryMap::History;
+    case Kind::PowerEvents:
+        return MemoryMap::PowerEvent;
+    case Kind::SettingEvents:
+        return MemoryMap::SettingEvent;
+    }
+    return MemoryMap::IntervalTrend;
+}
 
 // Stores one item into db the way its kind does it; false with a reason on failure.
 template <class T>
@@ -291,7 +320,13 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
             }
         }
 
-        if (showInfo)
+        // A kind whose area the download could not read in full is neither
+        // empty nor downloaded whole, whatever its scan found.
+        const MemoryMap::Area area = AreaOf(t.kind);
+        const bool notReadInFull = OverlapsAny(options.unreadBytes, area.base, area.end());
+        if (showInfo && notReadInFull && (t.noData || t.complete))
+            info(kTextKindNotReadInFull, Severity::Failure, {KindName(t.kind)});
+        else if (showInfo)
             info(report.found == 0 ? t.noData : t.complete,
                  report.found == 0 ? Severity::NoData : Severity::Progress);
         // Failures are shown whatever the kind's other lines do.

@@ -264,6 +264,10 @@ public:
         bool operator==(const BlockSpan &) const = default;
     };
     const QList<BlockSpan> &UnreadBlocks() const { return unreadBlocks_; }
+    // Log areas of the last used-parts download that it never came to: a
+    // failure that ended the whole sequence left them blank in the image,
+    // neither read nor known to be empty.
+    const QList<BlockSpan> &NotReachedBlocks() const { return notReachedBlocks_; }
     // The blocks that failed, in order (each the first of its span).
     QList<int> FailedBlocks() const;
     // False when an unread span could not be erased in the image file (the
@@ -582,6 +586,7 @@ private:
     QString dumpFailure_;
     int blocksRequested_ = 0;
     QList<BlockSpan> unreadBlocks_;
+    QList<BlockSpan> notReachedBlocks_;
     bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};

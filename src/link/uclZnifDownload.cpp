@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -184,6 +185,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
 {
     dumpFailure_.clear();
     unreadBlocks_.clear();
+    notReachedBlocks_.clear();
     unreadErased_ = true;
     blocksRequested_ = 0;
     cancel_ = false;
@@ -356,9 +358,25 @@ bool uclZnif::GetFastBinDump(const QString &path)
     };
     auto region = [&](const Region &r) { return dumpRegion(r.first, r.last, r.recordSize); };
 
-    const bool allStored = region(PowerEventBlocks) && alarmTrend() && region(SnapshotBlocks) &&
-                           intervalTrend() && region(AlarmEventBlocks) && region(TroubleEventBlocks) &&
-                           region(HistoryBlocks) && region(SettingEventBlocks);
+    // The areas in the order they are fetched; `reached` counts those begun.
+    const BlockSpan areas[] = {
+        {PowerEventBlocks.first, PowerEventBlocks.last},
+        {AlarmTrendFirstBlock, AlarmTrendFirstBlock + AlarmTrendUnits * AlarmTrendUnitBlocks - 1},
+        {SnapshotBlocks.first, SnapshotBlocks.last},
+        {IntervalFirstBlock, ImageLastBlock},
+        {AlarmEventBlocks.first, AlarmEventBlocks.last},
+        {TroubleEventBlocks.first, TroubleEventBlocks.last},
+        {HistoryBlocks.first, HistoryBlocks.last},
+        {SettingEventBlocks.first, SettingEventBlocks.last},
+    };
+    int reached = 0;
+    const auto begun = [&reached] { return ++reached > 0; };
+    const bool allStored = begun() && region(PowerEventBlocks) && begun() && alarmTrend() && begun() &&
+                           region(SnapshotBlocks) && begun() && intervalTrend() && begun() &&
+                           region(AlarmEventBlocks) && begun() && region(TroubleEventBlocks) && begun() &&
+                           region(HistoryBlocks) && begun() && region(SettingEventBlocks);
+    for (int i = reached; i < int(std::size(areas)); ++i)
+        notReachedBlocks_.append(areas[i]);
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty() && unreadBlocks_.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/MemoryMap.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -17,6 +18,10 @@
 #include "support/TrendTestSupport.h"
 
 #include <QFile>
+#include <QHash>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
@@ -502,5 +508,162 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
 
 INSTANTIATE_TEST_SUITE_P(SimulatorFaults, FaultMatrix, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase> &i) {
+                             return std::string(i.param.name);
+                         });
+
+namespace {
+
+// A kind with information lines and where the instrument keeps it.
+struct KindLines {
+    LogStore::Kind kind;
+    MemoryMap::Area area;
+    int noData;   // "MORVEX ... No Data."
+    int complete; // "MORVEX ... Download Complete."
+};
+
+const KindLines kKindLines[] = {
+    {LogStore::Kind::Intervals, MemoryMap::IntervalTrend, 5443, 5420},
+    {LogStore::Kind::SnapShots, MemoryMap::Snapshot, 5471, 5469},
+    {LogStore::Kind::Alarms, MemoryMap::AlarmTrend, 5444, 5425},
+    {LogStore::Kind::AlarmEvents, MemoryMap::AlarmEvent, 5451, 5449},
+    {LogStore::Kind::TroubleEvents, MemoryMap::TroubleEvent, 5456, 5454},
+    {LogStore::Kind::PowerEvents, MemoryMap::PowerEvent, 5461, 5459},
+    {LogStore::Kind::SettingEvents, MemoryMap::SettingEvent, 5491, 5489},
+};
+
+// "~1: Not Read In Full From The Instrument, ..."
+constexpr int kNotReadInFull = 20071;
+
+// The blocks the simulator answered, from what it received and sent: a
+// block asked for and followed by no answer was not.
+struct AnsweredBlocks : QObject {
+    QList<int> asked;
+    QSet<int> answered;
+    int pending = -1;
+    explicit AnsweredBlocks(InstrumentSimulator &sim)
+    {
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, this, [this](const QByteArray &t) {
+            pending = t.startsWith("EP,R,") ? t.mid(5, 4).toInt(nullptr, 16) : -1;
+            if (pending >= 0)
+                asked << pending;
+        });
+        QObject::connect(&sim, &InstrumentSimulator::transmit, this, [this](const QByteArray &) {
+            if (pending >= 0)
+                answered.insert(pending);
+            pending = -1;
+        });
+    }
+};
+
+QList<int> blocksIn(const MemoryMap::Area &area, const QList<int> &blocks)
+{
+    QList<int> out;
+    for (const int b : blocks)
+        if (qint64(b) * uclZnif::ImageBlockSize < area.end() &&
+            area.base < qint64(b + 1) * uclZnif::ImageBlockSize && !out.contains(b))
+            out << b;
+    return out;
+}
+
+struct UnplugCase {
+    const char *name;
+    bool completelyRead;
+    // The block request at which the line goes, from the number a whole
+    // download asks for.
+    std::function<int(int asked)> at;
+};
+
+void PrintTo(const UnplugCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Random moments with a fixed seed, drawn from the whole download's requests.
+int seededMoment(int asked, quint32 seed)
+{
+    return 1 + int(QRandomGenerator(seed).bounded(asked));
+}
+
+const UnplugCase kUnplugCases[] = {
+    {"UsedPartsFirstBlock", false, [](int) { return 1; }},
+    {"UsedPartsMiddleBlock", false, [](int asked) { return (asked + 1) / 2; }},
+    {"UsedPartsLastBlock", false, [](int asked) { return asked; }},
+    {"UsedPartsSeeded1", false, [](int asked) { return seededMoment(asked, 9201); }},
+    {"UsedPartsSeeded2", false, [](int asked) { return seededMoment(asked, 9202); }},
+    {"UsedPartsSeeded3", false, [](int asked) { return seededMoment(asked, 9203); }},
+    {"WholeMemoryInThePowerEvents", true, [](int) { return 3; }},
+    {"WholeMemoryInTheSnapshots", true,
+     [](int) { return MemoryMap::Snapshot.base / uclZnif::ImageBlockSize + 5; }},
+};
+
+class UnpluggedLogStage : public ::testing::TestWithParam<UnplugCase> {};
+
+} // namespace
+
+// The line goes away during the log stage: each kind's line says what the
+// instrument's frames showed. "No Data" only for a kind whose every block
+// the download needed was answered and whose area holds no log; the complete
+// line only where every block was answered; otherwise the kind was not read
+// in full. One of the three for each kind, never two.
+TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
+{
+    const UnplugCase &c = GetParam();
+    // The whole download alone: the blocks it needs and the logs of each kind.
+    QList<int> needed;
+    QHash<int, qsizetype> logs;
+    {
+        Rig whole;
+        ASSERT_TRUE(whole.start());
+        AnsweredBlocks blocks(whole.sim);
+        const DownloadRoad::LogsResult r = whole.downloadLogs(c.completelyRead);
+        ASSERT_TRUE(r.ok());
+        needed = blocks.asked;
+        for (const KindLines &k : kKindLines)
+            logs[int(k.kind)] = r.store.report(k.kind)->found;
+    }
+    const int at = c.at(int(needed.size()));
+    ASSERT_GE(at, 1);
+    ASSERT_LE(at, needed.size());
+    SCOPED_TRACE("unplugged at request " + std::to_string(at) + " of " + std::to_string(needed.size()));
+
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    AnsweredBlocks blocks(rig.sim);
+    rig.faultAtBlock(Fault::Disconnect, at);
+    DownloadRoad::Hooks hooks = rig.rec.hooks();
+    hooks.hiddenMode = true; // every kind with information lines shows them
+    const DownloadRoad::LogsResult r =
+        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, c.completelyRead, hooks);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(rig.instrumentCleared());
+
+    const QStringList shown = rig.rec.texts();
+    for (const KindLines &k : kKindLines) {
+        const QString name = LogStore::KindName(k.kind);
+        SCOPED_TRACE(name.toStdString());
+        const QList<int> area = blocksIn(k.area, needed);
+        const bool wholeAnswered =
+            std::all_of(area.begin(), area.end(), [&](int b) { return blocks.answered.contains(b); });
+        const qsizetype noData = shown.count(text(k.noData));
+        const qsizetype complete = shown.count(text(k.complete));
+        const qsizetype notRead = shown.count(text(kNotReadInFull, {name}));
+        // Without an image to scan no kind is reported at all.
+        EXPECT_EQ(noData + complete + notRead, r.storeRan ? 1 : 0) << shown.join('\n').toStdString();
+        if (noData > 0) {
+            EXPECT_TRUE(wholeAnswered) << "no data said of an area not read";
+            EXPECT_EQ(logs.value(int(k.kind)), 0) << "no data said of a kind the instrument holds";
+        }
+        if (complete > 0) {
+            EXPECT_TRUE(wholeAnswered) << "complete said of an area not read";
+        }
+        if (notRead > 0) {
+            EXPECT_FALSE(wholeAnswered) << "not read said of an area read whole";
+            EXPECT_TRUE(rig.rec.hasLine(text(kNotReadInFull, {name}), Severity::Failure));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, UnpluggedLogStage, ::testing::ValuesIn(kUnplugCases),
+                         [](const ::testing::TestParamInfo<UnplugCase> &i) {
                              return std::string(i.param.name);
                          });

@@ -31,7 +31,11 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -438,3 +442,101 @@ TEST_F(StartedProgram, CommandsStartNothingWhileTheAutomaticRunIsUnderWay)
     EXPECT_EQ(stateAfter, stateBefore) << "no command took the transfer state";
     EXPECT_EQ(ops.poweredOff(), true);
 }
+
+namespace {
+
+// How the automatic mode ends the program.
+enum class AutoEnd {
+    GoodRun,          // the run succeeded with termination set
+    LinkLostInTheRun, // the link is lost while the run clears the logs
+    LinkLostIdle,     // the link is lost with no run under way
+};
+
+struct AutoEndCase {
+    const char *name;
+    AutoEnd end;
+};
+
+void PrintTo(const AutoEndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+struct AutomaticEnd : StartedProgram, ::testing::WithParamInterface<AutoEndCase> {};
+
+} // namespace
+
+// An end of the program by the automatic mode is immediate: whatever the
+// settings hold by then, the file stays as the last save before the end (the
+// power-off reset's, or the one the operator's settings came from) left it.
+// The file is replaced by a marker once its last save is behind; a write at
+// the end would replace the marker.
+TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
+{
+    const AutoEnd end = GetParam().end;
+    writeSettings(end != AutoEnd::LinkLostIdle, end != AutoEnd::LinkLostIdle, true);
+    const QString iniPath = file(QStringLiteral("MORVEX.ini"));
+    const QByteArray marker = "Marker\tleft before the end\r\n";
+    bool marked = false;
+    const auto mark = [&] {
+        if (marked)
+            return;
+        marked = true;
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(marker);
+        f.close();
+        // A value the operator changed since: a save would write it.
+        modSettings::FactoryRecordSuffix = QStringLiteral("changed after the last save");
+    };
+    int endsAtMark = -1;
+    if (end == AutoEnd::LinkLostInTheRun) {
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &sim, [&](const QByteArray &c) {
+            if (!c.startsWith("XC,W,") || marked)
+                return;
+            mark();
+            endsAtMark = ends;
+            emit window->uclZN5840->Disconnected();
+        });
+    }
+    start(storeimage::image({}));
+    if (end == AutoEnd::GoodRun) {
+        // The run's result comes after the power-off reset's save.
+        QObject::connect(window->rtbLog->document(), &QTextDocument::contentsChanged, window.get(), [&] {
+            if (!marked && shown(5410)) {
+                mark();
+                endsAtMark = ends;
+            }
+        });
+    } else if (end == AutoEnd::LinkLostIdle) {
+        ASSERT_TRUE(linktest::waitUntil([&] { return window->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
+        mark();
+        endsAtMark = ends;
+        pty->unplug();
+        LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
+    }
+    ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000))
+        << window->rtbLog->Lines().join('\n').toStdString();
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(endsAtMark, 0) << "marked after the end";
+    EXPECT_EQ(ends, 1);
+    QFile f(iniPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), marker) << "the settings file was written at the end";
+    // The end still closes the link and releases the database lock.
+    EXPECT_FALSE(window->uclZN5840->PortOpen());
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    if (end == AutoEnd::GoodRun) {
+        EXPECT_TRUE(ops.poweredOff());
+    } else {
+        EXPECT_FALSE(ops.poweredOff());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AutomaticEnd,
+                         ::testing::Values(AutoEndCase{"AfterAGoodRun", AutoEnd::GoodRun},
+                                           AutoEndCase{"LinkLostDuringTheRun", AutoEnd::LinkLostInTheRun},
+                                           AutoEndCase{"LinkLostWhileIdle", AutoEnd::LinkLostIdle}),
+                         [](const ::testing::TestParamInfo<AutoEndCase> &i) {
+                             return std::string(i.param.name);
+                         });

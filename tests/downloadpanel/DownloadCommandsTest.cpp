@@ -331,6 +331,44 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
     EXPECT_TRUE(m->rtbLog->Lines().contains(line(20016)));
 }
 
+// The line lost while a complete download holds the link: the failed
+// download gives the commands back as they were, Power Off among them. Its
+// question answered Yes sends nothing, and the box says that nothing was
+// sent, never that MORVEX is being switched off.
+TEST_F(SimWindow, PowerOffAfterALineLostDuringADownloadSaysNothingWasSent)
+{
+    memory.setImage(storeimage::image({}));
+    start();
+    onCommand(
+        "EP,R,",
+        [&] {
+            pty->unplug();
+            emit m->uclZN5840->Disconnected();
+        },
+        2);
+    m->downloadPanel()->cmdDown[0]->click();
+    ASSERT_FALSE(m->uclZN5840->Connected());
+    ASSERT_TRUE(m->downloadPanel()->cmdDown[4]->isEnabled()) << "Power Off is not offered after the lost line";
+    const QList<bool> before = downEnabled();
+    setClockOffset(1.0 + OneSecond);
+    m->rtbLog->clear();
+    boxes.clear();
+    const qsizetype frames = sim.commands().size();
+
+    m->downloadPanel()->cmdDown[4]->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, modMain::LoadResText(5347));
+    EXPECT_EQ(sim.commands().size(), frames) << "sent after the line was lost";
+    EXPECT_EQ(sent("RO,"), 0);
+    EXPECT_FALSE(ops.poweredOff());
+    QStringList lines = m->rtbLog->Lines();
+    lines.removeAll(QString());
+    EXPECT_EQ(lines, (QStringList{line(20070), line(5591)})) << "the clock check follows";
+    EXPECT_EQ(colourOf(*m->rtbLog, line(20070)), Red);
+    EXPECT_EQ(downEnabled(), before);
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+}
+
 TEST_F(SimWindow, DataClearAnsweredNoSendsNothingAndSkipsTheClockCheck)
 {
     start();
@@ -453,6 +491,9 @@ TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
     m->downloadPanel()->cmdDown_Click(4); // power off, answered Yes
     EXPECT_EQ(downEnabled(), before);
     EXPECT_EQ(boxes.size(), 1);
+    // Nothing went out, and the box says so.
+    EXPECT_EQ(m->rtbLog->Lines().count(line(20070)), 1);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(20070)), Red);
 
     m->downloadPanel()->cmdDown_Click(3); // data clear, answered Yes
     EXPECT_EQ(colourOf(*m->rtbLog, line(5436)), Red);

@@ -75,6 +75,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -1040,7 +1041,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, PulledLink,
 namespace {
 
 // "Another operation is using the link to MORVEX: the automatic download of
-// the MORVEX connected now starts when that operation has finished."
+// the MORVEX connected now starts when that operation has finished. Keep
+// MORVEX connected until then."
 constexpr int kAutoRunWaitsText = 20047;
 // The automatic run's start and results, and the power-off reset's line.
 constexpr int kAutoStartText = 5401;
@@ -1803,3 +1805,218 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalSwapCase{"WithoutRemoval", false, modMain::TextLanguage::English},
                       RemovalSwapCase{"WithRemovalJapanese", true, modMain::TextLanguage::Japanese}),
     [](const ::testing::TestParamInfo<RemovalSwapCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+// An operation holds the link when another instrument connects with
+// automatic mode on, and a click on a download command lies in the queue:
+// it reaches its button as soon as the hold ends and the controls come
+// back, before the waiting run's start.
+struct QueuedCase {
+    const char *name;
+    HeldBy held;   // the operation under way when the instrument connects
+    HeldBy queued; // the command whose click was queued
+};
+
+std::ostream &operator<<(std::ostream &os, const QueuedCase &c)
+{
+    return os << c.name;
+}
+
+LinkHold::Use queuedUse(HeldBy by)
+{
+    return by == HeldBy::InfoRead ? LinkHold::Use::InformationRead : LinkHold::Use::Download;
+}
+
+QPushButton *queuedButton(const HeldLinkWindow &w, HeldBy by)
+{
+    return w.m->downloadPanel()->cmdDown[by == HeldBy::InfoRead ? 1 : 2];
+}
+
+// Sees the button come back from the lock and clicks it from the queue,
+// once, while a run waits for the link.
+class QueuedClick : public QObject {
+public:
+    QueuedClick(HeldLinkWindow &w, QPushButton *button) : m_w(w), m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button && event->type() == QEvent::EnabledChange && m_button->isEnabled() &&
+            !clicked && !m_w.m->Hold()->Held() && m_w.m->downloadPanel()->AutoRunWaiting()) {
+            clicked = true;
+            QPointer<QPushButton> button = m_button;
+            QMetaObject::invokeMethod(
+                this,
+                [button] {
+                    if (button)
+                        button->click();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    HeldLinkWindow &m_w;
+    QPushButton *m_button;
+};
+
+struct QueuedBeforeTheRun : ::testing::TestWithParam<QueuedCase>, HeldLinkWindow {
+    void SetUp() override { start(modMain::TextLanguage::English); }
+    void TearDown() override { stop(); }
+};
+
+} // namespace
+
+// The run promised by 20047 waits for the command clicked before it as well:
+// 20047 is said once, the queued command's frames go out as they do alone,
+// then the run's, whole, as alone.
+TEST_P(QueuedBeforeTheRun, AWaitingRunGoesAfterACommandQueuedBeforeIt)
+{
+    const QueuedCase &c = GetParam();
+    const AutoRunSeen autoAlone = autoRunAlone(*this, c.held);
+    ASSERT_TRUE(autoAlone.lines.contains(line(kAutoGoodText))) << autoAlone.lines.join('\n').toStdString();
+
+    // The queued command alone, on an instrument connected and read.
+    prepareOperation(*this, c.held, "SIM0000A05");
+    sim.clearLog();
+    pressCommand(c.queued);
+    const QList<QByteArray> queuedAlone = withoutPolls(sim.commands());
+    ASSERT_FALSE(queuedAlone.isEmpty());
+
+    // The held operation alone, for its middle frame.
+    prepareOperation(*this, c.held, "SIM0000A06");
+    int middle = 0;
+    {
+        int held = 0;
+        QObject count;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &count,
+                         [&](const QByteArray &) { held += m->Hold()->Held() ? 1 : 0; });
+        pressCommand(c.held);
+        middle = (held + 1) / 2;
+    }
+    ASSERT_GT(middle, 0);
+
+    prepareOperation(*this, c.held, "SIM0000A07");
+    m->rtbLog->clear();
+    sim.clearLog();
+    QueuedClick click(*this, queuedButton(*this, c.queued));
+    // Each frame with the operation that held the link when it came.
+    QList<std::pair<LinkHold::Use, QByteArray>> frames;
+    bool swapped = false;
+    int heldFrames = 0;
+    QObject hook;
+    // The box as it was when the run's power-off went out: the reset after
+    // it clears the box.
+    QStringList beforeReset;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        frames << std::make_pair(m->Hold()->Holder(), t);
+        if (t.startsWith("RO,W"))
+            beforeReset = boxLines(*this);
+        if (!swapped && m->Hold()->Held() && ++heldFrames == middle) {
+            swapped = true;
+            putOnAnother(*this, "SIM0000B07", true);
+        }
+    });
+    pressCommand(c.held);
+    // The held operation has ended: what follows comes from the event loop.
+    const qsizetype heldEnd = frames.size();
+    ASSERT_TRUE(swapped) << "the moment never came";
+    EXPECT_TRUE(autoRunEnded(*this)) << boxLines(*this).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    ASSERT_TRUE(click.clicked) << "the command never came back while the run waited";
+
+    EXPECT_EQ(beforeReset.count(line(kAutoRunWaitsText)), 1) << "20047 said once";
+    EXPECT_EQ(beforeReset.count(line(kAutoStartText)), 1) << beforeReset.join('\n').toStdString();
+    // From the held operation's end on: the queued command's frames, then
+    // the run's, and none of any other.
+    QList<QByteArray> queuedFrames, runFrames;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const auto &[use, frame] = frames[i];
+        if (frame.startsWith("RC,R,"))
+            continue;
+        if (i < heldEnd) {
+            EXPECT_NE(use, LinkHold::Use::AutomaticRun) << "the run went out during the hold";
+        } else if (use == LinkHold::Use::AutomaticRun) {
+            runFrames << frame;
+        } else if (use == queuedUse(c.queued) && runFrames.isEmpty()) {
+            queuedFrames << frame;
+        } else {
+            ADD_FAILURE() << "sent by operation " << int(use) << " after the hold: " << frame.toStdString();
+        }
+    }
+    EXPECT_EQ(heads(queuedFrames, true), heads(queuedAlone, true)) << "the queued command's writes";
+    EXPECT_EQ(heads(queuedFrames, false), heads(queuedAlone, false)) << "the queued command's frames";
+    EXPECT_EQ(heads(runFrames, true), heads(autoAlone.frames, true)) << "the run's writes";
+    EXPECT_EQ(heads(runFrames, false), heads(autoAlone.frames, false)) << "the run's frames";
+    EXPECT_EQ(boxLines(*this), autoAlone.lines) << "what the run said";
+    EXPECT_EQ(states(), autoAlone.states) << "the locks after the run";
+    EXPECT_FALSE(m->Hold()->Held());
+    EXPECT_EQ(ends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, QueuedBeforeTheRun,
+    ::testing::Values(QueuedCase{"LogDataAfterAnInformationRead", HeldBy::InfoRead, HeldBy::LogData},
+                      QueuedCase{"InformationReadAfterALogDownload", HeldBy::LogData, HeldBy::InfoRead},
+                      QueuedCase{"LogDataAfterACompleteDownload", HeldBy::Complete, HeldBy::LogData}),
+    [](const ::testing::TestParamInfo<QueuedCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+struct WaitingRunShown : ::testing::TestWithParam<modMain::TextLanguage>, HeldLinkWindow {
+    void SetUp() override { start(GetParam()); }
+    void TearDown() override { stop(); }
+};
+
+} // namespace
+
+// In each language: an instrument put on while the information read holds
+// the link is told once that its run waits, and the run follows the read.
+// With MORVEX_SHOTS set to a folder the window is saved there as a picture
+// while the line is shown.
+TEST_P(WaitingRunShown, TheWaitingLineOnceAndTheRunAfterTheRead)
+{
+    m->SelectMenuPanel(0);
+    m->rtbLog->clear();
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    bool swapped = false;
+    // The box as it was when the run's power-off went out: the reset after
+    // it clears the box.
+    QStringList lines;
+    QObject hook;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        if (t.startsWith("RO,W"))
+            lines = boxLines(*this);
+        if (swapped || !m->Hold()->Held())
+            return;
+        swapped = true;
+        putOnAnother(*this, "SIM0000B08", true);
+        EXPECT_TRUE(boxLines(*this).contains(line(kAutoRunWaitsText)));
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const int points = qEnvironmentVariableIntValue("MORVEX_SHOTS_POINTS");
+            m->grab().toImage().save(QDir(shots).filePath(
+                QStringLiteral("%1-%2pt-auto-run-waits.png")
+                    .arg(GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                       : QStringLiteral("en"))
+                    .arg(points > 0 ? points : 9)));
+        }
+    });
+    pressCommand(HeldBy::InfoRead);
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(autoRunEnded(*this)) << boxLines(*this).join('\n').toStdString();
+    modSettings::AutoLoad = false;
+    EXPECT_TRUE(boxLines(*this).contains(line(kAutoGoodText))) << boxLines(*this).join('\n').toStdString();
+    EXPECT_EQ(lines.count(line(kAutoRunWaitsText)), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.count(line(kAutoStartText)), 1);
+    EXPECT_LT(lines.indexOf(line(kAutoRunWaitsText)), lines.indexOf(line(kAutoStartText)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WaitingRunShown,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));

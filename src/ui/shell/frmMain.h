@@ -176,13 +176,14 @@ public:
     frmUpload &UploadWindow() override;
     // The colour commands: the data view's trend graph takes the colour at once.
     void SetGraphLineColour(int series, qint32 colour) override;
-    // Ends the program in order (link closed, settings saved, database lock
-    // released) without the closing question; while an operation runs, once
-    // it has finished.
+    // Ends the program (link closed, database lock released) without the
+    // closing question and without writing the settings file; while an
+    // operation runs, once it has finished.
     void RequestEndProgram() override;
     // Ends the program at once (the lost link with automatic termination):
-    // the window unloads (settings saved, lock released) and the event loop
-    // ends. Tests put a recorder in its place.
+    // the window unloads (settings saved unless the end already unloaded it,
+    // lock released) and the event loop ends. Tests put a recorder in its
+    // place.
     std::function<void()> TerminateProgram;
     // Watchdog ticks of each pause of the automatic run (20: 2 s).
     int AutoPauseTicks = 20;

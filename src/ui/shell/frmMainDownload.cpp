@@ -8,6 +8,7 @@
 #include "download/SettingsApply.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
@@ -191,9 +192,15 @@ void frmMain::EndProgramNow()
         m_endTimer->stop();
     if (m_unloaded)
         return;
-    // The closing question is not asked; the closing steps run: link closed,
-    // settings saved, database lock released.
-    Unload();
+    // The closing question is not asked, and the settings file is not
+    // written again: an end after a good run follows the power-off reset's
+    // save, and an end on a lost link keeps the file as that save (or the
+    // start) left it. The link is closed and the database lock released;
+    // the window counts as unloaded, so nothing saves it afterwards.
+    m_unloaded = true;
+    tmrInter->stop();
+    CloseLinkAtUnload();
+    m_lock->Release();
     hide();
     if (TerminateProgram)
         TerminateProgram();

@@ -67,6 +67,10 @@ constexpr int TextPowerOffNotSent = 20040;
 constexpr int TextClearNotSent = 20041;
 constexpr int TextDownloadNotSent = 20042;
 constexpr int TextAskedForAnother = 20043;
+// Power Off confirmed with no instrument connected (the link lost during a
+// download leaves the commands as they were): "MORVEX was not switched off:
+// no instrument is connected, so nothing was sent. ..."
+constexpr int TextPowerOffNoInstrument = 20070;
 
 LinkHold::Use LinkUseOf(int command)
 {
@@ -355,6 +359,7 @@ void DownloadPanel::cmdDown_Click(int index)
         break;
     case PowerOff:
         if (!link.Connected()) {
+            m_host.AddInfo(modMain::LoadResText(TextPowerOffNoInstrument), InfoColours::ColourFailure);
             RestoreCommands();
             break;
         }

@@ -31,7 +31,8 @@ namespace {
 constexpr int TextConnected = 5432;
 constexpr int TextConnectRetry = 5412;
 // "Another operation is using the link to MORVEX: the automatic download of
-// the MORVEX connected now starts when that operation has finished."
+// the MORVEX connected now starts when that operation has finished. Keep
+// MORVEX connected until then."
 constexpr int TextAutoRunWaits = 20047;
 constexpr int TextDisconnected = 5492;
 constexpr int TextPortError = 5371;
