@@ -31,7 +31,7 @@
 
 namespace {
 
-using Language = modMain::TextLanguage;
+using PrintLanguage = modMain::TextLanguage;
 
 int wholeWords(const QString &page, const QString &word)
 {
@@ -43,13 +43,13 @@ int wholeWords(const QString &page, const QString &word)
     return n;
 }
 
-class AlarmCaptionPrint : public ::testing::TestWithParam<std::tuple<Language, int>> {
+class AlarmCaptionPrint : public ::testing::TestWithParam<std::tuple<PrintLanguage, int>> {
 protected:
-    Language language() const { return std::get<0>(GetParam()); }
+    PrintLanguage language() const { return std::get<0>(GetParam()); }
     int points() const { return std::get<1>(GetParam()); }
     std::string tag() const
     {
-        return std::string(language() == Language::Japanese ? "ja" : "en") + "-" + std::to_string(points()) +
+        return std::string(language() == PrintLanguage::Japanese ? "ja" : "en") + "-" + std::to_string(points()) +
                "pt";
     }
     // Prints the log's graph as the Print command does, the page's font the
@@ -93,7 +93,7 @@ TEST_P(AlarmCaptionPrint, TheCoAlarmIsCaptionedOnThePage)
     const QFont saved = QApplication::font();
     QFont font = saved;
     // The Japanese user's font where the locale does not give it.
-    if (language() == Language::Japanese && QLocale::system().language() != QLocale::Japanese)
+    if (language() == PrintLanguage::Japanese && QLocale::system().language() != QLocale::Japanese)
         font.setFamily(QStringLiteral("Noto Sans CJK JP"));
     font.setPointSize(points());
     QApplication::setFont(font);
@@ -133,7 +133,7 @@ TEST_P(AlarmCaptionPrint, TheCoAlarmIsCaptionedOnThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, AlarmCaptionPrint,
-                         ::testing::Combine(::testing::Values(Language::English, Language::Japanese),
+                         ::testing::Combine(::testing::Values(PrintLanguage::English, PrintLanguage::Japanese),
                                             ::testing::Values(9, 12)));
 
 } // namespace
