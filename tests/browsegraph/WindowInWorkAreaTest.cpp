@@ -257,7 +257,7 @@ TEST(WindowInWorkAreaScreens, OnSmallScreens)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     struct Locale {
-        const char *name, *font;
+        const char *name, *font, *style;
     };
     for (const QSize screen : {QSize(1366, 768), QSize(1024, 600)}) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
@@ -269,12 +269,14 @@ TEST(WindowInWorkAreaScreens, OnSmallScreens)
                        .arg(screen.height())
                        .toUtf8());
         file.close();
-        for (const Locale locale : {Locale{"C.UTF-8", "DejaVu Sans"}, Locale{"ja_JP.UTF-8", "Noto Sans CJK JP"}}) {
+        for (const Locale locale : {Locale{"C.UTF-8", "DejaVu Sans", "Book"},
+                                   Locale{"ja_JP.UTF-8", "Noto Sans CJK JP", "Regular"}}) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
             env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale.name));
             env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale.name));
             env.insert(QStringLiteral("MORVEX_EXPECT_FONT"), QString::fromLatin1(locale.font));
+            env.insert(QStringLiteral("MORVEX_EXPECT_FONT_STYLE"), QString::fromLatin1(locale.style));
             env.remove(QStringLiteral("FONTCONFIG_FILE"));
             env.insert(QString::fromLatin1(kRunVariable), QStringLiteral("1"));
             QProcess run;
