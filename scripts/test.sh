@@ -25,7 +25,14 @@ report_skips() {
     echo "$found"
   fi
 }
-(cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)")
+# More suites at a time than there are cores: most suites spend much of their
+# time waiting (on the simulator's line, a timer, an event loop). In the plain
+# build a suite keeps about a third of a core busy on average, so twice as
+# many suites as cores; under the sanitizers about three quarters, so one more
+# than the cores (more only slows each suite down).
+TEST_JOBS="${MORVEX_TEST_JOBS:-$(( $(nproc) * 2 ))}"
+SANITIZER_TEST_JOBS="${MORVEX_SANITIZER_TEST_JOBS:-$(( $(nproc) + 1 ))}"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$TEST_JOBS")
 report_skips "$BUILD_DIR"
 
 if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
@@ -43,9 +50,14 @@ if [ "${MORVEX_SANITIZE_PASS:-0}" = "1" ]; then
   # Leak reports are off: Qt's platform plugin and caches keep allocations
   # until exit that the leak checker would report in every test program.
   (
-    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    # Freed memory is kept for reuse, not handed back to the system every few
+    # seconds: the painting suites free and allocate pictures all the time,
+    # and each hand-back and fresh mapping costs a system call and page
+    # faults. It changes no check (the quarantine that finds a use after
+    # free is the same).
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:allocator_release_to_os_interval_ms=-1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)"
+    cd "$ASAN_DIR" && ctest --output-on-failure -j"$SANITIZER_TEST_JOBS"
   )
   report_skips "$ASAN_DIR"
   FUZZ_SECONDS="${MORVEX_FUZZ_SECONDS:-30}"

@@ -100,6 +100,9 @@ private:
                 m_transform = state.transform();
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        // Pictures are not kept either. The base engine would first turn each
+        // into a pixmap, a copy of the whole picture on every render.
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawPath(const QPainterPath &) override {}
         // A text of several scripts (kanji and katakana) comes as one item
