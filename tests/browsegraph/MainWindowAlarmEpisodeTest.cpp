@@ -10,6 +10,7 @@
 // folder the graph's picture is saved there.
 #include "IntervalEncoder.h"
 #include "graph/CaptionInkJudge.h"
+#include "graph/RedrawnGraph.h"
 #include "support/AlarmEpisodeTrend.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -74,49 +75,22 @@ TEST_P(AlarmEpisodeInWindow, TheCoAlarmIsCaptioned)
     graph.Refresh();
     QApplication::processEvents();
     const QImage shown = graph.Picture();
-    qtzgraph::GraphData d = graph.data();
-    QImage again(shown.size(), shown.format());
-    again.setDotsPerMeterX(shown.dotsPerMeterX());
-    again.setDotsPerMeterY(shown.dotsPerMeterY());
-    again.fill(qtzgraph::ToQColor(graph.BackColor()));
-    qtzgraph::MarkSpriteCache sprites;
-    std::vector<RecordedMark> marks;
-    double unit = 15;
-    {
-        QPainter p(&again);
-        p.setFont(graph.font());
-        captionink::InkRecordingCanvas canvas(p, false, graph.BackColor(), &sprites);
-        unit = canvas.UnitX();
-        const qtzgraph::GraphFrame frame{0, 0, shown.width() * unit, shown.height() * canvas.UnitY()};
-        const qtzgraph::GraphStyle style{graph.ScaleColor(), int(std::lround(graph.ScaleLineWidth())),
-                                         int(std::lround(graph.DrawLineWidth()))};
-        ASSERT_TRUE(
-            qtzgraph::DrawGraph(d, canvas, frame, qtzgraph::ScreenPixel{unit, canvas.UnitY()}, style));
-        marks = canvas.marks;
-    }
+    captionink::RedrawnGraph redrawn = captionink::redrawGraph(graph, shown, shown.format());
+    ASSERT_TRUE(redrawn.drawn) << tag;
+    const qtzgraph::GraphData &d = redrawn.data;
+    const QImage &again = redrawn.picture;
+    const std::vector<RecordedMark> &marks = redrawn.marks;
+    const double unit = redrawn.unit;
     EXPECT_TRUE(again == shown) << tag << ": the picture drawn again is not the one shown";
 
     // The marks as the graph was given them, row by row in time order; the
     // CO alarm among them.
     std::vector<QString> given;
     int coAlarm = -1;
-    for (int s = 0; s < d.SeriesBound(); ++s) {
-        const qtzgraph::GraphEventList &list = d.events(s);
-        if (!list.visible)
-            continue;
-        std::vector<std::pair<float, QString>> row;
-        for (int j = 0; j < d.EventCount(s); ++j) {
-            const float t = float(list.markSeconds[size_t(j)]);
-            if (t >= d.minX && t <= d.maxX && !list.texts[size_t(j)].isEmpty())
-                row.emplace_back(t, list.texts[size_t(j)]);
-        }
-        std::stable_sort(row.begin(), row.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        for (const auto &[t, text] : row) {
-            if (s == alarmepisode::kCo && text == QStringLiteral("ALARM"))
-                coAlarm = int(given.size());
-            given.push_back(text);
-        }
+    for (const captionink::GivenCaption &caption : captionink::givenCaptions(d)) {
+        if (caption.series == alarmepisode::kCo && caption.text == QStringLiteral("ALARM"))
+            coAlarm = int(given.size());
+        given.push_back(caption.text);
     }
     ASSERT_EQ(given.size(), 6u) << tag;
     ASSERT_GE(coAlarm, 0) << tag;

@@ -8,6 +8,7 @@
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "IntervalEncoder.h"
 #include "graph/CaptionInkJudge.h"
+#include "graph/RedrawnGraph.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -128,48 +129,19 @@ TEST_P(MainWindowCrowdedCaptions, NoCaptionLeftOutWhereAPlaceIsFreeAtZoom3)
     graph.Refresh();
     QApplication::processEvents();
     const QImage shown = graph.Picture();
-    qtzgraph::GraphData d = graph.data();
-    // The font the picture is drawn in: the control's.
-    const QFont pictureFont = graph.font();
-    QImage again(shown.size(), shown.format());
-    again.setDotsPerMeterX(shown.dotsPerMeterX());
-    again.setDotsPerMeterY(shown.dotsPerMeterY());
-    again.fill(qtzgraph::ToQColor(graph.BackColor()));
-    qtzgraph::MarkSpriteCache sprites;
-    std::vector<RecordedMark> marks;
-    double unit = 15;
-    {
-        QPainter p(&again);
-        p.setFont(pictureFont);
-        captionink::InkRecordingCanvas canvas(p, false, graph.BackColor(), &sprites);
-        unit = canvas.UnitX();
-        const qtzgraph::GraphFrame frame{0, 0, shown.width() * unit, shown.height() * canvas.UnitY()};
-        const qtzgraph::GraphStyle style{graph.ScaleColor(), int(std::lround(graph.ScaleLineWidth())),
-                                         int(std::lround(graph.DrawLineWidth()))};
-        ASSERT_TRUE(
-            qtzgraph::DrawGraph(d, canvas, frame, qtzgraph::ScreenPixel{unit, canvas.UnitY()}, style));
-        marks = canvas.marks;
-    }
+    captionink::RedrawnGraph redrawn = captionink::redrawGraph(graph, shown, shown.format());
+    ASSERT_TRUE(redrawn.drawn) << tag;
+    const qtzgraph::GraphData &d = redrawn.data;
+    const QImage &again = redrawn.picture;
+    const std::vector<RecordedMark> &marks = redrawn.marks;
+    const double unit = redrawn.unit;
     EXPECT_TRUE(again == shown) << tag << ": the picture drawn again is not the one shown";
 
     // The marks as the graph was given them, in the order it draws them:
     // row by row, each in time order.
     std::vector<QString> given;
-    for (int s = 0; s < d.SeriesBound(); ++s) {
-        const qtzgraph::GraphEventList &list = d.events(s);
-        if (!list.visible)
-            continue;
-        std::vector<std::pair<float, QString>> row;
-        for (int j = 0; j < d.EventCount(s); ++j) {
-            const float t = float(list.markSeconds[size_t(j)]);
-            if (t >= d.minX && t <= d.maxX && !list.texts[size_t(j)].isEmpty())
-                row.emplace_back(t, list.texts[size_t(j)]);
-        }
-        std::stable_sort(row.begin(), row.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        for (const auto &[t, text] : row)
-            given.push_back(text);
-    }
+    for (const captionink::GivenCaption &caption : captionink::givenCaptions(d))
+        given.push_back(caption.text);
     captionink::InkOfTexts inks(again.logicalDpiX());
     const captionink::InkTally tally = captionink::judgeCaptions(marks, unit, d.plot, given, inks, tag);
     EXPECT_EQ(tally.faults, 0) << tag;

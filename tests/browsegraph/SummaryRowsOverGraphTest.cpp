@@ -11,6 +11,7 @@
 //   row less of growth would leave the graph short or the rows fewer.
 // - Hiding the summary gives the window's height back.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
+#include "support/GridRowsSeen.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -37,32 +38,6 @@
 #include <tuple>
 
 namespace {
-
-// What the summary's viewport shows, read from the grid as drawn.
-struct SummaryRowsSeen {
-    int rows = 0;  // rows not hidden
-    int whole = 0; // rows the viewport shows whole
-    int cut = 0;   // rows it shows in part
-    int rowHeight = 0;
-};
-
-SummaryRowsSeen summaryRowsSeen(const VsGrid &grid)
-{
-    SummaryRowsSeen seen;
-    const QRect viewport = grid.viewport()->rect();
-    for (int r = 0; r < grid.model()->rowCount(); ++r) {
-        if (grid.isRowHidden(r))
-            continue;
-        ++seen.rows;
-        const QRect row = grid.visualRect(grid.model()->index(r, 0));
-        seen.rowHeight = std::max(seen.rowHeight, grid.rowHeight(r)); // the row's pitch
-        if (viewport.contains(row))
-            ++seen.whole;
-        else if (viewport.intersects(row))
-            ++seen.cut;
-    }
-    return seen;
-}
 
 class SummaryRowsOverGraph : public mainwindowtest::LanguageSizeWindowTest {};
 
@@ -104,7 +79,7 @@ TEST_P(SummaryRowsOverGraph, WholeRowsTheDesignShareAtLeastEveryRowAt1600x1000)
                                  (kind == u'A' ? "alarm trend" : "interval trend") + ", window " +
                                  std::to_string(m.width()) + "x" + std::to_string(m.height());
 
-        const SummaryRowsSeen seen = summaryRowsSeen(summary);
+        const gridtest::RowsSeen seen = gridtest::rowsSeen(summary);
         ASSERT_GT(seen.rowHeight, 0) << what;
         // The frame and the sideways scroll bar as drawn: the grid less its viewport.
         const int chrome = summary.height() - summary.viewport()->height();

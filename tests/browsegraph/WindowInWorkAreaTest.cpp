@@ -19,6 +19,7 @@
 // own: the test started by CTest starts them and reads their results.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "shared/modSettings.h"
+#include "support/GridRowsSeen.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -50,27 +51,6 @@
 namespace {
 
 constexpr const char *kRunVariable = "MORVEX_WORK_AREA_RUN";
-
-struct WorkAreaRows {
-    int rows = 0, whole = 0, cut = 0;
-};
-
-WorkAreaRows workAreaRowsSeen(const VsGrid &grid)
-{
-    WorkAreaRows seen;
-    const QRect viewport = grid.viewport()->rect();
-    for (int r = 0; r < grid.model()->rowCount(); ++r) {
-        if (grid.isRowHidden(r))
-            continue;
-        ++seen.rows;
-        const QRect row = grid.visualRect(grid.model()->index(r, 0));
-        if (viewport.contains(row))
-            ++seen.whole;
-        else if (viewport.intersects(row))
-            ++seen.cut;
-    }
-    return seen;
-}
 
 // One window of the run: loaded at the first-start size in the language of
 // the process's locale, the log of the kind open in the graph view.
@@ -107,7 +87,7 @@ public:
             << what << ": window " << m.frameGeometry().x() << "," << m.frameGeometry().y() << " "
             << m.frameGeometry().width() << "x" << m.frameGeometry().height() << " outside the work area "
             << area.width() << "x" << area.height();
-        const WorkAreaRows seen = workAreaRowsSeen(*browse().vfgSummary);
+        const gridtest::RowsSeen seen = gridtest::rowsSeen(*browse().vfgSummary);
         EXPECT_EQ(seen.cut, 0) << what << ": a summary row shown in part";
         EXPECT_GE(seen.whole, std::min(2, seen.rows)) << what << ": fewer than the header row and one more";
         const uclQtzGraph &graph = *browse().qtzGraph;

@@ -1069,17 +1069,16 @@ TEST(Layout, BrowseGraphKeepsItsNeedTheWindowGrowing)
 // asks: there the graph has its need under at least the rows shown now, and
 // a twip less of growth would leave it short. Generated panels, rows,
 // frames and needs (fixed seed).
-TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
-{
-    std::mt19937 random(88);
-    std::uniform_real_distribution<double> width(9000, 24000), height(7000, 15000), part(0, 1);
-    std::uniform_real_distribution<double> rowHeight(240, 480), frame(30, 300);
-    std::uniform_int_distribution<int> rowCount(1, 20);
-    int every = 0, share = 0, between = 0, grown = 0;
-    const auto rowsOf = [](const BrowseInputs &in, const BrowseLayout &l) {
-        return (l.vfgSummary->height - (in.summaryNeed - in.summaryRowCount * in.summaryRow)) / in.summaryRow;
-    };
-    for (int i = 0; i < 600; ++i) {
+namespace {
+
+// Generated browse panels in the graph view under the summary: their size,
+// the summary's rows and its frame (the graph's need is the test's).
+struct SummaryPanels {
+    explicit SummaryPanels(unsigned seed) : random(seed) {}
+    // The next panel; `chrome` is the summary's frame, what it needs besides
+    // its rows.
+    BrowseInputs next(double &chrome)
+    {
         BrowseInputs in;
         in.W = width(random);
         in.H = height(random);
@@ -1088,13 +1087,42 @@ TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
         in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
         in.summaryRow = rowHeight(random);
         in.summaryRowCount = rowCount(random);
-        const double chrome = frame(random);
+        chrome = frame(random);
         in.summaryNeed = chrome + in.summaryRowCount * in.summaryRow;
-        in.graphNeed = part(random) < 0.15 ? 0 : in.H * 0.7 * part(random);
-        const std::string what = "W " + std::to_string(in.W) + " H " + std::to_string(in.H) + " row " +
-                                 std::to_string(in.summaryRow) + " x " + std::to_string(in.summaryRowCount) +
-                                 " frame " + std::to_string(chrome) + " graph need " +
-                                 std::to_string(in.graphNeed);
+        return in;
+    }
+    double part() { return share(random); } // from 0 to 1
+    static std::string text(const BrowseInputs &in, double chrome)
+    {
+        return "W " + std::to_string(in.W) + " H " + std::to_string(in.H) + " row " +
+               std::to_string(in.summaryRow) + " x " + std::to_string(in.summaryRowCount) + " frame " +
+               std::to_string(chrome) + " graph need " + std::to_string(in.graphNeed);
+    }
+    // The rows the summary of a layout shows, whole or in part.
+    static double rowsOf(const BrowseInputs &in, const BrowseLayout &l)
+    {
+        return (l.vfgSummary->height - (in.summaryNeed - in.summaryRowCount * in.summaryRow)) / in.summaryRow;
+    }
+
+private:
+    std::mt19937 random;
+    std::uniform_real_distribution<double> width{9000, 24000}, height{7000, 15000}, share{0, 1};
+    std::uniform_real_distribution<double> rowHeight{240, 480}, frame{30, 300};
+    std::uniform_int_distribution<int> rowCount{1, 20};
+};
+
+} // namespace
+
+TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
+{
+    SummaryPanels panels(88);
+    int every = 0, share = 0, between = 0, grown = 0;
+    const auto rowsOf = &SummaryPanels::rowsOf;
+    for (int i = 0; i < 600; ++i) {
+        double chrome = 0;
+        BrowseInputs in = panels.next(chrome);
+        in.graphNeed = panels.part() < 0.15 ? 0 : in.H * 0.7 * panels.part();
+        const std::string what = SummaryPanels::text(in, chrome);
         const BrowseLayout l = LayoutBrowse(in);
         ASSERT_TRUE(l.vfgSummary && l.qtzGraph) << what;
         const double rows = rowsOf(in, l);
@@ -1160,33 +1188,17 @@ TEST(Layout, BrowseSummaryOverTheGraphShowsWholeRows)
 // and rooms (fixed seed).
 TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
 {
-    std::mt19937 random(93);
-    std::uniform_real_distribution<double> width(9000, 24000), height(7000, 15000), part(0, 1);
-    std::uniform_real_distribution<double> rowHeight(240, 480), frame(30, 300);
-    std::uniform_int_distribution<int> rowCount(1, 20);
+    SummaryPanels panels(93);
     int enough = 0, givingWay = 0, single = 0, held = 0;
-    const auto rowsOf = [](const BrowseInputs &in, const BrowseLayout &l) {
-        return (l.vfgSummary->height - (in.summaryNeed - in.summaryRowCount * in.summaryRow)) / in.summaryRow;
-    };
+    const auto rowsOf = &SummaryPanels::rowsOf;
     for (int i = 0; i < 800; ++i) {
-        BrowseInputs in;
-        in.W = width(random);
-        in.H = height(random);
-        in.view = BrowseView::Graph;
-        in.summaryShown = true;
-        in.fraUnitTag = in.fraIrTag = QStringLiteral("False");
-        in.summaryRow = rowHeight(random);
-        in.summaryRowCount = rowCount(random);
-        const double chrome = frame(random);
-        in.summaryNeed = chrome + in.summaryRowCount * in.summaryRow;
-        in.graphNeed = in.H * 0.9 * part(random);
+        double chrome = 0;
+        BrowseInputs in = panels.next(chrome);
+        in.graphNeed = in.H * 0.9 * panels.part();
         const BrowseLayout unbounded = LayoutBrowse(in);
         // A room from none (a height the user set) to more than is asked.
-        in.growthRoom = part(random) < 0.2 ? 0 : unbounded.heightShort * 1.3 * part(random);
-        const std::string what = "W " + std::to_string(in.W) + " H " + std::to_string(in.H) + " row " +
-                                 std::to_string(in.summaryRow) + " x " + std::to_string(in.summaryRowCount) +
-                                 " frame " + std::to_string(chrome) + " graph need " +
-                                 std::to_string(in.graphNeed) + " room " + std::to_string(in.growthRoom);
+        in.growthRoom = panels.part() < 0.2 ? 0 : unbounded.heightShort * 1.3 * panels.part();
+        const std::string what = SummaryPanels::text(in, chrome) + " room " + std::to_string(in.growthRoom);
         const BrowseLayout l = LayoutBrowse(in);
         ASSERT_TRUE(l.vfgSummary && l.qtzGraph) << what;
         EXPECT_LE(l.heightShort, in.growthRoom + 1e-6) << what << ": grows past the room";

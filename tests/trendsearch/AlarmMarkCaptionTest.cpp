@@ -6,10 +6,12 @@
 // picture; and no curve crosses it. With MORVEX_SHOTS set to a folder, the
 // window is saved there as a picture.
 #include "graph/CaptionInkJudge.h"
+#include "graph/RedrawnGraph.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modSettings.h"
+#include "FirstIntervalTrend.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/SixGasTrend.h"
@@ -49,15 +51,7 @@ protected:
             return std::array<quint16, 6>{quint16(k % 2 ? 12 : 0), 209, quint16(5 + k % 11), 20, 3, 40};
         });
         ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), image));
-        LogDatabase db;
-        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        QList<DbRow> rows;
-        ASSERT_TRUE(db.select(
-            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
-        ASSERT_FALSE(rows.isEmpty());
-        request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
-        request.modelName = rows[0].value(QStringLiteral("Model")).toString();
-        request.seriesChecked = {true, true, true, true, true, true, true, true};
+        ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(request));
         request.summaryShown = false;
         request.tableChosen = false;
         request.graphChosen = true;
@@ -102,26 +96,13 @@ TEST_P(AlarmMarkCaption, ReadableAndClearOfTheCurves)
     const QImage shown = graph.Picture().convertToFormat(QImage::Format_RGB32);
     // The graph drawn again from its data at its picture's size, recording
     // where the mark's caption went.
-    qtzgraph::GraphData d = graph.data();
-    QImage again(shown.size(), QImage::Format_ARGB32_Premultiplied);
-    again.setDotsPerMeterX(shown.dotsPerMeterX());
-    again.setDotsPerMeterY(shown.dotsPerMeterY());
-    again.fill(qtzgraph::ToQColor(graph.BackColor()));
-    qtzgraph::MarkSpriteCache sprites;
-    std::vector<RecordedMark> marks;
-    double unit = 15;
-    {
-        QPainter p(&again);
-        p.setFont(graph.font());
-        captionink::InkRecordingCanvas canvas(p, false, graph.BackColor(), &sprites);
-        unit = canvas.UnitX();
-        const qtzgraph::GraphFrame frame{0, 0, shown.width() * unit, shown.height() * canvas.UnitY()};
-        const qtzgraph::GraphStyle style{graph.ScaleColor(), int(std::lround(graph.ScaleLineWidth())),
-                                         int(std::lround(graph.DrawLineWidth()))};
-        ASSERT_TRUE(
-            qtzgraph::DrawGraph(d, canvas, frame, qtzgraph::ScreenPixel{unit, canvas.UnitY()}, style));
-        marks = canvas.marks;
-    }
+    captionink::RedrawnGraph redrawn =
+        captionink::redrawGraph(graph, shown, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_TRUE(redrawn.drawn) << tag();
+    const qtzgraph::GraphData &d = redrawn.data;
+    const QImage &again = redrawn.picture;
+    const std::vector<RecordedMark> &marks = redrawn.marks;
+    const double unit = redrawn.unit;
     ASSERT_TRUE(again.convertToFormat(QImage::Format_RGB32) == shown) << tag() << ": not the picture shown";
     ASSERT_EQ(marks.size(), 1u) << tag();
     const RecordedMark &alarm = marks.front();

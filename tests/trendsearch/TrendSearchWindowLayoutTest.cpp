@@ -11,6 +11,7 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "FirstIntervalTrend.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
@@ -56,15 +57,7 @@ protected:
         user.emplace(language());
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), sixgas::image()));
-        LogDatabase db;
-        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        QList<DbRow> rows;
-        ASSERT_TRUE(db.select(
-            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
-        ASSERT_FALSE(rows.isEmpty());
-        request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
-        request.modelName = rows[0].value(QStringLiteral("Model")).toString();
-        request.seriesChecked = {true, true, true, true, true, true, true, true};
+        ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(request));
         request.summaryShown = false;
         request.tableChosen = false;
         request.graphChosen = true;

@@ -8,6 +8,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "FirstIntervalTrend.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
 #include "support/TrendTestSupport.h"
@@ -48,15 +49,7 @@ protected:
         modMain::SetTextLanguage(modMain::TextLanguage::English);
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
         ASSERT_TRUE(browsetest::storeBuilderImage(scope.file(QStringLiteral("MORVEX.DAT"))));
-        LogDatabase db;
-        ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
-        QList<DbRow> rows;
-        ASSERT_TRUE(db.select(
-            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
-        ASSERT_FALSE(rows.isEmpty());
-        request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
-        request.modelName = rows[0].value(QStringLiteral("Model")).toString();
-        request.seriesChecked = {true, true, true, true, true, true, true, true};
+        ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(request));
         request.summaryShown = true;
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             messages << r.title + QStringLiteral(": ") + r.text;
