@@ -11,9 +11,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ShellStartup {
 
@@ -90,6 +93,27 @@ QString LockFilePath(const QString &databasePath)
 }
 
 // ---------------------------------------------------------------- the lock
+namespace {
+
+std::function<void(DatabaseLock::TestStep)> g_testStep;
+
+// Each new try follows another copy's end between our open and our lock; a
+// path replaced this often means copies are coming and going: one of them
+// holds the database.
+constexpr int kLockAttempts = 100;
+
+// Whether the path names the file the descriptor has open: false once the
+// file is deleted, or when the path names another file.
+bool pathNamesOpenFile(int fd, const QByteArray &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
 DatabaseLock::DatabaseLock() = default;
 
 DatabaseLock::~DatabaseLock()
@@ -109,6 +133,11 @@ QString DatabaseLock::UserName()
     return env.isEmpty() ? qEnvironmentVariable("USER") : env;
 }
 
+void DatabaseLock::SetStepForTest(std::function<void(TestStep)> step)
+{
+    g_testStep = std::move(step);
+}
+
 static void readHolder(const QString &path, QString *computer, QString *user)
 {
     QFile f(path);
@@ -126,35 +155,67 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
 {
     Release();
     const QByteArray native = QFile::encodeName(lockPath);
-    // Opened without truncating: the holder's names must survive our attempt.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Result::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        if (!held)
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        // Opened without truncating: the holder's names must survive our attempt.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
             return Result::Failed;
-        readHolder(lockPath, holderComputer, holderUser);
-        return Result::HeldElsewhere;
+        if (g_testStep)
+            g_testStep(TestStep::OpenedNotLocked);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (!held)
+                return Result::Failed;
+            readHolder(lockPath, holderComputer, holderUser);
+            return Result::HeldElsewhere;
+        }
+        // The copy that held the file when we opened it may have ended since,
+        // deleting it: our lock is then on a file nobody else will open, while
+        // the next copy to start makes a new one at the path and locks that.
+        // Only the file the path names counts.
+        if (!pathNamesOpenFile(fd, native)) {
+            ::close(fd);
+            continue;
+        }
+        // The names are written over the old ones before the rest is cut, so
+        // a copy reading them meanwhile never finds the file empty.
+        const QByteArray text =
+            (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
+        if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size() ||
+            ::ftruncate(fd, text.size()) != 0) {
+            ::close(fd);
+            return Result::Failed;
+        }
+        m_fd = fd;
+        m_path = lockPath;
+        return Result::Acquired;
     }
-    const QByteArray text =
-        (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size()) {
-        ::close(fd);
-        return Result::Failed;
-    }
-    m_fd = fd;
-    m_path = lockPath;
-    return Result::Acquired;
+    readHolder(lockPath, holderComputer, holderUser);
+    return Result::HeldElsewhere;
 }
 
 void DatabaseLock::Release()
 {
     if (m_fd < 0)
         return;
-    // Deleted while still locked, so no other copy can take a half-removed file.
-    QFile::remove(m_path);
+    // Deleted while still locked: a copy that opened the file earlier and
+    // locks it after us finds the path gone or naming a new file, and takes
+    // that instead (Acquire). Unlocked first, the file could be locked by
+    // such a copy while the path still named it, and be deleted under it.
+    // A path that no longer names our file is left alone: the file there is
+    // another copy's.
+    if (pathNamesOpenFile(m_fd, QFile::encodeName(m_path)))
+        QFile::remove(m_path);
+    if (g_testStep)
+        g_testStep(TestStep::DeletedNotClosed);
+    Close();
+}
+
+void DatabaseLock::Close()
+{
+    if (m_fd < 0)
+        return;
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ShellStartup {
@@ -41,6 +42,13 @@ QString LockFilePath(const QString &databasePath);
 // The database lock: a file holding the computer and the user name, kept open
 // and locked for the program's life. A crashed holder's lock goes with its
 // process, so a lock file left behind never blocks.
+//
+// The lock is taken on whatever file the path named when it was opened; a
+// copy that ends meanwhile deletes that file, and the next copy to start
+// makes a new one at the path. So the lock counts only when the path still
+// names the locked file once it is taken: otherwise Acquire takes the path's
+// file again. Release deletes the file before it unlocks it, so a copy that
+// locks it afterwards always finds the path changed.
 class DatabaseLock {
 public:
     DatabaseLock();
@@ -49,12 +57,17 @@ public:
     DatabaseLock &operator=(const DatabaseLock &) = delete;
 
     enum class Result { Acquired, HeldElsewhere, Failed };
-    // Takes the lock. HeldElsewhere: another running copy holds it; its
-    // computer and user name are returned. Failed: the file can be neither
+    // Takes the lock. HeldElsewhere: another running copy holds it (or the
+    // file was replaced under every try, as copies come and go); the
+    // computer and user name in the file are returned. Failed: the file can be neither
     // written nor read (the program runs on without a lock).
     Result Acquire(const QString &lockPath, QString *holderComputer = nullptr, QString *holderUser = nullptr);
-    // Closes and deletes the lock file (when this object holds it).
+    // Deletes and closes the lock file (when this object holds it): the
+    // main window's unload.
     void Release();
+    // Closes the lock file and leaves it on disk, unlocked (when this object
+    // holds it): the program's immediate ends, which skip the unload.
+    void Close();
     bool Held() const { return m_fd >= 0; }
     QString Path() const { return m_path; }
 
@@ -62,6 +75,12 @@ public:
     // USERNAME or USER.
     static QString ComputerName();
     static QString UserName();
+
+    // For tests: a step run where another copy may end or start meanwhile:
+    // in Acquire after each open of the lock file and before its lock, and in
+    // Release between the delete and the close. Empty: nothing runs.
+    enum class TestStep { OpenedNotLocked, DeletedNotClosed };
+    static void SetStepForTest(std::function<void(TestStep)> step);
 
 private:
     int m_fd = -1;

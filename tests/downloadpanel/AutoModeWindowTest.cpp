@@ -12,6 +12,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
@@ -85,6 +86,26 @@ struct ProgramFolder : ::testing::Test {
         QDir::setCurrent(oldCurrent);
     }
     QString file(const QString &name) const { return dir.filePath(name); }
+    // The database lock file as a copy starting now finds it: "held" while
+    // the program runs; "free" after the program's immediate end, which
+    // leaves it on disk unlocked; "missing" once deleted.
+    std::string lockFile() const
+    {
+        const QString path = file(QStringLiteral("MORVEX.LCK"));
+        if (!QFile::exists(path))
+            return "missing";
+        ShellStartup::DatabaseLock next;
+        switch (next.Acquire(path)) {
+        case ShellStartup::DatabaseLock::Result::Acquired:
+            next.Close();
+            return "free";
+        case ShellStartup::DatabaseLock::Result::HeldElsewhere:
+            return "held";
+        case ShellStartup::DatabaseLock::Result::Failed:
+            break;
+        }
+        return "failed";
+    }
     // The settings file as the operator leaves it: the automatic mode and a
     // line the pseudo-terminal takes.
     void writeSettings(bool load, bool remove, bool terminate)
@@ -263,12 +284,12 @@ TEST_F(StartedProgram, DownloadsStoresClearsSwitchesOffAndEnds)
     EXPECT_FALSE(shown(5411));
 
     // The orderly end: store finished and database closed, link closed,
-    // lock released, settings written with the mode kept.
+    // lock file closed and left on disk, settings written with the mode kept.
     for (const QString &name : QSqlDatabase::connectionNames())
         EXPECT_NE(QSqlDatabase::database(name, false).databaseName(), AppGlobals::DatabasePath)
             << "still open";
     EXPECT_FALSE(window->uclZN5840->PortOpen());
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "free");
     QFile ini(file(QStringLiteral("MORVEX.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString settings = QString::fromUtf8(ini.readAll());
@@ -329,14 +350,14 @@ TEST_F(StartedProgram, CorruptedLogKeepsTheInstrumentAndTheProgramUntilTheLinkIs
     EXPECT_TRUE(window->downloadPanel()->chkAutoLoad[1]->isEnabled());
     EXPECT_FALSE(window->downloadPanel()->chkAutoLoad[2]->isEnabled());
     EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
-    EXPECT_TRUE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "held");
 
     // The next lost link ends it, in order.
     pty->unplug();
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
     ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 5000));
     EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "free");
 }
 
 TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
@@ -365,7 +386,7 @@ TEST_F(StartedProgram, LinkLostDuringTheRunEndsTheProgramOnceTheRunHasFinished)
     EXPECT_FALSE(shown(5410));
     EXPECT_FALSE(ops.poweredOff());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "free");
 }
 
 TEST_F(StartedProgram, HiddenModeKeepsTheImageAndTheFramListingUnderTheRunsTimeStamp)
@@ -406,11 +427,11 @@ TEST_F(ProgramFolder, LostLinkWithTerminationWaitsForTheRunningCommand)
     emit m.uclZN5840->Disconnected();
     linktest::pump(300);
     EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "held");
     m.downloadPanel()->RestoreCommands();
     ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 2000));
     EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "free");
     linktest::pump(300);
     EXPECT_EQ(ends, 1) << "ended once";
 }
@@ -509,7 +530,8 @@ TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
             }
         });
     } else if (end == AutoEnd::LinkLostIdle) {
-        ASSERT_TRUE(linktest::waitUntil([&] { return window->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
+        ASSERT_TRUE(
+            linktest::waitUntil([&] { return window->downloadPanel()->cmdDown[0]->isEnabled(); }, 5000));
         mark();
         endsAtMark = ends;
         pty->unplug();
@@ -523,9 +545,10 @@ TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
     QFile f(iniPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), marker) << "the settings file was written at the end";
-    // The end still closes the link and releases the database lock.
+    // The end still closes the link and the database lock file, which stays
+    // on disk unlocked.
     EXPECT_FALSE(window->uclZN5840->PortOpen());
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral("MORVEX.LCK"))));
+    EXPECT_EQ(lockFile(), "free");
     if (end == AutoEnd::GoodRun) {
         EXPECT_TRUE(ops.poweredOff());
     } else {

@@ -17,6 +17,7 @@
 // per source that includes it, so its count would differ between a build of
 // one source at a time and the CI's build of one source per library.
 #include "shared/DurableFiles.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
 #include "support/ProcessStateList.h"
@@ -548,6 +549,7 @@ class SeamsLeftSet : public ::testing::TestWithParam<int> {
 protected:
     inline static int s_leftSyncs = 0;
     inline static int s_leftPrints = 0;
+    inline static int s_leftLockSteps = 0;
 };
 
 TEST_P(SeamsLeftSet, DoNotReachTheNextTest)
@@ -563,6 +565,15 @@ TEST_P(SeamsLeftSet, DoNotReachTheNextTest)
         EXPECT_TRUE(DurableFiles::Written(file));
     }
     EXPECT_EQ(s_leftSyncs, syncsBefore);
+    // The database lock: no step runs in its taking or giving up.
+    const int lockStepsBefore = s_leftLockSteps;
+    {
+        ShellStartup::DatabaseLock lock;
+        EXPECT_EQ(lock.Acquire(dir.filePath(QStringLiteral("MORVEX.LCK"))),
+                  ShellStartup::DatabaseLock::Result::Acquired);
+        lock.Release();
+    }
+    EXPECT_EQ(s_leftLockSteps, lockStepsBefore);
     // The trend search print: the real print road, which asks for the printer.
     int choices = 0;
     frmSetPrinter::SetHandler([&](const QStringList &, int) {
@@ -589,6 +600,8 @@ TEST_P(SeamsLeftSet, DoNotReachTheNextTest)
     EXPECT_NE(PrinterList::Current(), QStringLiteral("Left Behind"));
 
     DurableFiles::SetSyncForTest([](const QString &, QString *) { return ++s_leftSyncs > 0; });
+    ShellStartup::DatabaseLock::SetStepForTest(
+        [](ShellStartup::DatabaseLock::TestStep) { ++s_leftLockSteps; });
     modMain::detail::settingsBeforeCommit = [](QSaveFile &file) { file.cancelWriting(); };
     modMain::OsPlatformId = 2;
     modMain::OsVersionCode = 7;

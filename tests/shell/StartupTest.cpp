@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 using namespace ShellStartup;
 
 TEST(StartupCommandLine, Switches)
@@ -84,6 +88,110 @@ TEST(StartupLock, HeldLockNamesItsHolderAndALeftLockDoesNotBlock)
     first.Release();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(second.Acquire(path), DatabaseLock::Result::Acquired);
+}
+
+// A copy ends, by either road, between another copy's open of the lock file
+// and its lock; a third starts before or after that lock. One of the two
+// holds the lock, and it is the file the path names.
+TEST(StartupLock, ACopyEndingBetweenAnotherOnesOpenAndLock)
+{
+    for (const bool removed : {true, false}) {
+        for (const bool thirdFirst : {true, false}) {
+            SCOPED_TRACE(std::string(removed ? "released" : "closed") +
+                         (thirdFirst ? ", third before the lock" : ", third after the lock"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("MORVEX.LCK");
+            DatabaseLock first, second, third;
+            ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
+            DatabaseLock::Result thirdResult = DatabaseLock::Result::Failed;
+            bool stepped = false;
+            DatabaseLock::SetStepForTest([&](DatabaseLock::TestStep step) {
+                if (step != DatabaseLock::TestStep::OpenedNotLocked || std::exchange(stepped, true))
+                    return;
+                removed ? first.Release() : first.Close();
+                if (thirdFirst)
+                    thirdResult = third.Acquire(path);
+            });
+            const DatabaseLock::Result secondResult = second.Acquire(path);
+            DatabaseLock::SetStepForTest({});
+            if (!thirdFirst)
+                thirdResult = third.Acquire(path);
+            DatabaseLock &holder = thirdFirst ? third : second;
+            EXPECT_EQ(thirdFirst ? thirdResult : secondResult, DatabaseLock::Result::Acquired);
+            EXPECT_EQ(thirdFirst ? secondResult : thirdResult, DatabaseLock::Result::HeldElsewhere);
+            EXPECT_EQ(int(first.Held()) + int(second.Held()) + int(third.Held()), 1);
+            EXPECT_TRUE(holder.Held());
+            DatabaseLock probe;
+            EXPECT_EQ(probe.Acquire(path), DatabaseLock::Result::HeldElsewhere);
+        }
+    }
+}
+
+// A copy starts while another is half-way through its release (the file
+// deleted, not yet closed), and a further one after it: one of the two holds
+// the lock.
+TEST(StartupLock, ACopyStartingWhileAnotherReleases)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MORVEX.LCK");
+    DatabaseLock first, second, third;
+    ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
+    DatabaseLock::Result secondResult = DatabaseLock::Result::Failed;
+    DatabaseLock::SetStepForTest([&](DatabaseLock::TestStep step) {
+        if (step == DatabaseLock::TestStep::DeletedNotClosed)
+            secondResult = second.Acquire(path);
+    });
+    first.Release();
+    DatabaseLock::SetStepForTest({});
+    EXPECT_EQ(secondResult, DatabaseLock::Result::Acquired);
+    EXPECT_EQ(third.Acquire(path), DatabaseLock::Result::HeldElsewhere);
+    EXPECT_FALSE(first.Held());
+    EXPECT_TRUE(second.Held());
+    EXPECT_FALSE(third.Held());
+}
+
+// The program's immediate ends leave the file on disk with its holder's
+// names, unlocked, and the next start takes it; a release deletes only the
+// file it holds, never one put at the path since.
+TEST(StartupLock, EndsLeaveTheFileOrDeleteOnlyTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MORVEX.LCK");
+    const QByteArray names =
+        (DatabaseLock::ComputerName() + "\r\n" + DatabaseLock::UserName() + "\r\n").toUtf8();
+    DatabaseLock first;
+    ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
+    first.Close();
+    EXPECT_FALSE(first.Held());
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), names);
+    left.close();
+
+    // A longer file left behind is written over whole.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A-MUCH-LONGER-COMPUTER-NAME\r\nand-a-much-longer-user-name\r\n");
+    }
+    DatabaseLock second;
+    ASSERT_EQ(second.Acquire(path), DatabaseLock::Result::Acquired);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), names);
+    left.close();
+
+    // Another file put at the path while the lock is held is not ours to delete.
+    const QString other = dir.filePath("other");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OTHER\r\nsomeone\r\n");
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    second.Release();
+    EXPECT_FALSE(second.Held());
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), "OTHER\r\nsomeone\r\n");
 }
 
 TEST(StartupDatabase, NewFolderGetsDatabaseRowsAndLock)

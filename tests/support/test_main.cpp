@@ -11,6 +11,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/DurableFiles.h"
 #include "shared/QtTranslation.h"
+#include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
 #include "shared/modMainTexts.h"
@@ -89,6 +90,8 @@ const std::vector<SeamReset> &seamResets()
         {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
+        {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1}},
+         [] { ShellStartup::DatabaseLock::SetStepForTest({}); }},
         {{{"ui", "(anonymous namespace)::printFunction()::f", 1}},
          [] { frmIntermittence::SetPrintFunction({}); }},
         // The printer list a test put in place and the printer chosen.
@@ -104,12 +107,11 @@ const std::vector<SeamReset> &seamResets()
 // view switches, the default instrument, the trend search keep, the font and
 // colour choosers, the text table and locale, Qt's translation, the system's
 // printers and printer, the real settings commit, disk sync and trend search
-// print, and no handler in place of a message box, dialog, printer choice or
-// the port finder's lister and message. A test's result then does not depend
-// on which tests ran before it in its process.
-// (tests/shared/ProcessStateResetTest.cpp checks that every writable data
-// symbol of the built libraries is kept here, cleared by a seam's reset above
-// or on the list of data that needs no reset below.)
+// print, no step inside the database lock's taking and giving up, and no handler in place of a message box,
+// dialog, printer choice or the port finder's lister and message. A test's result then does not depend on
+// which tests ran before it in its process. (tests/shared/ProcessStateResetTest.cpp checks that every
+// writable data symbol of the built libraries is kept here, cleared by a seam's reset above or on the list of
+// data that needs no reset below.)
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
 public:
     ProcessStateReset()

@@ -176,9 +176,9 @@ public:
     frmUpload &UploadWindow() override;
     // The colour commands: the data view's trend graph takes the colour at once.
     void SetGraphLineColour(int series, qint32 colour) override;
-    // Ends the program (link closed, database lock released) without the
-    // closing question and without writing the settings file; while an
-    // operation runs, once it has finished.
+    // Ends the program (link closed, database lock file closed and left on
+    // disk unlocked) without the closing question and without writing the
+    // settings file; while an operation runs, once it has finished.
     void RequestEndProgram() override;
     // Ends the program at once (the lost link with automatic termination):
     // the window unloads (settings saved unless the end already unloaded it,

@@ -195,12 +195,13 @@ void frmMain::EndProgramNow()
     // The closing question is not asked, and the settings file is not
     // written again: an end after a good run follows the power-off reset's
     // save, and an end on a lost link keeps the file as that save (or the
-    // start) left it. The link is closed and the database lock released;
-    // the window counts as unloaded, so nothing saves it afterwards.
+    // start) left it. The link is closed and the database lock file closed,
+    // left on disk unlocked for the next start to write anew; the window
+    // counts as unloaded, so nothing saves it afterwards.
     m_unloaded = true;
     tmrInter->stop();
     CloseLinkAtUnload();
-    m_lock->Release();
+    m_lock->Close();
     hide();
     if (TerminateProgram)
         TerminateProgram();
