@@ -1,5 +1,6 @@
 #include "ui/dialogs/modMainWidgets.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <cmath>
@@ -33,10 +34,17 @@ QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
         f.setFamily(setting.Name);
     if (setting.Size > 0)
         f.setPointSizeF(setting.Size);
+    // A style name would win over bold and italic when the face is matched.
+    f.setStyleName(QString());
     f.setBold(setting.Bold);
     f.setItalic(setting.Italic);
     f.setUnderline(setting.Underline);
     return f;
+}
+
+modSettings::FontSetting QFontToAppFont(const QFont &font)
+{
+    return {font.family(), float(font.pointSizeF()), font.bold(), font.italic(), font.underline()};
 }
 
 void ApplyAppFont(QWidget *window)
