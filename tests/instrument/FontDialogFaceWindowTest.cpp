@@ -383,6 +383,48 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
     m.Unload();
 }
 
+// Every style the dialog lists for the family, picked there: the button
+// shows the face that every control takes when the settings are saved and
+// read back (the reset after the instrument's power-off), the slant and the
+// boldness of the style chosen kept; a style beyond them (a light or a
+// narrow one) is drawn as the family's regular face of that slant and weight.
+TEST_P(FontDialogFace, EveryListedStyleLooksOnTheButtonAsAfterTheSettingsAreReadBack)
+{
+    const FaceCase &c = GetParam();
+    const Face upright = firstFace();
+    ASSERT_FALSE(HasFailure());
+    frmMain m;
+    start(m);
+    QStringList styles;
+    QString family;
+    const Opened first = chooseFont(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
+        styles = fontdialogtest::entries(parts.styleList);
+        family = dialog.currentFont().family();
+        return true;
+    });
+    ASSERT_TRUE(first.shown);
+    ASSERT_FALSE(styles.isEmpty());
+    for (const QString &style : styles) {
+        SCOPED_TRACE(style.toStdString());
+        bool picked = false;
+        const Opened opened = chooseFont(m, [&](QFontDialog &, const fontdialogtest::Parts &parts) {
+            picked = fontdialogtest::pick(parts.styleList, style);
+            return picked;
+        });
+        ASSERT_TRUE(opened.shown && picked);
+        const Face shown = drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
+        const QFont listed = QFontDatabase::font(family, style, c.points);
+        EXPECT_EQ(shown.family, upright.family) << describe(shown);
+        EXPECT_EQ(shown.italic, listed.style() != QFont::StyleNormal) << describe(shown);
+        EXPECT_EQ(shown.weight, listed.weight() > QFont::Medium ? QFont::Bold : QFont::Normal)
+            << describe(shown);
+        m.ResetAfterPowerOff();
+        QApplication::processEvents();
+        expectControlsDrawnIn(m, shown, c.points);
+    }
+    m.Unload();
+}
+
 std::string faceCaseName(const ::testing::TestParamInfo<FaceCase> &info)
 {
     const FaceCase &c = info.param;

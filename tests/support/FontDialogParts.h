@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QStringListModel>
 
+#include <ostream>
 #include <string>
 
 namespace fontdialogtest {
@@ -137,18 +138,23 @@ struct Face {
     bool operator==(const Face &) const = default;
 };
 
-inline Face drawnFace(const QFont &font)
-{
-    const QFontInfo drawn(font);
-    return {drawn.family(), drawn.styleName(), drawn.italic(), drawn.weight(), drawn.underline()};
-}
-
 inline std::string describe(const Face &f)
 {
     return (f.family + QStringLiteral(" \"") + f.style + QStringLiteral("\"") +
             (f.italic ? QStringLiteral(" italic") : QString()) + QStringLiteral(" weight %1").arg(f.weight) +
             (f.underline ? QStringLiteral(" underlined") : QString()))
         .toStdString();
+}
+
+inline void PrintTo(const Face &f, std::ostream *os)
+{
+    *os << describe(f);
+}
+
+inline Face drawnFace(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    return {drawn.family(), drawn.styleName(), drawn.italic(), drawn.weight(), drawn.underline()};
 }
 
 } // namespace fontdialogtest

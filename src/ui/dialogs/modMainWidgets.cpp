@@ -1,6 +1,5 @@
 #include "ui/dialogs/modMainWidgets.h"
 
-#include <QString>
 #include <QWidget>
 
 #include <cmath>
@@ -34,8 +33,6 @@ QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
         f.setFamily(setting.Name);
     if (setting.Size > 0)
         f.setPointSizeF(setting.Size);
-    // A style name would win over bold and italic when the face is matched.
-    f.setStyleName(QString());
     f.setBold(setting.Bold);
     f.setItalic(setting.Italic);
     f.setUnderline(setting.Underline);

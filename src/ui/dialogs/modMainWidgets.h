@@ -15,8 +15,7 @@ namespace modMain {
 // Weight, so a weight that contradicts Bold wins.
 void CopyFont(QFont &destination, const QFont &source);
 // The application font setting as a font; a setting without a name keeps
-// the family of `base`, one without a size its size. The setting names no
-// face: bold and italic pick it, whatever style name `base` carried.
+// the family of `base`, one without a size its size.
 QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base);
 // What the application font setting keeps of a font: its family, size, bold,
 // italic and underline.
