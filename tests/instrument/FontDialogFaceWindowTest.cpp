@@ -36,10 +36,6 @@
 
 namespace {
 
-using fontdialogtest::describe;
-using fontdialogtest::drawnFace;
-using fontdialogtest::Face;
-
 struct FaceCase {
     modMain::TextLanguage language;
     // The family the settings file names; none: the platform's own, as a
@@ -90,7 +86,7 @@ QStringList expectedFontFields(const QString &family, int points, bool bold, boo
 
 // Every control of the window drawn in the face at the size, but for the
 // captions of the panel frames, which are bold.
-void expectControlsDrawnIn(frmMain &m, const Face &face, int points)
+void expectControlsDrawnIn(frmMain &m, const fontdialogtest::Face &face, int points)
 {
     int controls = 0;
     QStringList others;
@@ -99,15 +95,15 @@ void expectControlsDrawnIn(frmMain &m, const Face &face, int points)
         if (w->window() != &m || std::find(m.fraMenu.begin(), m.fraMenu.end(), w) != m.fraMenu.end())
             continue;
         ++controls;
-        const Face drawn = drawnFace(w->font());
+        const fontdialogtest::Face drawn = fontdialogtest::drawnFace(w->font());
         if (!(drawn == face) || w->font().pointSizeF() != points)
             others << QStringLiteral("%1 %2: %3 %4 pt")
                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                               QString::fromStdString(describe(drawn)))
+                               QString::fromStdString(fontdialogtest::describe(drawn)))
                           .arg(w->font().pointSizeF());
     }
     EXPECT_GT(controls, 100);
-    EXPECT_TRUE(others.isEmpty()) << "not in " << describe(face) << " " << points
+    EXPECT_TRUE(others.isEmpty()) << "not in " << fontdialogtest::describe(face) << " " << points
                                   << " pt: " << others.mid(0, 12).join(QStringLiteral("; ")).toStdString()
                                   << (others.size() > 12 ? " ..." : "");
 }
@@ -124,8 +120,9 @@ struct Opened {
     bool shown = false;
     QStringList styles;
     QString style;
-    Face font;
-    Face sample;
+    QString size;
+    fontdialogtest::Face font;
+    fontdialogtest::Face sample;
     bool underlineTicked = false;
 };
 
@@ -152,8 +149,9 @@ Opened chooseFont(frmMain &m, const Choice &choice, const QString &shot = {})
         opened.shown = true;
         opened.styles = fontdialogtest::entries(parts.styleList);
         opened.style = fontdialogtest::selected(parts.styleList);
-        opened.font = drawnFace(fonts->currentFont());
-        opened.sample = drawnFace(parts.sample->font());
+        opened.size = fontdialogtest::selected(parts.sizeList);
+        opened.font = fontdialogtest::drawnFace(fonts->currentFont());
+        opened.sample = fontdialogtest::drawnFace(parts.sample->font());
         opened.underlineTicked = underline->isChecked();
         if (!shot.isEmpty())
             saveShot(*fonts, shot);
@@ -192,12 +190,13 @@ protected:
     }
     // The face the first start draws in: the upright regular face of the
     // family named.
-    Face firstFace()
+    fontdialogtest::Face firstFace()
     {
         const FaceCase &c = GetParam();
         frmMain m;
         start(m);
-        const Face face = drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
+        const fontdialogtest::Face face =
+            fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
         m.Unload();
         if (c.family) {
             EXPECT_EQ(face.family, namedFamily(c));
@@ -205,8 +204,8 @@ protected:
         if (c.style) {
             EXPECT_EQ(face.style, QString::fromLatin1(c.style));
         }
-        EXPECT_FALSE(face.italic) << describe(face);
-        EXPECT_EQ(face.weight, QFont::Normal) << describe(face);
+        EXPECT_FALSE(face.italic) << fontdialogtest::describe(face);
+        EXPECT_EQ(face.weight, QFont::Normal) << fontdialogtest::describe(face);
         EXPECT_FALSE(face.underline);
         const QStringList styles = QFontDatabase::styles(face.family);
         if (c.slantedFirst) {
@@ -237,7 +236,7 @@ protected:
 TEST_P(FontDialogFace, OkWithTheStyleUntouchedKeepsTheFaceTheProgramDrawsIn)
 {
     const FaceCase &c = GetParam();
-    const Face face = firstFace();
+    const fontdialogtest::Face face = firstFace();
     ASSERT_FALSE(HasFailure());
     int points = c.points;
     for (int round = 0; round < 4; ++round) {
@@ -262,11 +261,13 @@ TEST_P(FontDialogFace, OkWithTheStyleUntouchedKeepsTheFaceTheProgramDrawsIn)
             EXPECT_EQ(opened.style, QString::fromLatin1(c.style))
                 << "of " << opened.styles.join(QStringLiteral(", ")).toStdString();
         }
-        EXPECT_EQ(opened.font, face) << describe(opened.font);
-        EXPECT_EQ(opened.sample, face) << "the sample: " << describe(opened.sample);
+        EXPECT_EQ(opened.size, QString::number(points));
+        EXPECT_EQ(opened.font, face) << fontdialogtest::describe(opened.font);
+        EXPECT_EQ(opened.sample, face) << "the sample: " << fontdialogtest::describe(opened.sample);
         EXPECT_FALSE(opened.underlineTicked);
 
-        EXPECT_EQ(drawnFace(button->font()), face) << describe(drawnFace(button->font()));
+        EXPECT_EQ(fontdialogtest::drawnFace(button->font()), face)
+            << fontdialogtest::describe(fontdialogtest::drawnFace(button->font()));
         EXPECT_EQ(button->font().pointSizeF(), asked);
         // The name the settings had stays.
         EXPECT_EQ(button->text(), QStringLiteral("%1(%2)").arg(namedFamily(c)).arg(asked));
@@ -305,11 +306,11 @@ QString boldStyleListed(QFontDialog &dialog, const fontdialogtest::Parts &parts)
 TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
 {
     const FaceCase &c = GetParam();
-    const Face upright = firstFace();
+    const fontdialogtest::Face upright = firstFace();
     ASSERT_FALSE(HasFailure());
     QString family, boldStyle;
     bool italic = false;
-    Face chosen;
+    fontdialogtest::Face chosen;
     {
         frmMain m;
         start(m);
@@ -331,10 +332,10 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
         });
         ASSERT_TRUE(opened.shown);
         ASSERT_FALSE(boldStyle.isEmpty()) << "no bold face listed";
-        chosen = drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
-        EXPECT_EQ(chosen.family, upright.family) << describe(chosen);
-        EXPECT_EQ(chosen.weight, QFont::Bold) << describe(chosen);
-        EXPECT_EQ(chosen.italic, italic) << describe(chosen);
+        chosen = fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
+        EXPECT_EQ(chosen.family, upright.family) << fontdialogtest::describe(chosen);
+        EXPECT_EQ(chosen.weight, QFont::Bold) << fontdialogtest::describe(chosen);
+        EXPECT_EQ(chosen.italic, italic) << fontdialogtest::describe(chosen);
         EXPECT_TRUE(chosen.underline);
         EXPECT_EQ(modSettings::AppFont.Name, family);
         EXPECT_TRUE(modSettings::AppFont.Bold);
@@ -354,10 +355,10 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
             round == 0 ? QString::fromStdString(shotName("bold")) : QString());
         ASSERT_TRUE(opened.shown);
         EXPECT_EQ(opened.style, boldStyle);
-        EXPECT_EQ(opened.font, chosen) << describe(opened.font);
-        EXPECT_EQ(opened.sample, chosen) << "the sample: " << describe(opened.sample);
+        EXPECT_EQ(opened.font, chosen) << fontdialogtest::describe(opened.font);
+        EXPECT_EQ(opened.sample, chosen) << "the sample: " << fontdialogtest::describe(opened.sample);
         EXPECT_TRUE(opened.underlineTicked);
-        EXPECT_EQ(drawnFace(m.optionPanel()->cmdOptionDisp[0]->font()), chosen);
+        EXPECT_EQ(fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font()), chosen);
         m.Unload();
         EXPECT_EQ(fontFields(scope.dir), expectedFontFields(family, c.points, true, italic, true));
     }
@@ -373,7 +374,7 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
             return true;
         });
         ASSERT_TRUE(opened.shown);
-        EXPECT_EQ(drawnFace(m.optionPanel()->cmdOptionDisp[0]->font()), upright);
+        EXPECT_EQ(fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font()), upright);
         m.Unload();
         EXPECT_EQ(fontFields(scope.dir), expectedFontFields(family, c.points, false, false, false));
     }
@@ -391,7 +392,7 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
 TEST_P(FontDialogFace, EveryListedStyleLooksOnTheButtonAsAfterTheSettingsAreReadBack)
 {
     const FaceCase &c = GetParam();
-    const Face upright = firstFace();
+    const fontdialogtest::Face upright = firstFace();
     ASSERT_FALSE(HasFailure());
     frmMain m;
     start(m);
@@ -412,12 +413,13 @@ TEST_P(FontDialogFace, EveryListedStyleLooksOnTheButtonAsAfterTheSettingsAreRead
             return picked;
         });
         ASSERT_TRUE(opened.shown && picked);
-        const Face shown = drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
+        const fontdialogtest::Face shown =
+            fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font());
         const QFont listed = QFontDatabase::font(family, style, c.points);
-        EXPECT_EQ(shown.family, upright.family) << describe(shown);
-        EXPECT_EQ(shown.italic, listed.style() != QFont::StyleNormal) << describe(shown);
+        EXPECT_EQ(shown.family, upright.family) << fontdialogtest::describe(shown);
+        EXPECT_EQ(shown.italic, listed.style() != QFont::StyleNormal) << fontdialogtest::describe(shown);
         EXPECT_EQ(shown.weight, listed.weight() > QFont::Medium ? QFont::Bold : QFont::Normal)
-            << describe(shown);
+            << fontdialogtest::describe(shown);
         m.ResetAfterPowerOff();
         QApplication::processEvents();
         expectControlsDrawnIn(m, shown, c.points);

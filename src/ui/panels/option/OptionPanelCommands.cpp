@@ -464,7 +464,6 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
     auto dialog = std::make_unique<HeldSizeFontDialog>(parent);
     // The toolkit's own dialog: a desktop's native one offers every size.
     dialog->setOption(QFontDialog::DontUseNativeDialog);
-    dialog->setCurrentFont(DialogFace(preset));
     // The windows hold their captions from the smallest to the largest size:
     // the size list offers none beyond them, whatever family is chosen (the
     // dialog fills the list afresh for each; a bitmap family may list smaller
@@ -490,6 +489,9 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
         if (!sizeList && IsSizeList(sizes->stringList()))
             sizeList = sizes;
     }
+    // Preset once the size list is held: the dialog fills it for the preset's
+    // family and then selects the preset's size there.
+    dialog->setCurrentFont(DialogFace(preset));
     QLineEdit *sizeBox = nullptr;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (qobject_cast<const QIntValidator *>(edit->validator()))
