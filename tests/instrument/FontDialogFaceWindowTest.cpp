@@ -68,13 +68,7 @@ QString namedFamily(const FaceCase &c)
 // The fields of the settings file's FONT line after its key.
 QStringList fontFields(const QTemporaryDir &dir)
 {
-    QFile ini(dir.filePath(QStringLiteral("MORVEX.ini")));
-    if (!ini.open(QIODevice::ReadOnly))
-        return {};
-    for (const QString &line : QString::fromUtf8(ini.readAll()).split(QStringLiteral("\r\n")))
-        if (line.startsWith(QStringLiteral("Font\t"), Qt::CaseInsensitive))
-            return line.split(QLatin1Char('\t')).mid(1);
-    return {};
+    return fontdialogtest::fontLineFields(dir.filePath(QStringLiteral("MORVEX.ini")));
 }
 
 QStringList expectedFontFields(const QString &family, int points, bool bold, bool italic, bool underline)
@@ -129,38 +123,42 @@ struct Opened {
 // The user's work in the dialog before OK; false when a part was missing.
 using Choice = std::function<bool(QFontDialog &, const fontdialogtest::Parts &)>;
 
+// Picks the style in the dialog's style list and turns its underline over.
+bool pickStyleTurningUnderline(QFontDialog &dialog, const fontdialogtest::Parts &parts, const QString &style)
+{
+    QCheckBox *underline = fontdialogtest::underlineBox(dialog);
+    if (!fontdialogtest::pick(parts.styleList, style) || !underline)
+        return false;
+    underline->click();
+    return true;
+}
+
 // Presses the Font button of the loaded window; the dialog is worked by the
 // choice, then OK is pressed.
 Opened chooseFont(frmMain &m, const Choice &choice, const QString &shot = {})
 {
     Opened opened;
-    DialogRunner::SetHandler([&](QDialog &d) {
-        auto *fonts = qobject_cast<QFontDialog *>(&d);
-        if (!fonts)
-            return int(QDialog::Rejected);
-        fonts->show();
-        QApplication::processEvents();
-        const fontdialogtest::Parts parts = fontdialogtest::partsOf(*fonts);
-        QCheckBox *underline = fontdialogtest::underlineBox(*fonts);
+    fontdialogtest::answerFontDialog([&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
+        QCheckBox *underline = fontdialogtest::underlineBox(dialog);
         if (!parts.styleList || !parts.sizeList || !parts.ok || !parts.sample || !underline) {
-            fonts->reject();
-            return fonts->result();
+            dialog.reject();
+            return dialog.result();
         }
         opened.shown = true;
         opened.styles = fontdialogtest::entries(parts.styleList);
         opened.style = fontdialogtest::selected(parts.styleList);
         opened.size = fontdialogtest::selected(parts.sizeList);
-        opened.font = fontdialogtest::drawnFace(fonts->currentFont());
+        opened.font = fontdialogtest::drawnFace(dialog.currentFont());
         opened.sample = fontdialogtest::drawnFace(parts.sample->font());
         opened.underlineTicked = underline->isChecked();
         if (!shot.isEmpty())
-            saveShot(*fonts, shot);
-        if (!choice(*fonts, parts)) {
-            fonts->reject();
-            return fonts->result();
+            saveShot(dialog, shot);
+        if (!choice(dialog, parts)) {
+            dialog.reject();
+            return dialog.result();
         }
         fontdialogtest::press(parts.ok);
-        return fonts->result();
+        return dialog.result();
     });
     m.optionPanel()->cmdOptionDisp[0]->click();
     DialogRunner::SetHandler({});
@@ -324,11 +322,7 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
             family = fontdialogtest::selected(parts.familyList);
             boldStyle = boldStyleListed(dialog, parts);
             italic = slanted(family, boldStyle);
-            QCheckBox *underline = fontdialogtest::underlineBox(dialog);
-            if (!fontdialogtest::pick(parts.styleList, boldStyle) || !underline)
-                return false;
-            underline->click();
-            return true;
+            return pickStyleTurningUnderline(dialog, parts, boldStyle);
         });
         ASSERT_TRUE(opened.shown);
         ASSERT_FALSE(boldStyle.isEmpty()) << "no bold face listed";
@@ -367,11 +361,7 @@ TEST_P(FontDialogFace, BoldItalicAndUnderlineChosenComeBack)
         frmMain m;
         start(m);
         const Opened opened = chooseFont(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
-            QCheckBox *underline = fontdialogtest::underlineBox(dialog);
-            if (!fontdialogtest::pick(parts.styleList, upright.style) || !underline)
-                return false;
-            underline->click();
-            return true;
+            return pickStyleTurningUnderline(dialog, parts, upright.style);
         });
         ASSERT_TRUE(opened.shown);
         EXPECT_EQ(fontdialogtest::drawnFace(m.optionPanel()->cmdOptionDisp[0]->font()), upright);

@@ -249,21 +249,15 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
         const fontdialogtest::Face before = fontdialogtest::drawnFace(panel->cmdOptionDisp[0]->font());
         QStringList styles;
         bool picked = false;
-        DialogRunner::SetHandler([&](QDialog &shown) {
-            auto *fonts = qobject_cast<QFontDialog *>(&shown);
-            if (!fonts)
-                return int(QDialog::Rejected);
-            fonts->show();
-            QApplication::processEvents();
-            const fontdialogtest::Parts parts = fontdialogtest::partsOf(*fonts);
+        fontdialogtest::answerFontDialog([&](QFontDialog &fonts, const fontdialogtest::Parts &parts) {
             const QStringList offered = fontdialogtest::entries(parts.sizeList);
             styles = fontdialogtest::entries(parts.styleList);
             picked = !offered.isEmpty() && parts.ok && fontdialogtest::pick(parts.sizeList, offered.last());
             if (picked)
                 fontdialogtest::press(parts.ok);
-            if (fonts->isVisible())
-                fonts->reject();
-            return fonts->result();
+            if (fonts.isVisible())
+                fonts.reject();
+            return fonts.result();
         });
         panel->cmdOptionDisp[0]->click();
         DialogRunner::SetHandler({});
@@ -389,13 +383,7 @@ TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
         QString shown;
         QStringList listed;
         bool refused = false;
-        DialogRunner::SetHandler([&](QDialog &d) {
-            auto *fonts = qobject_cast<QFontDialog *>(&d);
-            if (!fonts)
-                return int(QDialog::Rejected);
-            fonts->show();
-            QApplication::processEvents();
-            const fontdialogtest::Parts parts = fontdialogtest::partsOf(*fonts);
+        fontdialogtest::answerFontDialog([&](QFontDialog &fonts, const fontdialogtest::Parts &parts) {
             if (!parts.box || !parts.sizes || !parts.ok)
                 return int(QDialog::Rejected);
             listed = parts.sizes->stringList();
@@ -403,22 +391,22 @@ TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
             shown = parts.box->text();
             const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
             if (!shots.isEmpty() && QDir().mkpath(shots))
-                fonts->grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
-                                                            .arg(c.paste ? "pasted" : "typed")
-                                                            .arg(QString::fromLatin1(c.entered))));
+                fonts.grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
+                                                           .arg(c.paste ? "pasted" : "typed")
+                                                           .arg(QString::fromLatin1(c.entered))));
             // OK, then the Enter key in the size box and in the lists (the
             // family and style lists take it as OK).
             fontdialogtest::press(parts.ok);
-            if (fonts->isVisible())
+            if (fonts.isVisible())
                 pressKey(parts.box, Qt::Key_Return);
-            for (QListView *list : fonts->findChildren<QListView *>())
-                if (fonts->isVisible())
+            for (QListView *list : fonts.findChildren<QListView *>())
+                if (fonts.isVisible())
                     pressKey(list, Qt::Key_Return);
-            if (fonts->isVisible()) {
+            if (fonts.isVisible()) {
                 refused = true;
-                fonts->reject();
+                fonts.reject();
             }
-            return fonts->result();
+            return fonts.result();
         });
         fontButton->click();
         DialogRunner::SetHandler({});

@@ -1,13 +1,19 @@
 #pragma once
 // The font dialog's own widgets, as a user works them: its family, style and
 // size lists, the size box (the edit that checks what is typed), the
-// underline box, the sample and the OK and Cancel buttons; and the face a
-// font is drawn in, as the font matching of the platform resolves it.
+// underline box, the sample and the OK button; the font line of the settings
+// file; and the face a font is drawn in, as the platform's font matching
+// resolves it.
 
+#include "ui/dialogs/DialogRunner.h"
+
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -19,8 +25,10 @@
 #include <QStringList>
 #include <QStringListModel>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace fontdialogtest {
 
@@ -32,7 +40,6 @@ struct Parts {
     QLineEdit *box = nullptr;
     QLineEdit *sample = nullptr;
     QPushButton *ok = nullptr;
-    QPushButton *cancel = nullptr;
 };
 
 inline QStringList entries(const QListView *list)
@@ -73,11 +80,37 @@ inline Parts partsOf(QFontDialog &dialog)
         else if (edit->text() != current.family() && !styles.contains(edit->text()))
             p.sample = edit;
     }
-    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
         p.ok = buttons->button(QDialogButtonBox::Ok);
-        p.cancel = buttons->button(QDialogButtonBox::Cancel);
-    }
     return p;
+}
+
+// Answers the font dialog a command runs with `work`, once the dialog is
+// shown and its parts are found; `work` gives the dialog's result. Any other
+// dialog is refused. DialogRunner::SetHandler({}) ends it.
+inline void answerFontDialog(std::function<int(QFontDialog &, const Parts &)> work)
+{
+    DialogRunner::SetHandler([work = std::move(work)](QDialog &shown) {
+        auto *fonts = qobject_cast<QFontDialog *>(&shown);
+        if (!fonts)
+            return int(QDialog::Rejected);
+        fonts->show();
+        QApplication::processEvents();
+        return work(*fonts, partsOf(*fonts));
+    });
+}
+
+// The fields after the key of the settings file's FONT line (name, size,
+// bold, italic, underline, as written); none without the file or the line.
+inline QStringList fontLineFields(const QString &settingsFile)
+{
+    QFile ini(settingsFile);
+    if (!ini.open(QIODevice::ReadOnly))
+        return {};
+    for (const QString &line : QString::fromUtf8(ini.readAll()).split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("Font\t"), Qt::CaseInsensitive))
+            return line.split(QLatin1Char('\t')).mid(1);
+    return {};
 }
 
 // The entry a list shows selected.
