@@ -36,6 +36,7 @@ set(locale_suites
   "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
   "test_grid/Languages/VsGridTitlesInView"
   "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
+  "test_instrument/LanguagesFontsAndSizes/FontDialogFace"
   "test_graph/CaptionInk"
   "test_graph/GraphEventMarks"
   "test_graph/GraphScales")

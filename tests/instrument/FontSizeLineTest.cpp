@@ -11,6 +11,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/modMainSettings.h"
 #include "shared/modSettings.h"
+#include "support/FontDialogParts.h"
 #include "support/LanguageScope.h"
 #include "ui/panels/option/OptionPanelControls.h"
 
@@ -48,18 +49,6 @@ QList<int> offeredFontSizes()
         if (numbers)
             return sizes; // the family and style lists hold names
     }
-    return {};
-}
-
-// The size field of the FONT line the file holds, as written.
-QString writtenFontSize(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")))
-        if (line.startsWith(QStringLiteral("Font\t"), Qt::CaseInsensitive))
-            return line.split(QLatin1Char('\t')).value(2);
     return {};
 }
 
@@ -129,7 +118,8 @@ TEST(FontSizeLine, TakesASizeTheFontDialogOffers)
         // Written back as it was taken, and read so again.
         ASSERT_TRUE(SettingsApply::Write()) << what;
         bool ok = false;
-        EXPECT_EQ(writtenFontSize(modMain::SettingsFilePath()).toFloat(&ok), read) << what;
+        EXPECT_EQ(fontdialogtest::fontLineFields(modMain::SettingsFilePath()).value(1).toFloat(&ok), read)
+            << what;
         EXPECT_TRUE(ok) << what;
         modSettings::AppFont.Size = before;
         SettingsApply::Read();

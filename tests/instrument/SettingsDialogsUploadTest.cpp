@@ -3,6 +3,7 @@
 // the sensor dialog opened from the alarm grid, uploaded by the settings
 // panel's Update and read back. Dialogs and message boxes are answered here.
 
+#include "support/FontDialogParts.h"
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
 
@@ -203,22 +204,10 @@ TEST_F(SettingsDialogs, ColourAndFontCommands)
 TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
 {
     const int largest = int(modSettings::kLargestFontSize);
-    const auto sizeList = [](QFontDialog &dialog) -> QStringListModel * {
-        for (QListView *list : dialog.findChildren<QListView *>()) {
-            auto *model = qobject_cast<QStringListModel *>(list->model());
-            bool number = model && !model->stringList().isEmpty();
-            for (const QString &size : model ? model->stringList() : QStringList{})
-                number = number && size.toInt() > 0;
-            if (number)
-                return model;
-        }
-        return nullptr;
-    };
-    const auto sizesOffered = [&](QFontDialog &dialog) {
+    const auto sizesOffered = [](QFontDialog &dialog) {
         QList<int> sizes;
-        if (QStringListModel *model = sizeList(dialog))
-            for (const QString &size : model->stringList())
-                sizes << size.toInt();
+        for (const QString &size : fontdialogtest::entries(fontdialogtest::partsOf(dialog).sizeList))
+            sizes << size.toInt();
         return sizes;
     };
     const QFont preset(QApplication::font().family(), 9);
@@ -248,50 +237,44 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
     }
     EXPECT_EQ(boxes, 1) << "the size box";
 
-    // The command runs it: the largest size the list offers is taken.
-    panel->ApplyFontButton();
-    DialogRunner::SetHandler([&](QDialog &shown) {
-        auto *fonts = qobject_cast<QFontDialog *>(&shown);
-        if (!fonts)
-            return int(QDialog::Rejected);
-        const QList<int> offered = sizesOffered(*fonts);
-        if (offered.isEmpty())
-            return int(QDialog::Rejected);
-        QFont f = fonts->currentFont();
-        f.setPointSize(offered.last());
-        fonts->setCurrentFont(f);
-        return int(QDialog::Accepted);
-    });
-    panel->cmdOptionDisp[0]->click();
-    DialogRunner::SetHandler({});
-    EXPECT_EQ(modSettings::AppFont.Size, float(largest));
-    EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest);
-}
-
-// The font dialog's own widgets, as a user works them: the size box (the
-// edit that checks what is typed), its size list and the OK button.
-struct FontDialogParts {
-    QLineEdit *box = nullptr;
-    QStringListModel *sizes = nullptr;
-    QPushButton *ok = nullptr;
-};
-FontDialogParts partsOf(QFontDialog &dialog)
-{
-    FontDialogParts p;
-    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-        if (edit->validator())
-            p.box = edit;
-    for (QListView *list : dialog.findChildren<QListView *>()) {
-        auto *model = qobject_cast<QStringListModel *>(list->model());
-        bool numbers = model && !model->stringList().isEmpty();
-        for (const QString &size : model ? model->stringList() : QStringList{})
-            numbers = numbers && size.toInt() > 0;
-        if (numbers)
-            p.sizes = model;
+    // The command runs it: the largest size the list offers, picked there,
+    // is taken, and the face stays the one the button was drawn in, for
+    // every installed family (DejaVu's style lists begin with an oblique or
+    // a narrow face, some CJK ones with a bold face; a family's faces of
+    // another width come as a family of their own).
+    int slantedFirst = 0;
+    for (const QString &family : QFontDatabase::families()) {
+        modSettings::AppFont = {family, 9, false, false, false};
+        panel->ApplyFontButton();
+        const fontdialogtest::Face before = fontdialogtest::drawnFace(panel->cmdOptionDisp[0]->font());
+        QStringList styles;
+        bool picked = false;
+        fontdialogtest::answerFontDialog([&](QFontDialog &fonts, const fontdialogtest::Parts &parts) {
+            const QStringList offered = fontdialogtest::entries(parts.sizeList);
+            styles = fontdialogtest::entries(parts.styleList);
+            picked = !offered.isEmpty() && parts.ok && fontdialogtest::pick(parts.sizeList, offered.last());
+            if (picked)
+                fontdialogtest::press(parts.ok);
+            if (fonts.isVisible())
+                fonts.reject();
+            return fonts.result();
+        });
+        panel->cmdOptionDisp[0]->click();
+        DialogRunner::SetHandler({});
+        const fontdialogtest::Face after = fontdialogtest::drawnFace(panel->cmdOptionDisp[0]->font());
+        const std::string what =
+            family.toStdString() + " (styles " + styles.join(QStringLiteral(", ")).toStdString() +
+            "): " + fontdialogtest::describe(before) + " became " + fontdialogtest::describe(after);
+        if (!styles.isEmpty() && QFontDatabase::font(family, styles.first(), 9).style() != QFont::StyleNormal)
+            ++slantedFirst;
+        EXPECT_TRUE(picked) << what;
+        EXPECT_EQ(modSettings::AppFont.Size, float(largest)) << what;
+        EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest) << what;
+        EXPECT_TRUE(after == before) << what;
+        EXPECT_FALSE(modSettings::AppFont.Italic) << what;
+        EXPECT_FALSE(modSettings::AppFont.Bold) << what;
     }
-    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
-        p.ok = buttons->button(QDialogButtonBox::Ok);
-    return p;
+    EXPECT_GE(slantedFirst, 2) << "no family whose style list begins with a slanted face";
 }
 
 void pressKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
@@ -318,16 +301,6 @@ void enterSize(QLineEdit *box, const QString &text, bool paste)
         pressKey(box, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
 }
 
-void clickButton(QPushButton *button)
-{
-    const QPointF at(button->width() / 2.0, button->height() / 2.0);
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, at, button->mapToGlobal(at), Qt::LeftButton,
-                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &e);
-    }
-}
-
 // Sizes typed and pasted into the dialog's size box, every whole number up
 // to 120 and texts drawn at random from digits, signs, blanks and letters:
 // the box holds only a size its list offers or the start of one; OK stands
@@ -340,7 +313,7 @@ TEST_F(SettingsDialogs, FontSizeBoxTakesOnlyTheListedSizesTypedOrPasted)
         OptionPanelControls::MakeFontDialog(QFont(QApplication::font().family(), 9), nullptr);
     dialog->show();
     QApplication::processEvents();
-    const FontDialogParts parts = partsOf(*dialog);
+    const fontdialogtest::Parts parts = fontdialogtest::partsOf(*dialog);
     ASSERT_TRUE(parts.box && parts.sizes && parts.ok);
     const QStringList listed = parts.sizes->stringList();
     ASSERT_FALSE(listed.isEmpty());
@@ -410,13 +383,7 @@ TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
         QString shown;
         QStringList listed;
         bool refused = false;
-        DialogRunner::SetHandler([&](QDialog &d) {
-            auto *fonts = qobject_cast<QFontDialog *>(&d);
-            if (!fonts)
-                return int(QDialog::Rejected);
-            fonts->show();
-            QApplication::processEvents();
-            const FontDialogParts parts = partsOf(*fonts);
+        fontdialogtest::answerFontDialog([&](QFontDialog &fonts, const fontdialogtest::Parts &parts) {
             if (!parts.box || !parts.sizes || !parts.ok)
                 return int(QDialog::Rejected);
             listed = parts.sizes->stringList();
@@ -424,22 +391,22 @@ TEST_F(SettingsDialogs, FontButtonReadsTheSizeTheBoxShowed)
             shown = parts.box->text();
             const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
             if (!shots.isEmpty() && QDir().mkpath(shots))
-                fonts->grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
-                                                            .arg(c.paste ? "pasted" : "typed")
-                                                            .arg(QString::fromLatin1(c.entered))));
+                fonts.grab().save(QDir(shots).filePath(QStringLiteral("font-dialog-%1-%2.png")
+                                                           .arg(c.paste ? "pasted" : "typed")
+                                                           .arg(QString::fromLatin1(c.entered))));
             // OK, then the Enter key in the size box and in the lists (the
             // family and style lists take it as OK).
-            clickButton(parts.ok);
-            if (fonts->isVisible())
+            fontdialogtest::press(parts.ok);
+            if (fonts.isVisible())
                 pressKey(parts.box, Qt::Key_Return);
-            for (QListView *list : fonts->findChildren<QListView *>())
-                if (fonts->isVisible())
+            for (QListView *list : fonts.findChildren<QListView *>())
+                if (fonts.isVisible())
                     pressKey(list, Qt::Key_Return);
-            if (fonts->isVisible()) {
+            if (fonts.isVisible()) {
                 refused = true;
-                fonts->reject();
+                fonts.reject();
             }
-            return fonts->result();
+            return fonts.result();
         });
         fontButton->click();
         DialogRunner::SetHandler({});

@@ -39,6 +39,11 @@ QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
     return f;
 }
 
+modSettings::FontSetting QFontToAppFont(const QFont &font)
+{
+    return {font.family(), float(font.pointSizeF()), font.bold(), font.italic(), font.underline()};
+}
+
 void ApplyAppFont(QWidget *window)
 {
     if (!window)

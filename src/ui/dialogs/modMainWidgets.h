@@ -17,6 +17,9 @@ void CopyFont(QFont &destination, const QFont &source);
 // The application font setting as a font; a setting without a name keeps
 // the family of `base`, one without a size its size.
 QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base);
+// What the application font setting keeps of a font: its family, size, bold,
+// italic and underline.
+modSettings::FontSetting QFontToAppFont(const QFont &font);
 // Puts the application font onto the widget and all its children.
 void ApplyAppFont(QWidget *window);
 

@@ -247,12 +247,7 @@ void OptionPanel::ApplyFontButton()
 
 void OptionPanel::StoreFontAndColours() const
 {
-    const QFont f = cmdOptionDisp[0]->font();
-    modSettings::AppFont.Name = f.family();
-    modSettings::AppFont.Size = float(f.pointSizeF());
-    modSettings::AppFont.Bold = f.bold();
-    modSettings::AppFont.Italic = f.italic();
-    modSettings::AppFont.Underline = f.underline();
+    modSettings::AppFont = modMain::QFontToAppFont(cmdOptionDisp[0]->font());
     for (int i = 1; i <= 6; ++i)
         modSettings::GraphColors[i - 1] = cmdOptionDisp[i]->property("BackColor").toInt();
 }

@@ -11,6 +11,7 @@
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/dialogs/frmSensor.h"
 #include "ui/dialogs/frmUpload.h"
+#include "ui/dialogs/modMainWidgets.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/panels/option/OptionPanelControls.h"
@@ -21,7 +22,9 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListView>
@@ -360,13 +363,13 @@ void OptionPanelControls::ChooseFont()
         chosen.setPointSizeF(modSettings::kLargestFontSize);
     else if (chosen.pointSizeF() < modSettings::kSmallestFontSize)
         chosen.setPointSizeF(modSettings::kSmallestFontSize);
-    button->setFont(chosen);
-    button->setText(QStringLiteral("%1(%2)").arg(chosen.family()).arg(chosen.pointSizeF()));
-    modSettings::AppFont.Name = chosen.family();
-    modSettings::AppFont.Size = float(chosen.pointSizeF());
-    modSettings::AppFont.Bold = chosen.bold();
-    modSettings::AppFont.Italic = chosen.italic();
-    modSettings::AppFont.Underline = chosen.underline();
+    // The button takes what the settings keep of the choice, so it shows now
+    // the face every window takes from the next start (a style beyond bold
+    // and italic, a light or a condensed one, is not kept).
+    const modSettings::FontSetting setting = modMain::QFontToAppFont(chosen);
+    button->setFont(modMain::AppFontToQFont(setting, button->font()));
+    button->setText(QStringLiteral("%1(%2)").arg(setting.Name).arg(double(setting.Size)));
+    modSettings::AppFont = setting;
 }
 
 namespace {
@@ -412,6 +415,37 @@ public:
     }
 };
 
+// The font as the font dialog lists its face: the family and the style that
+// the platform draws in the face the font itself is drawn in. The dialog
+// matches a font by its style name, and one that names none stands for the
+// style "Normal" (or "Regular"): a family without either (DejaVu's upright
+// face is "Book") would be shown at the first style of its list, an oblique
+// or a condensed one, which OK then hands back. The font's own family is
+// named where it lists the face (a family of one width of a wider family
+// does, under a style name of its own); a family that is not installed
+// lists none, and the family drawn in its place is named. A face the
+// platform only slants or emboldens (a family without an italic or a bold
+// face) is not listed: the dialog shows the face it is made from.
+QFont DialogFace(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    if (drawn.styleName().isEmpty())
+        return font;
+    const QString families[] = {font.family(), drawn.family()};
+    for (const QString &family : families) {
+        for (const QString &style : QFontDatabase::styles(family)) {
+            const QFontInfo listed(QFontDatabase::font(family, style, drawn.pointSize()));
+            if (listed.family() == drawn.family() && listed.styleName() == drawn.styleName()) {
+                QFont face = font;
+                face.setFamily(family);
+                face.setStyleName(style);
+                return face;
+            }
+        }
+    }
+    return font;
+}
+
 // The size list among the dialog's lists: the one that offers numbers.
 bool IsSizeList(const QStringList &entries)
 {
@@ -430,7 +464,6 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
     auto dialog = std::make_unique<HeldSizeFontDialog>(parent);
     // The toolkit's own dialog: a desktop's native one offers every size.
     dialog->setOption(QFontDialog::DontUseNativeDialog);
-    dialog->setCurrentFont(preset);
     // The windows hold their captions from the smallest to the largest size:
     // the size list offers none beyond them, whatever family is chosen (the
     // dialog fills the list afresh for each; a bitmap family may list smaller
@@ -456,6 +489,9 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
         if (!sizeList && IsSizeList(sizes->stringList()))
             sizeList = sizes;
     }
+    // Preset once the size list is held: the dialog fills it for the preset's
+    // family and then selects the preset's size there.
+    dialog->setCurrentFont(DialogFace(preset));
     QLineEdit *sizeBox = nullptr;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (qobject_cast<const QIntValidator *>(edit->validator()))
