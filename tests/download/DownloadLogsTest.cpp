@@ -847,6 +847,16 @@ const CutCase kCutCases[] = {
     // failing at its first block.
     {"UsedPartsSilentThroughTheRetry", false,
      [](Rig &r, const QList<int> &) { r.faultAtBlock(Fault::Silence, 5, -1); }},
+    // The interval trend's last block, read first: the rest of the ring is
+    // never asked for.
+    {"UsedPartsLostAtTheIntervalProbe", false,
+     [](Rig &r, const QList<int> &n) {
+         r.faultAtBlock(Fault::Disconnect, requestOf(n, uclZnif::ImageLastBlock));
+     }},
+    // A block of the alarm trends silent every time: its time-out ends the
+    // sequence in both attempts, in the middle of the area.
+    {"UsedPartsSilentBlockInTheAlarmTrend", false,
+     [](Rig &r, const QList<int> &) { r.sim.injectFault(Fault::Silence, -1, "EP,R,0105"); }},
     {"UsedPartsSeeded1", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9901); }},
     {"UsedPartsSeeded2", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9902); }},
     {"UsedPartsSeeded3", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9903); }},
