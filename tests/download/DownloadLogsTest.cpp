@@ -19,6 +19,7 @@
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QObject>
@@ -1002,3 +1003,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutTransferLines,
                              return std::string(std::get<0>(i.param).name) +
                                     (std::get<1>(i.param) == modMain::TextLanguage::Japanese ? "_JP" : "_EN");
                          });
+
+// A download that fails with nothing to store: the image could not be made,
+// or the image that came over whole could not replace the image file. The
+// box says the download failed and nothing of blocks or of a store.
+TEST(DownloadLogs, FailureWithNothingStoredSaysNothingOfAStore)
+{
+    for (const bool imageMade : {false, true}) {
+        SCOPED_TRACE(imageMade ? "image not replaced" : "image not made");
+        Rig rig;
+        ASSERT_TRUE(rig.start());
+        if (imageMade)
+            ASSERT_TRUE(QDir().mkpath(rig.imagePath)); // a folder where the image goes
+        else
+            rig.imagePath = rig.scope.file(QStringLiteral("no such folder/MORVEX.DAT"));
+        const DownloadRoad::LogsResult r = rig.downloadLogs();
+        EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+        EXPECT_FALSE(r.storeRan);
+        EXPECT_EQ(rig.blocks > 0, imageMade);
+        const QStringList shown = rig.rec.texts();
+        EXPECT_EQ(shown, (QStringList{text(5465), text(5466)})) << shown.join(QString()).toStdString();
+    }
+}
