@@ -538,170 +538,6 @@ const KindLines kKindLines[] = {
 // "~1: Not Read In Full From The Instrument, ..."
 constexpr int kNotReadInFull = 20071;
 
-// The blocks the simulator answered, from what it received and sent: a
-// block asked for and followed by no answer was not.
-struct AnsweredBlocks : QObject {
-    QList<int> asked;
-    QSet<int> answered;
-    int pending = -1;
-    explicit AnsweredBlocks(InstrumentSimulator &sim)
-    {
-        QObject::connect(&sim, &InstrumentSimulator::commandReceived, this, [this](const QByteArray &t) {
-            pending = t.startsWith("EP,R,") ? t.mid(5, 4).toInt(nullptr, 16) : -1;
-            if (pending >= 0)
-                asked << pending;
-        });
-        QObject::connect(&sim, &InstrumentSimulator::transmit, this, [this](const QByteArray &) {
-            if (pending >= 0)
-                answered.insert(pending);
-            pending = -1;
-        });
-    }
-};
-
-QList<int> blocksIn(const MemoryMap::Area &area, const QList<int> &blocks)
-{
-    QList<int> out;
-    for (const int b : blocks)
-        if (qint64(b) * uclZnif::ImageBlockSize < area.end() &&
-            area.base < qint64(b + 1) * uclZnif::ImageBlockSize && !out.contains(b))
-            out << b;
-    return out;
-}
-
-struct UnplugCase {
-    const char *name;
-    bool completelyRead;
-    // The block request at which the line goes, from the number a whole
-    // download asks for.
-    std::function<int(int asked)> at;
-};
-
-void PrintTo(const UnplugCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-// Random moments with a fixed seed, drawn from the whole download's requests.
-int seededMoment(int asked, quint32 seed)
-{
-    return 1 + int(QRandomGenerator(seed).bounded(asked));
-}
-
-const UnplugCase kUnplugCases[] = {
-    {"UsedPartsFirstBlock", false, [](int) { return 1; }},
-    {"UsedPartsMiddleBlock", false, [](int asked) { return (asked + 1) / 2; }},
-    {"UsedPartsLastBlock", false, [](int asked) { return asked; }},
-    {"UsedPartsSeeded1", false, [](int asked) { return seededMoment(asked, 9201); }},
-    {"UsedPartsSeeded2", false, [](int asked) { return seededMoment(asked, 9202); }},
-    {"UsedPartsSeeded3", false, [](int asked) { return seededMoment(asked, 9203); }},
-    {"WholeMemoryInThePowerEvents", true, [](int) { return 3; }},
-    {"WholeMemoryInTheSnapshots", true,
-     [](int) { return MemoryMap::Snapshot.base / uclZnif::ImageBlockSize + 5; }},
-};
-
-class UnpluggedLogStage : public ::testing::TestWithParam<UnplugCase> {};
-
-} // namespace
-
-// The line goes away during the log stage: each kind's line says what the
-// instrument's frames showed. "No Data" only for a kind whose every block
-// the download needed was answered and whose area holds no log; the complete
-// line only where every block was answered; otherwise the kind was not read
-// in full. One of the three for each kind, never two.
-TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
-{
-    const UnplugCase &c = GetParam();
-    // The whole download alone: the blocks it needs and the logs of each kind.
-    QList<int> needed;
-    QHash<int, qsizetype> logs;
-    {
-        Rig whole;
-        ASSERT_TRUE(whole.start());
-        AnsweredBlocks blocks(whole.sim);
-        const DownloadRoad::LogsResult r = whole.downloadLogs(c.completelyRead);
-        ASSERT_TRUE(r.ok());
-        needed = blocks.asked;
-        for (const KindLines &k : kKindLines)
-            logs[int(k.kind)] = r.store.report(k.kind)->found;
-    }
-    const int at = c.at(int(needed.size()));
-    ASSERT_GE(at, 1);
-    ASSERT_LE(at, needed.size());
-    SCOPED_TRACE("unplugged at request " + std::to_string(at) + " of " + std::to_string(needed.size()));
-
-    Rig rig;
-    ASSERT_TRUE(rig.start());
-    AnsweredBlocks blocks(rig.sim);
-    rig.faultAtBlock(Fault::Disconnect, at);
-    DownloadRoad::Hooks hooks = rig.rec.hooks();
-    hooks.hiddenMode = true; // every kind with information lines shows them
-    const DownloadRoad::LogsResult r =
-        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, c.completelyRead, hooks);
-    EXPECT_FALSE(r.ok());
-    EXPECT_FALSE(rig.instrumentCleared());
-
-    const QStringList shown = rig.rec.texts();
-    for (const KindLines &k : kKindLines) {
-        const QString name = LogStore::KindName(k.kind);
-        SCOPED_TRACE(name.toStdString());
-        const QList<int> area = blocksIn(k.area, needed);
-        const bool wholeAnswered =
-            std::all_of(area.begin(), area.end(), [&](int b) { return blocks.answered.contains(b); });
-        const qsizetype noData = shown.count(text(k.noData));
-        const qsizetype complete = shown.count(text(k.complete));
-        const qsizetype notRead = shown.count(text(kNotReadInFull, {name}));
-        // Without an image to scan no kind is reported at all.
-        EXPECT_EQ(noData + complete + notRead, r.storeRan ? 1 : 0) << shown.join('\n').toStdString();
-        if (noData > 0) {
-            EXPECT_TRUE(wholeAnswered) << "no data said of an area not read";
-            EXPECT_EQ(logs.value(int(k.kind)), 0) << "no data said of a kind the instrument holds";
-        }
-        if (complete > 0) {
-            EXPECT_TRUE(wholeAnswered) << "complete said of an area not read";
-        }
-        if (notRead > 0) {
-            EXPECT_FALSE(wholeAnswered) << "not read said of an area read whole";
-            EXPECT_TRUE(rig.rec.hasLine(text(kNotReadInFull, {name}), Severity::Failure));
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Moments, UnpluggedLogStage, ::testing::ValuesIn(kUnplugCases),
-                         [](const ::testing::TestParamInfo<UnplugCase> &i) {
-                             return std::string(i.param.name);
-                         });
-
-namespace {
-
-// "~1" of a numbered text read back out of a line of it: empty when the line
-// is not that text.
-std::optional<QString> argumentOf(int number, const QString &line)
-{
-    const QString marker = QStringLiteral("\u0001");
-    const QString pattern = text(number, {marker});
-    const qsizetype at = pattern.indexOf(marker);
-    const QString head = pattern.left(at);
-    const QString tail = pattern.mid(at + 1);
-    if (at < 0 || !line.startsWith(head) || !line.endsWith(tail) || line.size() < head.size() + tail.size())
-        return std::nullopt;
-    return line.mid(head.size(), line.size() - head.size() - tail.size());
-}
-
-// The blocks a line names: "0132, 0133-023F" as every block in it.
-QList<int> namedBlocks(const QString &list)
-{
-    QList<int> blocks;
-    for (const QString &item : list.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-        const QStringList ends = item.split(QLatin1Char('-'));
-        const int first = ends.value(0).toInt(nullptr, 16);
-        const int last = ends.value(ends.size() - 1).toInt(nullptr, 16);
-        for (int b = first; b <= last; ++b)
-            blocks << b;
-    }
-    return blocks;
-}
-
 // What went over the line, block by block, from the simulator's side: each
 // request with the attempt it belongs to (the link begins every attempt with
 // a fresh image) and whether the instrument's answer was the block itself,
@@ -793,6 +629,152 @@ struct FrameLog : QObject {
         return out;
     }
 };
+
+QList<int> blocksIn(const MemoryMap::Area &area, const QList<int> &blocks)
+{
+    QList<int> out;
+    for (const int b : blocks)
+        if (qint64(b) * uclZnif::ImageBlockSize < area.end() &&
+            area.base < qint64(b + 1) * uclZnif::ImageBlockSize && !out.contains(b))
+            out << b;
+    return out;
+}
+
+struct UnplugCase {
+    const char *name;
+    bool completelyRead;
+    // The block request at which the line goes, from the number a whole
+    // download asks for.
+    std::function<int(int asked)> at;
+};
+
+void PrintTo(const UnplugCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Random moments with a fixed seed, drawn from the whole download's requests.
+int seededMoment(int asked, quint32 seed)
+{
+    return 1 + int(QRandomGenerator(seed).bounded(asked));
+}
+
+const UnplugCase kUnplugCases[] = {
+    {"UsedPartsFirstBlock", false, [](int) { return 1; }},
+    {"UsedPartsMiddleBlock", false, [](int asked) { return (asked + 1) / 2; }},
+    {"UsedPartsLastBlock", false, [](int asked) { return asked; }},
+    {"UsedPartsSeeded1", false, [](int asked) { return seededMoment(asked, 9201); }},
+    {"UsedPartsSeeded2", false, [](int asked) { return seededMoment(asked, 9202); }},
+    {"UsedPartsSeeded3", false, [](int asked) { return seededMoment(asked, 9203); }},
+    {"WholeMemoryInThePowerEvents", true, [](int) { return 3; }},
+    {"WholeMemoryInTheSnapshots", true,
+     [](int) { return MemoryMap::Snapshot.base / uclZnif::ImageBlockSize + 5; }},
+};
+
+class UnpluggedLogStage : public ::testing::TestWithParam<UnplugCase> {};
+
+} // namespace
+
+// The line goes away during the log stage: each kind's line says what the
+// instrument's frames showed. "No Data" only for a kind whose every block
+// the download needed was answered and whose area holds no log; the complete
+// line only where every block was answered; otherwise the kind was not read
+// in full. One of the three for each kind, never two.
+TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
+{
+    const UnplugCase &c = GetParam();
+    // The whole download alone: the blocks it needs and the logs of each kind.
+    QList<int> needed;
+    QHash<int, qsizetype> logs;
+    {
+        Rig whole;
+        ASSERT_TRUE(whole.start());
+        FrameLog blocks(whole.sim, whole.link);
+        const DownloadRoad::LogsResult r = whole.downloadLogs(c.completelyRead);
+        ASSERT_TRUE(r.ok());
+        for (const FrameLog::Request &request : blocks.requests)
+            needed << request.block;
+        for (const KindLines &k : kKindLines)
+            logs[int(k.kind)] = r.store.report(k.kind)->found;
+    }
+    const int at = c.at(int(needed.size()));
+    ASSERT_GE(at, 1);
+    ASSERT_LE(at, needed.size());
+    SCOPED_TRACE("unplugged at request " + std::to_string(at) + " of " + std::to_string(needed.size()));
+
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    FrameLog blocks(rig.sim, rig.link);
+    rig.faultAtBlock(Fault::Disconnect, at);
+    DownloadRoad::Hooks hooks = rig.rec.hooks();
+    hooks.hiddenMode = true; // every kind with information lines shows them
+    const DownloadRoad::LogsResult r =
+        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, c.completelyRead, hooks);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(rig.instrumentCleared());
+
+    blocks.settle(rig.sim);
+    const QSet<int> answered = blocks.goodInFinalAttempt();
+    const QStringList shown = rig.rec.texts();
+    for (const KindLines &k : kKindLines) {
+        const QString name = LogStore::KindName(k.kind);
+        SCOPED_TRACE(name.toStdString());
+        const QList<int> area = blocksIn(k.area, needed);
+        const bool wholeAnswered =
+            std::all_of(area.begin(), area.end(), [&](int b) { return answered.contains(b); });
+        const qsizetype noData = shown.count(text(k.noData));
+        const qsizetype complete = shown.count(text(k.complete));
+        const qsizetype notRead = shown.count(text(kNotReadInFull, {name}));
+        // Without an image to scan no kind is reported at all.
+        EXPECT_EQ(noData + complete + notRead, r.storeRan ? 1 : 0) << shown.join('\n').toStdString();
+        if (noData > 0) {
+            EXPECT_TRUE(wholeAnswered) << "no data said of an area not read";
+            EXPECT_EQ(logs.value(int(k.kind)), 0) << "no data said of a kind the instrument holds";
+        }
+        if (complete > 0) {
+            EXPECT_TRUE(wholeAnswered) << "complete said of an area not read";
+        }
+        if (notRead > 0) {
+            EXPECT_FALSE(wholeAnswered) << "not read said of an area read whole";
+            EXPECT_TRUE(rig.rec.hasLine(text(kNotReadInFull, {name}), Severity::Failure));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, UnpluggedLogStage, ::testing::ValuesIn(kUnplugCases),
+                         [](const ::testing::TestParamInfo<UnplugCase> &i) {
+                             return std::string(i.param.name);
+                         });
+
+namespace {
+
+// "~1" of a numbered text read back out of a line of it: empty when the line
+// is not that text.
+std::optional<QString> argumentOf(int number, const QString &line)
+{
+    const QString marker = QStringLiteral("\u0001");
+    const QString pattern = text(number, {marker});
+    const qsizetype at = pattern.indexOf(marker);
+    const QString head = pattern.left(at);
+    const QString tail = pattern.mid(at + 1);
+    if (at < 0 || !line.startsWith(head) || !line.endsWith(tail) || line.size() < head.size() + tail.size())
+        return std::nullopt;
+    return line.mid(head.size(), line.size() - head.size() - tail.size());
+}
+
+// The blocks a line names: "0132, 0133-023F" as every block in it.
+QList<int> namedBlocks(const QString &list)
+{
+    QList<int> blocks;
+    for (const QString &item : list.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const int first = ends.value(0).toInt(nullptr, 16);
+        const int last = ends.value(ends.size() - 1).toInt(nullptr, 16);
+        for (int b = first; b <= last; ++b)
+            blocks << b;
+    }
+    return blocks;
+}
 
 struct CutCase {
     const char *name;
