@@ -39,7 +39,16 @@ constexpr int kLogCancelled = 5589;
 constexpr int kLogsNoResponse = 5422; // "MORVEX No Response. Check Port,Cable And Power.~c"
 constexpr int kLogsStart = 5465;      // "MORVEX Log Data Download"
 constexpr int kLogsFailed = 5466;     // "Data Download Failed.~c"
-constexpr int kBlocksNotRead = 5481;  // "Memory Blocks Not Read: ~1~c"
+constexpr int kBlocksFailed = 5481;   // "Memory Blocks Whose Read Failed: ~1~c"
+// "Memory Blocks Not Downloaded Because Of The Failure: ~1~c": what else a
+// failure left out of the image (the rest of each failed transfer, blocks
+// never asked for), so the failed blocks are never taken for all that is
+// missing.
+constexpr int kBlocksNotDownloaded = 20072;
+// Before the store of the part that came over: "The Transfer From MORVEX Has
+// Ended. The Logs Of The Part Downloaded Are Stored Now." The kinds' own
+// lines that follow speak of downloading.
+constexpr int kStoringPartDownloaded = 20073;
 constexpr int kLogIntervalStart = 5523;
 constexpr int kLogLogsNoResponse = 5528;
 constexpr int kDownloadCaption = 6056; // "Download"
@@ -79,11 +88,26 @@ bool operatorCancelled(const uclZnif &link, const Hooks &hooks)
     return (hooks.cancelled && hooks.cancelled()) || (link.Cancel() && !link.BinaryRetry());
 }
 
+QString blockName(int block)
+{
+    return QString::number(block, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 QString blockList(const QList<int> &blocks)
 {
     QStringList names;
     for (const int b : blocks)
-        names << QString::number(b, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        names << blockName(b);
+    return names.join(QStringLiteral(", "));
+}
+
+// "0133-023F, 0278": each span by its first and last block.
+QString spanList(const QList<uclZnif::BlockSpan> &spans)
+{
+    QStringList names;
+    for (const uclZnif::BlockSpan &s : spans)
+        names << (s.first == s.last ? blockName(s.first)
+                                    : blockName(s.first) + QLatin1Char('-') + blockName(s.last));
     return names.join(QStringLiteral(", "));
 }
 
@@ -205,6 +229,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 
     const QString partial = partialImagePath(imagePath);
     QFile::remove(partial); // a leftover of an interrupted run is never resumed
+    // Blocks whose read failed in an attempt before the retry: they failed
+    // all the same, whatever the retry read.
+    QList<int> failedEarlier;
     for (;;) {
         const bool ok = completelyRead ? link.GetBinDump(partial, 0, uclZnif::ImageLastBlock)
                                        : link.GetFastBinDump(partial);
@@ -220,6 +247,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         }
         if (link.BinaryRetry() && !result.retried) {
             result.retried = true;
+            failedEarlier = link.FailedBlocks();
             if (hooks.progressLabel)
                 hooks.progressLabel(QStringLiteral("One more time !"));
             continue;
@@ -232,8 +260,12 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
     // erased in it still gives every log that lies wholly in what was read.
     const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && !link.UnreadBlocks().isEmpty() &&
                                   link.UnreadBlocksErased() && CheckImageFile(partial);
-    if (result.outcome == LogsResult::Failed)
-        result.failedBlocks = link.FailedBlocks();
+    if (result.outcome == LogsResult::Failed) {
+        result.failedBlocks = failedEarlier;
+        for (const int b : link.FailedBlocks())
+            if (!result.failedBlocks.contains(b))
+                result.failedBlocks.append(b);
+    }
     if (result.outcome != LogsResult::Failed || keepsWhatWasRead) {
         // Puts the instrument back in step after the transfer and clears the
         // link's cancel request; its outcome does not matter.
@@ -259,8 +291,14 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
             hooks.CommLog(QStringLiteral("<<< Download failed >>> ") + link.DumpFailure());
         if (!result.failedBlocks.isEmpty()) {
             const QString blocks = blockList(result.failedBlocks);
-            info(hooks, kBlocksNotRead, Severity::Failure, {blocks});
-            hooks.CommLog(QStringLiteral("<<< Blocks not read >>> ") + blocks);
+            info(hooks, kBlocksFailed, Severity::Failure, {blocks});
+            hooks.CommLog(QStringLiteral("<<< Blocks whose read failed >>> ") + blocks);
+        }
+        const QList<uclZnif::BlockSpan> after = link.UnreadAfterFailure();
+        if (!after.isEmpty()) {
+            const QString spans = spanList(after);
+            info(hooks, kBlocksNotDownloaded, Severity::Failure, {spans});
+            hooks.CommLog(QStringLiteral("<<< Blocks not downloaded because of the failure >>> ") + spans);
         }
     }
     if (!storeRead)
@@ -272,8 +310,12 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 
     if (storeRead) {
         LogStore::Options options = storeOptions(hooks, link.ModelName());
-        if (result.outcome == LogsResult::Failed)
+        if (result.outcome == LogsResult::Failed) {
             options.unreadBytes = unreadBytes(link);
+            info(hooks, kStoringPartDownloaded, Severity::Progress);
+            hooks.CommLog(QStringLiteral("--- ") + modMain::LoadResText(kStoringPartDownloaded) +
+                          QStringLiteral(" ---"));
+        }
         result.storeRan = true;
         result.store = LogStore::Run(imagePath, &instrument, options);
     }

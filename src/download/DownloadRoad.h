@@ -63,8 +63,9 @@ struct LogsResult {
     enum Outcome { NotConnected, Downloaded, Failed, Cancelled };
     Outcome outcome = NotConnected;
     bool retried = false; // a block time-out was followed by the one retry
-    // The blocks that failed; when set the download still failed, yet the
-    // logs that do not touch the unread blocks were stored.
+    // The blocks whose read failed, in either attempt (a block the link
+    // could not ask for is not one of them); when set the download still
+    // failed, yet the logs that do not touch the unread blocks were stored.
     QList<int> failedBlocks;
     bool storeRan = false;  // the store sequence ran (after a download, whole or not)
     LogStore::Result store; // the store sequence's result after a download

@@ -264,12 +264,24 @@ public:
         bool operator==(const BlockSpan &) const = default;
     };
     const QList<BlockSpan> &UnreadBlocks() const { return unreadBlocks_; }
-    // Log areas of the last used-parts download that it never came to: a
-    // failure that ended the whole sequence left them blank in the image,
-    // neither read nor known to be empty.
+    // Parts of the log areas that the last used-parts download never came
+    // to: a failure that ended the whole sequence left the rest of the area
+    // it was in, and the areas after it, blank in the image, neither read
+    // nor known to be empty.
     const QList<BlockSpan> &NotReachedBlocks() const { return notReachedBlocks_; }
-    // The blocks that failed, in order (each the first of its span).
-    QList<int> FailedBlocks() const;
+    // The blocks of the last download whose request went out and whose
+    // answer did not come whole and good (refused, damaged, late, or lost
+    // with the line), in order; each is the first of its unread span. A
+    // block that could not be asked for at all (the link lost before it, a
+    // cancel) is not among them.
+    const QList<int> &FailedBlocks() const { return failedBlocks_; }
+    // The blocks a failure of the last download left out of the image
+    // besides the failed ones: the rest of each failed transfer (erased
+    // whole, so a region's last block read before its transfer failed is
+    // among them), a block that could not be asked for, and the parts of
+    // the log areas the download never came to. In block order, touching
+    // spans joined.
+    QList<BlockSpan> UnreadAfterFailure() const;
     // False when an unread span could not be erased in the image file (the
     // image must then not be scanned).
     bool UnreadBlocksErased() const { return unreadErased_; }
@@ -587,6 +599,7 @@ private:
     int blocksRequested_ = 0;
     QList<BlockSpan> unreadBlocks_;
     QList<BlockSpan> notReachedBlocks_;
+    QList<int> failedBlocks_;
     bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -119,12 +120,25 @@ void uclZnif::blocksUnread(int first, int last)
     }
 }
 
-QList<int> uclZnif::FailedBlocks() const
+QList<uclZnif::BlockSpan> uclZnif::UnreadAfterFailure() const
 {
-    QList<int> blocks;
-    for (const BlockSpan &span : unreadBlocks_)
-        blocks << span.first;
-    return blocks;
+    QList<BlockSpan> spans;
+    for (const BlockSpan &span : unreadBlocks_) {
+        const int from = failedBlocks_.contains(span.first) ? span.first + 1 : span.first;
+        if (from <= span.last)
+            spans.append({from, span.last});
+    }
+    spans.append(notReachedBlocks_);
+    std::sort(spans.begin(), spans.end(),
+              [](const BlockSpan &a, const BlockSpan &b) { return a.first < b.first; });
+    QList<BlockSpan> joined;
+    for (const BlockSpan &span : spans) {
+        if (!joined.isEmpty() && span.first <= joined.last().last + 1)
+            joined.last().last = qMax(joined.last().last, span.last);
+        else
+            joined.append(span);
+    }
+    return joined;
 }
 
 bool uclZnif::transferBlock(int block)
@@ -145,6 +159,8 @@ bool uclZnif::transferBlock(int block)
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QLatin1String(digits));
     if (status_ == StatusAccepted && !cancel_)
         return true;
+    if (sent)
+        failedBlocks_.append(block);
     const int replySize = WireFrame::BlockOverhead + blockSize_;
     if (sent && !blockRefused_ && blockBytes_ < replySize) {
         // Given up mid-way (cancel, time-out, line error): the rest of the
@@ -186,6 +202,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
     dumpFailure_.clear();
     unreadBlocks_.clear();
     notReachedBlocks_.clear();
+    failedBlocks_.clear();
     unreadErased_ = true;
     blocksRequested_ = 0;
     cancel_ = false;
@@ -300,8 +317,12 @@ int uclZnif::inRecord(qint64 offset, int recordSize, bool stopAtErased)
 
 bool uclZnif::dumpRegion(int firstBlock, int lastBlock, int recordSize)
 {
-    if (!GetBinDump2(lastBlock, lastBlock, 0))
+    if (!GetBinDump2(lastBlock, lastBlock, 0)) {
+        // The sequence ends here: the region before its last block is never asked for.
+        if (firstBlock < lastBlock)
+            notReachedBlocks_.append({firstBlock, lastBlock - 1});
         return false;
+    }
     const int probe = inRecord(qint64(lastBlock) * blockSize_, recordSize, false);
     // A last block of erased records only: the region is not full, so its
     // fetch may end at the first erased stretch. A block that fails there
@@ -324,20 +345,27 @@ bool uclZnif::GetFastBinDump(const QString &path)
     if (!startImageDownload(path, true, clock))
         return false;
 
+    constexpr int alarmTrendEnd = AlarmTrendFirstBlock + AlarmTrendUnits * AlarmTrendUnitBlocks;
+    // Ends the sequence in the alarm-trend area: from `from` on it is never asked for.
+    auto alarmTrendEnded = [&](int from) {
+        if (from < alarmTrendEnd)
+            notReachedBlocks_.append({from, alarmTrendEnd - 1});
+        return false;
+    };
     auto alarmTrend = [&]() -> bool {
         for (int k = 0; k < AlarmTrendUnits; ++k) {
             const int u = AlarmTrendFirstBlock + k * AlarmTrendUnitBlocks;
             if (!GetBinDump2(u, u, 0))
-                return false;
+                return alarmTrendEnded(u + 1);
             if (inRecord(qint64(u) * blockSize_, 256, true) >= 2) {
                 // A failed block ends its own transfer only; a cancel (also a
                 // time-out's) ends the sequence.
                 GetBinDump2(u + 1, u + 16, 0);
                 if (cancel_)
-                    return false;
+                    return alarmTrendEnded(u + 17);
                 GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, 16);
                 if (cancel_)
-                    return false;
+                    return alarmTrendEnded(u + AlarmTrendUnitBlocks);
             }
         }
         if (cancel_)
@@ -346,8 +374,10 @@ bool uclZnif::GetFastBinDump(const QString &path)
         return true;
     };
     auto intervalTrend = [&]() -> bool {
-        if (!GetBinDump2(ImageLastBlock, ImageLastBlock, 0))
+        if (!GetBinDump2(ImageLastBlock, ImageLastBlock, 0)) {
+            notReachedBlocks_.append({IntervalFirstBlock, ImageLastBlock - 1});
             return false;
+        }
         // A used last block: the ring is full or has wrapped, fetch it whole.
         const bool full = inRecord(qint64(ImageLastBlock) * blockSize_, 512, false) >= 2;
         GetBinDump2(IntervalFirstBlock, ImageLastBlock - 1, full ? 0 : 256);
@@ -360,14 +390,10 @@ bool uclZnif::GetFastBinDump(const QString &path)
 
     // The areas in the order they are fetched; `reached` counts those begun.
     const BlockSpan areas[] = {
-        {PowerEventBlocks.first, PowerEventBlocks.last},
-        {AlarmTrendFirstBlock, AlarmTrendFirstBlock + AlarmTrendUnits * AlarmTrendUnitBlocks - 1},
-        {SnapshotBlocks.first, SnapshotBlocks.last},
-        {IntervalFirstBlock, ImageLastBlock},
-        {AlarmEventBlocks.first, AlarmEventBlocks.last},
-        {TroubleEventBlocks.first, TroubleEventBlocks.last},
-        {HistoryBlocks.first, HistoryBlocks.last},
-        {SettingEventBlocks.first, SettingEventBlocks.last},
+        {PowerEventBlocks.first, PowerEventBlocks.last}, {AlarmTrendFirstBlock, alarmTrendEnd - 1},
+        {SnapshotBlocks.first, SnapshotBlocks.last},     {IntervalFirstBlock, ImageLastBlock},
+        {AlarmEventBlocks.first, AlarmEventBlocks.last}, {TroubleEventBlocks.first, TroubleEventBlocks.last},
+        {HistoryBlocks.first, HistoryBlocks.last},       {SettingEventBlocks.first, SettingEventBlocks.last},
     };
     int reached = 0;
     const auto begun = [&reached] { return ++reached > 0; };

@@ -192,7 +192,7 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         // Red, with the failed block named in both places, and each log left out.
         EXPECT_TRUE(rec.hasLine(text(5466), Severity::Failure));
         EXPECT_TRUE(rec.hasLine(text(5481, {QString::fromLatin1(blockName(failing))}), Severity::Failure));
-        EXPECT_TRUE(rec.log.contains(QStringLiteral("<<< Blocks not read >>> ") +
+        EXPECT_TRUE(rec.log.contains(QStringLiteral("<<< Blocks whose read failed >>> ") +
                                      QString::fromLatin1(blockName(failing))));
         for (const QString &name : kind->notStoredNames) {
             EXPECT_TRUE(rec.hasLine(text(5482, {name}), Severity::Failure)) << name.toStdString();

@@ -3,6 +3,7 @@
 // stored; a cancel stores nothing and leaves the previous image and rows as
 // they were; a failed block stays a failure that stores the logs off it.
 #include "InstrumentSimulator.h"
+#include "SimFrame.h"
 #include "SimPty.h"
 #include "download/DownloadPanelState.h"
 #include "download/DownloadRoad.h"
@@ -10,6 +11,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/MemoryMap.h"
+#include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -17,6 +19,7 @@
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QObject>
@@ -30,6 +33,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
@@ -534,24 +538,95 @@ const KindLines kKindLines[] = {
 // "~1: Not Read In Full From The Instrument, ..."
 constexpr int kNotReadInFull = 20071;
 
-// The blocks the simulator answered, from what it received and sent: a
-// block asked for and followed by no answer was not.
-struct AnsweredBlocks : QObject {
-    QList<int> asked;
-    QSet<int> answered;
-    int pending = -1;
-    explicit AnsweredBlocks(InstrumentSimulator &sim)
+// What went over the line, block by block, from the simulator's side: each
+// request with the attempt it belongs to (the link begins every attempt with
+// a fresh image) and whether the instrument's answer was the block itself,
+// whole and good.
+struct FrameLog : QObject {
+    struct Request {
+        int block;
+        int attempt;
+        bool good = false;
+    };
+    QList<Request> requests;
+    int attempt = 0;
+    QByteArray pending; // what the simulator sent since the last request
+
+    FrameLog(InstrumentSimulator &sim, uclZnif &link)
     {
-        QObject::connect(&sim, &InstrumentSimulator::commandReceived, this, [this](const QByteArray &t) {
-            pending = t.startsWith("EP,R,") ? t.mid(5, 4).toInt(nullptr, 16) : -1;
-            if (pending >= 0)
-                asked << pending;
+        QObject::connect(&link, &uclZnif::DumpMessage, this, [this](const QString &m) {
+            if (m == QLatin1String("Initialize Local Image"))
+                ++attempt;
         });
-        QObject::connect(&sim, &InstrumentSimulator::transmit, this, [this](const QByteArray &) {
-            if (pending >= 0)
-                answered.insert(pending);
-            pending = -1;
-        });
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, this,
+                         [this, &sim](const QByteArray &t) {
+                             settle(sim);
+                             if (t.startsWith("EP,R,"))
+                                 requests.append({t.mid(5, 4).toInt(nullptr, 16), attempt});
+                         });
+        QObject::connect(&sim, &InstrumentSimulator::transmit, this,
+                         [this](const QByteArray &bytes) { pending += bytes; });
+    }
+    // Judges the answer to the last request once nothing more belongs to it.
+    void settle(InstrumentSimulator &sim)
+    {
+        if (!requests.isEmpty() && !requests.last().good) {
+            const int b = requests.last().block;
+            requests.last().good =
+                pending == SimFrame::BlockReply(b, sim.instrument().image.mid(qint64(b) * 512, 512));
+        }
+        pending.clear();
+    }
+    // The blocks whose read failed in one attempt: asked for, and the last
+    // answer to them in that attempt not the block.
+    QList<int> failedIn(int a) const
+    {
+        QHash<int, bool> last;
+        QList<int> order;
+        for (const Request &r : requests)
+            if (r.attempt == a) {
+                if (!last.contains(r.block))
+                    order << r.block;
+                last[r.block] = r.good;
+            }
+        QList<int> out;
+        for (const int b : order)
+            if (!last.value(b))
+                out << b;
+        return out;
+    }
+    // The same, attempt by attempt, each block once.
+    QList<int> failed() const
+    {
+        QList<int> out;
+        for (int a = 1; a <= attempt; ++a)
+            for (const int b : failedIn(a))
+                if (!out.contains(b))
+                    out << b;
+        return out;
+    }
+    // Blocks the final attempt read whole and good after its last failed
+    // read: those came over and nothing after them can have undone them.
+    QSet<int> goodAfterLastFailure() const
+    {
+        QSet<int> out;
+        for (const Request &r : requests) {
+            if (r.attempt != attempt)
+                continue;
+            if (!r.good)
+                out.clear();
+            else
+                out.insert(r.block);
+        }
+        return out;
+    }
+    QSet<int> goodInFinalAttempt() const
+    {
+        QSet<int> out;
+        for (const Request &r : requests)
+            if (r.attempt == attempt && r.good)
+                out.insert(r.block);
+        return out;
     }
 };
 
@@ -614,10 +689,11 @@ TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
     {
         Rig whole;
         ASSERT_TRUE(whole.start());
-        AnsweredBlocks blocks(whole.sim);
+        FrameLog blocks(whole.sim, whole.link);
         const DownloadRoad::LogsResult r = whole.downloadLogs(c.completelyRead);
         ASSERT_TRUE(r.ok());
-        needed = blocks.asked;
+        for (const FrameLog::Request &request : blocks.requests)
+            needed << request.block;
         for (const KindLines &k : kKindLines)
             logs[int(k.kind)] = r.store.report(k.kind)->found;
     }
@@ -628,7 +704,7 @@ TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
 
     Rig rig;
     ASSERT_TRUE(rig.start());
-    AnsweredBlocks blocks(rig.sim);
+    FrameLog blocks(rig.sim, rig.link);
     rig.faultAtBlock(Fault::Disconnect, at);
     DownloadRoad::Hooks hooks = rig.rec.hooks();
     hooks.hiddenMode = true; // every kind with information lines shows them
@@ -637,13 +713,15 @@ TEST_P(UnpluggedLogStage, EachKindsLineIsTrueToTheBlocksAnswered)
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(rig.instrumentCleared());
 
+    blocks.settle(rig.sim);
+    const QSet<int> answered = blocks.goodInFinalAttempt();
     const QStringList shown = rig.rec.texts();
     for (const KindLines &k : kKindLines) {
         const QString name = LogStore::KindName(k.kind);
         SCOPED_TRACE(name.toStdString());
         const QList<int> area = blocksIn(k.area, needed);
         const bool wholeAnswered =
-            std::all_of(area.begin(), area.end(), [&](int b) { return blocks.answered.contains(b); });
+            std::all_of(area.begin(), area.end(), [&](int b) { return answered.contains(b); });
         const qsizetype noData = shown.count(text(k.noData));
         const qsizetype complete = shown.count(text(k.complete));
         const qsizetype notRead = shown.count(text(kNotReadInFull, {name}));
@@ -667,3 +745,265 @@ INSTANTIATE_TEST_SUITE_P(Moments, UnpluggedLogStage, ::testing::ValuesIn(kUnplug
                          [](const ::testing::TestParamInfo<UnplugCase> &i) {
                              return std::string(i.param.name);
                          });
+
+namespace {
+
+// "~1" of a numbered text read back out of a line of it: empty when the line
+// is not that text.
+std::optional<QString> argumentOf(int number, const QString &line)
+{
+    const QString marker = QStringLiteral("\u0001");
+    const QString pattern = text(number, {marker});
+    const qsizetype at = pattern.indexOf(marker);
+    const QString head = pattern.left(at);
+    const QString tail = pattern.mid(at + 1);
+    if (at < 0 || !line.startsWith(head) || !line.endsWith(tail) || line.size() < head.size() + tail.size())
+        return std::nullopt;
+    return line.mid(head.size(), line.size() - head.size() - tail.size());
+}
+
+// The blocks a line names: "0132, 0133-023F" as every block in it.
+QList<int> namedBlocks(const QString &list)
+{
+    QList<int> blocks;
+    for (const QString &item : list.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const int first = ends.value(0).toInt(nullptr, 16);
+        const int last = ends.value(ends.size() - 1).toInt(nullptr, 16);
+        for (int b = first; b <= last; ++b)
+            blocks << b;
+    }
+    return blocks;
+}
+
+struct CutCase {
+    const char *name;
+    bool completelyRead;
+    // Puts the fault in, given the blocks the whole download asks for in order.
+    std::function<void(Rig &, const QList<int> &needed)> inject;
+};
+
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The request, 1-based, at which the whole download asks for `block`.
+int requestOf(const QList<int> &needed, int block)
+{
+    return int(needed.indexOf(block)) + 1;
+}
+
+// A seeded fault: a kind the instrument or the line may give, at a request
+// drawn from the whole download's.
+void seededFault(Rig &rig, const QList<int> &needed, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const Fault faults[] = {Fault::Disconnect, Fault::Nak, Fault::BadChecksum};
+    const Fault fault = faults[random.bounded(3)];
+    rig.faultAtBlock(fault, 1 + int(random.bounded(int(needed.size()))));
+}
+
+const CutCase kCutCases[] = {
+    {"UsedPartsLostAtTheFirstBlock", false,
+     [](Rig &r, const QList<int> &) { r.faultAtBlock(Fault::Disconnect, 1); }},
+    // In the alarm trend's second unit: the rest of that area and the areas
+    // after it are never asked for.
+    {"UsedPartsLostMidArea", false,
+     [](Rig &r, const QList<int> &n) { r.faultAtBlock(Fault::Disconnect, requestOf(n, 0x132)); }},
+    // The setting events, fetched last.
+    {"UsedPartsLostInTheLastArea", false,
+     [](Rig &r, const QList<int> &n) { r.faultAtBlock(Fault::Disconnect, requestOf(n, 0x81)); }},
+    // The last block of a transfer read whole: one block is missing, nothing else.
+    {"UsedPartsOneRefusedBlock", false,
+     [](Rig &r, const QList<int> &n) { r.faultAtBlock(Fault::Nak, requestOf(n, 0x110)); }},
+    // Refused blocks end their own transfer only: three failures, each with
+    // the rest of its transfer unread, and the download goes on.
+    {"UsedPartsThreeRefusedBlocks", false,
+     [](Rig &r, const QList<int> &) {
+         for (const QByteArray block : {"0002", "0105", "0301"})
+             r.sim.injectFault(Fault::Nak, 1, "EP,R," + block);
+     }},
+    // A refused probe ends the whole sequence.
+    {"UsedPartsRefusedProbe", false, [](Rig &r, const QList<int> &) { r.faultAtBlock(Fault::Nak, 1); }},
+    // Silent from the fifth request on: a time-out, the retry, and the retry
+    // failing at its first block.
+    {"UsedPartsSilentThroughTheRetry", false,
+     [](Rig &r, const QList<int> &) { r.faultAtBlock(Fault::Silence, 5, -1); }},
+    // The interval trend's last block, read first: the rest of the ring is
+    // never asked for.
+    {"UsedPartsLostAtTheIntervalProbe", false,
+     [](Rig &r, const QList<int> &n) {
+         r.faultAtBlock(Fault::Disconnect, requestOf(n, uclZnif::ImageLastBlock));
+     }},
+    // A block of the alarm trends silent every time: its time-out ends the
+    // sequence in both attempts, in the middle of the area.
+    {"UsedPartsSilentBlockInTheAlarmTrend", false,
+     [](Rig &r, const QList<int> &) { r.sim.injectFault(Fault::Silence, -1, "EP,R,0105"); }},
+    {"UsedPartsSeeded1", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9901); }},
+    {"UsedPartsSeeded2", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9902); }},
+    {"UsedPartsSeeded3", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9903); }},
+    {"UsedPartsSeeded4", false, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9904); }},
+    {"WholeMemoryLostAtTheFirstBlock", true,
+     [](Rig &r, const QList<int> &) { r.faultAtBlock(Fault::Disconnect, 1); }},
+    {"WholeMemoryLostMidArea", true,
+     [](Rig &r, const QList<int> &) {
+         r.faultAtBlock(Fault::Disconnect, MemoryMap::Snapshot.base / 512 + 7);
+     }},
+    {"WholeMemoryLastBlockRefused", true,
+     [](Rig &r, const QList<int> &n) { r.faultAtBlock(Fault::Nak, int(n.size())); }},
+    {"WholeMemorySeeded", true, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9905); }},
+};
+
+using CutParam = std::tuple<CutCase, modMain::TextLanguage>;
+
+class CutTransferLines : public ::testing::TestWithParam<CutParam> {};
+
+} // namespace
+
+// A transfer cut part way (a lost line, refused or damaged blocks, a
+// silence through the retry), in English and Japanese: the information box
+// names as failed exactly the blocks the instrument was asked for and did
+// not answer with the block; it names as not downloaded because of the
+// failure only blocks that no good answer brought after the last failed
+// read and that the stored image leaves blank; between them they name every
+// block the whole download reads that the stored image does not hold as
+// the instrument holds it. Before the store of the part that came over, one
+// line says that the transfer has ended and that part's logs are stored.
+TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
+{
+    const CutCase &c = std::get<0>(GetParam());
+    LanguageScope language(std::get<1>(GetParam()));
+    // The blocks the whole download reads, in order.
+    QList<int> needed;
+    if (c.completelyRead) {
+        for (int b = 0; b <= uclZnif::ImageLastBlock; ++b)
+            needed << b;
+    } else {
+        Rig whole;
+        ASSERT_TRUE(whole.start());
+        FrameLog log(whole.sim, whole.link);
+        ASSERT_TRUE(whole.downloadLogs(false).ok());
+        for (const FrameLog::Request &r : log.requests)
+            if (!needed.contains(r.block))
+                needed << r.block;
+    }
+
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    FrameLog log(rig.sim, rig.link);
+    c.inject(rig, needed);
+    const DownloadRoad::LogsResult r = rig.downloadLogs(c.completelyRead);
+    log.settle(rig.sim);
+    ASSERT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+    const QStringList shown = rig.rec.texts();
+    const std::string box = shown.join(QString()).toStdString();
+
+    // The failed blocks, exactly, in the order they failed.
+    const QList<int> failed = log.failed();
+    QStringList failedNames;
+    for (const int b : failed)
+        failedNames << QString::number(b, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const qsizetype failedLines = std::count_if(
+        shown.begin(), shown.end(), [](const QString &l) { return argumentOf(5481, l).has_value(); });
+    if (failed.isEmpty()) {
+        EXPECT_EQ(failedLines, 0) << box;
+    } else {
+        EXPECT_EQ(failedLines, 1) << box;
+        EXPECT_TRUE(rig.rec.hasLine(text(5481, {failedNames.join(QStringLiteral(", "))}), Severity::Failure))
+            << box;
+        EXPECT_TRUE(rig.rec.log.contains(QStringLiteral("<<< Blocks whose read failed >>> ") +
+                                         failedNames.join(QStringLiteral(", "))));
+    }
+
+    // The blocks not downloaded because of the failure: none of them read
+    // good after the last failed read, none of them failed in the attempt
+    // whose image is stored.
+    QList<int> notRead;
+    qsizetype notReadLines = 0;
+    for (const Line &l : rig.rec.info)
+        if (const std::optional<QString> list = argumentOf(20072, l.text)) {
+            ++notReadLines;
+            notRead = namedBlocks(*list);
+            EXPECT_EQ(l.severity, Severity::Failure);
+            EXPECT_TRUE(rig.rec.log.contains(
+                QStringLiteral("<<< Blocks not downloaded because of the failure >>> ") + *list));
+        }
+    EXPECT_LE(notReadLines, 1) << box;
+    const QSet<int> readAfter = log.goodAfterLastFailure();
+    const QList<int> failedInTheStoredAttempt = log.failedIn(log.attempt);
+    for (const int b : notRead) {
+        ASSERT_FALSE(readAfter.contains(b)) << "block " << b << " was read after the failure\n" << box;
+        ASSERT_FALSE(failedInTheStoredAttempt.contains(b)) << "block " << b << " named twice\n" << box;
+    }
+
+    // Every block of the whole download that the image stored lacks is named.
+    const QByteArray image = r.storeRan ? readFile(rig.imagePath) : QByteArray();
+    const QSet<int> readGood = log.goodInFinalAttempt();
+    for (const int b : needed) {
+        const bool held = readGood.contains(b) && (!r.storeRan || image.mid(qint64(b) * 512, 512) ==
+                                                                      rig.simImage.mid(qint64(b) * 512, 512));
+        if (!held) {
+            ASSERT_TRUE(failed.contains(b) || notRead.contains(b)) << "block " << b << " not named\n" << box;
+        }
+    }
+    // Nothing of what the lines name is kept in the stored image (a block
+    // that failed only in the attempt before the retry may have been read
+    // in the retry).
+    if (r.storeRan) {
+        QList<int> missing = failedInTheStoredAttempt + notRead;
+        for (const int b : failed)
+            if (!readGood.contains(b))
+                missing << b;
+        for (const int b : missing) {
+            ASSERT_EQ(image.mid(qint64(b) * 512, 512), QByteArray(512, char(0xFF))) << "block " << b;
+        }
+    }
+
+    // The store of the part that came over says first what it is, after the
+    // failure's lines and before the kinds' own.
+    const qsizetype intro = shown.indexOf(text(20073));
+    if (r.storeRan) {
+        ASSERT_GE(intro, 0) << box;
+        EXPECT_EQ(shown.count(text(20073)), 1);
+        EXPECT_TRUE(rig.rec.hasLine(text(20073), Severity::Progress));
+        EXPECT_LT(shown.indexOf(text(5466)), intro);
+        for (qsizetype i = intro + 1; i < shown.size(); ++i) {
+            EXPECT_FALSE(argumentOf(5481, shown[i]) || argumentOf(20072, shown[i])) << box;
+        }
+        EXPECT_EQ(shown.value(intro + 1), text(5418)) << "the kinds' lines follow at once";
+    } else {
+        EXPECT_LT(intro, 0) << box;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutTransferLines,
+                         ::testing::Combine(::testing::ValuesIn(kCutCases),
+                                            ::testing::Values(modMain::TextLanguage::English,
+                                                              modMain::TextLanguage::Japanese)),
+                         [](const ::testing::TestParamInfo<CutParam> &i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) == modMain::TextLanguage::Japanese ? "_JP" : "_EN");
+                         });
+
+// A download that fails with nothing to store: the image could not be made,
+// or the image that came over whole could not replace the image file. The
+// box says the download failed and nothing of blocks or of a store.
+TEST(DownloadLogs, FailureWithNothingStoredSaysNothingOfAStore)
+{
+    for (const bool imageMade : {false, true}) {
+        SCOPED_TRACE(imageMade ? "image not replaced" : "image not made");
+        Rig rig;
+        ASSERT_TRUE(rig.start());
+        if (imageMade)
+            ASSERT_TRUE(QDir().mkpath(rig.imagePath)); // a folder where the image goes
+        else
+            rig.imagePath = rig.scope.file(QStringLiteral("no such folder/MORVEX.DAT"));
+        const DownloadRoad::LogsResult r = rig.downloadLogs();
+        EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+        EXPECT_FALSE(r.storeRan);
+        EXPECT_EQ(rig.blocks > 0, imageMade);
+        const QStringList shown = rig.rec.texts();
+        EXPECT_EQ(shown, (QStringList{text(5465), text(5466)})) << shown.join(QString()).toStdString();
+    }
+}

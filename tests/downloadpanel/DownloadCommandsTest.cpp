@@ -11,6 +11,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
+#include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -23,15 +24,23 @@
 #include "ui/shell/StatusLamp.h"
 #include "ui/shell/frmMain.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
@@ -348,7 +357,8 @@ TEST_F(SimWindow, PowerOffAfterALineLostDuringADownloadSaysNothingWasSent)
         2);
     m->downloadPanel()->cmdDown[0]->click();
     ASSERT_FALSE(m->uclZN5840->Connected());
-    ASSERT_TRUE(m->downloadPanel()->cmdDown[4]->isEnabled()) << "Power Off is not offered after the lost line";
+    ASSERT_TRUE(m->downloadPanel()->cmdDown[4]->isEnabled())
+        << "Power Off is not offered after the lost line";
     const QList<bool> before = downEnabled();
     setClockOffset(1.0 + OneSecond);
     m->rtbLog->clear();
@@ -551,3 +561,83 @@ TEST_F(SimWindow, GetAndSaveAppendsOneSettingsRowPerRunAndReportsAFailedWrite)
     EXPECT_EQ(lineColours().count(Red), redBefore + 1);
     EXPECT_TRUE(QFileInfo(table).isDir());
 }
+
+namespace {
+
+// The download panel's window under one text table.
+struct CutDownloadWindow : SimWindow, ::testing::WithParamInterface<modMain::TextLanguage> {
+    UserScope user{GetParam()};
+};
+
+// The box line that reads a numbered text with some "~1", and what "~1" holds.
+std::optional<QString> shownArgument(const QStringList &lines, int number)
+{
+    const QString marker = QStringLiteral("\u0001");
+    const QString pattern = line(number, {marker});
+    const qsizetype at = pattern.indexOf(marker);
+    for (const QString &l : lines)
+        if (l.startsWith(pattern.left(at)) && l.endsWith(pattern.mid(at + 1)) &&
+            l.size() >= pattern.size() - 1)
+            return l.mid(at, l.size() - pattern.size() + 1);
+    return std::nullopt;
+}
+
+} // namespace
+
+// The line pulled in the middle of the alarm trends of a complete download:
+// the box names the one block asked for and not answered as the block whose
+// read failed, names the rest of that area and the areas after it as not
+// downloaded, all in red, and then, in green, says that the part downloaded
+// is stored before the kinds' own lines. With MORVEX_SHOTS set to a folder
+// the box is saved there as a picture in each language.
+TEST_P(CutDownloadWindow, BoxSaysWhatFailedAndWhatIsStored)
+{
+    memory.setImage(storeimage::image({}));
+    start();
+    m->show();
+    QByteArray unanswered;
+    onCommand("EP,R,0132", [&] {
+        unanswered = sim.commands().last().mid(5, 4);
+        pty->unplug();
+    });
+    m->downloadPanel()->cmdDown[0]->click();
+    ASSERT_EQ(unanswered, QByteArray("0132"));
+    EXPECT_EQ(sent("EP,R,0133"), 0) << "nothing more was asked for";
+
+    QStringList lines = m->rtbLog->Lines();
+    lines.removeAll(QString());
+    const std::string box = lines.join(QLatin1Char('\n')).toStdString();
+    const qsizetype failed = lines.indexOf(line(5466));
+    const qsizetype blocks = lines.indexOf(line(5481, {QString::fromLatin1(unanswered)}));
+    const std::optional<QString> notDownloaded = shownArgument(lines, 20072);
+    const qsizetype stored = lines.indexOf(line(20073));
+    ASSERT_GE(failed, 0) << box;
+    EXPECT_EQ(blocks, failed + 1) << box;
+    ASSERT_TRUE(notDownloaded.has_value()) << box;
+    EXPECT_EQ(lines.indexOf(line(20072, {*notDownloaded})), failed + 2) << box;
+    EXPECT_TRUE(notDownloaded->startsWith(QLatin1String("0080-00FF, 0133-"))) << box;
+    EXPECT_EQ(stored, failed + 3) << box;
+    EXPECT_EQ(lines.value(stored + 1), line(5418)) << box;
+    for (const QString &l :
+         {line(5466), line(5481, {QString::fromLatin1(unanswered)}), line(20072, {*notDownloaded})})
+        EXPECT_EQ(colourOf(*m->rtbLog, l), Red) << l.toStdString();
+    EXPECT_EQ(colourOf(*m->rtbLog, line(20073)), Green);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5418)), Green);
+
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!shots.isEmpty()) {
+        // The box from the download's first line on.
+        const QTextBlock first = m->rtbLog->document()->find(line(5465)).block();
+        m->rtbLog->verticalScrollBar()->setValue(
+            int(m->rtbLog->document()->documentLayout()->blockBoundingRect(first).top()));
+        QCoreApplication::processEvents();
+        QDir().mkpath(shots);
+        const QString lang =
+            GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+        m->rtbLog->grab().save(QDir(shots).filePath(QStringLiteral("%1-cut-download-box.png").arg(lang)));
+        m->grab().save(QDir(shots).filePath(QStringLiteral("%1-cut-download-window.png").arg(lang)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CutDownloadWindow,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
