@@ -1731,8 +1731,11 @@ TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
                              [&](const SwapMoment &m) { return m.frame == frame && m.answered == answered; }))
                 moments << SwapMoment{frame, answered};
     const QString takenOff = takenOffLine(kSwappedSerial);
-    // The window's own lines of a link lost and made again.
-    const QStringList linkLines{line(20016), line(5492), line(5432), line(kAutoRunWaitsText)};
+    // The window's own lines of a link lost (with the settings edited for
+    // the instrument dropped) and made again.
+    QStringList linkLines{line(20016), line(5492), line(5432), line(kAutoRunWaitsText)};
+    for (int dropped : {5367, 5368, 5369})
+        linkLines << line(dropped, {QString::fromLatin1(kSwappedSerial)});
     for (const SwapMoment &moment : moments) {
         // Nobody put on while the answer is awaited: the link lost alone.
         for (bool putOn : {true, false}) {
@@ -1752,7 +1755,7 @@ TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
                 const qsizetype told = s.opSaid.indexOf(takenOff);
                 if (!moment.answered || moment.frame < last) {
                     for (qsizetype i = 0; i < told; ++i)
-                        EXPECT_TRUE(linkLines.contains(s.opSaid[i])) << said;
+                        EXPECT_TRUE(linkLines.contains(s.opSaid[i])) << s.opSaid[i].toStdString() << "\n" << said;
                 }
                 // Its result is then a failure, unless all it still sent
                 // was the read that puts the instrument back in step after
