@@ -1649,49 +1649,34 @@ CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment
     return s;
 }
 
-// Each operation's own word of success, which it must not say once its
-// instrument was taken off before its end.
-QList<int> successTexts(HeldBy by)
-{
-    switch (by) {
-    case HeldBy::InfoRead:
-        return {5415};
-    case HeldBy::DataClear:
-        return {5434};
-    case HeldBy::PowerOff:
-        return {5407};
-    case HeldBy::Update:
-    case HeldBy::Clock:
-        return {5311, 5429};
-    case HeldBy::AutoRun:
-        return {kAutoGoodText};
-    default:
-        return {};
-    }
-}
+// Each operation's own words of its result: of success, which it must not
+// say once its instrument was taken off before its end, and of failure, one
+// of which it says then.
+struct ResultTexts {
+    QList<int> success;
+    QList<int> failure;
+};
 
-// Each operation's own word of failure, one of which it says once its
-// instrument was taken off before its end.
-QList<int> failureTexts(HeldBy by)
+ResultTexts resultTexts(HeldBy by)
 {
     switch (by) {
     case HeldBy::Complete:
-        return {5416, 5466};
+        return {{}, {5416, 5466}};
     case HeldBy::InfoRead:
-        return {5416};
+        return {{5415}, {5416}};
     case HeldBy::LogData:
-        return {5466};
+        return {{}, {5466}};
     case HeldBy::DataClear:
-        return {5435};
+        return {{5434}, {5435}};
     case HeldBy::PowerOff:
-        return {kSwitchOffUnknownText, kSwitchOffNotSentText};
+        return {{5407}, {kSwitchOffUnknownText, kSwitchOffNotSentText}};
     case HeldBy::AutoRun:
-        return {kAutoFailedText};
+        return {{kAutoGoodText}, {kAutoFailedText}};
     case HeldBy::Update:
     case HeldBy::Clock:
-        return {5313};
+        return {{5311, 5429}, {5313}};
     case HeldBy::GasChange:
-        return {20019, 20025, 20026};
+        return {{}, {20019, 20025, 20026}};
     }
     return {};
 }
@@ -1755,16 +1740,17 @@ TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
                 const qsizetype told = s.opSaid.indexOf(takenOff);
                 if (!moment.answered || moment.frame < last) {
                     for (qsizetype i = 0; i < told; ++i)
-                        EXPECT_TRUE(linkLines.contains(s.opSaid[i])) << s.opSaid[i].toStdString() << "\n" << said;
+                        EXPECT_TRUE(linkLines.contains(s.opSaid[i])) << s.opSaid[i].toStdString() << "\n"
+                                                                     << said;
                 }
                 // Its result is then a failure, unless all it still sent
                 // was the read that puts the instrument back in step after
                 // a transfer that came over whole.
                 if (moment.frame < last || (!moment.answered && !endsWithStepRead(by))) {
-                    for (int text : successTexts(by))
+                    for (int text : resultTexts(by).success)
                         EXPECT_FALSE(s.opSaid.contains(line(text))) << text << "\n" << said;
                     qsizetype result = -1;
-                    for (int text : failureTexts(by))
+                    for (int text : resultTexts(by).failure)
                         if (const qsizetype at = s.opSaid.indexOf(line(text));
                             at >= 0 && (result < 0 || at < result))
                             result = at;
