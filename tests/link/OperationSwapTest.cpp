@@ -3,8 +3,9 @@
 // middle and the last of a long one), while it waits for the answer and once
 // the answer was taken, the first instrument is lifted off as a real line has
 // it (its line goes, the link closes the port, the operation's wait ends
-// there), and the second put on or nobody; a stand-in for the window's
-// watchdog opens the port on the second and connects at its next beat.
+// there), and the second put on (at the last frame, also nobody); a
+// stand-in for the window's watchdog opens the port on the second and
+// connects at its next beat.
 // Judged from the second instrument's own frame log: it takes the connection
 // polls and nothing of the operation, which fails and says in the
 // communication log that nothing more went out; the operator is told once,
@@ -183,9 +184,10 @@ TEST_P(SwapLink, NoFrameOfTheOperationReachesTheNextInstrument)
     for (int frame : frames) {
         for (bool answered : {false, true}) {
             for (bool putOn : {true, false}) {
-                // Nobody put on once the answer was taken ends the operation
-                // as a lift in its wait does: one way of losing the link.
-                if (answered && !putOn)
+                // Nobody put on: the link lost alone, at the last frame while
+                // its answer is awaited. (The main window's table has it at
+                // every frame.)
+                if (!putOn && (answered || frame != last))
                     continue;
                 SCOPED_TRACE((answered ? "answered frame " : "unanswered frame ") + std::to_string(frame) +
                              " of " + std::to_string(last) +

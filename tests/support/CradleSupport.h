@@ -60,10 +60,12 @@ private:
 
 // The main window's watchdog as the link's own tests need it: at every beat a
 // closed port is opened again on the device of the instrument on the cradle,
-// and an open port without a connection starts the connection polls.
+// and an open port without a connection starts the connection polls. It
+// beats five times as often as the window's, so that a test waits little
+// for it.
 class Watchdog {
 public:
-    static constexpr int BeatMs = 100;
+    static constexpr int BeatMs = 20;
 
     Watchdog(uclZnif &link, const Line &line)
     {
