@@ -14,6 +14,7 @@
 #include "support/CradleSupport.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
+#include "support/QStringPrinter.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
@@ -206,6 +207,55 @@ TEST(DownloadInstrumentInfo, InstrumentLiftedDuringTheLatestResultsFailsTheRead)
         EXPECT_EQ(rec.texts(),
                   (QStringList{text(5414), text(uclZnif::TextTakenOff, {"SIMREAD001"}), text(5416)}));
     }
+}
+
+// What a switch-off says of itself once the link was made or lost during
+// it, after the operation was told of the instrument taken off: nothing when
+// the link stayed; that the switch-off was never sent when it was held
+// back; that it is not known whether the instrument switched off when it
+// went out and the line went before its answer.
+TEST_F(LinkedInstrument, CutSwitchOffSaysWhatIsKnownOfIt)
+{
+    QObject::connect(&link, &uclZnif::TakenOffMessage, &link, [&](const QString &t) {
+        rec.info << Line{t, Severity::Failure};
+    });
+    const QString takenOff = text(uclZnif::TextTakenOffUnread);
+    {
+        SCOPED_TRACE("the link stayed");
+        uclZnif::OperationScope operation(link);
+        EXPECT_TRUE(link.BodyPowerOff());
+        EXPECT_FALSE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), QStringList());
+    }
+    {
+        SCOPED_TRACE("held back");
+        rec = Recorder();
+        sim.clearLog();
+        uclZnif::OperationScope operation(link);
+        // The line closed and opened again since the operation began.
+        link.setPortOpen(false);
+        link.setPortOpen(true);
+        EXPECT_FALSE(link.BodyPowerOff());
+        EXPECT_TRUE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), (QStringList{takenOff, text(DownloadRoad::kSwitchOffNotSentText)}));
+        EXPECT_FALSE(sim.commands().contains("RO,W,"));
+    }
+    {
+        SCOPED_TRACE("sent and never answered");
+        rec = Recorder();
+        uclZnif::OperationScope operation(link);
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+            if (t.startsWith("RO,W,"))
+                pty.unplug();
+        });
+        EXPECT_FALSE(link.BodyPowerOff());
+        EXPECT_TRUE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), (QStringList{takenOff, text(DownloadRoad::kSwitchOffUnknownText)}));
+        EXPECT_TRUE(sim.commands().contains("RO,W,"));
+    }
+    EXPECT_EQ(rec.info.last().severity, Severity::Failure);
+    EXPECT_TRUE(rec.log.contains(QStringLiteral("--- ") + text(DownloadRoad::kSwitchOffUnknownText) +
+                                 QStringLiteral(" ---")));
 }
 
 // ------------------------------------------------------------------ import

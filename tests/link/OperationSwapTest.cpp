@@ -15,6 +15,7 @@
 #include "LinkTestLink.h"
 #include "support/CradleSupport.h"
 #include "support/LinkTestSupport.h"
+#include "support/QStringPrinter.h"
 
 #include "InstrumentSimulator.h"
 #include "SimMemory.h"
