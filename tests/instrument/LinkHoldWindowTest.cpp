@@ -19,12 +19,15 @@
 // sends nothing and says why. Each command refused while the link is held
 // says its own text, and a line pulled during a sensor gas change clears the
 // instrument's serial number and IDs as a line pulled on an idle link does.
-// The instrument an operation began with swapped for another one of its own
-// (its serial number, its logs) on the same line, at the first, a middle and
-// the last frame, before and after its answer: nothing of the operation
-// reaches the new one, the operation says why it failed, and the new one's
-// automatic run goes through whole; in the automatic run itself, 0.3 s after
-// the log stage, neither the removal nor the power-off reaches it.
+// The instrument an operation began with lifted off as a real line has it
+// (its line goes, the port closes, the watchdog opens the next one) and
+// another one of its own (its serial number, its logs) put on, or nobody, at
+// the first, a middle and the last frame, before and after its answer:
+// nothing of the operation reaches the new one, the window says once which
+// instrument was taken off and then the operation's own result, and the new
+// one's automatic run goes through whole; in the automatic run itself, 0.3 s
+// after the log stage, neither the removal nor the power-off reaches it; at
+// the switch-off of Power Off and of the automatic run, what is known of it.
 // Under the English table; with MORVEX_SHOTS set
 // to a folder the lines and boxes of these refusals are saved there as
 // pictures under both tables.
