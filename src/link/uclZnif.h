@@ -385,9 +385,6 @@ public:
     // its link was lost, during the operation: nothing more was sent to it."
     static constexpr int TextTakenOff = 20060;
     static constexpr int TextTakenOffUnread = 20061;
-    // The serial number the instrument that the operation under way began
-    // with gave on its connection (empty: none yet).
-    QString OperationSerial() const { return operationSerial_; }
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
