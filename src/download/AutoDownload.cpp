@@ -132,8 +132,7 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
     // Whether the run may still send: the link is the one it began on, and
     // the instrument read at its start still counts as read on it.
     const auto stillTheSame = [&] {
-        if (!DownloadRoad::InstrumentChanged(link, hooks.road) &&
-            (!result.infoRead || link.ReadOnThisLink(instrument)))
+        if (!link.InstrumentGone() && (!result.infoRead || link.ReadOnThisLink(instrument)))
             return true;
         result.instrumentChanged = true;
         return false;
@@ -192,7 +191,12 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
             if (hooks.resetAfterPowerOff)
                 hooks.resetAfterPowerOff();
         } else {
-            ok = false; // the instrument did not take the switch-off
+            // The instrument did not take the switch-off. Taken off while it
+            // ran: said, with what is known of the switch-off, before the
+            // run's failure.
+            ok = false;
+            if (DownloadRoad::SwitchOffCut(link, hooks.road))
+                result.instrumentChanged = true;
         }
     }
 

@@ -125,15 +125,14 @@ QList<LogStore::ByteSpan> unreadBytes(const uclZnif &link)
 
 } // namespace
 
-bool InstrumentChanged(uclZnif &link, const LineSink &sink)
+bool SwitchOffCut(uclZnif &link, const LineSink &sink)
 {
-    if (!link.InstrumentChanged())
+    if (!link.InstrumentGone())
         return false;
-    if (link.TakeChangeToTell()) {
-        const QString text = modMain::LoadResText(kTakenOffText);
-        sink.Info(text, Severity::Failure);
-        sink.CommLog(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
-    }
+    const QString text =
+        modMain::LoadResText(link.StoppedAsChanged() ? kSwitchOffNotSentText : kSwitchOffUnknownText);
+    sink.Info(text, Severity::Failure);
+    sink.CommLog(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
     return true;
 }
 
@@ -164,7 +163,7 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         }
         // Taken off before the results were all asked for: the read is of
         // an instrument no longer there, and the one there now is not read.
-        if (InstrumentChanged(link, hooks)) {
+        if (link.InstrumentGone()) {
             instrument.setCommFlags(0);
             info(hooks, kInfoFailed, Severity::Failure);
             hooks.CommLog(modMain::LoadResText(kLogInfoFailed,
@@ -189,7 +188,7 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         return false;
     }
     // Taken off during the read: said before the read's failure.
-    InstrumentChanged(link, hooks);
+    link.InstrumentGone();
     if (link.Cancel()) {
         // One harmless read puts the instrument back in step and clears the
         // cancel request before the next command.
@@ -284,7 +283,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
     }
     // Taken off during the transfer: said before its failure. A download
     // that came over whole is stored all the same.
-    InstrumentChanged(link, hooks);
+    link.InstrumentGone();
     if (result.outcome == LogsResult::Failed) {
         info(hooks, kLogsFailed, Severity::Failure);
         if (!link.DumpFailure().isEmpty())

@@ -43,16 +43,16 @@ struct Hooks : LineSink {
     QString databasePath;
 };
 
-// "MORVEX was taken off, or its link was lost, during the operation: nothing
-// more was sent to it." Said by every operation that stopped because the
-// link was made or lost since it began.
-constexpr int kTakenOffText = 20060;
-
-// Whether the link was made or lost since the operation under way began
-// (uclZnif::OperationScope): the instrument it began with is gone, and the
-// operation must send nothing more. The first time it is so for the
-// operation, says it in the information box and the communication log.
-bool InstrumentChanged(uclZnif &link, const LineSink &sink);
+// What is known of a switch-off (uclZnif::BodyPowerOff) that the link made
+// or lost during it cut short, the link having said that the instrument is
+// gone: "Whether that MORVEX was switched off is not known: its link was
+// lost before it answered the switch-off." once the frame went out, or
+// "That MORVEX was not switched off: the switch-off was never sent to it."
+// when it was held back. False, with nothing said, when the link was
+// neither made nor lost.
+constexpr int kSwitchOffUnknownText = 20062;
+constexpr int kSwitchOffNotSentText = 20063;
+bool SwitchOffCut(uclZnif &link, const LineSink &sink);
 
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.

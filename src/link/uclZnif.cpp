@@ -244,22 +244,50 @@ void uclZnif::beginOperation()
     if (operationDepth_++ > 0)
         return;
     operationConnection_ = connection_;
+    operationSerial_ = serialConnection_ == connection_ ? connectionSerial_ : QString();
     stoppedAsChanged_ = false;
     changeTold_ = false;
 }
 
 void uclZnif::endOperation()
 {
-    if (operationDepth_ > 0)
-        --operationDepth_;
+    if (operationDepth_ == 0)
+        return;
+    // An operation that ended without learning of the change (it came after
+    // the last frame was answered, or during a step that sends nothing) is
+    // told of it here.
+    if (operationDepth_ == 1 && InstrumentChanged())
+        tellTakenOff();
+    --operationDepth_;
 }
 
-bool uclZnif::TakeChangeToTell()
+bool uclZnif::InstrumentGone()
 {
-    if (!InstrumentChanged() || changeTold_)
+    if (!InstrumentChanged())
         return false;
-    changeTold_ = true;
+    if (operationDepth_ > 0)
+        tellTakenOff();
     return true;
+}
+
+void uclZnif::tellTakenOff()
+{
+    if (changeTold_)
+        return;
+    changeTold_ = true;
+    const QString text = operationSerial_.isEmpty() ? modMain::LoadResText(TextTakenOffUnread)
+                                                    : modMain::LoadResText(TextTakenOff, {operationSerial_});
+    CommLog::Write(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+    emit TakenOffMessage(text);
+}
+
+void uclZnif::noteSerial(const QString &serialNo)
+{
+    connectionSerial_ = serialNo;
+    serialConnection_ = connection_;
+    // Read during the operation, from the instrument it began with.
+    if (operationDepth_ > 0 && !InstrumentChanged())
+        operationSerial_ = serialNo;
 }
 
 bool uclZnif::operationMaySend()
@@ -269,6 +297,7 @@ bool uclZnif::operationMaySend()
     if (!stoppedAsChanged_)
         CommLog::Write(QStringLiteral("= link made or lost during the operation: nothing more sent ="));
     stoppedAsChanged_ = true;
+    tellTakenOff();
     return false;
 }
 
@@ -521,9 +550,13 @@ int uclZnif::WaitWhileStatus(int awaited, const std::function<void()> &onSpin)
         loop.exec();
     waiting_ = false;
     // The link was lost, and perhaps made again to whatever answers now,
-    // while the reply was awaited: the Status is no longer this command's.
-    if (connection_ != connection)
+    // while the reply was awaited: the Status is no longer this command's,
+    // and the operation learns here that its instrument is gone.
+    if (connection_ != connection) {
         setStatusValue(StatusFailed);
+        if (operationDepth_ > 0 && InstrumentChanged())
+            tellTakenOff();
+    }
     // A text reply given up on may still come; the block read knows how much
     // of its reply is due and marks that itself.
     if (awaited != StatusAwaitBlock && (status_ == StatusCancelled || deadlinePassed))

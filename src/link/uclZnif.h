@@ -382,9 +382,21 @@ public:
     bool InstrumentChanged() const { return connection_ != operationConnection_; }
     // Whether that operation had a frame held back for it.
     bool StoppedAsChanged() const { return stoppedAsChanged_; }
-    // True once for each operation the change stopped: the one place that
-    // tells the operator takes it, the others say nothing more of it.
-    bool TakeChangeToTell();
+    // The same as InstrumentChanged, for an operation that goes by it: the
+    // first time it is so for the operation, the operator is told
+    // (TakenOffMessage).
+    bool InstrumentGone();
+    // The operator is told once for every operation during which the link
+    // was made or lost, whatever the operation: the moment it learns of it
+    // (a frame held back, a wait for a reply that the change ended, a write
+    // refused, InstrumentGone asked), so that it comes before the
+    // operation's own result, or else when the outermost scope closes. The
+    // words name the instrument the operation ran on by the serial number
+    // it gave on that connection, or say that it had given none yet:
+    // "The MORVEX this operation ran on, serial number ~1, was taken off, or
+    // its link was lost, during the operation: nothing more was sent to it."
+    static constexpr int TextTakenOff = 20060;
+    static constexpr int TextTakenOffUnread = 20061;
 
     // --- instrument operations (uclZnifOps.cpp) ---
     bool BodyDataClear();
@@ -428,6 +440,10 @@ signals:
     void StsIdle();
     // Every change of Status (the local wait loops listen to it).
     void statusChanged(int status);
+    // The operation under way lost the instrument it began with (the link
+    // was made or lost since): the words for the information box, once for
+    // the operation (TextTakenOff). The communication log has them already.
+    void TakenOffMessage(const QString &message);
 
 public slots:
     // One tick of the 100 ms clock.
@@ -548,6 +564,11 @@ private:
     // Whether a frame of the operation under way may go out now; notes it
     // and says so in the communication log once when not.
     bool operationMaySend();
+    // Tells the operator, once for the operation under way, that its
+    // instrument is gone (TakenOffMessage).
+    void tellTakenOff();
+    // The serial number the instrument answering gave (its "IN,R" reply).
+    void noteSerial(const QString &serialNo);
 
     bool statusIs(char status) const;
     bool requireAck();
@@ -631,6 +652,11 @@ private:
     int operationDepth_ = 0;
     bool stoppedAsChanged_ = false;
     bool changeTold_ = false;
+    // The serial number given on a connection and that connection; the one
+    // of the instrument the operation under way began with.
+    QString connectionSerial_;
+    quint64 serialConnection_ = 0;
+    QString operationSerial_;
     bool ownFrame_ = false;
     QByteArray blockBuffer_;
     int blockBytes_ = 0;

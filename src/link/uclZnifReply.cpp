@@ -281,6 +281,7 @@ bool uclZnif::parseModelRow(const QByteArray &head, const QString &data, clsInst
 
     if (head == "IN,R") {
         m.setSerialNo(data.trimmed());
+        noteSerial(m.SerialNo());
         m.setChange_SerialNo(kFlagFalse);
         return true;
     }

@@ -181,8 +181,10 @@ bool uclZnif::mayWrite(const clsInstrument *model, bool writtenBefore)
     const bool changed = operationDepth_ > 0 && InstrumentChanged();
     if (Connected() && readOnLink_ && (!model || readOnLink_ == model) && !changed)
         return true;
-    if (changed)
+    if (changed) {
         stoppedAsChanged_ = true;
+        tellTakenOff();
+    }
     // Under the acknowledgements of writes already taken the line must not
     // say that nothing was written.
     if (!refusedAsUnread_)

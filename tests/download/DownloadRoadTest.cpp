@@ -11,8 +11,10 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/CradleSupport.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
+#include "support/QStringPrinter.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
@@ -154,6 +156,106 @@ TEST_F(LinkedInstrument, CancelDuringTheReadSendsOneInstrumentNumberRead)
     // follow-up goes out; it arrives after it.
     EXPECT_TRUE(linktest::waitUntil([&] { return sim.commands().last() == QByteArray("IN,R,"); }));
     EXPECT_FALSE(link.Cancel());
+}
+
+// The instrument read lifted off while the link waits for its latest
+// bump-test results, another one put on or nobody: the read is of an
+// instrument no longer there. Nothing more goes out (the calibration results
+// of the one put on are never asked for, nor stored under the serial number
+// read), the read fails, and the operator is told which instrument was taken
+// off before the failure.
+TEST(DownloadInstrumentInfo, InstrumentLiftedDuringTheLatestResultsFailsTheRead)
+{
+    for (bool putOn : {true, false}) {
+        SCOPED_TRACE(putOn ? "another put on" : "nobody put on");
+        TrendDataScope scope;
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        InstrumentSimulator a;
+        InstrumentSimulator b;
+        a.instrument().serialNo = "SIMREAD001";
+        b.instrument().serialNo = "SIMPUTON01";
+        cradle::Line line(&a);
+        uclZnif link;
+        link.setTimeout(1);
+        link.setRetry(1);
+        link.setSerialComm(true);
+        link.setSettings(QStringLiteral("921600,n,8,1"));
+        cradle::Watchdog watchdog(link, line);
+        ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 10000));
+        Recorder rec;
+        // The window says it in its information box.
+        QObject::connect(&link, &uclZnif::TakenOffMessage, &link, [&](const QString &t) {
+            rec.info << Line{t, Severity::Failure};
+        });
+        QObject::connect(&a, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+            if (t.startsWith("BO,R,"))
+                line.swap(putOn ? &b : nullptr);
+        });
+        clsInstrument instrument;
+        EXPECT_FALSE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+        ASSERT_TRUE(a.commands().contains("BO,R,"));
+        if (putOn) {
+            ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }, 10000));
+        }
+        QCoreApplication::processEvents();
+        for (const QByteArray &f : b.commands())
+            EXPECT_TRUE(f.startsWith("RC,R,")) << f.toStdString() << " went to the one put on";
+        EXPECT_FALSE(a.commands().contains("SO,R,"));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")), 0);
+        EXPECT_EQ(instrument.CommFlags(), 0);
+        EXPECT_EQ(rec.shown, 0);
+        EXPECT_EQ(rec.texts(),
+                  (QStringList{text(5414), text(uclZnif::TextTakenOff, {"SIMREAD001"}), text(5416)}));
+    }
+}
+
+// What a switch-off says of itself once the link was made or lost during
+// it, after the operation was told of the instrument taken off: nothing when
+// the link stayed; that the switch-off was never sent when it was held
+// back; that it is not known whether the instrument switched off when it
+// went out and the line went before its answer.
+TEST_F(LinkedInstrument, CutSwitchOffSaysWhatIsKnownOfIt)
+{
+    QObject::connect(&link, &uclZnif::TakenOffMessage, &link, [&](const QString &t) {
+        rec.info << Line{t, Severity::Failure};
+    });
+    const QString takenOff = text(uclZnif::TextTakenOffUnread);
+    {
+        SCOPED_TRACE("the link stayed");
+        uclZnif::OperationScope operation(link);
+        EXPECT_TRUE(link.BodyPowerOff());
+        EXPECT_FALSE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), QStringList());
+    }
+    {
+        SCOPED_TRACE("held back");
+        rec = Recorder();
+        sim.clearLog();
+        uclZnif::OperationScope operation(link);
+        // The line closed and opened again since the operation began.
+        link.setPortOpen(false);
+        link.setPortOpen(true);
+        EXPECT_FALSE(link.BodyPowerOff());
+        EXPECT_TRUE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), (QStringList{takenOff, text(DownloadRoad::kSwitchOffNotSentText)}));
+        EXPECT_FALSE(sim.commands().contains("RO,W,"));
+    }
+    {
+        SCOPED_TRACE("sent and never answered");
+        rec = Recorder();
+        uclZnif::OperationScope operation(link);
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+            if (t.startsWith("RO,W,"))
+                pty.unplug();
+        });
+        EXPECT_FALSE(link.BodyPowerOff());
+        EXPECT_TRUE(DownloadRoad::SwitchOffCut(link, rec.hooks()));
+        EXPECT_EQ(rec.texts(), (QStringList{takenOff, text(DownloadRoad::kSwitchOffUnknownText)}));
+        EXPECT_TRUE(sim.commands().contains("RO,W,"));
+    }
+    EXPECT_EQ(rec.info.last().severity, Severity::Failure);
+    EXPECT_TRUE(rec.log.contains(QStringLiteral("--- ") + text(DownloadRoad::kSwitchOffUnknownText) +
+                                 QStringLiteral(" ---")));
 }
 
 // ------------------------------------------------------------------ import

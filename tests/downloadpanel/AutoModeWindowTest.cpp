@@ -26,6 +26,7 @@
 #include "ui/shell/frmMain.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -182,16 +184,30 @@ struct StartedProgram : ProgramFolder {
         window.reset();
         ProgramFolder::TearDown();
     }
-    void start(const QByteArray &image)
+    // With `ownEnd` the window ends the program its own way, which ends the
+    // event loop: the test runs it (runUntilTheEnd).
+    void start(const QByteArray &image, bool ownEnd = false)
     {
         memory.setImage(image);
         window = std::make_unique<frmMain>();
         window->AutoPauseTicks = 1;
-        window->TerminateProgram = [this] { ++ends; };
+        if (!ownEnd)
+            window->TerminateProgram = [this] { ++ends; };
         ASSERT_EQ(window->Load(), frmMain::LoadResult::Ready);
         window->show();
     }
     bool shown(int n) const { return window->rtbLog->Lines().contains(boxLine(n)); }
+    // Runs the program's event loop as its main does, until the program ends
+    // it (counted as an end) or `ms` have passed.
+    void runUntilTheEnd(int ms)
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(1); });
+        guard.start(ms);
+        if (QCoreApplication::exec() == 0)
+            ++ends;
+    }
 };
 
 } // namespace
@@ -476,6 +492,8 @@ enum class AutoEnd {
 struct AutoEndCase {
     const char *name;
     AutoEnd end;
+    // The window's own end of the program, not a recorder in its place.
+    bool ownEnd = false;
 };
 
 void PrintTo(const AutoEndCase &c, std::ostream *os)
@@ -491,7 +509,9 @@ struct AutomaticEnd : StartedProgram, ::testing::WithParamInterface<AutoEndCase>
 // settings hold by then, the file stays as the last save before the end (the
 // power-off reset's, or the one the operator's settings came from) left it.
 // The file is replaced by a marker once its last save is behind; a write at
-// the end would replace the marker.
+// the end would replace the marker. The end is recorded in place of the
+// program's, and once taken the window's own way, which ends the event loop
+// the program runs in.
 TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
 {
     const AutoEnd end = GetParam().end;
@@ -520,7 +540,7 @@ TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
             emit window->uclZN5840->Disconnected();
         });
     }
-    start(storeimage::image({}));
+    start(storeimage::image({}), GetParam().ownEnd);
     if (end == AutoEnd::GoodRun) {
         // The run's result comes after the power-off reset's save.
         QObject::connect(window->rtbLog->document(), &QTextDocument::contentsChanged, window.get(), [&] {
@@ -537,6 +557,8 @@ TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
         pty->unplug();
         LinkGlobals::LastReceiveTick = LinkGlobals::TickCount() - 4000;
     }
+    if (GetParam().ownEnd)
+        runUntilTheEnd(20000);
     ASSERT_TRUE(linktest::waitUntil([&] { return ends > 0; }, 20000))
         << window->rtbLog->Lines().join('\n').toStdString();
     ASSERT_TRUE(marked);
@@ -558,6 +580,7 @@ TEST_P(AutomaticEnd, TheSettingsFileIsNotWrittenAgain)
 
 INSTANTIATE_TEST_SUITE_P(Ends, AutomaticEnd,
                          ::testing::Values(AutoEndCase{"AfterAGoodRun", AutoEnd::GoodRun},
+                                           AutoEndCase{"AfterAGoodRunItsOwnWay", AutoEnd::GoodRun, true},
                                            AutoEndCase{"LinkLostDuringTheRun", AutoEnd::LinkLostInTheRun},
                                            AutoEndCase{"LinkLostWhileIdle", AutoEnd::LinkLostIdle}),
                          [](const ::testing::TestParamInfo<AutoEndCase> &i) {

@@ -19,12 +19,15 @@
 // sends nothing and says why. Each command refused while the link is held
 // says its own text, and a line pulled during a sensor gas change clears the
 // instrument's serial number and IDs as a line pulled on an idle link does.
-// The instrument an operation began with swapped for another one of its own
-// (its serial number, its logs) on the same line, at the first, a middle and
-// the last frame, before and after its answer: nothing of the operation
-// reaches the new one, the operation says why it failed, and the new one's
-// automatic run goes through whole; in the automatic run itself, 0.3 s after
-// the log stage, neither the removal nor the power-off reaches it.
+// The instrument an operation began with lifted off as a real line has it
+// (its line goes, the port closes, the watchdog opens the next one) and
+// another one of its own (its serial number, its logs) put on, or nobody, at
+// the first, a middle and the last frame, before and after its answer:
+// nothing of the operation reaches the new one, the window says once which
+// instrument was taken off and then the operation's own result, and the new
+// one's automatic run goes through whole; in the automatic run itself, 0.3 s
+// after the log stage, neither the removal nor the power-off reaches it; at
+// the switch-off of Power Off and of the automatic run, what is known of it.
 // Under the English table; with MORVEX_SHOTS set
 // to a folder the lines and boxes of these refusals are saved there as
 // pictures under both tables.
@@ -100,6 +103,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using panelwindow::line;
 
@@ -136,8 +140,12 @@ struct HeldLinkWindow {
     SimMemory memory{sim};
     SimOperations ops{&memory};
     std::unique_ptr<SimPty> pty;
+    // The lines of the instruments lifted off the cradle (putOnCradle).
+    std::vector<std::unique_ptr<SimPty>> lifted;
     std::unique_ptr<frmMain> m;
     QList<MsgBox::Request> boxes;
+    // How many lines the information box held when each box was shown.
+    QList<qsizetype> linesAtBox;
     int ends = 0;
     // The alarm grid row whose sensor dialog offers a gas change.
     int gasRow = -1;
@@ -173,6 +181,7 @@ struct HeldLinkWindow {
         modSettings::ClearPollDelay = 1;
         MsgBox::SetHandler([this](const MsgBox::Request &r) {
             boxes << r;
+            linesAtBox << (m ? m->rtbLog->Lines().size() : 0);
             if (r.text == line(5373))
                 return QMessageBox::No;
             // A question (Yes/No, or the gas change's OK/Cancel).
@@ -234,6 +243,7 @@ struct HeldLinkWindow {
         OptionPanelControls::ColourChooser = {};
         qunsetenv(modAddLib::ExtraPortsVariable);
         pty.reset();
+        lifted.clear();
         scope.reset();
     }
 
@@ -1397,9 +1407,16 @@ TEST_F(ImportHold, AnInstrumentConnectedDuringTheImportWaitsForItsEnd)
 
 namespace {
 
-// "MORVEX was taken off, or its link was lost, during the operation: nothing
-// more was sent to it."
-constexpr int kTakenOffText = 20060;
+// The words that say the instrument with this serial number was taken off
+// during the operation that ran on it.
+QString takenOffLine(const QByteArray &serialNo)
+{
+    return line(uclZnif::TextTakenOff, {QString::fromLatin1(serialNo)});
+}
+// What is known of a switch-off cut short: sent and never answered, or
+// never sent.
+constexpr int kSwitchOffUnknownText = 20062;
+constexpr int kSwitchOffNotSentText = 20063;
 
 // Another instrument for the cradle, with its own serial number and logs
 // (fewer and other ones than the fixture's instrument holds).
@@ -1450,23 +1467,69 @@ QList<QByteArray> withoutResends(const QList<QByteArray> &frames)
     return out;
 }
 
-// The instrument on the cradle lifted off and `next` put on in its place:
-// the line leads to it from now on (what the one lifted still had to answer
-// is lost), the link is lost and made again, and the connection handling has
-// run. While the link is held, that handling's queued automatic run comes
-// to say that it waits.
-void putOnCradle(HeldLinkWindow &w, InstrumentSimulator &next)
+// The instrument on the cradle lifted off and `next` put on in its place
+// (none: nobody), as a real line has it: the one lifted takes its line with
+// it (what it still had to answer is lost), the serial layer reports the
+// line lost, the link closes the port and the wait of whatever operation
+// stood on the line ends there, and the window says the link is lost. The
+// one put on comes with a line of its own, which the converter finder lists
+// from then on: the watchdog opens it at its next beat and the connection
+// polls find the instrument. Returns at once, also from inside the lifted
+// instrument's own handling of a frame: nothing is connected inside the
+// operation's wait. The watchdog beats at every tick here, so that a test
+// does not wait its two seconds.
+void putOnCradle(HeldLinkWindow &w, InstrumentSimulator *next)
 {
-    const qsizetype waits = boxLines(w).count(line(kAutoRunWaitsText));
+    w.m->ReopenEveryTicks = 1;
+    w.m->CheckEveryTicks = 1;
     // A frame the serial port still holds goes on the line before the lift.
     QCoreApplication::processEvents();
-    w.pty->setSimulator(&next);
-    emit w.m->uclZN5840->Disconnected();
-    w.m->uclZN5840->setConnectStatus(uclZnif::Connecting);
-    EXPECT_TRUE(linktest::waitUntil([&] { return w.m->uclZN5840->Connected(); }, 5000));
-    QCoreApplication::processEvents();
-    if (modSettings::AutoLoad && w.m->Hold()->Held())
-        linktest::waitUntil([&] { return boxLines(w).count(line(kAutoRunWaitsText)) > waits; }, 5000);
+    if (w.pty) {
+        w.pty->unplug();
+        w.lifted.push_back(std::move(w.pty));
+    }
+    if (next) {
+        w.pty = std::make_unique<SimPty>(next);
+        qputenv(modAddLib::ExtraPortsVariable, w.pty->slavePath().toUtf8());
+    } else {
+        qunsetenv(modAddLib::ExtraPortsVariable);
+    }
+}
+
+// The fixture's instrument back on the cradle, connected on a link of its
+// own, without automatic mode, nothing holding the link.
+void backOnCradle(HeldLinkWindow &w)
+{
+    modSettings::AutoLoad = false;
+    const quint64 before = w.m->uclZN5840->ConnectionCount();
+    putOnCradle(w, &w.sim);
+    EXPECT_TRUE(linktest::waitUntil(
+        [&] {
+            return w.m->uclZN5840->ConnectionCount() != before && w.m->uclZN5840->Connected() &&
+                   !w.m->Hold()->Held() && !w.m->downloadPanel()->AutoRunning() &&
+                   !w.m->downloadPanel()->AutoRunWaiting();
+        },
+        10000))
+        << boxLines(w).join('\n').toStdString();
+}
+
+// What the window said since it held `lines` lines and had shown `boxes`
+// boxes: the lines and the boxes' texts in the order said.
+QStringList saidSince(const HeldLinkWindow &w, qsizetype lines, qsizetype boxes)
+{
+    const QStringList all = w.m->rtbLog->Lines();
+    QStringList out;
+    qsizetype next = qMin(lines, all.size());
+    for (qsizetype b = boxes; b < w.boxes.size(); ++b) {
+        const qsizetype at = qMin(w.linesAtBox.value(b, all.size()), all.size());
+        while (next < at)
+            out << all[next++];
+        out << w.boxes[b].text;
+    }
+    while (next < all.size())
+        out << all[next++];
+    out.removeAll(QString());
+    return out;
 }
 
 // Waits until the automatic run of `b` has switched it off and nothing holds
@@ -1493,12 +1556,12 @@ OtherRunAlone otherRunAlone(HeldLinkWindow &w)
     OtherInstrument b(nextSerial(w));
     w.m->rtbLog->clear();
     modSettings::AutoLoad = true;
-    putOnCradle(w, b.sim);
+    putOnCradle(w, &b.sim);
     EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
-    modSettings::AutoLoad = false;
-    w.pty->setSimulator(&w.sim);
-    return {withoutResends(withoutPolls(b.sim.commands())), boxLines(w),
-            storedLogs(b.sim.instrument().serialNo)};
+    const OtherRunAlone alone{withoutResends(withoutPolls(b.sim.commands())), boxLines(w),
+                              storedLogs(b.sim.instrument().serialNo)};
+    backOnCradle(w);
+    return alone;
 }
 
 // When the instrument is swapped: while the operation waits for the answer
@@ -1514,33 +1577,39 @@ struct CradleSwapSeen {
     bool came = false;           // the moment came
     bool duringHold = false;     // and the operation still held the link
     QList<QByteArray> beforeRun; // what the new instrument took until the operation had ended
-    QStringList opSaid;          // said from the swap to the operation's end (lines and boxes)
+    QStringList opSaid;          // said from the swap to the operation's end (lines and boxes, in order)
     QList<QByteArray> runFrames; // the new instrument's frames, without polls and resends
     QStringList runLines;        // the box's lines from the operation's end on
     int stored = 0;              // logs stored under the new instrument's serial number
 };
 
+// The serial number of the instrument the table's operations run on.
+const QByteArray kSwappedSerial = "SIM0000A05";
+
 // The operation `by` runs on the fixture's instrument, read as for the
 // table; at `moment` it is taken off and a fresh instrument put on with
-// automatic mode on.
-CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment)
+// automatic mode on (with `putOn`), or nobody.
+CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment, bool putOn)
 {
-    w.pty->setSimulator(&w.sim);
-    prepareOperation(w, by, "SIM0000A05");
+    backOnCradle(w);
+    prepareOperation(w, by, kSwappedSerial);
     w.m->rtbLog->clear();
     w.boxes.clear();
+    w.linesAtBox.clear();
     w.sim.clearLog();
     OtherInstrument b(nextSerial(w));
     CradleSwapSeen s;
-    QStringList before;
+    qsizetype linesAtSwap = 0;
+    qsizetype boxesAtSwap = 0;
     const auto swap = [&] {
         if (s.came)
             return;
         s.came = true;
         s.duringHold = w.m->Hold()->Held();
-        before = w.said();
+        linesAtSwap = w.m->rtbLog->Lines().size() - 1; // the empty last line
+        boxesAtSwap = w.boxes.size();
         modSettings::AutoLoad = true;
-        putOnCradle(w, b.sim);
+        putOnCradle(w, putOn ? &b.sim : nullptr);
     };
     int held = 0;
     bool armed = false;
@@ -1567,52 +1636,73 @@ CradleSwapSeen runWithCradleSwap(HeldLinkWindow &w, HeldBy by, SwapMoment moment
     // The operation has ended: all the new instrument took so far was for
     // the operation (its own run waits for the event loop).
     s.beforeRun = withoutPolls(b.sim.commands());
-    s.opSaid = HeldLinkWindow::added(before, w.said());
+    s.opSaid = saidSince(w, linesAtSwap, boxesAtSwap);
     // The new instrument's run from here on (at once when it came after the
     // operation).
     w.m->rtbLog->clear();
     if (!s.came)
         linktest::waitUntil([&] { return s.came; }, 3000);
-    if (!s.came) {
-        w.pty->setSimulator(&w.sim);
-        return s;
+    if (s.came && putOn) {
+        EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
+        s.runFrames = withoutResends(withoutPolls(b.sim.commands()));
+        s.runLines = boxLines(w);
+        s.stored = storedLogs(b.sim.instrument().serialNo);
     }
-    EXPECT_TRUE(otherRunEnded(w, b)) << boxLines(w).join('\n').toStdString();
     modSettings::AutoLoad = false;
-    s.runFrames = withoutResends(withoutPolls(b.sim.commands()));
-    s.runLines = boxLines(w);
-    s.stored = storedLogs(b.sim.instrument().serialNo);
-    w.pty->setSimulator(&w.sim);
     return s;
 }
 
-// Each operation's own word of success, which it must not say once its
-// instrument was taken off before its end.
-QList<int> successTexts(HeldBy by)
+// Each operation's own words of its result: of success, which it must not
+// say once its instrument was taken off before its end, and of failure, one
+// of which it says then.
+struct ResultTexts {
+    QList<int> success;
+    QList<int> failure;
+};
+
+ResultTexts resultTexts(HeldBy by)
 {
     switch (by) {
+    case HeldBy::Complete:
+        return {{}, {5416, 5466}};
     case HeldBy::InfoRead:
-        return {5415};
+        return {{5415}, {5416}};
+    case HeldBy::LogData:
+        return {{}, {5466}};
     case HeldBy::DataClear:
-        return {5434};
+        return {{5434}, {5435}};
+    case HeldBy::PowerOff:
+        return {{5407}, {kSwitchOffUnknownText, kSwitchOffNotSentText}};
+    case HeldBy::AutoRun:
+        return {{kAutoGoodText}, {kAutoFailedText}};
     case HeldBy::Update:
     case HeldBy::Clock:
-        return {5311, 5429};
-    case HeldBy::AutoRun:
-        return {kAutoGoodText};
-    default:
-        return {};
+        return {{5311, 5429}, {5313}};
+    case HeldBy::GasChange:
+        return {{}, {20019, 20025, 20026}};
     }
+    return {};
+}
+
+// Whether the operation's last frame is the read that puts the instrument
+// back in step after its transfer, whose outcome does not matter.
+bool endsWithStepRead(HeldBy by)
+{
+    return by == HeldBy::Complete || by == HeldBy::LogData;
 }
 
 } // namespace
 
-// Automatic mode on, the instrument an operation began with is taken off and
-// another one (its own serial number and logs) put on in its place: while
-// the operation waits for an answer, and once an answer was taken, at its
-// first, a middle and its last frame. Nothing of the operation reaches the
-// new instrument; an operation that had more to send ends as failed and says
-// why; the new instrument's own run goes through whole and stores its logs.
+// Automatic mode on, the instrument an operation began with is taken off, as
+// a real line has it, and another one (its own serial number and logs) put
+// on in its place, or nobody: while the operation waits for an answer, and
+// once an answer was taken, at its first, a middle and its last frame.
+// Nothing of the operation reaches the new instrument. Whenever the
+// instrument went during the operation, the window says once which one was
+// taken off; cut short at a frame, the operation says it before its own
+// result, which is its failure (the switch-off: what is known of it), never
+// its success. The new instrument's own run goes through whole and stores its
+// logs.
 TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
 {
     const HeldBy by = GetParam().by;
@@ -1628,24 +1718,60 @@ TEST_P(HeldTable, NothingOfTheOperationReachesTheInstrumentPutOnInItsPlace)
             if (std::none_of(moments.cbegin(), moments.cend(),
                              [&](const SwapMoment &m) { return m.frame == frame && m.answered == answered; }))
                 moments << SwapMoment{frame, answered};
+    const QString takenOff = takenOffLine(kSwappedSerial);
+    // The window's own lines of a link lost (with the settings edited for
+    // the instrument dropped) and made again.
+    QStringList linkLines{line(20016), line(5492), line(5432), line(kAutoRunWaitsText)};
+    for (int dropped : {5367, 5368, 5369})
+        linkLines << line(dropped, {QString::fromLatin1(kSwappedSerial)});
     for (const SwapMoment &moment : moments) {
-        SCOPED_TRACE((moment.answered ? "answered " : "unanswered ") + momentName(moment.frame, last));
-        const CradleSwapSeen s = runWithCradleSwap(*this, by, moment);
-        ASSERT_TRUE(s.came) << "the moment never came";
-        EXPECT_EQ(s.beforeRun, QList<QByteArray>()) << "the operation sent to the instrument put on";
-        if (s.duringHold && moment.frame < last) {
-            EXPECT_EQ(s.opSaid.count(line(kTakenOffText)), 1) << s.opSaid.join('\n').toStdString();
-            for (int text : successTexts(by))
-                EXPECT_FALSE(s.opSaid.contains(line(text))) << text;
-            if (by == HeldBy::AutoRun) {
-                EXPECT_TRUE(s.opSaid.contains(line(kAutoFailedText)));
+        // Nobody put on while the answer is awaited: the link lost alone.
+        for (bool putOn : {true, false}) {
+            if (!putOn && moment.answered)
+                continue;
+            SCOPED_TRACE((moment.answered ? "answered " : "unanswered ") + momentName(moment.frame, last) +
+                         (putOn ? ", another put on" : ", nobody put on"));
+            const CradleSwapSeen s = runWithCradleSwap(*this, by, moment, putOn);
+            ASSERT_TRUE(s.came) << "the moment never came";
+            EXPECT_EQ(s.beforeRun, QList<QByteArray>()) << "the operation sent to the instrument put on";
+            if (s.duringHold) {
+                const std::string said = s.opSaid.join('\n').toStdString();
+                EXPECT_EQ(s.opSaid.count(takenOff), 1) << said;
+                // Cut short at a frame, the operation says it before anything
+                // else of its own: only the window's lines of the lost link
+                // (and of the one put on) come before it.
+                const qsizetype told = s.opSaid.indexOf(takenOff);
+                if (!moment.answered || moment.frame < last) {
+                    for (qsizetype i = 0; i < told; ++i)
+                        EXPECT_TRUE(linkLines.contains(s.opSaid[i])) << s.opSaid[i].toStdString() << "\n"
+                                                                     << said;
+                }
+                // Its result is then a failure, unless all it still sent
+                // was the read that puts the instrument back in step after
+                // a transfer that came over whole.
+                if (moment.frame < last || (!moment.answered && !endsWithStepRead(by))) {
+                    for (int text : resultTexts(by).success)
+                        EXPECT_FALSE(s.opSaid.contains(line(text))) << text << "\n" << said;
+                    qsizetype result = -1;
+                    for (int text : resultTexts(by).failure)
+                        if (const qsizetype at = s.opSaid.indexOf(line(text));
+                            at >= 0 && (result < 0 || at < result))
+                            result = at;
+                    EXPECT_GT(result, told) << said;
+                    // The switch-off went out and was never answered.
+                    if (by == HeldBy::PowerOff || (by == HeldBy::AutoRun && moment.frame == last)) {
+                        EXPECT_EQ(s.opSaid.indexOf(line(kSwitchOffUnknownText)), told + 1) << said;
+                    }
+                }
             }
+            if (putOn) {
+                EXPECT_EQ(s.runFrames, runAlone.frames) << "the new instrument's run";
+                EXPECT_EQ(s.runLines, runAlone.lines) << "what the new instrument's run said";
+                EXPECT_EQ(s.stored, runAlone.stored) << "the new instrument's logs stored";
+            }
+            EXPECT_FALSE(m->Hold()->Held());
+            EXPECT_EQ(ends, 0);
         }
-        EXPECT_EQ(s.runFrames, runAlone.frames) << "the new instrument's run";
-        EXPECT_EQ(s.runLines, runAlone.lines) << "what the new instrument's run said";
-        EXPECT_EQ(s.stored, runAlone.stored) << "the new instrument's logs stored";
-        EXPECT_FALSE(m->Hold()->Held());
-        EXPECT_EQ(ends, 0);
     }
 }
 
@@ -1697,7 +1823,7 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
         m->AutoPauseTicks = 1;
         modSettings::AutoLoad = true;
         alone.memory.setImage(b.memory.image());
-        putOnCradle(*this, alone.sim);
+        putOnCradle(*this, &alone.sim);
         EXPECT_TRUE(otherRunEnded(*this, alone));
         modSettings::AutoRemoveData = c.removeData;
         m->AutoPauseTicks = 20;
@@ -1713,7 +1839,7 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
     lift.setInterval(300);
     QObject::connect(&lift, &QTimer::timeout, &hook, [&] {
         swapped = true;
-        putOnCradle(*this, b.sim);
+        putOnCradle(*this, &b.sim);
     });
     // The log stage ends with a read of the instrument's ID once the blocks
     // came over: lifted 0.3 s after its answer.
@@ -1735,7 +1861,8 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
         if (shot || shots.isEmpty() || t.startsWith("RC,R"))
             return;
         shot = true;
-        const QTextBlock stop = m->rtbLog->document()->find(line(kTakenOffText)).block();
+        const QTextBlock stop =
+            m->rtbLog->document()->find(takenOffLine(a.sim.instrument().serialNo)).block();
         m->rtbLog->verticalScrollBar()->setValue(
             int(m->rtbLog->document()->documentLayout()->blockBoundingRect(stop).top()));
         QDir().mkpath(shots);
@@ -1743,7 +1870,7 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
             QDir(shots).filePath(QStringLiteral("%1-taken-off-during-run.png").arg(c.name)));
     });
     m->SelectMenuPanel(0);
-    putOnCradle(*this, a.sim);
+    putOnCradle(*this, &a.sim);
     ASSERT_TRUE(linktest::waitUntil([&] { return swapped; }, 20000)) << "A's log stage never ended";
     ASSERT_TRUE(otherRunEnded(*this, b)) << boxLines(*this).join('\n').toStdString();
     modSettings::AutoLoad = false;
@@ -1780,7 +1907,8 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
     // What the box said until B was switched off: A's run stopped and
     // failed, saying why, and announced B's run; then B's run, good so far;
     // afterwards B's result.
-    const qsizetype takenOff = lines.indexOf(line(kTakenOffText));
+    const QString takenOffA = takenOffLine(a.sim.instrument().serialNo);
+    const qsizetype takenOff = lines.indexOf(takenOffA);
     const qsizetype failed = lines.indexOf(line(kAutoFailedText));
     const qsizetype waits = lines.indexOf(line(kAutoRunWaitsText));
     const qsizetype bStarts = lines.lastIndexOf(line(kAutoStartText));
@@ -1788,7 +1916,7 @@ TEST_P(AutoRunSwap, TheRemovalAndPowerOffNeverReachTheNextInstrument)
     EXPECT_GT(failed, takenOff);
     EXPECT_GE(waits, 0);
     EXPECT_GT(bStarts, failed);
-    EXPECT_EQ(lines.count(line(kTakenOffText)), 1);
+    EXPECT_EQ(lines.count(takenOffA), 1);
     EXPECT_EQ(lines.count(line(kAutoStartText)), 2);
     EXPECT_FALSE(lines.contains(line(kAutoGoodText))) << "A's run said it was good";
     EXPECT_EQ(lines.count(line(5434)), c.removeData ? 1 : 0); // B's own removal only
@@ -1805,6 +1933,102 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalSwapCase{"WithoutRemoval", false, modMain::TextLanguage::English},
                       RemovalSwapCase{"WithRemovalJapanese", true, modMain::TextLanguage::Japanese}),
     [](const ::testing::TestParamInfo<RemovalSwapCase> &i) { return std::string(i.param.name); });
+
+namespace {
+
+struct SwitchOffCase {
+    const char *name;
+    HeldBy by; // Power Off, or the automatic run's switch-off
+    modMain::TextLanguage language;
+};
+
+std::ostream &operator<<(std::ostream &os, const SwitchOffCase &c)
+{
+    return os << c.name;
+}
+
+struct SwitchOffCut : ::testing::TestWithParam<SwitchOffCase>, HeldLinkWindow {
+    void SetUp() override { start(GetParam().language); }
+    void TearDown() override { stop(); }
+
+    // The colour of the box's line that reads `text`.
+    QColor colourOf(const QString &text) const
+    {
+        for (QTextBlock b = m->rtbLog->document()->begin(); b.isValid(); b = b.next())
+            if (b.text() == text)
+                return b.begin().fragment().charFormat().foreground().color();
+        return {};
+    }
+};
+
+} // namespace
+
+// The instrument lifted off while the switch-off waits for its answer, and
+// another one put on, automatic mode off: the window says the link is lost,
+// then which instrument was taken off, then that it is not known whether it
+// switched off, in red, and never that the switch-off is complete; the
+// automatic run says then that it failed. Only after that does the one put
+// on connect, and nothing switches it off. With MORVEX_SHOTS set the
+// window and the information box are saved there as pictures.
+TEST_P(SwitchOffCut, TheLostLinkIsSaidThenWhatIsKnownOfTheSwitchOff)
+{
+    const SwitchOffCase &c = GetParam();
+    const QByteArray serial = "SIMOFF0001";
+    prepareOperation(*this, c.by, serial);
+    OtherInstrument b(nextSerial(*this));
+    m->SelectMenuPanel(0);
+    m->rtbLog->clear();
+    QObject hook;
+    bool lifted = false;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        if (lifted || !t.startsWith("RO,W"))
+            return;
+        lifted = true;
+        putOnCradle(*this, &b.sim);
+    });
+    if (c.by == HeldBy::AutoRun)
+        m->downloadPanel()->RunAutoDownload();
+    else
+        pressCommand(c.by);
+    ASSERT_TRUE(lifted) << "the switch-off was never sent";
+    ASSERT_TRUE(linktest::waitUntil([&] { return boxLines(*this).contains(line(5432)); }, 10000))
+        << boxLines(*this).join('\n').toStdString();
+    QCoreApplication::processEvents();
+
+    QStringList expected{line(20016), line(5492), takenOffLine(serial), line(kSwitchOffUnknownText)};
+    if (c.by == HeldBy::AutoRun)
+        expected << line(kAutoFailedText);
+    expected << line(5432);
+    const QStringList lines = boxLines(*this);
+    const qsizetype from = lines.indexOf(line(20016));
+    ASSERT_GE(from, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(from), expected);
+    if (c.by == HeldBy::PowerOff) {
+        EXPECT_EQ(lines.mid(0, from), QStringList{line(5406)});
+    }
+    EXPECT_FALSE(lines.contains(line(5407)));
+    for (const QString &t : {takenOffLine(serial), line(kSwitchOffUnknownText)})
+        EXPECT_EQ(colourOf(t), QColor(255, 0, 0)) << t.toStdString();
+    EXPECT_FALSE(b.ops.poweredOff());
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled()) << "Exit";
+
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        m->grab().toImage().save(QDir(shots).filePath(QStringLiteral("%1-switch-off-cut.png").arg(c.name)));
+        m->rtbLog->grab().toImage().save(
+            QDir(shots).filePath(QStringLiteral("%1-switch-off-cut-box.png").arg(c.name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, SwitchOffCut,
+    ::testing::Values(SwitchOffCase{"PowerOff", HeldBy::PowerOff, modMain::TextLanguage::English},
+                      SwitchOffCase{"AutomaticRun", HeldBy::AutoRun, modMain::TextLanguage::English},
+                      SwitchOffCase{"PowerOffJapanese", HeldBy::PowerOff, modMain::TextLanguage::Japanese},
+                      SwitchOffCase{"AutomaticRunJapanese", HeldBy::AutoRun,
+                                    modMain::TextLanguage::Japanese}),
+    [](const ::testing::TestParamInfo<SwitchOffCase> &i) { return std::string(i.param.name); });
 
 namespace {
 

@@ -1,21 +1,28 @@
-// Every operation of the link against two simulated instruments of their own
-// on one pseudo-terminal: at each frame of a short operation (the first, a
+// Every operation of the link against two simulated instruments of their own,
+// each on a line of its own: at each frame of a short operation (the first, a
 // middle and the last of a long one), while it waits for the answer and once
-// the answer was taken, the first instrument is lifted off (the line breaks),
-// the second put on and the link connects again. Judged from the second
-// instrument's own frame log: it takes the connection polls and nothing of
-// the operation, which fails and says in the communication log that nothing
-// more went out.
+// the answer was taken, the first instrument is lifted off as a real line has
+// it (its line goes, the link closes the port, the operation's wait ends
+// there), and the second put on (at the last frame, also nobody); a
+// stand-in for the window's watchdog opens the port on the second and
+// connects at its next beat.
+// Judged from the second instrument's own frame log: it takes the connection
+// polls and nothing of the operation, which fails and says in the
+// communication log that nothing more went out; the operator is told once,
+// before the operation has returned, naming the first instrument by the
+// serial number it gave on its connection, if any; and the model the
+// operation read into does not count as read from the second.
 #include "LinkTestLink.h"
+#include "support/CradleSupport.h"
 #include "support/LinkTestSupport.h"
+#include "support/QStringPrinter.h"
 
 #include "InstrumentSimulator.h"
 #include "SimMemory.h"
 #include "SimOperations.h"
-#include "SimPty.h"
-#include "link/LinkTransport.h"
 #include "model/clsInstrument.h"
 #include "shared/OaDate.h"
+#include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 
 #include <QByteArray>
@@ -64,9 +71,13 @@ struct SwapLink : ::testing::TestWithParam<LinkOperation> {
     QTemporaryDir dir;
     std::unique_ptr<CradleInstrument> a;
     std::unique_ptr<CradleInstrument> b;
-    std::unique_ptr<SimPty> pty;
+    cradle::Line line;
     TestLink link;
+    cradle::Watchdog watchdog{link, line};
     clsInstrument model;
+    // The operation began with the first instrument's serial number read on
+    // its connection.
+    bool serialRead = false;
     qint16 clearDelay = modSettings::ClearPollDelay;
 
     void SetUp() override
@@ -80,40 +91,22 @@ struct SwapLink : ::testing::TestWithParam<LinkOperation> {
     }
     void TearDown() override { modSettings::ClearPollDelay = clearDelay; }
 
-    // A fresh pair on a fresh line, the link connected to the first.
+    // A fresh pair, the first on the cradle, the link connected to it.
     void freshCradle()
     {
         // The rest of a reply given up on in the run before is thrown away
         // first: the new pair's answers are not taken for it.
         linktest::waitUntil([&] { return !link.Draining(); }, 5000);
         link.setPortOpen(false);
-        pty.reset();
+        link.setConnectStatus(uclZnif::NotConnected);
+        line = cradle::Line();
         a = std::make_unique<CradleInstrument>("SIMA000001");
         b = std::make_unique<CradleInstrument>("SIMB000001");
-        pty = std::make_unique<SimPty>(&a->sim);
-        ASSERT_TRUE(pty->isOpen());
-        link.setCommPort(pty->slavePath());
-        link.setPortOpen(true);
-        ASSERT_TRUE(link.PortOpen());
-        connectNow();
-    }
-    void connectNow()
-    {
-        link.setConnectStatus(uclZnif::Connecting);
+        line = cradle::Line(&a->sim);
+        serialRead = false;
+        // The watchdog opens the port and connects.
         ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }, 15000));
         ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 15000));
-    }
-    // The first instrument lifted off (the line breaks) and the second put
-    // on; the link opens the line again and connects to it.
-    void swap()
-    {
-        // A frame the serial port still holds goes on the line before the lift.
-        QCoreApplication::processEvents();
-        pty->setSimulator(&b->sim);
-        emit link.serialTransport()->commEvent(LinkTransport::EvBreak);
-        if (!link.PortOpen())
-            link.setPortOpen(true);
-        connectNow();
     }
     qsizetype heldBackLines() const
     {
@@ -143,7 +136,9 @@ QByteArray otherGas(const clsInstrument &m)
 
 bool readModel(SwapLink &t)
 {
-    return t.link.GetInstrument(&t.model);
+    const bool read = t.link.GetInstrument(&t.model);
+    t.serialRead = t.serialRead || read;
+    return read;
 }
 
 const LinkOperation kOperations[] = {
@@ -189,51 +184,95 @@ TEST_P(SwapLink, NoFrameOfTheOperationReachesTheNextInstrument)
             frames << k;
     for (int frame : frames) {
         for (bool answered : {false, true}) {
-            SCOPED_TRACE((answered ? "answered frame " : "unanswered frame ") + std::to_string(frame) +
-                         " of " + std::to_string(last));
-            freshCradle();
-            if (op.prepare) {
-                ASSERT_TRUE(op.prepare(*this));
-            }
-            a->sim.clearLog();
-            bool swapped = false, running = true, swappedRunning = false, armed = false;
-            QObject hook;
-            const auto doSwap = [&] {
-                if (swapped)
-                    return;
-                swapped = true;
-                swappedRunning = running;
-                swap();
-            };
-            int taken = 0;
-            QObject::connect(&a->sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &) {
-                if (swapped || ++taken != frame)
-                    return;
-                if (answered)
-                    armed = true;
-                else
-                    doSwap();
-            });
-            QObject::connect(&link, &uclZnif::statusChanged, &hook, [&](int status) {
-                if (!armed || status == uclZnif::StatusAwaitRead || status == uclZnif::StatusAwaitWrite ||
-                    status == uclZnif::StatusAwaitBlock)
-                    return;
-                armed = false;
-                QTimer::singleShot(0, &hook, doSwap);
-            });
-            const qsizetype toldBefore = heldBackLines();
-            const bool ok = op.run(*this);
-            running = false;
-            const bool changed = link.InstrumentChanged();
-            const bool stopped = link.StoppedAsChanged();
-            ASSERT_TRUE(linktest::waitUntil([&] { return swapped; }, 3000)) << "the moment never came";
-            QCoreApplication::processEvents();
-            EXPECT_EQ(toSecond(), QList<QByteArray>()) << "sent to the instrument put on";
-            if (swappedRunning) {
+            for (bool putOn : {true, false}) {
+                // Nobody put on: the link lost alone, at the last frame while
+                // its answer is awaited. (The main window's table has it at
+                // every frame.)
+                if (!putOn && (answered || frame != last))
+                    continue;
+                SCOPED_TRACE((answered ? "answered frame " : "unanswered frame ") + std::to_string(frame) +
+                             " of " + std::to_string(last) +
+                             (putOn ? ", another put on" : ", nobody put on"));
+                freshCradle();
+                if (op.prepare) {
+                    ASSERT_TRUE(op.prepare(*this));
+                }
+                // What the operation reads is its own only while it runs.
+                model.setCommFlags(0);
+                a->sim.clearLog();
+                bool swapped = false, running = true, swappedRunning = false, armed = false;
+                // The frame whose answer gave the first instrument's serial number.
+                int serialFrame = 0;
+                QObject hook;
+                const auto doSwap = [&] {
+                    if (swapped)
+                        return;
+                    swapped = true;
+                    swappedRunning = running;
+                    line.swap(putOn ? &b->sim : nullptr);
+                };
+                int taken = 0;
+                QObject::connect(&a->sim, &InstrumentSimulator::commandReceived, &hook,
+                                 [&](const QByteArray &t) {
+                                     if (swapped)
+                                         return;
+                                     ++taken;
+                                     if (t.startsWith("IN,R,"))
+                                         serialFrame = taken;
+                                     if (taken != frame)
+                                         return;
+                                     if (answered)
+                                         armed = true;
+                                     else
+                                         doSwap();
+                                 });
+                QObject::connect(&link, &uclZnif::statusChanged, &hook, [&](int status) {
+                    if (!armed || status == uclZnif::StatusAwaitRead || status == uclZnif::StatusAwaitWrite ||
+                        status == uclZnif::StatusAwaitBlock)
+                        return;
+                    armed = false;
+                    QTimer::singleShot(0, &hook, doSwap);
+                });
+                QStringList told;
+                QObject::connect(&link, &uclZnif::TakenOffMessage, &hook,
+                                 [&](const QString &text) { told << text; });
+                const qsizetype toldBefore = heldBackLines();
+                const QStringList logBefore = log.lines();
+                const bool ok = op.run(*this);
+                running = false;
+                const bool changed = link.InstrumentChanged();
+                const bool stopped = link.StoppedAsChanged();
+                const QStringList toldWhileRunning = told;
+                ASSERT_TRUE(linktest::waitUntil([&] { return swapped; }, 3000)) << "the moment never came";
+                if (putOn) {
+                    // The second instrument connected: whatever was still
+                    // to go out of the operation had its chance to reach it.
+                    ASSERT_TRUE(linktest::waitUntil([&] { return link.Connected(); }, 15000));
+                }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(toSecond(), QList<QByteArray>()) << "sent to the instrument put on";
+                if (!swappedRunning)
+                    continue;
                 EXPECT_FALSE(ok) << "the operation ended well without its instrument";
                 EXPECT_TRUE(changed);
                 // A frame held back is said in the communication log, once.
                 EXPECT_EQ(heldBackLines() - toldBefore, stopped ? 1 : 0);
+                // The operator is told once, before the operation's result,
+                // of the instrument by its serial number if it had given it.
+                const bool serialGiven =
+                    serialRead ||
+                    (serialFrame > 0 && (serialFrame < frame || (serialFrame == frame && answered)));
+                const QString words = serialGiven
+                                          ? modMain::LoadResText(uclZnif::TextTakenOff, {"SIMA000001"})
+                                          : modMain::LoadResText(uclZnif::TextTakenOffUnread);
+                EXPECT_EQ(toldWhileRunning, QStringList{words});
+                EXPECT_EQ(told, toldWhileRunning) << "told again after the operation";
+                const QString logged = QStringLiteral("--- ") + words + QStringLiteral(" ---");
+                EXPECT_EQ(log.lines().count(logged) - logBefore.count(logged), 1);
+                // Nothing the operation read counts as read from the one on
+                // the line now.
+                EXPECT_FALSE(link.ReadOnThisLink(model));
+                EXPECT_EQ(model.CommFlags(), 0);
             }
         }
     }

@@ -187,6 +187,11 @@ public:
     std::function<void()> TerminateProgram;
     // Watchdog ticks of each pause of the automatic run (20: 2 s).
     int AutoPauseTicks = 20;
+    // The watchdog's beats, in its ticks: it tries to open a closed port
+    // every ReopenEveryTicks (2 s), and checks the converter and restarts
+    // the connection polls every CheckEveryTicks (1 s).
+    int ReopenEveryTicks = 20;
+    int CheckEveryTicks = 10;
 
     // ---- panel fillers
     void MakeLogTree();

@@ -35,9 +35,6 @@ constexpr int EditsDroppedText = 5367;
 constexpr int EditsDroppedMayHoldText = 5368;
 constexpr int EditsDroppedRefusedText = 5369;
 constexpr qint64 TickWrap = 2000000000;
-// Attempts to open a closed port every 2 s; converter checks and poll restarts every 1 s.
-constexpr qint64 ReopenEveryTicks = 20;
-constexpr qint64 CheckEveryTicks = 10;
 constexpr qint64 QuietMs = 3000;
 } // namespace
 
@@ -103,13 +100,13 @@ void frmMain::tmrInter_Timer()
     if (!uclZN5840->PortOpen() && m_portWasOpen)
         ConverterGone();
     if (!uclZN5840->PortOpen()) {
-        if (WatchdogTicks % ReopenEveryTicks == 0)
+        if (WatchdogTicks % qMax(1, ReopenEveryTicks) == 0)
             OpenLinkPort();
     } else {
         // A monotonic tick count: no wrap to handle.
         if (LinkGlobals::TickCount() - LinkGlobals::LastReceiveTick > QuietMs) {
             uclZN5840->setEnableBreak(true);
-            if (WatchdogTicks % CheckEveryTicks == 0) {
+            if (WatchdogTicks % qMax(1, CheckEveryTicks) == 0) {
                 const QString before = modSettings::CommPortNo;
                 modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), true);
                 if (modSettings::CommPortNo != before) {
@@ -118,7 +115,7 @@ void frmMain::tmrInter_Timer()
                 }
             }
         }
-        if (uclZN5840->PortOpen() && !uclZN5840->Connected() && WatchdogTicks % CheckEveryTicks == 0)
+        if (uclZN5840->PortOpen() && !uclZN5840->Connected() && WatchdogTicks % qMax(1, CheckEveryTicks) == 0)
             uclZN5840->setConnectStatus(2);
     }
 

@@ -348,8 +348,7 @@ void DownloadPanel::cmdDown_Click(int index)
             } else if (link.RefusedAsBusy()) {
                 refusedBusy(TextClearNotSent);
             } else {
-                // Taken off while the clear ran: said before its failure.
-                DownloadRoad::InstrumentChanged(link, DownloadHooks());
+                // Taken off while the clear ran: the link has said so.
                 // A failed clear is a failure, whatever the instrument had answered.
                 m_host.AddInfo(modMain::LoadResText(TextClearFailed), InfoColours::ColourFailure);
                 link.AddLog(modMain::LoadResText(TextClearFailedLog));
@@ -365,12 +364,21 @@ void DownloadPanel::cmdDown_Click(int index)
         }
         setCommandEnabled(m_host.MenuButton(DownloadPanelHost::MenuExit), false);
         m_host.AddInfo(modMain::LoadResText(TextPowerOff), InfoColours::ColourProgress);
-        // Refused by a busy link, nothing went out: the instrument is still
-        // on and the window stays as it is.
-        if (!link.BodyPowerOff() && link.RefusedAsBusy()) {
-            refusedBusy(TextPowerOffNotSent);
-            RestoreCommands();
-            break;
+        if (!link.BodyPowerOff()) {
+            // Refused by a busy link, nothing went out: the instrument is
+            // still on and the window stays as it is.
+            if (link.RefusedAsBusy()) {
+                refusedBusy(TextPowerOffNotSent);
+                RestoreCommands();
+                break;
+            }
+            // Taken off before it answered the switch-off (the link has said
+            // so): it is not known to be off, so the window is not reset as
+            // after a switch-off; the commands wait for the next connection.
+            if (DownloadRoad::SwitchOffCut(link, DownloadHooks())) {
+                RestoreCommands();
+                break;
+            }
         }
         m_host.ResetAfterPowerOff();
         // Option, Exit and the import come back; the six commands wait for

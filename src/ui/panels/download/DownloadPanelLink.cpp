@@ -52,6 +52,10 @@ void DownloadPanel::AttachLink()
     connect(link, &uclZnif::InterMessage, this, message);
     connect(link, &uclZnif::AlarmMessage, this, message);
     connect(link, &uclZnif::DumpMessage, this, &DownloadPanel::uclZN5840_DumpMessage);
+    // Whatever operation the instrument was taken off during, it is said
+    // here, once, before the operation's own result.
+    connect(link, &uclZnif::TakenOffMessage, this,
+            [this](const QString &text) { m_host.AddInfo(text, InfoColours::ColourFailure); });
     connect(link, &uclZnif::IrDAError, this, &DownloadPanel::uclZN5840_IrDAError);
     for (int i = 0; i < 6; ++i)
         connect(cmdDown[i], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });

@@ -1,7 +1,6 @@
 // The settings panel's commands: upload, clock and sensor gas, the settings
 // dialogs, the font and the graph colours.
 
-#include "download/DownloadRoad.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/modMainLocale.h"
@@ -146,10 +145,8 @@ void OptionPanelControls::uploadResult(bool ok, bool written)
         return;
     }
     // The instrument was taken off (the link made or lost) while the upload
-    // ran: nothing more went to it, whatever it took before. Said before
-    // the failure.
-    if (!ok && m_host.Link().InstrumentChanged() && m_host.Link().TakeChangeToTell())
-        m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
+    // ran: nothing more went to it, whatever it took before. The link has
+    // said so before this failure.
     // The link asks at the moment it sends whether the instrument answering
     // was read on it (another one may have been put on the cradle while the
     // question was open); refused so before anything went out, the upload
@@ -306,9 +303,7 @@ bool OptionPanelControls::ChangeSensorGas(int channel, int libraryIndex)
     hold.Release();
     if (!changed) {
         // Taken off during the change or its re-read: nothing more went to
-        // it. Said before the failure.
-        if (link.InstrumentChanged() && link.TakeChangeToTell())
-            m_host.AddInfo(modMain::LoadResText(DownloadRoad::kTakenOffText), InfoColours::ColourFailure);
+        // it, which the link has said before this failure.
         if (link.RefusedAsUnread())
             tell(kDownloadFirst, kGasChangeTitle);
         else if (link.RefusedAsBusy())
