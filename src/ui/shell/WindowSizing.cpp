@@ -106,23 +106,37 @@ void WindowSizing::Resize(int width, int height)
 
 bool WindowSizing::Sizable() const
 {
-    return !(m_window.windowState() & kNotSizable);
+    return !(m_window.windowState() & kNotSizable) &&
+           !(m_normalHeight && m_window.height() != *m_normalHeight);
+}
+
+int WindowSizing::Top() const
+{
+    if (m_restored)
+        if (const QWindow *w = m_window.windowHandle())
+            return w->framePosition().y();
+    return m_window.y();
 }
 
 void WindowSizing::OnResize(const QResizeEvent &e, What now)
 {
     // Sizes a maximised, full-screen or minimised window takes are its
     // state's.
-    if (!Sizable())
+    if (m_window.windowState() & kNotSizable)
         return;
     m_normalFrame = Frame();
+    m_restored = false;
     const std::optional<int> back = std::exchange(m_normalHeight, std::nullopt);
     const int height = e.size().height();
     if (!e.oldSize().isValid() || height == e.oldSize().height())
         return;
     // The restore brings back the height the window left its normal state
     // at, the growth included: still the program's.
-    if ((back && height == *back) || height == m_programHeight || m_growing)
+    if (back && height == *back) {
+        m_restored = true;
+        return;
+    }
+    if (height == m_programHeight || m_growing)
         return;
     // The user's: it stays while the window shows what it shows now, and a
     // growth is forgotten (the window is not given its old height back, nor
@@ -131,15 +145,17 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     m_heightHeld = now;
 }
 
-void WindowSizing::OnChange(const QEvent &e)
+bool WindowSizing::OnChange(const QEvent &e)
 {
     if (e.type() != QEvent::WindowStateChange)
-        return;
+        return false;
     const Qt::WindowStates old = static_cast<const QWindowStateChangeEvent &>(e).oldState();
-    if (!(old & kNotSizable) && !Sizable()) {
-        const QRect normal = m_window.normalGeometry();
-        m_normalHeight = normal.isValid() ? normal.height() : m_window.height();
+    const bool normal = !(m_window.windowState() & kNotSizable);
+    if (!(old & kNotSizable) && !normal) {
+        const QRect geometry = m_window.normalGeometry();
+        m_normalHeight = geometry.isValid() ? geometry.height() : m_window.height();
     }
+    return (old & kNotSizable) && normal;
 }
 
 void WindowSizing::BeforeLayout(What now)
@@ -168,15 +184,18 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
         return;
     m_growing = true;
     if (!m_growth)
-        m_growth = Growth{m_window.height(), 0, m_window.y(), 0, now};
+        m_growth = Growth{m_window.height(), 0, Top(), 0, now};
     for (int turn = 0; turn < 3 && pixels > 0; ++turn) {
         const int was = m_window.height();
-        const WindowArea::Grown g = WindowArea::Grow(m_window.frameGeometry(), was, pixels, WorkArea());
-        if (g.top != m_window.y())
+        const QRect outer(QPoint(m_window.frameGeometry().x(), Top()), m_window.frameGeometry().size());
+        const WindowArea::Grown g = WindowArea::Grow(outer, was, pixels, WorkArea());
+        if (g.top != Top()) {
             m_window.move(m_window.x(), g.top);
+            m_restored = false;
+        }
         Resize(m_window.width(), g.height);
         m_growth->after = m_window.height();
-        m_growth->topAfter = m_window.y();
+        m_growth->topAfter = Top();
         if (m_window.height() == was)
             break;
         // The pixel the growth is rounded up by may give the taller window's
@@ -191,7 +210,8 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
 void WindowSizing::GiveBack()
 {
     // Restored, the window still has the grown height: the pass the
-    // restore runs gives it back.
+    // restore runs gives it back (or the restore itself, where the size
+    // does not change).
     if (!Sizable())
         return;
     // Forgotten first: the pass the resize runs may grow the window anew.
@@ -204,8 +224,10 @@ void WindowSizing::GiveBack()
     }
     if (grown && m_window.height() == grown->after) {
         // Moved up for the growth and not moved since: back where it was.
-        if (m_window.y() == grown->topAfter)
+        if (Top() == grown->topAfter) {
             m_window.move(m_window.x(), grown->topBefore);
+            m_restored = false;
+        }
         Resize(m_window.width(), grown->before);
     }
 }

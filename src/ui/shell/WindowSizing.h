@@ -75,8 +75,9 @@ public:
     // ---- sizes
     // A size the program gives the window (not the user).
     void Resize(int width, int height);
-    // Not maximised, full screen or minimised: a window whose height the
-    // program may change.
+    // Not maximised, full screen or minimised, nor on its way back from
+    // one (restored, its normal size not yet come back): a window whose
+    // height the program may change.
     bool Sizable() const;
     // Inside Grow: the layout passes it runs must not grow again.
     bool Growing() const { return m_growing; }
@@ -85,8 +86,10 @@ public:
     // Its resizeEvent, before it lays out: a height the program did not give
     // and no change of state brought is the user's, for what it shows now.
     void OnResize(const QResizeEvent &e, What now);
-    // Its changeEvent (only a change of state is read).
-    void OnChange(const QEvent &e);
+    // Its changeEvent (only a change of state is read): true when the
+    // window came back to its normal state, and lays out again (a growth
+    // given back while it was not sizable goes back then).
+    bool OnChange(const QEvent &e);
 
     // ---- growing for what it shows
     // Before a layout pass (not inside Grow): what the window grew by for
@@ -138,6 +141,11 @@ private:
     // The height the window had when it left its normal state: the resize
     // that brings it back is the state's, not the user's.
     std::optional<int> m_normalHeight;
+    // Since that resize the platform's record of the window's place is the
+    // one to read (the widget learns its restored place after its size).
+    bool m_restored = false;
+    // The top of the window's frame.
+    int Top() const;
     // The frame the window had when last in its normal state (a full screen
     // window has none).
     QMargins m_normalFrame;

@@ -314,7 +314,8 @@ void frmMain::resizeEvent(QResizeEvent *e)
 void frmMain::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    m_sizing.OnChange(*e);
+    if (m_sizing.OnChange(*e))
+        LayoutWindow();
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         ShowStartPanel();
 }
