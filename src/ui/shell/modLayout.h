@@ -274,7 +274,7 @@ struct BrowseLayout {
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
     bool commandRowOwn = false;
-    double heightShort = 0;            // what the graph lacks of its need (twips): the window grows by it
+    double heightShort = 0; // what the graph lacks of its need (twips): the window grows by it
     // The least height of the panel (twips) at which the graph keeps its
     // need, under the summary's header row and one more where it shows: the window
     // is never made smaller than that (0: no graph shown).
@@ -286,14 +286,32 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in);
 // What a summary of the given height takes of the spare room beside it (the
 // room its neighbour has above what it keeps) to show the rows it needs.
 double SummaryGrowth(double height, double need, double spare);
-// The height of the summary over the graph in a panel of height H, the
-// summary's top at t0 and the graph's place (the summary, the gap and the
-// graph) ending `below` above the panel's bottom: see BrowseInputs.
-double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below);
-// The same summary where it gives way to the graph: as many whole rows as
-// leave the graph its need, its header row and one more at the least, every
-// row at most.
-double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below);
+
+// ---- The grids and the graph of a trend view ----
+// The data view panel and the trend search window stack the same in their
+// frame: the summary, when it shows, at the top; the table and the graph
+// (in the table's place) under it; the table's CAT frame under the table
+// and the rows of boxes under the graph. Over the graph the summary shows
+// whole rows and the window grows for the graph's need (see BrowseInputs
+// for the needs and the room); in the table view it shows whole rows too.
+struct TrendGridsInputs {
+    double W = 0, H = 0; // the frame
+    double top = 0;      // where the first grid starts
+    BrowseView view = BrowseView::Table;
+    bool summaryShown = false;
+    // The graph's place ends this far above the frame's bottom (the rows
+    // under it), the table this far above the table's CAT frame.
+    double belowGraph = 1200, alarmCatHeight = 585;
+    double graphNeed = 0, summaryLeast = 0, summaryNeed = 0, summaryRow = 0;
+    int summaryRowCount = 0;
+    double growthRoom = std::numeric_limits<double>::infinity();
+};
+struct TrendGrids {
+    std::optional<TwipRect> summary;         // nullopt: not shown
+    TwipRect table, graph;                   // the graph's place for what is shown now
+    double heightShort = 0, heightLeast = 0; // see BrowseLayout
+};
+TrendGrids LayoutTrendGrids(const TrendGridsInputs &in);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace TrendSearchLayout {
@@ -55,9 +56,12 @@ struct Inputs {
     // The height the graph needs for its titles and scales (0: none) and the
     // least the summary shows: see modLayout::BrowseInputs.
     double graphNeed = 0, summaryLeast = 0;
-    // The height that shows every row of the summary (0: not known): see
-    // modLayout::BrowseInputs.
-    double summaryNeed = 0;
+    // The height that shows every row of the summary (0: not known), the
+    // height of one of its rows and how many it shows (0: not known), and
+    // how much taller the window may still grow: see modLayout::BrowseInputs.
+    double summaryNeed = 0, summaryRow = 0;
+    int summaryRowCount = 0;
+    double growthRoom = std::numeric_limits<double>::infinity();
 };
 
 struct Result {
