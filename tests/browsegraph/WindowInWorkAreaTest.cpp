@@ -66,29 +66,12 @@ constexpr const char *kRunVariable = "MORVEX_WORK_AREA_RUN";
 
 // One window of the run: loaded at the first-start size in the language of
 // the process's locale, the log of the kind open in the graph view.
-class WorkAreaWindow {
+class WorkAreaWindow : public mainwindowtest::TrendGraphWindow {
 public:
     WorkAreaWindow(mainwindowtest::WindowScope &scope, int points, QChar kind)
+        : TrendGraphWindow(scope, points, kind,
+                           kind == u'A' ? sixgas::image() : storeimage::image(storeimage::Counts{}))
     {
-        EXPECT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points, true));
-        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
-        EXPECT_TRUE(
-            storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")),
-                                   kind == u'A' ? sixgas::image() : storeimage::image(storeimage::Counts{})));
-        m.show();
-        QApplication::processEvents();
-        mainwindowtest::openFirstStoredLogOf(m, kind);
-        EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
-        browse().optBrowse[1]->click();
-        QApplication::processEvents();
-        EXPECT_TRUE(browse().vfgSummary->isHidden());
-    }
-    ~WorkAreaWindow() { m.Unload(); }
-    BrowsePanel &browse() { return *m.browsePanel(); }
-    void summary()
-    {
-        browse().cmdBrowse[3]->click();
-        QApplication::processEvents();
     }
     // The window after any change: inside the work area, whole rows, the
     // graph its need where the work area leaves room for it.
@@ -112,7 +95,6 @@ public:
                 << seen.whole << " rows";
         }
     }
-    frmMain m;
 };
 
 class WindowInWorkArea : public ::testing::Test {

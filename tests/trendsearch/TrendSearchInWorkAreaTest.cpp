@@ -50,27 +50,11 @@ constexpr const char *kTrendSearchRunVariable = "MORVEX_TREND_SEARCH_WORK_AREA_R
 
 // The main window loaded at its first-start size in the language of the
 // process's locale, the six-gas alarm trend open in its graph view.
-class MainWithAlarmTrend {
+class MainWithAlarmTrend : public mainwindowtest::TrendGraphWindow {
 public:
     MainWithAlarmTrend(mainwindowtest::WindowScope &scope, int points)
+        : TrendGraphWindow(scope, points, u'A', sixgas::image())
     {
-        EXPECT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points, true));
-        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
-        EXPECT_TRUE(
-            storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), sixgas::image()));
-        m.show();
-        QApplication::processEvents();
-        mainwindowtest::openFirstStoredLogOf(m, u'A');
-        EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
-        browse().optBrowse[1]->click();
-        QApplication::processEvents();
-    }
-    ~MainWithAlarmTrend() { m.Unload(); }
-    BrowsePanel &browse() { return *m.browsePanel(); }
-    void summary()
-    {
-        browse().cmdBrowse[3]->click();
-        QApplication::processEvents();
     }
     // The request the event search makes of the panel as it stands, for
     // the first alarm trend stored.
@@ -112,7 +96,6 @@ public:
         m.OpenTrendSearch(request());
         EXPECT_TRUE(seen) << "the trend search window did not show";
     }
-    frmMain m;
 };
 
 class TrendSearchInWorkArea : public ::testing::Test {

@@ -648,6 +648,7 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     // 3. grids and graph
     const double t0 = (l.commandRowOwn ? commandTop + commandHeight : l.optTable.bottom()) + 120;
     TrendGridsInputs grids;
+    static_cast<GridNeeds &>(grids) = in;
     grids.W = W;
     grids.H = H;
     grids.top = t0;
@@ -657,12 +658,6 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
     // under it.
     grids.belowGraph = 1200 + ownRow;
     grids.alarmCatHeight = in.fraAlarmCatHeight;
-    grids.graphNeed = in.graphNeed;
-    grids.summaryLeast = in.summaryLeast;
-    grids.summaryNeed = in.summaryNeed;
-    grids.summaryRow = in.summaryRow;
-    grids.summaryRowCount = in.summaryRowCount;
-    grids.growthRoom = in.growthRoom;
     const TrendGrids stacked = LayoutTrendGrids(grids);
     l.vfgSummary = stacked.summary;
     l.vfgBrowse = stacked.table;

@@ -72,6 +72,7 @@ Result Layout(const Inputs &in)
     // summary in whole rows, the graph keeping its need as far as the window
     // can grow, the summary then giving way.
     modLayout::TrendGridsInputs grids;
+    static_cast<modLayout::GridNeeds &>(grids) = in;
     grids.W = W;
     grids.H = H;
     grids.top = t0;
@@ -79,12 +80,6 @@ Result Layout(const Inputs &in)
     grids.summaryShown = in.summaryShown;
     grids.belowGraph = 1200 + ownRow;
     grids.alarmCatHeight = z.fraAlarmCatHeight;
-    grids.graphNeed = in.graphNeed;
-    grids.summaryLeast = in.summaryLeast;
-    grids.summaryNeed = in.summaryNeed;
-    grids.summaryRow = in.summaryRow;
-    grids.summaryRowCount = in.summaryRowCount;
-    grids.growthRoom = in.growthRoom;
     const modLayout::TrendGrids stacked = modLayout::LayoutTrendGrids(grids);
     if (stacked.summary)
         r.vfgSummary = *stacked.summary;
