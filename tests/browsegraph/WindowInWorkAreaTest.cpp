@@ -28,6 +28,7 @@
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "shared/modSettings.h"
 #include "support/GridRowsSeen.h"
+#include "support/LinkTestSupport.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -299,10 +300,20 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
         return QSize(int(std::lround(modSettings::WindowWidth)), int(std::lround(modSettings::WindowHeight)));
     };
     // One start and end; the window's outer size as it opened.
+    QSize expected;
     const auto startAndEnd = [&](const std::string &w, const std::function<void(frmMain &)> &use = {}) {
         frmMain m;
         EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
         m.show();
+        // A desktop's window manager reports the frame after the window
+        // shows, and the window is placed again then (run by hand under
+        // one; the offscreen platform knows it at once).
+        linktest::waitUntil(
+            [&] {
+                return m.frameGeometry() != m.geometry() &&
+                       (!expected.isValid() || m.frameGeometry().size() == expected);
+            },
+            5000);
         QApplication::processEvents();
         const QRect outer = m.frameGeometry();
         EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
@@ -330,8 +341,8 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
         const std::string w =
             run + ", saved " + std::to_string(asked.width()) + " x " + std::to_string(asked.height());
         writeSize(asked.width(), asked.height());
-        const QSize expected(std::clamp((asked.width() + twip / 2) / twip, 776, area.width()),
-                             std::clamp((asked.height() + twip / 2) / twip, 550, area.height()));
+        expected = QSize(std::clamp((asked.width() + twip / 2) / twip, 776, area.width()),
+                         std::clamp((asked.height() + twip / 2) / twip, 550, area.height()));
         QSize previous;
         for (int start = 0; start < 4; ++start) {
             const std::string at = w + ", start " + std::to_string(start + 1);
@@ -353,12 +364,14 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
         const std::string w =
             run + ", dragged to " + std::to_string(inner.width()) + "x" + std::to_string(inner.height());
         QSize outer;
+        expected = QSize(); // whatever the last run saved
         startAndEnd(w, [&](frmMain &m) {
             m.resize(inner);
-            QApplication::processEvents();
+            linktest::waitUntil([&] { return m.size() == inner; }, 5000);
             EXPECT_EQ(m.size(), inner) << w;
             outer = m.frameGeometry().size();
         });
+        expected = outer;
         EXPECT_EQ(saved(), outer * twip) << w;
         for (int start = 0; start < 2; ++start) {
             EXPECT_EQ(startAndEnd(w + ", started again"), outer) << w;

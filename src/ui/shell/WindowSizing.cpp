@@ -73,29 +73,38 @@ void WindowSizing::SetLeastOuter(QSize least)
 
 void WindowSizing::OpenAt(std::optional<QSize> outer)
 {
+    m_opening = outer;
+    PlaceOpening();
+}
+
+void WindowSizing::PlaceOpening()
+{
     const QMargins frame = Frame();
+    const std::optional<QSize> outer = *m_opening;
+    // Shown with a frame the platform knows: placed for good (before the
+    // move, whose event comes back here). A window without one keeps the
+    // request until it is sized otherwise.
+    if (m_window.isVisible() && !frame.isNull())
+        m_opening.reset();
     const QSize asked = outer ? *outer : m_window.size().grownBy(frame);
     const QRect inner = WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea());
     m_window.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
     Resize(inner.width(), inner.height());
-    // The frame may be known only once the window shows: placed again then,
-    // from what was asked.
-    m_opening = outer;
 }
 
 void WindowSizing::OnShow()
 {
     ApplyMinimum();
-    if (!m_opening)
+    if (m_opening)
+        PlaceOpening();
+}
+
+void WindowSizing::OnMove()
+{
+    if (!m_opening || !m_window.isVisible() || Frame().isNull())
         return;
-    const std::optional<QSize> outer = *std::exchange(m_opening, std::nullopt);
-    const QMargins frame = Frame();
-    // Without an outer size the inner one stands; it was placed with the
-    // frame known then.
-    const QSize asked = outer ? *outer : m_window.size().grownBy(frame);
-    const QRect inner = WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea());
-    m_window.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
-    Resize(inner.width(), inner.height());
+    ApplyMinimum();
+    PlaceOpening();
 }
 
 void WindowSizing::Resize(int width, int height)
@@ -138,6 +147,7 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     }
     if (height == m_programHeight || m_growing)
         return;
+    m_opening.reset();
     // The user's: it stays while the window shows what it shows now, and a
     // growth is forgotten (the window is not given its old height back, nor
     // saved at it).
@@ -152,6 +162,7 @@ bool WindowSizing::OnChange(const QEvent &e)
     const Qt::WindowStates old = static_cast<const QWindowStateChangeEvent &>(e).oldState();
     const bool normal = !(m_window.windowState() & kNotSizable);
     if (!(old & kNotSizable) && !normal) {
+        m_opening.reset();
         const QRect geometry = m_window.normalGeometry();
         m_normalHeight = geometry.isValid() ? geometry.height() : m_window.height();
     }
@@ -182,6 +193,7 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
 {
     if (pixels <= 0 || m_growing || !Sizable())
         return;
+    m_opening.reset();
     m_growing = true;
     if (!m_growth)
         m_growth = Growth{m_window.height(), 0, Top(), 0, now};
@@ -259,7 +271,7 @@ void WindowSizing::ApplyMinimum()
 
 QSize WindowSizing::SavedOuterSize() const
 {
-    if (m_opening) {
+    if (m_opening && !m_window.isVisible()) {
         // Never shown: the size it was to open at.
         const QMargins frame = Frame();
         const QSize asked = *m_opening ? **m_opening : m_window.size().grownBy(frame);

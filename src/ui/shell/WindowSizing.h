@@ -3,8 +3,9 @@
 // for the main window and the trend search window:
 // - A window opens at an outer size (its frame included, as the settings
 //   file keeps it), no larger with its frame than the screen's work area and
-//   centred on it by that outer size. Before a window is first shown the
-//   platform may not know its frame yet: it is placed again once it shows.
+//   centred on it by that outer size. The platform may know the frame only
+//   once the window shows, or (a desktop's window manager) only after it
+//   shows: it is placed again when the frame is known.
 // - A window grows for what it shows (the graph under the summary) as far
 //   as the work area allows, moving up first, and gives the height back,
 //   with the top, once it shows something else. The growth stays the
@@ -66,11 +67,14 @@ public:
     // The least outer size of the window (the design's minimum).
     void SetLeastOuter(QSize least);
     // Places the window at that outer size (no value: at the inner size it
-    // has), inside the work area and centred on it; once more when it first
-    // shows, by the frame known then.
+    // has), inside the work area and centred on it; again once it shows and
+    // its frame is known, unless the user or the program has sized it by
+    // then.
     void OpenAt(std::optional<QSize> outer);
-    // The window's showEvent: the frame is known now.
+    // The window's showEvent and moveEvent: the frame may be known now (a
+    // window manager reports it with a move after the window showed).
     void OnShow();
+    void OnMove();
 
     // ---- sizes
     // A size the program gives the window (not the user).
@@ -128,9 +132,11 @@ private:
     QWidget &m_window;
     QSize m_leastOuter;
     int m_leastHeight = 0;
-    // The outer size asked for at the opening, until the first show places
-    // the window by its frame (no value inside: the inner size it has).
+    // The outer size asked for at the opening (no value inside: the inner
+    // size it has), until the window is placed by a frame the platform knows
+    // or is sized otherwise.
     std::optional<std::optional<QSize>> m_opening;
+    void PlaceOpening();
     bool m_growing = false;
     std::optional<Growth> m_growth;
     // What the window showed when the user last set its height.

@@ -328,6 +328,13 @@ void frmMain::showEvent(QShowEvent *e)
     m_sizing.OnShow();
 }
 
+void frmMain::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    // A window manager reports the frame after the window showed.
+    m_sizing.OnMove();
+}
+
 void frmMain::keyPressEvent(QKeyEvent *e)
 {
     // Ctrl+Shift (Alt may be held too) with L or N switches the link's own log.

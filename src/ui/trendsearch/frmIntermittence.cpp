@@ -811,6 +811,13 @@ void frmIntermittence::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
+void frmIntermittence::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // A window manager reports the frame after the window showed.
+    m_sizing.OnMove();
+}
+
 void frmIntermittence::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
