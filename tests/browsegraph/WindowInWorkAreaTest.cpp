@@ -14,15 +14,25 @@
 // - The height the window grew by is not saved as the user's size, and is
 //   given back, with the top, when the browse graph is left (another panel,
 //   the table, the summary hidden); a height the user set is saved as his.
+//   A maximise, a full screen or a minimise and the restore are no height
+//   of the user's: the growth is still given back afterwards, and Exit
+//   saves the height before it.
+// - The size saved is the size restored, the window's frame included,
+//   start after start: the window opens at the outer size the settings file
+//   holds, inside the work area (a larger size gives way), and Exit saves
+//   the same again.
 // The screen's size is the platform's own (the offscreen platform sized by
-// a configuration file), so each screen and locale runs in a process of its
-// own: the test started by CTest starts them and reads their results.
+// a configuration file, its windows framed), so each screen and locale runs
+// in a process of its own: the test started by CTest starts them and reads
+// their results (support/SmallScreens.h).
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "shared/modSettings.h"
 #include "support/GridRowsSeen.h"
+#include "support/LinkTestSupport.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
+#include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -34,19 +44,22 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
 #include <QString>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QSize>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,29 +67,12 @@ constexpr const char *kRunVariable = "MORVEX_WORK_AREA_RUN";
 
 // One window of the run: loaded at the first-start size in the language of
 // the process's locale, the log of the kind open in the graph view.
-class WorkAreaWindow {
+class WorkAreaWindow : public mainwindowtest::TrendGraphWindow {
 public:
     WorkAreaWindow(mainwindowtest::WindowScope &scope, int points, QChar kind)
+        : TrendGraphWindow(scope, points, kind,
+                           kind == u'A' ? sixgas::image() : storeimage::image(storeimage::Counts{}))
     {
-        EXPECT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points, true));
-        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
-        EXPECT_TRUE(
-            storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")),
-                                   kind == u'A' ? sixgas::image() : storeimage::image(storeimage::Counts{})));
-        m.show();
-        QApplication::processEvents();
-        mainwindowtest::openFirstStoredLogOf(m, kind);
-        EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
-        browse().optBrowse[1]->click();
-        QApplication::processEvents();
-        EXPECT_TRUE(browse().vfgSummary->isHidden());
-    }
-    ~WorkAreaWindow() { m.Unload(); }
-    BrowsePanel &browse() { return *m.browsePanel(); }
-    void summary()
-    {
-        browse().cmdBrowse[3]->click();
-        QApplication::processEvents();
     }
     // The window after any change: inside the work area, whole rows, the
     // graph its need where the work area leaves room for it.
@@ -100,15 +96,14 @@ public:
                 << seen.whole << " rows";
         }
     }
-    frmMain m;
 };
 
 class WindowInWorkArea : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty(kRunVariable))
-            GTEST_SKIP() << "run in a process of its own by WindowInWorkArea.OnSmallScreens";
+        if (!smallscreens::inRun(kRunVariable))
+            GTEST_SKIP() << "run in a process of its own by WindowInWorkAreaScreens.OnSmallScreens";
     }
     modMain::TextLanguage language() const
     {
@@ -117,10 +112,8 @@ protected:
     }
     std::string what(int points, QChar kind) const
     {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        return std::string(language() == modMain::TextLanguage::Japanese ? "jp " : "en ") +
-               std::to_string(points) + " pt, work area " + std::to_string(area.width()) + "x" +
-               std::to_string(area.height()) + ", " + (kind == u'A' ? "alarm trend" : "interval trend");
+        return smallscreens::runName() + ", " + std::to_string(points) + " pt, " +
+               (kind == u'A' ? "alarm trend" : "interval trend");
     }
     mainwindowtest::WindowScope scope{language()};
     mainwindowtest::AnsweredBoxes boxes;
@@ -229,52 +222,170 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
     }
 }
 
+// A change of the window's state between the growth and hiding the summary:
+// maximised, full screen or minimised, then restored. The restore brings
+// the grown height back, still the program's: hiding the summary gives it
+// back, and the top, and Exit saves the height before it. Hidden while the
+// state holds, the growth goes back with the restore; Exit while it holds
+// saves the height before the growth too.
+TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
+{
+    enum class Hide { AfterRestore, WhileChanged, ExitWhileChanged };
+    struct State {
+        const char *name;
+        void (QWidget::*apply)();
+        Qt::WindowState state;
+    };
+    const State states[] = {{"maximised", &QWidget::showMaximized, Qt::WindowMaximized},
+                            {"full screen", &QWidget::showFullScreen, Qt::WindowFullScreen},
+                            {"minimised", &QWidget::showMinimized, Qt::WindowMinimized}};
+    int grownCases = 0;
+    for (const int points : {9, 12}) {
+        for (const State &state : states) {
+            for (const Hide hide : {Hide::AfterRestore, Hide::WhileChanged, Hide::ExitWhileChanged}) {
+                const std::string w = what(points, u'A') + ", " + state.name +
+                                      (hide == Hide::AfterRestore   ? ", hidden after the restore"
+                                       : hide == Hide::WhileChanged ? ", hidden before the restore"
+                                                                    : ", Exit before the restore");
+                WorkAreaWindow win(scope, points, u'A');
+                const int before = win.m.height(), top = win.m.y();
+                const int outerBefore = win.m.frameGeometry().height();
+                win.summary();
+                const int grown = win.m.height();
+                if (grown == before)
+                    continue; // nothing grown on this screen at this size
+                ++grownCases;
+                (win.m.*state.apply)();
+                QApplication::processEvents();
+                ASSERT_TRUE(win.m.windowState() & state.state) << w;
+                if (hide == Hide::WhileChanged)
+                    win.summary();
+                if (hide != Hide::ExitWhileChanged) {
+                    win.m.showNormal();
+                    QApplication::processEvents();
+                    ASSERT_FALSE(win.m.windowState() & state.state) << w;
+                    if (hide == Hide::AfterRestore) {
+                        EXPECT_EQ(win.m.height(), grown) << w << ": the restore";
+                        win.summary();
+                    }
+                    ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << w;
+                    EXPECT_EQ(win.m.height(), before) << w << ": the growth not given back";
+                    EXPECT_EQ(win.m.y(), top) << w << ": the top not given back";
+                }
+                win.m.Unload();
+                EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outerBefore)))
+                    << w << ": the grown height saved as the user's";
+            }
+        }
+    }
+    EXPECT_GT(grownCases, 0) << "the window never grew for the summary: nothing checked";
+}
+
+// The settings file's size is the window's outer size: started and ended
+// again and again, the window opens at the size saved, frame included, and
+// saves the same. A size larger than the work area gives way to it (the
+// window with its frame inside), one smaller than the least to the least;
+// from there on it stands. The same for a size the user drags the window
+// to. Fixed sizes and generated ones (fixed seed).
+TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string run = smallscreens::runName();
+    const auto writeSize = [&](double width, double height) {
+        QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream(&ini) << "Execute Count\t5\r\nSize Values\t0\t" << width << "\t" << height << "\r\n";
+    };
+    const auto saved = [] {
+        return QSize(int(std::lround(modSettings::WindowWidth)), int(std::lround(modSettings::WindowHeight)));
+    };
+    // One start and end; the window's outer size as it opened.
+    QSize expected;
+    const auto startAndEnd = [&](const std::string &w, const std::function<void(frmMain &)> &use = {}) {
+        frmMain m;
+        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
+        m.show();
+        // A desktop's window manager reports the frame after the window
+        // shows, and the window is placed again then (run by hand under
+        // one; the offscreen platform knows it at once).
+        linktest::waitUntil(
+            [&] {
+                return m.frameGeometry() != m.geometry() &&
+                       (!expected.isValid() || m.frameGeometry().size() == expected);
+            },
+            5000);
+        QApplication::processEvents();
+        const QRect outer = m.frameGeometry();
+        EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
+        EXPECT_TRUE(area.contains(outer))
+            << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+            << outer.height() << " outside the work area";
+        if (use)
+            use(m);
+        m.Unload();
+        return outer.size();
+    };
+    const int twip = 15; // at the screen's 96 dpi
+    std::vector<QSize> sizes = {{11640, 8250},
+                                {13000, 9000},
+                                {9000, 6000},
+                                {area.width() * twip, area.height() * twip},
+                                {area.width() * twip + 3000, area.height() * twip + 2000},
+                                {40000, 30000}};
+    std::mt19937 random(1366);
+    std::uniform_int_distribution<int> width(7000, area.width() * twip * 4 / 3),
+        height(5000, area.height() * twip * 4 / 3);
+    for (int i = 0; i < 6; ++i)
+        sizes.emplace_back(width(random), height(random));
+    for (const QSize asked : sizes) {
+        const std::string w =
+            run + ", saved " + std::to_string(asked.width()) + " x " + std::to_string(asked.height());
+        writeSize(asked.width(), asked.height());
+        expected = QSize(std::clamp((asked.width() + twip / 2) / twip, 776, area.width()),
+                         std::clamp((asked.height() + twip / 2) / twip, 550, area.height()));
+        QSize previous;
+        for (int start = 0; start < 4; ++start) {
+            const std::string at = w + ", start " + std::to_string(start + 1);
+            const QSize opened = startAndEnd(at);
+            EXPECT_EQ(opened, expected) << at << ": opened at " << opened.width() << "x" << opened.height();
+            EXPECT_EQ(saved(), opened * twip)
+                << at << ": saved " << saved().width() << " x " << saved().height();
+            if (start > 0) {
+                EXPECT_EQ(saved(), previous) << at << ": the saved size moved";
+            }
+            previous = saved();
+        }
+    }
+    // A size the user drags the window to (inside the work area) opens
+    // again as it was, frame and all.
+    std::uniform_int_distribution<int> dragWidth(780, area.width() - 4), dragHeight(560, area.height() - 4);
+    for (int i = 0; i < 4; ++i) {
+        const QSize inner(dragWidth(random), dragHeight(random));
+        const std::string w =
+            run + ", dragged to " + std::to_string(inner.width()) + "x" + std::to_string(inner.height());
+        QSize outer;
+        expected = QSize(); // whatever the last run saved
+        startAndEnd(w, [&](frmMain &m) {
+            m.resize(inner);
+            linktest::waitUntil([&] { return m.size() == inner; }, 5000);
+            EXPECT_EQ(m.size(), inner) << w;
+            outer = m.frameGeometry().size();
+        });
+        expected = outer;
+        EXPECT_EQ(saved(), outer * twip) << w;
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(startAndEnd(w + ", started again"), outer) << w;
+            EXPECT_EQ(saved(), outer * twip) << w;
+        }
+    }
+}
+
 // Started by CTest: runs the tests above in a process per screen and locale.
 TEST(WindowInWorkAreaScreens, OnSmallScreens)
 {
-    if (!qEnvironmentVariableIsEmpty(kRunVariable))
+    if (smallscreens::inRun(kRunVariable))
         GTEST_SKIP() << "the run itself";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    struct Locale {
-        const char *name, *font, *style;
-    };
-    for (const QSize screen : {QSize(1366, 768), QSize(1024, 600)}) {
-        const QString config = dir.filePath(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                                  "\"height\": %2, \"logicalDpi\": 96}]}")
-                       .arg(screen.width())
-                       .arg(screen.height())
-                       .toUtf8());
-        file.close();
-        for (const Locale locale : {Locale{"C.UTF-8", "DejaVu Sans", "Book"},
-                                   Locale{"ja_JP.UTF-8", "Noto Sans CJK JP", "Regular"}}) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale.name));
-            env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale.name));
-            env.insert(QStringLiteral("MORVEX_EXPECT_FONT"), QString::fromLatin1(locale.font));
-            env.insert(QStringLiteral("MORVEX_EXPECT_FONT_STYLE"), QString::fromLatin1(locale.style));
-            env.remove(QStringLiteral("FONTCONFIG_FILE"));
-            env.insert(QString::fromLatin1(kRunVariable), QStringLiteral("1"));
-            QProcess run;
-            run.setProcessEnvironment(env);
-            run.setProcessChannelMode(QProcess::MergedChannels);
-            run.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=WindowInWorkArea.*")});
-            ASSERT_TRUE(run.waitForFinished(15 * 60 * 1000));
-            const QString out = QString::fromUtf8(run.readAll());
-            const std::string what = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
-                                     " " + locale.name;
-            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << what;
-            EXPECT_EQ(run.exitCode(), 0) << what << "\n" << out.toStdString();
-            // Both tests ran there (none skipped).
-            EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 2 tests.")))
-                << what << "\n" << out.toStdString();
-        }
-    }
+    smallscreens::runOnScreens(kRunVariable, QStringLiteral("WindowInWorkArea.*"), 4);
 }
 
 } // namespace

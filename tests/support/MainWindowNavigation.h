@@ -4,11 +4,17 @@
 
 #include "records/LogNodeKey.h"
 #include "support/MainWindowSupport.h"
+#include "support/StoreImageSupport.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigator.h"
 #include "ui/shell/frmMain.h"
 
+#include <QApplication>
+#include <QByteArray>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -43,5 +49,37 @@ inline void openFirstStoredLogOf(frmMain &m, QChar letter)
     m.MakeLogTree();
     openFirstLogOf(m, letter);
 }
+
+// The main window loaded at its first-start size in the language of the
+// test's scope, its font at the points given, the image stored and the
+// first log of the folder with the letter open in the graph view, the
+// summary hidden; unloaded at the end.
+class TrendGraphWindow {
+public:
+    TrendGraphWindow(WindowScope &scope, int points, QChar letter, const QByteArray &image)
+    {
+        EXPECT_TRUE(WriteFontSetting(scope.dir, points, true));
+        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
+        EXPECT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), image));
+        m.show();
+        QApplication::processEvents();
+        openFirstStoredLogOf(m, letter);
+        EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+        browse().optBrowse[1]->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(browse().vfgSummary->isHidden());
+    }
+    ~TrendGraphWindow() { m.Unload(); }
+    TrendGraphWindow(const TrendGraphWindow &) = delete;
+    TrendGraphWindow &operator=(const TrendGraphWindow &) = delete;
+    BrowsePanel &browse() { return *m.browsePanel(); }
+    // The Summary command: the summary shown or hidden.
+    void summary()
+    {
+        browse().cmdBrowse[3]->click();
+        QApplication::processEvents();
+    }
+    frmMain m;
+};
 
 } // namespace mainwindowtest

@@ -461,8 +461,12 @@ TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
         w.setModelName(request.modelName);
         w.setUnitIR(-10131);
         w.setUnitCAT(-10132);
-        w.Form_Load(request, m.size());
+        w.Form_Load(request, m.frameGeometry().size());
         w.show();
+        // It opens inside the screen's work area; the large window is
+        // larger than the test's screen: dragged to the main window's size.
+        w.resize(m.size());
+        QApplication::processEvents();
         ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
         ASSERT_TRUE(w.optBrowse[1]->isChecked());
         ASSERT_TRUE(w.qtzGraph->isVisible());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace L = TrendSearchLayout;
@@ -210,7 +211,8 @@ TEST(TrendSearchLayout, RowsThatDoNotFitTakeRoomFromTheGraph)
 
 // The summary takes the rows it has when room is free, as the data view
 // panel's does: towards its need while the graph's place keeps half the
-// panel (and the graph its need), the same in the table and the graph.
+// panel in the table view, and the graph its need in the graph view (half
+// the panel where that is not known).
 TEST(TrendSearchLayout, SummaryTakesItsRowsWhenRoomIsFree)
 {
     struct Case {
@@ -230,7 +232,7 @@ TEST(TrendSearchLayout, SummaryTakesItsRowsWhenRoomIsFree)
             const std::string what = std::to_string(c.SH) + " " + std::to_string(c.need) + " " +
                                      std::to_string(c.graphNeed) + (graph ? " graph" : " table");
             const double H = r.fraMenu.height, sh = r.vfgSummary.height;
-            const double floor = std::max(H / 2, graph ? c.graphNeed : 0.0);
+            const double floor = graph && c.graphNeed > 0 ? c.graphNeed : H / 2;
             EXPECT_GE(sh, design.vfgSummary.height) << what;
             EXPECT_LE(sh, std::max(design.vfgSummary.height, c.need)) << what;
             if (sh < c.need) {
@@ -249,10 +251,13 @@ TEST(TrendSearchLayout, SummaryTakesItsRowsWhenRoomIsFree)
     EXPECT_DOUBLE_EQ(L::Layout(in).vfgSummary.height, 4300);
 }
 
-// The graph keeps the room its titles and scales need: the summary gives
-// way down to its least, then the window (the shortfall); the table and a
-// graph with room enough keep the design's figures. Range frames grown with
-// a taller font take their room from the graph, not from the margin.
+// The graph keeps the room its titles and scales need, as in the data view
+// panel: the window grows by what it lacks (the summary keeping its share);
+// where it cannot grow so far (the work area ends, or the user has set its
+// height) it grows by the room it has and the summary gives way, down to
+// its least. The table and a graph with room enough keep the design's
+// figures. Range frames grown with a taller font take their room from the
+// graph, not from the margin.
 TEST(TrendSearchLayout, GraphKeepsItsNeedAndTallerRowsStayInTheWindow)
 {
     L::Inputs in = inputs(true, true);
@@ -265,13 +270,24 @@ TEST(TrendSearchLayout, GraphKeepsItsNeedAndTallerRowsStayInTheWindow)
     in.summaryLeast = 700;
     in.graphNeed = design.qtzGraph.height + 500;
     L::Result r = L::Layout(in);
+    EXPECT_DOUBLE_EQ(r.vfgSummary.height, 0.3 * H);
+    // (The taller window's summary keeps its 0.3 of the taller frame.)
+    EXPECT_NEAR(r.heightShort, 500 / 0.7, 1e-6);
+    in.growthRoom = 200;
+    r = L::Layout(in);
+    EXPECT_DOUBLE_EQ(r.heightShort, 200);
+    EXPECT_DOUBLE_EQ(r.vfgSummary.height, 0.3 * H - 500);
+    in.growthRoom = 0;
+    r = L::Layout(in);
     EXPECT_DOUBLE_EQ(r.vfgSummary.height, 0.3 * H - 500);
     EXPECT_DOUBLE_EQ(r.qtzGraph.height, in.graphNeed);
     EXPECT_DOUBLE_EQ(r.heightShort, 0);
     in.graphNeed = design.qtzGraph.height + 0.3 * H;
     r = L::Layout(in);
     EXPECT_DOUBLE_EQ(r.vfgSummary.height, 700);
-    EXPECT_DOUBLE_EQ(r.heightShort, 700);
+    EXPECT_DOUBLE_EQ(r.heightShort, 0);
+    in.growthRoom = std::numeric_limits<double>::infinity();
+    EXPECT_NEAR(L::Layout(in).heightShort, 0.3 * H / 0.7, 1e-6);
     in.graph = false;
     EXPECT_DOUBLE_EQ(L::Layout(in).vfgSummary.height, 0.3 * H);
 

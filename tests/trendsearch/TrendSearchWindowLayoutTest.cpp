@@ -1,5 +1,5 @@
-// The trend search window laid out at the program's first-start size (its
-// minimum) and at 1600 x 1000 pixels, under both text tables, on an alarm
+// The trend search window laid out at its least size (its minimum, frame
+// included) and at 1600 x 1000 pixels, under both text tables, on an alarm
 // trend of six gases with long captions, a combustible and a dual-range gas
 // among them: in the graph view (with and without the summary) and the table
 // view no two controls shown cover each other, every series box is at least
@@ -155,15 +155,22 @@ protected:
     TrendDataScope scope;
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     std::optional<UserScope> user; // the Japanese cases under a Japanese locale
-    // Loaded at the window size of the test and shown.
+    // Loaded at the window size of the test and shown: the least (its
+    // outer size, asked of a main window smaller still), or 1600 x 1000 as
+    // the user drags it to (the screen is smaller: the window opened inside
+    // it).
     void open(frmIntermittence &w)
     {
         w.setModelName(request.modelName);
         w.setUnitIR(-10131);
         w.setUnitCAT(-10132);
-        w.Form_Load(request, minimum() ? QSize(1, 1) : QSize(1600, 1000));
+        w.Form_Load(request, QSize(1, 1));
         w.show();
         QApplication::processEvents();
+        if (!minimum()) {
+            w.resize(1600, 1000);
+            QApplication::processEvents();
+        }
     }
 
     TrendSearchRequest request;
@@ -177,8 +184,8 @@ TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
     ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
     const TwipScale s(&w);
     if (minimum()) {
-        EXPECT_NEAR(s.twips(w.width()), TrendSearchLayout::kMinWidth, 15);
-        EXPECT_NEAR(s.twips(w.height()), TrendSearchLayout::kMinHeight, 15);
+        EXPECT_NEAR(s.twips(w.frameGeometry().width()), TrendSearchLayout::kMinWidth, 15);
+        EXPECT_NEAR(s.twips(w.frameGeometry().height()), TrendSearchLayout::kMinHeight, 15);
     } else {
         EXPECT_EQ(w.size(), QSize(1600, 1000));
     }

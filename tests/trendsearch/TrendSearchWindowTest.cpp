@@ -22,6 +22,7 @@
 #include "ui/shell/frmMain.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -257,6 +258,11 @@ TEST_F(TrendSearchWindow, ExportWritesTextAndBitmapAndNoKeepsTheOldFile)
 {
     AppGlobals::AppFolder = dir.path();
     auto w = open(false);
+    // Shown, as the operator sees it: a hidden window's controls take their
+    // new sizes only once it shows, and the graph's picture is made at its
+    // size.
+    w->show();
+    QApplication::processEvents();
     const QString csv = dir.filePath(QStringLiteral("a.csv"));
     QString proposed;
     int type = 2;

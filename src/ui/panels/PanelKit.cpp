@@ -32,6 +32,12 @@ void TwipScale::place(QWidget *w, const modLayout::TwipRect &r) const
     w->setGeometry(px(r.left), px(r.top), std::max(px(r.width), 0), std::max(px(r.height), 0));
 }
 
+void TwipScale::placeEdges(QWidget *w, const modLayout::TwipRect &r) const
+{
+    const int left = px(r.left), top = px(r.top);
+    w->setGeometry(left, top, std::max(px(r.right()) - left, 0), std::max(px(r.bottom()) - top, 0));
+}
+
 namespace PanelKit {
 
 QString Indexed(const char *base, int index)
@@ -123,6 +129,45 @@ double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
     if (total <= room)
         return 0;
     return scale.twips(bar);
+}
+
+GridRows ShownRows(const VsGrid *grid, const TwipScale &scale)
+{
+    const QHeaderView *rows = grid->verticalHeader();
+    GridRows shown;
+    int height = 0;
+    for (int r = 0; r < rows->count(); ++r) {
+        if (!rows->isSectionHidden(r)) {
+            ++shown.count;
+            height = std::max(height, rows->sectionSize(r));
+        }
+    }
+    shown.height = scale.twips(height);
+    return shown;
+}
+
+void CountSidewaysBar(VsGrid *summary, const TwipScale &scale, double &need,
+                      const std::function<std::optional<SummaryPlace>()> &layout)
+{
+    const std::optional<SummaryPlace> laid = layout();
+    if (!laid)
+        return;
+    if (const double bar = GridSidewaysBar(summary, scale, laid->place.width, laid->columns,
+                                           laid->place.height < need - 1e-6);
+        bar > 0) {
+        need += bar;
+        layout();
+        return;
+    }
+    // The summary as placed, its columns fitted to their texts: where they
+    // come out wider than it (its rows' scroll bar narrows it once it shows
+    // fewer rows), its own scroll bar takes a row's place under the rows.
+    scale.place(summary, laid->place);
+    SetColumnWidths(summary, laid->columns);
+    if (summary->horizontalHeader()->length() > summary->ColumnRoom()) {
+        need += scale.twips(summary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, summary));
+        layout();
+    }
 }
 
 double LineHeight(const QWidget *widget, const TwipScale &scale, double design)

@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,10 @@ public:
     double twips(int pixels) const;
     // A control hidden by the layout may be given a negative size: clamped.
     void place(QWidget *w, const modLayout::TwipRect &r) const;
+    // Placed by its edges, each rounded to the pixel: controls that touch
+    // (a row of buttons side by side) touch, never cover each other by the
+    // pixel their widths were rounded up by.
+    void placeEdges(QWidget *w, const modLayout::TwipRect &r) const;
 
 private:
     const QWidget *m_widget;
@@ -83,6 +89,27 @@ double GridRowsHeight(const VsGrid *grid, const TwipScale &scale);
 // width beside them.
 double GridSidewaysBar(const VsGrid *grid, const TwipScale &scale, double width,
                        const modLayout::ColumnWidths &widths, bool rowsScroll = false);
+// The rows a grid shows (those not hidden) and the height of the tallest
+// (twips): over a graph the summary is cut to whole rows of that height.
+struct GridRows {
+    double height = 0;
+    int count = 0;
+};
+GridRows ShownRows(const VsGrid *grid, const TwipScale &scale);
+// A summary's place and columns as a layout gives them.
+struct SummaryPlace {
+    modLayout::TwipRect place;
+    modLayout::ColumnWidths columns;
+};
+// Counts a summary's sideways scroll bar in its need (twips): `layout` lays
+// out for the need as it stands and says where the summary goes (no value:
+// it does not show). Where its columns, given their widths and widened to
+// their texts, are wider than that place (the rows' scroll bar narrowing it
+// where it shows fewer rows than it has), the bar takes a row's place
+// under its rows: the need grows by it and the layout runs again. What the
+// arithmetic cannot foresee is read from the summary placed and fitted.
+void CountSidewaysBar(VsGrid *summary, const TwipScale &scale, double &need,
+                      const std::function<std::optional<SummaryPlace>()> &layout);
 // The width (twips) a push button needs to show its one-line caption whole
 // inside the room its style gives the caption.
 double ButtonCaptionNeed(const QPushButton *button, const TwipScale &scale);

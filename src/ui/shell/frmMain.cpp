@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSize>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -66,9 +67,10 @@ frmMain::frmMain(QWidget *parent)
         Unload();
         QCoreApplication::exit(0);
     };
-    // Design size of the window before the settings give it one.
+    // Design size of the window before the settings give it one; the
+    // minimum is the outer size.
     resize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight));
-    UpdateMinimumSize();
+    m_sizing.SetLeastOuter(QSize(px(modLayout::MinWindowWidth), px(modLayout::MinWindowHeight)));
 }
 
 frmMain::~frmMain()
@@ -171,7 +173,7 @@ void frmMain::SummaryHidden()
     // The window goes back to the height it had before it grew for the graph
     // under the summary, unless the user has sized it since; the layout pass
     // grows it again by what the graph may still lack there.
-    GiveBackGrowth();
+    m_sizing.GiveBack();
 }
 
 void frmMain::ShowDataPanel()
@@ -304,19 +306,16 @@ void frmMain::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     // A height the program did not give is the user's: it stays while the
-    // panel shows what it shows now, and a growth is forgotten (the window
-    // is not given its old height back, nor saved at it).
-    if (e->oldSize().isValid() && e->size().height() != e->oldSize().height() &&
-        e->size().height() != m_programHeight && !m_growing) {
-        m_growth.reset();
-        m_heightHeld = ShownHeightFor();
-    }
+    // panel shows what it shows now (a maximise and its restore are not).
+    m_sizing.OnResize(*e, ShownHeightFor());
     LayoutWindow();
 }
 
 void frmMain::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
+    if (m_sizing.OnChange(*e))
+        LayoutWindow();
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         ShowStartPanel();
 }
@@ -324,20 +323,16 @@ void frmMain::changeEvent(QEvent *e)
 void frmMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
-    UpdateMinimumSize();
+    // The frame is known now: the minimum and the size the load asked for
+    // are its outer ones.
+    m_sizing.OnShow();
 }
 
-void frmMain::UpdateMinimumSize()
+void frmMain::moveEvent(QMoveEvent *e)
 {
-    // The minimum is the outer size; the frame's share comes off the client area.
-    const int frameW = frameGeometry().width() - geometry().width();
-    const int frameH = frameGeometry().height() - geometry().height();
-    // The panel shown may ask for more height (m_panelLeast): a minimum that
-    // grows the window is the program's size.
-    const int least = std::max({px(modLayout::MinWindowHeight) - frameH, m_panelLeast, 0});
-    if (least > height())
-        m_programHeight = least;
-    setMinimumSize(std::max(px(modLayout::MinWindowWidth) - frameW, 0), least);
+    QMainWindow::moveEvent(e);
+    // A window manager reports the frame after the window showed.
+    m_sizing.OnMove();
 }
 
 void frmMain::keyPressEvent(QKeyEvent *e)

@@ -12,16 +12,14 @@
 #include "ui/panels/instrument/InstrumentPanelHost.h"
 #include "ui/panels/option/OptionPanelHost.h"
 #include "ui/panels/time/TimePanelHost.h"
+#include "ui/shell/WindowSizing.h"
 #include "ui/shell/modLayout.h"
 
 #include <QMainWindow>
-#include <QRect>
 #include <QVariantList>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <utility>
 
 class QGroupBox;
 class QPushButton;
@@ -200,6 +198,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -207,7 +206,6 @@ private:
     void BuildControls();
     // The panels in menu order.
     std::array<MenuPanel *, 7> Panels() const;
-    void UpdateMinimumSize();
     LoadResult OpenLogDatabase();
     void OpenLinkAtLoad();
     void CloseLinkAtUnload();
@@ -229,41 +227,12 @@ private:
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;
-    bool m_growing = false; // the window grows for a panel that lacked height
     // What the shown panel shows that its need for height depends on: the
     // panel and its reason (MenuPanel::GrowthReason).
-    struct HeightFor {
-        int panel = -1, reason = 0;
-        bool operator==(const HeightFor &) const = default;
-    };
-    HeightFor ShownHeightFor() const;
-    // The heights (and tops) before and after the window grew for a panel,
-    // while the window keeps the grown one (a height the user sets is his:
-    // the growth is forgotten).
-    struct Growth {
-        int before = 0, after = 0;
-        int topBefore = 0, topAfter = 0;
-        HeightFor what;
-    };
-    std::optional<Growth> m_growth;
-    // What the panel showed when the user last set the window's height: the
-    // window is not grown while it shows the same.
-    std::optional<HeightFor> m_heightHeld;
-    // The height the program last gave the window: a resize to another is
-    // the user's.
-    int m_programHeight = -1;
-    // The least client height the shown panel asks for (pixels, 0: none).
-    int m_panelLeast = 0;
-    // The screen's work area the window stays in.
-    QRect WorkArea() const;
-    // Sizes the window as the program does (not the user).
-    void ProgramResize(int width, int height);
-    // Grows the window by up to that many pixels, moving it up first so
-    // that it stays in the work area, and no taller than the work area.
-    void GrowInWorkArea(int pixels);
-    // Gives the height the window grew by back (unless the user sized it
-    // since) and forgets the growth.
-    void GiveBackGrowth();
+    WindowSizing::What ShownHeightFor() const;
+    // The window's size on the screen: the size it opens at, its growth for
+    // a panel and the height the user sets.
+    WindowSizing m_sizing{*this};
     // The rest of the download panel's host (frmMainDownload.cpp).
     uclZnif &Link() override { return *uclZN5840; }
     bool ProgressCancelled() override;

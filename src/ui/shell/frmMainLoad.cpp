@@ -31,11 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QRect>
+#include <QSize>
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 // Text shown when the data root cannot be made.
@@ -194,21 +195,17 @@ frmMain::LoadResult frmMain::Load()
 
     OpenLinkAtLoad();
 
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect(0, 0, 1024, 768);
+    // The settings file keeps the window's outer size, its frame included:
+    // the window opens at that size, inside the screen's work area (a size
+    // saved on a larger screen gives way) and centred on it.
+    const QRect area = m_sizing.WorkArea();
     double w = modSettings::WindowWidth, h = modSettings::WindowHeight;
-    if (modSettings::ExecuteCount == 1) {
-        const double sw = twips(screen.width()), sh = twips(screen.height());
+    if (modSettings::ExecuteCount == 1 && area.isValid()) {
+        const double sw = twips(area.width()), sh = twips(area.height());
         w = 0.8 * sw > modLayout::MinWindowWidth ? 0.8 * sw : modLayout::MinWindowWidth;
         h = 0.6 * sh > modLayout::MinWindowHeight ? 0.6 * sh : modLayout::MinWindowHeight;
     }
-    // Never larger than the screen's work area (a size saved on a larger
-    // screen), so the centred window lies inside it.
-    if (w > 0 && h > 0)
-        ProgramResize(std::min(std::max(px(w), minimumWidth()), screen.width()),
-                      std::min(std::max(px(h), minimumHeight()), screen.height()));
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    m_sizing.OpenAt(w > 0 && h > 0 ? std::optional<QSize>(QSize(px(w), px(h))) : std::nullopt);
 
     m_option->ResetClock(QDateTime::currentDateTime());
     m_option->fraOption[1]->show();
@@ -260,13 +257,11 @@ bool frmMain::SaveSettings()
 {
     m_option->StoreFontAndColours();
     modSettings::WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    if (!isMaximized() && !isMinimized()) {
-        // The height the window grew by for a panel is the program's, not
-        // the user's size: the height before it is saved.
-        const int grown = m_growth && height() == m_growth->after ? m_growth->after - m_growth->before : 0;
-        modSettings::WindowWidth = float(twips(frameGeometry().width()));
-        modSettings::WindowHeight = float(twips(frameGeometry().height() - grown));
-    }
+    // The outer size of the window in its normal state: the height it grew
+    // by for a panel is the program's, not the user's size.
+    const QSize outer = m_sizing.SavedOuterSize();
+    modSettings::WindowWidth = float(twips(outer.width()));
+    modSettings::WindowHeight = float(twips(outer.height()));
     QString error;
     const bool ok = SettingsApply::Write(&error);
     if (!ok)

@@ -472,39 +472,102 @@ double SummaryGrowth(double height, double need, double spare)
 }
 
 namespace {
+bool rowsKnown(const TrendGridsInputs &in)
+{
+    return in.summaryRow > 0 && in.summaryRowCount > 0 && in.summaryNeed > 0;
+}
+
+// The summary's frame and whole rows within a height: the most rows that
+// fit, `fewest` at least, every row at most.
+double wholeRows(const TrendGridsInputs &in, double height, int fewest)
+{
+    const double frame = std::max(0.0, in.summaryNeed - in.summaryRowCount * in.summaryRow);
+    const double rows = std::floor((height - frame) / in.summaryRow + 1e-9);
+    return frame +
+           std::clamp(rows, double(std::min(fewest, in.summaryRowCount)), double(in.summaryRowCount)) *
+               in.summaryRow;
+}
+
 // The summary over the graph: its height in a panel of height H, with the
-// design's share as the floor or (givingWay) one row.
-double summaryOverGraph(const BrowseInputs &in, double H, double t0, double below, bool givingWay)
+// design's share as the floor or (givingWay) its header row and one more.
+double summaryOverGraph(const TrendGridsInputs &in, double H, bool givingWay)
 {
     const double need = in.summaryNeed, design = H * 0.3;
     // What the summary may take and still leave the graph its need (half the
     // panel where the need is not known).
-    const double room = H - t0 - below - (in.graphNeed > 0 ? in.graphNeed : H / 2);
-    if (!(in.summaryRow > 0 && in.summaryRowCount > 0 && need > 0)) {
+    const double room = H - in.top - in.belowGraph - (in.graphNeed > 0 ? in.graphNeed : H / 2);
+    if (!rowsKnown(in)) {
         if (givingWay)
             return std::max(in.summaryLeast, std::min({design, need > 0 ? need : design, room}));
         return need > design ? std::max(design, std::min(need, room)) : design;
     }
-    // Its frame and whole rows: the most rows within a height, one at least
-    // (giving way, two: its header row and one under it), every row at most.
-    const double frame = std::max(0.0, need - in.summaryRowCount * in.summaryRow);
-    const double fewest = givingWay ? std::min(2, in.summaryRowCount) : 1;
-    const auto whole = [&](double height) {
-        const double rows = std::floor((height - frame) / in.summaryRow + 1e-9);
-        return frame + std::clamp(rows, fewest, double(in.summaryRowCount)) * in.summaryRow;
-    };
-    return givingWay ? whole(room) : std::max(whole(design), whole(room));
+    return givingWay ? wholeRows(in, room, 2) : std::max(wholeRows(in, design, 1), wholeRows(in, room, 1));
 }
 } // namespace
 
-double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below)
+TrendGrids LayoutTrendGrids(const TrendGridsInputs &in)
 {
-    return summaryOverGraph(in, H, t0, below, false);
-}
-
-double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below)
-{
-    return summaryOverGraph(in, H, t0, below, true);
+    TrendGrids l;
+    const double W = in.W, H = in.H, t0 = in.top, a = in.alarmCatHeight, belowGraph = in.belowGraph;
+    const bool table = in.view == BrowseView::Table, graph = in.view == BrowseView::Graph;
+    // The table and the graph under what stands above them, the graph's
+    // place ending belowGraph above the frame's bottom.
+    const auto under = [&](double top) {
+        l.table = {120, top, W - 240, H - top - 120 - a};
+        l.graph = {120, top, W - 240, H - (top - 120) - belowGraph};
+    };
+    if (in.summaryShown) {
+        double sh = table ? H * 0.3 : H * 0.8;
+        if (graph) {
+            // Over the graph: whole rows, every row where the graph keeps its
+            // need, never fewer than the design's share holds.
+            sh = summaryOverGraph(in, H, false);
+        } else if (table) {
+            // The summary takes the rows it has when room is free: the
+            // place of the graph, which the rows under the table follow,
+            // keeps half the panel, the taller table more. It shows whole
+            // rows, one at least.
+            sh += SummaryGrowth(sh, in.summaryNeed, H - (t0 + sh) - belowGraph - H / 2);
+            if (rowsKnown(in))
+                sh = wholeRows(in, sh, 1);
+        }
+        l.summary = TwipRect{120, t0, W - 240, sh};
+        under(l.summary->bottom() + 120);
+    } else {
+        under(t0);
+    }
+    if (graph && in.graphNeed > l.graph.height) {
+        l.heightShort = in.graphNeed - l.graph.height;
+        // The taller panel's summary may hold more rows of its share: the
+        // window grows until the graph keeps its need under those rows.
+        for (int turn = 0; in.summaryShown && turn < 64; ++turn) {
+            const double taller = H + l.heightShort;
+            const double lacking =
+                in.graphNeed - (taller - t0 - summaryOverGraph(in, taller, false) - belowGraph);
+            if (lacking <= 1e-6)
+                break;
+            l.heightShort += lacking;
+        }
+        // The window cannot grow that far (the screen ends, or the user has
+        // set its height): it grows as far as it can and the summary gives
+        // way in whole rows under it.
+        if (l.heightShort > in.growthRoom + 1e-6) {
+            l.heightShort = in.growthRoom;
+            if (l.summary) {
+                l.summary->height = summaryOverGraph(in, H, true);
+                under(l.summary->bottom() + 120);
+            }
+        }
+    }
+    if (graph && in.graphNeed > 0) {
+        // The graph's need under the least the summary shows (its frame and
+        // a row), or under the top row alone.
+        // (The graph's top lies 120 under what stands above it.)
+        l.heightLeast = l.graph.top - 120 + belowGraph + in.graphNeed;
+        if (l.summary)
+            l.heightLeast += summaryOverGraph(in, 0, true) - l.summary->height;
+    }
+    return l;
 }
 
 BrowseLayout LayoutBrowse(const BrowseInputs &in)
@@ -584,75 +647,30 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
 
     // 3. grids and graph
     const double t0 = (l.commandRowOwn ? commandTop + commandHeight : l.optTable.bottom()) + 120;
-    const double rowsAbove = t0 - 120 - l.optTable.top - in.optHeight; // what the rows above grew by
-    const double a = in.fraAlarmCatHeight;
-    TwipRect graphRect;
+    TrendGridsInputs grids;
+    static_cast<GridNeeds &>(grids) = in;
+    grids.W = W;
+    grids.H = H;
+    grids.top = t0;
+    grids.view = in.view;
+    grids.summaryShown = in.summaryShown;
     // The graph's place ends this far above the panel's bottom: the rows
     // under it.
-    const double belowGraph = 1200 + ownRow;
-    if (in.summaryShown) {
-        double sh = table ? H * 0.3 : H * 0.8;
-        if (graph) {
-            // Over the graph: whole rows, every row where the graph keeps its
-            // need, never fewer than the design's share holds.
-            sh = GraphSummaryHeight(in, H, t0, belowGraph);
-        } else if (table) {
-            // The summary takes the rows it has when room is free: the
-            // place of the graph, which the rows under the table follow,
-            // keeps half the panel, the taller table more.
-            sh += SummaryGrowth(sh, in.summaryNeed, H - (t0 + sh) - belowGraph - H / 2);
-        }
-        l.vfgSummary = TwipRect{120, t0, W - 240, sh};
-        const double below = l.vfgSummary->bottom();
-        l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
-        // A hidden graph keeps its place, but the rows under it follow the
-        // place it would have now: the one it kept may lie anywhere (another
-        // log's layout, a smaller window), and a frame that shows, the
-        // table's CAT frame, would cover the summary or the table there.
-        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - 1200 - ownRow};
-        if (l.qtzGraphShown)
-            l.qtzGraph = graphRect;
-    } else {
-        l.vfgBrowse = {120, t0, W - 240, H - l.optTable.top - in.optHeight - rowsAbove - 240 - a};
-        graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width,
-                     H - l.optTable.top - in.optHeight - rowsAbove - 1200 - ownRow};
+    grids.belowGraph = 1200 + ownRow;
+    grids.alarmCatHeight = in.fraAlarmCatHeight;
+    const TrendGrids stacked = LayoutTrendGrids(grids);
+    l.vfgSummary = stacked.summary;
+    l.vfgBrowse = stacked.table;
+    // A hidden graph under the summary keeps its place, but the rows under
+    // it follow the place it would have now: the one it kept may lie
+    // anywhere (another log's layout, a smaller window), and a frame that
+    // shows, the table's CAT frame, would cover the summary or the table
+    // there.
+    const TwipRect graphRect = stacked.graph;
+    if (!in.summaryShown || l.qtzGraphShown)
         l.qtzGraph = graphRect;
-    }
-    if (graph && in.graphNeed > graphRect.height) {
-        l.heightShort = in.graphNeed - graphRect.height;
-        // The taller panel's summary may hold more rows of its share: the
-        // window grows until the graph keeps its need under those rows.
-        for (int turn = 0; in.summaryShown && turn < 64; ++turn) {
-            const double taller = H + l.heightShort;
-            const double lacking =
-                in.graphNeed - (taller - t0 - GraphSummaryHeight(in, taller, t0, belowGraph) - belowGraph);
-            if (lacking <= 1e-6)
-                break;
-            l.heightShort += lacking;
-        }
-        // The window cannot grow that far (the screen ends, or the user has
-        // set its height): it grows as far as it can and the summary gives
-        // way in whole rows under it.
-        if (l.heightShort > in.growthRoom + 1e-6) {
-            l.heightShort = in.growthRoom;
-            if (in.summaryShown && l.vfgSummary) {
-                const double sh = GraphSummaryGivingWay(in, H, t0, belowGraph);
-                l.vfgSummary->height = sh;
-                const double below = l.vfgSummary->bottom();
-                l.vfgBrowse = {120, below + 120, W - 240, H - below - 240 - a};
-                graphRect = {120, l.vfgBrowse.top, l.vfgBrowse.width, H - below - belowGraph};
-                l.qtzGraph = graphRect;
-            }
-        }
-    }
-    if (graph && in.graphNeed > 0) {
-        // The graph's need under the least the summary shows (its frame and
-        // a row), or under the top row alone.
-        // (The graph's top lies 120 under what stands above it.)
-        l.heightLeast = graphRect.top - 120 + belowGraph + in.graphNeed;
-        if (l.vfgSummary)
-            l.heightLeast += GraphSummaryGivingWay(in, 0, t0, belowGraph) - l.vfgSummary->height;
-    }
+    l.heightShort = stacked.heightShort;
+    l.heightLeast = stacked.heightLeast;
 
     // 4. rows under the graph (from its place for what is shown now)
     const GraphRows g = LayoutGraphRows(rows, graphRect.bottom() + 120);

@@ -199,27 +199,10 @@ RangeFrameFit FitRangeFrame(const RangeFrameDesign &design,
 
 // ---- Log browse panel, fraMenu(3) ----
 enum class BrowseView { Table, Graph, Neither };
-struct BrowseInputs {
-    double W = 0, H = 0;
-    BrowseView view = BrowseView::Table;
-    bool summaryShown = false;
-    int types = 0; // SelectedLog.Types; 2 = alarm trend
-    QString fraUnitTag, fraIrTag;
-    int browseCols = 0, summaryCols = 0;
-    std::vector<int> browseWidths; // the table's current column widths (twips)
-    // sizes kept
-    double optWidth = 855, optHeight = 252;
-    double chkEventWidth = 1215, chkEventHeight = 252;
-    double chkOutlineWidth = 1455, chkOutlineHeight = 252;
-    std::array<double, 9> chkBrowseWidth{1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
-    double chkBrowseHeight = 252;
-    double lblTitle1Width = 420, lblTitle1Height = 225;
-    double cmbBrowseWidth = 1020, cmbBrowseHeight = 345;
-    double fraUnitWidth = 3495, fraUnitHeight = 585;
-    double fraIrWidth = 2775;
-    double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
-    double fraIrGrowth = 0; // see GraphRowsInputs
-    double captionGrowth = 0;
+// What the grids and the graph of a trend view need of the height, and how
+// much the window may still grow for them: the data view panel and the
+// trend search window ask the same.
+struct GridNeeds {
     // The height the graph needs for its titles, time labels and value
     // scales to stand apart (0: no need), and the least the summary shows
     // (its header and a row; not read in the graph view, see below).
@@ -245,6 +228,28 @@ struct BrowseInputs {
     // summary gives way in whole rows, down to its header row and one more,
     // and scrolls; the window grows by all of the room.
     double growthRoom = std::numeric_limits<double>::infinity();
+};
+struct BrowseInputs : GridNeeds {
+    double W = 0, H = 0;
+    BrowseView view = BrowseView::Table;
+    bool summaryShown = false;
+    int types = 0; // SelectedLog.Types; 2 = alarm trend
+    QString fraUnitTag, fraIrTag;
+    int browseCols = 0, summaryCols = 0;
+    std::vector<int> browseWidths; // the table's current column widths (twips)
+    // sizes kept
+    double optWidth = 855, optHeight = 252;
+    double chkEventWidth = 1215, chkEventHeight = 252;
+    double chkOutlineWidth = 1455, chkOutlineHeight = 252;
+    std::array<double, 9> chkBrowseWidth{1935, 1875, 1995, 2415, 2415, 2415, 1395, 1092, 1092};
+    double chkBrowseHeight = 252;
+    double lblTitle1Width = 420, lblTitle1Height = 225;
+    double cmbBrowseWidth = 1020, cmbBrowseHeight = 345;
+    double fraUnitWidth = 3495, fraUnitHeight = 585;
+    double fraIrWidth = 2775;
+    double fraAlarmCatWidth = 2655, fraAlarmCatHeight = 585;
+    double fraIrGrowth = 0; // see GraphRowsInputs
+    double captionGrowth = 0;
     // What the captions of the top row need (0: their width): a control
     // widens to its caption, and one after it moves right when the caption
     // reaches closer than 60 to its place. When the row's last caption then
@@ -274,7 +279,7 @@ struct BrowseLayout {
     // one frame shorter) when they do not fit beside them.
     bool rangeRowOwn = false;
     bool commandRowOwn = false;
-    double heightShort = 0;            // what the graph lacks of its need (twips): the window grows by it
+    double heightShort = 0; // what the graph lacks of its need (twips): the window grows by it
     // The least height of the panel (twips) at which the graph keeps its
     // need, under the summary's header row and one more where it shows: the window
     // is never made smaller than that (0: no graph shown).
@@ -286,14 +291,29 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in);
 // What a summary of the given height takes of the spare room beside it (the
 // room its neighbour has above what it keeps) to show the rows it needs.
 double SummaryGrowth(double height, double need, double spare);
-// The height of the summary over the graph in a panel of height H, the
-// summary's top at t0 and the graph's place (the summary, the gap and the
-// graph) ending `below` above the panel's bottom: see BrowseInputs.
-double GraphSummaryHeight(const BrowseInputs &in, double H, double t0, double below);
-// The same summary where it gives way to the graph: as many whole rows as
-// leave the graph its need, its header row and one more at the least, every
-// row at most.
-double GraphSummaryGivingWay(const BrowseInputs &in, double H, double t0, double below);
+
+// ---- The grids and the graph of a trend view ----
+// The data view panel and the trend search window stack the same in their
+// frame: the summary, when it shows, at the top; the table and the graph
+// (in the table's place) under it; the table's CAT frame under the table
+// and the rows of boxes under the graph. Over the graph the summary shows
+// whole rows and the window grows for the graph's need (see GridNeeds); in
+// the table view it shows whole rows too.
+struct TrendGridsInputs : GridNeeds {
+    double W = 0, H = 0; // the frame
+    double top = 0;      // where the first grid starts
+    BrowseView view = BrowseView::Table;
+    bool summaryShown = false;
+    // The graph's place ends this far above the frame's bottom (the rows
+    // under it), the table this far above the table's CAT frame.
+    double belowGraph = 1200, alarmCatHeight = 585;
+};
+struct TrendGrids {
+    std::optional<TwipRect> summary;         // nullopt: not shown
+    TwipRect table, graph;                   // the graph's place for what is shown now
+    double heightShort = 0, heightLeast = 0; // see BrowseLayout
+};
+TrendGrids LayoutTrendGrids(const TrendGridsInputs &in);
 // Table widths by column count, and the divisor n for the summary.
 std::pair<ColumnWidths, int> BrowseColumnWidths(int cols, double width);
 

@@ -68,35 +68,25 @@ Result Layout(const Inputs &in)
     rows.alarmCatShown = r.fraAlarmCatShown;
     const double ownRow = modLayout::GraphRowsExtraHeight(rows);
 
-    double browseHeight = 0, graphHeight = 0, top = t0;
-    if (in.summaryShown) {
-        double sh = 0.3 * H;
-        if (in.graph && in.graphNeed > 0) {
-            // The graph keeps the room its titles and scales need: the
-            // summary gives way, down to its header and a row.
-            const double lacking = in.graphNeed - (H - t0 - sh - 1200 - ownRow);
-            if (lacking > 0)
-                sh = std::max(std::min(sh, in.summaryLeast), sh - lacking);
-        }
-        // The summary takes the rows it has when room is free, as the data
-        // view panel's does.
-        sh += modLayout::SummaryGrowth(
-            sh, in.summaryNeed, H - t0 - sh - 1200 - ownRow - std::max(H / 2, in.graph ? in.graphNeed : 0.0));
-        r.vfgSummary = {120, t0, W - 240, sh};
-        top = r.vfgSummary.bottom() + 120;
-        browseHeight = H - r.vfgSummary.top - r.vfgSummary.height - 240 - z.fraAlarmCatHeight;
-        graphHeight = H - r.vfgSummary.top - r.vfgSummary.height - 1200 - ownRow;
-    } else {
-        browseHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 240 - z.fraAlarmCatHeight;
-        graphHeight = H - r.optBrowse[0].top - r.optBrowse[0].height - 1200 - ownRow;
-    }
-    r.vfgBrowse = {120, top, W - 240, browseHeight};
-    r.qtzGraph = {120, top, W - 240, graphHeight};
-    if (in.graph && in.graphNeed > graphHeight)
-        r.heightShort = in.graphNeed - graphHeight;
-    if (in.graph && in.graphNeed > 0)
-        r.heightLeast = (in.summaryShown ? t0 + in.summaryLeast : r.optBrowse[0].bottom()) + 1200 + ownRow +
-                        in.graphNeed;
+    // The grids and the graph as the data view panel stacks them: the
+    // summary in whole rows, the graph keeping its need as far as the window
+    // can grow, the summary then giving way.
+    modLayout::TrendGridsInputs grids;
+    static_cast<modLayout::GridNeeds &>(grids) = in;
+    grids.W = W;
+    grids.H = H;
+    grids.top = t0;
+    grids.view = in.graph ? modLayout::BrowseView::Graph : modLayout::BrowseView::Table;
+    grids.summaryShown = in.summaryShown;
+    grids.belowGraph = 1200 + ownRow;
+    grids.alarmCatHeight = z.fraAlarmCatHeight;
+    const modLayout::TrendGrids stacked = modLayout::LayoutTrendGrids(grids);
+    if (stacked.summary)
+        r.vfgSummary = *stacked.summary;
+    r.vfgBrowse = stacked.table;
+    r.qtzGraph = stacked.graph;
+    r.heightShort = stacked.heightShort;
+    r.heightLeast = stacked.heightLeast;
 
     const modLayout::GraphRows g = modLayout::LayoutGraphRows(rows, r.qtzGraph.bottom() + 120);
     r.chkBrowse = g.chkBrowse;

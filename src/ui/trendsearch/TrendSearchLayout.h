@@ -31,7 +31,9 @@ struct Sizes {
     double fraIrGrowth = 0; // see modLayout::GraphRowsInputs
 };
 
-struct Inputs {
+// The needs of the grids and the graph, and the window's room to grow: see
+// modLayout::GridNeeds.
+struct Inputs : modLayout::GridNeeds {
     double SW = 0, SH = 0; // inner size of the window
     bool graph = false;    // Graph chosen (else Table)
     bool summaryShown = false;
@@ -52,12 +54,6 @@ struct Inputs {
     // what the command captions need of their buttons (0: their width).
     double captionGrowth = 0;
     std::array<double, 5> cmdNeed{};
-    // The height the graph needs for its titles and scales (0: none) and the
-    // least the summary shows: see modLayout::BrowseInputs.
-    double graphNeed = 0, summaryLeast = 0;
-    // The height that shows every row of the summary (0: not known): see
-    // modLayout::BrowseInputs.
-    double summaryNeed = 0;
 };
 
 struct Result {

@@ -36,10 +36,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
+#include <QSize>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -267,14 +269,12 @@ void frmIntermittence::Form_Load(const TrendSearchRequest &request, QSize mainSi
     setWindowTitle(LoadResText(kTextCaption) + QStringLiteral(" [P.No.") + QStringLiteral("03217") +
                    QLatin1Char(']'));
 
+    // The main window's outer size, no smaller than the window's least and
+    // inside the screen's work area, centred on it.
     const TwipScale s(this);
-    setMinimumSize(s.px(TrendSearchLayout::kMinWidth), s.px(TrendSearchLayout::kMinHeight));
-    resize(mainSize.expandedTo(minimumSize()));
+    m_sizing.SetLeastOuter(QSize(s.px(TrendSearchLayout::kMinWidth), s.px(TrendSearchLayout::kMinHeight)));
     vfgSummary->setVisible(request.summaryShown);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    m_sizing.OpenAt(mainSize);
 
     applyCaptions();
 
@@ -662,6 +662,11 @@ void frmIntermittence::Form_Resize()
 {
     if (isMinimized() || m_inResize)
         return;
+    // Showing something else: the height the window grew by for what it
+    // showed goes back (a nested pass lays it out there), and a height the
+    // user set for that no longer holds.
+    const WindowSizing::What now = ShownHeightFor();
+    m_sizing.BeforeLayout(now);
     const TwipScale s(this);
     TrendSearchLayout::Inputs in;
     in.SW = s.twips(width());
@@ -712,6 +717,13 @@ void frmIntermittence::Form_Resize()
     in.graphNeed = s.twips(qtzGraph->ReadableHeight());
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
+    // The summary shows whole rows; where the window cannot grow as far as
+    // the graph asks, the summary gives way in whole rows.
+    const PanelKit::GridRows rows = PanelKit::ShownRows(vfgSummary, s);
+    in.summaryRow = rows.height;
+    in.summaryRowCount = rows.count;
+    if (const std::optional<int> room = m_sizing.Room())
+        in.growthRoom = s.twips(*room);
     TrendSearchLayout::Result r = TrendSearchLayout::Layout(in);
     // The graph's need at the width it gets in this pass, not at the width
     // of its last drawing.
@@ -720,13 +732,14 @@ void frmIntermittence::Form_Resize()
         r = TrendSearchLayout::Layout(in);
     }
     // Columns wider than the summary bring its scroll bar under its rows.
-    if (in.summaryShown) {
-        if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, r.vfgSummary.width, r.summaryColumns);
-            bar > 0) {
-            in.summaryNeed += bar;
-            r = TrendSearchLayout::Layout(in);
-        }
-    }
+    PanelKit::CountSidewaysBar(vfgSummary, s, in.summaryNeed, [&]() -> std::optional<PanelKit::SummaryPlace> {
+        r = TrendSearchLayout::Layout(in);
+        if (!in.summaryShown)
+            return std::nullopt;
+        return PanelKit::SummaryPlace{r.vfgSummary, r.summaryColumns};
+    });
+    m_heightShort = r.heightShort;
+    m_heightLeast = r.heightLeast;
     m_inResize = true;
     fraAlarmCAT->setVisible(r.fraAlarmCatShown);
     if (r.fraUnitShown)
@@ -754,7 +767,7 @@ void frmIntermittence::Form_Resize()
     s.place(fraIr, r.fraIr);
     s.place(fraAlarmCAT, r.fraAlarmCat);
     for (int k : {CmdPrint, CmdExport, CmdSummary, CmdReturn})
-        s.place(cmdBrowse[size_t(k)], r.cmdBrowse[size_t(k)]);
+        s.placeEdges(cmdBrowse[size_t(k)], r.cmdBrowse[size_t(k)]);
     // The table's columns start from the layout's shares of its width; a
     // column whose texts need more takes its measured width (at the smallest
     // window the date and time column does), the others giving up their
@@ -762,51 +775,61 @@ void frmIntermittence::Form_Resize()
     PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
     m_inResize = false;
-    const bool sizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    const QRect area = screen() ? screen()->availableGeometry() : QRect();
-    if (r.heightShort > 0 && !m_growing && sizable) {
-        // The window grows as far as the screen's work area allows: moved up
-        // first, never taller than the work area with its frame.
-        m_growing = true;
-        const QRect outer = frameGeometry();
-        int grown = height() + s.px(r.heightShort) + 1;
-        if (area.isValid()) {
-            grown = std::min(grown, std::max(height(), height() + area.height() - outer.height()));
-            const int up = std::min(outer.y() + outer.height() + grown - height() - (area.y() + area.height()),
-                                    outer.y() - area.y());
-            if (up > 0)
-                move(x(), y() - up);
-        }
-        if (grown != height()) {
-            resize(width(), grown);
+    // A graph that lacks height for its titles and scales gets it from the
+    // window, as far as the screen's work area allows, as in the main
+    // window.
+    const auto lacking = [&] { return m_heightShort > 0 ? s.px(m_heightShort) + 1 : 0; };
+    if (!m_sizing.Growing()) {
+        m_sizing.Grow(now, lacking(), [&] {
             Form_Resize();
-        }
-        m_growing = false;
+            return lacking();
+        });
     }
     // Not made smaller than the graph keeps its need at (as far as the work
-    // area allows): a drag below it is refused before it is made.
-    if (!m_growing && sizable) {
-        int least = s.px(TrendSearchLayout::kMinHeight);
-        if (r.heightLeast > 0) {
-            int graphLeast = height() + s.px(r.heightLeast) - s.px(r.fraMenu.height);
-            if (area.isValid())
-                graphLeast = std::min(graphLeast, area.height() - (frameGeometry().height() - height()));
-            least = std::max(least, graphLeast);
-        }
-        if (least != minimumHeight())
-            setMinimumHeight(least);
-    }
+    // area allows): a drag below it is refused before it is made. (From the
+    // frame as the last pass placed it: the window may have grown since
+    // this pass began.)
+    int least = 0;
+    if (m_heightLeast > 0 && m_sizing.Sizable())
+        least = height() + int(std::ceil((m_heightLeast - s.twips(fraMenu->height())) / s.twips(1) - 1e-6));
+    m_sizing.SetLeastHeight(least);
+}
+
+WindowSizing::What frmIntermittence::ShownHeightFor() const
+{
+    if (!optBrowse[1]->isChecked())
+        return 0;
+    return vfgSummary->isHidden() ? 1 : 2;
 }
 
 void frmIntermittence::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // A height the program did not give is the user's, for what the window
+    // shows now (a maximise and its restore are not).
+    m_sizing.OnResize(*event, ShownHeightFor());
     Form_Resize();
+}
+
+void frmIntermittence::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // A window manager reports the frame after the window showed.
+    m_sizing.OnMove();
+}
+
+void frmIntermittence::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (m_sizing.OnChange(*event))
+        Form_Resize();
 }
 
 void frmIntermittence::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The frame is known now: the window takes the outer size it opens at.
+    m_sizing.OnShow();
     Form_Resize();
     // The table knows how many rows it shows only once it has its size.
     if (m_keep.selection.Types == kAlarmTrend)

@@ -13,6 +13,7 @@
 #include "records/BrowseDatasType.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
 #include "ui/print/ReportSource.h"
+#include "ui/shell/WindowSizing.h"
 
 #include <QDialog>
 #include <QSize>
@@ -60,8 +61,9 @@ public:
     // Everything before the window is shown: fonts, captions, the size of
     // the main window, the view and boxes taken over from the browse panel,
     // the trend loaded, the table built, the graph drawn, the layout.
-    // mainSize: the main window's outer size in pixels.
-    // The opener then shows the window modally (exec).
+    // mainSize: the main window's outer size in pixels, its frame included;
+    // the window takes it as its own outer size, inside the screen's work
+    // area. The opener then shows the window modally (exec).
     void Form_Load(const TrendSearchRequest &request, QSize mainSize);
 
     // A reload that failed, for the opener to report (empty when none).
@@ -112,6 +114,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void LoadTrendSearch(const TrendSearchRequest &request);
@@ -127,5 +131,14 @@ private:
     qint16 m_unitIr = -10131, m_unitCat = -10132, m_unitCatGrid = -10132;
     QString m_loadFailure;
     bool m_inResize = false;
-    bool m_growing = false; // the window grows for a graph that lacked height
+    // What the window shows that its need for height depends on (the graph,
+    // with or without the summary).
+    WindowSizing::What ShownHeightFor() const;
+    // The window's size on the screen, by the main window's rules: the size
+    // it opens at, its growth for the graph and the height the user sets.
+    WindowSizing m_sizing{*this};
+    // What the last layout pass lacked of the window's height for the
+    // graph, and the least height of its frame (twips; see
+    // TrendSearchLayout::Result).
+    double m_heightShort = 0, m_heightLeast = 0;
 };

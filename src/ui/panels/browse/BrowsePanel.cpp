@@ -17,14 +17,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 using PanelKit::Indexed;
@@ -278,43 +277,18 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     in.growthRoom = GrowthRoom();
     in.summaryLeast = PanelKit::GridLeastHeight(vfgSummary, s);
     in.summaryNeed = PanelKit::GridRowsHeight(vfgSummary, s);
-    // Over the graph the summary shows whole rows: the rows' height.
-    const QHeaderView *summaryRows = vfgSummary->verticalHeader();
-    int rowHeight = 0;
-    for (int r = 0; r < summaryRows->count(); ++r) {
-        if (!summaryRows->isSectionHidden(r)) {
-            ++in.summaryRowCount;
-            rowHeight = std::max(rowHeight, summaryRows->sectionSize(r));
-        }
-    }
-    in.summaryRow = s.twips(rowHeight);
-
-    BrowseLayout l = LayoutBrowse(in);
-    // Columns wider than the summary bring its scroll bar under its rows;
-    // where it shows fewer rows than it has, their scroll bar narrows it.
-    if (l.vfgSummary) {
-        bool barCounted = false;
-        if (const double bar = PanelKit::GridSidewaysBar(vfgSummary, s, l.vfgSummary->width, l.summaryColumns,
-                                                         l.vfgSummary->height < in.summaryNeed - 1e-6);
-            bar > 0) {
-            in.summaryNeed += bar;
-            barCounted = true;
-            l = LayoutBrowse(in);
-        }
-        // The summary as placed, its columns fitted to their texts: where
-        // they come out wider than it (its rows' scroll bar narrows it once
-        // it shows fewer rows), its own scroll bar takes a row's place under
-        // the rows, and the layout counts it.
-        if (!barCounted) {
-            s.place(vfgSummary, *l.vfgSummary);
-            PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
-            if (vfgSummary->horizontalHeader()->length() > vfgSummary->ColumnRoom()) {
-                in.summaryNeed +=
-                    s.twips(vfgSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vfgSummary));
-                l = LayoutBrowse(in);
-            }
-        }
-    }
+    // The summary shows whole rows: the rows' height.
+    const PanelKit::GridRows rows = PanelKit::ShownRows(vfgSummary, s);
+    in.summaryRow = rows.height;
+    in.summaryRowCount = rows.count;
+    BrowseLayout l;
+    // Columns wider than the summary bring its scroll bar under its rows.
+    PanelKit::CountSidewaysBar(vfgSummary, s, in.summaryNeed, [&]() -> std::optional<PanelKit::SummaryPlace> {
+        l = LayoutBrowse(in);
+        if (!l.vfgSummary)
+            return std::nullopt;
+        return PanelKit::SummaryPlace{*l.vfgSummary, l.summaryColumns};
+    });
     m_heightShort = l.heightShort;
     m_heightLeast = l.heightLeast;
     vfgBrowse->setVisible(l.vfgBrowseShown);
@@ -349,7 +323,7 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(fraIr, l.fraIr);
     s.place(fraAlarmCAT, l.fraAlarmCat);
     for (int k : {0, 2, 3, 4})
-        s.place(cmdBrowse[k], l.cmdBrowse[k]);
+        s.placeEdges(cmdBrowse[k], l.cmdBrowse[k]);
     PanelKit::SetColumnWidths(vfgBrowse, l.browseColumns);
     PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
 }

@@ -1,0 +1,289 @@
+#include "ui/shell/WindowSizing.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr Qt::WindowStates kNotSizable = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+} // namespace
+
+namespace WindowArea {
+
+QRect CentredInner(QSize outer, QSize least, const QMargins &frame, const QRect &area)
+{
+    int width = std::max(outer.width(), least.width()), height = std::max(outer.height(), least.height());
+    int left = 0, top = 0;
+    if (area.isValid()) {
+        width = std::max(std::min(width, area.width()), least.width());
+        height = std::max(std::min(height, area.height()), least.height());
+        // A window larger than the work area (its least is) keeps its title
+        // bar in it.
+        left = area.x() + std::max((area.width() - width) / 2, 0);
+        top = area.y() + std::max((area.height() - height) / 2, 0);
+    }
+    return QRect(left, top, width, height).marginsRemoved(frame);
+}
+
+Grown Grow(const QRect &outer, int height, int pixels, const QRect &area)
+{
+    Grown g{outer.y(), height + pixels};
+    if (area.isValid()) {
+        g.height = std::min(g.height, std::max(height, height + area.height() - outer.height()));
+        const int foot = outer.y() + outer.height() + (g.height - height);
+        const int up = std::min(foot - (area.y() + area.height()), outer.y() - area.y());
+        if (up > 0)
+            g.top -= up;
+    }
+    return g;
+}
+
+} // namespace WindowArea
+
+WindowSizing::WindowSizing(QWidget &window) : m_window(window) {}
+
+QRect WindowSizing::WorkArea() const
+{
+    const QScreen *s = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+QMargins WindowSizing::Frame() const
+{
+    // The platform window knows its frame once it is made, before the
+    // window shows; the widget's own record of it comes with the showing.
+    if (const QWindow *w = m_window.windowHandle())
+        return w->frameMargins();
+    const QRect outer = m_window.frameGeometry(), inner = m_window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void WindowSizing::SetLeastOuter(QSize least)
+{
+    m_leastOuter = least;
+    ApplyMinimum();
+}
+
+void WindowSizing::OpenAt(std::optional<QSize> outer)
+{
+    m_opening = outer;
+    PlaceOpening();
+}
+
+void WindowSizing::PlaceOpening()
+{
+    const QMargins frame = Frame();
+    const std::optional<QSize> outer = *m_opening;
+    // Shown with a frame the platform knows: placed for good (before the
+    // move, whose event comes back here). A window without one keeps the
+    // request until it is sized otherwise.
+    if (m_window.isVisible() && !frame.isNull())
+        m_opening.reset();
+    const QSize asked = outer ? *outer : m_window.size().grownBy(frame);
+    const QRect inner = WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea());
+    m_window.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+    Resize(inner.width(), inner.height());
+}
+
+void WindowSizing::OnShow()
+{
+    ApplyMinimum();
+    if (m_opening)
+        PlaceOpening();
+}
+
+void WindowSizing::OnMove()
+{
+    if (!m_opening || !m_window.isVisible() || Frame().isNull())
+        return;
+    ApplyMinimum();
+    PlaceOpening();
+}
+
+void WindowSizing::Resize(int width, int height)
+{
+    m_programHeight = height;
+    m_window.resize(width, height);
+}
+
+bool WindowSizing::Sizable() const
+{
+    return !(m_window.windowState() & kNotSizable) &&
+           !(m_normalHeight && m_window.height() != *m_normalHeight);
+}
+
+int WindowSizing::Top() const
+{
+    if (m_restored)
+        if (const QWindow *w = m_window.windowHandle())
+            return w->framePosition().y();
+    return m_window.y();
+}
+
+void WindowSizing::OnResize(const QResizeEvent &e, What now)
+{
+    // Sizes a maximised, full-screen or minimised window takes are its
+    // state's.
+    if (m_window.windowState() & kNotSizable)
+        return;
+    m_normalFrame = Frame();
+    m_restored = false;
+    const std::optional<int> back = std::exchange(m_normalHeight, std::nullopt);
+    const int height = e.size().height();
+    if (!e.oldSize().isValid() || height == e.oldSize().height())
+        return;
+    // The restore brings back the height the window left its normal state
+    // at, the growth included: still the program's.
+    if (back && height == *back) {
+        m_restored = true;
+        return;
+    }
+    if (height == m_programHeight || m_growing)
+        return;
+    m_opening.reset();
+    // The user's: it stays while the window shows what it shows now, and a
+    // growth is forgotten (the window is not given its old height back, nor
+    // saved at it).
+    m_growth.reset();
+    m_heightHeld = now;
+}
+
+bool WindowSizing::OnChange(const QEvent &e)
+{
+    if (e.type() != QEvent::WindowStateChange)
+        return false;
+    const Qt::WindowStates old = static_cast<const QWindowStateChangeEvent &>(e).oldState();
+    const bool normal = !(m_window.windowState() & kNotSizable);
+    if (!(old & kNotSizable) && !normal) {
+        m_opening.reset();
+        const QRect geometry = m_window.normalGeometry();
+        m_normalHeight = geometry.isValid() ? geometry.height() : m_window.height();
+    }
+    return (old & kNotSizable) && normal;
+}
+
+void WindowSizing::BeforeLayout(What now)
+{
+    if (m_growing)
+        return;
+    if (m_growth && m_growth->what != now)
+        GiveBack();
+    if (m_heightHeld && *m_heightHeld != now)
+        m_heightHeld.reset();
+}
+
+std::optional<int> WindowSizing::Room() const
+{
+    if (!Sizable() || m_heightHeld)
+        return 0;
+    const QRect area = WorkArea();
+    if (!area.isValid())
+        return std::nullopt;
+    return std::max(area.height() - m_window.frameGeometry().height(), 0);
+}
+
+void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layoutAgain)
+{
+    if (pixels <= 0 || m_growing || !Sizable())
+        return;
+    m_opening.reset();
+    m_growing = true;
+    if (!m_growth)
+        m_growth = Growth{m_window.height(), 0, Top(), 0, now};
+    for (int turn = 0; turn < 3 && pixels > 0; ++turn) {
+        const int was = m_window.height();
+        const QRect outer(QPoint(m_window.frameGeometry().x(), Top()), m_window.frameGeometry().size());
+        const WindowArea::Grown g = WindowArea::Grow(outer, was, pixels, WorkArea());
+        if (g.top != Top()) {
+            m_window.move(m_window.x(), g.top);
+            m_restored = false;
+        }
+        Resize(m_window.width(), g.height);
+        m_growth->after = m_window.height();
+        m_growth->topAfter = Top();
+        if (m_window.height() == was)
+            break;
+        // The pixel the growth is rounded up by may give the taller window's
+        // summary a row more and take it from the graph: it grows again.
+        pixels = layoutAgain();
+    }
+    if (m_growth->after == m_growth->before)
+        m_growth.reset();
+    m_growing = false;
+}
+
+void WindowSizing::GiveBack()
+{
+    // Restored, the window still has the grown height: the pass the
+    // restore runs gives it back (or the restore itself, where the size
+    // does not change).
+    if (!Sizable())
+        return;
+    // Forgotten first: the pass the resize runs may grow the window anew.
+    const std::optional<Growth> grown = std::exchange(m_growth, std::nullopt);
+    // The least height asked for what the window showed goes with it (the
+    // pass the resize runs sets the one of what it shows now).
+    if (m_leastHeight > 0) {
+        m_leastHeight = 0;
+        ApplyMinimum();
+    }
+    if (grown && m_window.height() == grown->after) {
+        // Moved up for the growth and not moved since: back where it was.
+        if (Top() == grown->topAfter) {
+            m_window.move(m_window.x(), grown->topBefore);
+            m_restored = false;
+        }
+        Resize(m_window.width(), grown->before);
+    }
+}
+
+void WindowSizing::SetLeastHeight(int height)
+{
+    if (height > 0) {
+        const QRect area = WorkArea();
+        if (area.isValid())
+            height =
+                std::min(height, area.height() - (m_window.frameGeometry().height() - m_window.height()));
+    }
+    if (height == m_leastHeight || m_growing)
+        return;
+    m_leastHeight = height;
+    ApplyMinimum();
+}
+
+void WindowSizing::ApplyMinimum()
+{
+    // The least outer size less the frame, and the least height of what the
+    // window shows: a minimum that grows the window is the program's size.
+    const QMargins frame = Frame();
+    const int least = std::max({m_leastOuter.height() - frame.top() - frame.bottom(), m_leastHeight, 0});
+    if (least > m_window.height())
+        m_programHeight = least;
+    m_window.setMinimumSize(std::max(m_leastOuter.width() - frame.left() - frame.right(), 0), least);
+}
+
+QSize WindowSizing::SavedOuterSize() const
+{
+    if (m_opening && !m_window.isVisible()) {
+        // Never shown: the size it was to open at.
+        const QMargins frame = Frame();
+        const QSize asked = *m_opening ? **m_opening : m_window.size().grownBy(frame);
+        return WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea()).marginsAdded(frame).size();
+    }
+    const bool normal = Sizable();
+    QRect inner = m_window.geometry();
+    if (!normal && m_window.normalGeometry().isValid())
+        inner = m_window.normalGeometry();
+    int height = inner.height();
+    if (m_growth && height == m_growth->after)
+        height = m_growth->before;
+    const QMargins frame = normal ? Frame() : m_normalFrame;
+    return {inner.width() + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
+}

@@ -1,0 +1,158 @@
+#pragma once
+// How the program's windows take their size on the screen, one set of rules
+// for the main window and the trend search window:
+// - A window opens at an outer size (its frame included, as the settings
+//   file keeps it), no larger with its frame than the screen's work area and
+//   centred on it by that outer size. The platform may know the frame only
+//   once the window shows, or (a desktop's window manager) only after it
+//   shows: it is placed again when the frame is known.
+// - A window grows for what it shows (the graph under the summary) as far
+//   as the work area allows, moving up first, and gives the height back,
+//   with the top, once it shows something else. The growth stays the
+//   program's: a change of the window's state (maximised, full screen,
+//   minimised and back) is not a height the user chose.
+// - A height the user sets is his: the growth is forgotten, and the window
+//   does not grow again while it shows what it showed then.
+// - The window is never made smaller than its least outer size, nor than
+//   what it shows needs (as far as the work area allows).
+// The window calls the event hooks from its own handlers and resizes itself
+// through Resize when the size is the program's.
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+
+class QResizeEvent;
+class QEvent;
+class QWidget;
+
+namespace WindowArea {
+// Pure placement arithmetic, in pixels, for any window.
+
+// The inner rectangle of a window that asks for an outer size: no smaller
+// than `least` (outer), no larger than the work area with its frame (unless
+// its least is larger), its outer rectangle centred on the work area (its
+// top and left never above or left of the work area's).
+QRect CentredInner(QSize outer, QSize least, const QMargins &frame, const QRect &area);
+
+// A window grown by up to `pixels`: its new frame top and inner height. No
+// taller with its frame than the work area (never shorter than it is); moved
+// up first, as far as its foot would pass the work area's, no further than
+// the work area's top.
+struct Grown {
+    int top = 0, height = 0;
+};
+Grown Grow(const QRect &outer, int height, int pixels, const QRect &area);
+} // namespace WindowArea
+
+class WindowSizing {
+public:
+    // What the window shows that its need for height depends on: a height
+    // it grew by for one is given back once it shows another (a value of
+    // the window's own choosing; equal values mean the same).
+    using What = long long;
+
+    explicit WindowSizing(QWidget &window);
+
+    // The screen's work area the window stays in: its own screen's, the
+    // primary screen's before it has one (invalid without a screen).
+    QRect WorkArea() const;
+    // The frame around the window's inner area as the platform reports it.
+    QMargins Frame() const;
+
+    // ---- the size it opens at
+    // The least outer size of the window (the design's minimum).
+    void SetLeastOuter(QSize least);
+    // Places the window at that outer size (no value: at the inner size it
+    // has), inside the work area and centred on it; again once it shows and
+    // its frame is known, unless the user or the program has sized it by
+    // then.
+    void OpenAt(std::optional<QSize> outer);
+    // The window's showEvent and moveEvent: the frame may be known now (a
+    // window manager reports it with a move after the window showed).
+    void OnShow();
+    void OnMove();
+
+    // ---- sizes
+    // A size the program gives the window (not the user).
+    void Resize(int width, int height);
+    // Not maximised, full screen or minimised, nor on its way back from
+    // one (restored, its normal size not yet come back): a window whose
+    // height the program may change.
+    bool Sizable() const;
+    // Inside Grow: the layout passes it runs must not grow again.
+    bool Growing() const { return m_growing; }
+
+    // ---- the window's events
+    // Its resizeEvent, before it lays out: a height the program did not give
+    // and no change of state brought is the user's, for what it shows now.
+    void OnResize(const QResizeEvent &e, What now);
+    // Its changeEvent (only a change of state is read): true when the
+    // window came back to its normal state, and lays out again (a growth
+    // given back while it was not sizable goes back then).
+    bool OnChange(const QEvent &e);
+
+    // ---- growing for what it shows
+    // Before a layout pass (not inside Grow): what the window grew by for
+    // something else it showed goes back, and a height the user set for
+    // something else no longer holds.
+    void BeforeLayout(What now);
+    // How much taller (pixels) the window may grow: the work area's room
+    // under and above it; none where the user has set the height for what it
+    // shows, or where it is not sizable. No value: no bound (no work area).
+    std::optional<int> Room() const;
+    // Grows by `pixels` for what it shows now, then `layoutAgain` lays out at
+    // the new height and says how many pixels more it lacks (0: none), a
+    // few turns at most.
+    void Grow(What now, int pixels, const std::function<int()> &layoutAgain);
+    // Gives the height the window grew by back, and its top, unless the
+    // user has sized it since; the growth is forgotten. A window not sizable
+    // keeps the record and gives it back once it is restored.
+    void GiveBack();
+    // The least inner height what the window shows needs (0: none), no more
+    // than the work area holds: the window is not made smaller.
+    void SetLeastHeight(int height);
+    // The minimum of the window set again (its frame may have changed).
+    void ApplyMinimum();
+
+    // ---- saving
+    // The outer size to save: the window's size in its normal state, its
+    // frame included, less the height it grew by.
+    QSize SavedOuterSize() const;
+
+private:
+    struct Growth {
+        int before = 0, after = 0;
+        int topBefore = 0, topAfter = 0;
+        What what = 0;
+    };
+    QWidget &m_window;
+    QSize m_leastOuter;
+    int m_leastHeight = 0;
+    // The outer size asked for at the opening (no value inside: the inner
+    // size it has), until the window is placed by a frame the platform knows
+    // or is sized otherwise.
+    std::optional<std::optional<QSize>> m_opening;
+    void PlaceOpening();
+    bool m_growing = false;
+    std::optional<Growth> m_growth;
+    // What the window showed when the user last set its height.
+    std::optional<What> m_heightHeld;
+    // The height the program last gave the window: a resize to another is
+    // the user's.
+    int m_programHeight = -1;
+    // The height the window had when it left its normal state: the resize
+    // that brings it back is the state's, not the user's.
+    std::optional<int> m_normalHeight;
+    // Since that resize the platform's record of the window's place is the
+    // one to read (the widget learns its restored place after its size).
+    bool m_restored = false;
+    // The top of the window's frame.
+    int Top() const;
+    // The frame the window had when last in its normal state (a full screen
+    // window has none).
+    QMargins m_normalFrame;
+};

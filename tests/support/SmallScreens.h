@@ -1,0 +1,129 @@
+#pragma once
+// The small screens users run the program on, for the window tests that
+// need a screen of their own: the offscreen platform's screen is sized by a
+// configuration file read when the application starts, so each screen and
+// locale runs in a process of its own. A suite of the test program is
+// started again there (its tests skip in any other process), and the
+// starting test reads the results.
+// The offscreen platform gives its windows a frame (2 px a side), as a
+// desktop does: sizes saved with the frame and sizes applied inside it part
+// there. Its work area is the screen itself; a screen placed below the top
+// stands for a work area a panel at the top of the screen takes from.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace smallscreens {
+
+struct Screen {
+    QSize size;
+    QPoint at; // the work area's top left (a panel above or beside it)
+};
+
+// 1366 x 768 and 1024 x 600, and 1024 x 600 with a 32 px panel above.
+inline std::vector<Screen> userScreens()
+{
+    return {{QSize(1366, 768), QPoint(0, 0)},
+            {QSize(1024, 600), QPoint(0, 0)},
+            {QSize(1024, 568), QPoint(0, 32)}};
+}
+
+// Whether this process is one of the runs (the variable the runner sets).
+inline bool inRun(const char *runVariable)
+{
+    return !qEnvironmentVariableIsEmpty(runVariable);
+}
+
+// The run's screen and locale, for the tests' messages.
+inline std::string runName()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return std::string(QLocale::system().language() == QLocale::Japanese ? "jp" : "en") + ", work area " +
+           std::to_string(area.width()) + "x" + std::to_string(area.height()) + "+" +
+           std::to_string(area.x()) + "+" + std::to_string(area.y());
+}
+
+// Runs the tests of `filter` in a process per screen and locale (English
+// under DejaVu Sans, Japanese under Noto Sans CJK JP) and expects each run
+// to pass `tests` tests.
+inline void runOnScreens(const char *runVariable, const QString &filter, int tests,
+                         const std::vector<Screen> &screens = userScreens())
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Locale {
+        const char *name, *font, *style;
+    };
+    for (const Screen &screen : screens) {
+        const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")
+                                                .arg(screen.size.width())
+                                                .arg(screen.size.height())
+                                                .arg(screen.at.x())
+                                                .arg(screen.at.y()));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{\"screens\": [{\"name\": \"small\", \"x\": %1, \"y\": %2, \"width\": %3, "
+                                  "\"height\": %4, \"logicalDpi\": 96}]}")
+                       .arg(screen.at.x())
+                       .arg(screen.at.y())
+                       .arg(screen.size.width())
+                       .arg(screen.size.height())
+                       .toUtf8());
+        file.close();
+        for (const Locale locale : {Locale{"C.UTF-8", "DejaVu Sans", "Book"},
+                                    Locale{"ja_JP.UTF-8", "Noto Sans CJK JP", "Regular"}}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale.name));
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale.name));
+            env.insert(QStringLiteral("MORVEX_EXPECT_FONT"), QString::fromLatin1(locale.font));
+            env.insert(QStringLiteral("MORVEX_EXPECT_FONT_STYLE"), QString::fromLatin1(locale.style));
+            env.remove(QStringLiteral("FONTCONFIG_FILE"));
+            env.insert(QString::fromLatin1(runVariable), QStringLiteral("1"));
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+            ASSERT_TRUE(run.waitForFinished(15 * 60 * 1000));
+            const QString out = QString::fromUtf8(run.readAll());
+            const std::string what =
+                std::to_string(screen.size.width()) + "x" + std::to_string(screen.size.height()) + "+" +
+                std::to_string(screen.at.x()) + "+" + std::to_string(screen.at.y()) + " " + locale.name;
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << what;
+            EXPECT_EQ(run.exitCode(), 0) << what << "\n" << out.toStdString();
+            // Every test ran there (none skipped).
+            EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] %1 %2.")
+                                         .arg(tests)
+                                         .arg(tests == 1 ? QStringLiteral("test") : QStringLiteral("tests"))))
+                << what << "\n"
+                << out.toStdString();
+        }
+    }
+}
+
+// Saves a window's picture in the folder MORVEX_SHOTS names, when it does.
+template <class Widget>
+void shot(Widget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace smallscreens

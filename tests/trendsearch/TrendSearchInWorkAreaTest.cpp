@@ -1,0 +1,260 @@
+// The trend search window on the small screens users run the program on
+// (1366 x 768, 1024 x 600, and 1024 x 600 less a panel above its work
+// area; support/SmallScreens.h), in English and Japanese at 9 and 12 pt,
+// opened by the loaded main window on an alarm trend as the browse panel's
+// event search opens it, by the same rules as the main window:
+// - It opens at the main window's outer size inside the work area, frame
+//   and all, even where the main window grew for its summary to fill it.
+// - Its summary shows whole rows (its header row and one more at least),
+//   the sideways scroll bar under them; the graph keeps the height its texts
+//   need where the work area leaves room for it.
+// - A height the user drags it to (down to its least, 776 x 555 among them)
+//   is kept and laid out in whole rows.
+// - It grows for the graph under its summary, moving up first and no
+//   further than the work area, and gives the height and the top back when
+//   the summary is hidden, a maximise and its restore between.
+// With MORVEX_SHOTS set to a folder the windows are saved there as pictures.
+#include "shared/AppGlobals.h"
+#include "shared/LogDatabase.h"
+#include "support/GridRowsSeen.h"
+#include "support/MainWindowNavigation.h"
+#include "support/MainWindowSupport.h"
+#include "support/SixGasTrend.h"
+#include "support/SmallScreens.h"
+#include "support/StoreImageSupport.h"
+#include "ui/graph/uclQtzGraph.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/shell/frmMain.h"
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QList>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr const char *kTrendSearchRunVariable = "MORVEX_TREND_SEARCH_WORK_AREA_RUN";
+
+// The main window loaded at its first-start size in the language of the
+// process's locale, the six-gas alarm trend open in its graph view.
+class MainWithAlarmTrend : public mainwindowtest::TrendGraphWindow {
+public:
+    MainWithAlarmTrend(mainwindowtest::WindowScope &scope, int points)
+        : TrendGraphWindow(scope, points, u'A', sixgas::image())
+    {
+    }
+    // The request the event search makes of the panel as it stands, for
+    // the first alarm trend stored.
+    TrendSearchRequest request()
+    {
+        TrendSearchRequest r;
+        LogDatabase db;
+        EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
+        QList<DbRow> rows;
+        EXPECT_TRUE(db.select(
+            QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"), {}, rows));
+        if (rows.isEmpty()) {
+            ADD_FAILURE() << "no alarm trend stored";
+            return r;
+        }
+        r.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
+        r.modelName = rows[0].value(QStringLiteral("Model")).toString();
+        r.tableChosen = browse().optBrowse[0]->isChecked();
+        r.graphChosen = browse().optBrowse[1]->isChecked();
+        for (int i = 0; i < 8; ++i)
+            r.seriesChecked[size_t(i)] = browse().chkBrowse[size_t(i)]->isChecked();
+        r.summaryShown = !browse().vfgSummary->isHidden();
+        return r;
+    }
+    // Opens the trend search window modally; `use` runs while it shows and
+    // the window is closed after it, whatever it found.
+    void openTrendSearch(const std::function<void(frmIntermittence &)> &use)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            seen = true;
+            QApplication::processEvents();
+            use(*w);
+            w->close();
+        });
+        m.OpenTrendSearch(request());
+        EXPECT_TRUE(seen) << "the trend search window did not show";
+    }
+};
+
+class TrendSearchInWorkArea : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!smallscreens::inRun(kTrendSearchRunVariable))
+            GTEST_SKIP() << "run in a process of its own by TrendSearchInWorkAreaScreens.OnSmallScreens";
+    }
+    static modMain::TextLanguage language()
+    {
+        return QLocale::system().language() == QLocale::Japanese ? modMain::TextLanguage::Japanese
+                                                                 : modMain::TextLanguage::English;
+    }
+    static std::string what(int points)
+    {
+        return smallscreens::runName() + ", " + std::to_string(points) + " pt";
+    }
+    static QString shotName(int points, const QString &view)
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        return QStringLiteral("trendsearch-workarea-%1x%2+%3-%4-%5pt-%6")
+            .arg(area.width())
+            .arg(area.height())
+            .arg(area.y())
+            .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+            .arg(points)
+            .arg(view);
+    }
+    // The window after any change: inside the work area, whole summary
+    // rows, the graph its need where the work area leaves room for it.
+    static void checkShown(frmIntermittence &w, const std::string &what)
+    {
+        const QRect area = w.screen()->availableGeometry();
+        const QRect outer = w.frameGeometry();
+        EXPECT_GT(outer.height(), w.height()) << what << ": no frame, nothing checked";
+        EXPECT_TRUE(area.contains(outer))
+            << what << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+            << outer.height() << " outside the work area " << area.width() << "x" << area.height() << "+"
+            << area.y();
+        if (!w.vfgSummary->isHidden()) {
+            const gridtest::RowsSeen seen = gridtest::rowsSeen(*w.vfgSummary);
+            EXPECT_EQ(seen.cut, 0) << what << ": a summary row shown in part (" << seen.whole << " whole of "
+                                   << seen.rows << ")";
+            EXPECT_GE(seen.whole, std::min(2, seen.rows))
+                << what << ": fewer than the header row and one more";
+            const uclQtzGraph &graph = *w.qtzGraph;
+            if (w.optBrowse[1]->isChecked() && graph.height() < graph.ReadableHeight()) {
+                EXPECT_TRUE(seen.whole == std::min(2, seen.rows) && outer.height() == area.height())
+                    << what << ": graph " << graph.height() << " px, needs " << graph.ReadableHeight()
+                    << ", window " << outer.height() << " of " << area.height() << " px, " << seen.whole
+                    << " rows";
+            }
+        }
+    }
+    mainwindowtest::WindowScope scope{language()};
+    mainwindowtest::AnsweredBoxes boxes;
+};
+
+} // namespace
+
+// The main window grown for its summary over the graph (to the work area's
+// height on the smaller screens): the trend search window opens at its
+// outer size inside the work area, its summary in whole rows, in the graph
+// and in the table view; dragged to heights from its least up, 776 x 555
+// among them, it keeps them and its rows stay whole.
+TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
+{
+    for (const int points : {9, 12}) {
+        const std::string w = what(points);
+        MainWithAlarmTrend main(scope, points);
+        main.summary();
+        ASSERT_FALSE(main.browse().vfgSummary->isHidden()) << w;
+        const QSize mainOuter = main.m.frameGeometry().size();
+        main.openTrendSearch([&](frmIntermittence &t) {
+            ASSERT_TRUE(t.qtzGraph->isVisible()) << w;
+            ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
+            // The main window's outer size (taller where its own graph
+            // asks for more, as far as the work area holds it).
+            EXPECT_EQ(t.frameGeometry().width(), mainOuter.width()) << w;
+            EXPECT_GE(t.frameGeometry().height(), mainOuter.height()) << w;
+            checkShown(t, w + ", opened");
+            smallscreens::shot(t, shotName(points, QStringLiteral("graph")));
+            t.optBrowse[0]->click();
+            QApplication::processEvents();
+            checkShown(t, w + ", table");
+            smallscreens::shot(t, shotName(points, QStringLiteral("table")));
+            t.optBrowse[1]->click();
+            QApplication::processEvents();
+            checkShown(t, w + ", graph again");
+            // As the user drags its foot: kept, laid out, and kept after
+            // another pass; below the least refused before it is made.
+            const int least = t.minimumHeight();
+            const int opened = t.height();
+            for (const QSize asked :
+                 {QSize(776, 555), QSize(776, least), QSize(t.width(), (least + opened) / 2),
+                  QSize(776, opened - 1), QSize(776, 500)}) {
+                const std::string at = w + ", dragged to " + std::to_string(asked.width()) + "x" +
+                                       std::to_string(asked.height());
+                const QSize kept = asked.expandedTo(t.minimumSize());
+                t.resize(asked);
+                QApplication::processEvents();
+                EXPECT_EQ(t.size(), kept) << at;
+                t.Form_Resize();
+                QApplication::processEvents();
+                EXPECT_EQ(t.size(), kept) << at << ": sprang back";
+                checkShown(t, at);
+                if (asked == QSize(776, 555))
+                    smallscreens::shot(t, shotName(points, QStringLiteral("776x555")));
+            }
+        });
+    }
+}
+
+// The main window at its first-start size, its graph without the summary:
+// the trend search window opens likewise; its Summary makes it grow for the
+// graph (inside the work area, moved up first), and hiding the summary gives
+// the height and the top back, a maximise and its restore between.
+TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
+{
+    int grownCases = 0;
+    for (const int points : {9, 12}) {
+        const std::string w = what(points);
+        MainWithAlarmTrend main(scope, points);
+        ASSERT_TRUE(main.browse().vfgSummary->isHidden()) << w;
+        main.openTrendSearch([&](frmIntermittence &t) {
+            ASSERT_TRUE(t.vfgSummary->isHidden()) << w;
+            checkShown(t, w + ", opened");
+            const int before = t.height(), top = t.y();
+            t.cmdBrowse[3]->click(); // Summary
+            QApplication::processEvents();
+            ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
+            checkShown(t, w + ", summary shown");
+            const int grown = t.height();
+            if (grown == before)
+                return; // nothing grown on this screen at this size
+            ++grownCases;
+            smallscreens::shot(t, shotName(points, QStringLiteral("grown")));
+            t.showMaximized();
+            QApplication::processEvents();
+            ASSERT_TRUE(t.isMaximized()) << w;
+            t.showNormal();
+            QApplication::processEvents();
+            EXPECT_EQ(t.height(), grown) << w << ": the restore";
+            t.cmdBrowse[3]->click(); // Summary hidden
+            QApplication::processEvents();
+            ASSERT_TRUE(t.vfgSummary->isHidden()) << w;
+            EXPECT_EQ(t.height(), before) << w << ": the growth not given back";
+            EXPECT_EQ(t.y(), top) << w << ": the top not given back";
+            checkShown(t, w + ", summary hidden");
+        });
+    }
+    EXPECT_GT(grownCases, 0) << "the trend search window never grew for its summary: nothing checked";
+}
+
+// Started by CTest: runs the tests above in a process per screen and locale.
+TEST(TrendSearchInWorkAreaScreens, OnSmallScreens)
+{
+    if (smallscreens::inRun(kTrendSearchRunVariable))
+        GTEST_SKIP() << "the run itself";
+    smallscreens::runOnScreens(kTrendSearchRunVariable, QStringLiteral("TrendSearchInWorkArea.*"), 2);
+}
