@@ -10,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -443,12 +444,22 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
     }
 }
 
+namespace {
+
+// The device column of the apex of a mark's triangle at x.
+int apexColumn(double x, double unitX)
+{
+    return deviceUnit(x / unitX);
+}
+
+} // namespace
+
 std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, double unitX, double unitY)
 {
     const double base = up ? y + 2.2 * size : y - 2.2 * size;
     const int apexY = deviceUnit(y / unitY) + (up ? 1 : -1);
     const int baseY = deviceUnit(base / unitY);
-    return {QPoint(deviceUnit(x / unitX), apexY), QPoint(deviceUnit((x - 0.83 * size) / unitX), baseY),
+    return {QPoint(apexColumn(x, unitX), apexY), QPoint(deviceUnit((x - 0.83 * size) / unitX), baseY),
             QPoint(deviceUnit((x + 0.83 * size) / unitX), baseY)};
 }
 
@@ -652,6 +663,10 @@ public:
                                                  {2, Across::Centred},
                                                  {2, Across::Right},
                                                  {2, Across::Flowing}}};
+    // Those of them centred on the triangle, in their order: all a crowded
+    // caption may take.
+    static constexpr std::array<Kind, 2> kCentredKinds{{kKinds[0], kKinds[4]}};
+    static_assert(kKinds[0].across == Across::Centred && kKinds[4].across == Across::Centred);
 
     // penWidth: of the triangles' outline; frameWidth: of the plot's frame
     // line (device units).
@@ -731,10 +746,10 @@ public:
             std::abs((centredAt.left + centredAt.right) / 2 - x) <= 0.83 * kMarkSize + m_unitX;
         if (crowded && !centredOnOwn)
             return std::nullopt;
-        for (const Kind &kind : kKinds) {
+        for (const Kind &kind : crowded ? std::span<const Kind>(kCentredKinds) : std::span<const Kind>(kKinds)) {
             const bool centredKind = kind.across == Across::Centred;
             const Band &band = places.bands[size_t(kind.band)];
-            if ((crowded && !centredKind) || !band.inside)
+            if (!band.inside)
                 continue;
             // Centred (above); beside its triangle, from a whole device
             // unit: the gap between a triangle and a caption beside it from
@@ -1106,7 +1121,7 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style, 
         }
         r.spots.reserve(r.xs.size());
         for (double x : r.xs)
-            r.spots.push_back(MarkTriangle(x, r.y, false, kMarkSize, ux, uy)[0].x());
+            r.spots.push_back(apexColumn(x, ux));
         r.textOf.reserve(r.marks.size());
         r.captionAt.reserve(r.marks.size());
         r.shown.reserve(r.marks.size());
