@@ -517,7 +517,8 @@ TEST(CaptionInk, CaptionsSoughtFromTheLastPlaceAreThoseSoughtAnew)
                 };
                 for (const auto &[name, makeMarks] : layouts) {
                     for (int layout = 0; layout < 4; ++layout) {
-                        const std::vector<InkMark> marks = makeMarks(rng, span, unit / d.scaleX, 1 / d.scaleX);
+                        const std::vector<InkMark> marks =
+                            makeMarks(rng, span, unit / d.scaleX, 1 / d.scaleX);
                         const std::vector<RecordedMark> fromLast = draw(marks, CaptionSearch::FromLast);
                         const std::vector<RecordedMark> anew = draw(marks, CaptionSearch::Anew);
                         const std::string what = std::string(japanese ? "Japanese, " : "English, ") + k.what +
@@ -531,11 +532,13 @@ TEST(CaptionInk, CaptionsSoughtFromTheLastPlaceAreThoseSoughtAnew)
                         };
                         for (size_t i = 0; i < anew.size(); ++i) {
                             const RecordedMark &a = fromLast[i], &b = anew[i];
-                            if ((a.triangle != b.triangle || a.text != b.text || a.textTopLeft != b.textTopLeft) &&
+                            if ((a.triangle != b.triangle || a.text != b.text ||
+                                 a.textTopLeft != b.textTopLeft) &&
                                 ++differences <= 5)
-                                ADD_FAILURE() << what << ": the caption of the mark at " << b.triangle[0].x()
-                                              << "," << b.triangle[0].y() << " " << caption(a)
-                                              << " sought from the last place, " << caption(b) << " sought anew";
+                                ADD_FAILURE()
+                                    << what << ": the caption of the mark at " << b.triangle[0].x() << ","
+                                    << b.triangle[0].y() << " " << caption(a)
+                                    << " sought from the last place, " << caption(b) << " sought anew";
                             (b.text.isEmpty() ? leftOut : shown) += 1;
                         }
                     }

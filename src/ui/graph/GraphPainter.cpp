@@ -479,9 +479,9 @@ size_t firstFrom(const std::vector<T> &list, size_t from, Before before)
         hi = std::min(list.size(), hi + step);
         step *= 2;
     }
-    return size_t(std::partition_point(list.begin() + std::ptrdiff_t(lo), list.begin() + std::ptrdiff_t(hi),
-                                       before) -
-                  list.begin());
+    return size_t(
+        std::partition_point(list.begin() + std::ptrdiff_t(lo), list.begin() + std::ptrdiff_t(hi), before) -
+        list.begin());
 }
 
 // The marks of one shown event list: its row, its marks left to right and
@@ -746,7 +746,8 @@ public:
             std::abs((centredAt.left + centredAt.right) / 2 - x) <= 0.83 * kMarkSize + m_unitX;
         if (crowded && !centredOnOwn)
             return std::nullopt;
-        for (const Kind &kind : crowded ? std::span<const Kind>(kCentredKinds) : std::span<const Kind>(kKinds)) {
+        for (const Kind &kind :
+             crowded ? std::span<const Kind>(kCentredKinds) : std::span<const Kind>(kKinds)) {
             const bool centredKind = kind.across == Across::Centred;
             const Band &band = places.bands[size_t(kind.band)];
             if (!band.inside)
