@@ -212,6 +212,10 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             }
             if (j == i || onOwn)
                 continue;
+            // A triangle farther along than the rules below look (its own
+            // mark's distance and twice the margin) is no nearer than its own.
+            if (std::max(ink.left - triangles[j].right, triangles[j].left - ink.right) > own + 2 * margin)
+                continue;
             const bool sameRow = rowOf[j] == rowOf[i];
             const bool sameSpot =
                 sameRow && std::abs(marks[j].triangle[0].x() - marks[i].triangle[0].x()) <= spot;

@@ -4,10 +4,12 @@
 // on a printed page, at the 9 and the 12 pt font, in English and in Japanese
 // (the Japanese user's font: Noto Sans CJK JP, or under a Japanese locale the
 // one fontconfig gives, Droid Sans Fallback where Noto CJK is missing); and
-// rows as crowded as a long trend's at any zoom. Each drawing is judged by the
-// ink the font draws on that surface (CaptionInkJudge.h): no caption touches
-// what it must not, none stands nearer another mark than its own, and none is
-// left out where one of its places is free. With MORVEX_SHOTS set to a
+// rows as crowded as a long trend's at any zoom, and denser. Each drawing is
+// judged by the ink the font draws on that surface (CaptionInkJudge.h): no
+// caption touches what it must not, none stands nearer another mark than its
+// own, and none is left out where one of its places is free. The placer's
+// quick search of what stands near a place is held to a search anew over
+// all of these layouts and rows full of marks. With MORVEX_SHOTS set to a
 // folder, pictures of the first layout on each surface are saved there
 // (screen PNGs and a PDF page).
 #include "graph/CaptionGraph.h"
@@ -207,6 +209,68 @@ std::vector<InkMark> crowdedInkRows(std::mt19937 &rng, double span, double, doub
     return marks;
 }
 
+// Rows as dense as the longest trend's and denser, on every row the graph
+// draws (the temperature's too): runs of 10 to 150 marks a twentieth of a
+// device unit to three units apart, each gap drawn anew, some from the
+// plot's very edges; piles of up to 150 marks at one second; now and then a
+// row with the most marks a list holds, spread evenly over the whole plot
+// (the benchmark's trend: some four to a pixel column at a first start); and
+// rows left empty, so that a caption of a crowded run finds the place
+// centred on its own triangle free of the rows beside it now and then.
+std::vector<InkMark> extremeRows(std::mt19937 &rng, double span, double secondsPerUnit, double)
+{
+    std::uniform_int_distribution<int> runs(1, 3), size(10, 150), word(0, int(std::size(kInkWords)) - 1);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_real_distribution<double> at(0, span), apart(0.05, 3.0);
+    std::vector<InkMark> marks;
+    bool fullRow = false;
+    for (int s = 0; s < 7; ++s) {
+        const int what = kind(rng);
+        if (what < 2)
+            continue; // a row without marks
+        if (what == 2 && !fullRow) {
+            fullRow = true;
+            for (int j = 0; j < kMaxEvents; ++j)
+                marks.push_back({s, span * j / (kMaxEvents - 1), QString::fromLatin1(kInkWords[word(rng)])});
+            continue;
+        }
+        for (int b = runs(rng); b > 0; --b) {
+            const int where = kind(rng);
+            const bool fromRight = where == 1, pile = where == 2;
+            double t = where == 0 ? 0 : fromRight ? span : at(rng);
+            for (int j = size(rng); j > 0 && t >= 0 && t <= span; --j) {
+                marks.push_back({s, t, QString::fromLatin1(kInkWords[word(rng)])});
+                const double step = pile ? 0 : apart(rng) * secondsPerUnit;
+                t += fromRight ? -step : step;
+            }
+        }
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
+// Every row the graph draws full: the most marks a list holds, from a
+// moment in the plot's first half, each a random fraction of a device unit
+// to two units after the one before (the benchmark's trend and denser), now
+// and then a pile of them at one second; marks past the plot's end are not
+// drawn.
+std::vector<InkMark> fullRows(std::mt19937 &rng, double span, double secondsPerUnit, double)
+{
+    std::uniform_int_distribution<int> word(0, int(std::size(kInkWords)) - 1), kind(0, 99);
+    std::uniform_real_distribution<double> start(0, span / 2), apart(0, 2);
+    std::vector<InkMark> marks;
+    for (int s = 0; s < 7; ++s) {
+        double t = start(rng);
+        for (int j = 0; j < kMaxEvents; ++j) {
+            marks.push_back({s, t, QString::fromLatin1(kInkWords[word(rng)])});
+            t += kind(rng) < 3 ? 0 : apart(rng) * secondsPerUnit;
+        }
+    }
+    return marks;
+}
+
 // Rows as a gas's alarms log them: now and then a warning, the alarm some
 // seconds later with its STEL alarm at the same second or a few after it (in
 // either order), an over-range and the return to normal minutes later; on
@@ -397,6 +461,15 @@ TEST(CaptionInk, CrowdedRowsOnEverySurface)
     EXPECT_EQ(judgeInkLayouts(crowdedInkRows, 16, 0, QStringLiteral("caption-crowded")), 0);
 }
 
+// Rows denser than any trend's at its widest view, where nearly every
+// caption is crowded and only the place centred on its own triangle can
+// take it: the captions shown keep clear of every other ink, and none is
+// left out where that place, or another of its places, is free.
+TEST(CaptionInk, ExtremeRowsOnEverySurface)
+{
+    EXPECT_EQ(judgeInkLayouts(extremeRows, 2, 5, QStringLiteral("caption-extreme")), 0);
+}
+
 // Runs 1 to 40 pixels apart with marks at one second among them, at every
 // size the font choice offers, on both screens and on pages of 300, 600 and
 // 1200 dots per inch.
@@ -407,6 +480,76 @@ TEST(CaptionInk, EveryGapAndSizeOnScreensAndPages)
                         std::vector<InkSurface>(std::begin(kEveryInkSurface), std::end(kEveryInkSurface)),
                         everyFontSize()),
         0);
+}
+
+// The placer finds the triangles and the captions near each place from
+// where it found them for the caption before; searched anew, it finds the
+// same and places every caption alike: over the layouts of every test here
+// and rows full of marks, on both screens and on pages of 300 to 1200 dots
+// per inch, at 9 and 12 pt, in English and in Japanese.
+TEST(CaptionInk, CaptionsSoughtFromTheLastPlaceAreThoseSoughtAnew)
+{
+    const std::pair<const char *, InkLayout> layouts[] = {
+        {"random timings", randomInkMarks}, {"crowded rows", crowdedInkRows}, {"every gap", everyGapRows},
+        {"alarm episodes", alarmEpisodes},  {"extreme rows", extremeRows},    {"full rows", fullRows}};
+    int differences = 0, shown = 0, leftOut = 0;
+    for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        UserScope user(language);
+        const bool japanese = language == modMain::TextLanguage::Japanese;
+        for (const InkSurface &k : kEveryInkSurface) {
+            for (double points : {9.0, 12.0}) {
+                // Only where the captions go is compared: the surface
+                // records the marks and draws nothing.
+                const double unit = 1440.0 / k.dpi;
+                RecordingCanvas canvas(k.frame.left + k.frame.width, k.frame.top + k.frame.height, unit,
+                                       k.printer);
+                canvas.SetFont(captiongraph::graphFont(points, japanese ? japaneseInkFamily() : QString()));
+                GraphData d = inkTrend();
+                ASSERT_TRUE(DrawGraph(d, canvas, k.frame, ScreenPixel{}, GraphStyle{}));
+                const double span = d.maxX - d.minX;
+                std::mt19937 rng(unsigned(100 * points) + unsigned(k.dpi) + (japanese ? 3u : 0u) +
+                                 unsigned(k.frame.width));
+                auto draw = [&](const std::vector<InkMark> &marks, CaptionSearch search) {
+                    captiongraph::putMarks(d, kInkDay, marks);
+                    canvas.clear();
+                    DrawEventMarks(d, canvas, GraphStyle{}, search);
+                    return canvas.marks;
+                };
+                for (const auto &[name, makeMarks] : layouts) {
+                    for (int layout = 0; layout < 4; ++layout) {
+                        const std::vector<InkMark> marks =
+                            makeMarks(rng, span, unit / d.scaleX, 1 / d.scaleX);
+                        const std::vector<RecordedMark> fromLast = draw(marks, CaptionSearch::FromLast);
+                        const std::vector<RecordedMark> anew = draw(marks, CaptionSearch::Anew);
+                        const std::string what = std::string(japanese ? "Japanese, " : "English, ") + k.what +
+                                                 ", " + std::to_string(int(points)) + " pt, " + name +
+                                                 ", layout " + std::to_string(layout);
+                        ASSERT_EQ(fromLast.size(), anew.size()) << what;
+                        auto caption = [](const RecordedMark &m) {
+                            return m.text.isEmpty() ? std::string("left out")
+                                                    : "at " + std::to_string(m.textTopLeft.x()) + "," +
+                                                          std::to_string(m.textTopLeft.y());
+                        };
+                        for (size_t i = 0; i < anew.size(); ++i) {
+                            const RecordedMark &a = fromLast[i], &b = anew[i];
+                            if ((a.triangle != b.triangle || a.text != b.text ||
+                                 a.textTopLeft != b.textTopLeft) &&
+                                ++differences <= 5)
+                                ADD_FAILURE()
+                                    << what << ": the caption of the mark at " << b.triangle[0].x() << ","
+                                    << b.triangle[0].y() << " " << caption(a)
+                                    << " sought from the last place, " << caption(b) << " sought anew";
+                            (b.text.isEmpty() ? leftOut : shown) += 1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    // Both kinds of caption were there to compare.
+    EXPECT_GT(shown, 10000);
+    EXPECT_GT(leftOut, 100000);
 }
 
 // An alarm and its STEL alarm logged at one second (one spot, one triangle

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -443,16 +444,45 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
     }
 }
 
+namespace {
+
+// The device column of the apex of a mark's triangle at x.
+int apexColumn(double x, double unitX)
+{
+    return deviceUnit(x / unitX);
+}
+
+} // namespace
+
 std::array<QPoint, 3> MarkTriangle(double x, double y, bool up, double size, double unitX, double unitY)
 {
     const double base = up ? y + 2.2 * size : y - 2.2 * size;
     const int apexY = deviceUnit(y / unitY) + (up ? 1 : -1);
     const int baseY = deviceUnit(base / unitY);
-    return {QPoint(deviceUnit(x / unitX), apexY), QPoint(deviceUnit((x - 0.83 * size) / unitX), baseY),
+    return {QPoint(apexColumn(x, unitX), apexY), QPoint(deviceUnit((x - 0.83 * size) / unitX), baseY),
             QPoint(deviceUnit((x + 0.83 * size) / unitX), baseY)};
 }
 
 namespace {
+
+// The first element of a sorted list from `from` on that is not `before`
+// (every element before `from` is): searched in steps that double from
+// `from`, then halved, so an answer a few elements on costs a few looks
+// whatever the list's length. The captions are placed from left to right,
+// and the marks a caption meets stand near those the one before it met.
+template <class T, class Before>
+size_t firstFrom(const std::vector<T> &list, size_t from, Before before)
+{
+    size_t lo = from, hi = from, step = 1;
+    while (hi < list.size() && before(list[hi])) {
+        lo = hi + 1;
+        hi = std::min(list.size(), hi + step);
+        step *= 2;
+    }
+    return size_t(
+        std::partition_point(list.begin() + std::ptrdiff_t(lo), list.begin() + std::ptrdiff_t(hi), before) -
+        list.begin());
+}
 
 // The marks of one shown event list: its row, its marks left to right and
 // where their captions go.
@@ -477,6 +507,14 @@ struct MarkRow {
         const auto hi = std::upper_bound(spots.begin(), spots.end(), spots[k] + columns);
         return {size_t(lo - spots.begin()), size_t(hi - spots.begin())};
     }
+    // The same, sought from `from`, the spot of a mark at or left of k (its
+    // ends lie at or left of k's).
+    std::pair<size_t, size_t> spotFrom(size_t k, int columns, std::pair<size_t, size_t> from) const
+    {
+        const int lo = spots[k] - columns, hi = spots[k] + columns;
+        return {firstFrom(spots, from.first, [lo](int s) { return s < lo; }),
+                firstFrom(spots, from.second, [hi](int s) { return s <= hi; })};
+    }
     // The rightmost triangle of the row that reaches into x0 to x1 (its
     // centre), or minus infinity.
     double triangleIn(double x0, double x1, double half) const
@@ -485,6 +523,22 @@ struct MarkRow {
         if (it == xs.begin() || *(it - 1) < x0 - half)
             return -std::numeric_limits<double>::infinity();
         return *(it - 1);
+    }
+    // Whether a triangle of the row reaches into x0 to x1, as triangleIn
+    // finds one. Where x lies within the reach, the two triangles either
+    // side of x tell: `near` is the first mark at or right of x (nearFrom).
+    bool anyTriangleIn(double x0, double x1, double half, double x, size_t near) const
+    {
+        const double lo = x0 - half, hi = x1 + half;
+        if (x < lo || x > hi)
+            return triangleIn(x0, x1, half) != -std::numeric_limits<double>::infinity();
+        return (near < xs.size() && xs[near] <= hi) || (near > 0 && xs[near - 1] >= lo);
+    }
+    // The first mark at or right of x, sought from mark `from` (every mark
+    // left of it stands left of x).
+    size_t nearFrom(double x, size_t from) const
+    {
+        return firstFrom(xs, from, [x](double m) { return m < x; });
     }
     // How far along the row a caption from x0 to x1 stands from the nearest
     // triangle of another spot than [own.first, own.second), 0 where one lies
@@ -576,7 +630,10 @@ private:
 // placed from left to right; the ink of each caption placed is kept in the
 // order of its left end, so a place is checked against the few captions
 // that can reach it, and the triangles of each row are found by their
-// order: a dense trend places thousands of captions.
+// order, from where the caption before found them: a dense trend places
+// thousands of captions, most of them in rows so crowded that only the
+// place centred on their own triangle is tried, and found taken by the
+// triangles beside it or by the caption that took the last free place.
 class CaptionPlaces {
     // Between a triangle and a caption beside it: two pixels on the screen,
     // half a millimetre on paper.
@@ -606,12 +663,17 @@ public:
                                                  {2, Across::Centred},
                                                  {2, Across::Right},
                                                  {2, Across::Flowing}}};
+    // Those of them centred on the triangle, in their order: all a crowded
+    // caption may take.
+    static constexpr std::array<Kind, 2> kCentredKinds{{kKinds[0], kKinds[4]}};
+    static_assert(kKinds[0].across == Across::Centred && kKinds[4].across == Across::Centred);
 
     // penWidth: of the triangles' outline; frameWidth: of the plot's frame
     // line (device units).
     CaptionPlaces(const std::vector<MarkRow> &rows, const CaptionTexts &texts, const GraphPlotArea &plot,
-                  double lineHeight, double unitX, double unitY, int penWidth, int frameWidth)
-        : m_rows(rows), m_texts(texts), m_unitX(unitX), m_unitY(unitY)
+                  double lineHeight, double unitX, double unitY, int penWidth, int frameWidth,
+                  CaptionSearch search)
+        : m_rows(rows), m_texts(texts), m_unitX(unitX), m_unitY(unitY), m_anew(search == CaptionSearch::Anew)
     {
         // Ink a device unit from a triangle or the frame line reads as
         // touching it: a caption keeps one unit clear of both. A triangle
@@ -645,6 +707,9 @@ public:
             m_rowBottom.push_back(bottom);
         }
         m_places.resize(rows.size() * texts.count());
+        m_spots.resize(rows.size());
+        m_near.resize(rows.size());
+        m_met.resize(rows.size() * 3, Ink{-kNone, kNone, 0, 0});
     }
 
     // The top left corner of the caption of mark k of row `row`, or nothing
@@ -656,39 +721,45 @@ public:
         const double x = r.xs[k], w = m_texts.width(text);
         const QRectF &ink = m_texts.ink(text);
         const TextPlaces &places = placesOf(row, text);
-        const std::pair<size_t, size_t> spot = r.spotOf(k, m_spotColumns);
+        const std::pair<size_t, size_t> spot = spotOf(row, k);
         // A caption between two other spots of its row stands nearer its
         // own than either only where it is narrower than the room between
         // them: in a dense row none of its places can be free.
         const double rightOther = spot.second < r.xs.size() ? r.xs[spot.second] : -kNone;
         const bool crowded =
             spot.first > 0 && ink.width() > rightOther - r.xs[spot.first - 1] - 2 * m_reach - m_nearer;
-        for (const Kind &kind : kKinds) {
+        // Centred on its own triangle where the design puts it, along its
+        // line as far as keeps it inside the plot's sides (a mark at the
+        // plot's edge): the same ends on every line.
+        const double centred = std::clamp(x - w / 2, places.first, places.last);
+        const Ink centredAt = inkAt(centred, places.bands[0], ink);
+        // A caption centred on its own triangle, right over or under it,
+        // reads as that mark's whatever stands beside it: where its ink is
+        // clear of every other ink it is shown there, however near another
+        // triangle of its row or of the next row stands (a warning a few
+        // seconds before an alarm lies under the alarm's caption as much as
+        // the alarm does). Every other place must stand nearer its own mark
+        // than any other. Moved along its line to keep inside the plot's
+        // sides, it is still centred on its triangle while the middle of its
+        // ink stays over the triangle.
+        const bool centredOnOwn =
+            std::abs((centredAt.left + centredAt.right) / 2 - x) <= 0.83 * kMarkSize + m_unitX;
+        if (crowded && !centredOnOwn)
+            return std::nullopt;
+        for (const Kind &kind :
+             crowded ? std::span<const Kind>(kCentredKinds) : std::span<const Kind>(kKinds)) {
+            const bool centredKind = kind.across == Across::Centred;
             const Band &band = places.bands[size_t(kind.band)];
             if (!band.inside)
                 continue;
-            // Centred on its own triangle where the design puts it, along
-            // its line as far as keeps it inside the plot's sides (a mark at
-            // the plot's edge); beside its triangle, from a whole device
+            // Centred (above); beside its triangle, from a whole device
             // unit: the gap between a triangle and a caption beside it from
             // the spot's outermost triangle, then from its own (past the
             // spot's other triangles where they leave room), then a unit
             // clear of the outermost. The nearer places may stand nearer its
             // own mark than another row's, or clear of the next spot of its
             // row, where the first does not.
-            const double centred = std::clamp(x - w / 2, places.first, places.last);
-            // A caption centred on its own triangle, right over or under it,
-            // reads as that mark's whatever stands beside it: where its ink
-            // is clear of every other ink it is shown there, however near
-            // another triangle of its row or of the next row stands (a
-            // warning a few seconds before an alarm lies under the alarm's
-            // caption as much as the alarm does). Every other place must
-            // stand nearer its own mark than any other. Moved along its line
-            // to keep inside the plot's sides, it is still centred on its
-            // triangle while the middle of its ink stays over the triangle.
-            const bool centredKind = kind.across == Across::Centred;
-            if (crowded && !centredKind)
-                continue;
+            const bool beside = kind.across == Across::Right || kind.across == Across::Left;
             std::array<double, 3> lefts{centred, centred, centred};
             if (kind.across == Across::Right) {
                 const double outer = r.xs[spot.second - 1] - ink.left();
@@ -701,11 +772,12 @@ public:
                          std::floor((x - ink.right() - m_beside) / m_unitX) * m_unitX,
                          std::floor((outer - m_half) / m_unitX) * m_unitX};
             }
-            for (size_t tried = 0; tried < lefts.size(); ++tried) {
+            for (size_t tried = 0; tried < (beside ? lefts.size() : 1); ++tried) {
                 if (std::find(lefts.begin(), lefts.begin() + tried, lefts[tried]) != lefts.begin() + tried)
                     continue;
                 double left = lefts[tried];
-                Ink at = inkAt(left, band, ink);
+                Ink at = left == centred ? Ink{centredAt.left, centredAt.right, band.top, band.bottom}
+                                         : inkAt(left, band, ink);
                 bool tooFar = false;
                 for (int step = 0; kind.across == Across::Flowing && step < kFlowSteps; ++step) {
                     // Along the line past the captions and the triangles in
@@ -724,12 +796,9 @@ public:
                     if (tooFar)
                         break;
                 }
-                const bool onOwn =
-                    centredKind && std::abs((at.left + at.right) / 2 - x) <= 0.83 * kMarkSize + m_unitX;
-                if (crowded && !onOwn)
-                    continue;
-                if (tooFar || at.left < m_left || at.right > m_right || triangleIn(at, band) != kNone ||
-                    captionIn(at) != kNone ||
+                const bool onOwn = centredKind && centredOnOwn;
+                if (tooFar || at.left < m_left || at.right > m_right || anyTriangleIn(at, band, x) ||
+                    captionMet(at, m_met[row * 3 + size_t(kind.band)]) ||
                     (!onOwn && (!nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))))
                     continue;
                 take(at);
@@ -808,15 +877,42 @@ private:
     // the gap between captions of `at`, or minus infinity.
     double captionIn(const Ink &at) const
     {
-        const auto first =
-            std::lower_bound(m_placed.begin(), m_placed.end(), at.left - m_texts.widestInk - kCaptionGap,
-                             [](const Ink &p, double left) { return p.left < left; });
         double found = kNone;
-        for (auto it = first; it != m_placed.end() && it->left < at.right + kCaptionGap; ++it)
-            if (it->right + kCaptionGap > at.left + kSlack && it->top < at.bottom + m_gap - kSlack &&
-                at.top < it->bottom + m_gap - kSlack)
+        for (auto it = firstNear(at); it != m_placed.end() && it->left < at.right + kCaptionGap; ++it)
+            if (meets(*it, at))
                 found = std::max(found, it->right);
         return found;
+    }
+    // Whether a caption placed comes within the gap between captions of
+    // `at`, as captionIn finds one. `met`: the caption that stopped the
+    // caption last tried on this line, looked at first: one caption stops
+    // the centred places of the many marks of a dense row that follow it.
+    bool captionMet(const Ink &at, Ink &met) const
+    {
+        if (m_anew)
+            return captionIn(at) != kNone;
+        if (meets(met, at))
+            return true;
+        for (auto it = firstNear(at); it != m_placed.end() && it->left < at.right + kCaptionGap; ++it)
+            if (meets(*it, at)) {
+                met = *it;
+                return true;
+            }
+        return false;
+    }
+    // The first caption placed that may come within the gap of `at`: none
+    // further left reaches it.
+    std::vector<Ink>::const_iterator firstNear(const Ink &at) const
+    {
+        return std::lower_bound(m_placed.begin(), m_placed.end(), at.left - m_texts.widestInk - kCaptionGap,
+                                [](const Ink &p, double left) { return p.left < left; });
+    }
+    // Whether the placed caption `p` comes within the gap between captions
+    // of `at`: along the line, and a device unit across it.
+    bool meets(const Ink &p, const Ink &at) const
+    {
+        return p.left < at.right + kCaptionGap && p.right + kCaptionGap > at.left + kSlack &&
+               p.top < at.bottom + m_gap - kSlack && at.top < p.bottom + m_gap - kSlack;
     }
     // The rightmost triangle of any row, its own included, that the ink
     // reaches (its centre), or minus infinity.
@@ -826,6 +922,33 @@ private:
         for (size_t t : band.rows)
             found = std::max(found, m_rows[t].triangleIn(at.left, at.right, m_half));
         return found;
+    }
+    // Whether the ink of the caption of the mark at x reaches a triangle of
+    // any row, its own included: as triangleIn, told by the triangles either
+    // side of x on each row the band meets, whatever the rows hold.
+    bool anyTriangleIn(const Ink &at, const Band &band, double x)
+    {
+        if (m_anew)
+            return triangleIn(at, band) != kNone;
+        for (size_t t : band.rows) {
+            Near &n = m_near[t];
+            n.mark = m_rows[t].nearFrom(x, x >= n.x ? n.mark : 0);
+            n.x = x;
+            if (m_rows[t].anyTriangleIn(at.left, at.right, m_half, x, n.mark))
+                return true;
+        }
+        return false;
+    }
+    // The spot of mark k of the row, sought from the spot of the mark placed
+    // before it where that stands left of it.
+    std::pair<size_t, size_t> spotOf(size_t row, size_t k)
+    {
+        if (m_anew)
+            return m_rows[row].spotOf(k, m_spotColumns);
+        Spot &s = m_spots[row];
+        s.spot = m_rows[row].spotFrom(k, m_spotColumns, k >= s.mark ? s.spot : std::pair<size_t, size_t>{});
+        s.mark = k;
+        return s.spot;
     }
     // The caption stands nearer its own triangle (at x) than any other
     // triangle of its row, by two device units at least, so that the
@@ -865,6 +988,7 @@ private:
     const std::vector<MarkRow> &m_rows;
     const CaptionTexts &m_texts;
     double m_unitX = 1, m_unitY = 1;
+    bool m_anew = false; // CaptionSearch::Anew
     // Half a triangle along its row with the unit clear of it, and without.
     double m_half = 0, m_reach = 0, m_beside = 0, m_gap = 0, m_nearer = 0, m_flowLimit = 0;
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0; // where ink may stand
@@ -873,6 +997,21 @@ private:
     std::vector<double> m_rowTop, m_rowBottom;
     std::vector<TextPlaces> m_places; // by row, then text
     std::vector<Ink> m_placed;        // by their left ends
+    // Where each row was last looked at: the spot of the mark last placed,
+    // and the first mark at or right of the last caption's mark.
+    struct Spot {
+        size_t mark = 0;
+        std::pair<size_t, size_t> spot{};
+    };
+    struct Near {
+        double x = kNone;
+        size_t mark = 0;
+    };
+    std::vector<Spot> m_spots;
+    std::vector<Near> m_near;
+    // By row, then line: the caption placed that stopped the last caption
+    // tried there (at first one that meets nothing).
+    std::vector<Ink> m_met;
 };
 
 // Where the caption of a mark of the control-level row goes: under its
@@ -932,7 +1071,7 @@ private:
 
 } // namespace
 
-void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
+void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style, CaptionSearch search)
 {
     const QFont surfaceFont = canvas.Font();
     canvas.SetFont(markFont(surfaceFont));
@@ -983,7 +1122,7 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
         }
         r.spots.reserve(r.xs.size());
         for (double x : r.xs)
-            r.spots.push_back(MarkTriangle(x, r.y, false, kMarkSize, ux, uy)[0].x());
+            r.spots.push_back(apexColumn(x, ux));
         r.textOf.reserve(r.marks.size());
         r.captionAt.reserve(r.marks.size());
         r.shown.reserve(r.marks.size());
@@ -996,7 +1135,8 @@ void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style)
     // The captions of all rows placed from left to right, then each row's
     // marks drawn in its own order (a dense row repeats its mark on one
     // spot, which is drawn once).
-    CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy, style.drawLineWidth, style.scaleLineWidth);
+    CaptionPlaces places(rows, texts, plot, lineHeight, ux, uy, style.drawLineWidth, style.scaleLineWidth,
+                         search);
     // The next mark of each row in a small heap, the leftmost on top.
     using Next = std::pair<double, size_t>; // its X, its row
     std::vector<Next> heads;

@@ -59,8 +59,15 @@ void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &
 // gap: as wide as the line and as a pixel of the screen, so a lone reading
 // between two codes shows on a printed page as it does on the screen.
 int SeriesDotWidth(const GraphCanvas &canvas, ScreenPixel px, int lineWidth);
+// How the captions' placer finds the triangles and the captions near a
+// place: from where it found them for the caption before (the paint's way,
+// a few looks each in the densest rows), or by searching every row and every
+// caption placed anew. Both find the same, so both place every caption
+// alike; the tests hold the first to the second.
+enum class CaptionSearch { FromLast, Anew };
 // Draws the marks and stores the row of every list drawn.
-void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style);
+void DrawEventMarks(GraphData &d, GraphCanvas &canvas, const GraphStyle &style,
+                    CaptionSearch search = CaptionSearch::FromLast);
 // Layout and drawing in their order; false when the X range is empty and
 // nothing was drawn.
 bool DrawGraph(GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
