@@ -150,11 +150,12 @@ set(failing_probes
 set(runner "${CMAKE_CURRENT_LIST_DIR}/run_suite.sh")
 
 # A suite's timeout grows with its tests and follows the build it runs in:
-# under the sanitizers a test takes two to three times as long as in the
+# under the sanitizers a test may take two to three times as long as in the
 # plain build, and every test longer on a machine busy with other work (CI
-# runs on the developer's own, two cores of it beside other builds). Both
-# keep a suite under half its timeout there (a held-link table's operation,
-# the costliest tests, about 35 s a test under the sanitizers).
+# runs on the developer's own, on two cores of it beside other builds). Both
+# keep a suite under half its timeout there: the costliest tests, the
+# held-link table's, have taken up to 37 s a test under the sanitizers on a
+# busy machine, 21 s in the plain build.
 set(timeout_base 150)
 set(timeout_per_test 60)
 if(MORVEX_TEST_SANITIZED)

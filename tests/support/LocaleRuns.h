@@ -1,11 +1,13 @@
 #pragma once
-// How a test suite runs under the Japanese locale. CTest runs every suite
-// under C.UTF-8, where the application font is the English desktop's (DejaVu
-// Sans), which has no Japanese: Japanese texts are laid out there in a
-// fallback font glyph by glyph, which no Japanese desktop shows. A suite that
-// lays out Japanese texts (a window, a graph, a page in Japanese) says beside
-// it how it runs as a Japanese user's program does (tests/TestSuites.cmake
-// registers the runs):
+// How a test suite runs under the Japanese locale. The program's texts follow
+// the locale: it shows its English texts under any other locale, for which
+// CTest's run of every suite under C.UTF-8 stands (the application font is
+// DejaVu Sans there), and its Japanese texts only under a Japanese one, where
+// the application font is a Japanese font. DejaVu Sans has no Japanese: a
+// Japanese text laid out under C.UTF-8 takes its glyphs from a fallback font,
+// glyph by glyph, which no desktop shows. A suite that lays out Japanese texts
+// (a window, a graph, a page in Japanese) says beside it how it runs as a
+// Japanese user's program does (tests/TestSuites.cmake registers the runs):
 //
 //   MORVEX_LOCALE_RUNS(AlarmMarkCaption, Japanese);
 //       once more under ja_JP.UTF-8, as "<program>/<suite>@ja_JP.UTF-8",
@@ -13,8 +15,9 @@
 //   MORVEX_LOCALE_RUNS(CaptionInk, JapaneseAndSecondFont);
 //       that, and a third time as "<program>/<suite>@ja_JP.UTF-8+droid",
 //       with Droid Sans Fallback in place of Noto CJK;
-//   MORVEX_NO_LOCALE_RUNS(MainWindowJapaneseTexts, "which texts it shows, not where");
-//       no further run, and why (what the suite checks that no font changes).
+//   MORVEX_NO_LOCALE_RUNS(UploadWindow, "checks the frames ..., not a font");
+//       no further run, and why (what the suite checks that no font changes,
+//       or what keeps its checks from running there).
 //
 // The suite is named as in its TEST or TEST_P, without the prefix of an
 // instantiation (every instantiation of it runs so), at namespace scope of a
