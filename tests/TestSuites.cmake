@@ -11,47 +11,32 @@ set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
 # The window checks run again as users run the program: fontconfig picks the
 # fonts from the process's locale when the program starts ("Sans Serif" is
 # Noto Sans CJK JP, a taller font, under a Japanese one), so a layout that
-# holds under C.UTF-8 may cut captions on a Japanese desktop. Each suite named
-# here gets one further test per locale, "<program>/<suite>@<locale>". (The
-# test main fails a Japanese run whose application font cannot draw
-# Japanese.) An English locale is not among them: under en_US.UTF-8 the
-# application font resolves to the same family and size as under C.UTF-8 and
-# the program shows the same English texts, so its runs would repeat these.
+# holds under C.UTF-8 may cut captions on a Japanese desktop. A suite that
+# lays out Japanese texts declares beside it, in its source, how it runs under
+# the Japanese locale (tests/support/LocaleRuns.h): each locale here gives it
+# one further test, "<program>/<suite>@<locale>", and a second Japanese font
+# one more (below); or it says why it needs none. The program lists the
+# declarations with its tests (MORVEX_LIST_LOCALE_RUNS), and the shared main
+# fails a test of an undeclared suite that laid out Japanese text under
+# C.UTF-8 (it finds a font that draws Japanese loaded after it), so no suite
+# that draws Japanese goes without these runs. (The test main also fails a
+# Japanese run whose application font cannot draw Japanese.) An English
+# locale is not among them: under en_US.UTF-8 the application font resolves
+# to the same family and size as under C.UTF-8 and the program shows the same
+# English texts, so its runs would repeat these.
 # A sanitizer build leaves these runs, and the second font's below, to the
 # plain one: they run the code of the suite's run under C.UTF-8, which the
 # sanitizer build makes, again with other texts and another font, for the
 # layout rules the plain build checks in each of them in full.
-# The graph's drawing suites are among them: its label columns and its event
-# captions are placed from the measures and the ink of the font in force.
 set(user_locales "ja_JP.UTF-8")
-set(locale_suites
-  "test_texts/LanguagesAndFonts/WindowFit"
-  "test_browsegraph/LanguagesFontsAndSizes/AlarmAfterBarHole"
-  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
-  "test_browsegraph/LanguagesFontsAndSizes/ReadoutInPlot"
-  "test_browsegraph/LanguagesFontsAndSizes/GraphColumnsInWindow"
-  "test_browsegraph/LanguagesFontsAndSizes/SummaryRowsOverGraph"
-  "test_trendsearch/LanguagesAndSizes/TrendSearchWindowLayout"
-  "test_grid/Languages/ScrolledGridsWindow"
-  "test_grid/LanguagesAndFonts/ScrolledGridsSideways"
-  "test_grid/Languages/VsGridTitlesInView"
-  "test_downloadpanel/LanguagesAndFonts/AutoModeBoxes"
-  "test_instrument/LanguagesFontsAndSizes/FontDialogFace"
-  "test_graph/CaptionInk"
-  "test_graph/GraphEventMarks"
-  "test_graph/GraphScales")
 
-# The suites named here run once more under the Japanese locale with a second
-# Japanese font: the system's fonts without Noto CJK, so that "Sans Serif"
-# is Droid Sans Fallback (fonts-droid-fallback), a font of other ink and
-# metrics. A rule stated for every font is checked on two. The run is
-# "<program>/<suite>@ja_JP.UTF-8+droid"; the test main fails it when the
-# application font resolves to any other family (as it fails every run whose
-# font is not the one named for it below).
-set(second_font_suites
-  "test_browsegraph/LanguagesAndSizes/MainWindowCrowdedCaptions"
-  "test_browsegraph/LanguagesFontsAndSizes/SummaryRowsOverGraph"
-  "test_graph/CaptionInk")
+# A suite that declares JapaneseAndSecondFont runs once more under the
+# Japanese locale with a second Japanese font: the system's fonts without Noto
+# CJK, so that "Sans Serif" is Droid Sans Fallback (fonts-droid-fallback), a
+# font of other ink and metrics. A rule stated for every font is checked on
+# two. The run is "<program>/<suite>@ja_JP.UTF-8+droid"; the test main fails
+# it when the application font resolves to any other family (as it fails
+# every run whose font is not the one named for it below).
 set(second_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-without-noto-cjk.conf")
 
 # The face the application font of each run resolves to, its family and its
@@ -81,7 +66,8 @@ if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   return()
 endif()
 
-execute_process(COMMAND "${MORVEX_TEST_PROGRAM}" --gtest_list_tests
+execute_process(COMMAND "${MORVEX_CMAKE}" -E env MORVEX_LIST_LOCALE_RUNS=1
+  "${MORVEX_TEST_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
   OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed
   TIMEOUT 120)
@@ -98,7 +84,9 @@ endif()
 
 # The listing: a suite's name with a dot at the start of a line, its tests
 # indented below it; parameters follow a "#". Parameter texts may hold any
-# character, so they are cut off before the text is split into lines.
+# character, so they are cut off before the text is split into lines. After
+# the tests, the suites' declared runs under the Japanese locale, one line
+# "@locale-runs <suite> <runs>" each (tests/support/LocaleRuns.h).
 string(REGEX REPLACE "#[^\n]*" "" listing "${listing}")
 string(REGEX REPLACE "[][;]" "_" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
@@ -108,8 +96,20 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     list(APPEND suites "${suite}")
     set(count_${suite} 0)
+    set(values_${suite} "")
   elseif(line MATCHES "^  [^ ]" AND DEFINED suite)
     math(EXPR count_${suite} "${count_${suite}} + 1")
+    # A test of a parameterised suite: "<test>/<value name>".
+    if(line MATCHES "^  [^ /]+/([^ /]+)[ ]*$")
+      set(value "${CMAKE_MATCH_1}")
+      if(NOT DEFINED count_${suite}/${value})
+        list(APPEND values_${suite} "${value}")
+        set(count_${suite}/${value} 0)
+      endif()
+      math(EXPR count_${suite}/${value} "${count_${suite}/${value}} + 1")
+    endif()
+  elseif(line MATCHES "^@locale-runs ([^ ]+) (none|japanese|japanese\\+second-font)[ ]*$")
+    set(locale_runs_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   endif()
 endforeach()
 
@@ -128,6 +128,7 @@ endif()
 # program by hand; the listing here is made without it, so a probe can run
 # fewer tests than it listed).
 set(failing_probes
+  "test_runner/UndeclaredJapaneseText"
   "test_runner/ForgedLinesThenFails"
   "test_runner/ForgedLinesThenEndsWithStatusZero"
   "test_runner/NonZeroStatusAfterTheRecord"
@@ -147,51 +148,91 @@ set(failing_probes
 # report in its own form fails it wherever it appears: "==<pid>==ERROR:
 # AddressSanitizer: ..." and UBSan's "<file>:<line>:<column>: runtime error:".
 set(runner "${CMAKE_CURRENT_LIST_DIR}/run_suite.sh")
+
+# A suite's timeout grows with its tests and follows the build it runs in:
+# under the sanitizers a test may take two to three times as long as in the
+# plain build, and every test longer on a machine busy with other work (CI
+# runs on the developer's own, on two cores of it beside other builds). Both
+# keep a suite under half its timeout there: the costliest tests, the
+# held-link table's, have taken up to 37 s a test under the sanitizers on a
+# busy machine, 21 s in the plain build.
+set(timeout_base 150)
+set(timeout_per_test 60)
+if(MORVEX_TEST_SANITIZED)
+  set(timeout_factor 3)
+else()
+  set(timeout_factor 1)
+endif()
+# A parameterised suite of more tests than this runs as one CTest test per
+# parameter value, "<program>/<suite>/<value>", side by side with the rest:
+# its tests share no set-up beyond the process, and one long suite would
+# otherwise run alone at the end of a pass.
+set(split_above 8)
+
 foreach(suite IN LISTS suites)
-  set(name "${MORVEX_TEST_NAME}/${suite}")
-  # A suite's timeout grows with its tests; CTest starts the largest suites
-  # first, so a long one does not run alone at the end.
-  math(EXPR timeout "120 + 30 * ${count_${suite}}")
-  set(runs "${name}")
-  list(FIND locale_suites "${name}" in_locale_suites)
-  if(NOT in_locale_suites EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
-    foreach(locale IN LISTS user_locales)
-      list(APPEND runs "${name}@${locale}")
+  set(parts "")
+  list(LENGTH values_${suite} value_count)
+  if(count_${suite} GREATER split_above AND value_count GREATER 1)
+    foreach(value IN LISTS values_${suite})
+      list(APPEND parts "${suite}/${value}")
+      set(filter_${suite}/${value} "${suite}.*/${value}")
     endforeach()
+  else()
+    set(parts "${suite}")
+    set(filter_${suite} "${suite}.*")
   endif()
-  list(FIND second_font_suites "${name}" in_second_font_suites)
-  if(NOT in_second_font_suites EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
-    list(APPEND runs "${name}@ja_JP.UTF-8+droid")
+  set(runs_declared "${locale_runs_${suite}}")
+  if(NOT runs_declared)
+    set(runs_declared "undeclared")
   endif()
-  foreach(run IN LISTS runs)
-    set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
-      "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-    if(run MATCHES "@([^@+]+)(\\+droid)?$")
-      set(locale "${CMAKE_MATCH_1}")
-      set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
-      if(CMAKE_MATCH_2)
-        list(APPEND run_environment "FONTCONFIG_FILE=${second_font_config}"
-          "MORVEX_EXPECT_FONT=${second_font}" "MORVEX_EXPECT_FONT_STYLE=${second_font_style}")
-      elseif(DEFINED expected_font_${locale} AND DEFINED expected_font_style_${locale})
-        list(APPEND run_environment "MORVEX_EXPECT_FONT=${expected_font_${locale}}"
-          "MORVEX_EXPECT_FONT_STYLE=${expected_font_style_${locale}}")
-      else()
-        message(FATAL_ERROR "no font named for the runs under ${locale} (expected_font_${locale}, expected_font_style_${locale})")
+  foreach(part IN LISTS parts)
+    set(name "${MORVEX_TEST_NAME}/${part}")
+    set(count "${count_${part}}")
+    math(EXPR timeout "(${timeout_base} + ${timeout_per_test} * ${count}) * ${timeout_factor}")
+    set(runs "${name}")
+    if(runs_declared MATCHES "^japanese" AND NOT MORVEX_TEST_SANITIZED)
+      foreach(locale IN LISTS user_locales)
+        list(APPEND runs "${name}@${locale}")
+      endforeach()
+      if(runs_declared STREQUAL "japanese+second-font")
+        list(APPEND runs "${name}@ja_JP.UTF-8+droid")
       endif()
     endif()
-    if(MORVEX_TEST_NAME STREQUAL "test_runner")
-      list(APPEND run_environment "MORVEX_RUNNER_PROBE=1")
-    endif()
-    add_test("${run}" /bin/sh "${runner}" "${count_${suite}}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${run}" PROPERTIES
-      WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
-      ENVIRONMENT "${run_environment}"
-      TIMEOUT ${timeout}
-      COST ${count_${suite}}
-      FAIL_REGULAR_EXPRESSION "==[0-9]+==ERROR: [A-Za-z]+Sanitizer;[A-Za-z0-9_]:[0-9]+:[0-9]+: runtime error: ")
-    list(FIND failing_probes "${run}" failing_probe)
-    if(NOT failing_probe EQUAL -1)
-      set_tests_properties("${run}" PROPERTIES WILL_FAIL TRUE)
-    endif()
+    foreach(run IN LISTS runs)
+      set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
+        "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
+      if(run MATCHES "@([^@+]+)(\\+droid)?$")
+        set(locale "${CMAKE_MATCH_1}")
+        set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
+        if(CMAKE_MATCH_2)
+          list(APPEND run_environment "FONTCONFIG_FILE=${second_font_config}"
+            "MORVEX_EXPECT_FONT=${second_font}" "MORVEX_EXPECT_FONT_STYLE=${second_font_style}")
+        elseif(DEFINED expected_font_${locale} AND DEFINED expected_font_style_${locale})
+          list(APPEND run_environment "MORVEX_EXPECT_FONT=${expected_font_${locale}}"
+            "MORVEX_EXPECT_FONT_STYLE=${expected_font_style_${locale}}")
+        else()
+          message(FATAL_ERROR "no font named for the runs under ${locale} (expected_font_${locale}, expected_font_style_${locale})")
+        endif()
+      endif()
+      # The runs read for the suite go to each of its runs: the test main
+      # holds them to the suite's declaration.
+      list(APPEND run_environment "MORVEX_LOCALE_RUNS_READ=${runs_declared}")
+      if(MORVEX_TEST_NAME STREQUAL "test_runner")
+        list(APPEND run_environment "MORVEX_RUNNER_PROBE=1")
+      endif()
+      add_test("${run}" /bin/sh "${runner}" "${count}" "${MORVEX_TEST_PROGRAM}" "--gtest_filter=${filter_${part}}")
+      # CTest starts the costliest first, so a long one does not run alone at
+      # the end.
+      set_tests_properties("${run}" PROPERTIES
+        WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
+        ENVIRONMENT "${run_environment}"
+        TIMEOUT ${timeout}
+        COST ${count}
+        FAIL_REGULAR_EXPRESSION "==[0-9]+==ERROR: [A-Za-z]+Sanitizer;[A-Za-z0-9_]:[0-9]+:[0-9]+: runtime error: ")
+      list(FIND failing_probes "${run}" failing_probe)
+      if(NOT failing_probe EQUAL -1)
+        set_tests_properties("${run}" PROPERTIES WILL_FAIL TRUE)
+      endif()
+    endforeach()
   endforeach()
 endforeach()

@@ -4,6 +4,7 @@
 #include "records/LogNodeKey.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMain.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
@@ -23,6 +24,8 @@ class MainWindowBrowse : public ::testing::TestWithParam<modMain::TextLanguage> 
 protected:
     mainwindowtest::WindowScope scope{GetParam()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowBrowse, Japanese);
 
 TEST_P(MainWindowBrowse, DetailOpensTheTrendsInTheDataView)
 {

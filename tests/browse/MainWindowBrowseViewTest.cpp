@@ -5,6 +5,7 @@
 // With MORVEX_SHOTS set to a folder, the table and the graph are saved as
 // pictures for looking at.
 #include "BrowseRecords.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -35,6 +36,8 @@ protected:
 
     mainwindowtest::WindowScope scope{GetParam()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowBrowseView, Japanese);
 
 TEST_P(MainWindowBrowseView, TableAndGraphAtTheFirstStartSize)
 {

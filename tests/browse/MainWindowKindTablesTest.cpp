@@ -8,6 +8,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
@@ -91,6 +92,8 @@ class MainWindowKindTables : public ::testing::TestWithParam<modMain::TextLangua
 protected:
     mainwindowtest::WindowScope scope{GetParam()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowKindTables, Japanese);
 
 TEST_P(MainWindowKindTables, EveryKindOpensItsTable)
 {

@@ -6,6 +6,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -74,6 +75,8 @@ void expectShownWithTheDegreeSign()
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(TemperatureUnitTable, Japanese);
 
 TEST(TemperatureUnitTable, DegreeSignStoredAndShownInEveryLanguage)
 {

@@ -9,6 +9,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -113,6 +114,8 @@ protected:
 };
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(GraphRanges, Japanese);
 
 TEST_P(GraphRanges, FramesOptionsAndBoxes)
 {

@@ -6,6 +6,7 @@
 // 1600 x 1000 after the window was enlarged with other logs open, where the
 // graph kept the place of the smaller window. With MORVEX_SHOTS set to a
 // folder the window is saved there as a picture.
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordSamples.h"
@@ -57,6 +58,8 @@ protected:
     bool enlarged() const { return std::get<2>(GetParam()); }
     mainwindowtest::WindowScope scope{language()};
 };
+
+MORVEX_LOCALE_RUNS(AlarmAfterBarHole, Japanese);
 
 TEST_P(AlarmAfterBarHole, NoControlOverTheSummaryOrTheRows)
 {

@@ -12,6 +12,7 @@
 #include "graph/CaptionInkJudge.h"
 #include "graph/RedrawnGraph.h"
 #include "support/AlarmEpisodeTrend.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
@@ -42,6 +43,8 @@ class AlarmEpisodeInWindow : public mainwindowtest::LanguageSizeWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
 };
+
+MORVEX_LOCALE_RUNS(AlarmEpisodeInWindow, JapaneseAndSecondFont);
 
 TEST_P(AlarmEpisodeInWindow, TheCoAlarmIsCaptioned)
 {

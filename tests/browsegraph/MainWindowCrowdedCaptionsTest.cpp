@@ -9,6 +9,7 @@
 #include "IntervalEncoder.h"
 #include "graph/CaptionInkJudge.h"
 #include "graph/RedrawnGraph.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -99,6 +100,8 @@ protected:
     int points() const { return std::get<1>(GetParam()); }
     mainwindowtest::WindowScope scope{language()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowCrowdedCaptions, JapaneseAndSecondFont);
 
 TEST_P(MainWindowCrowdedCaptions, NoCaptionLeftOutWhereAPlaceIsFreeAtZoom3)
 {

@@ -8,6 +8,7 @@
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "graph/LabelColumnCheck.h"
 #include "graph/RecordingCanvas.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -33,6 +34,8 @@ class GraphColumnsInWindow : public mainwindowtest::LanguageSizeWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
 };
+
+MORVEX_LOCALE_RUNS(GraphColumnsInWindow, Japanese);
 
 TEST_P(GraphColumnsInWindow, BoldColumnsStandApartAndClearOfTheTicks)
 {

@@ -6,6 +6,7 @@
 // second click on Graph keeps the graph. At a 12 pt application font too,
 // where the range frames grow with their options' captions.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/RangeFrameCheck.h"
@@ -48,6 +49,8 @@ protected:
     int points() const { return std::get<1>(GetParam()); }
     mainwindowtest::WindowScope scope{language()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowGraphRows, Japanese);
 
 TEST_P(MainWindowGraphRows, SixLongCaptionsAndBothRangeFramesAtTheFirstStartSize)
 {

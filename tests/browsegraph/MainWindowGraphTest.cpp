@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/graph/uclQtzGraph.h"
@@ -43,6 +44,8 @@ protected:
 };
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(MainWindowGraph, Japanese);
 
 TEST_P(MainWindowGraph, AlarmMarkOpensTheTrendSearchWindow)
 {

@@ -15,6 +15,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -95,6 +96,8 @@ void expectPoints(const P::TrendPlot &lel, const P::TrendPlot &vol, const clsInt
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(RangeChangeGraph, Japanese);
 
 TEST_F(RangeChangeGraph, ThinningKeepsEveryChangeOfRangeAndDrawsItInTheOptionsUnit)
 {

@@ -16,6 +16,7 @@
 #include "browsegraph/GraphViewHost.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
 #include "support/PrintedGraph.h"
@@ -157,6 +158,8 @@ std::vector<ReadoutCase> readoutCases()
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(ReadoutAsLogged, Japanese);
 
 TEST(ReadoutAsLogged, BrowseGraphReadsEachReadingAsTheTableListsIt)
 {

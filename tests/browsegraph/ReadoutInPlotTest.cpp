@@ -10,6 +10,7 @@
 // below the smallest size the font choice offers.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "support/DrawnTexts.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -99,6 +100,8 @@ void pressGraphKey(QWidget *picture, int key, Qt::KeyboardModifiers modifiers = 
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(picture, &release);
 }
+
+MORVEX_LOCALE_RUNS(ReadoutInPlot, Japanese);
 
 TEST_P(ReadoutInPlot, EveryLineOfTheReadoutStandsInsideThePlotWhereverTheCursorIs)
 {

@@ -25,6 +25,7 @@
 #include "shared/modTrendFile.h"
 #include "support/ExistingDatabase.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
 #include "support/StoreDatabase.h"
@@ -285,6 +286,8 @@ void fillWordGraph(uclQtzGraph &g, const BrowseGraphPlot::TrendPlot &plot, std::
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(ReadoutWord, Japanese);
 
 TEST(ReadoutWord, EveryWordTheTableListsOnEverySlotClassAndGraph)
 {

@@ -8,6 +8,7 @@
 //   ink in the graph's font;
 // - the summary shows whole rows;
 // - one more layout pass at the same size changes nothing.
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -33,6 +34,8 @@
 namespace {
 
 class SummaryAfterResize : public mainwindowtest::LanguageSizeWindowTest {};
+
+MORVEX_LOCALE_RUNS(SummaryAfterResize, JapaneseAndSecondFont);
 
 TEST_P(SummaryAfterResize, TheGraphKeepsItsNeedAtTheNewWidth)
 {

@@ -4,6 +4,7 @@
 // height back, and the settings file keeps the height the window had before;
 // a height the user gave the window meanwhile stays.
 #include "shared/modSettings.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -57,6 +58,8 @@ protected:
 };
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(SummaryHeight, Japanese);
 
 TEST_F(SummaryHeight, HidingTheSummaryGivesTheGrownHeightBack)
 {

@@ -12,6 +12,7 @@
 // - Hiding the summary gives the window's height back.
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "support/GridRowsSeen.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
@@ -40,6 +41,8 @@
 namespace {
 
 class SummaryRowsOverGraph : public mainwindowtest::LanguageSizeWindowTest {};
+
+MORVEX_LOCALE_RUNS(SummaryRowsOverGraph, JapaneseAndSecondFont);
 
 TEST_P(SummaryRowsOverGraph, WholeRowsTheDesignShareAtLeastEveryRowAt1600x1000)
 {

@@ -7,6 +7,7 @@
 // folder the window is saved there as a picture per trend and language.
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -64,6 +65,8 @@ int pointOf(const uclQtzGraph &g, OaDate t)
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(ValueCaseGraph, Japanese);
 
 TEST_P(ValueCaseGraph, EverySeriesUnderItsOwnGasWithItsReadingsAsLogged)
 {

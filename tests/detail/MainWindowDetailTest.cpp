@@ -7,6 +7,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
 #include "shared/modTrendFile.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -58,6 +59,8 @@ protected:
 
     mainwindowtest::WindowScope scope{GetParam()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowDetail, Japanese);
 
 TEST_P(MainWindowDetail, TreeAndListClicksFillTheGrid)
 {

@@ -5,6 +5,7 @@
 // screen the dialog stays on the screen and the bar's arrows reach every tab. With MORVEX_SHOTS set to a
 // folder, each tab of the sensor dialog and the detail settings dialog's tabs are saved there.
 
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 
 #include "model/clsInstrument.h"
@@ -140,6 +141,8 @@ protected:
     mainwindowtest::WindowScope scope{GetParam().language};
     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
 };
+
+MORVEX_LOCALE_RUNS(SensorTabsWindow, Japanese);
 
 TEST_P(SensorTabsWindow, EveryTabOfTheCombustibleChannelOpensByMouse)
 {

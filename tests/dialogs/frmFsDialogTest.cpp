@@ -4,6 +4,7 @@
 // here.
 
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 
 #include "model/clsInstrument.h"
@@ -553,6 +554,8 @@ struct MappingCase {
 };
 
 class DetailDialogMapping : public ::testing::TestWithParam<MappingCase> {};
+
+MORVEX_LOCALE_RUNS(DetailDialogMapping, Japanese);
 
 TEST_P(DetailDialogMapping, PortNamesStandApartOverTheirOptions)
 {

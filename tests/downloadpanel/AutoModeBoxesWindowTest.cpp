@@ -8,6 +8,7 @@
 // picture.
 
 #include "shared/AppGlobals.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/shell/frmMain.h"
@@ -57,6 +58,8 @@ QRect checkSquare(const QCheckBox &box)
 }
 
 class AutoModeBoxes : public ::testing::TestWithParam<AutoBoxesCase> {};
+
+MORVEX_LOCALE_RUNS(AutoModeBoxes, Japanese);
 
 TEST_P(AutoModeBoxes, StandApartWithTheHiddenSwitch)
 {

@@ -17,6 +17,7 @@
 #include "graph/RecordingCanvas.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
@@ -450,6 +451,8 @@ int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, c
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(CaptionInk, JapaneseAndSecondFont);
 
 TEST(CaptionInk, RandomMarkTimingsOnEverySurface)
 {

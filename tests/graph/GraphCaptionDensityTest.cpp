@@ -10,6 +10,7 @@
 #include "graph/CaptionGraph.h"
 #include "graph/RecordingCanvas.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
@@ -126,6 +127,8 @@ void saveCaptionShot(const GraphData &data, const CaptionSurface &k, const QFont
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(GraphCaptionDensity, JapaneseAndSecondFont);
 
 // Every row full of marks, across the whole plot: a caption's width apart,
 // half of it, one and a half, a pixel column of 32 apart (48 marks a row at

@@ -5,6 +5,7 @@
 #include "graph/CaptionInkJudge.h"
 #include "graph/RecordingCanvas.h"
 #include "shared/modMainLocale.h"
+#include "support/LocaleRuns.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/GraphScale.h"
 
@@ -116,6 +117,8 @@ TEST(GraphLayout, TimeWindowStepAndScale)
     EXPECT_EQ(flat.scaleX, 0);
     EXPECT_TRUE(c.texts.empty() && c.lines.empty() && c.boxes.empty());
 }
+
+MORVEX_LOCALE_RUNS(GraphScales, Japanese);
 
 TEST(GraphScales, LabelColumnsSplitLeftAndRight)
 {
@@ -371,6 +374,8 @@ TEST(GraphSeriesLines, WindowAndDenseColumns)
     EXPECT_EQ(r.series[0].lines.front().x1(), int(std::lround(xPos(w, 120))));
     EXPECT_EQ(r.series[0].lines.back().x2(), int(std::lround(xPos(w, 300))));
 }
+
+MORVEX_LOCALE_RUNS(GraphEventMarks, Japanese);
 
 // The rows, the triangles and the design's caption places. A caption
 // stands at its design place (text top 240 twips above a hanging row, 120

@@ -6,6 +6,7 @@
 // canvas reckons for the text, which the captions keep clear of the
 // triangles and of each other.
 #include "shared/modSettings.h"
+#include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ QRect printedBox(const QImage &page, const QRect &cell)
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(PrintedCaptionInk, JapaneseAndSecondFont);
 
 TEST(PrintedCaptionInk, EveryDotPrintedLiesInsideTheReckonedInk)
 {

@@ -5,6 +5,7 @@
 // only what that part shows.
 
 #include "support/DrawnTexts.h"
+#include "support/LocaleRuns.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -53,6 +54,8 @@ std::optional<drawntexts::Drawn> keptText(const QList<drawntexts::Drawn> &texts,
             return d;
     return std::nullopt;
 }
+
+MORVEX_LOCALE_RUNS(DrawnTextsClip, Japanese);
 
 TEST(DrawnTextsClip, ATextIsKeptToTheClipItIsDrawnIn)
 {

@@ -9,6 +9,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "support/DrawnTexts.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/instrument/InstrumentPanel.h"
@@ -157,6 +158,8 @@ void shoot(QWidget &window, Language language, const QString &name)
 
 class ScrolledGridsWindow : public ::testing::TestWithParam<Language> {};
 
+MORVEX_LOCALE_RUNS(ScrolledGridsWindow, Japanese);
+
 TEST_P(ScrolledGridsWindow, KeepTitleAndColumnNamesInView)
 {
     mainwindowtest::WindowScope scope{GetParam()};
@@ -256,6 +259,8 @@ struct SidewaysCase {
 };
 
 class ScrolledGridsSideways : public ::testing::TestWithParam<SidewaysCase> {};
+
+MORVEX_LOCALE_RUNS(ScrolledGridsSideways, Japanese);
 
 TEST_P(ScrolledGridsSideways, KeepTheGasInViewRowForRow)
 {

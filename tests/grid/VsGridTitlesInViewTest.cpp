@@ -15,6 +15,7 @@
 // only where the body is repainted on every sideways scroll.
 
 #include "shared/modMainTexts.h"
+#include "support/LocaleRuns.h"
 #include "support/WindowFitCheck.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/grid/VsGridModel.h"
@@ -98,6 +99,8 @@ void makeTitledGrid(VsGrid &g, const TitledGrid &shape, const QStringList &title
 }
 
 class VsGridTitlesInView : public ::testing::TestWithParam<TextLanguage> {};
+
+MORVEX_LOCALE_RUNS(VsGridTitlesInView, Japanese);
 
 TEST_P(VsGridTitlesInView, ShownAsPaintedAndWholeInThePartInViewAtEveryScrollStep)
 {

@@ -2,6 +2,7 @@
 // buttons and Print, and right-click Delete through the password and question.
 
 #include "ui/panels/history/HistoryPanel.h"
+#include "support/LocaleRuns.h"
 
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
@@ -114,6 +115,8 @@ protected:
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     std::unique_ptr<HistoryPanel> panel;
 };
+
+MORVEX_LOCALE_RUNS(HistoryPanelTest, Japanese);
 
 TEST_F(HistoryPanelTest, OpeningFillsBothBoardsAndReportsAnEmptyCalibrationTable)
 {

@@ -47,6 +47,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
+#include "support/DownloadCommandPress.h"
 #include "support/LinkTestSupport.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
@@ -250,8 +251,7 @@ struct HeldLinkWindow {
     // Instrument Information, then the settings panel.
     void read()
     {
-        m->downloadPanel()->cmdDown[1]->click();
-        ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
+        ASSERT_TRUE(mainwindowtest::ReadInstrument(*m));
         m->SelectMenuPanel(mainwindowtest::kMenuSet);
     }
     // The link lost and made again (with serialNo, another instrument).
@@ -581,9 +581,10 @@ struct HeldTable : ::testing::TestWithParam<HeldCase>, HeldLinkWindow {
         start(modMain::TextLanguage::English);
         // The data panel has logs to show: the tree, the list and the
         // preview are pressed with logs in them.
-        m->downloadPanel()->cmdDown[2]->click();
-        m->SelectMenuPanel(mainwindowtest::kMenuData);
-        ASSERT_GT(m->dataPanel()->tvwLog->topLevelItemCount(), 0);
+        ASSERT_TRUE(mainwindowtest::PressUntil(*m, 2, [&] {
+            m->SelectMenuPanel(mainwindowtest::kMenuData);
+            return m->dataPanel()->tvwLog->topLevelItemCount() > 0;
+        }));
         m->SelectMenuPanel(mainwindowtest::kMenuSet);
         if (GetParam().by == HeldBy::GasChange)
             findGasRow();

@@ -27,7 +27,9 @@
 #include "link/modAddLib.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "support/DownloadCommandPress.h"
 #include "support/LinkTestSupport.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
 #include "support/SimLinkSupport.h"
@@ -218,8 +220,7 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
     // Instrument Information, then the settings panel.
     void readInstrument()
     {
-        m->downloadPanel()->cmdDown[1]->click();
-        ASSERT_NE(m->CurrentInstrument().CommFlags(), 0);
+        ASSERT_TRUE(mainwindowtest::ReadInstrument(*m));
         m->cmdInst[4]->click();
         QCoreApplication::processEvents();
     }
@@ -313,6 +314,9 @@ struct UploadWindow : ::testing::TestWithParam<modMain::TextLanguage> {
 };
 
 } // namespace
+
+MORVEX_NO_LOCALE_RUNS(UploadWindow, "checks the frames the instrument takes and the texts the boxes and "
+                                    "panels are given, not where a font puts them");
 
 TEST_P(UploadWindow, EditedSettingsReachTheInstrumentExactly)
 {

@@ -10,6 +10,7 @@
 #include "PrintSupport.h"
 #include "support/AlarmEpisodeTrend.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
 #include "support/PrintedGraph.h"
@@ -87,6 +88,8 @@ protected:
     UserScope user{language()};
     TrendDataScope scope;
 };
+
+MORVEX_LOCALE_RUNS(AlarmCaptionPrint, JapaneseAndSecondFont);
 
 TEST_P(AlarmCaptionPrint, TheCoAlarmIsCaptionedOnThePage)
 {

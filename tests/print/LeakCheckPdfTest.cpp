@@ -7,6 +7,7 @@
 
 #include "report/PdfWords.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/PdfOverlap.h"
 #include "ui/print/ReportSurface.h"
 #include "ui/print/frmPrint.h"
@@ -54,6 +55,9 @@ void printLeakCheck(const QString &path)
     report.PrintGridTable(surface);
     ASSERT_TRUE(surface.EndDoc()) << surface.Failure.toStdString();
 }
+
+MORVEX_NO_LOCALE_RUNS(LeakCheckPdf, "reads its pages back with pdftotext, which gets no digits out of "
+                                    "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
 
 TEST(LeakCheckPdf, CaptionsAndValuesStayInTheirColumnsInBothLanguages)
 {

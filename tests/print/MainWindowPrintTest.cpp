@@ -11,6 +11,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
 #include "shared/modMainLocale.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/grid/VsGrid.h"
@@ -59,6 +60,9 @@ protected:
     QString &pdfPath = seams.pdfPath;
     QStringList &messages = seams.messages;
 };
+
+MORVEX_NO_LOCALE_RUNS(MainWindowPrint, "reads its pages back with pdftotext, which gets no digits out of "
+                                       "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
 
 TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
 {

@@ -18,6 +18,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/LongTrendSupport.h"
 #include "support/PdfOverlap.h"
@@ -196,6 +197,9 @@ std::shared_ptr<clsInterval> pdfIntervalLog()
     log->setGasBaseInfo(10, 60);
     return log;
 }
+
+MORVEX_NO_LOCALE_RUNS(NarrowColumnsPdf, "reads its pages back with pdftotext, which gets no digits out of "
+                                        "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
 
 TEST(NarrowColumnsPdf, SummaryBlockGasColumnsStayApart)
 {

@@ -12,6 +12,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMain.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "ui/dialogs/frmFsDialog.h"
@@ -218,6 +219,8 @@ protected:
     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
     const QString tag = QString::fromStdString(name(GetParam()));
 };
+
+MORVEX_LOCALE_RUNS(PanelWidthsWindow, Japanese);
 
 TEST_P(PanelWidthsWindow, EveryTextWholeAtTheProgramsSizes)
 {

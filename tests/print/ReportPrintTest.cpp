@@ -12,6 +12,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/print/frmPrint.h"
 #include "ui/print/frmSetPrinter.h"
@@ -107,6 +108,9 @@ struct AlarmWindow : GridSource {
     }
     std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
 };
+
+MORVEX_NO_LOCALE_RUNS(ReportPrint, "reads its pages back with pdftotext, which gets no digits out of "
+                                   "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
 
 TEST(ReportPrint, CancelPrintsNothingAndKeepsTheEarlierPrinter)
 {

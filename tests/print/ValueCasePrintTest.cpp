@@ -8,6 +8,7 @@
 
 #include "shared/LogSchema.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -131,6 +132,9 @@ std::set<float> valuesOf(const qtzgraph::GraphData &d, int series)
 }
 
 } // namespace
+
+MORVEX_NO_LOCALE_RUNS(ValueCasePrint, "reads its pages back with pdftotext, which gets no digits out of "
+                                      "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
 
 TEST_P(ValueCasePrint, IntervalTableAsLogged)
 {

@@ -2,6 +2,7 @@
 // every field on the page at its place, the text boxes' line splitting, "1/1".
 #include "PdfWords.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/PdfOverlap.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/report/frmCertificate.h"
@@ -50,6 +51,8 @@ void printPdf(const CertificateFields &f, QPrinter &printer, const QString &path
     const ReportPrint::Result result = ReportPrint::PrintOn(request, printer);
     ASSERT_EQ(result.outcome, ReportPrint::Outcome::Printed) << result.error.toStdString();
 }
+
+MORVEX_LOCALE_RUNS(CertificatePdf, Japanese);
 
 TEST(CertificatePdf, EveryFieldAtItsPlaceWithItsLinesSplit)
 {

@@ -3,6 +3,11 @@
 // suites the registration names as failing probes must fail their run, the
 // others must pass. Outside CTest (MORVEX_RUNNER_PROBE unset) the failing
 // probes skip, so the program run by hand passes.
+#include "support/LocaleRuns.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -142,4 +147,33 @@ TEST(SanitizerWordsInAnotherSense, PassItsSuite)
     std::printf("communication log: runtime error: the port closed during the download\n"
                 "ERROR: Sanitizer settings are not used here\n"
                 "line 3:4: runtime error: 7\n");
+}
+
+namespace {
+// A Japanese text laid out in the application font, as a window lays out its
+// captions: in a run under C.UTF-8 the font has no Japanese, and the text
+// takes its glyphs from a font that has.
+double japaneseTextWidth()
+{
+    return QFontMetricsF(QApplication::font())
+        .horizontalAdvance(QStringLiteral("\u30C7\u30FC\u30BF\u8868\u793A\u306E\u65E5\u672C\u8A9E"));
+}
+} // namespace
+
+// A suite that lays out Japanese text without saying how it runs under the
+// Japanese locale fails its run under C.UTF-8 (tests/support/LocaleRuns.h).
+TEST(UndeclaredJapaneseText, FailsItsSuite)
+{
+    if (!probing())
+        GTEST_SKIP() << "a failing probe of the suite runner";
+    EXPECT_GT(japaneseTextWidth(), 0);
+}
+
+// One that says so passes, and the registration gives it its run under the
+// Japanese locale, "test_runner/DeclaredJapaneseText@ja_JP.UTF-8".
+MORVEX_LOCALE_RUNS(DeclaredJapaneseText, Japanese);
+
+TEST(DeclaredJapaneseText, PassesItsSuite)
+{
+    EXPECT_GT(japaneseTextWidth(), 0);
 }

@@ -6,6 +6,7 @@
 // frame and the commands may give way only to a caption that does not fit.
 // With MORVEX_SHOTS set to a folder the panels are saved there as pictures.
 
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
@@ -44,6 +45,8 @@ void shootNinePoints(QWidget &window, Language language, const QString &name)
 }
 
 class NinePointFigures : public ::testing::TestWithParam<Language> {};
+
+MORVEX_LOCALE_RUNS(NinePointFigures, Japanese);
 
 TEST_P(NinePointFigures, InstrumentsFrameAndBrowseCommandsAtTheLayoutsFigures)
 {

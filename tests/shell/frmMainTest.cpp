@@ -4,6 +4,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modMain.h"
+#include "support/LocaleRuns.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -157,6 +158,9 @@ bool hasJapanese(const QString &s)
     return false;
 }
 } // namespace
+
+MORVEX_NO_LOCALE_RUNS(frmMain, "checks the captions and column widths of the English texts the C "
+                               "locale brings; the Japanese captions it checks by their texts");
 
 TEST(frmMain, MenuShowsExactlyItsPanel)
 {

@@ -16,6 +16,7 @@
 #include "shared/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/LocaleRuns.h"
 #include "support/ProcessStateList.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/panels/option/OptionPanelControls.h"
@@ -231,11 +232,7 @@ bool applicationFontDrawsTheLocalesScript()
         return true;
     const QRawFont font = QRawFont::fromFont(QApplication::font());
     QString missing;
-    for (const char32_t c : U"\u65E5\u672C\u8A9E\u306E\u30C7\u30FC\u30BF\u8868\u793A\u3001\u3002") {
-        if (c != 0 && !font.supportsCharacter(c))
-            missing += QString::fromUcs4(&c, 1);
-    }
-    if (missing.isEmpty())
+    if (localeruns::DrawsJapanese(font, &missing))
         return true;
     std::fprintf(stderr, "!! under %s the application font \"%s\" (resolved to \"%s\") cannot draw %s\n",
                  qPrintable(QLocale::system().name()), qPrintable(QApplication::font().family()),
@@ -454,6 +451,8 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "the run's tally, set once the last test has ended"},
             {"test_support", "(anonymous namespace)::RunCompletion::s_disabled", 1,
              "the run's tally, set once the last test has ended"},
+            {"test_support", "localeruns::(anonymous namespace)::declarations()::list", 1,
+             "the suites' runs under the Japanese locale, declared before main runs"},
         };
         for (const ProcessStateList::Row &name : constants)
             all.push_back({name.libraries, name.symbol, name.count,
@@ -479,8 +478,11 @@ int main(int argc, char **argv)
             return 1;
         auto &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(new ProcessStateReset);
+        listeners.Append(localeruns::NewCheck());
         listeners.Append(completion);
         result = RUN_ALL_TESTS();
+        if (GTEST_FLAG_GET(list_tests) && !localeruns::ListForCTest())
+            result = 1;
     }
     if (result != 0)
         RunCompletion::s_complete = false;

@@ -9,6 +9,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
@@ -177,6 +178,8 @@ void shoot(QWidget &window, const QString &name)
     QDir().mkpath(shots);
     window.grab().save(QDir(shots).filePath(QStringLiteral("jp-") + name + QStringLiteral(".png")));
 }
+
+MORVEX_LOCALE_RUNS(MainWindowJapaneseTexts, Japanese);
 
 TEST(MainWindowJapaneseTexts, EveryViewShowsItsTextsWithAGlyphForEachCharacter)
 {

@@ -30,7 +30,9 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
+#include "support/DownloadCommandPress.h"
 #include "support/LinkTestSupport.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -305,6 +307,8 @@ TEST(WindowFitCheck, SeesEachKindOfFault)
     EXPECT_EQ(windowfit::Problems(window), QStringList{});
 }
 
+MORVEX_LOCALE_RUNS(WindowFit, Japanese);
+
 TEST_P(WindowFit, EveryCaptionWholeAndEveryControlInItsWindow)
 {
     const FitCase &c = GetParam();
@@ -557,7 +561,7 @@ TEST_P(WindowFit, InstrumentsPanelWithAnInstrumentRead)
             QApplication::processEvents();
         }
         ASSERT_TRUE(linktest::waitUntil([&] { return m.downloadPanel()->cmdDown[1]->isEnabled(); }, 5000));
-        m.downloadPanel()->cmdDown[1]->click(); // Instrument Information
+        ASSERT_TRUE(mainwindowtest::ReadInstrument(m));
         m.SelectMenuPanel(mainwindowtest::kMenuInstrument);
         QApplication::processEvents();
         InstrumentPanel &panel = *m.instrumentPanel();

@@ -8,6 +8,7 @@
 // and at the larger application fonts the settings file may name.
 
 #include "model/clsInstrument.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/shell/MsgBox.h"
@@ -51,6 +52,8 @@ QStringList captionProblems(QWidget &top, QSet<QString> &checked)
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(WrapButtonCaptions, Japanese);
 
 // The check itself: a Japanese caption laid out narrower than its text is cut
 // between two kana and seen; with a line break at its blank it is not, and a
@@ -104,6 +107,8 @@ struct WindowCase {
 };
 
 class WrapButtonCaptionsWindow : public ::testing::TestWithParam<WindowCase> {};
+
+MORVEX_LOCALE_RUNS(WrapButtonCaptionsWindow, Japanese);
 
 TEST_P(WrapButtonCaptionsWindow, BreakOnlyAtABlankOrALineBreak)
 {

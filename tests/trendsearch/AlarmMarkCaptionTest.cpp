@@ -13,6 +13,7 @@
 #include "shared/modSettings.h"
 #include "FirstIntervalTrend.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/SixGasTrend.h"
 #include "support/StoreImageSupport.h"
@@ -73,6 +74,8 @@ protected:
     TrendSearchRequest request;
     TrendSearchKeep keep;
 };
+
+MORVEX_LOCALE_RUNS(AlarmMarkCaption, JapaneseAndSecondFont);
 
 TEST_P(AlarmMarkCaption, ReadableAndClearOfTheCurves)
 {

@@ -16,6 +16,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/StoreDatabase.h"
 #include "support/StoreImageSupport.h"
@@ -140,6 +141,8 @@ QString readoutValue(const QString &readout, const QString &name)
 }
 
 } // namespace
+
+MORVEX_LOCALE_RUNS(EdgeReadoutTrendSearch, Japanese);
 
 TEST(EdgeReadoutTrendSearch, TopLinePointsAndOtherRangeReadingsReadWhatTheTableLists)
 {

@@ -13,6 +13,7 @@
 #include "shared/modSettings.h"
 #include "FirstIntervalTrend.h"
 #include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
 #include "support/RangeFrameCheck.h"
@@ -176,6 +177,8 @@ protected:
     TrendSearchRequest request;
     TrendSearchKeep keep;
 };
+
+MORVEX_LOCALE_RUNS(TrendSearchWindowLayout, Japanese);
 
 TEST_P(TrendSearchWindowLayout, NothingShownCoversAnotherControl)
 {

@@ -9,6 +9,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "FirstIntervalTrend.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
 #include "support/TrendTestSupport.h"
@@ -363,6 +364,8 @@ class MainWindowTrendSearch : public ::testing::TestWithParam<modMain::TextLangu
 protected:
     mainwindowtest::WindowScope scope{GetParam()};
 };
+
+MORVEX_LOCALE_RUNS(MainWindowTrendSearch, Japanese);
 
 TEST_P(MainWindowTrendSearch, OpensModallyAndReturns)
 {

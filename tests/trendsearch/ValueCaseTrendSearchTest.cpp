@@ -6,6 +6,7 @@
 #include "graph/RangeChangePoints.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/TrendTestSupport.h"
 #include "support/ValueCaseSupport.h"
@@ -28,6 +29,8 @@
 
 namespace TPV = TrendPlotValues;
 using namespace valuecases;
+
+MORVEX_LOCALE_RUNS(ValueCaseTrendSearch, Japanese);
 
 TEST(ValueCaseTrendSearch, AlarmTrendSeriesUnderTheirGasesAndReadAsLogged)
 {
