@@ -11,6 +11,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
+#include "support/LocaleRuns.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
@@ -638,6 +639,8 @@ TEST_P(CutDownloadWindow, BoxSaysWhatFailedAndWhatIsStored)
         m->grab().save(QDir(shots).filePath(QStringLiteral("%1-cut-download-window.png").arg(lang)));
     }
 }
+
+MORVEX_LOCALE_RUNS(CutDownloadWindow, Japanese);
 
 INSTANTIATE_TEST_SUITE_P(Languages, CutDownloadWindow,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));

@@ -11,6 +11,7 @@
 // as it opens.
 
 #include "shared/modSettings.h"
+#include "support/LocaleRuns.h"
 #include "support/FontDialogParts.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
@@ -428,6 +429,8 @@ std::string faceCaseName(const ::testing::TestParamInfo<FaceCase> &info)
 
 constexpr auto kEnglish = modMain::TextLanguage::English;
 constexpr auto kJapanese = modMain::TextLanguage::Japanese;
+
+MORVEX_LOCALE_RUNS(FontDialogFace, Japanese);
 
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndSizes, FontDialogFace,
                          ::testing::Values(FaceCase{kEnglish, nullptr, nullptr, false, 9},

@@ -46,6 +46,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
+#include "support/LocaleRuns.h"
 #include "support/AutoRunSupport.h"
 #include "support/DownloadCommandPress.h"
 #include "support/LinkTestSupport.h"
@@ -2021,6 +2022,8 @@ TEST_P(SwitchOffCut, TheLostLinkIsSaidThenWhatIsKnownOfTheSwitchOff)
             QDir(shots).filePath(QStringLiteral("%1-switch-off-cut-box.png").arg(c.name)));
     }
 }
+
+MORVEX_LOCALE_RUNS(SwitchOffCut, Japanese);
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SwitchOffCut,

@@ -3,6 +3,7 @@
 // the sensor dialog opened from the alarm grid, uploaded by the settings
 // panel's Update and read back. Dialogs and message boxes are answered here.
 
+#include "support/LocaleRuns.h"
 #include "support/FontDialogParts.h"
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
@@ -105,6 +106,11 @@ struct SettingsDialogs : roadtest::LinkedInstrument {
         return out;
     }
 };
+
+MORVEX_NO_LOCALE_RUNS(SettingsDialogs, "walks the font dialog through every installed family, the "
+                                       "Japanese ones too: the fonts it loads are those it picks, "
+                                       "and what it checks (the sizes offered, the face kept) no "
+                                       "locale changes");
 
 TEST_F(SettingsDialogs, StationNameAndAlarmPointEditedUploadedAndReadBack)
 {
