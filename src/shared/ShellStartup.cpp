@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -96,6 +98,22 @@ QString LockFilePath(const QString &databasePath)
 namespace {
 
 std::function<void(DatabaseLock::TestStep)> g_testStep;
+// The errors a test has a failure point of Acquire fail with; 0: none.
+std::array<int, 3> g_failErrors{};
+
+// The error a test set for the point, put in errno; 0 when none is set.
+int failedForTest(DatabaseLock::FailPoint point)
+{
+    const int error = g_failErrors[size_t(point)];
+    if (error != 0)
+        errno = error;
+    return error;
+}
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Each new try follows another copy's end between our open and our lock; a
 // path replaced this often means copies are coming and going: one of them
@@ -138,6 +156,11 @@ void DatabaseLock::SetStepForTest(std::function<void(TestStep)> step)
     g_testStep = std::move(step);
 }
 
+void DatabaseLock::SetFailureForTest(FailPoint point, int error)
+{
+    g_failErrors[size_t(point)] = error;
+}
+
 static void readHolder(const QString &path, QString *computer, QString *user)
 {
     QFile f(path);
@@ -154,19 +177,30 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
                                            QString *holderUser)
 {
     Release();
+    m_failureReason.clear();
     const QByteArray native = QFile::encodeName(lockPath);
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        // Opened without truncating: the holder's names must survive our attempt.
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return Result::Failed;
+        // Opened without truncating: the holder's names must survive our
+        // attempt. Only a descriptor open for writing will do: a copy that
+        // locked one it could only read could not name itself to the copies
+        // it keeps out, and on a folder nobody can write to would hold the
+        // lock only when a file happened to be left there.
+        const int fd = failedForTest(FailPoint::Open)
+                           ? -1
+                           : ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            m_failureReason = systemWords(errno);
+            return Result::OpenFailed;
+        }
         if (g_testStep)
             g_testStep(TestStep::OpenedNotLocked);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
+        if (failedForTest(FailPoint::Lock) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             ::close(fd);
-            if (!held)
-                return Result::Failed;
+            if (error != EWOULDBLOCK) {
+                m_failureReason = systemWords(error);
+                return Result::LockFailed;
+            }
             readHolder(lockPath, holderComputer, holderUser);
             return Result::HeldElsewhere;
         }
@@ -179,14 +213,18 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
             continue;
         }
         // The names are written over the old ones before the rest is cut, so
-        // a copy reading them meanwhile never finds the file empty.
+        // a copy reading them meanwhile never finds the file empty. Names
+        // that cannot be written (a full disk) leave the lock held all the
+        // same: giving it up would let every copy run. The file is emptied
+        // then, so that it never names an earlier holder, or half of us.
         const QByteArray text =
             (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
-        if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size() ||
-            ::ftruncate(fd, text.size()) != 0) {
-            ::close(fd);
-            return Result::Failed;
-        }
+        m_namesWritten = !failedForTest(FailPoint::WriteNames) &&
+                         ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
+        // Cutting a file short takes no room; were it to fail after the
+        // names were written, they would still be its first two lines, all
+        // that is read of it.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, m_namesWritten ? text.size() : 0);
         m_fd = fd;
         m_path = lockPath;
         return Result::Acquired;
@@ -219,6 +257,7 @@ void DatabaseLock::Close()
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+    m_namesWritten = false;
 }
 
 // ---------------------------------------------------------------- database
@@ -316,13 +355,19 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
     }
     out.databasePath = JoinPath(dataRoot, QStringLiteral("MORVEX.db"));
 
-    switch (lock.Acquire(LockFilePath(out.databasePath), &out.holderComputer, &out.holderUser)) {
+    out.lockPath = LockFilePath(out.databasePath);
+    switch (lock.Acquire(out.lockPath, &out.holderComputer, &out.holderUser)) {
     case DatabaseLock::Result::HeldElsewhere:
         out.state = OpenOutcome::State::LockedElsewhere;
         return out;
-    case DatabaseLock::Result::Failed:
-        out.state = OpenOutcome::State::NoLock; // goes on without a lock
-        break;
+    case DatabaseLock::Result::OpenFailed:
+        out.state = OpenOutcome::State::LockOpenFailed;
+        out.message = lock.FailureReason();
+        return out;
+    case DatabaseLock::Result::LockFailed:
+        out.state = OpenOutcome::State::LockFailed;
+        out.message = lock.FailureReason();
+        return out;
     case DatabaseLock::Result::Acquired:
         break;
     }

@@ -49,6 +49,12 @@ QString LockFilePath(const QString &databasePath);
 // names the locked file once it is taken: otherwise Acquire takes the path's
 // file again. Release deletes the file before it unlocks it, so a copy that
 // locks it afterwards always finds the path changed.
+//
+// No copy runs without the lock: a copy that cannot open the file for
+// writing, or cannot lock it, is told why and must end, as every other copy
+// in its place is. A lock taken is kept even when the names cannot be written
+// into the file (a full disk): the file is then emptied rather than left
+// naming an earlier holder, and the copies it keeps out find no names.
 class DatabaseLock {
 public:
     DatabaseLock();
@@ -56,12 +62,21 @@ public:
     DatabaseLock(const DatabaseLock &) = delete;
     DatabaseLock &operator=(const DatabaseLock &) = delete;
 
-    enum class Result { Acquired, HeldElsewhere, Failed };
+    enum class Result { Acquired, HeldElsewhere, OpenFailed, LockFailed };
     // Takes the lock. HeldElsewhere: another running copy holds it (or the
     // file was replaced under every try, as copies come and go); the
-    // computer and user name in the file are returned. Failed: the file can be neither
-    // written nor read (the program runs on without a lock).
+    // computer and user name in the file are returned (both empty when the
+    // holder could not write them). OpenFailed: the file cannot be opened
+    // (or made) for writing; LockFailed: it was opened but the system
+    // refused the lock. Either way nothing is held and FailureReason says
+    // why.
     Result Acquire(const QString &lockPath, QString *holderComputer = nullptr, QString *holderUser = nullptr);
+    // The system's words for the last OpenFailed or LockFailed; empty after
+    // any other result.
+    QString FailureReason() const { return m_failureReason; }
+    // Whether the holder's names are in the file: false when the lock was
+    // taken but the names could not be written.
+    bool NamesWritten() const { return m_namesWritten; }
     // Deletes and closes the lock file (when this object holds it): the
     // main window's unload.
     void Release();
@@ -81,27 +96,39 @@ public:
     // Release between the delete and the close. Empty: nothing runs.
     enum class TestStep { OpenedNotLocked, DeletedNotClosed };
     static void SetStepForTest(std::function<void(TestStep)> step);
+    // For tests: the system call at that point of Acquire fails with the
+    // error given (errno), every time until set back to 0: the open for
+    // writing, the lock (EWOULDBLOCK: held by another copy), the writing of
+    // the names.
+    enum class FailPoint { Open, Lock, WriteNames };
+    static void SetFailureForTest(FailPoint point, int error);
 
 private:
     int m_fd = -1;
     QString m_path;
+    QString m_failureReason;
+    bool m_namesWritten = false;
 };
 
 // Outcome of opening the log database at start.
 struct OpenOutcome {
-    enum class State { Ready, FolderFailed, CreateFailed, LockedElsewhere, NoLock };
+    enum class State { Ready, FolderFailed, CreateFailed, LockedElsewhere, LockOpenFailed, LockFailed };
     State state = State::Ready;
     QString databasePath, dataFolder, certificateId;
-    QString holderComputer, holderUser; // LockedElsewhere
-    QString message;                    // FolderFailed, CreateFailed: what went wrong
-    QStringList addedColumns;           // "table.column" added to an older file
+    QString lockPath;
+    QString holderComputer, holderUser; // LockedElsewhere: both empty when the file names nobody
+    // FolderFailed, CreateFailed: what went wrong; LockOpenFailed,
+    // LockFailed: the system's words for it.
+    QString message;
+    QStringList addedColumns; // "table.column" added to an older file
 };
 // Makes the data root's last level and its Data folder, takes the database
 // lock, creates the database when missing, adds the columns an older file
 // lacks (filling only those new columns), makes sure T_CERTIFICATE and
 // M_RIGHTUSE exist and read or create the certificate identity. The lock is
 // taken before anything touches the database file, so a copy that finds the
-// database in use leaves it exactly as it was.
+// database in use, or cannot take the lock at all, leaves it exactly as it
+// was; the program must then end.
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
 
 // Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -565,7 +566,8 @@ TEST_P(SeamsLeftSet, DoNotReachTheNextTest)
         EXPECT_TRUE(DurableFiles::Written(file));
     }
     EXPECT_EQ(s_leftSyncs, syncsBefore);
-    // The database lock: no step runs in its taking or giving up.
+    // The database lock: no step runs in its taking or giving up, and no
+    // failure set for it reaches this test (the lock is taken).
     const int lockStepsBefore = s_leftLockSteps;
     {
         ShellStartup::DatabaseLock lock;
@@ -602,6 +604,7 @@ TEST_P(SeamsLeftSet, DoNotReachTheNextTest)
     DurableFiles::SetSyncForTest([](const QString &, QString *) { return ++s_leftSyncs > 0; });
     ShellStartup::DatabaseLock::SetStepForTest(
         [](ShellStartup::DatabaseLock::TestStep) { ++s_leftLockSteps; });
+    ShellStartup::DatabaseLock::SetFailureForTest(ShellStartup::DatabaseLock::FailPoint::Open, EROFS);
     modMain::detail::settingsBeforeCommit = [](QSaveFile &file) { file.cancelWriting(); };
     modMain::OsPlatformId = 2;
     modMain::OsVersionCode = 7;

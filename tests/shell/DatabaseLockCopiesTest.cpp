@@ -6,11 +6,22 @@
 // a third starts. Each copy writes its own computer and user name into the
 // lock file (COMPUTERNAME copy-<n>, USERNAME user-<n>), so a copy that finds
 // the lock held names the one that holds it.
+//
+// A copy can also run the main window's load, as the program starts, on a
+// small file system of its own mounted for the test: full, or read-only.
+// Whatever the disk, either one copy holds the lock and runs while the
+// others are refused, or each copy says why it cannot take it and ends.
+#include "link/modAddLib.h"
+#include "shared/AppGlobals.h"
 #include "shared/ShellStartup.h"
+#include "shared/modMain.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/frmMain.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,6 +41,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -62,10 +74,12 @@ std::string lockResultText(DatabaseLock::Result result, const QString &computer,
         return "Acquired";
     case DatabaseLock::Result::HeldElsewhere:
         return "HeldElsewhere " + computer.toStdString() + " " + user.toStdString();
-    case DatabaseLock::Result::Failed:
+    case DatabaseLock::Result::OpenFailed:
+        return "OpenFailed";
+    case DatabaseLock::Result::LockFailed:
         break;
     }
-    return "Failed";
+    return "LockFailed";
 }
 
 // Takes and gives up the lock over and over, waiting a random while between
@@ -108,7 +122,8 @@ std::string churnLock(const QString &path, int rounds, unsigned seed)
         case DatabaseLock::Result::HeldElsewhere:
             pause(500);
             break;
-        case DatabaseLock::Result::Failed:
+        case DatabaseLock::Result::OpenFailed:
+        case DatabaseLock::Result::LockFailed:
             ++failed;
             break;
         }
@@ -116,6 +131,29 @@ std::string churnLock(const QString &path, int rounds, unsigned seed)
     DatabaseLock::SetStepForTest({});
     return "churned acquired=" + std::to_string(acquired) + " overlaps=" + std::to_string(overlaps) +
            " failed=" + std::to_string(failed);
+}
+
+// Runs the main window's load as the program's start does: "Ready" when the
+// program runs on (the window is kept, the database lock with it), else
+// "EndProgram" (the window goes, as the program ends), each followed by the
+// boxes it showed, " | " before each.
+std::string loadWindow(std::unique_ptr<frmMain> &window, const QString &programFolder,
+                       const QString &dataRoot)
+{
+    QDir::setCurrent(programFolder);
+    AppGlobals::CommandLineDataPath = dataRoot;
+    modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
+    std::string boxes;
+    MsgBox::SetHandler([&](const MsgBox::Request &r) {
+        boxes += " | " + QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+        return QMessageBox::Ok;
+    });
+    window = std::make_unique<frmMain>();
+    const bool runs = window->Load() == frmMain::LoadResult::Ready;
+    if (!runs)
+        window.reset();
+    MsgBox::SetHandler({});
+    return (runs ? "Ready" : "EndProgram") + boxes;
 }
 
 // ------------------------------------------------------------ the test's side
@@ -199,7 +237,8 @@ std::string lockHolderSeen(const QString &path)
         return "nobody";
     case DatabaseLock::Result::HeldElsewhere:
         return computer.toStdString() + " " + user.toStdString();
-    case DatabaseLock::Result::Failed:
+    case DatabaseLock::Result::OpenFailed:
+    case DatabaseLock::Result::LockFailed:
         break;
     }
     return "failed";
@@ -240,6 +279,101 @@ struct CopyEnd {
 };
 constexpr CopyEnd kCopyEnds[] = {{"release", false}, {"close", true}};
 
+// A tmpfs of 64 KiB mounted on a folder of its own for one test, given back
+// at the end: a disk that can be filled, or made read-only, without touching
+// any other. Mounting needs root (CAP_SYS_ADMIN); where it is refused,
+// Refusal() says why.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char *options) : m_options(options)
+    {
+        if (!QDir().mkdir(m_root))
+            m_refusal = "the mount point cannot be made";
+        else if (::mount("tmpfs", QFile::encodeName(m_root).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                         m_options) != 0)
+            m_refusal = std::strerror(errno);
+        else
+            m_mounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_root).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    const std::string &Refusal() const { return m_refusal; }
+    const QString &Root() const { return m_root; }
+    QString FilePath(const QString &name) const { return m_root + QLatin1Char('/') + name; }
+
+    // Writes a filler file until the disk has no room for another byte;
+    // false when it never filled.
+    bool FillBytes()
+    {
+        QFile filler(FilePath(QStringLiteral("filler-bytes")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        m_fillers << filler.fileName();
+        const QByteArray block(4096, 'x');
+        for (int n = 0; n < 1024; ++n) {
+            if (filler.write(block) != block.size() || !filler.flush())
+                return true;
+        }
+        return false;
+    }
+    // Makes empty files until the disk has no room for another file; false
+    // when it never filled.
+    bool FillFiles()
+    {
+        for (int n = 0; n < 1024; ++n) {
+            QFile filler(FilePath(QStringLiteral("filler-%1").arg(n)));
+            if (!filler.open(QIODevice::WriteOnly))
+                return true;
+            m_fillers << filler.fileName();
+        }
+        return false;
+    }
+    // Deletes the filler files.
+    void Free()
+    {
+        for (const QString &filler : std::as_const(m_fillers))
+            QFile::remove(filler);
+        m_fillers.clear();
+    }
+    bool RemountReadOnly()
+    {
+        return ::mount(nullptr, QFile::encodeName(m_root).constData(), nullptr,
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, m_options) == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root = m_dir.filePath(QStringLiteral("disk"));
+    const char *m_options;
+    bool m_mounted = false;
+    std::string m_refusal;
+    QStringList m_fillers;
+};
+
+// Why a test on a small disk does not run here.
+std::string smallDiskRefused(const SmallDisk &disk)
+{
+    return "a 64 KiB tmpfs cannot be mounted here (" + disk.Refusal() +
+           "): the lock on a full and on a read-only disk is checked only where the tests run as root";
+}
+
+// The program's start in a copy, on the small disk, from the program folder.
+std::string loadCommand(const QTemporaryDir &program, const SmallDisk &disk)
+{
+    return "load " + program.path().toStdString() + " " + disk.Root().toStdString();
+}
+
+bool startsWith(const std::string &text, const std::string &start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
 } // namespace
 
 // The copy itself, run by the tests below in a process of its own.
@@ -249,6 +383,7 @@ TEST(DatabaseLockCopy, Serve)
         GTEST_SKIP() << "run as a copy of its own by the DatabaseLockCopies tests";
     const QString path = qEnvironmentVariable(kLockCopyVariable);
     DatabaseLock lock;
+    std::unique_ptr<frmMain> window;
     for (;;) {
         std::istringstream words(copyCommand());
         std::string command;
@@ -287,6 +422,18 @@ TEST(DatabaseLockCopy, Serve)
             copyReply("done");
         } else if (command == "held") {
             copyReply(lock.Held() ? "held" : "free");
+        } else if (command == "load") {
+            // The program's start on the data root given, from the program
+            // folder given: its answer, and every box it showed.
+            std::string programFolder, dataRoot;
+            words >> programFolder >> dataRoot;
+            copyReply(
+                loadWindow(window, QString::fromStdString(programFolder), QString::fromStdString(dataRoot)));
+        } else if (command == "unload") {
+            if (window)
+                window->Unload();
+            window.reset();
+            copyReply("done");
         } else if (command == "churn") {
             int rounds = 0;
             unsigned seed = 0;
@@ -421,4 +568,110 @@ TEST(DatabaseLockCopies, NeverTwoHoldersUnderRandomInterleaving)
     }
     EXPECT_GT(acquired, 0);
     EXPECT_EQ(lockHolderSeen(path), "nobody");
+}
+
+// A full disk: the first copy takes the lock though its names do not fit in
+// the file, and runs; every later copy is refused, before and after room is
+// made, for as long as it holds the lock. Once it ends, a copy starting on
+// the freed disk holds the lock and names itself.
+TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
+{
+    SmallDisk disk("size=64k");
+    if (!disk.Refusal().empty())
+        GTEST_SKIP() << smallDiskRefused(disk);
+    QTemporaryDir program;
+    const QString lockPath = disk.FilePath(QStringLiteral("MORVEX.LCK"));
+    ASSERT_TRUE(disk.FillBytes());
+    LockCopyProcess first(lockPath, 1), second(lockPath, 2), third(lockPath, 3);
+    const std::string load = loadCommand(program, disk);
+    const std::string heldUnnamed = "EndProgram | " + modMain::LoadResText(5791, lockPath).toStdString();
+
+    const std::string firstSaid = first.Ask(load);
+    EXPECT_TRUE(startsWith(firstSaid, "Ready")) << firstSaid;
+    EXPECT_EQ(second.Ask(load), heldUnnamed);
+    disk.Free();
+    EXPECT_EQ(third.Ask(load), heldUnnamed);
+    EXPECT_EQ(lockHolderSeen(lockPath), " "); // held, by a copy the file does not name
+
+    ASSERT_EQ(first.Ask("unload"), "done");
+    const std::string thirdSaid = third.Ask(load);
+    EXPECT_TRUE(startsWith(thirdSaid, "Ready")) << thirdSaid;
+    EXPECT_EQ(second.Ask(load),
+              "EndProgram | " + modMain::LoadResText(300, "copy-3", "user-3").toStdString());
+    EXPECT_EQ(lockHolderSeen(lockPath), third.Name());
+    EXPECT_EQ(third.Ask("unload"), "done");
+    for (LockCopyProcess *copy : {&first, &second, &third})
+        EXPECT_TRUE(copy->Finish()) << copy->Name();
+}
+
+// A disk so full that the lock file cannot be made: every copy says which
+// file and why, and ends; none runs. Once there is room, the next copy
+// takes the lock.
+TEST(DatabaseLockCopies, NoRoomForTheLockFileEveryCopySaysWhyAndEnds)
+{
+    SmallDisk disk("size=64k,nr_inodes=16");
+    if (!disk.Refusal().empty())
+        GTEST_SKIP() << smallDiskRefused(disk);
+    QTemporaryDir program;
+    const QString lockPath = disk.FilePath(QStringLiteral("MORVEX.LCK"));
+    ASSERT_TRUE(QDir().mkdir(disk.FilePath(QStringLiteral("Data"))));
+    ASSERT_TRUE(disk.FillBytes());
+    ASSERT_TRUE(disk.FillFiles());
+    LockCopyProcess first(lockPath, 1), second(lockPath, 2), third(lockPath, 3);
+    const std::string load = loadCommand(program, disk);
+    const std::string noRoom =
+        "EndProgram | " +
+        modMain::LoadResText(5792, lockPath, QString::fromLocal8Bit(std::strerror(ENOSPC))).toStdString();
+    EXPECT_EQ(first.Ask(load), noRoom);
+    EXPECT_EQ(second.Ask(load), noRoom);
+    EXPECT_FALSE(QFile::exists(lockPath));
+    EXPECT_FALSE(QFile::exists(disk.FilePath(QStringLiteral("MORVEX.db"))));
+
+    disk.Free();
+    const std::string thirdSaid = third.Ask(load);
+    EXPECT_TRUE(startsWith(thirdSaid, "Ready")) << thirdSaid;
+    EXPECT_EQ(first.Ask(load), "EndProgram | " + modMain::LoadResText(300, "copy-3", "user-3").toStdString());
+    EXPECT_EQ(third.Ask("unload"), "done");
+    for (LockCopyProcess *copy : {&first, &second, &third})
+        EXPECT_TRUE(copy->Finish()) << copy->Name();
+}
+
+// A read-only data folder, with the database a copy made there earlier and
+// with or without a lock file left behind: no copy can open the lock file
+// for writing, so each says which file and why, and ends; the folder is left
+// as it was.
+TEST(DatabaseLockCopies, ReadOnlyDiskEveryCopySaysWhyAndEnds)
+{
+    for (const bool leftBehind : {false, true}) {
+        SCOPED_TRACE(leftBehind ? "a lock file left behind" : "no lock file");
+        SmallDisk disk("size=1m");
+        if (!disk.Refusal().empty())
+            GTEST_SKIP() << smallDiskRefused(disk);
+        QTemporaryDir program;
+        const QString lockPath = disk.FilePath(QStringLiteral("MORVEX.LCK"));
+        LockCopyProcess first(lockPath, 1), second(lockPath, 2);
+        const std::string load = loadCommand(program, disk);
+        const std::string firstRun = first.Ask(load);
+        ASSERT_EQ(firstRun, "Ready") << firstRun;
+        ASSERT_EQ(first.Ask("unload"), "done");
+        ASSERT_TRUE(QFile::exists(disk.FilePath(QStringLiteral("MORVEX.db"))));
+        const QByteArray leftNames = "OLDPC\r\nolduser\r\n";
+        if (leftBehind) {
+            QFile left(lockPath);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(leftNames);
+        }
+        ASSERT_TRUE(disk.RemountReadOnly()) << std::strerror(errno);
+
+        const std::string readOnly =
+            "EndProgram | " +
+            modMain::LoadResText(5792, lockPath, QString::fromLocal8Bit(std::strerror(EROFS))).toStdString();
+        EXPECT_EQ(first.Ask(load), readOnly);
+        EXPECT_EQ(second.Ask(load), readOnly);
+        QFile lockFile(lockPath);
+        EXPECT_EQ(lockFile.open(QIODevice::ReadOnly) ? lockFile.readAll() : QByteArray("<none>"),
+                  leftBehind ? leftNames : QByteArray("<none>"));
+        EXPECT_TRUE(first.Finish());
+        EXPECT_TRUE(second.Finish());
+    }
 }

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -103,7 +105,7 @@ TEST(StartupLock, ACopyEndingBetweenAnotherOnesOpenAndLock)
             const QString path = dir.filePath("MORVEX.LCK");
             DatabaseLock first, second, third;
             ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
-            DatabaseLock::Result thirdResult = DatabaseLock::Result::Failed;
+            DatabaseLock::Result thirdResult = DatabaseLock::Result::LockFailed;
             bool stepped = false;
             DatabaseLock::SetStepForTest([&](DatabaseLock::TestStep step) {
                 if (step != DatabaseLock::TestStep::OpenedNotLocked || std::exchange(stepped, true))
@@ -136,7 +138,7 @@ TEST(StartupLock, ACopyStartingWhileAnotherReleases)
     const QString path = dir.filePath("MORVEX.LCK");
     DatabaseLock first, second, third;
     ASSERT_EQ(first.Acquire(path), DatabaseLock::Result::Acquired);
-    DatabaseLock::Result secondResult = DatabaseLock::Result::Failed;
+    DatabaseLock::Result secondResult = DatabaseLock::Result::LockFailed;
     DatabaseLock::SetStepForTest([&](DatabaseLock::TestStep step) {
         if (step == DatabaseLock::TestStep::DeletedNotClosed)
             secondResult = second.Acquire(path);
@@ -194,6 +196,94 @@ TEST(StartupLock, EndsLeaveTheFileOrDeleteOnlyTheirOwn)
     EXPECT_EQ(left.readAll(), "OTHER\r\nsomeone\r\n");
 }
 
+namespace {
+// A failure of one system call of the lock's taking, and what it must come to.
+struct LockFailureCase {
+    DatabaseLock::FailPoint point;
+    int error;
+    DatabaseLock::Result result;
+};
+constexpr LockFailureCase kLockFailures[] = {
+    // The file cannot be opened for writing: a full disk, a read-only file
+    // system, a folder or file without write rights.
+    {DatabaseLock::FailPoint::Open, ENOSPC, DatabaseLock::Result::OpenFailed},
+    {DatabaseLock::FailPoint::Open, EROFS, DatabaseLock::Result::OpenFailed},
+    {DatabaseLock::FailPoint::Open, EACCES, DatabaseLock::Result::OpenFailed},
+    // The system keeps no locks on that file system.
+    {DatabaseLock::FailPoint::Lock, ENOLCK, DatabaseLock::Result::LockFailed},
+    {DatabaseLock::FailPoint::Lock, EWOULDBLOCK, DatabaseLock::Result::HeldElsewhere},
+    // The lock is taken; the names do not fit on the disk.
+    {DatabaseLock::FailPoint::WriteNames, ENOSPC, DatabaseLock::Result::Acquired},
+    {DatabaseLock::FailPoint::WriteNames, EIO, DatabaseLock::Result::Acquired},
+};
+
+std::string lockFailureName(const LockFailureCase &c)
+{
+    static const char *const points[] = {"open", "lock", "names"};
+    return std::string(points[int(c.point)]) + " fails with " + std::strerror(c.error);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+} // namespace
+
+// Every system call of the lock's taking failing in turn, on a new lock file
+// and on one an earlier copy left behind: either the lock is held (and holds
+// off the next copy) or nothing is held and the system's words say why. No
+// result lets a copy run unlocked, and a file that names nobody never names
+// an earlier holder.
+TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
+{
+    const QByteArray leftNames = "OLDPC\r\nolduser\r\n";
+    for (const LockFailureCase &c : kLockFailures) {
+        for (const bool leftBehind : {false, true}) {
+            SCOPED_TRACE(lockFailureName(c) + (leftBehind ? ", a file left behind" : ", no file"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("MORVEX.LCK");
+            if (leftBehind) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(leftNames);
+            }
+            DatabaseLock::SetFailureForTest(c.point, c.error);
+            DatabaseLock lock;
+            const DatabaseLock::Result result = lock.Acquire(path);
+            DatabaseLock::SetFailureForTest(c.point, 0);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(lock.Held(), result == DatabaseLock::Result::Acquired);
+
+            const bool failed =
+                result == DatabaseLock::Result::OpenFailed || result == DatabaseLock::Result::LockFailed;
+            EXPECT_EQ(lock.FailureReason(),
+                      failed ? QString::fromLocal8Bit(std::strerror(c.error)) : QString());
+            if (failed && leftBehind) { // the names left there are not touched
+                EXPECT_EQ(fileBytes(path), leftNames);
+            }
+
+            // The next copy to start: kept out exactly while the lock is held.
+            DatabaseLock next;
+            QString nextComputer, nextUser;
+            const DatabaseLock::Result nextResult = next.Acquire(path, &nextComputer, &nextUser);
+            EXPECT_EQ(nextResult,
+                      lock.Held() ? DatabaseLock::Result::HeldElsewhere : DatabaseLock::Result::Acquired);
+            if (c.point == DatabaseLock::FailPoint::WriteNames) {
+                EXPECT_FALSE(lock.NamesWritten());
+                EXPECT_EQ(fileBytes(path), QByteArray()); // never the earlier holder's names
+                EXPECT_EQ(nextComputer + "|" + nextUser, "|");
+                // Given up, the lock goes to the next copy, which names itself.
+                lock.Release();
+                EXPECT_EQ(next.Acquire(path), DatabaseLock::Result::Acquired);
+                EXPECT_TRUE(next.NamesWritten());
+                EXPECT_EQ(QString::fromUtf8(fileBytes(path)),
+                          DatabaseLock::ComputerName() + "\r\n" + DatabaseLock::UserName() + "\r\n");
+            }
+        }
+    }
+}
+
 TEST(StartupDatabase, NewFolderGetsDatabaseRowsAndLock)
 {
     QTemporaryDir dir;
@@ -240,6 +330,43 @@ TEST(StartupDatabase, HeldElsewhereLeavesTheDatabaseAlone)
     EXPECT_EQ(out.holderUser, DatabaseLock::UserName());
     EXPECT_FALSE(QFile::exists(dir.filePath("r/MORVEX.db"))); // nothing created or upgraded
     EXPECT_FALSE(mine.Held());
+}
+
+// A lock that cannot be taken ends the opening before the database is made
+// or touched, with the lock file's path and the system's words; a lock whose
+// names could not be written is a lock, and the opening goes on.
+TEST(StartupDatabase, NoLockLeavesTheDatabaseAloneAndSaysWhy)
+{
+    for (const LockFailureCase &c : kLockFailures) {
+        if (c.result == DatabaseLock::Result::HeldElsewhere)
+            continue; // HeldElsewhereLeavesTheDatabaseAlone
+        SCOPED_TRACE(lockFailureName(c));
+        QTemporaryDir dir;
+        const QString root = dir.filePath("r");
+        DatabaseLock::SetFailureForTest(c.point, c.error);
+        DatabaseLock lock;
+        const OpenOutcome out = OpenLogDatabase(root, lock);
+        DatabaseLock::SetFailureForTest(c.point, 0);
+        EXPECT_EQ(out.lockPath, root + "/MORVEX.LCK");
+        EXPECT_EQ(lock.Held(), c.result == DatabaseLock::Result::Acquired);
+        switch (c.result) {
+        case DatabaseLock::Result::Acquired:
+            EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+            EXPECT_TRUE(QFile::exists(root + "/MORVEX.db"));
+            break;
+        case DatabaseLock::Result::OpenFailed:
+        case DatabaseLock::Result::LockFailed:
+            EXPECT_EQ(out.state, c.result == DatabaseLock::Result::OpenFailed
+                                     ? OpenOutcome::State::LockOpenFailed
+                                     : OpenOutcome::State::LockFailed);
+            EXPECT_EQ(out.message, QString::fromLocal8Bit(std::strerror(c.error)));
+            EXPECT_FALSE(QFile::exists(root + "/MORVEX.db"));
+            EXPECT_TRUE(out.certificateId.isEmpty());
+            break;
+        case DatabaseLock::Result::HeldElsewhere:
+            break;
+        }
+    }
 }
 
 TEST(StartupDatabase, MissingParentFolderIsOneClearFailure)

@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 namespace {
 // Runs a test in its own program folder with no converter attached.
 struct LoadFixture : ::testing::Test {
@@ -107,6 +111,64 @@ TEST_F(LoadFixture, DatabaseHeldByAnotherCopyEndsTheProgram)
                                           ShellStartup::DatabaseLock::UserName()));
     EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.db")));
     EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.ini")));
+}
+
+// The lock file that cannot be opened for writing or cannot be locked ends
+// the program with a box naming the file and the system's words for why, as
+// every other copy in its place ends: none runs without the lock. A lock
+// taken without its names runs, and the next copy is told the database is in
+// use by a holder the file does not name.
+TEST_F(LoadFixture, NoLockEndsTheProgramSayingWhyAndWhere)
+{
+    using Lock = ShellStartup::DatabaseLock;
+    const QString lockPath = dir.filePath("MORVEX.LCK");
+    std::vector<MsgBox::Request> shown;
+    MsgBox::SetHandler([&](const MsgBox::Request &r) {
+        shown.push_back(r);
+        return QMessageBox::Ok;
+    });
+    const struct {
+        Lock::FailPoint point;
+        int error, text;
+    } cases[] = {{Lock::FailPoint::Open, EROFS, 5792},
+                 {Lock::FailPoint::Open, ENOSPC, 5792},
+                 {Lock::FailPoint::Lock, ENOLCK, 5793}};
+    for (const auto &c : cases) {
+        const QString why = QString::fromLocal8Bit(std::strerror(c.error));
+        SCOPED_TRACE(why.toStdString());
+        shown.clear();
+        Lock::SetFailureForTest(c.point, c.error);
+        {
+            frmMain m;
+            EXPECT_EQ(m.Load(), frmMain::LoadResult::EndProgram);
+        }
+        Lock::SetFailureForTest(c.point, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, modMain::LoadResText(c.text, lockPath, why));
+        EXPECT_TRUE(shown[0].text.contains(lockPath));
+        EXPECT_TRUE(shown[0].text.contains(why));
+        EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.db")));
+        EXPECT_FALSE(QFile::exists(dir.filePath("MORVEX.ini")));
+        EXPECT_TRUE(AppGlobals::DatabasePath.isEmpty());
+    }
+
+    // The names do not fit: the copy runs and holds the lock.
+    shown.clear();
+    Lock::SetFailureForTest(Lock::FailPoint::WriteNames, ENOSPC);
+    frmMain holder;
+    ASSERT_EQ(holder.Load(), frmMain::LoadResult::Ready);
+    Lock::SetFailureForTest(Lock::FailPoint::WriteNames, 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(QFileInfo(lockPath).size(), 0);
+    {
+        frmMain next;
+        EXPECT_EQ(next.Load(), frmMain::LoadResult::EndProgram);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, modMain::LoadResText(5791, lockPath));
+    holder.Unload();
+    EXPECT_FALSE(QFile::exists(lockPath));
 }
 
 TEST_F(LoadFixture, EachPanelIsOneWidgetShownAloneAndLaidOutInsideItsFrame)

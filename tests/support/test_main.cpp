@@ -91,8 +91,15 @@ const std::vector<SeamReset> &seamResets()
         {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
-        {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1}},
-         [] { ShellStartup::DatabaseLock::SetStepForTest({}); }},
+        {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1},
+          {"shared", "ShellStartup::(anonymous namespace)::g_failErrors", 1}},
+         [] {
+             using Lock = ShellStartup::DatabaseLock;
+             Lock::SetStepForTest({});
+             for (const Lock::FailPoint point :
+                  {Lock::FailPoint::Open, Lock::FailPoint::Lock, Lock::FailPoint::WriteNames})
+                 Lock::SetFailureForTest(point, 0);
+         }},
         {{{"ui", "(anonymous namespace)::printFunction()::f", 1}},
          [] { frmIntermittence::SetPrintFunction({}); }},
         // The printer list a test put in place and the printer chosen.

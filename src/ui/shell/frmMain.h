@@ -73,7 +73,8 @@ public:
     // ---- life of the window
     enum class LoadResult { Ready, EndProgram };
     // The load steps in order; EndProgram when another running copy holds the
-    // database (the program then ends without saving anything).
+    // database or its lock cannot be taken (the program then ends without
+    // saving anything).
     LoadResult Load();
     void SetDefaults();
     bool SaveSettings();

@@ -42,6 +42,11 @@ namespace {
 // Text shown when the data root cannot be made.
 constexpr int DataFolderFailedText = 5790;
 constexpr int LockHeldText = 300;
+// The database lock held by a copy whose lock file names nobody; the lock
+// file that cannot be opened for writing, or cannot be locked.
+constexpr int LockHeldUnnamedText = 5791;
+constexpr int LockOpenFailedText = 5792;
+constexpr int LockFailedText = 5793;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
 
@@ -231,8 +236,21 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
     using State = ShellStartup::OpenOutcome::State;
     switch (out.state) {
     case State::LockedElsewhere:
-        MsgBox::Show(this, modMain::LoadResText(LockHeldText, out.holderComputer, out.holderUser),
+        MsgBox::Show(this,
+                     out.holderComputer.isEmpty() && out.holderUser.isEmpty()
+                         ? modMain::LoadResText(LockHeldUnnamedText, out.lockPath)
+                         : modMain::LoadResText(LockHeldText, out.holderComputer, out.holderUser),
                      modMain::LoadResText(5001));
+        return LoadResult::EndProgram;
+    case State::LockOpenFailed:
+    case State::LockFailed:
+        // No copy runs without the lock: every other copy in this place
+        // would run on too, each writing to the one database.
+        MsgBox::Show(
+            this,
+            modMain::LoadResText(out.state == State::LockFailed ? LockFailedText : LockOpenFailedText,
+                                 out.lockPath, out.message),
+            modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         return LoadResult::EndProgram;
     case State::FolderFailed:
         MsgBox::Show(this, modMain::LoadResText(DataFolderFailedText, out.message),
@@ -241,7 +259,6 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
     case State::CreateFailed:
         MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         break;
-    case State::NoLock:
     case State::Ready:
         break;
     }
