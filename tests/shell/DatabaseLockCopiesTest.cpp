@@ -23,6 +23,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -44,6 +46,7 @@
 #include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using ShellStartup::DatabaseLock;
@@ -360,7 +363,8 @@ private:
 std::string smallDiskRefused(const SmallDisk &disk)
 {
     return "a 64 KiB tmpfs cannot be mounted here (" + disk.Refusal() +
-           "): the lock on a full and on a read-only disk is checked only where the tests run as root";
+           "): the lock on a full and on a read-only disk is checked only where the tests may mount one "
+           "(root, with CAP_SYS_ADMIN)";
 }
 
 // The program's start in a copy, on the small disk, from the program folder.

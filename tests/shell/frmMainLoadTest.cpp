@@ -1,5 +1,5 @@
 // The main window's load on an empty folder, shutdown, and the end of the
-// program when another copy holds the database.
+// program when another copy holds the database or its lock cannot be taken.
 #include "link/modAddLib.h"
 #include "shared/AppGlobals.h"
 #include "shared/ShellStartup.h"
@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
