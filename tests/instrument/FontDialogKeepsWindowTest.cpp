@@ -17,6 +17,8 @@
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
 
+#include "SettingsPanelStart.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -129,7 +131,7 @@ QStringList lineFields(const modSettings::FontSetting &f)
             flagText(f.Italic), flagText(f.Underline)};
 }
 
-std::string describe(const modSettings::FontSetting &f)
+std::string describeSetting(const modSettings::FontSetting &f)
 {
     return QStringLiteral("'%1' %2 pt%3%4%5")
         .arg(f.Name)
@@ -150,7 +152,7 @@ void expectSetting(const modSettings::FontSetting &got, const modSettings::FontS
 }
 
 // What the dialog showed as it opened.
-struct Shown {
+struct DialogOpened {
     bool shown = false;
     QString family;
     QString style;
@@ -158,9 +160,9 @@ struct Shown {
 };
 
 // The user's work in the dialog before OK; false when a part was missing.
-using Work = std::function<bool(QFontDialog &, const fontdialogtest::Parts &)>;
+using DialogWork = std::function<bool(QFontDialog &, const fontdialogtest::Parts &)>;
 
-bool nothing(QFontDialog &, const fontdialogtest::Parts &)
+bool touchNothing(QFontDialog &, const fontdialogtest::Parts &)
 {
     return true;
 }
@@ -182,17 +184,8 @@ protected:
                    (QStringLiteral("Font\t") + lineFields(f).join(QLatin1Char('\t')) + QStringLiteral("\r\n"))
                        .toUtf8()) > 0;
     }
-    // A start of the program: the settings as a new process has them, then
-    // the window's load; the settings panel shown.
-    void start(frmMain &m)
-    {
-        modSettings::AppFont = {};
-        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
-        m.show();
-        QApplication::processEvents();
-        m.SelectMenuPanel(mainwindowtest::kMenuSet);
-        QApplication::processEvents();
-    }
+    // A start of the program, the settings panel shown.
+    static void start(frmMain &m) { settingspaneltest::Start(m); }
     static QPushButton *fontButton(frmMain &m) { return m.optionPanel()->cmdOptionDisp[0]; }
     // A control that takes the application font at the start (the Detail
     // Settings button beside the Font button).
@@ -201,9 +194,9 @@ protected:
     // pressed.
     // With MORVEX_SHOTS set to a folder, the dialog is saved there as a
     // picture as it opens, under the name given.
-    static Shown choose(frmMain &m, const Work &work, const QString &shot = {})
+    static DialogOpened choose(frmMain &m, const DialogWork &work, const QString &shot = {})
     {
-        Shown shown;
+        DialogOpened shown;
         fontdialogtest::answerFontDialog([&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
             if (!parts.familyList || !parts.styleList || !parts.sizeList || !parts.ok || !parts.sample) {
                 dialog.reject();
@@ -259,7 +252,7 @@ TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlag
         frmMain m;
         start(m);
         if (n > 0) {
-            SCOPED_TRACE("the start after " + describe(last));
+            SCOPED_TRACE("the start after " + describeSetting(last));
             expectSetting(modSettings::AppFont, last, "read back");
             EXPECT_EQ(fontdialogtest::drawnFace(fontButton(m)->font()), lastFace);
             EXPECT_EQ(fontdialogtest::drawnFace(otherControl(m)->font()), lastFace) << "another control";
@@ -272,7 +265,7 @@ TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlag
         for (int flags = 0; flags < 8; ++flags) {
             const modSettings::FontSetting given{family, (n + flags) % 2 ? 12.0f : 9.0f, (flags & 1) != 0,
                                                  (flags & 2) != 0, (flags & 4) != 0};
-            const std::string what = "given " + describe(given);
+            const std::string what = "given " + describeSetting(given);
             modSettings::AppFont = given;
             m.optionPanel()->ApplyFontButton();
             const fontdialogtest::Face before = fontdialogtest::drawnFace(fontButton(m)->font());
@@ -282,7 +275,7 @@ TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlag
                            .arg(QString(family).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
                                                         QStringLiteral("-")))
                            .arg(double(given.Size));
-            const Shown shown = choose(m, nothing, shot);
+            const DialogOpened shown = choose(m, touchNothing, shot);
             ASSERT_TRUE(shown.shown) << what << ": a part of the font dialog was not found, or OK refused";
             EXPECT_TRUE(shown.family == family || shown.family == before.family)
                 << what << ": the dialog opened on " << shown.family.toStdString() << " \""
@@ -325,17 +318,18 @@ TEST_F(FontDialogKeeps, ASizeBetweenTheListedOnesStays)
             start(m);
             EXPECT_EQ(fontButton(m)->font().pointSizeF(), c.size);
             const QString change = QString::fromLatin1(c.change);
-            const Shown shown = choose(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
-                if (change == QLatin1String("bold"))
-                    return fontdialogtest::pick(parts.styleList, QStringLiteral("Bold"));
-                if (change == QLatin1String("underline")) {
-                    QCheckBox *underline = fontdialogtest::underlineBox(dialog);
-                    if (underline)
-                        underline->click();
-                    return underline != nullptr;
-                }
-                return change.isEmpty() || fontdialogtest::pick(parts.sizeList, change);
-            });
+            const DialogOpened shown =
+                choose(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
+                    if (change == QLatin1String("bold"))
+                        return fontdialogtest::pick(parts.styleList, QStringLiteral("Bold"));
+                    if (change == QLatin1String("underline")) {
+                        QCheckBox *underline = fontdialogtest::underlineBox(dialog);
+                        if (underline)
+                            underline->click();
+                        return underline != nullptr;
+                    }
+                    return change.isEmpty() || fontdialogtest::pick(parts.sizeList, change);
+                });
             ASSERT_TRUE(shown.shown);
             want.Bold = QString::fromLatin1(c.change) == QLatin1String("bold");
             want.Underline = QString::fromLatin1(c.change) == QLatin1String("underline");
@@ -373,12 +367,13 @@ TEST_F(FontDialogKeeps, AFamilyPickedUnderOneOfItsFoundriesIsDrawnSoAtTheNextSta
         {
             frmMain m;
             start(m);
-            const Shown shown = choose(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
-                if (!fontdialogtest::pick(parts.familyList, family))
-                    return false;
-                sample = fontdialogtest::drawnFace(dialog.currentFont());
-                return true;
-            });
+            const DialogOpened shown =
+                choose(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
+                    if (!fontdialogtest::pick(parts.familyList, family))
+                        return false;
+                    sample = fontdialogtest::drawnFace(dialog.currentFont());
+                    return true;
+                });
             ASSERT_TRUE(shown.shown) << "not listed";
             EXPECT_EQ(sample.family.toStdString(), family.toStdString());
             EXPECT_TRUE(modSettings::AppFont.Underline) << "the underline left alone";
