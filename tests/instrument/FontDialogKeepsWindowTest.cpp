@@ -101,7 +101,7 @@ private:
 // A family listed with its foundry ("URW Gothic [UKWN]"): the name without it.
 QString withoutFoundry(const QString &family)
 {
-    static const QRegularExpression foundry(QStringLiteral(R"( \[[^\]]*\]$)"));
+    const QRegularExpression foundry(QStringLiteral(R"( \[[^\]]*\]$)"));
     return QString(family).remove(foundry);
 }
 
