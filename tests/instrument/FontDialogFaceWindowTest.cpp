@@ -11,13 +11,15 @@
 // as it opens.
 
 #include "shared/modSettings.h"
-#include "support/LocaleRuns.h"
 #include "support/FontDialogParts.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/panels/option/OptionPanel.h"
 #include "ui/shell/frmMain.h"
+
+#include "SettingsPanelStart.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -176,17 +178,8 @@ protected:
         }
         ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, c.points, false, namedFamily(c)));
     }
-    // A start of the program: the settings as a new process has them, then
-    // the window's load; the settings panel shown.
-    void start(frmMain &m)
-    {
-        modSettings::AppFont = {};
-        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
-        m.show();
-        QApplication::processEvents();
-        m.SelectMenuPanel(mainwindowtest::kMenuSet);
-        QApplication::processEvents();
-    }
+    // A start of the program, the settings panel shown.
+    static void start(frmMain &m) { settingspaneltest::Start(m); }
     // The face the first start draws in: the upright regular face of the
     // family named.
     fontdialogtest::Face firstFace()

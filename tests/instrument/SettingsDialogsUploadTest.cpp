@@ -276,21 +276,14 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
         EXPECT_TRUE(picked) << what;
         EXPECT_EQ(modSettings::AppFont.Size, float(largest)) << what;
         EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest) << what;
-        // A family with no upright face (URW's Z003 has only "Medium Italic")
-        // is drawn in a slanted face whatever the flags say: there the face
-        // drawn is what must stay, and the flags may name it.
-        bool upright = false;
-        for (const QString &style : QFontDatabase::styles(family))
-            upright = upright || QFontDatabase::font(family, style, 9).style() == QFont::StyleNormal;
-        if (upright) {
-            EXPECT_TRUE(after == before) << what;
-            EXPECT_FALSE(modSettings::AppFont.Italic) << what;
-            EXPECT_FALSE(modSettings::AppFont.Bold) << what;
-        } else {
-            EXPECT_EQ(after.family, before.family) << what;
-            EXPECT_EQ(after.style, before.style) << what;
-            EXPECT_EQ(after.weight, before.weight) << what;
-        }
+        // The face drawn stays, and the flags left alone stay as given, also
+        // for a family with no upright face (URW's Z003 has only "Medium
+        // Italic"), which the dialog can show only slanted.
+        EXPECT_TRUE(after == before) << what;
+        EXPECT_FALSE(modSettings::AppFont.Italic) << what;
+        EXPECT_FALSE(modSettings::AppFont.Bold) << what;
+        EXPECT_FALSE(modSettings::AppFont.Underline) << what;
+        EXPECT_EQ(modSettings::AppFont.Name, family) << what;
     }
     EXPECT_GE(slantedFirst, 2) << "no family whose style list begins with a slanted face";
 }

@@ -31,6 +31,7 @@
 #include <QStringListModel>
 #include <QValidator>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -339,29 +340,57 @@ void OptionPanelControls::OpenDetailSettings()
     m_panel.ShowOptions();
 }
 
+namespace {
+// The setting OK in the font dialog leaves: what the user changed there,
+// against what the dialog showed as it opened, and the rest as it was given.
+// The dialog can show only the faces a family has: a bold or an italic the
+// platform makes itself (Droid Sans Fallback, Noto Sans CJK JP), a family
+// named without the foundry it is listed under ("URW Gothic", listed as
+// "URW Gothic [urw]" and "URW Gothic [UKWN]") or a size between its list's
+// (10.5) opens on the nearest it has, which OK must not hand back. A family
+// picked there is stored as listed (with its foundry, which the next start
+// resolves to that very face), with the weight and slant of the style the
+// sample then shows.
+modSettings::FontSetting KeptOrChanged(const modSettings::FontSetting &given, const QFont &shown,
+                                       const QFont &chosen)
+{
+    modSettings::FontSetting setting = given;
+    const bool familyPicked = chosen.family() != shown.family();
+    if (familyPicked)
+        setting.Name = chosen.family();
+    if (familyPicked || chosen.bold() != shown.bold())
+        setting.Bold = chosen.bold();
+    if (familyPicked || chosen.italic() != shown.italic())
+        setting.Italic = chosen.italic();
+    if (chosen.pointSizeF() != shown.pointSizeF())
+        setting.Size = float(chosen.pointSizeF());
+    if (chosen.underline() != shown.underline())
+        setting.Underline = chosen.underline();
+    return setting;
+}
+} // namespace
+
 void OptionPanelControls::ChooseFont()
 {
     QPushButton *button = m_panel.cmdOptionDisp[0];
     const QFont preset = button->font();
-    QFont chosen = preset;
+    const modSettings::FontSetting given = modMain::QFontToAppFont(preset);
+    modSettings::FontSetting setting = given;
     if (FontChooser) {
-        chosen = FontChooser(&m_panel, preset);
+        setting = KeptOrChanged(given, preset, FontChooser(&m_panel, preset));
     } else {
         const std::unique_ptr<QFontDialog> dialog = MakeFontDialog(preset, &m_panel);
+        const QFont shown = dialog->currentFont();
         if (DialogRunner::Exec(*dialog) == QDialog::Accepted)
-            chosen = dialog->currentFont();
+            setting = KeptOrChanged(given, shown, dialog->currentFont());
     }
     // The windows hold their captions from the smallest to the largest size
     // offered; a font beyond them handed back (the dialog's size box takes
     // none) is taken as the nearer one.
-    if (chosen.pointSizeF() > modSettings::kLargestFontSize)
-        chosen.setPointSizeF(modSettings::kLargestFontSize);
-    else if (chosen.pointSizeF() < modSettings::kSmallestFontSize)
-        chosen.setPointSizeF(modSettings::kSmallestFontSize);
+    setting.Size = std::clamp(setting.Size, modSettings::kSmallestFontSize, modSettings::kLargestFontSize);
     // The button takes what the settings keep of the choice, so it shows now
     // the face every window takes from the next start (a style beyond bold
     // and italic, a light or a condensed one, is not kept).
-    const modSettings::FontSetting setting = modMain::QFontToAppFont(chosen);
     button->setFont(modMain::AppFontToQFont(setting, button->font()));
     button->setText(QStringLiteral("%1(%2)").arg(setting.Name).arg(double(setting.Size)));
     modSettings::AppFont = setting;
@@ -418,16 +447,21 @@ public:
 // or a condensed one, which OK then hands back. The font's own family is
 // named where it lists the face (a family of one width of a wider family
 // does, under a style name of its own); a family that is not installed
-// lists none, and the family drawn in its place is named. A face the
-// platform only slants or emboldens (a family without an italic or a bold
-// face) is not listed: the dialog shows the face it is made from.
+// lists none, and the family drawn in its place is named. A family installed
+// under two foundries is listed only with the foundry ("URW Gothic [UKWN]"),
+// which the face drawn for the bare name carries. A face the platform only
+// slants or emboldens (a family without an italic or a bold face) is not
+// listed: the dialog shows the face it is made from.
 QFont DialogFace(const QFont &font)
 {
     const QFontInfo drawn(font);
     if (drawn.styleName().isEmpty())
         return font;
+    const QStringList listedFamilies = QFontDatabase::families();
     const QString families[] = {font.family(), drawn.family()};
     for (const QString &family : families) {
+        if (!listedFamilies.contains(family))
+            continue;
         for (const QString &style : QFontDatabase::styles(family)) {
             const QFontInfo listed(QFontDatabase::font(family, style, drawn.pointSize()));
             if (listed.family() == drawn.family() && listed.styleName() == drawn.styleName()) {
