@@ -11,6 +11,7 @@
 #include "records/clsLeak.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "ui/print/ReportPrint.h"
@@ -109,8 +110,7 @@ struct AlarmWindow : GridSource {
     std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
 };
 
-MORVEX_NO_LOCALE_RUNS(ReportPrint, "reads its pages back with pdftotext, which gets no digits out of "
-                                   "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(ReportPrint, Japanese);
 
 TEST(ReportPrint, CancelPrintsNothingAndKeepsTheEarlierPrinter)
 {
@@ -175,7 +175,7 @@ TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
     const ReportPrint::Result result = ReportPrint::GoPrinter(r);
     EXPECT_EQ(result.outcome, ReportPrint::Outcome::Failed);
     ASSERT_EQ(scope.messages.size(), 1);
-    EXPECT_TRUE(scope.messages[0].contains(QLatin1String("not loaded")));
+    EXPECT_TRUE(scope.messages[0].contains(modMain::LoadResText(19752))); // "The log to print is not loaded."
     QFile f(scope.pdfPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier"));
@@ -494,6 +494,70 @@ TEST(ReportPdf, EventListOfThreePagesAndAnEmptyOne)
         EXPECT_FALSE(pages[1].contains(QLatin1String("Last Download")));
         EXPECT_TRUE(pages[2].contains(QLatin1String("Event")));
         EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("\\b130\\b"))));
+    }
+}
+
+// What a report draws reads back from its PDF file as drawn, in both
+// languages and under any locale: the program's own captions and summary
+// labels (in Japanese 日時, 最大値 among them), a user ID with an apostrophe,
+// a station ID in double quotes, dates and values with their digits. Every
+// text is taken from the grids and the log the report printed.
+TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
+{
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const bool japanese = language == modMain::TextLanguage::Japanese;
+        SCOPED_TRACE(japanese ? "JP" : "EN");
+        UserScope user{language};
+        PrintScope scope;
+        scope.pdfPath = scope.dir.filePath(QStringLiteral("interval.pdf"));
+        GridSource w;
+        const auto text = [](int n) { return modMain::LoadResText(n); };
+        QStringList table{QStringList{text(5620), text(5621), QStringLiteral("CO(500ppm)"), "----(---)",
+                                      "----(---)", "----(---)", "----(---)", "----(---)", "Temperature", "x"}
+                              .join('|')};
+        for (int i = 1; i <= 12; ++i)
+            table << QStringLiteral("%1|%2|%3|||||||20.5|")
+                         .arg(i)
+                         .arg(modMain::FormatDateTimeText(OaDate::fromParts(2026, 3, 1, 8, i, 0),
+                                                          QStringLiteral("General Date")))
+                         .arg(i * 7 % 40);
+        printtest::fill(w.grid(Grid::Browse), table);
+        for (int c = 3; c <= 7; ++c)
+            w.grid(Grid::Browse).setColHidden(c, true);
+        w.grid(Grid::Browse).setColHidden(9, true);
+        VsGridModel &sum = w.grid(Grid::Summary);
+        sum.setRows(18);
+        sum.setCols(9);
+        sum.setRowTexts(8, 0, {QStringLiteral("Gas(FullScale)"), QStringLiteral("CO(500ppm)")});
+        const int labels[] = {5613, 5614, 5663, 5615, 5664, 5642, 5643, 5644, 5645};
+        for (int r = 9; r <= 17; ++r)
+            sum.setRowTexts(r, 0, {text(labels[r - 9]), QStringLiteral("%1.5").arg(r * 3)});
+        ReportRequest r;
+        r.DataType = 1;
+        r.IntervalData = intervalLog(12);
+        r.IntervalData->setGasBaseInfo(6, QStringLiteral("O'Neil"));
+        r.IntervalData->setGasBaseInfo(7, QStringLiteral("\"North\" 7"));
+        r.frmObj = &w;
+        ASSERT_EQ(ReportPrint::GoPrinter(r).outcome, ReportPrint::Outcome::Printed)
+            << scope.messages.join('\n').toStdString();
+        const QStringList pages = printtest::pdfPages(scope.pdfPath);
+        ASSERT_EQ(pages.size(), 1);
+        const QString page = pages[0].simplified();
+        QStringList drawn{r.IntervalData->GasBaseInfo(6).toString(),
+                          r.IntervalData->GasBaseInfo(7).toString()};
+        for (const VsGridModel *g : {&w.grid(Grid::Browse), &sum})
+            for (int row = 0; row < g->Rows(); ++row)
+                for (int col = 0; col < g->Cols(); ++col)
+                    if (!g->ColHidden(col) && !g->TextMatrix(row, col).isEmpty())
+                        drawn << g->TextMatrix(row, col);
+        for (const QString &t : drawn)
+            EXPECT_TRUE(page.contains(t.simplified())) << t.toStdString() << " not in:\n"
+                                                       << page.toStdString();
+        // The Japanese captions hold the kanji that read back as radicals
+        // through Qt's own text map.
+        if (japanese)
+            for (const char *kanji : {"日時", "最大値"})
+                EXPECT_TRUE(drawn.contains(QString::fromUtf8(kanji))) << kanji;
     }
 }
 
