@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using printtest::GridSource;
@@ -187,16 +189,25 @@ TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
     EXPECT_TRUE(scope.messages.isEmpty());
 }
 
-// The failure box and its cause come from the table in force: a Japanese
-// operator reads no English in them.
-TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
+// Runs the check once as an English and once as a Japanese user (texts and
+// locale), each with the print answered into a fresh PDF file.
+void forEachUser(const std::function<void(bool japanese, PrintScope &print)> &check)
 {
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const bool japanese = language == modMain::TextLanguage::Japanese;
         SCOPED_TRACE(japanese ? "JP" : "EN");
-        UserScope scope{language};
+        UserScope user{language};
         PrintScope print;
         print.pdfPath = print.dir.filePath(QStringLiteral("report.pdf"));
+        check(japanese, print);
+    }
+}
+
+// The failure box and its cause come from the table in force: a Japanese
+// operator reads no English in them.
+TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
+{
+    forEachUser([](bool japanese, PrintScope &print) {
         ReportRequest r;
         r.DataType = 2; // an alarm trend without its log
         EXPECT_EQ(ReportPrint::GoPrinter(r).outcome, ReportPrint::Outcome::Failed);
@@ -206,7 +217,7 @@ TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
         const bool latin = print.messages[0].contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
         EXPECT_EQ(latin, !japanese) << print.messages[0].toStdString();
         EXPECT_FALSE(QFile::exists(print.pdfPath));
-    }
+    });
 }
 
 TEST(ReportPrint, PrinterDialogPreselectsTheLastPrinterOfTheCurrentName)
@@ -335,12 +346,10 @@ std::shared_ptr<clsInterval> intervalLog(int samples)
     return log;
 }
 
-void fillIntervalWindow(GridSource &w, int rows)
+// An interval trend's table (captions first) and summary (its labels by
+// row) in the window, as the data view fills them.
+void fillIntervalGrids(GridSource &w, const QStringList &table, const QStringList &labels)
 {
-    QStringList table{QStringLiteral(
-        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
-    for (int i = 1; i <= rows; ++i)
-        table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
     printtest::fill(w.grid(Grid::Browse), table);
     for (int c = 3; c <= 7; ++c)
         w.grid(Grid::Browse).setColHidden(c, true);
@@ -349,10 +358,18 @@ void fillIntervalWindow(GridSource &w, int rows)
     sum.setRows(18);
     sum.setCols(9);
     sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)"});
-    const char *labels[] = {"Avg",     "Max",   "Max Date/Time", "Min", "Min Date/Time",
-                            "Warning", "Alarm", "STEL",          "TWA"};
     for (int r = 9; r <= 17; ++r)
-        sum.setRowTexts(r, 0, {labels[r - 9], QStringLiteral("%1").arg(r)});
+        sum.setRowTexts(r, 0, {labels.value(r - 9), QStringLiteral("%1").arg(r)});
+}
+
+void fillIntervalWindow(GridSource &w, int rows)
+{
+    QStringList table{QStringLiteral(
+        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
+    for (int i = 1; i <= rows; ++i)
+        table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
+    fillIntervalGrids(
+        w, table, {"Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "STEL", "TWA"});
 }
 
 TEST(ReportPdf, IntervalTrendTableRunsOverSeveralPages)
@@ -504,12 +521,7 @@ TEST(ReportPdf, EventListOfThreePagesAndAnEmptyOne)
 // text is taken from the grids and the log the report printed.
 TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
 {
-    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        const bool japanese = language == modMain::TextLanguage::Japanese;
-        SCOPED_TRACE(japanese ? "JP" : "EN");
-        UserScope user{language};
-        PrintScope scope;
-        scope.pdfPath = scope.dir.filePath(QStringLiteral("interval.pdf"));
+    forEachUser([](bool japanese, PrintScope &scope) {
         GridSource w;
         const auto text = [](int n) { return modMain::LoadResText(n); };
         QStringList table{QStringList{text(5620), text(5621), QStringLiteral("CO(500ppm)"), "----(---)",
@@ -521,17 +533,10 @@ TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
                          .arg(modMain::FormatDateTimeText(OaDate::fromParts(2026, 3, 1, 8, i, 0),
                                                           QStringLiteral("General Date")))
                          .arg(i * 7 % 40);
-        printtest::fill(w.grid(Grid::Browse), table);
-        for (int c = 3; c <= 7; ++c)
-            w.grid(Grid::Browse).setColHidden(c, true);
-        w.grid(Grid::Browse).setColHidden(9, true);
-        VsGridModel &sum = w.grid(Grid::Summary);
-        sum.setRows(18);
-        sum.setCols(9);
-        sum.setRowTexts(8, 0, {QStringLiteral("Gas(FullScale)"), QStringLiteral("CO(500ppm)")});
-        const int labels[] = {5613, 5614, 5663, 5615, 5664, 5642, 5643, 5644, 5645};
-        for (int r = 9; r <= 17; ++r)
-            sum.setRowTexts(r, 0, {text(labels[r - 9]), QStringLiteral("%1.5").arg(r * 3)});
+        QStringList labels;
+        for (int n : {5613, 5614, 5663, 5615, 5664, 5642, 5643, 5644, 5645})
+            labels << text(n);
+        fillIntervalGrids(w, table, labels);
         ReportRequest r;
         r.DataType = 1;
         r.IntervalData = intervalLog(12);
@@ -545,7 +550,7 @@ TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
         const QString page = pages[0].simplified();
         QStringList drawn{r.IntervalData->GasBaseInfo(6).toString(),
                           r.IntervalData->GasBaseInfo(7).toString()};
-        for (const VsGridModel *g : {&w.grid(Grid::Browse), &sum})
+        for (const VsGridModel *g : {&w.grid(Grid::Browse), &w.grid(Grid::Summary)})
             for (int row = 0; row < g->Rows(); ++row)
                 for (int col = 0; col < g->Cols(); ++col)
                     if (!g->ColHidden(col) && !g->TextMatrix(row, col).isEmpty())
@@ -555,10 +560,11 @@ TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
                                                        << page.toStdString();
         // The Japanese captions hold the kanji that read back as radicals
         // through Qt's own text map.
-        if (japanese)
+        if (japanese) {
             for (const char *kanji : {"日時", "最大値"})
                 EXPECT_TRUE(drawn.contains(QString::fromUtf8(kanji))) << kanji;
-    }
+        }
+    });
 }
 
 } // namespace
