@@ -9,6 +9,7 @@ PACKAGES=(
   libgl1-mesa-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils
+  libqpdf-dev
   qt6-translations-l10n
   clang libclang-rt-14-dev llvm-14 lld
 )

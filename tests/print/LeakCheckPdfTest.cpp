@@ -56,8 +56,7 @@ void printLeakCheck(const QString &path)
     ASSERT_TRUE(surface.EndDoc()) << surface.Failure.toStdString();
 }
 
-MORVEX_NO_LOCALE_RUNS(LeakCheckPdf, "reads its pages back with pdftotext, which gets no digits out of "
-                                    "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(LeakCheckPdf, Japanese);
 
 TEST(LeakCheckPdf, CaptionsAndValuesStayInTheirColumnsInBothLanguages)
 {

@@ -49,9 +49,8 @@ protected:
             QFile::copy(pdfPath,
                         QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(int(GetParam()))));
         QStringList pages = printtest::pdfPages(pdfPath);
-        // The CJK font's glyphs read back as compatibility characters: compare in NFKC.
         for (QString &p : pages)
-            p = p.normalized(QString::NormalizationForm_KC).simplified();
+            p = p.simplified();
         return pages;
     }
 
@@ -61,8 +60,7 @@ protected:
     QStringList &messages = seams.messages;
 };
 
-MORVEX_NO_LOCALE_RUNS(MainWindowPrint, "reads its pages back with pdftotext, which gets no digits out of "
-                                       "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(MainWindowPrint, Japanese);
 
 TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
 {
@@ -90,7 +88,7 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
         const QStringList pages = printWith(browse.cmdBrowse[0], QString(k.letter));
         ASSERT_FALSE(pages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(pages[0].contains(QStringLiteral("MORVEX Data Logger ") + QString::fromUtf8(k.suffix)));
-        EXPECT_TRUE(pages[0].contains(modMain::LoadResText(5604).normalized(QString::NormalizationForm_KC)));
+        EXPECT_TRUE(pages[0].contains(modMain::LoadResText(5604)));
     }
     // The alarm trend's table holds its 720 samples; its graph prints on one page.
     mainwindowtest::openFirstLogOf(m, u'A');
@@ -99,12 +97,11 @@ TEST_P(MainWindowPrint, DataViewPrintsTheBrowsedLogToAPdfFile)
     browse.optBrowse[1]->click();
     const QStringList graph = printWith(browse.cmdBrowse[0], QStringLiteral("alarm-graph"));
     ASSERT_EQ(graph.size(), 1);
-    EXPECT_TRUE(graph[0].contains(modMain::LoadResText(5625).normalized(QString::NormalizationForm_KC)));
+    EXPECT_TRUE(graph[0].contains(modMain::LoadResText(5625)));
     // The bottom title's dates in the reader's medium form, whose year no
     // reader takes for the day (in Japanese "2024年3月5日").
     const OaDate first = m.State().SelectedLog.Alarm->DateTimes(0);
-    EXPECT_TRUE(graph[0].contains(modMain::MediumDateText(first).normalized(QString::NormalizationForm_KC)))
-        << graph[0].toStdString();
+    EXPECT_TRUE(graph[0].contains(modMain::MediumDateText(first))) << graph[0].toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     m.Unload();
 }

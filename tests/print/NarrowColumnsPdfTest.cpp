@@ -198,8 +198,7 @@ std::shared_ptr<clsInterval> pdfIntervalLog()
     return log;
 }
 
-MORVEX_NO_LOCALE_RUNS(NarrowColumnsPdf, "reads its pages back with pdftotext, which gets no digits out of "
-                                        "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(NarrowColumnsPdf, Japanese);
 
 TEST(NarrowColumnsPdf, SummaryBlockGasColumnsStayApart)
 {

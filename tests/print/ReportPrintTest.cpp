@@ -11,6 +11,7 @@
 #include "records/clsLeak.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modMainLocale.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "ui/print/ReportPrint.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -109,8 +112,7 @@ struct AlarmWindow : GridSource {
     std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
 };
 
-MORVEX_NO_LOCALE_RUNS(ReportPrint, "reads its pages back with pdftotext, which gets no digits out of "
-                                   "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(ReportPrint, Japanese);
 
 TEST(ReportPrint, CancelPrintsNothingAndKeepsTheEarlierPrinter)
 {
@@ -175,7 +177,7 @@ TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
     const ReportPrint::Result result = ReportPrint::GoPrinter(r);
     EXPECT_EQ(result.outcome, ReportPrint::Outcome::Failed);
     ASSERT_EQ(scope.messages.size(), 1);
-    EXPECT_TRUE(scope.messages[0].contains(QLatin1String("not loaded")));
+    EXPECT_TRUE(scope.messages[0].contains(modMain::LoadResText(19752))); // "The log to print is not loaded."
     QFile f(scope.pdfPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier"));
@@ -187,16 +189,25 @@ TEST(ReportPrint, FailureIsShownWithItsCauseAndLeavesTheEarlierFile)
     EXPECT_TRUE(scope.messages.isEmpty());
 }
 
-// The failure box and its cause come from the table in force: a Japanese
-// operator reads no English in them.
-TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
+// Runs the check once as an English and once as a Japanese user (texts and
+// locale), each with the print answered into a fresh PDF file.
+void forEachUser(const std::function<void(bool japanese, PrintScope &print)> &check)
 {
     for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const bool japanese = language == modMain::TextLanguage::Japanese;
         SCOPED_TRACE(japanese ? "JP" : "EN");
-        UserScope scope{language};
+        UserScope user{language};
         PrintScope print;
         print.pdfPath = print.dir.filePath(QStringLiteral("report.pdf"));
+        check(japanese, print);
+    }
+}
+
+// The failure box and its cause come from the table in force: a Japanese
+// operator reads no English in them.
+TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
+{
+    forEachUser([](bool japanese, PrintScope &print) {
         ReportRequest r;
         r.DataType = 2; // an alarm trend without its log
         EXPECT_EQ(ReportPrint::GoPrinter(r).outcome, ReportPrint::Outcome::Failed);
@@ -206,7 +217,7 @@ TEST(ReportPrint, FailureIsToldInTheOperatorsLanguage)
         const bool latin = print.messages[0].contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
         EXPECT_EQ(latin, !japanese) << print.messages[0].toStdString();
         EXPECT_FALSE(QFile::exists(print.pdfPath));
-    }
+    });
 }
 
 TEST(ReportPrint, PrinterDialogPreselectsTheLastPrinterOfTheCurrentName)
@@ -335,12 +346,10 @@ std::shared_ptr<clsInterval> intervalLog(int samples)
     return log;
 }
 
-void fillIntervalWindow(GridSource &w, int rows)
+// An interval trend's table (captions first) and summary (its labels by
+// row) in the window, as the data view fills them.
+void fillIntervalGrids(GridSource &w, const QStringList &table, const QStringList &labels)
 {
-    QStringList table{QStringLiteral(
-        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
-    for (int i = 1; i <= rows; ++i)
-        table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
     printtest::fill(w.grid(Grid::Browse), table);
     for (int c = 3; c <= 7; ++c)
         w.grid(Grid::Browse).setColHidden(c, true);
@@ -349,10 +358,18 @@ void fillIntervalWindow(GridSource &w, int rows)
     sum.setRows(18);
     sum.setCols(9);
     sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)"});
-    const char *labels[] = {"Avg",     "Max",   "Max Date/Time", "Min", "Min Date/Time",
-                            "Warning", "Alarm", "STEL",          "TWA"};
     for (int r = 9; r <= 17; ++r)
-        sum.setRowTexts(r, 0, {labels[r - 9], QStringLiteral("%1").arg(r)});
+        sum.setRowTexts(r, 0, {labels.value(r - 9), QStringLiteral("%1").arg(r)});
+}
+
+void fillIntervalWindow(GridSource &w, int rows)
+{
+    QStringList table{QStringLiteral(
+        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature|x")};
+    for (int i = 1; i <= rows; ++i)
+        table << QStringLiteral("%1|R%1|%2|||||||20.0|").arg(i).arg(i % 40);
+    fillIntervalGrids(
+        w, table, {"Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "STEL", "TWA"});
 }
 
 TEST(ReportPdf, IntervalTrendTableRunsOverSeveralPages)
@@ -495,6 +512,59 @@ TEST(ReportPdf, EventListOfThreePagesAndAnEmptyOne)
         EXPECT_TRUE(pages[2].contains(QLatin1String("Event")));
         EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("\\b130\\b"))));
     }
+}
+
+// What a report draws reads back from its PDF file as drawn, in both
+// languages and under any locale: the program's own captions and summary
+// labels (in Japanese 日時, 最大値 among them), a user ID with an apostrophe,
+// a station ID in double quotes, dates and values with their digits. Every
+// text is taken from the grids and the log the report printed.
+TEST(ReportPrint, PdfTextReadsBackAsDrawnInBothLanguages)
+{
+    forEachUser([](bool japanese, PrintScope &scope) {
+        GridSource w;
+        const auto text = [](int n) { return modMain::LoadResText(n); };
+        QStringList table{QStringList{text(5620), text(5621), QStringLiteral("CO(500ppm)"), "----(---)",
+                                      "----(---)", "----(---)", "----(---)", "----(---)", "Temperature", "x"}
+                              .join('|')};
+        for (int i = 1; i <= 12; ++i)
+            table << QStringLiteral("%1|%2|%3|||||||20.5|")
+                         .arg(i)
+                         .arg(modMain::FormatDateTimeText(OaDate::fromParts(2026, 3, 1, 8, i, 0),
+                                                          QStringLiteral("General Date")))
+                         .arg(i * 7 % 40);
+        QStringList labels;
+        for (int n : {5613, 5614, 5663, 5615, 5664, 5642, 5643, 5644, 5645})
+            labels << text(n);
+        fillIntervalGrids(w, table, labels);
+        ReportRequest r;
+        r.DataType = 1;
+        r.IntervalData = intervalLog(12);
+        r.IntervalData->setGasBaseInfo(6, QStringLiteral("O'Neil"));
+        r.IntervalData->setGasBaseInfo(7, QStringLiteral("\"North\" 7"));
+        r.frmObj = &w;
+        ASSERT_EQ(ReportPrint::GoPrinter(r).outcome, ReportPrint::Outcome::Printed)
+            << scope.messages.join('\n').toStdString();
+        const QStringList pages = printtest::pdfPages(scope.pdfPath);
+        ASSERT_EQ(pages.size(), 1);
+        const QString page = pages[0].simplified();
+        QStringList drawn{r.IntervalData->GasBaseInfo(6).toString(),
+                          r.IntervalData->GasBaseInfo(7).toString()};
+        for (const VsGridModel *g : {&w.grid(Grid::Browse), &w.grid(Grid::Summary)})
+            for (int row = 0; row < g->Rows(); ++row)
+                for (int col = 0; col < g->Cols(); ++col)
+                    if (!g->ColHidden(col) && !g->TextMatrix(row, col).isEmpty())
+                        drawn << g->TextMatrix(row, col);
+        for (const QString &t : drawn)
+            EXPECT_TRUE(page.contains(t.simplified())) << t.toStdString() << " not in:\n"
+                                                       << page.toStdString();
+        // The Japanese captions hold the kanji that read back as radicals
+        // through Qt's own text map.
+        if (japanese) {
+            for (const char *kanji : {"日時", "最大値"})
+                EXPECT_TRUE(drawn.contains(QString::fromUtf8(kanji))) << kanji;
+        }
+    });
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/ValueCaseSupport.h"
 #include "ui/graph/GraphData.h"
 #include "ui/graph/uclQtzGraph.h"
+#include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseLoad.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/print/frmPrint.h"
@@ -98,10 +99,7 @@ protected:
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path,
                  QDir(shots).filePath(QStringLiteral("print-%1-%2").arg(name).arg(int(GetParam())))});
-        QStringList pages = printtest::pdfPages(path);
-        for (QString &p : pages)
-            p = p.normalized(QString::NormalizationForm_KC);
-        return pages;
+        return printtest::pdfPages(path);
     }
 
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -133,8 +131,7 @@ std::set<float> valuesOf(const qtzgraph::GraphData &d, int series)
 
 } // namespace
 
-MORVEX_NO_LOCALE_RUNS(ValueCasePrint, "reads its pages back with pdftotext, which gets no digits out of "
-                                      "the Noto Sans CJK JP that Qt embeds under a Japanese locale");
+MORVEX_LOCALE_RUNS(ValueCasePrint, Japanese);
 
 TEST_P(ValueCasePrint, IntervalTableAsLogged)
 {
@@ -149,6 +146,21 @@ TEST_P(ValueCasePrint, IntervalTableAsLogged)
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])1\\.5 vol%")), 1);
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])150 ppb")), 1);
     EXPECT_EQ(count(pages, QStringLiteral("(?<![0-9.])(4|94|96) %LEL")), 0);
+    // The table's captions and the summary's labels and values read back as
+    // the data view's grids hold them, in the language of the texts.
+    const VsGridModel &table = *panel.c.vfgBrowse->gridModel();
+    const VsGridModel &summary = *panel.c.vfgSummary->gridModel();
+    QStringList drawn;
+    for (int col = 0; col < table.Cols(); ++col)
+        if (!table.ColHidden(col))
+            drawn << table.TextMatrix(0, col);
+    for (int row = 8; row < summary.Rows(); ++row) // the block the page prints
+        for (int col = 0; col < summary.Cols(); ++col)
+            if (!summary.ColHidden(col))
+                drawn << summary.TextMatrix(row, col);
+    const QString text = pages.join(QLatin1Char(' ')).simplified();
+    for (const QString &cell : drawn)
+        EXPECT_TRUE(text.contains(cell.simplified())) << cell.toStdString();
 }
 
 TEST_P(ValueCasePrint, IntervalGraphKeepsEverySeriesUnderItsGas)

@@ -1,12 +1,14 @@
 #include "ui/print/ReportSurface.h"
 
 #include "shared/modMainTexts.h"
+#include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportTexts.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
 
 #include <cmath>
 
@@ -88,6 +90,22 @@ void ReportSurface::NewPage()
 
 // ---- PainterSurface
 
+namespace {
+
+// A page's font draws every glyph as the font's character map gives it, with
+// no optional shaping: the CJK fonts' shaping of a Latin run puts in glyphs
+// of their own for the digits (and other letters) that their character map
+// does not reach, and a PDF's text map, built from that map, then has no text
+// for them. The glyphs drawn are the same; what the page gives a search or a
+// copy is what it shows. Scripts that need shaping are still shaped.
+QFont unshapedPageFont(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+} // namespace
+
 PainterSurface::PainterSurface(QPagedPaintDevice &device) : m_device(device)
 {
     m_painter = std::make_unique<QPainter>();
@@ -99,7 +117,7 @@ PainterSurface::PainterSurface(QPagedPaintDevice &device) : m_device(device)
     m_dotY = 1440.0 / m_device.logicalDpiY();
     m_width = m_device.width() * m_dotX;
     m_height = m_device.height() * m_dotY;
-    m_font = m_painter->font();
+    m_font = unshapedPageFont(m_painter->font());
     m_painter->setFont(m_font);
 }
 
@@ -128,12 +146,21 @@ bool PainterSurface::EndDoc()
             Failure = modMain::LoadResText(ReportTexts::kNotFinished);
         return false;
     }
+    // A PDF file is finished here, whatever report drew it: its text map is
+    // mended before anyone reads it.
+    const auto *printer = dynamic_cast<const QPrinter *>(&m_device);
+    if (Failure.isEmpty() && printer && printer->outputFormat() == QPrinter::PdfFormat &&
+        !printer->outputFileName().isEmpty()) {
+        QString error;
+        if (!PdfTextMap::Mend(printer->outputFileName(), &error))
+            Failure = modMain::LoadResText(ReportTexts::kNoTextMap, error);
+    }
     return Failure.isEmpty();
 }
 
 void PainterSurface::SetFont(const QFont &font)
 {
-    m_font = font;
+    m_font = unshapedPageFont(font);
     if (Active())
         m_painter->setFont(m_font);
 }
