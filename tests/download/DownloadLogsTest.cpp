@@ -57,11 +57,7 @@ const QDateTime kLogsNoMask(QDate(9999, 1, 1), QTime(0, 0));
 // read replaces (an import reads no instrument).
 QStringList storedLogRows(const QDateTime &since = kLogsNoMask)
 {
-    QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
-    rows.removeIf([](const QString &r) {
-        return r.startsWith(QLatin1String("cLatestHist|")) || r.startsWith(QLatin1String("cLatestBumpHist|"));
-    });
-    return rows;
+    return roadtest::logRows(since);
 }
 
 // The simulator with the builder's image on a pseudo-terminal, the link
@@ -246,19 +242,8 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
     }
 
     // The same image imported from disk into a database of its own.
-    TrendDataScope other;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    const QString source = other.file(QStringLiteral("copy.bin"));
-    ASSERT_TRUE(writeFile(source, image));
-    Recorder quiet;
-    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
-        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
-    EXPECT_TRUE(ir.ok());
-    const QStringList imported = storedLogRows(since);
     EXPECT_GT(downloaded.size(), kBuilderLogs);
-    ASSERT_EQ(downloaded.size(), imported.size());
-    for (qsizetype i = 0; i < downloaded.size(); ++i)
-        ASSERT_EQ(downloaded[i].toStdString(), imported[i].toStdString()) << "row " << i;
+    roadtest::expectSameRows(downloaded, roadtest::importedLogRows(image, instrument, since));
 }
 
 TEST(DownloadLogs, OneBlockTimeOutIsFollowedByTheOneRetry)
@@ -1184,19 +1169,9 @@ TEST_P(FullAreaBlockFails, EveryBlockReadGoodIsKeptAndItsLogsStored)
         instrument = rig.instrument;
     }
 
-    TrendDataScope other;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    const QString source = other.file(QStringLiteral("readable.bin"));
-    ASSERT_TRUE(writeFile(source, readable));
-    Recorder quiet;
-    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
-        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
-    EXPECT_TRUE(ir.ok());
-    const QStringList imported = storedLogRows(since);
+    const QStringList imported = roadtest::importedLogRows(readable, instrument, since);
     ASSERT_GT(imported.size(), kBuilderLogs);
-    ASSERT_EQ(downloaded.size(), imported.size());
-    for (qsizetype i = 0; i < downloaded.size(); ++i)
-        ASSERT_EQ(downloaded[i].toStdString(), imported[i].toStdString()) << "row " << i;
+    roadtest::expectSameRows(downloaded, imported);
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, FullAreaBlockFails, ::testing::ValuesIn(kFullAreaCases),
