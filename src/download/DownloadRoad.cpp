@@ -40,10 +40,10 @@ constexpr int kLogsNoResponse = 5422; // "MORVEX No Response. Check Port,Cable A
 constexpr int kLogsStart = 5465;      // "MORVEX Log Data Download"
 constexpr int kLogsFailed = 5466;     // "Data Download Failed.~c"
 constexpr int kBlocksFailed = 5481;   // "Memory Blocks Whose Read Failed: ~1~c"
-// "Memory Blocks Not Downloaded Because Of The Failure: ~1~c": what else a
+// "Memory Blocks Not Read Because Of The Failure: ~1~c": what else a
 // failure left out of the image (the rest of each failed transfer, blocks
 // never asked for), so the failed blocks are never taken for all that is
-// missing.
+// missing. Never a block read good: that one is in the image.
 constexpr int kBlocksNotDownloaded = 20072;
 // Before the store of the part that came over: "The Transfer From MORVEX Has
 // Ended. The Logs Of The Part Downloaded Are Stored Now." The kinds' own
@@ -257,7 +257,10 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
 
     // A failed download whose image was made and whose unread blocks were
     // erased in it still gives every log that lies wholly in what was read.
-    const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && !link.UnreadBlocks().isEmpty() &&
+    // A block whose read failed when it had been read good before in the
+    // attempt (a region's last block, read again) leaves nothing unread.
+    const bool blocksFailed = !link.UnreadBlocks().isEmpty() || !link.FailedBlocks().isEmpty();
+    const bool keepsWhatWasRead = result.outcome == LogsResult::Failed && blocksFailed &&
                                   link.UnreadBlocksErased() && CheckImageFile(partial);
     if (result.outcome == LogsResult::Failed) {
         result.failedBlocks = failedEarlier;
@@ -297,7 +300,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         if (!after.isEmpty()) {
             const QString spans = spanList(after);
             info(hooks, kBlocksNotDownloaded, Severity::Failure, {spans});
-            hooks.CommLog(QStringLiteral("<<< Blocks not downloaded because of the failure >>> ") + spans);
+            hooks.CommLog(QStringLiteral("<<< Blocks not read because of the failure >>> ") + spans);
         }
     }
     if (!storeRead)

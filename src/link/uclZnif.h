@@ -5,6 +5,7 @@
 // on the thread that owns the object, driven by the lines' events and the
 // clocks; an operation that waits for a reply spins a local event loop.
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
@@ -256,8 +257,10 @@ public:
     // when every block asked for was stored.
     bool GetFastBinDump(const QString &path);
     // Blocks of the last download that were asked for and not stored: the
-    // failed block and the rest of its transfer. They are erased in the
-    // image, so a scan never reads an earlier download's bytes there.
+    // failed block and the rest of its transfer, less every block the link
+    // took whole and good earlier in the same attempt (a region's last block,
+    // fetched before the region). They are erased in the image, so a scan
+    // never reads an earlier download's bytes or a part of a block there.
     struct BlockSpan {
         int first;
         int last;
@@ -276,12 +279,14 @@ public:
     // cancel) is not among them.
     const QList<int> &FailedBlocks() const { return failedBlocks_; }
     // The blocks a failure of the last download left out of the image
-    // besides the failed ones: the rest of each failed transfer (erased
-    // whole, so a region's last block read before its transfer failed is
-    // among them), a block that could not be asked for, and the parts of
-    // the log areas the download never came to. In block order, touching
-    // spans joined.
+    // besides the failed ones: the rest of each failed transfer, a block
+    // that could not be asked for, and the parts of the log areas the
+    // download never came to; never a block read good in the attempt. In
+    // block order, touching spans joined.
     QList<BlockSpan> UnreadAfterFailure() const;
+    // The link took the block whole and good into the image during the
+    // last download's attempt, and no later part of a reply overwrote it.
+    bool BlockReadGood(int block) const;
     // False when an unread span could not be erased in the image file (the
     // image must then not be scanned).
     bool UnreadBlocksErased() const { return unreadErased_; }
@@ -540,8 +545,14 @@ private:
     // The common start of both downloads; false when the image file failed.
     bool startImageDownload(const QString &path, bool blank, QElapsedTimer &clock);
     void dumpFailed(const QString &why);
-    // Blocks first..last were asked for and not stored: noted and erased.
+    // Blocks first..last were asked for and not stored: each of them not
+    // read good in this attempt is noted and erased.
     void blocksUnread(int first, int last);
+    // What the receive side did to the block under way in the image: took it
+    // whole and good, or wrote (a part of) a reply over it.
+    void noteBlockWritten(bool whole);
+    // The runs of set bits, one span each.
+    static QList<BlockSpan> spansOf(const QBitArray &blocks);
     void writeDumpPage();
     bool parseDumpPage(const QByteArray &data);
     // Reply rows of the operations whose fields carry results; false in
@@ -621,6 +632,8 @@ private:
     QList<BlockSpan> unreadBlocks_;
     QList<BlockSpan> notReachedBlocks_;
     QList<int> failedBlocks_;
+    // One bit a block of the image: stored whole and good by this attempt.
+    QBitArray readGood_{ImageLastBlock + 1};
     bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};

@@ -5,7 +5,8 @@
 // that fails still lets the fast download go on with the next transfer, so
 // one worn cell does not keep every log of the instrument out for good; the
 // blocks it could not read are listed and erased in the image, and the store
-// leaves out every log that touches them.
+// leaves out every log that touches them. A block the link took whole and
+// good stays in the image whatever failed after it, so its logs are stored.
 #include "link/uclZnif.h"
 
 #include "link/InfraredTransport.h"
@@ -19,11 +20,11 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
+#include <QBitArray>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -103,42 +104,68 @@ void uclZnif::dumpFailed(const QString &why)
         dumpFailure_ += QStringLiteral("; ") + why;
 }
 
+bool uclZnif::BlockReadGood(int block) const
+{
+    return block >= 0 && block < readGood_.size() && readGood_.testBit(block);
+}
+
+void uclZnif::noteBlockWritten(bool whole)
+{
+    if (blockSize_ != ImageBlockSize || imageOffset_ < 0)
+        return;
+    const qint64 block = imageOffset_ / ImageBlockSize;
+    if (block < readGood_.size())
+        readGood_.setBit(int(block), whole);
+}
+
+QList<uclZnif::BlockSpan> uclZnif::spansOf(const QBitArray &blocks)
+{
+    QList<BlockSpan> spans;
+    for (int b = 0; b < blocks.size(); ++b) {
+        if (!blocks.testBit(b))
+            continue;
+        if (!spans.isEmpty() && spans.last().last == b - 1)
+            spans.last().last = b;
+        else
+            spans.append({b, b});
+    }
+    return spans;
+}
+
 void uclZnif::blocksUnread(int first, int last)
 {
     last = qMax(first, last);
-    unreadBlocks_.append({first, last});
-    // Whatever lies there (a part of the failed reply, an earlier download's
-    // bytes in a partial read) must read as never written.
-    QFile file(binDumpPath_);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(first) * blockSize_) ||
-        file.write(QByteArray(qint64(last - first + 1) * blockSize_, char(MemoryMap::ErasedByte))) !=
-            qint64(last - first + 1) * blockSize_) {
-        CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ') +
-                       file.errorString());
-        unreadErased_ = false;
-        dumpFailed(modMain::LoadResText(CauseTexts::kUnreadNotErased));
+    QBitArray unread(readGood_.size());
+    for (int b = qMax(first, 0); b <= last && b < unread.size(); ++b)
+        unread.setBit(b, !readGood_.testBit(b));
+    for (const BlockSpan &span : spansOf(unread)) {
+        unreadBlocks_.append(span);
+        // Whatever lies there (a part of the failed reply, an earlier
+        // download's bytes in a partial read) must read as never written.
+        const qint64 bytes = qint64(span.last - span.first + 1) * blockSize_;
+        QFile file(binDumpPath_);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(span.first) * blockSize_) ||
+            file.write(QByteArray(bytes, char(MemoryMap::ErasedByte))) != bytes) {
+            CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ') +
+                           file.errorString());
+            unreadErased_ = false;
+            dumpFailed(modMain::LoadResText(CauseTexts::kUnreadNotErased));
+        }
     }
 }
 
 QList<uclZnif::BlockSpan> uclZnif::UnreadAfterFailure() const
 {
-    QList<BlockSpan> spans;
-    for (const BlockSpan &span : unreadBlocks_) {
-        const int from = failedBlocks_.contains(span.first) ? span.first + 1 : span.first;
-        if (from <= span.last)
-            spans.append({from, span.last});
-    }
-    spans.append(notReachedBlocks_);
-    std::sort(spans.begin(), spans.end(),
-              [](const BlockSpan &a, const BlockSpan &b) { return a.first < b.first; });
-    QList<BlockSpan> joined;
-    for (const BlockSpan &span : spans) {
-        if (!joined.isEmpty() && span.first <= joined.last().last + 1)
-            joined.last().last = qMax(joined.last().last, span.last);
-        else
-            joined.append(span);
-    }
-    return joined;
+    QBitArray blocks(readGood_.size());
+    for (const QList<BlockSpan> *list : {&unreadBlocks_, &notReachedBlocks_})
+        for (const BlockSpan &span : *list)
+            for (int b = qMax(span.first, 0); b <= span.last && b < blocks.size(); ++b)
+                blocks.setBit(b);
+    // The failed blocks are named as such.
+    for (const int b : failedBlocks_)
+        if (b >= 0 && b < blocks.size())
+            blocks.clearBit(b);
+    return spansOf(blocks);
 }
 
 bool uclZnif::transferBlock(int block)
@@ -159,7 +186,9 @@ bool uclZnif::transferBlock(int block)
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QLatin1String(digits));
     if (status_ == StatusAccepted && !cancel_)
         return true;
-    if (sent)
+    // A block that came whole and good just before a cancel is in the image:
+    // its read did not fail, only the transfer stops.
+    if (sent && status_ != StatusAccepted)
         failedBlocks_.append(block);
     const int replySize = WireFrame::BlockOverhead + blockSize_;
     if (sent && !blockRefused_ && blockBytes_ < replySize) {
@@ -203,6 +232,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
     unreadBlocks_.clear();
     notReachedBlocks_.clear();
     failedBlocks_.clear();
+    readGood_.fill(false);
     unreadErased_ = true;
     blocksRequested_ = 0;
     cancel_ = false;

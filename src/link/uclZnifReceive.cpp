@@ -183,12 +183,16 @@ void uclZnif::captureBlock(const QByteArray &bytes)
         return;
     }
     QString writeError;
+    // A write that fails part way leaves a part of the reply over whatever
+    // the block held: it is no longer a block read good.
+    noteBlockWritten(false);
     if (!writeImageBytes(binDumpPath_, imageOffset_, blockBuffer_.constData() + WireFrame::BlockHeadSize,
                          blockSize_, writeError)) {
         CommLog::Write(QStringLiteral("<<< Image write error >>> ") + writeError);
         setStatusValue(StatusFailed);
         return;
     }
+    noteBlockWritten(true);
     imageOffset_ += blockSize_;
     setStatusValue(StatusAccepted);
 }
@@ -310,10 +314,15 @@ void uclZnif::onInfraredEvent(int code)
         emit StsTransmit();
         LinkGlobals::ReplySeen = true;
         if (status_ == StatusAwaitBlock) {
+            // The infrared control stores each part as it comes: from the
+            // first part on, the block holds this reply, whole or not.
+            noteBlockWritten(false);
             infrared_->storeBlock(imageOffset_ + blockBytes_);
             blockBytes_ += WireFrame::BlockDataSize;
-            if (blockBytes_ == blockSize_)
+            if (blockBytes_ == blockSize_) {
+                noteBlockWritten(true);
                 setStatusValue(StatusAccepted);
+            }
         } else {
             rxText_ += infrared_->readAll();
         }

@@ -28,23 +28,11 @@ using paneltest::countOf;
 using roadtest::Recorder;
 using roadtest::text;
 using simlink::readFile;
-using simlink::writeFile;
 
 namespace {
 
 constexpr int kBlock = 512;
 const QDateTime kNoMask(QDate(9999, 1, 1), QTime(0, 0));
-
-// Rows of the logs (the history board, which an instrument read replaces,
-// left out); dates of the test's own run masked.
-QStringList logRows(const QDateTime &since)
-{
-    QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
-    rows.removeIf([](const QString &r) {
-        return r.startsWith(QLatin1String("cLatestHist|")) || r.startsWith(QLatin1String("cLatestBumpHist|"));
-    });
-    return rows;
-}
 
 QByteArray blockName(int block)
 {
@@ -218,26 +206,16 @@ TEST_P(BlockFailure, EveryLogOffTheUnreadBlocksIsStoredAsFromTheImage)
         }
         EXPECT_EQ(sim.instrument().image, clean);
         EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
-        downloaded = logRows(since);
+        downloaded = roadtest::logRows(since);
     }
 
     // The same instrument's image with only what this download could read,
     // imported into a database of its own.
     QByteArray readable = clean;
     c.readable(readable, c.counts);
-    TrendDataScope other;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    const QString source = other.file(QStringLiteral("readable.bin"));
-    ASSERT_TRUE(writeFile(source, readable));
-    Recorder quiet;
-    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
-        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
-    EXPECT_TRUE(ir.ok());
-    const QStringList imported = logRows(since);
+    const QStringList imported = roadtest::importedLogRows(readable, instrument, since);
     EXPECT_GT(imported.size(), 10);
-    ASSERT_EQ(downloaded.size(), imported.size());
-    for (qsizetype i = 0; i < downloaded.size(); ++i)
-        ASSERT_EQ(downloaded[i].toStdString(), imported[i].toStdString()) << "row " << i;
+    roadtest::expectSameRows(downloaded, imported);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneBadBlock, BlockFailure, ::testing::ValuesIn(kCases),

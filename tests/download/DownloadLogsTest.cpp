@@ -14,6 +14,7 @@
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
+#include "support/RecordSamples.h"
 #include "support/RoadTestSupport.h"
 #include "support/SentFrames.h"
 #include "support/StoreImageSupport.h"
@@ -34,6 +35,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 using Fault = InstrumentSimulator::Fault;
 using paneltest::countOf;
@@ -55,11 +57,7 @@ const QDateTime kLogsNoMask(QDate(9999, 1, 1), QTime(0, 0));
 // read replaces (an import reads no instrument).
 QStringList storedLogRows(const QDateTime &since = kLogsNoMask)
 {
-    QStringList rows = roadtest::dumpDatabase(AppGlobals::DatabasePath, since);
-    rows.removeIf([](const QString &r) {
-        return r.startsWith(QLatin1String("cLatestHist|")) || r.startsWith(QLatin1String("cLatestBumpHist|"));
-    });
-    return rows;
+    return roadtest::logRows(since);
 }
 
 // The simulator with the builder's image on a pseudo-terminal, the link
@@ -228,6 +226,7 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
         EXPECT_TRUE(rig.rec.hasLine(text(5465), Severity::Progress));
         for (const Line &l : rig.rec.info)
             EXPECT_NE(l.severity, Severity::Failure) << l.text.toStdString();
+        EXPECT_FALSE(rig.rec.texts().contains(text(20073))) << "the whole memory came over, not a part";
         // Blocks, then one instrument-number read, and nothing that clears the instrument.
         const QList<QByteArray> &c = rig.sim.commands();
         ASSERT_FALSE(c.isEmpty());
@@ -243,19 +242,8 @@ TEST(DownloadLogs, CompleteDownloadStoresEveryLogAsTheImportOfTheSameImage)
     }
 
     // The same image imported from disk into a database of its own.
-    TrendDataScope other;
-    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-    const QString source = other.file(QStringLiteral("copy.bin"));
-    ASSERT_TRUE(writeFile(source, image));
-    Recorder quiet;
-    const DownloadRoad::ImportResult ir = DownloadRoad::ImportImage(
-        source, other.file(QStringLiteral("MORVEX.DAT")), &instrument, quiet.hooks());
-    EXPECT_TRUE(ir.ok());
-    const QStringList imported = storedLogRows(since);
     EXPECT_GT(downloaded.size(), kBuilderLogs);
-    ASSERT_EQ(downloaded.size(), imported.size());
-    for (qsizetype i = 0; i < downloaded.size(); ++i)
-        ASSERT_EQ(downloaded[i].toStdString(), imported[i].toStdString()) << "row " << i;
+    roadtest::expectSameRows(downloaded, roadtest::importedLogRows(image, instrument, since));
 }
 
 TEST(DownloadLogs, OneBlockTimeOutIsFollowedByTheOneRetry)
@@ -480,6 +468,8 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
     EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
     if (stored) {
         EXPECT_FALSE(red);
+        // Whole, after a retry too: nothing speaks of a part downloaded.
+        EXPECT_FALSE(rig.rec.texts().contains(text(20073)));
         EXPECT_TRUE(readFile(rig.imagePath) == rig.simImage);
         EXPECT_EQ(r->store.found(), kBuilderLogs);
         EXPECT_EQ(r->store.failed(), 0);
@@ -605,21 +595,8 @@ struct FrameLog : QObject {
                     out << b;
         return out;
     }
-    // Blocks the final attempt read whole and good after its last failed
-    // read: those came over and nothing after them can have undone them.
-    QSet<int> goodAfterLastFailure() const
-    {
-        QSet<int> out;
-        for (const Request &r : requests) {
-            if (r.attempt != attempt)
-                continue;
-            if (!r.good)
-                out.clear();
-            else
-                out.insert(r.block);
-        }
-        return out;
-    }
+    // Blocks the final attempt was answered with whole and good, at any
+    // moment of it: the attempt whose image is stored.
     QSet<int> goodInFinalAttempt() const
     {
         QSet<int> out;
@@ -762,18 +739,94 @@ std::optional<QString> argumentOf(int number, const QString &line)
     return line.mid(head.size(), line.size() - head.size() - tail.size());
 }
 
-// The blocks a line names: "0132, 0133-023F" as every block in it.
+// The spans a line names, "0132, 0133-023F", each as its first and last block.
+QList<std::pair<int, int>> namedSpans(const QString &list)
+{
+    QList<std::pair<int, int>> spans;
+    for (const QString &item : list.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        spans.append({ends.value(0).toInt(nullptr, 16), ends.value(ends.size() - 1).toInt(nullptr, 16)});
+    }
+    return spans;
+}
+
+// Every block a line names.
 QList<int> namedBlocks(const QString &list)
 {
     QList<int> blocks;
-    for (const QString &item : list.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-        const QStringList ends = item.split(QLatin1Char('-'));
-        const int first = ends.value(0).toInt(nullptr, 16);
-        const int last = ends.value(ends.size() - 1).toInt(nullptr, 16);
+    for (const auto &[first, last] : namedSpans(list))
         for (int b = first; b <= last; ++b)
             blocks << b;
-    }
     return blocks;
+}
+
+// A list of spans reads as the blocks it names only when each span runs
+// forward and begins past the block after the one before: touching spans
+// are one span.
+void expectJoinedSpans(const QString &list)
+{
+    int before = -2;
+    for (const auto &[first, last] : namedSpans(list)) {
+        EXPECT_LE(first, last) << list.toStdString();
+        EXPECT_GT(first, before + 1) << "spans out of order or not joined: " << list.toStdString();
+        before = last;
+    }
+}
+
+// The builder's default image with one area used to its end: every unit
+// of it holds a log.
+QByteArray fullAreaImage(const MemoryMap::Area &area)
+{
+    storeimage::Counts c;
+    struct Count {
+        const MemoryMap::Area &area;
+        int *count;
+    };
+    for (const Count &k :
+         {Count{MemoryMap::PowerEvent, &c.powerEvents}, Count{MemoryMap::SettingEvent, &c.settingEvents},
+          Count{MemoryMap::AlarmEvent, &c.alarmEvents}, Count{MemoryMap::TroubleEvent, &c.troubleEvents},
+          Count{MemoryMap::History, &c.historys}})
+        if (k.area.base == area.base)
+            *k.count = area.unitCount;
+    QByteArray bytes = storeimage::image(c);
+    if (area.base == MemoryMap::Snapshot.base) {
+        for (int k = 0; k < area.unitCount; ++k) {
+            SnapshotEncoder::BlockDef d = recordsample::snapshot(
+                "SN-STORE", k % 2, QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(60 * k));
+            d.logNo = quint16(k + 1);
+            const QByteArray block = SnapshotEncoder::encodeBlock(d);
+            bytes.replace(SnapshotEncoder::blockOffset(k), block.size(), block);
+        }
+    }
+    return bytes;
+}
+
+int firstBlockOf(const MemoryMap::Area &area)
+{
+    return area.base / uclZnif::ImageBlockSize;
+}
+int lastBlockOf(const MemoryMap::Area &area)
+{
+    return int(area.end() / uclZnif::ImageBlockSize) - 1;
+}
+// The block in the middle of the area: never its first, never its last.
+int middleBlockOf(const MemoryMap::Area &area)
+{
+    return (firstBlockOf(area) + lastBlockOf(area) + 1) / 2;
+}
+
+QByteArray blockRequest(int block)
+{
+    return "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
+}
+
+// The fault on the second time the download asks for the block.
+void faultOnSecondAsk(Rig &rig, Fault fault, int block)
+{
+    rig.onBlock = [&rig, fault, request = blockRequest(block), seen = 0](int) mutable {
+        if (rig.sim.commands().last() == request && ++seen == 2)
+            rig.sim.injectFault(fault, 1, request);
+    };
 }
 
 struct CutCase {
@@ -781,6 +834,8 @@ struct CutCase {
     bool completelyRead;
     // Puts the fault in, given the blocks the whole download asks for in order.
     std::function<void(Rig &, const QList<int> &needed)> inject;
+    // The instrument's memory; the builder's default image when not given.
+    std::function<QByteArray()> image = {};
 };
 
 void PrintTo(const CutCase &c, std::ostream *os)
@@ -853,6 +908,18 @@ const CutCase kCutCases[] = {
     {"WholeMemoryLastBlockRefused", true,
      [](Rig &r, const QList<int> &n) { r.faultAtBlock(Fault::Nak, int(n.size())); }},
     {"WholeMemorySeeded", true, [](Rig &r, const QList<int> &n) { seededFault(r, n, 9905); }},
+    // The power events used to their end, a block in their middle refused
+    // once: the area's last block, read first, stays read.
+    {"UsedPartsFullAreaRefusedMidway", false,
+     [](Rig &r, const QList<int> &) {
+         r.sim.injectFault(Fault::Nak, 1, blockRequest(middleBlockOf(MemoryMap::PowerEvent)));
+     },
+     [] { return fullAreaImage(MemoryMap::PowerEvent); }},
+    // The same area's last block refused when the walk through the area
+    // reaches it again: its first read stands.
+    {"UsedPartsFullAreaLastBlockRefusedAgain", false,
+     [](Rig &r, const QList<int> &) { faultOnSecondAsk(r, Fault::Nak, lastBlockOf(MemoryMap::PowerEvent)); },
+     [] { return fullAreaImage(MemoryMap::PowerEvent); }},
 };
 
 using CutParam = std::tuple<CutCase, modMain::TextLanguage>;
@@ -881,6 +948,8 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
             needed << b;
     } else {
         Rig whole;
+        if (c.image)
+            whole.simImage = c.image();
         ASSERT_TRUE(whole.start());
         FrameLog log(whole.sim, whole.link);
         ASSERT_TRUE(whole.downloadLogs(false).ok());
@@ -890,6 +959,8 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
     }
 
     Rig rig;
+    if (c.image)
+        rig.simImage = c.image();
     ASSERT_TRUE(rig.start());
     FrameLog log(rig.sim, rig.link);
     c.inject(rig, needed);
@@ -916,30 +987,30 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
                                          failedNames.join(QStringLiteral(", "))));
     }
 
-    // The blocks not downloaded because of the failure: none of them read
-    // good after the last failed read, none of them failed in the attempt
-    // whose image is stored.
+    // The blocks not read because of the failure: none of them answered
+    // with the block at any moment of the attempt whose image is stored,
+    // none of them failed in it; touching spans are named as one.
     QList<int> notRead;
     qsizetype notReadLines = 0;
     for (const Line &l : rig.rec.info)
         if (const std::optional<QString> list = argumentOf(20072, l.text)) {
             ++notReadLines;
             notRead = namedBlocks(*list);
+            expectJoinedSpans(*list);
             EXPECT_EQ(l.severity, Severity::Failure);
             EXPECT_TRUE(rig.rec.log.contains(
-                QStringLiteral("<<< Blocks not downloaded because of the failure >>> ") + *list));
+                QStringLiteral("<<< Blocks not read because of the failure >>> ") + *list));
         }
     EXPECT_LE(notReadLines, 1) << box;
-    const QSet<int> readAfter = log.goodAfterLastFailure();
+    const QSet<int> readGood = log.goodInFinalAttempt();
     const QList<int> failedInTheStoredAttempt = log.failedIn(log.attempt);
     for (const int b : notRead) {
-        ASSERT_FALSE(readAfter.contains(b)) << "block " << b << " was read after the failure\n" << box;
+        ASSERT_FALSE(readGood.contains(b)) << "block " << b << " was read good\n" << box;
         ASSERT_FALSE(failedInTheStoredAttempt.contains(b)) << "block " << b << " named twice\n" << box;
     }
 
     // Every block of the whole download that the image stored lacks is named.
     const QByteArray image = r.storeRan ? readFile(rig.imagePath) : QByteArray();
-    const QSet<int> readGood = log.goodInFinalAttempt();
     for (const int b : needed) {
         const bool held = readGood.contains(b) && (!r.storeRan || image.mid(qint64(b) * 512, 512) ==
                                                                       rig.simImage.mid(qint64(b) * 512, 512));
@@ -947,16 +1018,21 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
             ASSERT_TRUE(failed.contains(b) || notRead.contains(b)) << "block " << b << " not named\n" << box;
         }
     }
-    // Nothing of what the lines name is kept in the stored image (a block
-    // that failed only in the attempt before the retry may have been read
-    // in the retry).
+    // Every block the stored attempt was answered with whole and good is in
+    // the stored image as the instrument holds it, whatever failed after
+    // it; nothing else the lines name is (a block that failed only in the
+    // attempt before the retry, or failed when asked for again, may have
+    // been read good in the stored attempt).
     if (r.storeRan) {
-        QList<int> missing = failedInTheStoredAttempt + notRead;
-        for (const int b : failed)
-            if (!readGood.contains(b))
-                missing << b;
-        for (const int b : missing) {
-            ASSERT_EQ(image.mid(qint64(b) * 512, 512), QByteArray(512, char(0xFF))) << "block " << b;
+        for (const int b : readGood) {
+            ASSERT_EQ(image.mid(qint64(b) * 512, 512), rig.simImage.mid(qint64(b) * 512, 512))
+                << "block " << b << " was read good\n"
+                << box;
+        }
+        for (const int b : failed + notRead) {
+            if (!readGood.contains(b)) {
+                ASSERT_EQ(image.mid(qint64(b) * 512, 512), QByteArray(512, char(0xFF))) << "block " << b;
+            }
         }
     }
 
@@ -984,6 +1060,123 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutTransferLines,
                          [](const ::testing::TestParamInfo<CutParam> &i) {
                              return std::string(std::get<0>(i.param).name) +
                                     (std::get<1>(i.param) == modMain::TextLanguage::Japanese ? "_JP" : "_EN");
+                         });
+
+namespace {
+
+struct FullAreaCase {
+    const char *name;
+    MemoryMap::Area area;
+    Fault fault;
+    bool completelyRead = false;
+    // The fault hits the area's last block when the walk through the area
+    // asks for it again, not the block in its middle.
+    bool lastBlockAgain = false;
+};
+
+void PrintTo(const FullAreaCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Each area the used-parts download reads by its last block first, used to
+// its end, and a block in its middle that fails once.
+const FullAreaCase kFullAreaCases[] = {
+    {"PowerEvents", MemoryMap::PowerEvent, Fault::Nak},
+    {"SettingEvents", MemoryMap::SettingEvent, Fault::Nak},
+    {"Snapshots", MemoryMap::Snapshot, Fault::Nak},
+    {"AlarmEvents", MemoryMap::AlarmEvent, Fault::Nak},
+    {"TroubleEvents", MemoryMap::TroubleEvent, Fault::Nak},
+    {"Historys", MemoryMap::History, Fault::Nak},
+    {"PowerEventsDamaged", MemoryMap::PowerEvent, Fault::BadChecksum},
+    // The line goes: the sequence ends there, the area's last block stays read.
+    {"HistorysUnplugged", MemoryMap::History, Fault::Disconnect},
+    // The whole memory in order: nothing is read again, nothing read is lost.
+    {"PowerEventsWholeMemory", MemoryMap::PowerEvent, Fault::Nak, true},
+    // Nothing is missing: every block of the area was read good once.
+    {"SettingEventsLastBlockRefusedAgain", MemoryMap::SettingEvent, Fault::Nak, false, true},
+};
+
+class FullAreaBlockFails : public ::testing::TestWithParam<FullAreaCase> {};
+
+} // namespace
+
+// The download keeps every block it was answered with whole and good, in
+// the attempt whose image is stored: the image holds each of them as the
+// instrument does, the box names as not read only blocks that were not, and
+// the logs stored are row for row those of the blocks read (the instrument's
+// image with every other block erased, imported).
+TEST_P(FullAreaBlockFails, EveryBlockReadGoodIsKeptAndItsLogsStored)
+{
+    const FullAreaCase &c = GetParam();
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const int last = lastBlockOf(c.area);
+    const int failing = c.lastBlockAgain ? last : middleBlockOf(c.area);
+    QStringList downloaded;
+    QByteArray readable;
+    clsInstrument instrument;
+    {
+        Rig rig;
+        rig.simImage = fullAreaImage(c.area);
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+        FrameLog log(rig.sim, rig.link);
+        if (c.lastBlockAgain)
+            faultOnSecondAsk(rig, c.fault, failing);
+        else
+            rig.sim.injectFault(c.fault, 1, blockRequest(failing));
+        const DownloadRoad::LogsResult r = rig.downloadLogs(c.completelyRead);
+        log.settle(rig.sim);
+        ASSERT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+        ASSERT_TRUE(r.storeRan);
+        EXPECT_EQ(r.failedBlocks, QList<int>{failing});
+        EXPECT_FALSE(rig.instrumentCleared());
+        const QStringList shown = rig.rec.texts();
+        const std::string box = shown.join(QLatin1Char('\n')).toStdString();
+
+        const QSet<int> good = log.goodInFinalAttempt();
+        // The used-parts read asks for the area's last block first.
+        EXPECT_EQ(good.contains(last), !c.completelyRead);
+        const QByteArray image = readFile(rig.imagePath);
+        readable = QByteArray(rig.simImage.size(), char(MemoryMap::ErasedByte));
+        for (const int b : good) {
+            const qint64 at = qint64(b) * uclZnif::ImageBlockSize;
+            readable.replace(at, uclZnif::ImageBlockSize, rig.simImage.mid(at, uclZnif::ImageBlockSize));
+        }
+        ASSERT_TRUE(image == readable) << "the image is not the blocks read good\n" << box;
+
+        // Of this area, the box names as not read exactly the blocks of it
+        // that were not read good, but the failed one.
+        QList<int> notRead;
+        for (const QString &l : shown)
+            if (const std::optional<QString> list = argumentOf(20072, l)) {
+                notRead = namedBlocks(*list);
+                expectJoinedSpans(*list);
+            }
+        QList<int> named;
+        QList<int> unread;
+        for (int b = firstBlockOf(c.area); b <= last; ++b) {
+            if (notRead.contains(b))
+                named << b;
+            if (!good.contains(b) && b != failing)
+                unread << b;
+        }
+        EXPECT_EQ(named, unread) << box;
+        EXPECT_TRUE(rig.rec.hasLine(text(5481, {QString::fromLatin1(blockRequest(failing).mid(5))}),
+                                    Severity::Failure))
+            << box;
+        downloaded = storedLogRows(since);
+        instrument = rig.instrument;
+    }
+
+    const QStringList imported = roadtest::importedLogRows(readable, instrument, since);
+    ASSERT_GT(imported.size(), kBuilderLogs);
+    roadtest::expectSameRows(downloaded, imported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, FullAreaBlockFails, ::testing::ValuesIn(kFullAreaCases),
+                         [](const ::testing::TestParamInfo<FullAreaCase> &i) {
+                             return std::string(i.param.name);
                          });
 
 // A download that fails with nothing to store: the image could not be made,

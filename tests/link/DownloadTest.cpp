@@ -230,13 +230,17 @@ TEST_F(Download, AnyBadBlockFailsTheDownload)
         }
         // The bad block ends the snapshot area's transfer only: nothing more
         // of that area is asked for, and the areas after it still come over.
-        EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, 767}})) << c.name;
+        // The area's last block, read before the rest, stays as it was read.
+        EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, 766}})) << c.name;
+        EXPECT_TRUE(link.BlockReadGood(767)) << c.name;
+        EXPECT_EQ(link.UnreadAfterFailure(), (QList<uclZnif::BlockSpan>{{bad + 1, 766}})) << c.name;
         EXPECT_EQ(blocks.count(bad), 1) << c.name;
         EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [&](int b) { return b > bad && b < 767; }), 0);
         EXPECT_EQ(blocks.last(), 255) << "the setting events, read last";
         const QByteArray got = readFile(image);
         EXPECT_EQ(got.mid(0x280 * 512, 767 * 512 - 0x280 * 512),
                   QByteArray(767 * 512 - 0x280 * 512, char(0xFF)));
+        EXPECT_EQ(got.mid(767 * 512, 512), memory.image().mid(767 * 512, 512)) << c.name;
     }
 }
 

@@ -178,4 +178,38 @@ inline QStringList dumpDatabase(const QString &path, const QDateTime &since)
     return out;
 }
 
+// The rows of the logs: the database less the history board, which every
+// good instrument read replaces (an import reads no instrument).
+inline QStringList logRows(const QDateTime &since)
+{
+    QStringList rows = dumpDatabase(AppGlobals::DatabasePath, since);
+    rows.removeIf([](const QString &r) {
+        return r.startsWith(QLatin1String("cLatestHist|")) || r.startsWith(QLatin1String("cLatestBumpHist|"));
+    });
+    return rows;
+}
+
+// The rows of the logs the image stores when imported from disk into a
+// database of its own, in a data folder of its own.
+inline QStringList importedLogRows(const QByteArray &image, clsInstrument &instrument, const QDateTime &since)
+{
+    TrendDataScope scope;
+    const QString source = scope.file(QStringLiteral("source.bin"));
+    EXPECT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    EXPECT_TRUE(simlink::writeFile(source, image));
+    Recorder quiet;
+    EXPECT_TRUE(DownloadRoad::ImportImage(source, scope.file(QStringLiteral("MORVEX.DAT")), &instrument,
+                                          quiet.hooks())
+                    .ok());
+    return logRows(since);
+}
+
+// Two lists of rows, row for row.
+inline void expectSameRows(const QStringList &got, const QStringList &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i].toStdString(), expected[i].toStdString()) << "row " << i;
+}
+
 } // namespace roadtest
