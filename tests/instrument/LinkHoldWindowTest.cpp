@@ -1677,9 +1677,13 @@ ResultTexts resultTexts(HeldBy by)
         return {{5407}, {kSwitchOffUnknownText, kSwitchOffNotSentText}};
     case HeldBy::AutoRun:
         return {{kAutoGoodText}, {kAutoFailedText}};
+    // A failure says how far it got: refused or cut before the store, the
+    // store not confirmed or its answer never come; the clock set with only
+    // its read-back failed, its setting not confirmed, its write unanswered.
     case HeldBy::Update:
+        return {{5311, 5429}, {5313, 20095, 20096}};
     case HeldBy::Clock:
-        return {{5311, 5429}, {5313}};
+        return {{5311, 5429}, {5313, 20092, 20093, 20094}};
     case HeldBy::GasChange:
         return {{}, {20019, 20025, 20026}};
     }
@@ -2300,10 +2304,15 @@ TEST_P(CommandsFollowTheLink, NoCommandComesBackWithoutAnInstrument)
         lifted = true;
         putOnCradle(*this, nullptr);
     });
-    if (c.by == HeldBy::AutoRun)
-        putOnAnother(*this, "SIMLOST002", true); // the run starts on the connection
-    else
+    if (c.by == HeldBy::AutoRun) {
+        // The run starts on the next connection, and the instrument may be
+        // gone again before a wait for the connection would see it.
+        modSettings::AutoLoad = true;
+        emit m->uclZN5840->Disconnected();
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+    } else {
         pressCommand(c.by);
+    }
     ASSERT_TRUE(linktest::waitUntil(
         [&] {
             return lifted && !m->Hold()->Held() && !m->downloadPanel()->AutoRunning() &&
