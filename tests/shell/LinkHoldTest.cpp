@@ -46,6 +46,30 @@ std::ostream &operator<<(std::ostream &os, const EnablePath &p)
 
 class HeldEnable : public ::testing::TestWithParam<EnablePath> {};
 
+// One of the program's own changes to control i in a generated run: kind 0
+// enables it directly, 1 disables it directly (only while the link is free:
+// during a hold the code disables through the holder), 2 sets `on` through
+// the holder. The state meant and the steps taken are kept.
+void programSets(LinkHold &hold, QWidget *c, size_t i, unsigned kind, bool on, std::array<bool, 3> &meant,
+                 std::string &steps)
+{
+    if (kind == 0) {
+        c->setEnabled(true);
+        meant[i] = true;
+        steps += " enable" + std::to_string(i);
+    } else if (kind == 1) {
+        if (!hold.Held()) {
+            c->setEnabled(false);
+            meant[i] = false;
+            steps += " disable" + std::to_string(i);
+        }
+    } else {
+        hold.SetEnabled(c, on);
+        meant[i] = on;
+        steps += std::string(on ? " set-on" : " set-off") + std::to_string(i);
+    }
+}
+
 } // namespace
 
 // Each way code enables a disabled control while the link is held: every
@@ -121,23 +145,12 @@ TEST(LinkHoldGenerated, NothingEnabledWhileHeldAndTheStateLastSetAfterwards)
             const size_t i = rng() % 3;
             QWidget *c = b.controls[i];
             const bool on = rng() % 2 != 0;
-            switch (rng() % 6) {
+            const unsigned kind = rng() % 6;
+            switch (kind) {
             case 0:
-                c->setEnabled(true);
-                meant[i] = true;
-                steps += " enable" + std::to_string(i);
-                break;
             case 1:
-                if (!b.hold.Held()) {
-                    c->setEnabled(false);
-                    meant[i] = false;
-                    steps += " disable" + std::to_string(i);
-                }
-                break;
             case 2:
-                b.hold.SetEnabled(c, on);
-                meant[i] = on;
-                steps += std::string(on ? " set-on" : " set-off") + std::to_string(i);
+                programSets(b.hold, c, i, kind, on, meant, steps);
                 break;
             case 3:
                 frameOn = !frameOn;
@@ -208,23 +221,12 @@ TEST(LinkHoldGenerated, InstrumentControlsNeverEnabledWithoutAnInstrument)
             const size_t i = rng() % 3;
             QWidget *c = controls[i];
             const bool on = rng() % 2 != 0;
-            switch (rng() % 6) {
+            const unsigned kind = rng() % 6;
+            switch (kind) {
             case 0:
-                c->setEnabled(true);
-                meant[i] = true;
-                steps += " enable" + std::to_string(i);
-                break;
             case 1:
-                if (!hold.Held()) {
-                    c->setEnabled(false);
-                    meant[i] = false;
-                    steps += " disable" + std::to_string(i);
-                }
-                break;
             case 2:
-                hold.SetEnabled(c, on);
-                meant[i] = on;
-                steps += std::string(on ? " set-on" : " set-off") + std::to_string(i);
+                programSets(hold, c, i, kind, on, meant, steps);
                 break;
             case 3:
                 // The connection and the loss, each with the program's own
