@@ -191,11 +191,10 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
             if (hooks.resetAfterPowerOff)
                 hooks.resetAfterPowerOff();
         } else {
-            // The instrument did not take the switch-off. Taken off while it
-            // ran: said, with what is known of the switch-off, before the
-            // run's failure.
+            // The instrument did not take the switch-off: why (taken off,
+            // refused, not answered) is said before the run's failure.
             ok = false;
-            if (DownloadRoad::SwitchOffCut(link, hooks.road))
+            if (DownloadRoad::SwitchOffFailed(link, hooks.road))
                 result.instrumentChanged = true;
         }
     }

@@ -136,6 +136,20 @@ bool SwitchOffCut(uclZnif &link, const LineSink &sink)
     return true;
 }
 
+bool SwitchOffFailed(uclZnif &link, const LineSink &sink)
+{
+    if (SwitchOffCut(link, sink))
+        return true;
+    const uclZnif::WriteReach reach = link.LastWriteReach();
+    const int number = reach == uclZnif::WriteReach::Refused       ? kSwitchOffRefusedText
+                       : reach == uclZnif::WriteReach::NothingSent ? kSwitchOffNotSentText
+                                                                   : kSwitchOffUnansweredText;
+    const QString text = modMain::LoadResText(number);
+    sink.Info(text, Severity::Failure);
+    sink.CommLog(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+    return false;
+}
+
 bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks)
 {
     if (!link.Connected()) {
@@ -314,6 +328,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         LogStore::Options options = storeOptions(hooks, link.ModelName());
         if (result.outcome == LogsResult::Failed) {
             options.unreadBytes = unreadBytes(link);
+            options.afterCutTransfer = true;
             info(hooks, kStoringPartDownloaded, Severity::Progress);
             hooks.CommLog(QStringLiteral("--- ") + modMain::LoadResText(kStoringPartDownloaded) +
                           QStringLiteral(" ---"));

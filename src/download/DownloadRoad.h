@@ -54,6 +54,16 @@ constexpr int kSwitchOffUnknownText = 20062;
 constexpr int kSwitchOffNotSentText = 20063;
 bool SwitchOffCut(uclZnif &link, const LineSink &sink);
 
+// What is known of any switch-off that failed (other than one refused by a
+// busy link, which sent nothing and says so itself): cut short as above
+// (true), or with the link still up refused by the instrument ("MORVEX
+// refused the switch-off: it is still on. ..."), never answered ("Whether
+// MORVEX was switched off is not known: it did not answer the switch-off.
+// ..."), or never sent (20063). Each tells the operator what to do.
+constexpr int kSwitchOffRefusedText = 20090;
+constexpr int kSwitchOffUnansweredText = 20091;
+bool SwitchOffFailed(uclZnif &link, const LineSink &sink);
+
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.
 // False when no instrument is connected, the read failed or was cancelled.

@@ -265,7 +265,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         const bool showInfo = !t.infoOnlyHidden || options.hiddenMode;
         const bool snapshot = t.kind == Kind::SnapShots;
         if (showInfo)
-            info(t.start, Severity::Progress);
+            info(options.afterCutTransfer ? t.update : t.start, Severity::Progress);
         if (snapshot)
             log(QStringLiteral("Snap Shot start ") + modMain::NowText());
         else if (t.logStart)
@@ -274,7 +274,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         QElapsedTimer clock;
         clock.start();
         const auto beforeStore = [&] {
-            if (showInfo)
+            if (showInfo && !options.afterCutTransfer)
                 info(t.update, Severity::Progress);
         };
         if (options.kindOverride) {

@@ -92,6 +92,10 @@ struct Options : LineSink {
     // Parts of the image that a failed download could not read (erased in
     // the image): a log touching one is not stored.
     QList<ByteSpan> unreadBytes;
+    // The store follows a transfer cut short, whose end was said ("The
+    // Transfer From MORVEX Has Ended. ..."): each kind is headed by its store
+    // line ("Interval Trend Update Database."), never by its download line.
+    bool afterCutTransfer = false;
     // Replaces the scan and store of one kind in tests (a kind that fails);
     // null for the real collections.
     std::function<KindReport(Kind kind, const QString &imagePath, clsInstrument &instrument)> kindOverride;

@@ -368,6 +368,7 @@ bool uclZnif::DataSend(const QByteArray &frame, bool resetRetries, bool logIt)
         return false;
     }
     emit StsTransmit();
+    ++framesSent_;
     LinkGlobals::ReplySeen = false;
     // The same frame again on the retry count: its first reply was lost or
     // rejected. A NAK to it may be the instrument busy with the first one.

@@ -422,6 +422,19 @@ public:
     void setSpanResult(const QString &text) { spanResult_ = text; }
     // What the last power-off request got: true when the instrument took it.
     bool PowerOffAccepted() const { return powerOffAccepted_; }
+    // How far the last switch-off, clock set or settings upload got with the
+    // instrument, so that its result says only what is known.
+    enum class WriteReach {
+        NothingSent,      // no frame of it went out
+        Refused,          // its first write was refused (NAK to a frame sent once): nothing changed
+        Unanswered,       // a write went out and no answer that counts came: it may have been taken
+        Written,          // the writes were acknowledged; the command that carries them out was
+                          // refused, held back or never confirmed done
+        CommitUnanswered, // that command went out and no answer that counts came to it
+        Committed,        // carried out, as the instrument confirmed; only the read-back failed
+        Done,
+    };
+    WriteReach LastWriteReach() const { return writeReach_; }
     // Longest a completion poll may go on, in milliseconds (0: no limit of
     // its own besides Cancel and the line's failures).
     int PollDeadlineMs() const { return pollDeadlineMs_; }
@@ -581,6 +594,9 @@ private:
     // The serial number the instrument answering gave (its "IN,R" reply).
     void noteSerial(const QString &serialNo);
 
+    // Sends one write of a switch-off or a clock set and waits for it: how
+    // far it got (Done for an acknowledged write).
+    WriteReach sendWrite(const QByteArray &command, int awaited);
     bool statusIs(char status) const;
     bool requireAck();
     bool parseLinkRow(const QByteArray &head, const QString &data, bool *handled);
@@ -642,6 +658,9 @@ private:
     QString zeroResult_;
     QString spanResult_;
     bool powerOffAccepted_ = false;
+    WriteReach writeReach_ = WriteReach::NothingSent;
+    // Frames put on the line since the link was made (whether one went out).
+    quint64 framesSent_ = 0;
     int pollDeadlineMs_ = 30 * 60 * 1000;
     int pausePollMs_ = 5000;
     QString binDumpPath_;

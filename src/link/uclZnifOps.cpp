@@ -180,21 +180,37 @@ bool uclZnif::DefaultInstrument()
 
 bool uclZnif::BodyPowerOff()
 {
+    writeReach_ = WriteReach::NothingSent;
     BusyGuard guard(this);
     if (!guard.acquired())
         return false;
     opResult_ = true;
     logOpText(TextPowerOffStarted);
-    SendAndAwait("RO,W,", StatusAwaitWrite);
-    powerOffAccepted_ = status_ == StatusAccepted;
+    writeReach_ = sendWrite("RO,W,", StatusAwaitWrite);
+    powerOffAccepted_ = writeReach_ == WriteReach::Done;
     logOpText(TextPowerOffFinished);
     return powerOffAccepted_;
+}
+
+uclZnif::WriteReach uclZnif::sendWrite(const QByteArray &command, int awaited)
+{
+    const quint64 before = framesSent_;
+    // A refusal seen by an earlier command is none of this one's.
+    refusedHead_.clear();
+    if (SendAndAwait(command, awaited) == StatusAccepted)
+        return WriteReach::Done;
+    if (framesSent_ == before)
+        return WriteReach::NothingSent;
+    // Only a NAK to the frame sent once refuses it: the first copy of a
+    // frame sent again may have been taken, and a busy instrument answers NAK.
+    return refusedHead_ == command.left(4) ? WriteReach::Refused : WriteReach::Unanswered;
 }
 
 bool uclZnif::SetDateTime(OaDate date)
 {
     refusedAsUnread_ = false;
     refusedAsBusy_ = false;
+    writeReach_ = WriteReach::NothingSent;
     BusyGuard guard(this);
     if (!guard.acquired())
         return false;
@@ -204,12 +220,20 @@ bool uclZnif::SetDateTime(OaDate date)
         return false;
     const QByteArray digits = date.toDateTime().toString(QStringLiteral("yyMMddHHmmss")).toLatin1();
     ticks_ = 0;
-    if (SendAndAwait("HC,W," + digits, StatusAwaitWrite) != StatusAccepted)
+    writeReach_ = sendWrite("HC,W," + digits, StatusAwaitWrite);
+    if (writeReach_ != WriteReach::Done)
         return false;
+    // Written: from here on the instrument has the new time, and only its
+    // word that the clock is set is awaited.
+    writeReach_ = WriteReach::Written;
     const QDeadlineTimer deadline(pollDeadlineMs_);
     for (;;) {
-        if (SendAndAwait("HC,C,", StatusAwaitRead) != StatusAccepted)
+        const quint64 before = framesSent_;
+        if (SendAndAwait("HC,C,", StatusAwaitRead) != StatusAccepted) {
+            if (framesSent_ != before)
+                writeReach_ = WriteReach::CommitUnanswered;
             return false;
+        }
         if (statusIs(WireFrame::ACK))
             break;
         // SUB or NAK: the clock is not set yet.
@@ -217,7 +241,11 @@ bool uclZnif::SetDateTime(OaDate date)
         if (cancel_ || deadline.hasExpired())
             return false;
     }
-    return SendAndAwait("HC,R,", StatusAwaitRead) == StatusAccepted;
+    writeReach_ = WriteReach::Committed;
+    if (SendAndAwait("HC,R,", StatusAwaitRead) != StatusAccepted)
+        return false;
+    writeReach_ = WriteReach::Done;
+    return true;
 }
 
 bool uclZnif::SetPump(bool on)

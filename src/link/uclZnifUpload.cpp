@@ -220,6 +220,7 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     written = false;
     refusedAsUnread_ = false;
     refusedAsBusy_ = false;
+    writeReach_ = WriteReach::NothingSent;
     if (!model)
         return false;
     BusyGuard guard(this);
@@ -277,14 +278,23 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
     // that reached the instrument tells what it did with them.
     if (sent > 0 && &m == readWritesOf_)
         uploadRefused_ = lastRefused;
+    if (!ok && sent > 0)
+        writeReach_ = lastRefused ? WriteReach::Refused : WriteReach::Unanswered;
 
     // The commit: the instrument stores what it took and says when it is done.
     bool result = ok;
     if (ok && written) {
+        // Every write acknowledged: what is left unknown from here on is
+        // only whether the instrument stored them.
+        writeReach_ = WriteReach::Written;
         bool committed = false;
         if (!mayWrite(&m, written))
             ok = false;
+        const quint64 beforeCommit = framesSent_;
+        refusedHead_.clear();
         SendAndWait(ok, WireFrame::BuildFrame("DW,W,"), committed);
+        if (!ok && framesSent_ != beforeCommit && refusedHead_ != "DW,W")
+            writeReach_ = WriteReach::CommitUnanswered;
         result = ok;
         const QDeadlineTimer deadline(pollDeadlineMs_);
         while (result) {
@@ -300,15 +310,21 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
                 break;
             }
             setStatusValue(StatusAwaitWrite);
-            if (DataSend(WireFrame::BuildFrame("DW,C,"), true, true))
+            const bool polled = DataSend(WireFrame::BuildFrame("DW,C,"), true, true);
+            if (polled)
                 WaitWhileStatus(StatusAwaitWrite);
-            if (status_ != StatusAccepted)
+            if (status_ != StatusAccepted) {
                 result = false;
-            else if (commandDone_)
+                if (polled)
+                    writeReach_ = WriteReach::CommitUnanswered;
+            } else if (commandDone_) {
                 break;
+            }
         }
     }
     opResult_ = result;
+    if (result)
+        writeReach_ = WriteReach::Done;
     if (!result && &m == readWritesOf_) {
         // The instrument keeps what it acknowledged of a failed upload, yet
         // not for good: uncommitted, it may hold the value sent or the one

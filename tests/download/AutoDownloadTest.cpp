@@ -195,6 +195,7 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         bool logsRun;
         Removal removal;
         bool powerOffSent;
+        int why = 0; // the line that says why, right before the failure
     };
     const QList<Case> cases{
         {"cancel in the information step", [](AutoRun &t) { t.rec.cancelFlag = true; }, false,
@@ -206,7 +207,9 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         {"removal refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "XC,W,"); }, true,
          Removal::Failed, false},
         {"switch-off refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "RO,W,"); }, true,
-         Removal::Done, true},
+         Removal::Done, true, DownloadRoad::kSwitchOffRefusedText},
+        {"switch-off not answered", [](AutoRun &t) { t.sim.injectFault(Fault::Silence, -1, "RO,W,"); }, true,
+         Removal::Done, true, DownloadRoad::kSwitchOffUnansweredText},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +233,12 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         EXPECT_EQ(rec.info.last().severity, Severity::Failure);
         EXPECT_FALSE(rec.texts().contains(text(5410)));
         EXPECT_TRUE(logHas(QStringLiteral("---Automatic Mode Failed Finished---")));
+        if (c.why) {
+            ASSERT_GE(rec.info.size(), 2);
+            EXPECT_EQ(rec.info[rec.info.size() - 2].text, text(c.why));
+            EXPECT_EQ(rec.info[rec.info.size() - 2].severity, Severity::Failure);
+            EXPECT_TRUE(rec.log.contains(QStringLiteral("--- ") + text(c.why) + QStringLiteral(" ---")));
+        }
         if (c.removal == Removal::Failed) {
             EXPECT_TRUE(rec.hasLine(text(5435), Severity::Failure));
             EXPECT_FALSE(rec.hasLine(text(5434), Severity::Progress));

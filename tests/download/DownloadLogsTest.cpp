@@ -489,10 +489,12 @@ TEST_P(FaultMatrix, CompleteDownloadEndsInACompleteStoreOrAClearFailure)
             EXPECT_FALSE(r->failedBlocks.isEmpty());
             EXPECT_EQ(r->store.failed(), 0);
             EXPECT_LE(r->store.found(), kBuilderLogs);
-            EXPECT_EQ(rig.rec.texts().count(text(5418)), 1);
+            // Headed, after the cut, by the interval trend's store line.
+            EXPECT_EQ(rig.rec.texts().count(text(5419)), 1);
             EXPECT_GE(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), headsBefore);
         } else {
             EXPECT_FALSE(rig.rec.texts().contains(text(5418))) << "no store sequence";
+            EXPECT_FALSE(rig.rec.texts().contains(text(5419))) << "no store sequence";
             EXPECT_TRUE(readFile(rig.imagePath) == rig.previousImage);
             EXPECT_EQ(storedLogRows(), before);
         }
@@ -1047,7 +1049,7 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
         for (qsizetype i = intro + 1; i < shown.size(); ++i) {
             EXPECT_FALSE(argumentOf(5481, shown[i]) || argumentOf(20072, shown[i])) << box;
         }
-        EXPECT_EQ(shown.value(intro + 1), text(5418)) << "the kinds' lines follow at once";
+        EXPECT_EQ(shown.value(intro + 1), text(5419)) << "the kinds' store lines follow at once";
     } else {
         EXPECT_LT(intro, 0) << box;
     }

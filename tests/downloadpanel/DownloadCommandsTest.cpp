@@ -11,9 +11,9 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/CommLog.h"
-#include "support/LocaleRuns.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
+#include "support/LocaleRuns.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
@@ -342,9 +342,10 @@ TEST_F(SimWindow, DisconnectMidDownloadEndsInFailureLines)
 }
 
 // The line lost while a complete download holds the link: the failed
-// download gives the commands back as they were, Power Off among them. Its
-// question answered Yes sends nothing, and the box says that nothing was
-// sent, never that MORVEX is being switched off.
+// download gives no command back with nobody connected, Power Off among
+// them. A click on it queued before (the question answered Yes) sends
+// nothing, and the box says that nothing was sent, never that MORVEX is
+// being switched off.
 TEST_F(SimWindow, PowerOffAfterALineLostDuringADownloadSaysNothingWasSent)
 {
     memory.setImage(storeimage::image({}));
@@ -358,15 +359,14 @@ TEST_F(SimWindow, PowerOffAfterALineLostDuringADownloadSaysNothingWasSent)
         2);
     m->downloadPanel()->cmdDown[0]->click();
     ASSERT_FALSE(m->uclZN5840->Connected());
-    ASSERT_TRUE(m->downloadPanel()->cmdDown[4]->isEnabled())
-        << "Power Off is not offered after the lost line";
+    ASSERT_EQ(downEnabled(), QList<bool>(6, false)) << "a command is offered after the lost line";
     const QList<bool> before = downEnabled();
     setClockOffset(1.0 + OneSecond);
     m->rtbLog->clear();
     boxes.clear();
     const qsizetype frames = sim.commands().size();
 
-    m->downloadPanel()->cmdDown[4]->click();
+    m->downloadPanel()->cmdDown_Click(4);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, modMain::LoadResText(5347));
     EXPECT_EQ(sim.commands().size(), frames) << "sent after the line was lost";
@@ -492,12 +492,16 @@ TEST_F(SimWindow, PowerOffLeavesTheSixLockedAndTheWindowInItsStartState)
     EXPECT_EQ(logLines(Standby), 2) << "standby line at start and after the reset";
 }
 
-TEST_F(SimWindow, WithoutAnInstrumentCommandsComeBackAsTheyWere)
+// With no instrument connected no command can be enabled, not even
+// directly; clicks queued before that (power off, data clear, the complete
+// download) say that nothing was sent or answered and leave them disabled.
+TEST_F(SimWindow, WithoutAnInstrumentCommandsStayDisabled)
 {
     start(false);
-    const QList<bool> before{true, false, false, true, true, false};
     for (int i = 0; i < 6; ++i)
-        m->downloadPanel()->cmdDown[i]->setEnabled(before[i]);
+        m->downloadPanel()->cmdDown[i]->setEnabled(true);
+    const QList<bool> before(6, false);
+    EXPECT_EQ(downEnabled(), before);
 
     m->downloadPanel()->cmdDown_Click(4); // power off, answered Yes
     EXPECT_EQ(downEnabled(), before);
@@ -618,12 +622,17 @@ TEST_P(CutDownloadWindow, BoxSaysWhatFailedAndWhatIsStored)
     EXPECT_EQ(lines.indexOf(line(20072, {*notDownloaded})), failed + 2) << box;
     EXPECT_TRUE(notDownloaded->startsWith(QLatin1String("0080-00FF, 0133-"))) << box;
     EXPECT_EQ(stored, failed + 3) << box;
-    EXPECT_EQ(lines.value(stored + 1), line(5418)) << box;
+    // After it each kind is named by its store, never as being downloaded.
+    EXPECT_EQ(lines.value(stored + 1), line(5419)) << box;
+    for (int downloading : {5418, 5423, 5447, 5452, 5457, 5467, 5487})
+        EXPECT_EQ(lines.mid(stored).indexOf(line(downloading)), -1) << downloading << "\n" << box;
+    for (int storing : {5419, 5468, 5424, 5448, 5453})
+        EXPECT_EQ(lines.mid(stored).count(line(storing)), 1) << storing << "\n" << box;
     for (const QString &l :
          {line(5466), line(5481, {QString::fromLatin1(unanswered)}), line(20072, {*notDownloaded})})
         EXPECT_EQ(colourOf(*m->rtbLog, l), Red) << l.toStdString();
     EXPECT_EQ(colourOf(*m->rtbLog, line(20073)), Green);
-    EXPECT_EQ(colourOf(*m->rtbLog, line(5418)), Green);
+    EXPECT_EQ(colourOf(*m->rtbLog, line(5419)), Green);
 
     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
     if (!shots.isEmpty()) {
@@ -643,4 +652,72 @@ TEST_P(CutDownloadWindow, BoxSaysWhatFailedAndWhatIsStored)
 MORVEX_LOCALE_RUNS(CutDownloadWindow, Japanese);
 
 INSTANTIATE_TEST_SUITE_P(Languages, CutDownloadWindow,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+
+namespace {
+
+// Power Off in the window under one text table, the instrument staying on
+// the line.
+struct SwitchOffWindow : SimWindow, ::testing::WithParamInterface<modMain::TextLanguage> {
+    UserScope user{GetParam()};
+};
+
+} // namespace
+
+// The instrument refuses the switch-off, or never answers it, while its link
+// stays up: the box says which, in red, after the switch-off's own line;
+// never that the switch-off is complete, and the window is not reset as after
+// one; the commands come back as they were. With MORVEX_SHOTS set to a folder
+// the box is saved there as a picture in each language.
+TEST_P(SwitchOffWindow, ARefusedOrUnansweredSwitchOffSaysWhy)
+{
+    struct Case {
+        const char *name;
+        Fault fault;
+        int said;
+        bool switchedOff; // whether the simulated instrument ran it (the last case only)
+    };
+    const Case cases[] = {{"refused", Fault::Nak, 20090, false},
+                          {"not answered", Fault::Silence, 20091, false},
+                          {"carried out, its answer lost", Fault::Lost, 20091, true}};
+    start();
+    m->show();
+    m->SelectMenuPanel(1); // the reset after a switch-off would show the download panel alone
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.injectFault(c.fault, -1, "RO,W,");
+        m->rtbLog->clear();
+        boxes.clear();
+        const QString logged = QStringLiteral("--- ") + line(c.said);
+        const qsizetype loggedBefore = logLines(logged);
+        m->downloadPanel()->cmdDown[4]->click();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(ops.poweredOff(), c.switchedOff);
+        QStringList lines = m->rtbLog->Lines();
+        lines.removeAll(QString());
+        EXPECT_EQ(lines, (QStringList{line(5406), line(c.said)})) << lines.join('\n').toStdString();
+        EXPECT_EQ(colourOf(*m->rtbLog, line(c.said)), Red);
+        EXPECT_EQ(logLines(logged), loggedBefore + 1);
+        EXPECT_EQ(downEnabled(), AfterConnect);
+        EXPECT_TRUE(m->cmdInst[5]->isEnabled());
+        EXPECT_NE(m->VisiblePanel(), 0) << "reset as after a switch-off";
+
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty()) {
+            m->SelectMenuPanel(0);
+            QCoreApplication::processEvents();
+            QDir().mkpath(shots);
+            const QString lang =
+                GetParam() == modMain::TextLanguage::Japanese ? QStringLiteral("jp") : QStringLiteral("en");
+            m->rtbLog->grab().save(QDir(shots).filePath(
+                QStringLiteral("%1-switch-off-%2-box.png").arg(lang, QString::number(c.said))));
+            m->SelectMenuPanel(1);
+        }
+    }
+}
+
+MORVEX_LOCALE_RUNS(SwitchOffWindow, Japanese);
+
+INSTANTIATE_TEST_SUITE_P(Languages, SwitchOffWindow,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));

@@ -127,8 +127,9 @@ TEST_F(WindowEvents, LostLinkGreysTheLampAndLocksTheCommandsWithALineOnlyForAClo
         m->WatchdogTicks = 55;
         emit m->uclZN5840->Disconnected();
         EXPECT_EQ(m->rtbLog->Lines().contains(line(5492)), !portOpen);
-        // The port lamp shows the port as it is: green only while it is open.
-        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), portOpen ? kGreen : Grey);
+        // The port lamp stays green at the loss, the port open or not: the
+        // next attempt to open the port shows it as it is.
+        EXPECT_EQ(m->downloadPanel()->shpStatus[0]->BackColor(), kGreen);
         EXPECT_EQ(m->downloadPanel()->shpStatus[1]->BackColor(), Grey);
         EXPECT_EQ(downEnabled(), QList<bool>(6, false));
         EXPECT_FALSE(m->optionPanel()->cmdOption[0]->isEnabled());
@@ -236,6 +237,8 @@ TEST_F(WindowEvents, RestoreGivesEachCommandItsEarlierStateAndExitAlways)
         {true, false, true, {true, true, false, false, true, false}},
         {false, true, false, {false, false, false, false, false, false}},
     };
+    // The download commands are enabled only while an instrument is connected.
+    connectLink();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box0);
         m->cmdInst[4]->setEnabled(c.option);
@@ -267,6 +270,7 @@ TEST_F(WindowEvents, RestoreGivesEachCommandItsEarlierStateAndExitAlways)
 
 TEST_F(WindowEvents, CancelledDownloadFinishesOnce)
 {
+    connectLink();
     for (QPushButton *b : m->downloadPanel()->cmdDown)
         b->setEnabled(true);
     m->downloadPanel()->cmdDown[2]->setEnabled(false);

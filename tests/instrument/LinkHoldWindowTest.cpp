@@ -46,10 +46,10 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modSettings.h"
-#include "support/LocaleRuns.h"
 #include "support/AutoRunSupport.h"
 #include "support/DownloadCommandPress.h"
 #include "support/LinkTestSupport.h"
+#include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "support/QStringPrinter.h"
 #include "support/SimLinkSupport.h"
@@ -1677,9 +1677,13 @@ ResultTexts resultTexts(HeldBy by)
         return {{5407}, {kSwitchOffUnknownText, kSwitchOffNotSentText}};
     case HeldBy::AutoRun:
         return {{kAutoGoodText}, {kAutoFailedText}};
+    // A failure says how far it got: refused or cut before the store, the
+    // store not confirmed or its answer never come; the clock set with only
+    // its read-back failed, its setting not confirmed, its write unanswered.
     case HeldBy::Update:
+        return {{5311, 5429}, {5313, 20095, 20096}};
     case HeldBy::Clock:
-        return {{5311, 5429}, {5313}};
+        return {{5311, 5429}, {5313, 20092, 20093, 20094}};
     case HeldBy::GasChange:
         return {{}, {20019, 20025, 20026}};
     }
@@ -2248,3 +2252,99 @@ TEST_P(WaitingRunShown, TheWaitingLineOnceAndTheRunAfterTheRead)
 
 INSTANTIATE_TEST_SUITE_P(Languages, WaitingRunShown,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+
+namespace {
+
+// An operation cut by the instrument lifted off at one of its frames, with
+// nobody put on in its place.
+struct LostLinkCase {
+    const char *name;
+    HeldBy by;
+    QByteArray cutAt; // the frame at whose arrival the instrument is lifted off
+};
+
+std::ostream &operator<<(std::ostream &os, const LostLinkCase &c)
+{
+    return os << c.name;
+}
+
+struct CommandsFollowTheLink : ::testing::TestWithParam<LostLinkCase>, HeldLinkWindow {
+    void SetUp() override { start(modMain::TextLanguage::English); }
+    void TearDown() override { stop(); }
+
+    // The controls that act on a connected instrument, enabled or not: the
+    // six download commands, Update and Date/Time Set.
+    QList<bool> instrumentCommands() const
+    {
+        QList<bool> out;
+        for (QPushButton *b : m->downloadPanel()->cmdDown)
+            out << b->isEnabled();
+        out << m->optionPanel()->cmdOption[0]->isEnabled() << m->optionPanel()->cmdOption[1]->isEnabled();
+        return out;
+    }
+};
+
+} // namespace
+
+// Whatever operation the link was lost in, with nobody connected when it
+// ends, its own end gives no command back: the download commands, Update and
+// Date/Time Set stay disabled however long nobody connects, and only the
+// next instrument's connection opens the download commands again.
+TEST_P(CommandsFollowTheLink, NoCommandComesBackWithoutAnInstrument)
+{
+    const LostLinkCase &c = GetParam();
+    if (c.by == HeldBy::Update)
+        prepareOperation(*this, c.by, "SIMLOST001");
+    m->rtbLog->clear();
+    QObject hook;
+    bool lifted = false;
+    QObject::connect(&sim, &InstrumentSimulator::commandReceived, &hook, [&](const QByteArray &t) {
+        if (lifted || !t.startsWith(c.cutAt))
+            return;
+        lifted = true;
+        putOnCradle(*this, nullptr);
+    });
+    if (c.by == HeldBy::AutoRun) {
+        // The run starts on the next connection, and the instrument may be
+        // gone again before a wait for the connection would see it.
+        modSettings::AutoLoad = true;
+        emit m->uclZN5840->Disconnected();
+        m->uclZN5840->setConnectStatus(uclZnif::Connecting);
+    } else {
+        pressCommand(c.by);
+    }
+    ASSERT_TRUE(linktest::waitUntil(
+        [&] {
+            return lifted && !m->Hold()->Held() && !m->downloadPanel()->AutoRunning() &&
+                   !m->uclZN5840->Connected() &&
+                   m->downloadPanel()->shpStatus[1]->BackColor() == QColor(160, 160, 160);
+        },
+        20000))
+        << "cut at " << c.cutAt.toStdString() << ": " << boxLines(*this).join('\n').toStdString();
+    // Watchdog beats and queued events with nobody on the cradle.
+    for (int beat = 0; beat < 10; ++beat) {
+        linktest::pump(20);
+        EXPECT_EQ(instrumentCommands(), QList<bool>(8, false)) << "beat " << beat << "\n"
+                                                               << boxLines(*this).join('\n').toStdString();
+    }
+    EXPECT_TRUE(m->cmdInst[5]->isEnabled()) << "Exit";
+
+    backOnCradle(*this);
+    QCoreApplication::processEvents();
+    // Debug mode: the connection opens all five; Update and Date/Time Set
+    // wait for this instrument's read.
+    EXPECT_EQ(instrumentCommands(), (QList<bool>{true, true, true, true, true, false, false, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CommandsFollowTheLink,
+    ::testing::Values(LostLinkCase{"PowerOffAtItsSwitchOff", HeldBy::PowerOff, "RO,W"},
+                      LostLinkCase{"CompleteDownloadInItsLogStage", HeldBy::Complete, "EP,R"},
+                      LostLinkCase{"CompleteDownloadInItsInformationRead", HeldBy::Complete, "XP,R"},
+                      LostLinkCase{"LogDownload", HeldBy::LogData, "EP,R"},
+                      LostLinkCase{"AutomaticRunInItsLogStage", HeldBy::AutoRun, "EP,R"},
+                      LostLinkCase{"InstrumentInformation", HeldBy::InfoRead, "XP,R"},
+                      LostLinkCase{"DataClear", HeldBy::DataClear, "XC,W"},
+                      LostLinkCase{"ClockSet", HeldBy::Clock, "HC,W"},
+                      LostLinkCase{"Update", HeldBy::Update, "DW,W"}),
+    [](const ::testing::TestParamInfo<LostLinkCase> &i) { return std::string(i.param.name); });

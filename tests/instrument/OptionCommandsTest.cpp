@@ -234,7 +234,7 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
              t.sim.injectFault(InstrumentSimulator::Fault::Nak, -1, "DW,W");
              t.panel->controls->Update();
          },
-         true},
+         true, 20096}, // written, their store not confirmed
         {"link busy with another operation",
          [](OptionCommands &t) {
              // Update pressed while the instrument's interval is being read.
@@ -601,7 +601,8 @@ TEST_F(OptionCommands, ClockSetClearsTheOffsetOnlyOnSuccess)
     instrument.setSysDateOffset(offset);
     sim.injectFault(InstrumentSimulator::Fault::Silence, 10, "HC,W,");
     panel->controls->SetClock();
-    EXPECT_EQ(boxes.last(), roadtest::text(5313));
+    // The new time went out unanswered: whether it was taken is not known.
+    EXPECT_EQ(boxes.last(), roadtest::text(20094));
     EXPECT_EQ(instrument.SysDateOffset(), offset);
 
     sim.clearFaults();

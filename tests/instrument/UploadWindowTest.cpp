@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -719,10 +720,11 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
         const char *what;
         InstrumentSimulator::Fault fault;
         QByteArray command;
+        int said; // written, not confirmed stored; or not known whether stored
     };
     const Case cases[] = {
-        {"the commit refused", InstrumentSimulator::Fault::Nak, "DW,W"},
-        {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C"},
+        {"the commit refused", InstrumentSimulator::Fault::Nak, "DW,W", 20096},
+        {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C", 20095},
     };
     // The instrument acknowledged the write: it may hold the value sent.
     const QString dropped = line(5368, {QStringLiteral("SIM0000001")});
@@ -737,13 +739,74 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
         boxes.clear();
         m->optionPanel()->cmdOption[0]->click();
         sim.clearFaults();
-        ASSERT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        ASSERT_EQ(boxTexts(), (QStringList{line(5309), line(c.said)}));
         // What the instrument holds now: the value it acknowledged.
         ASSERT_EQ(sim.instrument().gasSlots[1].a7Second, QByteArray("H      60"));
 
         setAlarmPoint(3, {QStringLiteral("50")});
         connectAgain();
         EXPECT_EQ(timesShownOnLinkLost(dropped), 1);
+    }
+}
+
+// A clock set or an Update that failed once the instrument had taken part of
+// it says how far it got, in its box and in red in the information box: the
+// clock set (the instrument confirmed it) with only its read-back
+// unanswered; the new time written, its setting never confirmed; the new
+// time perhaps taken (the answer lost); the settings written, their store
+// refused or never confirmed; or not known to be stored (the answer to the
+// store lost). Only what the instrument refused outright is "Upload Fail.".
+TEST_P(UploadWindow, AFailureAfterTheInstrumentTookPartSaysHowFarItGot)
+{
+    using Fault = InstrumentSimulator::Fault;
+    struct Case {
+        const char *what;
+        bool clock; // Date/Time Set, else Update
+        Fault fault;
+        QByteArray command;
+        int said;
+        bool clockSet; // the instrument's clock was set to the PC's
+    };
+    const Case cases[] = {
+        {"the clock set, its read-back unanswered", true, Fault::Silence, "HC,R", 20092, true},
+        {"the new time written, the setting never confirmed", true, Fault::Silence, "HC,C", 20093, true},
+        {"the new time taken, its answer lost", true, Fault::Lost, "HC,W", 20094, true},
+        {"the new time refused", true, Fault::Nak, "HC,W", 5313, false},
+        {"the settings stored, the answer to their store lost", false, Fault::Lost, "DW,W", 20095, false},
+        {"the settings written, their store refused", false, Fault::Nak, "DW,W", 20096, false},
+        {"the settings written, the store's polls unanswered", false, Fault::Silence, "DW,C", 20095, false},
+        {"a setting refused", false, Fault::Nak, "A7,W,01,", 5313, false},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // An instrument clock three days behind: the read shows it.
+        sim.instrument().clock = QDateTime::currentDateTime().addDays(-3);
+        connectAgain();
+        readInstrument();
+        ASSERT_GT(std::abs(m->CurrentInstrument().SysDateOffset().days()), 2.0);
+        if (!c.clock)
+            setAlarmPoint(3, {++round % 2 ? QStringLiteral("60") : QStringLiteral("50")});
+        sim.injectFault(c.fault, -1, c.command);
+        boxes.clear();
+        m->rtbLog->clear();
+        m->optionPanel()->cmdOption[c.clock ? 1 : 0]->click();
+        sim.clearFaults();
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.said)}));
+        EXPECT_FALSE(m->rtbLog->Lines().contains(line(5429)));
+        if (c.said != 5313) {
+            EXPECT_EQ(panelwindow::colourOf(*m->rtbLog, line(c.said)), QColor(255, 0, 0));
+        }
+        if (c.clock) {
+            const qint64 apart = std::abs(sim.instrument().clock.secsTo(QDateTime::currentDateTime()));
+            EXPECT_EQ(apart < 600, c.clockSet) << apart << " s apart";
+            // The panel's clock follows only a clock the instrument confirmed set.
+            EXPECT_EQ(m->CurrentInstrument().SysDateOffset().days() == 0.0, c.said == 20092);
+        }
+        if (c.said == 20092 && !shots.isEmpty())
+            shotBox(boxes.last(), QStringLiteral("clock-set-read-back-failed"));
+        if (c.said == 20095 && c.fault == Fault::Lost && !shots.isEmpty())
+            shotBox(boxes.last(), QStringLiteral("update-store-answer-lost"));
     }
 }
 
@@ -1047,7 +1110,9 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
         sim.clearFaults();
         EXPECT_TRUE(serial->refuse.isEmpty()) << "the line was asked to send the write";
         serial->refuse.clear();
-        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(5313)}));
+        // The commit acknowledged, its poll went out and the link was lost
+        // before an answer: whether the settings were stored is not known.
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.swapAtCommitPoll ? 20095 : 5313)}));
         if (c.retryRefused) {
             sim.injectFault(Fault::Nak, 1, "A7,W,01,");
             boxes.clear();

@@ -46,6 +46,30 @@ std::ostream &operator<<(std::ostream &os, const EnablePath &p)
 
 class HeldEnable : public ::testing::TestWithParam<EnablePath> {};
 
+// One of the program's own changes to control i in a generated run: kind 0
+// enables it directly, 1 disables it directly (only while the link is free:
+// during a hold the code disables through the holder), 2 sets `on` through
+// the holder. The state meant and the steps taken are kept.
+void programSets(LinkHold &hold, QWidget *c, size_t i, unsigned kind, bool on, std::array<bool, 3> &meant,
+                 std::string &steps)
+{
+    if (kind == 0) {
+        c->setEnabled(true);
+        meant[i] = true;
+        steps += " enable" + std::to_string(i);
+    } else if (kind == 1) {
+        if (!hold.Held()) {
+            c->setEnabled(false);
+            meant[i] = false;
+            steps += " disable" + std::to_string(i);
+        }
+    } else {
+        hold.SetEnabled(c, on);
+        meant[i] = on;
+        steps += std::string(on ? " set-on" : " set-off") + std::to_string(i);
+    }
+}
+
 } // namespace
 
 // Each way code enables a disabled control while the link is held: every
@@ -121,23 +145,12 @@ TEST(LinkHoldGenerated, NothingEnabledWhileHeldAndTheStateLastSetAfterwards)
             const size_t i = rng() % 3;
             QWidget *c = b.controls[i];
             const bool on = rng() % 2 != 0;
-            switch (rng() % 6) {
+            const unsigned kind = rng() % 6;
+            switch (kind) {
             case 0:
-                c->setEnabled(true);
-                meant[i] = true;
-                steps += " enable" + std::to_string(i);
-                break;
             case 1:
-                if (!b.hold.Held()) {
-                    c->setEnabled(false);
-                    meant[i] = false;
-                    steps += " disable" + std::to_string(i);
-                }
-                break;
             case 2:
-                b.hold.SetEnabled(c, on);
-                meant[i] = on;
-                steps += std::string(on ? " set-on" : " set-off") + std::to_string(i);
+                programSets(b.hold, c, i, kind, on, meant, steps);
                 break;
             case 3:
                 frameOn = !frameOn;
@@ -173,6 +186,76 @@ TEST(LinkHoldGenerated, NothingEnabledWhileHeldAndTheStateLastSetAfterwards)
                     const bool shown = meant[k] && (k != 2 || frameOn);
                     ASSERT_EQ(w->isEnabled(), shown) << "control " << k << " after" << steps;
                 }
+            }
+        }
+    }
+}
+
+// Generated runs with two controls that act on the instrument and one that
+// does not, an instrument connecting and going between (the program enables
+// the instrument controls at a connection and disables them at a loss, the
+// link held or not), and the program's own enables and disables (through the
+// holder or directly, the last while the link is free). Whatever the order,
+// an instrument control is never enabled while no instrument is connected,
+// also when the hold ends after a restore that set it on; with one
+// connected, and for the other control always, every control shows the state
+// last set while the link is free.
+TEST(LinkHoldGenerated, InstrumentControlsNeverEnabledWithoutAnInstrument)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        QWidget window;
+        const std::array<QWidget *, 3> controls{new QPushButton(&window), new QPushButton(&window),
+                                                new QPushButton(&window)};
+        constexpr size_t kPlain = 2;
+        LinkHold hold;
+        bool present = true;
+        hold.AddInstrumentControl(controls[0]);
+        hold.AddInstrumentControl(controls[1]);
+        hold.AddControl(controls[kPlain]);
+        hold.SetInstrumentPresent([&present] { return present; });
+        std::array<bool, 3> meant{true, true, true};
+        std::string steps;
+        for (int step = 0; step < 40; ++step) {
+            const size_t i = rng() % 3;
+            QWidget *c = controls[i];
+            const bool on = rng() % 2 != 0;
+            const unsigned kind = rng() % 6;
+            switch (kind) {
+            case 0:
+            case 1:
+            case 2:
+                programSets(hold, c, i, kind, on, meant, steps);
+                break;
+            case 3:
+                // The connection and the loss, each with the program's own
+                // handling of the instrument controls.
+                present = !present;
+                for (size_t k : {size_t(0), size_t(1)}) {
+                    hold.SetEnabled(controls[k], present);
+                    meant[k] = present;
+                }
+                steps += present ? " connect" : " lose";
+                break;
+            default:
+                if (hold.Held()) {
+                    hold.Give(LinkHold::Use::Download);
+                    steps += " give";
+                } else {
+                    ASSERT_TRUE(hold.Take(LinkHold::Use::Download));
+                    steps += " take";
+                }
+                break;
+            }
+            for (size_t k = 0; k < 3; ++k) {
+                QWidget *w = controls[k];
+                if (hold.Held()) {
+                    ASSERT_FALSE(w->isEnabled()) << "control " << k << " after" << steps;
+                    continue;
+                }
+                const bool shown = meant[k] && (k == kPlain || present);
+                ASSERT_EQ(w->isEnabled(), shown) << "control " << k << " after" << steps;
             }
         }
     }

@@ -11,15 +11,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::EnabledChange || !m_hold.Held())
+        if (event->type() != QEvent::EnabledChange)
             return false;
         auto *control = qobject_cast<QWidget *>(watched);
         // The lock's own disable (and any other) passes; only an enable is
         // taken back.
         if (!control || !control->isEnabled())
             return false;
-        m_hold.EnabledWhileHeld(control);
-        // The control never showed as enabled: the change is not passed on.
+        if (m_hold.Held()) {
+            m_hold.EnabledWhileHeld(control);
+            // The control never showed as enabled: the change is not passed on.
+            return true;
+        }
+        // Enabled directly with no instrument connected: taken back too.
+        if (m_hold.Allowed(control))
+            return false;
+        control->setEnabled(false);
         return true;
     }
 
@@ -37,6 +44,18 @@ void LinkHold::AddControl(QWidget *control)
         m_controls << control;
         control->installEventFilter(m_watch.get());
     }
+}
+
+void LinkHold::AddInstrumentControl(QWidget *control)
+{
+    AddControl(control);
+    if (control && !m_instrumentControls.contains(control))
+        m_instrumentControls << control;
+}
+
+bool LinkHold::Allowed(const QWidget *control) const
+{
+    return !m_present || !m_instrumentControls.contains(control) || m_present();
 }
 
 bool LinkHold::Take(Use use)
@@ -65,8 +84,10 @@ void LinkHold::Give(Use use)
             // Enabled directly inside a disabled frame, the control changed
             // without a word (the lock marks every control it keeps): that
             // enable is the latest state set for it.
+            // The link's state now decides an instrument control, whatever
+            // the operation's own restore set for it.
             const bool enabledUnseen = !c->testAttribute(Qt::WA_ForceDisabled);
-            c->setEnabled(enabledUnseen || m_set.value(c.data()));
+            c->setEnabled((enabledUnseen || m_set.value(c.data())) && Allowed(c.data()));
         }
     m_set.clear();
     if (m_onGiven)
@@ -82,7 +103,7 @@ void LinkHold::SetEnabled(QWidget *control, bool on)
         // Marked locked again: an enable unseen before this is overruled.
         control->setEnabled(false);
     } else {
-        control->setEnabled(on);
+        control->setEnabled(on && Allowed(control));
     }
 }
 

@@ -14,6 +14,13 @@
 // control stays locked. (A direct disable of a control the hold keeps locked
 // changes nothing Qt reports: code that disables a control while the link may
 // be held does it through SetEnabled.)
+//
+// The controls that act on a connected instrument (the download commands,
+// Update and Date/Time Set) are also held to the link itself: whatever an
+// operation's own restore gives them when it ends, and whatever the program
+// sets for them afterwards, they are enabled only while the link reports an
+// instrument connected. An operation cut by a lost link with nobody
+// connected thus leaves them disabled until the next connection.
 
 #include <QHash>
 #include <QList>
@@ -46,6 +53,10 @@ public:
 
     // A control that uses the link or ends the program.
     void AddControl(QWidget *control);
+    // A control that acts on the connected instrument: as AddControl, and
+    // enabled only while `present` says an instrument is connected.
+    void AddInstrumentControl(QWidget *control);
+    void SetInstrumentPresent(std::function<bool()> present) { m_present = std::move(present); }
     const QList<QPointer<QWidget>> &Controls() const { return m_controls; }
 
     // Takes the link for `use`: false, with nothing changed, while an
@@ -113,6 +124,9 @@ private:
     // An enable of a control while the link is held: kept as the state the
     // program meant, the control locked again.
     void EnabledWhileHeld(QWidget *control);
+    // Whether the control may be enabled now: an instrument control only
+    // while an instrument is connected.
+    bool Allowed(const QWidget *control) const;
 
     Use m_holder = Use::None;
     QList<QPointer<QWidget>> m_controls;
@@ -120,5 +134,7 @@ private:
     QHash<const QWidget *, bool> m_set;
     quint64 m_connection = 0;
     std::function<void()> m_onGiven;
+    QList<const QWidget *> m_instrumentControls;
+    std::function<bool()> m_present;
     std::unique_ptr<Watch> m_watch;
 };

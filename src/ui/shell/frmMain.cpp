@@ -132,15 +132,18 @@ void frmMain::BuildControls()
     cmdInst[6]->setText(QStringLiteral("Time"));
     // What an operation holding the link locks: every command that uses the
     // link or ends the program.
+    // The download commands, Update and Date/Time Set act on the connected
+    // instrument: the link's state decides them at every operation's end.
     for (QWidget *w : m_download->cmdDown)
-        m_hold->AddControl(w);
+        m_hold->AddInstrumentControl(w);
+    m_hold->AddInstrumentControl(m_option->cmdOption[0]);
+    m_hold->AddInstrumentControl(m_option->cmdOption[1]);
+    m_hold->SetInstrumentPresent([this] { return uclZN5840 && uclZN5840->Connected(); });
     m_hold->AddControl(m_download->cmdInportDat);
     for (QWidget *w : m_download->chkAutoLoad)
         m_hold->AddControl(w);
     m_hold->AddControl(cmdInst[4]); // the Option panel, whose commands use the link
     m_hold->AddControl(cmdInst[5]);
-    m_hold->AddControl(m_option->cmdOption[0]);
-    m_hold->AddControl(m_option->cmdOption[1]);
 }
 
 std::array<MenuPanel *, 7> frmMain::Panels() const

@@ -112,12 +112,9 @@ void frmMain::LockCommands()
 
 void frmMain::RestoreCommands()
 {
+    // A link lost during the transfer keeps the download commands locked:
+    // the link hold gives them back only to a connected instrument.
     m_download->RestoreCommands();
-    // A link lost during the transfer locked the download commands for good:
-    // they wait for the next connection, as they do after any lost link.
-    if (!uclZN5840->Connected())
-        for (QPushButton *b : m_download->cmdDown)
-            m_hold->SetEnabled(b, false);
 }
 
 void frmMain::OnLinkLost()

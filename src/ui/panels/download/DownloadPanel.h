@@ -72,8 +72,9 @@ public:
     void uclZN5840_ConnectRetry(int retryCount);
     void uclZN5840_DumpMessage(const QString &message);
     void uclZN5840_IrDAError(int errorNumber);
-    // Lamps grey, commands locked; with automatic termination set the
-    // program ends once a running operation has finished.
+    // The connection lamp grey (the port lamp green), commands locked; with
+    // automatic termination set the program ends once a running operation
+    // has finished.
     void OnLinkLost();
     // The "Serial Port" lamp as the port is: green while it is open (usable),
     // grey while no port is open (no converter, or it went away).

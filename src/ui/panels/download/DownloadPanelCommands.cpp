@@ -67,8 +67,8 @@ constexpr int TextPowerOffNotSent = 20040;
 constexpr int TextClearNotSent = 20041;
 constexpr int TextDownloadNotSent = 20042;
 constexpr int TextAskedForAnother = 20043;
-// Power Off confirmed with no instrument connected (the link lost during a
-// download leaves the commands as they were): "MORVEX was not switched off:
+// Power Off confirmed with no instrument connected (a click queued before
+// the link was lost): "MORVEX was not switched off:
 // no instrument is connected, so nothing was sent. ..."
 constexpr int TextPowerOffNoInstrument = 20070;
 
@@ -373,12 +373,13 @@ void DownloadPanel::cmdDown_Click(int index)
                 break;
             }
             // Taken off before it answered the switch-off (the link has said
-            // so): it is not known to be off, so the window is not reset as
-            // after a switch-off; the commands wait for the next connection.
-            if (DownloadRoad::SwitchOffCut(link, DownloadHooks())) {
-                RestoreCommands();
-                break;
-            }
+            // so), refused, or not answered: the box says which. It is not
+            // known to be off, so the window is not reset as after a
+            // switch-off; with the link lost the link hold keeps the commands
+            // locked until the next connection.
+            DownloadRoad::SwitchOffFailed(link, DownloadHooks());
+            RestoreCommands();
+            break;
         }
         m_host.ResetAfterPowerOff();
         // Option, Exit and the import come back; the six commands wait for

@@ -191,7 +191,9 @@ void DownloadPanel::OnLinkLost()
     // While the port stays open the link only gave up connecting: no line.
     if (!link.PortOpen())
         m_host.AddInfo(modMain::LoadResText(TextDisconnected), InfoColours::ColourConnection);
-    ShowPortLamp();
+    // The port lamp stays green: it is the instrument that went. The next
+    // attempt to open a port that went with it shows the port as it is.
+    SetLamp(0, LampOnColors);
     SetLamp(1, LampOffColors);
     for (QPushButton *b : cmdDown)
         setCommandEnabled(b, false);

@@ -58,6 +58,48 @@ constexpr int kGasChangeTitle = 20024; // "Sensor Gas Change"
 constexpr int kUploadTitle = 5312;     // "Upload"
 // "Nothing was written to MORVEX: ... Download the instrument information first."
 constexpr int kDownloadFirst = 20025;
+constexpr int kUploadFail = 5313; // "Upload Fail."
+// A clock set or an upload that failed after the instrument took part of
+// it, by how far it got: the clock set and confirmed, only its read-back
+// failed ("The clock of MORVEX was set: ..."); the new time written but the
+// clock not confirmed set ("... whether it set its clock is not known ...");
+// the new time sent and not answered ("Whether MORVEX took the new time is
+// not known ..."); the settings' store command sent and not answered
+// ("Whether MORVEX stored the new settings is not known ..."); every setting
+// written but their store not confirmed ("The new settings were written to
+// MORVEX, but it did not confirm that it stored them ...").
+constexpr int kClockSetReadBackFailed = 20092;
+constexpr int kClockWrittenNotConfirmed = 20093;
+constexpr int kClockUnanswered = 20094;
+constexpr int kSettingsStoreUnanswered = 20095;
+constexpr int kSettingsWrittenNotStored = 20096;
+
+// The text of a failed upload or clock set by how far it got.
+int failureText(uclZnif::WriteReach reach, bool clock)
+{
+    using Reach = uclZnif::WriteReach;
+    if (clock) {
+        switch (reach) {
+        case Reach::Committed:
+            return kClockSetReadBackFailed;
+        case Reach::Written:
+        case Reach::CommitUnanswered:
+            return kClockWrittenNotConfirmed;
+        case Reach::Unanswered:
+            return kClockUnanswered;
+        default:
+            return kUploadFail;
+        }
+    }
+    switch (reach) {
+    case Reach::CommitUnanswered:
+        return kSettingsStoreUnanswered;
+    case Reach::Written:
+        return kSettingsWrittenNotStored;
+    default:
+        return kUploadFail;
+    }
+}
 
 QMessageBox::StandardButton message(QWidget *parent, int textNo, int titleNo, QMessageBox::Icon icon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
@@ -130,14 +172,14 @@ void OptionPanelControls::endUpload()
 {
     m_host.UploadWindow().Unload();
     m_host.RestoreCommands();
-    // As the panel's last fill left them; a link lost meanwhile keeps them off.
-    const bool on = m_commandsAfterTransfer && m_host.Link().Connected();
-    setCommandEnabled(m_panel.cmdOption[0], on);
-    setCommandEnabled(m_panel.cmdOption[1], on);
+    // As the panel's last fill left them; a link lost meanwhile keeps them
+    // off (the link hold opens them only to a connected instrument).
+    setCommandEnabled(m_panel.cmdOption[0], m_commandsAfterTransfer);
+    setCommandEnabled(m_panel.cmdOption[1], m_commandsAfterTransfer);
     m_transferring = false;
 }
 
-void OptionPanelControls::uploadResult(bool ok, bool written)
+void OptionPanelControls::uploadResult(bool ok, bool written, bool clock)
 {
     // Another operation held the link: nothing went out, the settings still
     // count as read, and the command can simply be asked again.
@@ -161,9 +203,17 @@ void OptionPanelControls::uploadResult(bool ok, bool written)
         message(&m_panel, kNothingToSend, kUploadTitle, QMessageBox::Information);
         return;
     }
-    if (ok)
+    if (ok) {
         m_host.AddInfo(modMain::LoadResText(5429), kGreen);
-    message(&m_panel, ok ? 5311 : 5313, kUploadTitle, QMessageBox::Information);
+        message(&m_panel, 5311, kUploadTitle, QMessageBox::Information);
+        return;
+    }
+    // Failed: what the instrument took, as far as the link knows it.
+    const int text = failureText(m_host.Link().LastWriteReach(), clock);
+    if (text == kUploadFail)
+        message(&m_panel, kUploadFail, kUploadTitle, QMessageBox::Information);
+    else
+        tell(text, kUploadTitle);
 }
 
 bool OptionPanelControls::readOnThisLink(int titleNo)
@@ -251,7 +301,7 @@ void OptionPanelControls::Update()
     // A refused write, a time-out, a refused commit or a link busy with
     // another operation all fail the upload, whatever went before.
     if (ok)
-        uploadResult(*ok, written);
+        uploadResult(*ok, written, false);
 }
 
 void OptionPanelControls::SetClock()
@@ -262,9 +312,11 @@ void OptionPanelControls::SetClock()
         LinkHold::Use::ClockSet, [this] { return m_host.Link().SetDateTime(OaDate::now()); });
     if (!ok)
         return;
-    if (*ok)
+    // Set, as the instrument confirmed, even when only the read-back failed:
+    // its clock is the PC's now.
+    if (*ok || m_host.Link().LastWriteReach() == uclZnif::WriteReach::Committed)
         m_host.CurrentInstrument().setSysDateOffset(OaDate());
-    uploadResult(*ok, *ok);
+    uploadResult(*ok, *ok, true);
 }
 
 std::optional<bool> OptionPanelControls::confirmedTransfer(LinkHold::Use use,

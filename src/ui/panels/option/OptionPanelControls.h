@@ -152,8 +152,10 @@ private:
     // The end of a transfer that startUpload began: the progress window
     // closed and the commands given back.
     void endUpload();
-    // The outcome of Update and Date/Time Set (written: anything was sent).
-    void uploadResult(bool ok, bool written);
+    // The outcome of Update (clock false) and Date/Time Set (clock true);
+    // written: anything was sent. A failure says how far it got with the
+    // instrument.
+    void uploadResult(bool ok, bool written, bool clock);
     void fillIdList(QComboBox *list, bool station, const QString &id);
     OptionPanel &m_panel;
     OptionPanelHost &m_host;
