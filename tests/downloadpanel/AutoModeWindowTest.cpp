@@ -103,7 +103,8 @@ struct ProgramFolder : ::testing::Test {
             return "free";
         case ShellStartup::DatabaseLock::Result::HeldElsewhere:
             return "held";
-        case ShellStartup::DatabaseLock::Result::Failed:
+        case ShellStartup::DatabaseLock::Result::OpenFailed:
+        case ShellStartup::DatabaseLock::Result::LockFailed:
             break;
         }
         return "failed";
