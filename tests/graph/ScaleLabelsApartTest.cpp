@@ -7,7 +7,6 @@
 // every second level, every fifth or the frame's top and bottom, evenly and
 // the top and bottom kept, and at least the top; where there is room it
 // shows all eleven. The grid keeps its nine levels whatever the labels.
-#include "graph/RecordingCanvas.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
