@@ -2,14 +2,16 @@
 // What a drawing of event marks must hold, measured on the recorded marks
 // alone: a caption shown touches no other caption and no triangle but its
 // own mark's, stands inside the plot next to its own triangle and nearer it
-// than any other triangle of its row, and not nearer another row's triangle
-// than its own, unless it stands centred right over or under its own
-// triangle (that mark's caption whatever lies beside it). Triangles of
+// than any other triangle of its row, unless it stands centred right over or
+// under its own triangle (that mark's caption whatever of its row lies beside
+// it), and nearer its own triangle than any triangle of another row, centred
+// or not, measured to what the triangles cover as drawn. Triangles of
 // a row at most half a millimetre (30 twips, two screen pixels) apart stand
 // on one spot (events seconds apart): they are one triangle to the eye, and
 // each of their captions counts it as its own. A mark recorded with no text is one whose
 // caption was left out.
 
+#include "graph/DrawnTriangle.h"
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
@@ -40,7 +42,8 @@ inline QFontMetricsF markMetrics(const QFont &font)
 inline QRectF captionInk(const RecordedMark &m, double unit)
 {
     const QRect r = qtzgraph::RenderedInk(m.text, m.font, 96, 96);
-    const QPointF at(std::round(m.textTopLeft.x() / unit) * unit, std::round(m.textTopLeft.y() / unit) * unit);
+    const QPointF at(std::round(m.textTopLeft.x() / unit) * unit,
+                     std::round(m.textTopLeft.y() / unit) * unit);
     return {at.x() + r.left() * 15, at.y() + r.top() * 15, r.width() * 15.0, r.height() * 15.0};
 }
 
@@ -75,6 +78,7 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
         if (++tally.faults <= 3)
             ADD_FAILURE() << what << ": " << text;
     };
+    drawntriangle::TrianglePixels pixels;
     std::vector<QRectF> inks(c.marks.size()), boxes(c.marks.size());
     for (size_t i = 0; i < c.marks.size(); ++i) {
         boxes[i] = triangleBox(c.marks[i], unit);
@@ -109,9 +113,11 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
                   " twips away from its mark");
         const double ownApart = apart(ink, own);
+        const double ownDrawn = drawntriangle::inkToTriangle(ink, m.triangle, unit, pixels);
         // Centred on its own triangle: its middle over the triangle (within
         // half its width of the apex, and two device units of rounding).
-        const bool onOwn = std::abs(ink.center().x() - m.triangle[0].x() * unit) <= own.width() / 2 + 2 * unit;
+        const bool onOwn =
+            std::abs(ink.center().x() - m.triangle[0].x() * unit) <= own.width() / 2 + 2 * unit;
         for (size_t j = 0; j < c.marks.size(); ++j) {
             if (j == i)
                 continue;
@@ -125,18 +131,19 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             if (!o.text.isEmpty() && j < i && ink.intersects(inks[j]))
                 fault(name + ": caption runs into the caption of " + o.text.toStdString() + " at " +
                       std::to_string(int(boxes[j].center().x())));
+            // Another row's triangle as near as its own reads as that
+            // mark's, wherever the caption stands. What a triangle inks lies
+            // in its box and the unit around it.
+            if (!sameRow && apart(ink, boxes[j].adjusted(-unit, -unit, unit, unit)) <= ownDrawn &&
+                drawntriangle::inkToTriangle(ink, o.triangle, unit, pixels) <= ownDrawn)
+                fault(name + ": caption as near the mark of " + o.text.toStdString() + " at " +
+                      std::to_string(int(boxes[j].center().x())) + " of another row as its own");
             // Another mark of its row (its colour, its line) as near as its own.
-            if (onOwn)
+            if (onOwn || !sameRow)
                 continue;
-            if (sameRow && !sameSpot && apart(ink, boxes[j]) <= ownApart)
+            if (!sameSpot && apart(ink, boxes[j]) <= ownApart)
                 fault(name + ": caption as near the mark at " + std::to_string(int(boxes[j].center().x())) +
                       " as its own");
-            // Nearer another row's triangle than its own: it reads as that
-            // mark's caption. Two device units for the rounding of the
-            // triangles and of the text to the device.
-            if (!sameRow && apart(ink, boxes[j]) < ownApart - 2 * unit)
-                fault(name + ": caption nearer the mark of " + o.text.toStdString() + " at " +
-                      std::to_string(int(boxes[j].center().x())) + " than its own");
         }
     }
     return tally;

@@ -3,13 +3,16 @@
 // surface, each caption rendered alone at the device unit it was drawn from:
 // no caption's ink touches a triangle, its own included, another caption or
 // the frame line; each caption stands nearer its own mark than any other mark
-// of its row and no nearer another row's mark, unless it stands centred on its
-// own triangle (right over or under it: that mark's caption whatever lies
-// beside it); and no caption is left out where one of its places is free of
+// of its row, unless it stands centred on its own triangle (right over or
+// under it: that mark's caption whatever of its row lies beside it), and
+// nearer its own mark than any mark of another row, centred or not, measured
+// to the device units the triangles cover as drawn (DrawnTriangle.h); and no
+// caption is left out where one of its places is free of
 // everything that was drawn, a place centred on its own triangle free where
 // its ink is clear of every other ink. It reads only what the surface
 // recorded (InkRecordingCanvas), never the placement.
 
+#include "graph/DrawnTriangle.h"
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
@@ -159,6 +162,12 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         fault("drew " + std::to_string(marks.size()) + " marks of " + std::to_string(given.size()));
         return tally;
     }
+    drawntriangle::TrianglePixels trianglePixels;
+    // The way from a caption's ink (pixels) to the triangle of mark j as drawn, in pixels.
+    auto drawnApart = [&](const PixelBox &ink, size_t j) {
+        const QRectF box(ink.left, ink.top, ink.right - ink.left + 1, ink.bottom - ink.top + 1);
+        return drawntriangle::inkToTriangle(box, marks[j].triangle, 1, trianglePixels);
+    };
     std::vector<PixelBox> triangles, captions(marks.size());
     std::vector<qint64> rowOf;
     for (const RecordedMark &m : marks) {
@@ -196,6 +205,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             ink.top < frameTop + 2 + margin || ink.bottom > frameBottom - 2 - margin)
             return no("ink on or beside the frame line");
         const double own = distanceBetween(ink, triangles[i]);
+        const double ownDrawn = drawnApart(ink, i);
         for (size_t j = 0; j < marks.size(); ++j) {
             // A place tried is set a pixel from its own triangle.
             if (pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin))
@@ -210,24 +220,34 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
                 if (rowsApart < 1 + margin && along < (margin > 0 ? captionGap + margin : 1))
                     return no("ink on or beside the caption of " + marks[j].text.toStdString());
             }
-            if (j == i || onOwn)
+            if (j == i)
                 continue;
-            // A triangle farther along than the rules below look (its own
+            const bool sameRow = rowOf[j] == rowOf[i];
+            // Another row's triangle as near as its own, where the caption
+            // stands centred on its own too: it reads as that mark's. A
+            // place tried wins clearly. What the triangle inks lies in its
+            // box: a box farther along or across is farther.
+            const PixelBox &t = triangles[j];
+            const int alongOrAcross =
+                std::max({ink.left - t.right, t.left - ink.right, ink.top - t.bottom, t.top - ink.bottom}) -
+                1;
+            if (!sameRow && alongOrAcross <= ownDrawn + 2 * margin &&
+                drawnApart(ink, j) <= ownDrawn + 2 * margin)
+                return no("as near the mark of " + marks[j].text.toStdString() + " at " +
+                          std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
+                          " of another row as its own");
+            if (onOwn || !sameRow)
+                continue;
+            // A triangle farther along than the rule below looks (its own
             // mark's distance and twice the margin) is no nearer than its own.
             if (std::max(ink.left - triangles[j].right, triangles[j].left - ink.right) > own + 2 * margin)
                 continue;
-            const bool sameRow = rowOf[j] == rowOf[i];
             const bool sameSpot =
                 sameRow && std::abs(marks[j].triangle[0].x() - marks[i].triangle[0].x()) <= spot;
             const double other = distanceBetween(ink, triangles[j]);
-            if (sameRow && !sameSpot && other <= own + margin)
+            if (!sameSpot && other <= own + margin)
                 return no("as near the mark at " + std::to_string(triangles[j].left) +
                           " of its row as its own");
-            // Two device units for the rounding of the triangles and of the
-            // text to the device; a place tried wins clearly.
-            if (!sameRow && other < (margin > 0 ? own + 2 * margin : own - 2))
-                return no("nearer the mark of " + marks[j].text.toStdString() + " at " +
-                          std::to_string(triangles[j].left) + " than its own");
         }
         return true;
     };

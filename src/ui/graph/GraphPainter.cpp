@@ -4,6 +4,10 @@
 #include "ui/graph/GraphScale.h"
 
 #include <QLocale>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -228,7 +232,56 @@ ColumnRoom measureLabelColumns(GraphData &d, GraphCanvas &canvas)
     return room;
 }
 
+// How many device units a column's labels keep between their ink: one
+// blank, and one for the rounding of a text's place to the device.
+constexpr int kLabelGapUnits = 2;
+
+// From the top of the highest ink of a column's labels to the bottom of
+// the lowest, each from the top of its line: what one label may cover.
+double labelInkSpan(GraphCanvas &canvas, const QStringList &labels)
+{
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const QString &label : labels) {
+        const QRectF ink = canvas.TextInk(label);
+        if (ink.isEmpty())
+            continue;
+        top = std::min(top, ink.top());
+        bottom = std::max(bottom, ink.bottom());
+    }
+    return bottom > top ? bottom - top : 0;
+}
+
+// Every how many levels a label column's labels are drawn: on every level
+// where their ink stands apart (LabelLevelNeed), else on every second
+// level, every fifth or the frame's top and bottom alone, whichever is the
+// first whose labels stand apart (a divisor of the level count, so the top
+// and the bottom of the frame keep theirs and the labels stand evenly); 0
+// where not even the top and the bottom stand apart, and only the top is
+// drawn. Labels that run into each other ("117" over "130") cannot be read
+// at all, fewer labels can: a plot too low for eleven (a small screen with
+// the summary shown, a large font) still shows its scale. The grid keeps
+// every level. The ink is measured only where the lines of text reach into
+// each other; it lies within them.
+int labelStride(GraphCanvas &canvas, const QStringList &labels, double spacing, double lineHeight)
+{
+    const int m = int(labels.size()) - 1;
+    const double gap = kLabelGapUnits * canvas.UnitY();
+    if (m < 1 || spacing >= lineHeight + gap)
+        return 1;
+    const double span = labelInkSpan(canvas, labels);
+    for (int k = 1; k <= m; ++k)
+        if (m % k == 0 && k * spacing >= span + gap)
+            return k;
+    return 0;
+}
+
 } // namespace
+
+double LabelLevelNeed(GraphCanvas &canvas, const QStringList &labels)
+{
+    return std::min(canvas.TextHeight(kProbe), labelInkSpan(canvas, labels)) +
+           kLabelGapUnits * canvas.UnitY();
+}
 
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px)
 {
@@ -363,9 +416,13 @@ void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame
         };
         printRight(nameTop(frame, px, s), r.name);
         printRight(plot.bottom() + 1.5 * lineHeight, r.unit);
-        // The labels the layout made of the scale, at minY + j x stepY.
-        for (int j = 0; j < r.labels.size(); ++j)
-            printRight(yPos(d, j * r.stepY + r.minY, s) - lineHeight / 2, r.labels[j]);
+        // The labels the layout made of the scale, at minY + j x stepY, on
+        // as many levels as they stand apart on.
+        const int last = int(r.labels.size()) - 1;
+        const int stride = labelStride(canvas, r.labels, std::abs(double(r.stepY) * r.scaleY), lineHeight);
+        for (int j = 0; j <= last; ++j)
+            if (stride > 0 ? j % stride == 0 : j == last)
+                printRight(yPos(d, j * r.stepY + r.minY, s) - lineHeight / 2, r.labels[j]);
     });
 }
 
@@ -482,6 +539,56 @@ size_t firstFrom(const std::vector<T> &list, size_t from, Before before)
     return size_t(
         std::partition_point(list.begin() + std::ptrdiff_t(lo), list.begin() + std::ptrdiff_t(hi), before) -
         list.begin());
+}
+
+// How far a caption's ink (a box, twips) stands from a triangle drawn on
+// the device, as the eye measures it: the shortest way between the box and
+// the triangle whose corners stand in the middles of their device units; 0
+// where they meet. Two convex shapes apart are nearest at a corner of one.
+double inkToTriangle(const QRectF &ink, const std::array<QPoint, 3> &device, double unitX, double unitY)
+{
+    std::array<QPointF, 3> t;
+    for (size_t i = 0; i < 3; ++i)
+        t[i] = QPointF((device[i].x() + 0.5) * unitX, (device[i].y() + 0.5) * unitY);
+    const std::array<QPointF, 4> box{ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()};
+    // Apart along some axis of either shape, or they meet.
+    auto apartAlong = [&](QPointF axis) {
+        double t0 = std::numeric_limits<double>::infinity(), t1 = -t0, b0 = t0, b1 = -t0;
+        for (const QPointF &p : t) {
+            const double v = QPointF::dotProduct(p, axis);
+            t0 = std::min(t0, v);
+            t1 = std::max(t1, v);
+        }
+        for (const QPointF &p : box) {
+            const double v = QPointF::dotProduct(p, axis);
+            b0 = std::min(b0, v);
+            b1 = std::max(b1, v);
+        }
+        return t1 < b0 || b1 < t0;
+    };
+    bool apart = apartAlong({1, 0}) || apartAlong({0, 1});
+    for (size_t i = 0; i < 3 && !apart; ++i) {
+        const QPointF edge = t[(i + 1) % 3] - t[i];
+        apart = apartAlong({-edge.y(), edge.x()});
+    }
+    if (!apart)
+        return 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const QPointF &p : t) {
+        const double dx = std::max({0.0, ink.left() - p.x(), p.x() - ink.right()});
+        const double dy = std::max({0.0, ink.top() - p.y(), p.y() - ink.bottom()});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+    }
+    for (const QPointF &p : box)
+        for (size_t i = 0; i < 3; ++i) {
+            const QPointF a = t[i], edge = t[(i + 1) % 3] - a;
+            const double length = QPointF::dotProduct(edge, edge);
+            const double along =
+                length > 0 ? std::clamp(QPointF::dotProduct(p - a, edge) / length, 0.0, 1.0) : 0.0;
+            const QPointF d = p - (a + along * edge);
+            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+        }
+    return nearest;
 }
 
 // The marks of one shown event list: its row, its marks left to right and
@@ -617,9 +724,9 @@ private:
 // does not belong to is misread. So a caption takes the first of its places
 // whose ink stays inside the plot, clear of the frame line, runs into no
 // caption placed before it, covers no triangle of any row, its own included,
-// and, unless it stands centred right over or under its own triangle, nearer
-// its own mark than any other mark of its row and than any other row's mark:
-// the design's place (above a hanging row's triangle,
+// stands nearer its own mark than any other row's mark and, unless it stands
+// centred right over or under its own triangle, than any other mark of its
+// row: the design's place (above a hanging row's triangle,
 // below a standing one's; raised above the triangle where the font's ink
 // reaches down into it), then beside its triangle on the right and on the
 // left, then along the design's line past what stands in its way, then on
@@ -705,6 +812,9 @@ public:
             const double bottom = (t[0].y() + 1 + outline + 1) * unitY;
             m_rowTop.push_back(top);
             m_rowBottom.push_back(bottom);
+            // What the triangles cover, as inkToTriangle measures them.
+            m_inkTop.push_back((std::min(t[0].y(), t[1].y()) + 0.5) * unitY);
+            m_inkBottom.push_back((std::max(t[0].y(), t[1].y()) + 0.5) * unitY);
         }
         m_places.resize(rows.size() * texts.count());
         m_spots.resize(rows.size());
@@ -734,12 +844,13 @@ public:
         const double centred = std::clamp(x - w / 2, places.first, places.last);
         const Ink centredAt = inkAt(centred, places.bands[0], ink);
         // A caption centred on its own triangle, right over or under it,
-        // reads as that mark's whatever stands beside it: where its ink is
-        // clear of every other ink it is shown there, however near another
-        // triangle of its row or of the next row stands (a warning a few
-        // seconds before an alarm lies under the alarm's caption as much as
-        // the alarm does). Every other place must stand nearer its own mark
-        // than any other. Moved along its line to keep inside the plot's
+        // reads as that mark's whatever of its own row stands beside it:
+        // where its ink is clear of every other ink and it stands nearer its
+        // own triangle than any other row's, it is shown there, however near
+        // another triangle of its row stands (a warning a few seconds before
+        // an alarm lies under the alarm's caption as much as the alarm does).
+        // Every other place must stand nearer its own mark than any other.
+        // Moved along its line to keep inside the plot's
         // sides, it is still centred on its triangle while the middle of its
         // ink stays over the triangle.
         const bool centredOnOwn =
@@ -799,7 +910,7 @@ public:
                 const bool onOwn = centredKind && centredOnOwn;
                 if (tooFar || at.left < m_left || at.right > m_right || anyTriangleIn(at, band, x) ||
                     captionMet(at, m_met[row * 3 + size_t(kind.band)]) ||
-                    (!onOwn && (!nearestOwn(r, x, at, spot) || !otherRowsFarther(row, x, at, band))))
+                    (!onOwn && !nearestOwn(r, x, at, spot)) || !otherRowsFarther(row, k, at))
                     continue;
                 take(at);
                 return QPointF(left, band.line);
@@ -820,7 +931,6 @@ private:
         double top = 0, bottom = 0; // of the ink, as drawn from a whole device row
         bool inside = false;        // between the plot's top and bottom
         std::vector<size_t> rows;   // the rows whose triangles the ink's height reaches
-        std::vector<double> gaps;   // how far the ink stands above or below each row's triangles
     };
     struct TextPlaces {
         bool ready = false;
@@ -858,7 +968,6 @@ private:
             for (size_t t = 0; t < m_rows.size(); ++t) {
                 if (band.top < m_rowBottom[t] - kSlack && m_rowTop[t] < band.bottom - kSlack)
                     band.rows.push_back(t);
-                band.gaps.push_back(std::max({0.0, band.top - m_rowBottom[t], m_rowTop[t] - band.bottom}));
             }
         }
         p.first = std::ceil((m_left - ink.left()) / m_unitX) * m_unitX;
@@ -960,21 +1069,36 @@ private:
         const double own = std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right});
         return r.nearestOther(at.left, at.right, m_reach, spot) >= own + m_nearer;
     }
-    // No other row's triangle stands nearer the caption's ink than its own
-    // mark: a caption right under or beside another row's triangle reads as
-    // that mark's (the design's place of a standing row lies just under the
-    // row below it). Judged by this caption's own ink: the ink of a taller
-    // text on the same line says nothing of it.
-    bool otherRowsFarther(size_t row, double x, const Ink &at, const Band &band) const
+    // Every other row's triangle stands farther from the caption's ink than
+    // the triangle of its own mark k, by a device unit at least (no tie the
+    // rounding of a text to the device could turn), wherever
+    // the caption stands, centred on its own triangle too: a caption right
+    // over, under or beside another gas's triangle reads as that mark's (the
+    // rows stand ten pixels apart on the screen, less than a line of text,
+    // so the design's place of a hanging row lies beside the row above it,
+    // and a caption beside its triangle beside the next row's). Measured
+    // between the caption's own ink and the triangles as drawn: the ink of a
+    // taller text on the same line says nothing of it. The triangles of a
+    // row are one shape on one line, so the nearest stand either side of
+    // the caption's ends and under it.
+    bool otherRowsFarther(size_t row, size_t k, const Ink &at) const
     {
-        const double own =
-            std::hypot(std::max({0.0, at.left - (x + m_reach), x - m_reach - at.right}), band.gaps[row]);
+        const MarkRow &r = m_rows[row];
+        const QRectF ink(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
+        const double need = inkToTriangle(ink, MarkTriangle(r.xs[k], r.y, false, kMarkSize, m_unitX, m_unitY),
+                                          m_unitX, m_unitY) +
+                            m_gap;
         for (size_t t = 0; t < m_rows.size(); ++t) {
-            if (t == row)
+            const MarkRow &o = m_rows[t];
+            if (t == row || std::max({0.0, m_inkTop[t] - at.bottom, at.top - m_inkBottom[t]}) >= need)
                 continue;
-            const double gap = band.gaps[t];
-            if (gap < own && std::hypot(m_rows[t].nearestOther(at.left, at.right, m_reach, {}), gap) < own)
-                return false;
+            const auto lo = size_t(std::lower_bound(o.xs.begin(), o.xs.end(), at.left) - o.xs.begin());
+            const auto hi = size_t(std::upper_bound(o.xs.begin(), o.xs.end(), at.right) - o.xs.begin());
+            for (const size_t c : {lo - 1, lo, hi - 1, hi}) // lo - 1 wraps past the end where lo is 0
+                if (c < o.xs.size() &&
+                    inkToTriangle(ink, MarkTriangle(o.xs[c], o.y, false, kMarkSize, m_unitX, m_unitY),
+                                  m_unitX, m_unitY) < need)
+                    return false;
         }
         return true;
     }
@@ -995,8 +1119,9 @@ private:
     int m_spotColumns = 0;                                   // how far apart apexes stand on one spot
     // Each row's triangles from top to bottom, with the unit clear of them.
     std::vector<double> m_rowTop, m_rowBottom;
-    std::vector<TextPlaces> m_places; // by row, then text
-    std::vector<Ink> m_placed;        // by their left ends
+    std::vector<double> m_inkTop, m_inkBottom; // and as they are drawn
+    std::vector<TextPlaces> m_places;          // by row, then text
+    std::vector<Ink> m_placed;                 // by their left ends
     // Where each row was last looked at: the spot of the mark last placed,
     // and the first mark at or right of the last caption's mark.
     struct Spot {

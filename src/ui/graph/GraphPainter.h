@@ -7,6 +7,7 @@
 #include "ui/graph/GraphData.h"
 
 #include <QSizeF>
+#include <QStringList>
 #include <functional>
 
 namespace qtzgraph {
@@ -52,6 +53,12 @@ inline constexpr GraphColor kWhite = 0xFFFFFF;
 
 // Plot area, X window, X step and scale, the X label format and the Y ranges.
 void LayoutPlotArea(GraphData &d, const GraphFrame &frame, GraphCanvas &canvas, ScreenPixel px = {});
+// The least distance (twips) between two levels of a label column at which
+// its labels, laid out by LayoutPlotArea, stand apart on every level, their
+// ink two device units apart: nearer, the column labels every second level,
+// every fifth or the frame's top and bottom, as many as stand apart, and
+// the grid keeps every level.
+double LabelLevelNeed(GraphCanvas &canvas, const QStringList &labels);
 void DrawScales(const GraphData &d, GraphCanvas &canvas, const GraphFrame &frame, ScreenPixel px,
                 const GraphStyle &style);
 void DrawSeriesLines(const GraphData &d, GraphCanvas &canvas, const GraphStyle &style, ScreenPixel px = {});

@@ -358,10 +358,8 @@ int uclQtzGraph::ReadableHeight() const
 int uclQtzGraph::ReadableHeight(int controlWidth) const
 {
     const QFontMetricsF metrics(font(), picGraph);
-    // In the plot a value label stands at every tenth: the labels' digits
-    // (their ink and a pixel either side) apart.
+    // In the plot a value label stands at every tenth.
     constexpr int kTenths = 10;
-    const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
     // What the control keeps off the picture: its frame and, zoomed, the
     // scroll bar under the picture (sizePicture).
     const QRect inner = contentsRect();
@@ -371,16 +369,19 @@ int uclQtzGraph::ReadableHeight(int controlWidth) const
         chrome += hslWidth->sizeHint().height() + int(std::lround(60 / twipsY()));
     // Around the plot: the room the drawing's layout gives the names,
     // titles, time labels and units at that width (they depend on the width
-    // and the texts, not on the height); with nothing to draw, the gap and
-    // seven lines (two rows of names, the top title, the time labels, the
-    // units and the bottom title a line lower).
-    const double around = m_data.SampleCount() > 0
-                              ? chrome + roomAroundPlot(std::max(controlWidth - sides, 1))
-                              : kTopGap / twipsY() + 7 * metrics.height() + chrome;
-    return int(std::ceil(around + kTenths * digits));
+    // and the texts, not on the height), and between its levels the room at
+    // which the drawing shows every label of every column; with nothing to
+    // draw, the gap and seven lines (two rows of names, the top title, the
+    // time labels, the units and the bottom title a line lower) and, with
+    // no column shown, the digits' ink with a pixel either side.
+    const double digits = metrics.tightBoundingRect(QStringLiteral("0123456789.-")).height() + 2;
+    if (m_data.SampleCount() <= 0)
+        return int(std::ceil(kTopGap / twipsY() + 7 * metrics.height() + chrome + kTenths * digits));
+    const PlotRoom room = roomAroundPlot(std::max(controlWidth - sides, 1));
+    return int(std::ceil(chrome + room.around + kTenths * (room.level > 0 ? room.level : digits)));
 }
 
-double uclQtzGraph::roomAroundPlot(int pictureWidth) const
+uclQtzGraph::PlotRoom uclQtzGraph::roomAroundPlot(int pictureWidth) const
 {
     // The drawing's own layout of the plot, on a copy of the graph's state
     // and a surface of the picture's width and resolution, for a picture
@@ -396,7 +397,11 @@ double uclQtzGraph::roomAroundPlot(int pictureWidth) const
     GraphData laidOut = m_data;
     constexpr double kTall = 1.0e6; // twips
     LayoutPlotArea(laidOut, GraphFrame{0, 0, pictureWidth * tx, kTall}, canvas, ScreenPixel{tx, ty});
-    return (kTall - laidOut.plot.height) / ty;
+    PlotRoom room{(kTall - laidOut.plot.height) / ty, 0};
+    for (int s = 0; s < laidOut.SeriesBound(); ++s)
+        if (laidOut.series(s).visible)
+            room.level = std::max(room.level, LabelLevelNeed(canvas, laidOut.series(s).labels) / ty);
+    return room;
 }
 
 float uclQtzGraph::xPos(float seconds) const

@@ -199,8 +199,13 @@ protected:
 private:
     void drawingSequence();
     // The pixels of the picture's height that the names, titles, time
-    // labels and units take around the plot, on a picture of that width.
-    double roomAroundPlot(int pictureWidth) const;
+    // labels and units take around the plot, on a picture of that width,
+    // and the pixels between two levels of the plot at which every label
+    // column shows all its labels.
+    struct PlotRoom {
+        double around = 0, level = 0;
+    };
+    PlotRoom roomAroundPlot(int pictureWidth) const;
     void sizePicture();
     void placeScrollBar();
     void drawCursor();
