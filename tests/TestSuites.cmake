@@ -61,6 +61,19 @@ set(expected_font_style_ja_JP.UTF-8 "Regular")
 set(second_font "Droid Sans Fallback")
 set(second_font_style "Regular")
 
+# The window-size suites (the main window's size from start to start, its
+# growth for the summary, the changes of its state, the trend search
+# window) run once more under a desktop's window manager,
+# "<program>/<suite>@openbox": each of their screens an X server of its own
+# with openbox on it (support/SmallScreens.h, support/under-openbox.sh).
+# Offscreen a window's frame is known when it shows and never changes;
+# openbox frames a window only after it shows, and a maximised one
+# otherwise, as users' desktops do. In the plain build only, as the runs
+# under the Japanese locale.
+set(window_manager_suites
+  "test_browsegraph/WindowInWorkAreaScreens"
+  "test_trendsearch/TrendSearchInWorkAreaScreens")
+
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
   return()
@@ -198,10 +211,16 @@ foreach(suite IN LISTS suites)
         list(APPEND runs "${name}@ja_JP.UTF-8+droid")
       endif()
     endif()
+    list(FIND window_manager_suites "${name}" window_manager_suite)
+    if(NOT window_manager_suite EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
+      list(APPEND runs "${name}@openbox")
+    endif()
     foreach(run IN LISTS runs)
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-      if(run MATCHES "@([^@+]+)(\\+droid)?$")
+      if(run MATCHES "@openbox$")
+        list(APPEND run_environment "MORVEX_WINDOW_MANAGER=openbox")
+      elseif(run MATCHES "@([^@+]+)(\\+droid)?$")
         set(locale "${CMAKE_MATCH_1}")
         set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
         if(CMAKE_MATCH_2)

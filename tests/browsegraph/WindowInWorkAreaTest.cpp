@@ -28,12 +28,12 @@
 // With MORVEX_SHOTS set to a folder the window is saved there as a picture.
 #include "shared/modSettings.h"
 #include "support/GridRowsSeen.h"
-#include "support/LinkTestSupport.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
 #include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
+#include "support/WindowManager.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -146,22 +146,22 @@ TEST_F(WindowInWorkArea, GrownForTheSummaryStaysInsideAndIsGivenBack)
             // Left for the table and back: the growth is given back, top and
             // all, and taken again.
             win.browse().optBrowse[0]->click();
-            QApplication::processEvents();
+            windowmanager::settle();
             EXPECT_EQ(win.m.height(), before) << w << ": the table keeps the graph's growth";
             EXPECT_EQ(win.m.y(), top) << w;
             win.browse().optBrowse[1]->click();
-            QApplication::processEvents();
+            windowmanager::settle();
             win.checkShown(w + ", back in the graph view");
             // Another panel: the growth is given back.
             win.m.SelectMenuPanel(mainwindowtest::kMenuData);
-            QApplication::processEvents();
+            windowmanager::settle();
             EXPECT_EQ(win.m.height(), before) << w << ": the data panel keeps the graph's growth";
             EXPECT_EQ(win.m.y(), top) << w;
             EXPECT_LE(win.m.minimumHeight(), before) << w;
             // Back, grown again, and saved at the height before the growth.
             mainwindowtest::openFirstStoredLogOf(win.m, kind);
             win.browse().optBrowse[1]->click();
-            QApplication::processEvents();
+            windowmanager::settle();
             if (win.browse().vfgSummary->isHidden())
                 win.summary();
             win.checkShown(w + ", opened again");
@@ -196,20 +196,23 @@ TEST_F(WindowInWorkArea, AHeightTheUserSetsStays)
                 // (Below the least where the grown window is the least: refused.)
                 const int kept = std::max(asked, least);
                 win.m.resize(win.m.width(), asked);
-                QApplication::processEvents();
+                windowmanager::settle();
                 EXPECT_EQ(win.m.height(), kept) << at;
                 win.m.LayoutWindow();
-                QApplication::processEvents();
+                windowmanager::settle();
                 EXPECT_EQ(win.m.height(), kept) << at << ": sprang back";
                 win.checkShown(at);
             }
             // Below the least: refused up front, by the minimum set when the
             // summary showed (the window never goes below it and back).
+            // (No deeper than the work area's foot: a window manager's
+            // frame is taller than the offscreen one.)
             const int minimum = win.m.minimumHeight();
-            win.m.resize(win.m.width(), 550);
-            QApplication::processEvents();
-            EXPECT_EQ(win.m.height(), std::max(550, minimum)) << w;
-            win.checkShown(w + ", dragged to 550");
+            const int low = std::min(550, area.y() + area.height() - win.m.frameGeometry().y() - frame);
+            win.m.resize(win.m.width(), low);
+            windowmanager::settle();
+            EXPECT_EQ(win.m.height(), std::max(low, minimum)) << w;
+            win.checkShown(w + ", dragged to " + std::to_string(low));
             // The user's height is saved as it is; where no drag could change
             // it (the grown window the least and the work area's height),
             // the height is still the program's, and the one before is saved.
@@ -239,7 +242,7 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
     const State states[] = {{"maximised", &QWidget::showMaximized, Qt::WindowMaximized},
                             {"full screen", &QWidget::showFullScreen, Qt::WindowFullScreen},
                             {"minimised", &QWidget::showMinimized, Qt::WindowMinimized}};
-    int grownCases = 0;
+    int grownCases = 0, roomyCases = 0;
     for (const int points : {9, 12}) {
         for (const State &state : states) {
             for (const Hide hide : {Hide::AfterRestore, Hide::WhileChanged, Hide::ExitWhileChanged}) {
@@ -248,21 +251,23 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
                                        : hide == Hide::WhileChanged ? ", hidden before the restore"
                                                                     : ", Exit before the restore");
                 WorkAreaWindow win(scope, points, u'A');
-                const int before = win.m.height(), top = win.m.y();
+                const int before = win.m.height(), top = win.m.y(), left = win.m.x();
                 const int outerBefore = win.m.frameGeometry().height();
+                if (outerBefore < win.m.screen()->availableGeometry().height())
+                    ++roomyCases;
                 win.summary();
                 const int grown = win.m.height();
                 if (grown == before)
                     continue; // nothing grown on this screen at this size
                 ++grownCases;
                 (win.m.*state.apply)();
-                QApplication::processEvents();
+                windowmanager::settle();
                 ASSERT_TRUE(win.m.windowState() & state.state) << w;
                 if (hide == Hide::WhileChanged)
                     win.summary();
                 if (hide != Hide::ExitWhileChanged) {
                     win.m.showNormal();
-                    QApplication::processEvents();
+                    windowmanager::settle();
                     ASSERT_FALSE(win.m.windowState() & state.state) << w;
                     if (hide == Hide::AfterRestore) {
                         EXPECT_EQ(win.m.height(), grown) << w << ": the restore";
@@ -270,7 +275,12 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
                     }
                     ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << w;
                     EXPECT_EQ(win.m.height(), before) << w << ": the growth not given back";
-                    EXPECT_EQ(win.m.y(), top) << w << ": the top not given back";
+                    // (A window manager places a window the program itself
+                    // brings back from the taskbar as a new one.)
+                    if (state.state != Qt::WindowMinimized || !windowmanager::Present()) {
+                        EXPECT_EQ(win.m.y(), top) << w << ": the top not given back";
+                        EXPECT_EQ(win.m.x(), left) << w << ": not where it was";
+                    }
                 }
                 win.m.Unload();
                 EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outerBefore)))
@@ -278,7 +288,49 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
             }
         }
     }
-    EXPECT_GT(grownCases, 0) << "the window never grew for the summary: nothing checked";
+    // (Where it opened at the work area's height (under a window manager's
+    // taller frame on the smallest screen) it has no room to grow.)
+    if (roomyCases > 0)
+        EXPECT_GT(grownCases, 0) << "the window never grew for the summary: nothing checked";
+}
+
+// The summary shown, a height the user gives the window there, a maximise,
+// the summary hidden while maximised and the restore: the window comes back
+// at his height and where it was, and Exit saves that height with the frame
+// it has there (a window manager's frame differs while maximised), as the
+// next start opens it.
+TEST_F(WindowInWorkArea, AMaximiseAndRestoreKeepTheUsersHeightAndPlace)
+{
+    int cases = 0;
+    for (const int points : {9, 12}) {
+        const std::string w = what(points, u'A');
+        WorkAreaWindow win(scope, points, u'A');
+        win.summary();
+        ASSERT_TRUE(win.browse().vfgSummary->isVisible()) << w;
+        // A height of his between the least and the grown one.
+        const int users = (win.m.minimumHeight() + win.m.height()) / 2;
+        if (users == win.m.height())
+            continue; // the grown window is its least: no height to give
+        ++cases;
+        win.m.resize(win.m.width(), users);
+        windowmanager::settle();
+        ASSERT_EQ(win.m.height(), users) << w;
+        const QRect outer = win.m.frameGeometry();
+        win.m.showMaximized();
+        windowmanager::settle();
+        ASSERT_TRUE(win.m.isMaximized()) << w;
+        win.summary();
+        ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << w;
+        win.m.showNormal();
+        windowmanager::settle();
+        ASSERT_FALSE(win.m.isMaximized()) << w;
+        EXPECT_EQ(win.m.height(), users) << w << ": the user's height not kept";
+        EXPECT_EQ(win.m.frameGeometry(), outer) << w << ": not where it was";
+        win.m.Unload();
+        EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer.height())))
+            << w << ": another height saved";
+    }
+    EXPECT_GT(cases, 0) << "no height between the least and the grown one: nothing checked";
 }
 
 // The settings file's size is the window's outer size: started and ended
@@ -306,15 +358,9 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
         EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
         m.show();
         // A desktop's window manager reports the frame after the window
-        // shows, and the window is placed again then (run by hand under
-        // one; the offscreen platform knows it at once).
-        linktest::waitUntil(
-            [&] {
-                return m.frameGeometry() != m.geometry() &&
-                       (!expected.isValid() || m.frameGeometry().size() == expected);
-            },
-            5000);
-        QApplication::processEvents();
+        // shows, and the window is placed again then (the runs under
+        // openbox; the offscreen platform knows it at once).
+        windowmanager::settle();
         const QRect outer = m.frameGeometry();
         EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
         EXPECT_TRUE(area.contains(outer))
@@ -360,14 +406,18 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
     // again as it was, frame and all.
     std::uniform_int_distribution<int> dragWidth(780, area.width() - 4), dragHeight(560, area.height() - 4);
     for (int i = 0; i < 4; ++i) {
-        const QSize inner(dragWidth(random), dragHeight(random));
+        QSize inner(dragWidth(random), dragHeight(random));
         const std::string w =
             run + ", dragged to " + std::to_string(inner.width()) + "x" + std::to_string(inner.height());
         QSize outer;
         expected = QSize(); // whatever the last run saved
         startAndEnd(w, [&](frmMain &m) {
+            // (Inside the work area with the frame the window has: a window
+            // manager's is taller than the offscreen one.)
+            const QSize frame = m.frameGeometry().size() - m.size();
+            inner = inner.boundedTo(area.size() - frame);
             m.resize(inner);
-            linktest::waitUntil([&] { return m.size() == inner; }, 5000);
+            windowmanager::settle();
             EXPECT_EQ(m.size(), inner) << w;
             outer = m.frameGeometry().size();
         });
@@ -385,7 +435,7 @@ TEST(WindowInWorkAreaScreens, OnSmallScreens)
 {
     if (smallscreens::inRun(kRunVariable))
         GTEST_SKIP() << "the run itself";
-    smallscreens::runOnScreens(kRunVariable, QStringLiteral("WindowInWorkArea.*"), 4);
+    smallscreens::runOnScreens(kRunVariable, QStringLiteral("WindowInWorkArea.*"), 5);
 }
 
 } // namespace

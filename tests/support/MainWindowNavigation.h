@@ -5,6 +5,7 @@
 #include "records/LogNodeKey.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
+#include "support/WindowManager.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -13,8 +14,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
+#include <QString>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -56,17 +60,29 @@ inline void openFirstStoredLogOf(frmMain &m, QChar letter)
 // summary hidden; unloaded at the end.
 class TrendGraphWindow {
 public:
-    TrendGraphWindow(WindowScope &scope, int points, QChar letter, const QByteArray &image)
+    // savedSize: the outer size in twips the settings file holds (the window
+    // opens there, as on a later start), else the first-start size.
+    TrendGraphWindow(WindowScope &scope, int points, QChar letter, const QByteArray &image,
+                     QSize savedSize = QSize())
     {
-        EXPECT_TRUE(WriteFontSetting(scope.dir, points, true));
+        EXPECT_TRUE(WriteFontSetting(scope.dir, points, !savedSize.isValid()));
+        if (savedSize.isValid()) {
+            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+            EXPECT_TRUE(ini.open(QIODevice::Append));
+            ini.write(QStringLiteral("Execute Count\t5\r\nSize Values\t0\t%1\t%2\r\n")
+                          .arg(savedSize.width())
+                          .arg(savedSize.height())
+                          .toUtf8());
+        }
         EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready);
         EXPECT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), image));
         m.show();
-        QApplication::processEvents();
+        // Framed, placed and activated (under a window manager, later).
+        windowmanager::settle();
         openFirstStoredLogOf(m, letter);
         EXPECT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
         browse().optBrowse[1]->click();
-        QApplication::processEvents();
+        windowmanager::settle();
         EXPECT_TRUE(browse().vfgSummary->isHidden());
     }
     ~TrendGraphWindow() { m.Unload(); }
@@ -77,7 +93,7 @@ public:
     void summary()
     {
         browse().cmdBrowse[3]->click();
-        QApplication::processEvents();
+        windowmanager::settle();
     }
     frmMain m;
 };

@@ -9,12 +9,20 @@
 // desktop does: sizes saved with the frame and sizes applied inside it part
 // there. Its work area is the screen itself; a screen placed below the top
 // stands for a work area a panel at the top of the screen takes from.
+// With MORVEX_WINDOW_MANAGER=openbox (CTest's "@openbox" runs) each screen
+// is an X server of its own with openbox on it instead
+// (support/under-openbox.sh), the panel a margin the manager keeps: the
+// frame comes after the window shows, and a maximised window has another
+// (support/WindowManager.h).
+
+#include "support/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPixmap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,6 +30,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -59,6 +68,13 @@ inline std::string runName()
            std::to_string(area.x()) + "+" + std::to_string(area.y());
 }
 
+// The window manager the runs are to run under (MORVEX_WINDOW_MANAGER), or
+// none: the offscreen platform.
+inline QString windowManager()
+{
+    return qEnvironmentVariable("MORVEX_WINDOW_MANAGER");
+}
+
 // Runs the tests of `filter` in a process per screen and locale (English
 // under DejaVu Sans, Japanese under Noto Sans CJK JP) and expects each run
 // to pass `tests` tests.
@@ -70,6 +86,9 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     struct Locale {
         const char *name, *font, *style;
     };
+    const QString manager = windowManager();
+    ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox"))
+        << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
     for (const Screen &screen : screens) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")
                                                 .arg(screen.size.width())
@@ -97,9 +116,25 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
             env.remove(QStringLiteral("FONTCONFIG_FILE"));
             env.insert(QString::fromLatin1(runVariable), QStringLiteral("1"));
             QProcess run;
-            run.setProcessEnvironment(env);
             run.setProcessChannelMode(QProcess::MergedChannels);
-            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+            const QStringList arguments = {QStringLiteral("--gtest_filter=") + filter};
+            if (manager.isEmpty()) {
+                run.setProcessEnvironment(env);
+                run.start(QCoreApplication::applicationFilePath(), arguments);
+            } else {
+                // The whole screen, the panel above the work area a margin
+                // the manager keeps free.
+                env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+                env.remove(QStringLiteral("DISPLAY"));
+                run.setProcessEnvironment(env);
+                run.start(QStringLiteral("/bin/sh"),
+                          QStringList{QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/under-openbox.sh"),
+                                      QString::number(screen.at.x() + screen.size.width()),
+                                      QString::number(screen.at.y() + screen.size.height()),
+                                      QString::number(screen.at.y()),
+                                      QCoreApplication::applicationFilePath()} +
+                              arguments);
+            }
             ASSERT_TRUE(run.waitForFinished(15 * 60 * 1000));
             const QString out = QString::fromUtf8(run.readAll());
             const std::string what =
@@ -117,13 +152,22 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     }
 }
 
-// Saves a window's picture in the folder MORVEX_SHOTS names, when it does.
+// Saves a window's picture in the folder MORVEX_SHOTS names, when it does:
+// under a window manager the whole screen, the window in its frame
+// (named "-<manager>"), else the window itself.
 template <class Widget>
 void shot(Widget &w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    if (windowmanager::Present()) {
+        windowmanager::settle();
+        w.screen()->grabWindow(0).save(
+            QDir(folder).filePath(name + QStringLiteral("-") + windowManager() + QStringLiteral(".png")));
+        return;
+    }
+    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace smallscreens

@@ -22,10 +22,13 @@
 #include "support/SixGasTrend.h"
 #include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
+#include "support/WindowManager.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/PanelKit.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/shell/frmMain.h"
+#include "ui/trendsearch/TrendSearchLayout.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,8 +56,8 @@ constexpr const char *kTrendSearchRunVariable = "MORVEX_TREND_SEARCH_WORK_AREA_R
 // process's locale, the six-gas alarm trend open in its graph view.
 class MainWithAlarmTrend : public mainwindowtest::TrendGraphWindow {
 public:
-    MainWithAlarmTrend(mainwindowtest::WindowScope &scope, int points)
-        : TrendGraphWindow(scope, points, u'A', sixgas::image())
+    MainWithAlarmTrend(mainwindowtest::WindowScope &scope, int points, QSize savedSize = QSize())
+        : TrendGraphWindow(scope, points, u'A', sixgas::image(), savedSize)
     {
     }
     // The request the event search makes of the panel as it stands, for
@@ -89,7 +93,7 @@ public:
             if (!w)
                 return;
             seen = true;
-            QApplication::processEvents();
+            windowmanager::settle();
             use(*w);
             w->close();
         });
@@ -180,27 +184,32 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
             checkShown(t, w + ", opened");
             smallscreens::shot(t, shotName(points, QStringLiteral("graph")));
             t.optBrowse[0]->click();
-            QApplication::processEvents();
+            windowmanager::settle();
             checkShown(t, w + ", table");
             smallscreens::shot(t, shotName(points, QStringLiteral("table")));
             t.optBrowse[1]->click();
-            QApplication::processEvents();
+            windowmanager::settle();
             checkShown(t, w + ", graph again");
             // As the user drags its foot: kept, laid out, and kept after
             // another pass; below the least refused before it is made.
             const int least = t.minimumHeight();
             const int opened = t.height();
+            // (No deeper than the work area's foot, its top kept: a window
+            // manager's frame is taller than the offscreen one.)
+            const QRect area = t.screen()->availableGeometry();
+            const int deepest =
+                area.y() + area.height() - t.frameGeometry().y() - (t.frameGeometry().height() - t.height());
             for (const QSize asked :
-                 {QSize(776, 555), QSize(776, least), QSize(t.width(), (least + opened) / 2),
-                  QSize(776, opened - 1), QSize(776, 500)}) {
+                 {QSize(776, std::min(555, deepest)), QSize(776, least),
+                  QSize(t.width(), (least + opened) / 2), QSize(776, opened - 1), QSize(776, 500)}) {
                 const std::string at = w + ", dragged to " + std::to_string(asked.width()) + "x" +
                                        std::to_string(asked.height());
                 const QSize kept = asked.expandedTo(t.minimumSize());
                 t.resize(asked);
-                QApplication::processEvents();
+                windowmanager::settle();
                 EXPECT_EQ(t.size(), kept) << at;
                 t.Form_Resize();
-                QApplication::processEvents();
+                windowmanager::settle();
                 EXPECT_EQ(t.size(), kept) << at << ": sprang back";
                 checkShown(t, at);
                 if (asked == QSize(776, 555))
@@ -210,13 +219,67 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
     }
 }
 
+// The main window not grown for its summary: in the table view with the
+// summary, at a height the user gave it, at a size saved below the grown
+// one (the graph without the summary). The trend search window opens at its
+// outer size inside the work area, frame and all (growing for its own graph
+// as far as the work area allows, the frame known or not), as wide as it
+// with its frame, and no taller at its least than the least declared for it
+// with its frame (the graph's own least aside).
+TEST_F(TrendSearchInWorkArea, OpensInsideFromAMainWindowNotGrown)
+{
+    enum class NotGrown { TableView, UsersHeight, SavedBelow };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int points : {9, 12}) {
+        for (const NotGrown how : {NotGrown::TableView, NotGrown::UsersHeight, NotGrown::SavedBelow}) {
+            const std::string w = what(points) + (how == NotGrown::TableView     ? ", the table view"
+                                                  : how == NotGrown::UsersHeight ? ", the user's height"
+                                                                                 : ", a size saved");
+            // Saved: the least width, a height halfway between the least
+            // and the work area's.
+            const int twip = 15; // at the screen's 96 dpi
+            const QSize saved(11640, std::max(8250, (550 + area.height()) / 2 * twip));
+            MainWithAlarmTrend main(scope, points, how == NotGrown::SavedBelow ? saved : QSize());
+            if (how == NotGrown::TableView) {
+                main.browse().optBrowse[0]->click();
+                windowmanager::settle();
+                main.summary();
+            } else if (how == NotGrown::UsersHeight) {
+                main.m.resize(main.m.width(), (main.m.minimumHeight() + main.m.height()) / 2);
+                windowmanager::settle();
+            }
+            const QSize mainOuter = main.m.frameGeometry().size();
+            main.openTrendSearch([&](frmIntermittence &t) {
+                EXPECT_EQ(t.optBrowse[0]->isChecked(), how == NotGrown::TableView) << w;
+                checkShown(t, w + ", opened");
+                EXPECT_EQ(t.frameGeometry().width(), mainOuter.width()) << w << ": another width";
+                // No taller than asked unless for its graph.
+                if (how == NotGrown::TableView)
+                    EXPECT_EQ(t.frameGeometry().height(), mainOuter.height()) << w << ": another height";
+                else
+                    EXPECT_GE(t.frameGeometry().height(), mainOuter.height()) << w;
+                const int frame = t.frameGeometry().height() - t.height();
+                const int least = TwipScale(&t).px(TrendSearchLayout::kMinHeight) - frame;
+                if (how == NotGrown::TableView)
+                    EXPECT_EQ(t.minimumHeight(), least) << w << ": the least height with another frame";
+                else
+                    EXPECT_GE(t.minimumHeight(), least) << w;
+                smallscreens::shot(
+                    t, shotName(points, how == NotGrown::TableView     ? QStringLiteral("from-table")
+                                        : how == NotGrown::UsersHeight ? QStringLiteral("from-users")
+                                                                       : QStringLiteral("from-saved")));
+            });
+        }
+    }
+}
+
 // The main window at its first-start size, its graph without the summary:
 // the trend search window opens likewise; its Summary makes it grow for the
 // graph (inside the work area, moved up first), and hiding the summary gives
 // the height and the top back, a maximise and its restore between.
 TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
 {
-    int grownCases = 0;
+    int grownCases = 0, roomyCases = 0;
     for (const int points : {9, 12}) {
         const std::string w = what(points);
         MainWithAlarmTrend main(scope, points);
@@ -226,29 +289,34 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
             checkShown(t, w + ", opened");
             const int before = t.height(), top = t.y();
             t.cmdBrowse[3]->click(); // Summary
-            QApplication::processEvents();
+            windowmanager::settle();
             ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
             checkShown(t, w + ", summary shown");
             const int grown = t.height();
+            if (t.frameGeometry().height() - t.height() + before < t.screen()->availableGeometry().height())
+                ++roomyCases;
             if (grown == before)
                 return; // nothing grown on this screen at this size
             ++grownCases;
             smallscreens::shot(t, shotName(points, QStringLiteral("grown")));
             t.showMaximized();
-            QApplication::processEvents();
+            windowmanager::settle();
             ASSERT_TRUE(t.isMaximized()) << w;
             t.showNormal();
-            QApplication::processEvents();
+            windowmanager::settle();
             EXPECT_EQ(t.height(), grown) << w << ": the restore";
             t.cmdBrowse[3]->click(); // Summary hidden
-            QApplication::processEvents();
+            windowmanager::settle();
             ASSERT_TRUE(t.vfgSummary->isHidden()) << w;
             EXPECT_EQ(t.height(), before) << w << ": the growth not given back";
             EXPECT_EQ(t.y(), top) << w << ": the top not given back";
             checkShown(t, w + ", summary hidden");
         });
     }
-    EXPECT_GT(grownCases, 0) << "the trend search window never grew for its summary: nothing checked";
+    // (Where it opened at the work area's height (under a window manager's
+    // taller frame on the smallest screen) it has no room to grow.)
+    if (roomyCases > 0)
+        EXPECT_GT(grownCases, 0) << "the trend search window never grew for its summary: nothing checked";
 }
 
 // Started by CTest: runs the tests above in a process per screen and locale.
@@ -256,5 +324,5 @@ TEST(TrendSearchInWorkAreaScreens, OnSmallScreens)
 {
     if (smallscreens::inRun(kTrendSearchRunVariable))
         GTEST_SKIP() << "the run itself";
-    smallscreens::runOnScreens(kTrendSearchRunVariable, QStringLiteral("TrendSearchInWorkArea.*"), 2);
+    smallscreens::runOnScreens(kTrendSearchRunVariable, QStringLiteral("TrendSearchInWorkArea.*"), 3);
 }

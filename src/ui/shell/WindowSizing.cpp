@@ -83,9 +83,14 @@ void WindowSizing::PlaceOpening()
     const std::optional<QSize> outer = *m_opening;
     // Shown with a frame the platform knows: placed for good (before the
     // move, whose event comes back here). A window without one keeps the
-    // request until it is sized otherwise.
-    if (m_window.isVisible() && !frame.isNull())
+    // request until it is sized otherwise: a window manager frames it only
+    // after it shows, and what it grew by before then was measured without
+    // the frame. It starts again at the size it opens at, and the layout
+    // the resize runs grows it anew, frame and all.
+    if (m_window.isVisible() && !frame.isNull()) {
         m_opening.reset();
+        m_growth.reset();
+    }
     const QSize asked = outer ? *outer : m_window.size().grownBy(frame);
     const QRect inner = WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea());
     m_window.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
@@ -101,9 +106,12 @@ void WindowSizing::OnShow()
 
 void WindowSizing::OnMove()
 {
+    // The frame a window manager gives the window comes with a move; it
+    // differs while the window is maximised.
+    if (Frame() != m_minimumFrame)
+        ApplyMinimum();
     if (!m_opening || !m_window.isVisible() || Frame().isNull())
         return;
-    ApplyMinimum();
     PlaceOpening();
 }
 
@@ -115,16 +123,20 @@ void WindowSizing::Resize(int width, int height)
 
 bool WindowSizing::Sizable() const
 {
-    return !(m_window.windowState() & kNotSizable) &&
-           !(m_normalHeight && m_window.height() != *m_normalHeight);
+    return !(m_window.windowState() & kNotSizable) && !(m_normalSize && m_window.size() != *m_normalSize);
+}
+
+QPoint WindowSizing::Place() const
+{
+    if (m_restored)
+        if (const QWindow *w = m_window.windowHandle())
+            return w->framePosition();
+    return m_window.pos();
 }
 
 int WindowSizing::Top() const
 {
-    if (m_restored)
-        if (const QWindow *w = m_window.windowHandle())
-            return w->framePosition().y();
-    return m_window.y();
+    return Place().y();
 }
 
 void WindowSizing::OnResize(const QResizeEvent &e, What now)
@@ -135,16 +147,17 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
         return;
     m_normalFrame = Frame();
     m_restored = false;
-    const std::optional<int> back = std::exchange(m_normalHeight, std::nullopt);
-    const int height = e.size().height();
-    if (!e.oldSize().isValid() || height == e.oldSize().height())
-        return;
-    // The restore brings back the height the window left its normal state
-    // at, the growth included: still the program's.
-    if (back && height == *back) {
+    // The restore brings back the size the window left its normal state
+    // at, the growth included: still the program's (its height may be the
+    // maximised one, where it grew to the work area's).
+    const std::optional<QSize> back = std::exchange(m_normalSize, std::nullopt);
+    if (back && e.size() == *back) {
         m_restored = true;
         return;
     }
+    const int height = e.size().height();
+    if (!e.oldSize().isValid() || height == e.oldSize().height())
+        return;
     if (height == m_programHeight || m_growing)
         return;
     m_opening.reset();
@@ -164,7 +177,7 @@ bool WindowSizing::OnChange(const QEvent &e)
     if (!(old & kNotSizable) && !normal) {
         m_opening.reset();
         const QRect geometry = m_window.normalGeometry();
-        m_normalHeight = geometry.isValid() ? geometry.height() : m_window.height();
+        m_normalSize = geometry.isValid() ? geometry.size() : m_window.size();
     }
     return (old & kNotSizable) && normal;
 }
@@ -193,7 +206,8 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
 {
     if (pixels <= 0 || m_growing || !Sizable())
         return;
-    m_opening.reset();
+    // (A window placed before its frame is known is placed again when it
+    // is: the opening stays.)
     m_growing = true;
     if (!m_growth)
         m_growth = Growth{m_window.height(), 0, Top(), 0, now};
@@ -202,7 +216,7 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
         const QRect outer(QPoint(m_window.frameGeometry().x(), Top()), m_window.frameGeometry().size());
         const WindowArea::Grown g = WindowArea::Grow(outer, was, pixels, WorkArea());
         if (g.top != Top()) {
-            m_window.move(m_window.x(), g.top);
+            m_window.move(Place().x(), g.top);
             m_restored = false;
         }
         Resize(m_window.width(), g.height);
@@ -237,7 +251,7 @@ void WindowSizing::GiveBack()
     if (grown && m_window.height() == grown->after) {
         // Moved up for the growth and not moved since: back where it was.
         if (Top() == grown->topAfter) {
-            m_window.move(m_window.x(), grown->topBefore);
+            m_window.move(Place().x(), grown->topBefore);
             m_restored = false;
         }
         Resize(m_window.width(), grown->before);
@@ -246,12 +260,6 @@ void WindowSizing::GiveBack()
 
 void WindowSizing::SetLeastHeight(int height)
 {
-    if (height > 0) {
-        const QRect area = WorkArea();
-        if (area.isValid())
-            height =
-                std::min(height, area.height() - (m_window.frameGeometry().height() - m_window.height()));
-    }
     if (height == m_leastHeight || m_growing)
         return;
     m_leastHeight = height;
@@ -261,9 +269,15 @@ void WindowSizing::SetLeastHeight(int height)
 void WindowSizing::ApplyMinimum()
 {
     // The least outer size less the frame, and the least height of what the
-    // window shows: a minimum that grows the window is the program's size.
+    // window shows, no more than the work area holds with the frame the
+    // window has now (a window manager's comes after the window shows): a
+    // minimum that grows the window is the program's size.
     const QMargins frame = Frame();
-    const int least = std::max({m_leastOuter.height() - frame.top() - frame.bottom(), m_leastHeight, 0});
+    m_minimumFrame = frame;
+    int shown = m_leastHeight;
+    if (const QRect area = WorkArea(); shown > 0 && area.isValid())
+        shown = std::min(shown, area.height() - frame.top() - frame.bottom());
+    const int least = std::max({m_leastOuter.height() - frame.top() - frame.bottom(), shown, 0});
     if (least > m_window.height())
         m_programHeight = least;
     m_window.setMinimumSize(std::max(m_leastOuter.width() - frame.left() - frame.right(), 0), least);

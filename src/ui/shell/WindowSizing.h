@@ -19,6 +19,7 @@
 // through Resize when the size is the program's.
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -113,7 +114,8 @@ public:
     // keeps the record and gives it back once it is restored.
     void GiveBack();
     // The least inner height what the window shows needs (0: none), no more
-    // than the work area holds: the window is not made smaller.
+    // than the work area holds with the window's frame: the window is not
+    // made smaller.
     void SetLeastHeight(int height);
     // The minimum of the window set again (its frame may have changed).
     void ApplyMinimum();
@@ -144,15 +146,19 @@ private:
     // The height the program last gave the window: a resize to another is
     // the user's.
     int m_programHeight = -1;
-    // The height the window had when it left its normal state: the resize
-    // that brings it back is the state's, not the user's.
-    std::optional<int> m_normalHeight;
+    // The size the window had when it left its normal state: the resize
+    // that brings it back is the state's, not the user's, and until then
+    // the window's size is not its own (its height alone may be the same).
+    std::optional<QSize> m_normalSize;
     // Since that resize the platform's record of the window's place is the
     // one to read (the widget learns its restored place after its size).
     bool m_restored = false;
-    // The top of the window's frame.
+    // The top left of the window's frame, and its top.
+    QPoint Place() const;
     int Top() const;
     // The frame the window had when last in its normal state (a full screen
     // window has none).
     QMargins m_normalFrame;
+    // The frame the minimum was set for.
+    QMargins m_minimumFrame;
 };

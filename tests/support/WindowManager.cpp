@@ -1,0 +1,154 @@
+#include "support/WindowManager.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_connection_t *managedConnection()
+{
+    if (const auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+    return nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Sees the manager's answer: the frame extents it sets on the test's own
+// window.
+class ManagerAnswer : public QAbstractNativeEventFilter {
+public:
+    ManagerAnswer(xcb_window_t window, xcb_atom_t property) : m_window(window), m_property(property) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *p = static_cast<const xcb_property_notify_event_t *>(message);
+        if (p->window != m_window || p->atom != m_property)
+            return false;
+        answered = true;
+        return true;
+    }
+    bool answered = false;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_property;
+};
+
+// Counts what a window does that may make it ask the manager for more.
+class WindowChanges : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                ++count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    int count = 0;
+};
+
+// Asks the manager for the frame of a window of the test's own, unmapped,
+// and waits for its answer: the manager handles the requests of a client in
+// their order, so by then it has handled every request the windows made
+// before, and its own requests and events for them have come in ahead of
+// the answer.
+bool roundTrip(xcb_connection_t *c)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
+    const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    ManagerAnswer answer(window, extents);
+    qApp->installNativeEventFilter(&answer);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window;
+    ask.type = request;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    // Bounded for a manager that has gone; a busy machine answers in
+    // milliseconds to a few seconds.
+    QDeadlineTimer deadline(60000);
+    while (!answer.answered && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!answer.answered)
+            QThread::usleep(500);
+    }
+    qApp->removeNativeEventFilter(&answer);
+    xcb_destroy_window(c, window);
+    xcb_flush(c);
+    return answer.answered;
+}
+
+} // namespace
+
+namespace windowmanager {
+
+bool Present()
+{
+    return managedConnection() != nullptr;
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    xcb_connection_t *c = managedConnection();
+    if (!c)
+        return;
+    WindowChanges changes;
+    qApp->installEventFilter(&changes);
+    for (int turn = 0; turn < 20; ++turn) {
+        changes.count = 0;
+        if (!roundTrip(c)) {
+            ADD_FAILURE() << "the window manager did not answer";
+            break;
+        }
+        QApplication::processEvents();
+        if (changes.count == 0)
+            break;
+    }
+    qApp->removeEventFilter(&changes);
+}
+
+} // namespace windowmanager
