@@ -95,8 +95,14 @@ void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tab
     const int tableCols = table->Cols();
     const int pairs =
         gasColumnsFollow ? std::min(summary->Cols(), tableCols - 1) : std::min(summary->Cols(), 1);
+    // The table's last shown column ends at the table's edge, and the
+    // summary's over it at the summary's (the grids' rooms differ by a
+    // rows' scroll bar): it is not paired.
+    int tableLast = tableCols - 1;
+    while (tableLast >= 0 && table->ColHidden(tableLast))
+        --tableLast;
     const auto paired = [&](int k) {
-        if (summary->ColHidden(k))
+        if (summary->ColHidden(k) || (k > 0 && k + 1 == tableLast))
             return false;
         return k == 0 ? tableCols > 0 && !table->ColHidden(0) : !table->ColHidden(k + 1);
     };
