@@ -11,6 +11,7 @@
 #include "shared/modMain.h"
 #include "support/LinkTestSupport.h"
 #include "support/LocaleRuns.h"
+#include "support/MainWindowSupport.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
 
@@ -36,7 +37,6 @@ namespace {
 // Set in the run this suite starts under its own X server.
 constexpr char kUnderXvfb[] = "MORVEX_FIRST_SHOW_UNDER_XVFB";
 constexpr int kStandbyText = 5541; // "Serial Port Standby. Date = ~1"
-constexpr int kMenuInstrument = 1;
 
 struct FirstShow : ::testing::Test {
     QTemporaryDir dir;
@@ -85,7 +85,7 @@ TEST_F(FirstShow, StartPanelAtTheFirstShowAndTheFirstClickShowsWhatItNames)
     EXPECT_EQ(m.VisiblePanel(), frmMain::PanelDownload);
     EXPECT_EQ(standbyLines(), 1);
     // The user's first click, before the window was ever active.
-    m.cmdInst[kMenuInstrument]->click();
+    m.cmdInst[mainwindowtest::kMenuInstrument]->click();
     EXPECT_EQ(m.VisiblePanel(), frmMain::PanelInstrument);
     ASSERT_TRUE(
         linktest::waitUntil([&] { return m.windowHandle() && m.windowHandle()->isExposed(); }, 20000));
