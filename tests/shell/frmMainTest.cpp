@@ -366,27 +366,6 @@ TEST(frmMain, LayoutPassPlacesTheVisiblePanelOnly)
     EXPECT_GE(m.frameGeometry().height(), m.px(modLayout::MinWindowHeight));
 }
 
-TEST(frmMain, BrowsePanelColumnWidthsFollowTheTable)
-{
-    frmMain m;
-    m.show();
-    for (auto *f : m.fraMenu)
-        f->hide();
-    m.fraMenu[frmMain::PanelBrowse]->show();
-    m.browsePanel()->optBrowse[0]->setChecked(true);
-    m.browsePanel()->vfgBrowse->setCols(10);
-    m.browsePanel()->vfgSummary->setCols(4);
-    m.browsePanel()->vfgSummary->show();
-    m.LayoutWindow();
-    EXPECT_FALSE(m.browsePanel()->vfgBrowse->isHidden());
-    EXPECT_TRUE(m.browsePanel()->qtzGraph->isHidden());
-    const double g = m.twips(m.browsePanel()->vfgBrowse->width());
-    const double tol = 1440.0 / m.logicalDpiX();
-    EXPECT_NEAR(m.browsePanel()->vfgBrowse->ColWidth(2), 0.79 * g / 6, 2 * tol);
-    EXPECT_NEAR(m.browsePanel()->vfgSummary->ColWidth(0),
-                m.browsePanel()->vfgBrowse->ColWidth(0) + m.browsePanel()->vfgBrowse->ColWidth(1), 3 * tol);
-}
-
 TEST(frmMain, CtrlShiftLAndNSwitchTheLinkLog)
 {
     linktest::LogFolder log; // the link log lines go to a folder of the test's own

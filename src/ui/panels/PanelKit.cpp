@@ -78,6 +78,63 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths)
     grid->FitColumnsToTexts();
 }
 
+void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tableWidths, VsGrid *summary,
+                               const modLayout::ColumnWidths &summaryWidths, bool gasColumnsFollow)
+{
+    if (summaryWidths.empty()) {
+        SetColumnWidths(table, tableWidths);
+        summary->FitColumnsToTexts();
+        return;
+    }
+    for (const auto &[col, w] : tableWidths)
+        table->setColWidth(col, w);
+    for (const auto &[col, w] : summaryWidths)
+        summary->setColWidth(col, w);
+    // The summary's columns paired with the table's they stand over: column
+    // 0 over 0 and 1, column k over k + 1. Hidden columns are not paired.
+    const int tableCols = table->Cols();
+    const int pairs =
+        gasColumnsFollow ? std::min(summary->Cols(), tableCols - 1) : std::min(summary->Cols(), 1);
+    // The table's last shown column ends at the table's edge, and the
+    // summary's over it at the summary's (the grids' rooms differ by a
+    // rows' scroll bar): it is not paired.
+    int tableLast = tableCols - 1;
+    while (tableLast >= 0 && table->ColHidden(tableLast))
+        --tableLast;
+    const auto paired = [&](int k) {
+        if (summary->ColHidden(k) || (k > 0 && k + 1 == tableLast))
+            return false;
+        return k == 0 ? tableCols > 0 && !table->ColHidden(0) : !table->ColHidden(k + 1);
+    };
+    // What the summary's texts need widens the table's columns under them
+    // (over 0 and 1 the date column takes what the pair lacks).
+    std::vector<int> need = table->TextWidths();
+    const std::vector<int> summaryNeed = summary->TextWidths();
+    for (int k = 0; k < pairs && k < int(summaryNeed.size()); ++k) {
+        if (!paired(k))
+            continue;
+        const int own = summaryNeed[size_t(k)];
+        if (k > 0)
+            need[size_t(k + 1)] = std::max(need[size_t(k + 1)], own);
+        else if (tableCols > 1 && !table->ColHidden(1))
+            need[1] = std::max(need[1], own - need[0]);
+        else
+            need[0] = std::max(need[0], own);
+    }
+    ColumnFit::FitSections(table->horizontalHeader(), need, table->ColumnRoom());
+    // The table as drawn; the summary's other columns and its last, which
+    // ends at its own edge, fitted to its texts.
+    for (int k = 0; k < pairs; ++k) {
+        if (!paired(k))
+            continue;
+        const int drawn = k > 0 ? table->columnWidth(k + 1)
+                                : table->columnWidth(0) +
+                                      (tableCols > 1 && !table->ColHidden(1) ? table->columnWidth(1) : 0);
+        summary->setColumnWidth(k, drawn);
+    }
+    summary->FitColumnsToTexts();
+}
+
 double CaptionGrowth(const QWidget *widget, const TwipScale &scale)
 {
     QFont design = widget->font();
@@ -159,11 +216,18 @@ void CountSidewaysBar(VsGrid *summary, const TwipScale &scale, double &need,
         layout();
         return;
     }
-    // The summary as placed, its columns fitted to their texts: where they
-    // come out wider than it (its rows' scroll bar narrows it once it shows
-    // fewer rows), its own scroll bar takes a row's place under the rows.
+    // The summary as placed, its columns following the table's and fitted
+    // to their texts: where they come out wider than it (its rows' scroll
+    // bar narrows it once it shows fewer rows), its own scroll bar takes a
+    // row's place under the rows.
     scale.place(summary, laid->place);
-    SetColumnWidths(summary, laid->columns);
+    if (laid->table) {
+        scale.place(laid->table, laid->tablePlace);
+        SetTableAndSummaryColumns(laid->table, laid->tableColumns, summary, laid->columns,
+                                  laid->gasColumnsFollow);
+    } else {
+        SetColumnWidths(summary, laid->columns);
+    }
     if (summary->horizontalHeader()->length() > summary->ColumnRoom()) {
         need += scale.twips(summary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, summary));
         layout();

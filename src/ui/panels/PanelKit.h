@@ -66,6 +66,16 @@ QString LanguageCode();
 // force and the last shown column given the free width, so no caption,
 // date or value is cut.
 void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
+// A log's table and its summary above it, each from the layout's widths
+// (no summary widths: the summary does not show, and is fitted to its
+// texts alone). The summary's column 0 stands over the table's columns 0
+// and 1 and, with gasColumnsFollow, its column k over the table's column
+// k + 1, at the widths the table is drawn with once widened to its texts
+// (a Japanese caption widens a column past the layout's share); the
+// summary's texts widen the table's columns under them, so neither grid
+// cuts a text. The last column of each ends at its own grid's edge.
+void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tableWidths, VsGrid *summary,
+                               const modLayout::ColumnWidths &summaryWidths, bool gasColumnsFollow);
 
 // How much taller (twips) a line of text is in the widget's font than in
 // the design's default font of 9 points: 0 at the default font. The layouts
@@ -96,10 +106,16 @@ struct GridRows {
     int count = 0;
 };
 GridRows ShownRows(const VsGrid *grid, const TwipScale &scale);
-// A summary's place and columns as a layout gives them.
+// A summary's place and columns as a layout gives them, and the table's
+// under it, whose columns the summary's follow as drawn
+// (SetTableAndSummaryColumns).
 struct SummaryPlace {
     modLayout::TwipRect place;
     modLayout::ColumnWidths columns;
+    VsGrid *table = nullptr;
+    modLayout::TwipRect tablePlace;
+    modLayout::ColumnWidths tableColumns;
+    bool gasColumnsFollow = false;
 };
 // Counts a summary's sideways scroll bar in its need (twips): `layout` lays
 // out for the need as it stands and says where the summary goes (no value:

@@ -329,6 +329,13 @@ void frmMain::showEvent(QShowEvent *e)
     // The frame is known now: the minimum and the size the load asked for
     // are its outer ones.
     m_sizing.OnShow();
+    // The start panel comes with the first show, not only with the first
+    // activation: without a window manager the window is not activated
+    // until the user clicks in it, and that late first activation would put
+    // the download panel over the panel the click chose. The activation,
+    // when it comes, finds the start panel shown and only lays out.
+    if (FirstActivation)
+        ShowStartPanel();
 }
 
 void frmMain::moveEvent(QMoveEvent *e)

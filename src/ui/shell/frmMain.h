@@ -114,7 +114,8 @@ public:
     void LayoutWindow();
     // Captions of the window in the language in force.
     void ApplyLanguageTexts();
-    // First activation shows the download panel; every activation lays out.
+    // The first show or activation, whichever comes first, shows the
+    // download panel; every activation lays out.
     void ShowStartPanel();
 
     // Index of the first visible panel frame, -1 when none.

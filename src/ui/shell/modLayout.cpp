@@ -706,6 +706,7 @@ BrowseLayout LayoutBrowse(const BrowseInputs &in)
             l.summaryColumns.emplace_back(0, widthOf(0) + widthOf(1));
         for (int c = 1; c < in.summaryCols; ++c)
             l.summaryColumns.emplace_back(c, RoundTwips(l.vfgSummary->width * 0.79 / divisor));
+        l.summaryGasColumnsFollow = divisor > 1;
     }
     return l;
 }

@@ -286,6 +286,9 @@ struct BrowseLayout {
     double heightLeast = 0;
     std::array<TwipRect, 5> cmdBrowse; // (1) is never placed: left as default
     ColumnWidths browseColumns, summaryColumns;
+    // The summary's columns from 1 on stand over the table's from 2 on (a
+    // trend's table of 9 or 10 columns).
+    bool summaryGasColumnsFollow = false;
 };
 BrowseLayout LayoutBrowse(const BrowseInputs &in);
 // What a summary of the given height takes of the spare room beside it (the

@@ -120,6 +120,7 @@ Result Layout(const Inputs &in)
         if (in.browseCols == kTableCols)
             for (int c = 1; c <= in.summaryCols - 2; ++c)
                 r.summaryColumns.emplace_back(c, modLayout::RoundTwips(0.79 * r.vfgSummary.width / 7));
+        r.summaryGasColumnsFollow = in.browseCols == kTableCols;
     }
     return r;
 }

@@ -77,6 +77,8 @@ struct Result {
     // not made smaller.
     double heightLeast = 0;
     modLayout::ColumnWidths browseColumns, summaryColumns;
+    // The summary's columns from 1 on stand over the table's from 2 on.
+    bool summaryGasColumnsFollow = false;
 };
 
 // A frame's tag as the graph set it: "True"/"False" in any case, else none.

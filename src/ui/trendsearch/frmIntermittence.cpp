@@ -736,7 +736,8 @@ void frmIntermittence::Form_Resize()
         r = TrendSearchLayout::Layout(in);
         if (!in.summaryShown)
             return std::nullopt;
-        return PanelKit::SummaryPlace{r.vfgSummary, r.summaryColumns};
+        return PanelKit::SummaryPlace{r.vfgSummary, r.summaryColumns, vfgBrowse,
+                                      r.vfgBrowse,  r.browseColumns,  r.summaryGasColumnsFollow};
     });
     m_heightShort = r.heightShort;
     m_heightLeast = r.heightLeast;
@@ -772,8 +773,8 @@ void frmIntermittence::Form_Resize()
     // column whose texts need more takes its measured width (at the smallest
     // window the date and time column does), the others giving up their
     // spare, so no date is cut.
-    PanelKit::SetColumnWidths(vfgBrowse, r.browseColumns);
-    PanelKit::SetColumnWidths(vfgSummary, r.summaryColumns);
+    PanelKit::SetTableAndSummaryColumns(vfgBrowse, r.browseColumns, vfgSummary, r.summaryColumns,
+                                        r.summaryGasColumnsFollow);
     m_inResize = false;
     // A graph that lacks height for its titles and scales gets it from the
     // window, as far as the screen's work area allows, as in the main

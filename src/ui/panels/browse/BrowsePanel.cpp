@@ -287,7 +287,8 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         l = LayoutBrowse(in);
         if (!l.vfgSummary)
             return std::nullopt;
-        return PanelKit::SummaryPlace{*l.vfgSummary, l.summaryColumns};
+        return PanelKit::SummaryPlace{*l.vfgSummary, l.summaryColumns, vfgBrowse,
+                                      l.vfgBrowse,   l.browseColumns,  l.summaryGasColumnsFollow};
     });
     m_heightShort = l.heightShort;
     m_heightLeast = l.heightLeast;
@@ -324,8 +325,8 @@ void BrowsePanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
     s.place(fraAlarmCAT, l.fraAlarmCat);
     for (int k : {0, 2, 3, 4})
         s.placeEdges(cmdBrowse[k], l.cmdBrowse[k]);
-    PanelKit::SetColumnWidths(vfgBrowse, l.browseColumns);
-    PanelKit::SetColumnWidths(vfgSummary, l.summaryColumns);
+    PanelKit::SetTableAndSummaryColumns(vfgBrowse, l.browseColumns, vfgSummary, l.summaryColumns,
+                                        l.summaryGasColumnsFollow);
 }
 
 int BrowsePanel::GrowthReason() const

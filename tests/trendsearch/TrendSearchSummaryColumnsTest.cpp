@@ -1,0 +1,124 @@
+// The trend search window's summary over its table, under both text tables
+// at 9 and 12 pt, at the window's least size and at 1024 x 600, on an alarm
+// trend of six gases with long captions: the summary's columns end where
+// the table's columns under them end as the window draws them, in the table
+// view and in the graph view (the table hidden); no column of either cuts
+// its texts. With MORVEX_SHOTS set to a folder the table view is saved there
+// as a picture.
+#include "FirstIntervalTrend.h"
+#include "shared/AppGlobals.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+#include "shared/modSettings.h"
+#include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
+#include "support/LocaleScope.h"
+#include "support/SixGasTrend.h"
+#include "support/StoreImageSupport.h"
+#include "support/SummaryColumnsCheck.h"
+#include "support/TrendTestSupport.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/trendsearch/frmIntermittence.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using Language = modMain::TextLanguage;
+
+// Language, points and the window's width (0: its least size; else 600 px
+// high).
+class TrendSearchSummaryColumns : public ::testing::TestWithParam<std::tuple<Language, int, int>> {
+protected:
+    Language language() const { return std::get<0>(GetParam()); }
+    int points() const { return std::get<1>(GetParam()); }
+    int width() const { return std::get<2>(GetParam()); }
+    void SetUp() override
+    {
+        user.emplace(language());
+        savedFont = modSettings::AppFont;
+        modSettings::AppFont = {QApplication::font().family(), float(points()), false, false, false};
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_TRUE(storeimage::storeImage(scope.file(QStringLiteral("MORVEX.DAT")), sixgas::image()));
+        ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(request));
+        request.summaryShown = true;
+        request.tableChosen = true;
+        request.graphChosen = false;
+    }
+    void TearDown() override
+    {
+        modSettings::AppFont = savedFont;
+        user.reset();
+    }
+
+    TrendDataScope scope;
+    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    std::optional<UserScope> user; // the Japanese cases under a Japanese locale
+    modSettings::FontSetting savedFont;
+    TrendSearchRequest request;
+    TrendSearchKeep keep;
+};
+
+MORVEX_LOCALE_RUNS(TrendSearchSummaryColumns, Japanese);
+
+TEST_P(TrendSearchSummaryColumns, ColumnsEndWhereTheTablesColumnsEnd)
+{
+    frmIntermittence w(keep);
+    w.setModelName(request.modelName);
+    w.setUnitIR(-10131);
+    w.setUnitCAT(-10132);
+    w.Form_Load(request, QSize(1, 1)); // from a main window smaller still: the least size
+    w.show();
+    QApplication::processEvents();
+    if (width() > 0) {
+        w.resize(width(), 600);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
+    if (!w.optBrowse[0]->isChecked())
+        w.optBrowse[0]->click();
+    if (w.vfgSummary->isHidden())
+        w.cmdBrowse[3]->click(); // Summary
+    QApplication::processEvents();
+    ASSERT_TRUE(w.vfgSummary->isVisible());
+    ASSERT_TRUE(w.vfgBrowse->isVisible());
+    const std::string what = std::string(language() == Language::Japanese ? "jp " : "en ") +
+                             std::to_string(points()) + " pt " + std::to_string(w.width()) + "x" +
+                             std::to_string(w.height());
+
+    const summarycolumns::Judged table = summarycolumns::judge(*w.vfgSummary, *w.vfgBrowse, &w);
+    EXPECT_TRUE(table.faults.isEmpty()) << what << ", table view:\n"
+                                        << table.faults.join(u'\n').toStdString();
+    EXPECT_GE(table.compared, 6) << what; // column 0 and every gas but the last
+    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        w.grab().save(QDir(folder).filePath(
+            QStringLiteral("trendsearch-summary-%1-%2pt-%3x%4.png")
+                .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                .arg(points())
+                .arg(w.width())
+                .arg(w.height())));
+
+    w.optBrowse[1]->click(); // Graph
+    QApplication::processEvents();
+    ASSERT_TRUE(w.vfgSummary->isVisible());
+    ASSERT_FALSE(w.vfgBrowse->isVisible());
+    const summarycolumns::Judged graph = summarycolumns::judge(*w.vfgSummary, *w.vfgBrowse, &w);
+    EXPECT_TRUE(graph.faults.isEmpty()) << what << ", graph view:\n"
+                                        << graph.faults.join(u'\n').toStdString();
+    EXPECT_EQ(graph.compared, table.compared) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndSizes, TrendSearchSummaryColumns,
+                         ::testing::Combine(::testing::Values(Language::English, Language::Japanese),
+                                            ::testing::Values(9, 12), ::testing::Values(0, 1024)));
+
+} // namespace
