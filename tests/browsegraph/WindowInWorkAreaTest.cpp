@@ -290,8 +290,9 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
     }
     // (Where it opened at the work area's height (under a window manager's
     // taller frame on the smallest screen) it has no room to grow.)
-    if (roomyCases > 0)
+    if (roomyCases > 0) {
         EXPECT_GT(grownCases, 0) << "the window never grew for the summary: nothing checked";
+    }
 }
 
 // The summary shown, a height the user gives the window there, a maximise,

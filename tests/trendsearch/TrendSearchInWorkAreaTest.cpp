@@ -315,8 +315,9 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
     }
     // (Where it opened at the work area's height (under a window manager's
     // taller frame on the smallest screen) it has no room to grow.)
-    if (roomyCases > 0)
+    if (roomyCases > 0) {
         EXPECT_GT(grownCases, 0) << "the trend search window never grew for its summary: nothing checked";
+    }
 }
 
 // Started by CTest: runs the tests above in a process per screen and locale.
