@@ -216,10 +216,16 @@ foreach(suite IN LISTS suites)
       list(APPEND runs "${name}@openbox")
     endif()
     foreach(run IN LISTS runs)
+      set(run_timeout ${timeout})
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
       if(run MATCHES "@openbox$")
         list(APPEND run_environment "MORVEX_WINDOW_MANAGER=openbox")
+        # Each of its processes starts an X server and the window manager
+        # and waits for the manager's answer after every change of a
+        # window: on two cores the main window's screens took 173 s there
+        # against 103 s offscreen.
+        math(EXPR run_timeout "${timeout} * 2")
       elseif(run MATCHES "@([^@+]+)(\\+droid)?$")
         set(locale "${CMAKE_MATCH_1}")
         set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
@@ -245,7 +251,7 @@ foreach(suite IN LISTS suites)
       set_tests_properties("${run}" PROPERTIES
         WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
         ENVIRONMENT "${run_environment}"
-        TIMEOUT ${timeout}
+        TIMEOUT ${run_timeout}
         COST ${count}
         FAIL_REGULAR_EXPRESSION "==[0-9]+==ERROR: [A-Za-z]+Sanitizer;[A-Za-z0-9_]:[0-9]+:[0-9]+: runtime error: ")
       list(FIND failing_probes "${run}" failing_probe)
