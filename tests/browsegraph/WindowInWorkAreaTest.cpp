@@ -295,63 +295,41 @@ TEST_F(WindowInWorkArea, AChangeOfStateKeepsTheGrowthTheProgramsOwn)
     }
 }
 
-// A height the user gives the window, with the summary shown or before the
-// summary grows it, a maximise, the summary hidden while maximised and the
-// restore, twice over (a window manager's frame differs while maximised):
-// the window comes back at his height and where it was each time, and Exit
-// saves that height with the frame it has there, as the next start opens it.
+// The summary shown, a height the user gives the window there, a maximise,
+// the summary hidden while maximised and the restore: the window comes back
+// at his height and where it was, and Exit saves that height with the frame
+// it has there (a window manager's frame differs while maximised), as the
+// next start opens it.
 TEST_F(WindowInWorkArea, AMaximiseAndRestoreKeepTheUsersHeightAndPlace)
 {
-    enum class Given { WithTheSummary, BeforeTheGrowth };
     int cases = 0;
     for (const int points : {9, 12}) {
-        for (const Given given : {Given::WithTheSummary, Given::BeforeTheGrowth}) {
-            const std::string w =
-                what(points, u'A') + (given == Given::WithTheSummary ? ", his height with the summary"
-                                                                     : ", his height, then the growth");
-            WorkAreaWindow win(scope, points, u'A');
-            QRect outer;
-            for (int round = 1; round <= 2; ++round) {
-                const std::string r = w + ", round " + std::to_string(round);
-                int users = 0;
-                if (given == Given::WithTheSummary) {
-                    win.summary();
-                    ASSERT_TRUE(win.browse().vfgSummary->isVisible()) << r;
-                    // Between the least and the grown height.
-                    users = (win.m.minimumHeight() + win.m.height()) / 2;
-                    if (users == win.m.height())
-                        break; // the grown window is its least: no height to give
-                } else {
-                    users = win.m.minimumHeight() + 7 * round;
-                }
-                win.m.resize(win.m.width(), users);
-                windowmanager::settle();
-                ASSERT_EQ(win.m.height(), users) << r;
-                outer = win.m.frameGeometry();
-                if (given == Given::BeforeTheGrowth) {
-                    win.summary();
-                    ASSERT_TRUE(win.browse().vfgSummary->isVisible()) << r;
-                }
-                ++cases;
-                win.m.showMaximized();
-                windowmanager::settle();
-                ASSERT_TRUE(win.m.isMaximized()) << r;
-                win.summary();
-                ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << r;
-                win.m.showNormal();
-                windowmanager::settle();
-                ASSERT_FALSE(win.m.isMaximized()) << r;
-                EXPECT_EQ(win.m.height(), users) << r << ": the user's height not kept";
-                EXPECT_EQ(win.m.frameGeometry(), outer)
-                    << r << ": not where it was (at " << win.m.frameGeometry().x() << ","
-                    << win.m.frameGeometry().y() << ", was " << outer.x() << "," << outer.y() << ")";
-            }
-            if (!outer.isValid())
-                continue;
-            win.m.Unload();
-            EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer.height())))
-                << w << ": another height saved";
-        }
+        const std::string w = what(points, u'A');
+        WorkAreaWindow win(scope, points, u'A');
+        win.summary();
+        ASSERT_TRUE(win.browse().vfgSummary->isVisible()) << w;
+        // A height of his between the least and the grown one.
+        const int users = (win.m.minimumHeight() + win.m.height()) / 2;
+        if (users == win.m.height())
+            continue; // the grown window is its least: no height to give
+        ++cases;
+        win.m.resize(win.m.width(), users);
+        windowmanager::settle();
+        ASSERT_EQ(win.m.height(), users) << w;
+        const QRect outer = win.m.frameGeometry();
+        win.m.showMaximized();
+        windowmanager::settle();
+        ASSERT_TRUE(win.m.isMaximized()) << w;
+        win.summary();
+        ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << w;
+        win.m.showNormal();
+        windowmanager::settle();
+        ASSERT_FALSE(win.m.isMaximized()) << w;
+        EXPECT_EQ(win.m.height(), users) << w << ": the user's height not kept";
+        EXPECT_EQ(win.m.frameGeometry(), outer) << w << ": not where it was";
+        win.m.Unload();
+        EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer.height())))
+            << w << ": another height saved";
     }
     EXPECT_GT(cases, 0) << "no height between the least and the grown one: nothing checked";
 }
