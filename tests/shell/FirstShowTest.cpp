@@ -132,6 +132,12 @@ TEST_F(FirstShow, OnAnXServerWithoutAWindowManager)
     env.insert(QStringLiteral("DISPLAY"), display);
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QString::fromLatin1(kUnderXvfb), QStringLiteral("1"));
+    // libxkbcommon-x11 hands strndup a keymap name that is not terminated
+    // but fits its length; the sanitizer's own strndup reads past it, which
+    // the library's does not. Only the child under the X server loads it.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":intercept_strndup=0"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
