@@ -10,9 +10,13 @@
 #include "link/WireFrame.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using Fault = InstrumentSimulator::Fault;
 
@@ -247,4 +251,26 @@ TEST_F(PtyLink, UnpluggedLineIsReportedOnceAndThePortClosed)
     EXPECT_LE(logCount(QStringLiteral("Port Over Run.")), 1);
     EXPECT_FALSE(link.PortOpen()) << "the port is closed";
     EXPECT_EQ(link.ConnectStatus(), uclZnif::NotConnected);
+}
+
+TEST_F(PtyLink, AnUnpluggedDevicesNameIsNeverAnotherTerminal)
+{
+    // After the unplug the old name opens nothing (as after a USB unplug),
+    // and no terminal made since, here or by a test running beside this one,
+    // takes that name while the unplugged device lives: a program still
+    // opening the old name can never reach somebody else's instrument.
+    connectLink();
+    const QString old = pty.slavePath();
+    pty.unplug();
+    linktest::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_FALSE(QFileInfo::exists(old)) << qPrintable(old);
+    std::vector<std::unique_ptr<SimPty>> later;
+    for (int i = 0; i < 8; ++i) {
+        later.push_back(std::make_unique<SimPty>(nullptr));
+        ASSERT_TRUE(later.back()->isOpen());
+        EXPECT_NE(later.back()->slavePath().toStdString(), old.toStdString());
+    }
+    link.setPortOpen(true);
+    EXPECT_FALSE(link.PortOpen()) << "the old name opened";
 }

@@ -6,6 +6,7 @@
 #include "InstrumentSimulator.h"
 #include "SimInstrument.h"
 #include "SimPty.h"
+#include "link/SerialTransport.h"
 #include "link/uclZnif.h"
 #include "support/LinkTestSupport.h"
 
@@ -15,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 namespace simlink {
 
 // Opens the link on the pseudo-terminal with a one-second time-out and
@@ -22,16 +25,22 @@ namespace simlink {
 // it did not connect after three connection polls.
 inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
 {
-    if (!pty.isOpen())
+    if (!pty.isOpen()) {
+        std::fprintf(stderr, "connectLink: the simulator's pseudo-terminal did not open\n");
         return false;
+    }
     link.setTimeout(1);
     link.setRetry(retry);
     link.setSerialComm(true);
     link.setCommPort(pty.slavePath());
     link.setSettings(QStringLiteral("921600,n,8,1"));
     link.setPortOpen(true);
-    if (!link.PortOpen())
+    if (!link.PortOpen()) {
+        const auto *serial = qobject_cast<const SerialTransport *>(link.serialTransport());
+        std::fprintf(stderr, "connectLink: %s did not open: %s\n", qPrintable(pty.slavePath()),
+                     serial ? qPrintable(serial->lastError()) : "(no serial transport)");
         return false;
+    }
     // A starved test process can miss the one-second connect reply; the
     // program's watchdog would simply poll again, and so do we (three tries).
     bool connected = false;
@@ -39,7 +48,16 @@ inline bool connectLink(uclZnif &link, const SimPty &pty, int retry = 1)
         link.setConnectStatus(uclZnif::Connecting);
         connected = linktest::waitUntil([&] { return link.Connected(); }, 5000);
     }
-    return connected && linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000);
+    if (!connected) {
+        std::fprintf(stderr, "connectLink: no connection on %s after three polls\n", qPrintable(pty.slavePath()));
+        return false;
+    }
+    if (!linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 5000)) {
+        std::fprintf(stderr, "connectLink: connected on %s but the instrument was not accepted (status %d)\n",
+                     qPrintable(pty.slavePath()), int(link.Status()));
+        return false;
+    }
+    return true;
 }
 
 // The commands a full settings read sends to the simulator, in order: the

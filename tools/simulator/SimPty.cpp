@@ -65,6 +65,8 @@ void SimPty::setSimulator(InstrumentSimulator *simulator)
 SimPty::~SimPty()
 {
     unplug();
+    if (slaveKeeper_ >= 0)
+        ::close(slaveKeeper_);
 }
 
 void SimPty::unplug()
@@ -74,10 +76,12 @@ void SimPty::unplug()
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
-    if (slaveKeeper_ >= 0) {
-        ::close(slaveKeeper_);
-        slaveKeeper_ = -1;
-    }
+    // Closing the master takes the device node away (an open of the path
+    // finds nothing, as after a USB unplug) and hangs up the program's side.
+    // Our own slave end stays open until we end: while it is held the
+    // terminal's number is not handed out again, so a program still polling
+    // the old path can never open the next terminal of somebody else (a test
+    // running beside this one) under that name.
     if (master_ >= 0) {
         ::close(master_);
         master_ = -1;
