@@ -117,8 +117,22 @@ void WindowSizing::OnMove()
 
 void WindowSizing::Resize(int width, int height)
 {
-    m_programHeight = height;
+    AskedHeight(height);
+    const bool resizing = std::exchange(m_resizing, true);
     m_window.resize(width, height);
+    m_resizing = resizing;
+}
+
+void WindowSizing::AskedHeight(int height)
+{
+    if (height == m_window.height())
+        return; // nothing changes: no event to come, from anybody
+    // A window manager answers each request later, in order, and the
+    // widget may have reported the request's height once already: the
+    // heights asked stay known until a later one is answered.
+    m_askedHeights.push_back(height);
+    while (m_askedHeights.size() > kAskedHeightsKept)
+        m_askedHeights.pop_front();
 }
 
 bool WindowSizing::Sizable() const
@@ -158,8 +172,28 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     const int height = e.size().height();
     if (!e.oldSize().isValid() || height == e.oldSize().height())
         return;
-    if (height == m_programHeight || m_growing)
+    // The program's own resize, reported as it is made.
+    if (m_growing || m_resizing)
         return;
+    if (e.spontaneous()) {
+        // From the platform: a height the program asked for is the window
+        // manager's late answer to that request (the latest one for that
+        // height: answers to earlier ones may have come without a resize,
+        // the window already at them), and the requests before it are
+        // answered too. Until the last one is answered the window stands at
+        // a height on its way: the layout pass this resize runs must not
+        // grow it from there.
+        if (const auto asked = std::find(m_askedHeights.rbegin(), m_askedHeights.rend(), height);
+            asked != m_askedHeights.rend()) {
+            m_askedHeights.erase(m_askedHeights.begin(), asked.base());
+            m_answerDue = !m_askedHeights.empty();
+            return;
+        }
+    } else if (!m_askedHeights.empty() && height == m_askedHeights.back()) {
+        return;
+    }
+    m_askedHeights.clear();
+    m_answerDue = false;
     m_opening.reset();
     // The user's: it stays while the window shows what it shows now, and a
     // growth is forgotten (the window is not given its old height back, nor
@@ -178,6 +212,9 @@ bool WindowSizing::OnChange(const QEvent &e)
         m_opening.reset();
         const QRect geometry = m_window.normalGeometry();
         m_normalSize = geometry.isValid() ? geometry.size() : m_window.size();
+        // The sizes of the state are the platform's: no answer is awaited.
+        m_askedHeights.clear();
+        m_answerDue = false;
     }
     return (old & kNotSizable) && normal;
 }
@@ -204,7 +241,7 @@ std::optional<int> WindowSizing::Room() const
 
 void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layoutAgain)
 {
-    if (pixels <= 0 || m_growing || !Sizable())
+    if (pixels <= 0 || m_growing || m_answerDue || !Sizable())
         return;
     // (A window placed before its frame is known is placed again when it
     // is: the opening stays.)
@@ -278,9 +315,12 @@ void WindowSizing::ApplyMinimum()
     if (const QRect area = WorkArea(); shown > 0 && area.isValid())
         shown = std::min(shown, area.height() - frame.top() - frame.bottom());
     const int least = std::max({m_leastOuter.height() - frame.top() - frame.bottom(), shown, 0});
-    if (least > m_window.height())
-        m_programHeight = least;
+    const bool grows = least > m_window.height();
+    if (grows)
+        AskedHeight(least);
+    const bool resizing = std::exchange(m_resizing, m_resizing || grows);
     m_window.setMinimumSize(std::max(m_leastOuter.width() - frame.left() - frame.right(), 0), least);
+    m_resizing = resizing;
 }
 
 QSize WindowSizing::SavedOuterSize() const

@@ -12,7 +12,10 @@
 //   program's: a change of the window's state (maximised, full screen,
 //   minimised and back) is not a height the user chose.
 // - A height the user sets is his: the growth is forgotten, and the window
-//   does not grow again while it shows what it showed then.
+//   does not grow again while it shows what it showed then. A height the
+//   program asked for is never the user's, also where a window manager
+//   reports it late (after a later request: the window is then on its way
+//   and does not grow meanwhile).
 // - The window is never made smaller than its least outer size, nor than
 //   what it shows needs (as far as the work area allows).
 // The window calls the event hooks from its own handlers and resizes itself
@@ -23,6 +26,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -143,9 +148,18 @@ private:
     std::optional<Growth> m_growth;
     // What the window showed when the user last set its height.
     std::optional<What> m_heightHeld;
-    // The height the program last gave the window: a resize to another is
-    // the user's.
-    int m_programHeight = -1;
+    // The heights the program gave the window (its own resizes and the
+    // minimum that grew it), oldest first, until the platform reports a
+    // later one: a resize to any other height is the user's.
+    std::deque<int> m_askedHeights;
+    static constexpr std::size_t kAskedHeightsKept = 16;
+    void AskedHeight(int height);
+    // Inside the program's own resize (or the minimum that grows the
+    // window): the resize reported now is the one asked for.
+    bool m_resizing = false;
+    // The platform reported a height asked for before the last one: the
+    // window is on its way to that, and does not grow meanwhile.
+    bool m_answerDue = false;
     // The size the window had when it left its normal state: the resize
     // that brings it back is the state's, not the user's, and until then
     // the window's size is not its own (its height alone may be the same).
