@@ -220,21 +220,24 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
 }
 
 // The main window not grown for its summary: in the table view with the
-// summary, at a height the user gave it, at a size saved below the grown
-// one (the graph without the summary). The trend search window opens at its
+// summary, at a height the user gave it, at its least with the summary over
+// the graph, at a size saved below the grown one (the graph without the
+// summary). The trend search window opens at its
 // outer size inside the work area, frame and all (growing for its own graph
 // as far as the work area allows, the frame known or not), as wide as it
 // with its frame, and no taller at its least than the least declared for it
 // with its frame (the graph's own least aside).
 TEST_F(TrendSearchInWorkArea, OpensInsideFromAMainWindowNotGrown)
 {
-    enum class NotGrown { TableView, UsersHeight, SavedBelow };
+    enum class NotGrown { TableView, UsersHeight, LeastWithSummary, SavedBelow };
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const int points : {9, 12}) {
-        for (const NotGrown how : {NotGrown::TableView, NotGrown::UsersHeight, NotGrown::SavedBelow}) {
-            const std::string w = what(points) + (how == NotGrown::TableView     ? ", the table view"
-                                                  : how == NotGrown::UsersHeight ? ", the user's height"
-                                                                                 : ", a size saved");
+        for (const NotGrown how :
+             {NotGrown::TableView, NotGrown::UsersHeight, NotGrown::LeastWithSummary, NotGrown::SavedBelow}) {
+            const std::string w = what(points) + (how == NotGrown::TableView          ? ", the table view"
+                                                  : how == NotGrown::UsersHeight      ? ", the user's height"
+                                                  : how == NotGrown::LeastWithSummary ? ", the least with the summary"
+                                                                                      : ", a size saved");
             // Saved: the least width, a height halfway between the least
             // and the work area's.
             const int twip = 15; // at the screen's 96 dpi
@@ -246,6 +249,14 @@ TEST_F(TrendSearchInWorkArea, OpensInsideFromAMainWindowNotGrown)
                 main.summary();
             } else if (how == NotGrown::UsersHeight) {
                 main.m.resize(main.m.width(), (main.m.minimumHeight() + main.m.height()) / 2);
+                windowmanager::settle();
+            } else if (how == NotGrown::LeastWithSummary) {
+                // The summary over the graph, the window dragged down to its
+                // least: the trend search window opens small in the graph
+                // view with the summary, and grows at once, before a window
+                // manager has framed it.
+                main.summary();
+                main.m.resize(main.m.width(), main.m.minimumHeight());
                 windowmanager::settle();
             }
             const QSize mainOuter = main.m.frameGeometry().size();
@@ -265,9 +276,10 @@ TEST_F(TrendSearchInWorkArea, OpensInsideFromAMainWindowNotGrown)
                 else
                     EXPECT_GE(t.minimumHeight(), least) << w;
                 smallscreens::shot(
-                    t, shotName(points, how == NotGrown::TableView     ? QStringLiteral("from-table")
-                                        : how == NotGrown::UsersHeight ? QStringLiteral("from-users")
-                                                                       : QStringLiteral("from-saved")));
+                    t, shotName(points, how == NotGrown::TableView          ? QStringLiteral("from-table")
+                                        : how == NotGrown::UsersHeight      ? QStringLiteral("from-users")
+                                        : how == NotGrown::LeastWithSummary ? QStringLiteral("from-least")
+                                                                            : QStringLiteral("from-saved")));
             });
         }
     }

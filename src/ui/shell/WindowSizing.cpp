@@ -1,8 +1,12 @@
 #include "ui/shell/WindowSizing.h"
 
+#include "ui/shell/DeclaredFrame.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -46,8 +50,6 @@ Grown Grow(const QRect &outer, int height, int pixels, const QRect &area)
 
 } // namespace WindowArea
 
-WindowSizing::WindowSizing(QWidget &window) : m_window(window) {}
-
 QRect WindowSizing::WorkArea() const
 {
     const QScreen *s = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
@@ -58,11 +60,24 @@ QMargins WindowSizing::Frame() const
 {
     // The platform window knows its frame once it is made, before the
     // window shows; the widget's own record of it comes with the showing.
-    if (const QWindow *w = m_window.windowHandle())
-        return w->frameMargins();
-    const QRect outer = m_window.frameGeometry(), inner = m_window.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    // Where the window manager declares its frames, its word alone: none
+    // is known before it has given it.
+    if (const QWindow *w = m_window.windowHandle(); w && w->handle() && DeclaredFrame::ManagerDeclares())
+        return m_declaredFrame.value_or(QMargins());
+    QMargins frame;
+    if (const QWindow *w = m_window.windowHandle()) {
+        frame = w->frameMargins();
+    } else {
+        const QRect outer = m_window.frameGeometry(), inner = m_window.geometry();
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    }
+    // While a window manager puts its frame round the window, the platform
+    // may measure it against the frame window as first made (a pixel wide):
+    // a frame narrower than nothing is one not known yet.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
 }
 
 void WindowSizing::SetLeastOuter(QSize least)
@@ -76,6 +91,7 @@ void WindowSizing::OpenAt(std::optional<QSize> outer)
     m_opening = outer;
     PlaceOpening();
 }
+
 
 void WindowSizing::PlaceOpening()
 {
@@ -93,12 +109,71 @@ void WindowSizing::PlaceOpening()
     }
     const QSize asked = outer ? *outer : m_window.size().grownBy(frame);
     const QRect inner = WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea());
-    m_window.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+    m_window.setGeometry(QRect(inner.topLeft(), m_window.size()));
     Resize(inner.width(), inner.height());
+}
+
+
+// Hears the window manager declare the frame it has put round the window
+// (or changed: a maximised window may have another): a manager may frame a
+// window without moving it, and no event of the toolkit's tells of it then.
+class WindowSizing::FrameWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FrameWatch(WindowSizing &sizing) : m_sizing(sizing)
+    {
+        if (auto *app = QCoreApplication::instance())
+            app->installNativeEventFilter(this);
+    }
+    ~FrameWatch() override
+    {
+        if (auto *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+    FrameWatch(const FrameWatch &) = delete;
+    FrameWatch &operator=(const FrameWatch &) = delete;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const QWindow *handle = m_sizing.m_window.windowHandle();
+        if (handle && DeclaredFrame::IsChange(type, message, *handle))
+            m_sizing.FrameDeclared();
+        return false;
+    }
+
+private:
+    WindowSizing &m_sizing;
+};
+
+WindowSizing::WindowSizing(QWidget &window) : m_window(window), m_frameWatch(std::make_unique<FrameWatch>(*this)) {}
+
+WindowSizing::~WindowSizing() = default;
+
+void WindowSizing::FrameDeclared()
+{
+    // Taken in at once, in its order among the manager's other news (a
+    // restore's configure comes with the frame of the normal state); what
+    // it changes is seen to once the toolkit has taken in the rest of them.
+    if (const QWindow *handle = m_window.windowHandle())
+        m_declaredFrame = DeclaredFrame::Read(*handle);
+    if (m_frameCheckPosted)
+        return;
+    m_frameCheckPosted = true;
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this] {
+            m_frameCheckPosted = false;
+            if (Frame() != m_minimumFrame)
+                ApplyMinimum();
+            if (m_opening && m_window.isVisible() && !Frame().isNull())
+                PlaceOpening();
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowSizing::OnShow()
 {
+    if (const QWindow *handle = m_window.windowHandle())
+        m_declaredFrame = DeclaredFrame::Read(*handle);
     ApplyMinimum();
     if (m_opening)
         PlaceOpening();
@@ -142,10 +217,29 @@ bool WindowSizing::Sizable() const
 
 QPoint WindowSizing::Place() const
 {
+    // From the inner rectangle and the frame as this class knows it (the
+    // toolkit's own record of the frame may lag while a window manager
+    // frames the window).
+    QPoint inner = m_window.geometry().topLeft();
     if (m_restored)
         if (const QWindow *w = m_window.windowHandle())
-            return w->framePosition();
-    return m_window.pos();
+            inner = w->geometry().topLeft();
+    const QMargins frame = Frame();
+    return inner - QPoint(frame.left(), frame.top());
+}
+
+QRect WindowSizing::Outer() const
+{
+    return QRect(Place(), m_window.size().grownBy(Frame()));
+}
+
+void WindowSizing::MoveTo(QPoint place)
+{
+    // The inner rectangle placed: where it goes does not hang on the
+    // toolkit's record of the frame.
+    const QMargins frame = Frame();
+    m_window.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), m_window.size()));
+    m_restored = false;
 }
 
 int WindowSizing::Top() const
@@ -236,7 +330,7 @@ std::optional<int> WindowSizing::Room() const
     const QRect area = WorkArea();
     if (!area.isValid())
         return std::nullopt;
-    return std::max(area.height() - m_window.frameGeometry().height(), 0);
+    return std::max(area.height() - Outer().height(), 0);
 }
 
 void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layoutAgain)
@@ -250,10 +344,10 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
         m_growth = Growth{m_window.height(), 0, Top(), 0, now};
     for (int turn = 0; turn < 3 && pixels > 0; ++turn) {
         const int was = m_window.height();
-        const QRect outer(QPoint(m_window.frameGeometry().x(), Top()), m_window.frameGeometry().size());
+        const QRect outer = Outer();
         const WindowArea::Grown g = WindowArea::Grow(outer, was, pixels, WorkArea());
         if (g.top != Top()) {
-            m_window.move(Place().x(), g.top);
+            MoveTo(QPoint(Place().x(), g.top));
             m_restored = false;
         }
         Resize(m_window.width(), g.height);
@@ -288,7 +382,7 @@ void WindowSizing::GiveBack()
     if (grown && m_window.height() == grown->after) {
         // Moved up for the growth and not moved since: back where it was.
         if (Top() == grown->topAfter) {
-            m_window.move(Place().x(), grown->topBefore);
+            MoveTo(QPoint(Place().x(), grown->topBefore));
             m_restored = false;
         }
         Resize(m_window.width(), grown->before);

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QResizeEvent;
@@ -62,6 +63,9 @@ public:
     using What = long long;
 
     explicit WindowSizing(QWidget &window);
+    ~WindowSizing();
+    WindowSizing(const WindowSizing &) = delete;
+    WindowSizing &operator=(const WindowSizing &) = delete;
 
     // The screen's work area the window stays in: its own screen's, the
     // primary screen's before it has one (invalid without a screen).
@@ -144,6 +148,12 @@ private:
     // or is sized otherwise.
     std::optional<std::optional<QSize>> m_opening;
     void PlaceOpening();
+    // The frame the window manager declares for the window, where it does
+    // (read as it shows and whenever the manager changes it).
+    class FrameWatch;
+    void FrameDeclared();
+    std::optional<QMargins> m_declaredFrame;
+    bool m_frameCheckPosted = false;
     bool m_growing = false;
     std::optional<Growth> m_growth;
     // What the window showed when the user last set its height.
@@ -167,12 +177,18 @@ private:
     // Since that resize the platform's record of the window's place is the
     // one to read (the widget learns its restored place after its size).
     bool m_restored = false;
-    // The top left of the window's frame, and its top.
+    // The top left of the window's frame, and its top; its outer rectangle;
+    // the window moved with its frame's top left to `place`.
     QPoint Place() const;
     int Top() const;
+    QRect Outer() const;
+    void MoveTo(QPoint place);
     // The frame the window had when last in its normal state (a full screen
     // window has none).
     QMargins m_normalFrame;
     // The frame the minimum was set for.
     QMargins m_minimumFrame;
+    // Last: it hears of the window from the start and no longer once the
+    // rest is gone.
+    std::unique_ptr<FrameWatch> m_frameWatch;
 };

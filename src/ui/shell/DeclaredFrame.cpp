@@ -1,0 +1,99 @@
+#include "ui/shell/DeclaredFrame.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_connection_t *xConnection()
+{
+    const auto *app = qGuiApp;
+    const auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+struct FreeXReply {
+    void operator()(void *p) const { std::free(p); }
+};
+template <class T>
+using XReply = std::unique_ptr<T, FreeXReply>;
+
+xcb_atom_t internedAtom(xcb_connection_t *c, const char *name)
+{
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// _NET_FRAME_EXTENTS, interned once.
+xcb_atom_t extentsAtom(xcb_connection_t *c)
+{
+    static const xcb_atom_t extents = internedAtom(c, "_NET_FRAME_EXTENTS");
+    return extents;
+}
+
+} // namespace
+
+namespace DeclaredFrame {
+
+bool ManagerDeclares()
+{
+    static const bool declares = [] {
+        xcb_connection_t *c = xConnection();
+        if (!c || extentsAtom(c) == XCB_ATOM_NONE)
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_atom_t supported = internedAtom(c, "_NET_SUPPORTED");
+        if (!screen || supported == XCB_ATOM_NONE)
+            return false;
+        const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+        if (!reply || reply->format != 32)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i)
+            if (atoms[i] == extentsAtom(c))
+                return true;
+        return false;
+    }();
+    return declares;
+}
+
+std::optional<QMargins> Read(const QWindow &window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!window.handle() || !c || extentsAtom(c) == XCB_ATOM_NONE)
+        return std::nullopt;
+    const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), extentsAtom(c), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in the screen's pixels.
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1.0;
+    const auto logical = [ratio](uint32_t px) { return qRound(qreal(px) / ratio); };
+    return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+}
+
+bool IsChange(const QByteArray &eventType, const void *message, const QWindow &window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *e = static_cast<const xcb_generic_event_t *>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *p = static_cast<const xcb_property_notify_event_t *>(message);
+    xcb_connection_t *c = xConnection();
+    return c && window.handle() && p->window == xcb_window_t(window.winId()) && p->atom == extentsAtom(c);
+}
+
+} // namespace DeclaredFrame
