@@ -69,11 +69,7 @@ set(second_font_style "Regular")
 # Offscreen a window's frame is known when it shows and never changes;
 # openbox frames a window only after it shows, and a maximised one
 # otherwise, as users' desktops do. In the plain build only, as the runs
-# under the Japanese locale. They are added only where the environment CTest
-# starts in has MORVEX_WINDOW_MANAGER_RUNS=1: under openbox a window's height
-# grown for the summary is now and then saved as the user's (about one run in
-# six of the main window's screens), a fault not yet mended, and a pass that
-# fails at random is no check of anything else.
+# under the Japanese locale.
 set(window_manager_suites
   "test_browsegraph/WindowInWorkAreaScreens"
   "test_trendsearch/TrendSearchInWorkAreaScreens")
@@ -216,8 +212,7 @@ foreach(suite IN LISTS suites)
       endif()
     endif()
     list(FIND window_manager_suites "${name}" window_manager_suite)
-    if(NOT window_manager_suite EQUAL -1 AND NOT MORVEX_TEST_SANITIZED
-       AND "$ENV{MORVEX_WINDOW_MANAGER_RUNS}" STREQUAL "1")
+    if(NOT window_manager_suite EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
       list(APPEND runs "${name}@openbox")
     endif()
     foreach(run IN LISTS runs)
