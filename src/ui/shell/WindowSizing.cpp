@@ -2,11 +2,11 @@
 
 #include "ui/shell/DeclaredFrame.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -92,7 +92,6 @@ void WindowSizing::OpenAt(std::optional<QSize> outer)
     PlaceOpening();
 }
 
-
 void WindowSizing::PlaceOpening()
 {
     const QMargins frame = Frame();
@@ -112,7 +111,6 @@ void WindowSizing::PlaceOpening()
     m_window.setGeometry(QRect(inner.topLeft(), m_window.size()));
     Resize(inner.width(), inner.height());
 }
-
 
 // Hears the window manager declare the frame it has put round the window
 // (or changed: a maximised window may have another): a manager may frame a
@@ -346,10 +344,8 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
         const int was = m_window.height();
         const QRect outer = Outer();
         const WindowArea::Grown g = WindowArea::Grow(outer, was, pixels, WorkArea());
-        if (g.top != Top()) {
+        if (g.top != Top())
             MoveTo(QPoint(Place().x(), g.top));
-            m_restored = false;
-        }
         Resize(m_window.width(), g.height);
         m_growth->after = m_window.height();
         m_growth->topAfter = Top();
@@ -381,10 +377,8 @@ void WindowSizing::GiveBack()
     }
     if (grown && m_window.height() == grown->after) {
         // Moved up for the growth and not moved since: back where it was.
-        if (Top() == grown->topAfter) {
+        if (Top() == grown->topAfter)
             MoveTo(QPoint(Place().x(), grown->topBefore));
-            m_restored = false;
-        }
         Resize(m_window.width(), grown->before);
     }
 }
