@@ -99,7 +99,9 @@ endif()
 # indented below it; parameters follow a "#". Parameter texts may hold any
 # character, so they are cut off before the text is split into lines. After
 # the tests, the suites' declared runs under the Japanese locale, one line
-# "@locale-runs <suite> <runs>" each (tests/support/LocaleRuns.h).
+# "@locale-runs <suite> <runs>" each (tests/support/LocaleRuns.h), and the
+# suites whose test runs others in processes of its own, "@child-runs
+# <suite> <processes> <tests>" (tests/support/ChildRuns.h).
 string(REGEX REPLACE "#[^\n]*" "" listing "${listing}")
 string(REGEX REPLACE "[][;]" "_" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
@@ -123,6 +125,9 @@ foreach(line IN LISTS lines)
     endif()
   elseif(line MATCHES "^@locale-runs ([^ ]+) (none|japanese|japanese\\+second-font)[ ]*$")
     set(locale_runs_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  elseif(line MATCHES "^@child-runs ([^ ]+) ([0-9]+) ([0-9]+)[ ]*$")
+    set(child_processes_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    set(child_tests_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
   endif()
 endforeach()
 
@@ -201,7 +206,16 @@ foreach(suite IN LISTS suites)
   foreach(part IN LISTS parts)
     set(name "${MORVEX_TEST_NAME}/${part}")
     set(count "${count_${part}}")
-    math(EXPR timeout "(${timeout_base} + ${timeout_per_test} * ${count}) * ${timeout_factor}")
+    # A suite whose test runs others in processes of its own: each process
+    # a test of the timeout (it starts the program and runs its tests), and
+    # the tests they run its cost.
+    set(cost "${count}")
+    set(timed "${count}")
+    if(DEFINED child_processes_${suite})
+      math(EXPR cost "${count} + ${child_tests_${suite}}")
+      math(EXPR timed "${count} + ${child_processes_${suite}}")
+    endif()
+    math(EXPR timeout "(${timeout_base} + ${timeout_per_test} * ${timed}) * ${timeout_factor}")
     set(runs "${name}")
     if(runs_declared MATCHES "^japanese" AND NOT MORVEX_TEST_SANITIZED)
       foreach(locale IN LISTS user_locales)
@@ -252,7 +266,7 @@ foreach(suite IN LISTS suites)
         WORKING_DIRECTORY "${MORVEX_TEST_DIR}"
         ENVIRONMENT "${run_environment}"
         TIMEOUT ${run_timeout}
-        COST ${count}
+        COST ${cost}
         FAIL_REGULAR_EXPRESSION "==[0-9]+==ERROR: [A-Za-z]+Sanitizer;[A-Za-z0-9_]:[0-9]+:[0-9]+: runtime error: ")
       list(FIND failing_probes "${run}" failing_probe)
       if(NOT failing_probe EQUAL -1)

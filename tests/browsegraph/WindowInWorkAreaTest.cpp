@@ -432,11 +432,6 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
 }
 
 // Started by CTest: runs the tests above in a process per screen and locale.
-TEST(WindowInWorkAreaScreens, OnSmallScreens)
-{
-    if (smallscreens::inRun(kRunVariable))
-        GTEST_SKIP() << "the run itself";
-    smallscreens::runOnScreens(kRunVariable, QStringLiteral("WindowInWorkArea.*"), 5);
-}
+MORVEX_ON_SMALL_SCREENS(WindowInWorkAreaScreens, kRunVariable, "WindowInWorkArea.*", 5)
 
 } // namespace

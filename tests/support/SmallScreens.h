@@ -15,6 +15,7 @@
 // frame comes after the window shows, and a maximised window has another
 // (support/WindowManager.h).
 
+#include "support/ChildRuns.h"
 #include "support/WindowManager.h"
 
 #include <QCoreApplication>
@@ -75,17 +76,50 @@ inline QString windowManager()
     return qEnvironmentVariable("MORVEX_WINDOW_MANAGER");
 }
 
-// Runs the tests of `filter` in a process per screen and locale (English
-// under DejaVu Sans, Japanese under Noto Sans CJK JP) and expects each run
-// to pass `tests` tests.
-inline void runOnScreens(const char *runVariable, const QString &filter, int tests,
-                         const std::vector<Screen> &screens = userScreens())
+struct Locale {
+    const char *name, *font, *style;
+};
+
+// The locales of the runs: English under DejaVu Sans and Japanese under Noto
+// Sans CJK JP. A sanitizer build leaves the Japanese ones to the plain build,
+// as CTest leaves it every suite's run under the Japanese locale
+// (tests/TestSuites.cmake): they run the same code with other texts and
+// another font, for the layout the plain build checks.
+inline std::vector<Locale> runLocales()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+    constexpr bool sanitized = false;
+#endif
+    std::vector<Locale> locales = {{"C.UTF-8", "DejaVu Sans", "Book"}};
+    if (!sanitized)
+        locales.push_back({"ja_JP.UTF-8", "Noto Sans CJK JP", "Regular"});
+    return locales;
+}
+
+// The processes a suite of MORVEX_ON_SMALL_SCREENS starts.
+inline int runProcesses()
+{
+    return static_cast<int>(userScreens().size() * runLocales().size());
+}
+
+// Runs the tests of `filter` in a process per screen and locale and expects
+// each run to pass `tests` tests. Only from the test MORVEX_ON_SMALL_SCREENS
+// defines (below), which tells CTest what it starts.
+inline void runOnScreens(const char *runVariable, const QString &filter, int tests)
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ASSERT_NE(test, nullptr);
+    const childruns::Declaration *declared = childruns::Find(test->test_suite_name());
+    ASSERT_TRUE(declared && declared->processes == runProcesses() && declared->tests == runProcesses() * tests)
+        << test->test_suite_name() << " runs " << runProcesses() << " processes of " << tests
+        << " tests: define it with MORVEX_ON_SMALL_SCREENS, which tells CTest so";
+    const std::vector<Screen> screens = userScreens();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Locale {
-        const char *name, *font, *style;
-    };
     const QString manager = windowManager();
     ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox"))
         << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
@@ -105,8 +139,7 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
                        .arg(screen.size.height())
                        .toUtf8());
         file.close();
-        for (const Locale locale : {Locale{"C.UTF-8", "DejaVu Sans", "Book"},
-                                    Locale{"ja_JP.UTF-8", "Noto Sans CJK JP", "Regular"}}) {
+        for (const Locale &locale : runLocales()) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
             env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale.name));
@@ -171,3 +204,18 @@ void shot(Widget &w, const QString &name)
 }
 
 } // namespace smallscreens
+
+// The test that runs the tests of `filter` (a GoogleTest filter, `tests` of
+// them: each run must pass them all) in a process per screen and locale,
+// "<suite>.OnSmallScreens", declared to CTest with the processes and tests it
+// runs (support/ChildRuns.h). The tests of `filter` are to run only where
+// `runVariable` is set (smallscreens::inRun) and skip elsewhere.
+#define MORVEX_ON_SMALL_SCREENS(suite, runVariable, filter, tests)                                             \
+    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                          \
+        #suite, ::smallscreens::runProcesses(), ::smallscreens::runProcesses() * (tests));                     \
+    TEST(suite, OnSmallScreens)                                                                                \
+    {                                                                                                          \
+        if (::smallscreens::inRun(runVariable))                                                                \
+            GTEST_SKIP() << "the run itself";                                                                  \
+        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests);                              \
+    }

@@ -16,6 +16,7 @@
 #include "shared/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/ChildRuns.h"
 #include "support/LocaleRuns.h"
 #include "support/ProcessStateList.h"
 #include "ui/dialogs/DialogRunner.h"
@@ -464,6 +465,8 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "the run's tally, set once the last test has ended"},
             {"test_support", "localeruns::(anonymous namespace)::declarations()::list", 1,
              "the suites' runs under the Japanese locale, declared before main runs"},
+            {"test_support", "childruns::(anonymous namespace)::declarations()::list", 1,
+             "the suites that run tests in processes of their own, declared before main runs"},
         };
         for (const ProcessStateList::Row &name : constants)
             all.push_back({name.libraries, name.symbol, name.count,
@@ -492,8 +495,12 @@ int main(int argc, char **argv)
         listeners.Append(localeruns::NewCheck());
         listeners.Append(completion);
         result = RUN_ALL_TESTS();
-        if (GTEST_FLAG_GET(list_tests) && !localeruns::ListForCTest())
-            result = 1;
+        if (GTEST_FLAG_GET(list_tests)) {
+            const bool localeRunsSound = localeruns::ListForCTest();
+            const bool childRunsSound = childruns::ListForCTest();
+            if (!localeRunsSound || !childRunsSound)
+                result = 1;
+        }
     }
     if (result != 0)
         RunCompletion::s_complete = false;

@@ -333,9 +333,4 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
 }
 
 // Started by CTest: runs the tests above in a process per screen and locale.
-TEST(TrendSearchInWorkAreaScreens, OnSmallScreens)
-{
-    if (smallscreens::inRun(kTrendSearchRunVariable))
-        GTEST_SKIP() << "the run itself";
-    smallscreens::runOnScreens(kTrendSearchRunVariable, QStringLiteral("TrendSearchInWorkArea.*"), 3);
-}
+MORVEX_ON_SMALL_SCREENS(TrendSearchInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchInWorkArea.*", 3)
