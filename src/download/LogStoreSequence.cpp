@@ -3,6 +3,7 @@
 #include "download/UnreadLogs.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
+#include "records/TrendFileJournal.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -122,12 +123,14 @@ QString scanErrorOf(const C &collection)
 template <class Collection>
 void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &instrument,
                   const Options &options, LogDatabase &db, bool inOuter,
-                  const std::function<void()> &beforeStore)
+                  TrendParts::TrendFileJournal &journal, const std::function<void()> &beforeStore)
 {
     auto collection = std::make_unique<Collection>();
     collection->setModelName(options.modelName);
     if constexpr (requires { collection->setUnreadSpans(options.unreadBytes); })
         collection->setUnreadSpans(options.unreadBytes);
+    if constexpr (requires { collection->setTrendJournal(&journal); })
+        collection->setTrendJournal(&journal);
     uclZnif::ReadBinDump(imagePath, *collection, [&options](const QString &text) { options.CommLog(text); });
     report.scanError = scanErrorOf(*collection);
     report.found = collection->Count();
@@ -258,6 +261,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     // Trend files written by the scans start their write-back at once and
     // are waited for together just before the commit.
     DurableFiles::Batch trendFiles;
+    // The scans write a log's trend file before its rows are stored: the
+    // files made for logs that in the end are not stored go again.
+    TrendParts::TrendFileJournal journal;
 
     for (const KindTexts &t : kTexts) {
         KindReport report;
@@ -290,31 +296,35 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         } else {
             switch (t.kind) {
             case Kind::Intervals:
-                scanAndStore<clsIntervals>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsIntervals>(report, imagePath, *instrument, options, db, inOuter, journal,
+                                           beforeStore);
                 break;
             case Kind::SnapShots:
-                scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, db, inOuter, journal,
+                                           beforeStore);
                 break;
             case Kind::Alarms:
-                scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, journal,
+                                        beforeStore);
                 break;
             case Kind::AlarmEvents:
-                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter,
+                scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
                                              beforeStore);
                 break;
             case Kind::TroubleEvents:
-                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter,
+                scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
                                                beforeStore);
                 break;
             case Kind::Historys:
-                scanAndStore<clsHistorys>(report, imagePath, *instrument, options, db, inOuter, beforeStore);
+                scanAndStore<clsHistorys>(report, imagePath, *instrument, options, db, inOuter, journal,
+                                          beforeStore);
                 break;
             case Kind::PowerEvents:
-                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter,
+                scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
                                              beforeStore);
                 break;
             case Kind::SettingEvents:
-                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter,
+                scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
                                                beforeStore);
                 break;
             }
@@ -373,6 +383,12 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         info(kTextCommitFailed, Severity::Failure);
         log(result.databaseError);
     }
+
+    // A file made for a log whose rows were rolled back (alone, or with the
+    // whole store) would keep a full disk full and belong to no log.
+    result.trendFilesLeft = journal.removeUnread(db, result.committed);
+    for (const QString &path : std::as_const(result.trendFilesLeft))
+        log(QStringLiteral("Trend file of a log not stored could not be removed: ") + path);
     return result;
 }
 

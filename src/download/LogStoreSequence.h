@@ -8,6 +8,11 @@
 // savepoint of its own, so a log that fails is rolled back alone and the
 // others are written in one go (a per-log commit costs a disk sync each).
 //
+// A log's trend file is written by the scan, before its rows: a file the run
+// made for a log it does not store in the end (its savepoint rolled back, or
+// the outer commit failed) is removed again. A file that was there before the
+// run is never removed.
+//
 // Unlike the first version of this program, a log that fails to parse or to
 // store is never passed over in silence: the kind reports how many failed, in
 // red, and the sequence's result is a failure.
@@ -68,6 +73,9 @@ struct Result {
     QString databaseError;
     // Whether the communication log was moved into ErrorLogs.
     bool archived = false;
+    // Trend files this run made for logs it did not store and could not
+    // remove again (each also named in the communication log).
+    QStringList trendFilesLeft;
 
     qsizetype found() const;
     qsizetype failed() const;

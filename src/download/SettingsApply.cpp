@@ -1,9 +1,15 @@
 #include "download/SettingsApply.h"
 
 #include "model/clsInstrument.h"
+#include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 
+#include <QDir>
+
 namespace {
+
+// "The settings file ~1 could not be read: ... it keeps your file as ~2."
+constexpr int kTextSettingsUnread = 20150;
 
 // Calls the setter only for a value that differs from the instrument's.
 template <typename T, typename Set>
@@ -90,6 +96,20 @@ modMain::SettingsReadReport Read(const QString &path)
     const modMain::SettingsReadReport report = modMain::ReadSettingsFile(path);
     GiveToInstrument();
     return report;
+}
+
+QString UnreadNotice(const modMain::SettingsReadReport &report)
+{
+    return UnreadNotice(report, modMain::SettingsFilePath());
+}
+
+QString UnreadNotice(const modMain::SettingsReadReport &report, const QString &path)
+{
+    if (!report.unreadable)
+        return QString();
+    return modMain::LoadResText(
+        kTextSettingsUnread,
+        {QDir::toNativeSeparators(path), QDir::toNativeSeparators(modMain::UnreadSettingsKeptName(path))});
 }
 
 bool Write(QString *error)

@@ -20,6 +20,12 @@ void GiveToInstrument();
 // first, so a value the file does not carry keeps what the program set.
 modMain::SettingsReadReport Read();
 modMain::SettingsReadReport Read(const QString &path);
+// What to tell the user after a read that found the file but could not take
+// its settings (empty otherwise): the file is not written over but kept
+// under another name when the settings are saved.
+QString UnreadNotice(const modMain::SettingsReadReport &report);
+QString UnreadNotice(const modMain::SettingsReadReport &report, const QString &path);
+
 // Writes the file from the current settings and default instrument.
 bool Write(QString *error = nullptr);
 bool Write(const QString &path, QString *error = nullptr);

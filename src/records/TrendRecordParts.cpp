@@ -228,18 +228,23 @@ QString trendFilePath(const QString &folderId, const QString &names)
     return modTrendFile::TrendFilePath(dataFolder(), folderId, names);
 }
 
-bool TrendFileWriter::open(const QString &path)
+bool TrendFileWriter::open(const QString &path, TrendFileJournal *journal)
 {
     m_path = path;
     m_bytes.clear();
+    m_before.clear();
     if (path.isEmpty())
         return false;
     QFile f(path);
-    if (f.exists()) {
+    m_existed = f.exists();
+    if (m_existed) {
         if (!f.open(QIODevice::ReadOnly))
             return false;
         m_bytes = f.readAll();
+        m_before = m_bytes; // shared until the first write
     }
+    if (journal)
+        journal->noteOpened(path, m_existed);
     m_buffer.close();
     m_buffer.setBuffer(&m_bytes);
     return m_buffer.open(QIODevice::ReadWrite);
@@ -248,6 +253,8 @@ bool TrendFileWriter::open(const QString &path)
 bool TrendFileWriter::commit()
 {
     m_buffer.close();
+    if (m_existed && m_bytes == m_before)
+        return true;
     QFile f(m_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;

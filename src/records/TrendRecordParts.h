@@ -4,6 +4,7 @@
 // both kinds read with the same layout and only a few differences (options).
 
 #include "records/LogHead.h"
+#include "records/TrendFileJournal.h"
 #include "shared/OaDate.h"
 #include "shared/modTrendFile.h"
 
@@ -107,15 +108,20 @@ bool makeTrendFolders(const QString &folderId);
 class TrendFileWriter {
 public:
     // Loads the file (an absent one starts empty); false when path is empty or
-    // an existing file cannot be read.
-    bool open(const QString &path);
+    // an existing file cannot be read. The journal, when given, learns of the
+    // file before anything is written to it.
+    bool open(const QString &path, TrendFileJournal *journal = nullptr);
     QIODevice &device() { return m_buffer; }
-    // Writes the content back; false when the file cannot be written.
+    // Writes the content back; false when the file cannot be written. A file
+    // whose content the scan left as it was is not written again (the same
+    // log stored before): a failing disk can then never cut it short.
     bool commit();
 
 private:
     QString m_path;
     QByteArray m_bytes;
+    QByteArray m_before;
+    bool m_existed = false;
     QBuffer m_buffer;
 };
 

@@ -135,7 +135,7 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
             continue;
         }
         TrendParts::TrendFileWriter trend;
-        if (!trend.open(item->TrendFilePath())) {
+        if (!trend.open(item->TrendFilePath(), m_journal)) {
             item->setError(true);
             CommLog::Write(
                 QStringLiteral("Alarm trend %1: trend file cannot be written.").arg(item->header().Names));

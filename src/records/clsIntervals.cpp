@@ -172,7 +172,7 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
             } else if (state == ScanState::HeaderB) {
                 // A data block: words run from page to page until the next mark.
                 TrendParts::TrendFileWriter trend;
-                if (!trend.open(item->TrendFilePath())) {
+                if (!trend.open(item->TrendFilePath(), m_journal)) {
                     dropBadLog(QStringLiteral("its trend file cannot be written"));
                     nextPage = true;
                 } else {

@@ -4,6 +4,7 @@
 
 #include "records/ImageSpans.h"
 #include "records/LogCollection.h"
+#include "records/TrendFileJournal.h"
 #include "records/clsInterval.h"
 
 class ImageFile;
@@ -24,7 +25,10 @@ public:
     // Parts of the image a failed download could not read: a log lying on
     // one gets no trend file from the walk.
     void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
+    // Learns of every trend file the walk writes (not owned; null for none).
+    void setTrendJournal(TrendParts::TrendFileJournal *journal) { m_journal = journal; }
 
 private:
     ImageSpans m_unread;
+    TrendParts::TrendFileJournal *m_journal = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "shared/modSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -392,6 +393,108 @@ QString decodeFileText(const QByteArray &bytes)
     return text;
 }
 
+// The lines of the file's text: a line ends at CR LF, at LF or at CR alone
+// (files from other systems and editors), all alike.
+QStringList settingsLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(begin, i - begin);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < text.size())
+        lines << text.mid(begin);
+    return lines;
+}
+
+// Reads the file at path; with apply false only tells what a read would
+// take, changing no setting and writing nothing to the communication log.
+modMain::SettingsReadReport readSettings(const QString &path, bool apply)
+{
+    modMain::SettingsReadReport report;
+    QFile file(path);
+    if (!file.exists())
+        return report;
+    report.fileFound = true;
+    const auto unreadable = [&](const QString &why) {
+        report.unreadable = true;
+        report.skipped << QStringLiteral("the file cannot be read: %1").arg(why);
+        if (apply)
+            CommLog::Write(QStringLiteral("MORVEX.ini: ") + report.skipped.last());
+        return report;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+
+    clsToken tokens;
+    tokens.ClearComments();
+    tokens.ClearDelimiters();
+    tokens.ClearStrings();
+    tokens.AddComments(QStringLiteral(";"));
+    tokens.AddDelimiters(QStringLiteral("\t"));
+    tokens.AddStrings(QStringLiteral("'"));
+
+    int contentLines = 0; // lines other than blanks and comments
+    int knownLines = 0;   // lines of a key this program reads
+    const QStringList lines = settingsLines(decodeFileText(bytes));
+    for (int n = 0; n < lines.size(); ++n) {
+        QString problem;
+        if (!tokens.setSource(lines[n])) {
+            ++contentLines;
+            problem = QStringLiteral("too many values");
+        } else if (tokens.TokenCount() >= 1) {
+            ++contentLines;
+            const QString key = tokens.Tokens(0).toUpper();
+            for (const KeyHandler &k : kKeys) {
+                if (key != QLatin1String(k.key))
+                    continue;
+                ++knownLines;
+                if (!apply || tokens.TokenCount() < 2)
+                    break;
+                LineValues values(tokens);
+                if (k.handler(values))
+                    ++report.linesApplied;
+                else
+                    problem = values.problem();
+                break;
+            }
+        }
+        if (!problem.isEmpty() && apply) {
+            report.skipped << QStringLiteral("line %1: %2").arg(n + 1).arg(problem);
+            CommLog::Write(QStringLiteral("MORVEX.ini ") + report.skipped.last() +
+                           QStringLiteral(", line skipped"));
+        }
+    }
+    // Text of which no line is a setting (a damaged or foreign file): its
+    // settings are not known, and the file must not be taken for empty.
+    if (contentLines > 0 && knownLines == 0) {
+        report.unreadable = true;
+        report.skipped << QStringLiteral("no line of the file is a setting");
+        if (apply)
+            CommLog::Write(QStringLiteral("MORVEX.ini: ") + report.skipped.last());
+    }
+    return report;
+}
+
+// A free name beside path for a settings file that could not be read:
+// "MORVEX.ini.unread", then "MORVEX.ini.unread2" and onwards.
+QString keptNameFor(const QString &path)
+{
+    QString name = path + QStringLiteral(".unread");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = path + QStringLiteral(".unread%1").arg(n);
+    return name;
+}
+
 // ---- writing -------------------------------------------------------------
 
 QString trueFalse(bool b)
@@ -456,52 +559,7 @@ SettingsReadReport ReadSettingsFile()
 
 SettingsReadReport ReadSettingsFile(const QString &path)
 {
-    SettingsReadReport report;
-    QFile file(path);
-    if (!file.exists())
-        return report;
-    report.fileFound = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.skipped << QStringLiteral("the file cannot be read: %1").arg(file.errorString());
-        CommLog::Write(QStringLiteral("MORVEX.ini: ") + report.skipped.last());
-        return report;
-    }
-    clsToken tokens;
-    tokens.ClearComments();
-    tokens.ClearDelimiters();
-    tokens.ClearStrings();
-    tokens.AddComments(QStringLiteral(";"));
-    tokens.AddDelimiters(QStringLiteral("\t"));
-    tokens.AddStrings(QStringLiteral("'"));
-
-    const QStringList lines = decodeFileText(file.readAll()).split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        QString problem;
-        if (!tokens.setSource(line)) {
-            problem = QStringLiteral("too many values");
-        } else if (tokens.TokenCount() >= 2) {
-            const QString key = tokens.Tokens(0).toUpper();
-            for (const KeyHandler &k : kKeys) {
-                if (key != QLatin1String(k.key))
-                    continue;
-                LineValues values(tokens);
-                if (k.handler(values))
-                    ++report.linesApplied;
-                else
-                    problem = values.problem();
-                break;
-            }
-        }
-        if (!problem.isEmpty()) {
-            report.skipped << QStringLiteral("line %1: %2").arg(n + 1).arg(problem);
-            CommLog::Write(QStringLiteral("MORVEX.ini ") + report.skipped.last() +
-                           QStringLiteral(", line skipped"));
-        }
-    }
-    return report;
+    return readSettings(path, true);
 }
 
 QString SettingsFileText()
@@ -609,8 +667,34 @@ bool WriteSettingsFile(QString *error)
     return WriteSettingsFile(SettingsFilePath(), error);
 }
 
+QString UnreadSettingsKeptName(const QString &path)
+{
+    return keptNameFor(path);
+}
+
 bool WriteSettingsFile(const QString &path, QString *error)
 {
+    // The settings of a file that could not be read were never taken: writing
+    // over it would replace the user's settings with the defaults. The file
+    // is kept under a name of its own first; when that fails, it stays and
+    // nothing is written.
+    if (readSettings(path, false).unreadable) {
+        const QString kept = keptNameFor(path);
+        if (!QFile::rename(path, kept)) {
+            if (error)
+                *error = QStringLiteral("%1 could not be read and could not be kept as %2; it was not "
+                                        "overwritten")
+                             .arg(path, kept);
+            CommLog::Write(
+                QStringLiteral("Settings not saved: ") +
+                QStringLiteral("%1 could not be read and could not be kept as %2").arg(path, kept));
+            return false;
+        }
+        CommLog::Write(
+            QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "
+                           "saved anew")
+                .arg(kept));
+    }
     return AtomicFile::Write(path, SettingsFileText().toUtf8(), error, detail::settingsBeforeCommit);
 }
 

@@ -19,6 +19,11 @@ namespace modMain {
 // normal first run), tests and the debug output use it.
 struct SettingsReadReport {
     bool fileFound = false;
+    // The file is there but none of its settings could be taken: it cannot
+    // be opened or read, or it holds text of which no line is a setting (a
+    // damaged or foreign file). The program then runs with its defaults, and
+    // the writer keeps the file rather than write the defaults over it.
+    bool unreadable = false;
     int linesApplied = 0;
     // "line N: reason" for every line that was refused and skipped; each is
     // also written to the communication log.
@@ -32,16 +37,24 @@ QString SettingsFilePath();
 // the same key wins. A line that cannot be applied (a value out of its
 // field's range, a gas number outside its table, a password value that is
 // neither a hash nor an older scramble) is skipped whole and the reading goes
-// on with the next line.
+// on with the next line. Lines end at CR LF, LF or CR alike; a leading byte
+// order mark is passed over.
 SettingsReadReport ReadSettingsFile();
 SettingsReadReport ReadSettingsFile(const QString &path);
 
 // Rewrites the file from the current settings (ExecuteCount is written one
 // higher). The new text goes to a temporary file that replaces the old one
 // only when it was written completely, so a failure leaves the previous file
-// as it was. False with a description in *error on a failure.
+// as it was. A file there that could not be read (see
+// SettingsReadReport::unreadable) is first renamed to
+// UnreadSettingsKeptName(path), and noted in the communication log; when it
+// cannot be renamed nothing is written. False with a description in *error
+// on a failure.
 bool WriteSettingsFile(QString *error = nullptr);
 bool WriteSettingsFile(const QString &path, QString *error = nullptr);
+// The name an unreadable settings file at path is kept under by the next
+// write: path + ".unread", or ".unread2" and onwards when that is taken.
+QString UnreadSettingsKeptName(const QString &path);
 // The text the writer writes (lines ended by CR LF).
 QString SettingsFileText();
 
