@@ -6,6 +6,7 @@
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "support/FileSizeLimit.h"
@@ -95,8 +96,16 @@ protected:
         f.write(storeimage::image({}));
     }
 
+    void TearDown() override { DurableFiles::SetSyncForTest({}); }
+
+    // Runs the store; the trend files it wrote whole are noted in written.
     LogStore::Result run()
     {
+        DurableFiles::SetSyncForTest([this](const QString &path, QString *) {
+            if (QFileInfo(path).isFile())
+                written << QFileInfo(path).absoluteFilePath();
+            return true;
+        });
         LogStore::Options o;
         o.archiveOnFailure = false;
         o.databasePath = AppGlobals::DatabasePath;
@@ -132,6 +141,7 @@ protected:
     QMap<QString, QByteArray> before;
     qint64 rowsBefore = 0;
     QStringList commLog;
+    QStringList written;
 };
 
 } // namespace
@@ -148,6 +158,10 @@ TEST_F(FailedStoreFiles, ReadOnlyDatabaseKeepsNoFileOfTheLogsItRefused)
 
     EXPECT_FALSE(result.ok());
     EXPECT_GT(result.failed(), 0);
+    // Two new interval and two alarm trend files were written whole; the
+    // earlier log's file, the same again, was not written.
+    EXPECT_EQ(written.size(), 4);
+    EXPECT_FALSE(written.contains(before.firstKey()));
     EXPECT_TRUE(result.trendFilesLeft.isEmpty());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), rowsBefore);
     expectOnlyFilesOfStoredLogs();
@@ -168,6 +182,9 @@ TEST_P(FullDiskStore, KeepsNoFileOfALogNotStored)
         result = run();
     }
     EXPECT_FALSE(result.ok());
+    // The new interval files fit under the first limit; under the second
+    // every new file was made and stayed empty.
+    EXPECT_EQ(written.size(), GetParam() > 0 ? 2 : 0);
     EXPECT_TRUE(result.trendFilesLeft.isEmpty());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), rowsBefore);
     expectOnlyFilesOfStoredLogs();
@@ -197,6 +214,7 @@ TEST_F(FailedStoreFiles, LogsRolledBackAloneLoseTheirFilesAndTheStoredKeepTheirs
     ASSERT_NE(intervals, nullptr);
     EXPECT_EQ(intervals->failed, 2); // the first was stored before
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2")), 2);
+    EXPECT_EQ(written.size(), 4);
 
     expectOnlyFilesOfStoredLogs();
     EXPECT_EQ(dataFiles().size(), 3); // the earlier interval trend and the two alarm trends
@@ -220,6 +238,7 @@ TEST_F(FailedStoreFiles, OuterCommitThatFailsTakesEveryNewFileAway)
 
     EXPECT_FALSE(result.committed);
     EXPECT_EQ(result.failed(), 0); // each log was stored in its savepoint
+    EXPECT_EQ(written.size(), 4);
     EXPECT_TRUE(result.trendFilesLeft.isEmpty());
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), rowsBefore);
     expectOnlyFilesOfStoredLogs();
