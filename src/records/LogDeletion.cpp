@@ -4,6 +4,7 @@
 
 #include "records/LogHead.h"
 #include "records/LogHeadQuery.h"
+#include "records/TrendFileJournal.h"
 #include "records/TrendRecordParts.h"
 #include "shared/LogDatabase.h"
 
@@ -99,13 +100,10 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
         }
     }
     if (!files.isEmpty()) {
-        QList<DbRow> remaining;
-        if (!db.select(
-                QStringLiteral("SELECT DISTINCT FolderID, Names FROM Log_head WHERE Types IN (?, ?, ?)"),
-                {LogTypes::Interval, LogTypes::AlarmTrend, LogTypes::BarHole}, remaining))
+        QSet<QString> remaining;
+        if (!TrendParts::trendFilesInUse(db, remaining))
             return deletionFail(db, error);
-        for (const DbRow &r : std::as_const(remaining))
-            files.remove(trendFileOf(r.value(0), r.value(1)));
+        files.subtract(remaining);
     }
     if (!tx.commit())
         return deletionFail(db, error);
