@@ -50,7 +50,7 @@ QSet<QString> filesTheDatabaseReads()
     LogDatabase db;
     QList<DbRow> rows;
     EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-    EXPECT_TRUE(db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Types IN (1, 2, 11)"),
+    EXPECT_TRUE(db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Types IN (1, 2, 9)"),
                           {}, rows));
     for (const DbRow &r : std::as_const(rows)) {
         const QString key = r.value(0).toString();
