@@ -14,15 +14,13 @@
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -50,8 +48,8 @@ QSet<QString> filesTheDatabaseReads()
     LogDatabase db;
     QList<DbRow> rows;
     EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-    EXPECT_TRUE(db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Types IN (1, 2, 9)"),
-                          {}, rows));
+    EXPECT_TRUE(
+        db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE Types IN (1, 2, 9)"), {}, rows));
     for (const DbRow &r : std::as_const(rows)) {
         const QString key = r.value(0).toString();
         out.insert(

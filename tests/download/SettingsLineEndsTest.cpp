@@ -4,12 +4,12 @@
 // the new one, and the user is told where.
 #include "download/SettingsApply.h"
 #include "shared/AppGlobals.h"
-#include "shared/CommLog.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
