@@ -81,6 +81,8 @@ std::string lockResultText(DatabaseLock::Result result, const QString &computer,
         return "OpenFailed";
     case DatabaseLock::Result::LockFailed:
         break;
+    case DatabaseLock::Result::LeftBehind:
+        return "LeftBehind " + computer.toStdString() + " " + user.toStdString();
     }
     return "LockFailed";
 }
@@ -127,6 +129,7 @@ std::string churnLock(const QString &path, int rounds, unsigned seed)
             break;
         case DatabaseLock::Result::OpenFailed:
         case DatabaseLock::Result::LockFailed:
+        case DatabaseLock::Result::LeftBehind:
             ++failed;
             break;
         }
@@ -242,6 +245,7 @@ std::string lockHolderSeen(const QString &path)
         return computer.toStdString() + " " + user.toStdString();
     case DatabaseLock::Result::OpenFailed:
     case DatabaseLock::Result::LockFailed:
+    case DatabaseLock::Result::LeftBehind:
         break;
     }
     return "failed";
