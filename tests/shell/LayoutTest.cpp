@@ -1227,8 +1227,7 @@ TEST(Layout, BrowseSummaryGivesWayWhereTheWindowCannotGrow)
         EXPECT_DOUBLE_EQ(a.heightShort, 0) << what;
         EXPECT_DOUBLE_EQ(a.qtzGraph->top, a.vfgSummary->bottom() + 120) << what;
         if (k > fewest) {
-            EXPECT_GE(a.qtzGraph->height, in.graphNeed - 1e-6)
-                << what << ": rows taken from the graph's need";
+            EXPECT_GE(a.qtzGraph->height, in.graphNeed - 1e-6) << what << ": rows taken from the graph's need";
         }
         if (k < in.summaryRowCount) {
             EXPECT_LT(a.qtzGraph->height - in.summaryRow, in.graphNeed - 1e-6)
