@@ -248,10 +248,9 @@ const QList<LaterColumn> &laterColumns()
     return list;
 }
 
-const QStringList &laterTables()
+QStringList laterTables()
 {
-    static const QStringList names{QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")};
-    return names;
+    return {QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")};
 }
 
 QStringList missingParts(const QList<QPair<QString, QStringList>> &fileTables)
@@ -262,6 +261,7 @@ QStringList missingParts(const QList<QPair<QString, QStringList>> &fileTables)
         for (const QString &column : columns)
             set.insert(column.toLower());
     }
+    const QStringList laterMade = laterTables();
     QSet<QString> later;
     for (const LaterColumn &lc : laterColumns())
         later.insert(lc.table.toLower() + QLatin1Char('.') + lc.column.name.toLower());
@@ -269,7 +269,7 @@ QStringList missingParts(const QList<QPair<QString, QStringList>> &fileTables)
     for (const Table &t : tables()) {
         const auto found = present.constFind(t.name.toLower());
         if (found == present.cend()) {
-            if (!laterTables().contains(t.name, Qt::CaseInsensitive))
+            if (!laterMade.contains(t.name, Qt::CaseInsensitive))
                 missing << modMain::LoadResText(CauseTexts::kTableMissing, t.name);
             continue;
         }

@@ -47,7 +47,7 @@ struct LaterColumn {
 const QList<LaterColumn> &laterColumns();
 // The tables that later releases added to older files (T_CERTIFICATE,
 // M_RIGHTUSE), in the order the upgrade makes them.
-const QStringList &laterTables();
+QStringList laterTables();
 
 // What a database file lacks of the tables and columns the program reads,
 // given the file's tables with their columns (LogDatabase::structure): each

@@ -226,57 +226,25 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
     const QByteArray native = QFile::encodeName(lockPath);
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         // Opened without truncating: the holder's names must survive our
-        // attempt. Only a descriptor open for writing will do: a copy that
-        // locked one it could only read could not name itself to the copies
-        // it keeps out, and on a folder nobody can write to would hold the
-        // lock only when a file happened to be left there.
-        // Made with the modes the umask gives, as the database is: the
-        // users sharing the data folder (a group-writable umask) share the
-        // lock file too.
-        const int fd = failedForTest(FailPoint::Open)
-                           ? -1
-                           : ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            const int writeError = errno;
-            const int readFd =
-                writeRefused(writeError) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
-            if (readFd < 0) {
+        // attempt. Only a descriptor open for writing holds the lock: a copy
+        // that locked one it could only read could not name itself to the
+        // copies it keeps out, and on a folder nobody can write to would hold
+        // the lock only when a file happened to be left there. Made with the
+        // modes the umask gives, as the database is: the users sharing the
+        // data folder (a group-writable umask) share the lock file too.
+        int fd = failedForTest(FailPoint::Open)
+                     ? -1
+                     : ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const bool writable = fd >= 0;
+        const int writeError = writable ? 0 : errno;
+        if (!writable) {
+            // A file this user may not write: whether a copy holds it is
+            // told by its lock all the same.
+            fd = writeRefused(writeError) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
+            if (fd < 0) {
                 m_failureReason = systemWords(writeError);
                 return Result::OpenFailed;
             }
-            // A file this user may not write: whether a copy holds it is
-            // told by its lock all the same.
-            if (g_testStep)
-                g_testStep(TestStep::OpenedNotLocked);
-            if (::flock(readFd, LOCK_EX | LOCK_NB) != 0) {
-                const int error = errno;
-                ::close(readFd);
-                if (error != EWOULDBLOCK) {
-                    m_failureReason = systemWords(error);
-                    return Result::LockFailed;
-                }
-                readHolder(lockPath, holderComputer, holderUser);
-                return Result::HeldElsewhere;
-            }
-            if (!pathNamesOpenFile(readFd, native)) {
-                ::close(readFd);
-                continue;
-            }
-            // Nobody holds it: the copy that made it ended without its
-            // unload. It is replaced, as any file left behind is written
-            // anew, where the folder lets this user delete it; deleted while
-            // locked, as a release deletes it, so that a copy that opened it
-            // meanwhile takes the new one. On a disk mounted read-only no
-            // file can go.
-            const QByteArray left = readOpenFile(readFd);
-            const bool replaced = writeError != EROFS && !failedForTest(FailPoint::Replace) &&
-                                  ::unlink(native.constData()) == 0;
-            ::close(readFd);
-            if (replaced)
-                continue;
-            putHolder(left, holderComputer, holderUser);
-            m_failureReason = systemWords(writeError);
-            return Result::LeftBehind;
         }
         if (g_testStep)
             g_testStep(TestStep::OpenedNotLocked);
@@ -297,6 +265,23 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
         if (!pathNamesOpenFile(fd, native)) {
             ::close(fd);
             continue;
+        }
+        if (!writable) {
+            // Nobody holds it: the copy that made it ended without its
+            // unload. It is replaced, as any file left behind is written
+            // anew, where the folder lets this user delete it; deleted while
+            // locked, as a release deletes it, so that a copy that opened it
+            // meanwhile takes the new one. On a disk mounted read-only no
+            // file can go.
+            const QByteArray left = readOpenFile(fd);
+            const bool replaced = writeError != EROFS && !failedForTest(FailPoint::Replace) &&
+                                  ::unlink(native.constData()) == 0;
+            ::close(fd);
+            if (replaced)
+                continue;
+            putHolder(left, holderComputer, holderUser);
+            m_failureReason = systemWords(writeError);
+            return Result::LeftBehind;
         }
         // Names that cannot be written (a full disk) leave the lock held all
         // the same: giving it up would let every copy run. The file is
