@@ -4,6 +4,7 @@
 // The database is a real download's, stored through the store sequence from
 // the sample image, then damaged the ways an operator's disk or hand damages
 // one: pages overwritten with zeros, a table dropped, columns dropped.
+#include "link/modAddLib.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
@@ -25,10 +26,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
