@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMessageBox>
 #include <QProcess>
@@ -789,6 +790,26 @@ int fileModes(const QString &path, gid_t *group = nullptr)
     return int(st.st_mode & 07777);
 }
 
+// Whether the users can run this test program: every folder on its way
+// passable and the program readable and runnable by users of no group of
+// its own. The tests' build folder may lie in root's home, closed to others.
+bool othersMayRun(const QString &program)
+{
+    QString path = QFileInfo(program).absoluteFilePath();
+    for (bool file = true; !path.isEmpty(); file = false) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        const mode_t need = file ? (S_IROTH | S_IXOTH) : S_IXOTH;
+        if ((st.st_mode & need) != need)
+            return false;
+        if (path == QLatin1String("/"))
+            break;
+        path = QFileInfo(path).absolutePath();
+    }
+    return true;
+}
+
 } // namespace
 
 // Two users of one data folder, each running the program as himself. While
@@ -802,6 +823,10 @@ TEST(DatabaseLockUsers, SecondUserIsToldWhoHoldsItAndTakesItOverAfterTheFirstDie
     if (::geteuid() != 0)
         GTEST_SKIP() << "two users of one folder need processes of two other users, which only root can "
                         "start; run as root (as the CI does) to check them";
+    if (!othersMayRun(QCoreApplication::applicationFilePath()))
+        GTEST_SKIP() << "the test program " << QCoreApplication::applicationFilePath().toStdString()
+                     << " cannot be run by another user (a folder on its way or the program itself is closed "
+                        "to others): build it in a folder others may pass through to check two users";
     for (const mode_t firstMask : {mode_t(002), mode_t(022)}) {
         SCOPED_TRACE("the first user's umask 0" + std::to_string(firstMask / 8) +
                      std::to_string(firstMask % 8));
