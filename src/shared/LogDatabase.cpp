@@ -213,6 +213,24 @@ LogDatabase::~LogDatabase()
 bool LogDatabase::fail(const QString &message)
 {
     m_error = message;
+    m_busy = false;
+    return false;
+}
+
+namespace {
+// Whether an engine's result code says another connection holds the file.
+bool busyCode(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+} // namespace
+
+bool LogDatabase::fail(const QSqlError &error)
+{
+    fail(error.text());
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    m_busy = number && busyCode(code);
     return false;
 }
 
@@ -266,9 +284,14 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
         // database is refused here and not in the middle of some store.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString err = probe.lastError().text();
+            const QSqlError error = probe.lastError();
             probe = QSqlQuery();
-            return fail(modMain::LoadResText(CauseTexts::kNotALogDatabase, path, err));
+            // A database another program holds (a write transaction of its
+            // own) is a log database all the same: only busy.
+            fail(error);
+            if (m_busy)
+                return false;
+            return fail(modMain::LoadResText(CauseTexts::kNotALogDatabase, path, error.text()));
         }
         probe.finish();
         // A download writes a few megabytes in one transaction: a page cache
@@ -310,13 +333,13 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
             probe = std::make_unique<QSqlQuery>(m_conn->db());
             probe->setForwardOnly(true);
             if (!probe->prepare(QStringLiteral("PRAGMA schema_version"))) {
-                fail(probe->lastError().text());
+                fail(probe->lastError());
                 probe.reset();
                 return nullptr;
             }
         }
         if (!probe->exec() || !probe->next()) {
-            fail(probe->lastError().text());
+            fail(probe->lastError());
             probe->finish();
             return nullptr;
         }
@@ -329,7 +352,7 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
             // have changed it): have SQLite read it anew first.
             QSqlQuery refresh(m_conn->db());
             if (!refresh.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-                fail(refresh.lastError().text());
+                fail(refresh.lastError());
                 return nullptr;
             }
             refresh.finish();
@@ -342,7 +365,7 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
     auto q = std::make_unique<QSqlQuery>(m_conn->db());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-        fail(q->lastError().text());
+        fail(q->lastError());
         return nullptr;
     }
     // SQL texts are the program's own constants, so the set stays small;
@@ -454,8 +477,11 @@ bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantLis
     do {
         rc = sqlite3_step(h);
     } while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE)
-        return refuse(engineError(h, "Unable to fetch row"));
+    if (rc != SQLITE_DONE) {
+        refuse(engineError(h, "Unable to fetch row"));
+        m_busy = busyCode(rc);
+        return false;
+    }
     m_rowsAffected = sqlite3_changes(sqlite3_db_handle(h));
     // Let go of the values (they are the caller's) and of any lock.
     sqlite3_reset(h);
@@ -475,7 +501,7 @@ bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariant
     for (qsizetype i = 0; i < params.size(); ++i)
         q.bindValue(int(i), params[i]);
     if (!q.exec()) {
-        const QString why = q.lastError().text();
+        const QSqlError why = q.lastError();
         q.finish();
         if (st.paramCount < 0)
             m_conn->statements.erase(sql); // never ran: prepare it anew next time
@@ -491,11 +517,11 @@ bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariant
         return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return fail(q.lastError().text());
+        return fail(q.lastError());
     for (const QVariant &v : params)
         q.addBindValue(v);
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(q.lastError());
     return true;
 }
 
@@ -529,7 +555,7 @@ bool LogDatabase::select(const QString &sql, const QVariantList &params, QList<D
     const QSqlError error = q.lastError();
     q.finish();
     if (error.isValid())
-        return fail(error.text());
+        return fail(error);
     return true;
 }
 
@@ -548,7 +574,7 @@ bool LogDatabase::selectFirst(const QString &sql, const QVariantList &params, Db
     const QSqlError error = q.lastError();
     q.finish();
     if (!found && error.isValid())
-        return fail(error.text());
+        return fail(error);
     return true;
 }
 
@@ -873,4 +899,36 @@ bool LogDatabase::addColumn(const QString &table, const QString &column, const Q
     if (!isIdentifier(table) || !isIdentifier(column) || !typeRe.match(sqlType).hasMatch())
         return fail(QStringLiteral("Invalid column definition."));
     return exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, sqlType));
+}
+
+bool LogDatabase::checkPages(QStringList &problems, int most)
+{
+    problems.clear();
+    QList<DbRow> rows;
+    if (!select(QStringLiteral("PRAGMA quick_check(%1)").arg(qMax(1, most)), {}, rows))
+        return false;
+    for (const DbRow &row : std::as_const(rows)) {
+        const QString line = row.value(0).toString().trimmed();
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            problems << line;
+    }
+    return true;
+}
+
+bool LogDatabase::structure(QList<QPair<QString, QStringList>> &tableColumns)
+{
+    tableColumns.clear();
+    QList<DbRow> rows;
+    if (!select(
+            QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                           "WHERE m.type = 'table' ORDER BY m.rowid, p.cid"),
+            {}, rows))
+        return false;
+    for (const DbRow &row : std::as_const(rows)) {
+        const QString table = row.value(0).toString();
+        if (tableColumns.isEmpty() || tableColumns.last().first != table)
+            tableColumns.append({table, {}});
+        tableColumns.last().second << row.value(1).toString();
+    }
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "shared/OaDate.h"
 
 #include <QList>
+#include <QPair>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 struct sqlite3_stmt;
 
@@ -164,6 +166,10 @@ public:
     bool isOpen() const { return m_conn != nullptr; }
     QString path() const;
     QString lastError() const { return m_error; }
+    // Whether the last failure was the engine's waiting in vain for another
+    // program that holds the file (a transaction of its own): the file may
+    // well be sound.
+    bool lastErrorBusy() const { return m_busy; }
 
     // Runs one statement with its values bound to the "?" placeholders in order.
     bool exec(const QString &sql, const QVariantList &params = {});
@@ -203,6 +209,18 @@ public:
     // Adds a column to an existing table (upgrade of an older file).
     bool addColumn(const QString &table, const QString &column, const QString &sqlType);
 
+    // Checks the file's pages, tables and indexes for damage without
+    // changing it (the engine's quick check, which does not compare the
+    // indexes' contents with their tables): true when the check ran, with
+    // what it found damaged in problems (at most `most` lines; empty when
+    // nothing). False when it could not run (lastError(); lastErrorBusy()
+    // when the file is held elsewhere); a file too damaged to be checked
+    // fails so.
+    bool checkPages(QStringList &problems, int most = 10);
+    // Every table of the file with its columns, by name as the file writes
+    // them: false when they cannot be read.
+    bool structure(QList<QPair<QString, QStringList>> &tableColumns);
+
     struct Connection;
 
 private:
@@ -216,10 +234,13 @@ private:
     bool runStatement(Statement &st, const QString &sql, const QVariantList &params);
     bool runNative(Statement &st, const QString &sql, const QVariantList &params);
     bool fail(const QString &message);
+    // Also notes whether the engine's error says the file is held elsewhere.
+    bool fail(const QSqlError &error);
 
     std::shared_ptr<Connection> m_conn;
     int m_ownTransactions = 0; // transactions this handle began and has not ended
     QString m_error;
+    bool m_busy = false;
     qint64 m_rowsAffected = 0;
 };
 

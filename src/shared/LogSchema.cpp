@@ -4,12 +4,20 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace LogSchema {
 
@@ -213,12 +221,65 @@ QList<Table> buildTables()
     return list;
 }
 
+// The modes a file made now gets from the umask (0666 before it), as the
+// user's other files get them. The umask is read where the system shows it,
+// since setting it to learn it would change it for every thread meanwhile.
+mode_t userFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mask);
+            }
+        }
+    }
+    return 0644;
+}
+
 } // namespace
 
 const QList<LaterColumn> &laterColumns()
 {
     static const QList<LaterColumn> list = buildLater();
     return list;
+}
+
+QStringList laterTables()
+{
+    return {QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")};
+}
+
+QStringList missingParts(const QList<QPair<QString, QStringList>> &fileTables)
+{
+    QHash<QString, QSet<QString>> present;
+    for (const auto &[name, columns] : fileTables) {
+        QSet<QString> &set = present[name.toLower()];
+        for (const QString &column : columns)
+            set.insert(column.toLower());
+    }
+    const QStringList laterMade = laterTables();
+    QSet<QString> later;
+    for (const LaterColumn &lc : laterColumns())
+        later.insert(lc.table.toLower() + QLatin1Char('.') + lc.column.name.toLower());
+    QStringList missing;
+    for (const Table &t : tables()) {
+        const auto found = present.constFind(t.name.toLower());
+        if (found == present.cend()) {
+            if (!laterMade.contains(t.name, Qt::CaseInsensitive))
+                missing << modMain::LoadResText(CauseTexts::kTableMissing, t.name);
+            continue;
+        }
+        for (const Column &c : t.columns) {
+            if (!found->contains(c.name.toLower()) &&
+                !later.contains(t.name.toLower() + QLatin1Char('.') + c.name.toLower()))
+                missing << modMain::LoadResText(CauseTexts::kColumnMissing, t.name, c.name);
+        }
+    }
+    return missing;
 }
 
 const QList<Table> &tables()
@@ -332,6 +393,12 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
+    // A temporary file is the owner's alone; the database is the user's
+    // file, shared as the umask shares the user's files (the users of one
+    // data folder with a group-writable umask).
+    if (::fchmod(temp.handle(), userFileMode()) != 0)
+        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path,
+                                             QString::fromLocal8Bit(std::strerror(errno))));
     temp.close();
 
     {

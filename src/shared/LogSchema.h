@@ -4,6 +4,7 @@
 // once, the columns that later releases added to older files included.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,17 @@ struct LaterColumn {
     Column column;
 };
 const QList<LaterColumn> &laterColumns();
+// The tables that later releases added to older files (T_CERTIFICATE,
+// M_RIGHTUSE), in the order the upgrade makes them.
+QStringList laterTables();
+
+// What a database file lacks of the tables and columns the program reads,
+// given the file's tables with their columns (LogDatabase::structure): each
+// as a cause in the text table in force ("the table ~1 is missing", "the
+// table ~1 has no column ~2"). A column or table that the opening adds to a
+// file of an older release is not missing; any other one is, as the file's
+// damage or as someone's hand: the upgrade never makes it up.
+QStringList missingParts(const QList<QPair<QString, QStringList>> &fileTables);
 
 // The column type as the SQL of the engine writes it.
 QString sqlType(ColumnType type);

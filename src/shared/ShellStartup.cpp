@@ -4,9 +4,13 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainLocale.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QSysInfo>
 
 #include <array>
@@ -99,7 +103,7 @@ namespace {
 
 std::function<void(DatabaseLock::TestStep)> g_testStep;
 // The errors a test has a failure point of Acquire fail with; 0: none.
-std::array<int, 3> g_failErrors{};
+std::array<int, 4> g_failErrors{};
 
 // The error a test set for the point, put in errno; 0 when none is set.
 int failedForTest(DatabaseLock::FailPoint point)
@@ -161,16 +165,57 @@ void DatabaseLock::SetFailureForTest(FailPoint point, int error)
     g_failErrors[size_t(point)] = error;
 }
 
-static void readHolder(const QString &path, QString *computer, QString *user)
+static void putHolder(const QByteArray &text, QString *computer, QString *user)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
     if (computer)
         *computer = lines.value(0);
     if (user)
         *user = lines.value(1);
+}
+
+static void readHolder(const QString &path, QString *computer, QString *user)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        putHolder(f.readAll(), computer, user);
+}
+
+// The first bytes of the file open at fd (the names are two short lines).
+static QByteArray readOpenFile(int fd)
+{
+    QByteArray text(4096, '\0');
+    const ssize_t got = ::pread(fd, text.data(), size_t(text.size()), 0);
+    text.truncate(got > 0 ? qsizetype(got) : 0);
+    return text;
+}
+
+// Whether the open for writing failed because this user may not write the
+// file (or nobody may, on a disk mounted read-only), so that reading it can
+// still tell whether a copy holds it. Any other failure (no room to make the
+// file, a folder in its place) says nothing about a holder.
+static bool writeRefused(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+bool DatabaseLock::WriteNames()
+{
+    if (m_fd < 0)
+        return false;
+    if (m_namesWritten)
+        return true;
+    // The names are written over the old ones before the rest is cut, so a
+    // copy reading them meanwhile never finds the file empty.
+    const QByteArray text =
+        (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
+    m_namesWritten = !failedForTest(FailPoint::WriteNames) &&
+                     ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) == text.size();
+    // Cutting a file short takes no room; were it to fail after the names
+    // were written, they would still be its first two lines, all that is
+    // read of it.
+    [[maybe_unused]] const int cut = ::ftruncate(m_fd, m_namesWritten ? text.size() : 0);
+    return m_namesWritten;
 }
 
 DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *holderComputer,
@@ -181,16 +226,25 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
     const QByteArray native = QFile::encodeName(lockPath);
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         // Opened without truncating: the holder's names must survive our
-        // attempt. Only a descriptor open for writing will do: a copy that
-        // locked one it could only read could not name itself to the copies
-        // it keeps out, and on a folder nobody can write to would hold the
-        // lock only when a file happened to be left there.
-        const int fd = failedForTest(FailPoint::Open)
-                           ? -1
-                           : ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            m_failureReason = systemWords(errno);
-            return Result::OpenFailed;
+        // attempt. Only a descriptor open for writing holds the lock: a copy
+        // that locked one it could only read could not name itself to the
+        // copies it keeps out, and on a folder nobody can write to would hold
+        // the lock only when a file happened to be left there. Made with the
+        // modes the umask gives, as the database is: the users sharing the
+        // data folder (a group-writable umask) share the lock file too.
+        int fd = failedForTest(FailPoint::Open)
+                     ? -1
+                     : ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const bool writable = fd >= 0;
+        const int writeError = writable ? 0 : errno;
+        if (!writable) {
+            // A file this user may not write: whether a copy holds it is
+            // told by its lock all the same.
+            fd = writeRefused(writeError) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
+            if (fd < 0) {
+                m_failureReason = systemWords(writeError);
+                return Result::OpenFailed;
+            }
         }
         if (g_testStep)
             g_testStep(TestStep::OpenedNotLocked);
@@ -212,21 +266,31 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
             ::close(fd);
             continue;
         }
-        // The names are written over the old ones before the rest is cut, so
-        // a copy reading them meanwhile never finds the file empty. Names
-        // that cannot be written (a full disk) leave the lock held all the
-        // same: giving it up would let every copy run. The file is emptied
-        // then, so that it never names an earlier holder, or half of us.
-        const QByteArray text =
-            (ComputerName() + QStringLiteral("\r\n") + UserName() + QStringLiteral("\r\n")).toUtf8();
-        m_namesWritten = !failedForTest(FailPoint::WriteNames) &&
-                         ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
-        // Cutting a file short takes no room; were it to fail after the
-        // names were written, they would still be its first two lines, all
-        // that is read of it.
-        [[maybe_unused]] const int cut = ::ftruncate(fd, m_namesWritten ? text.size() : 0);
+        if (!writable) {
+            // Nobody holds it: the copy that made it ended without its
+            // unload. It is replaced, as any file left behind is written
+            // anew, where the folder lets this user delete it; deleted while
+            // locked, as a release deletes it, so that a copy that opened it
+            // meanwhile takes the new one. On a disk mounted read-only no
+            // file can go.
+            const QByteArray left = readOpenFile(fd);
+            const bool replaced = writeError != EROFS && !failedForTest(FailPoint::Replace) &&
+                                  ::unlink(native.constData()) == 0;
+            ::close(fd);
+            if (replaced)
+                continue;
+            putHolder(left, holderComputer, holderUser);
+            m_failureReason = systemWords(writeError);
+            return Result::LeftBehind;
+        }
+        // Names that cannot be written (a full disk) leave the lock held all
+        // the same: giving it up would let every copy run. The file is
+        // emptied then, so that it never names an earlier holder, or half of
+        // us, until the names are written once there is room.
         m_fd = fd;
         m_path = lockPath;
+        m_namesWritten = false;
+        WriteNames();
         return Result::Acquired;
     }
     readHolder(lockPath, holderComputer, holderUser);
@@ -290,18 +354,24 @@ static std::optional<bool> tablePresent(LogDatabase &db, const QString &table)
     return exists;
 }
 
-static void upgrade(LogDatabase &db, OpenOutcome &out)
+// Brings an older file up to the current schema; false when another program
+// holding the file kept a step from running (the caller rolls back).
+static bool upgrade(LogDatabase &db, OpenOutcome &out)
 {
-    for (const char *name : {"T_CERTIFICATE", "M_RIGHTUSE"}) {
-        const LogSchema::Table *t = LogSchema::table(QLatin1String(name));
-        if (t && tablePresent(db, t->name) == false)
-            db.exec(LogSchema::createStatement(*t));
+    for (const QString &name : LogSchema::laterTables()) {
+        const LogSchema::Table *t = LogSchema::table(name);
+        if (t && tablePresent(db, t->name) == false && !db.exec(LogSchema::createStatement(*t)) &&
+            db.lastErrorBusy())
+            return false;
     }
     for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns()) {
         if (tablePresent(db, lc.table) != true || db.columnExists(lc.table, lc.column.name))
             continue;
-        if (!db.addColumn(lc.table, lc.column.name, LogSchema::sqlType(lc.column.type)))
+        if (!db.addColumn(lc.table, lc.column.name, LogSchema::sqlType(lc.column.type))) {
+            if (db.lastErrorBusy())
+                return false;
             continue;
+        }
         out.addedColumns << lc.table + QLatin1Char('.') + lc.column.name;
         // Only the new column is filled; every existing value stays as it was.
         if (const auto v = newColumnValue(lc.column.name, lc.column.type))
@@ -312,22 +382,70 @@ static void upgrade(LogDatabase &db, OpenOutcome &out)
     for (const LogSchema::Table &t : LogSchema::tables()) {
         if (tablePresent(db, t.name) == true) {
             for (const QString &index : LogSchema::indexStatements(t))
-                db.exec(index);
+                if (!db.exec(index) && db.lastErrorBusy())
+                    return false;
         }
     }
+    return true;
 }
 
-static QString certificateId(LogDatabase &db)
+// At most this many of the check's findings are named in the message.
+constexpr int kDamageLinesShown = 3;
+
+// What is damaged in the file: its pages (the engine's quick check) and the
+// tables and columns the program reads, each as a line; nothing when the
+// file is sound. A check that cannot run says why as its one line, unless
+// another program holding the file kept it from running (busy).
+static QStringList damage(LogDatabase &db, bool &busy)
+{
+    busy = false;
+    QStringList found;
+    if (!db.checkPages(found, kDamageLinesShown + 1)) {
+        busy = db.lastErrorBusy();
+        return {db.lastError()};
+    }
+    if (!found.isEmpty())
+        return found;
+    QList<QPair<QString, QStringList>> tables;
+    if (!db.structure(tables)) {
+        busy = db.lastErrorBusy();
+        return {db.lastError()};
+    }
+    return LogSchema::missingParts(tables);
+}
+
+static QString damageText(QStringList lines)
+{
+    if (lines.size() > kDamageLinesShown) {
+        lines = lines.mid(0, kDamageLinesShown);
+        lines << QStringLiteral("...");
+    }
+    for (QString &line : lines)
+        line = line.simplified();
+    return lines.join(QStringLiteral("; "));
+}
+
+// The certificate identity, made and stored when the file has none; held:
+// another program holding the file kept it from being read or stored.
+static QString certificateId(LogDatabase &db, bool &held)
 {
     DbRow row;
     bool found = false;
-    if (db.selectFirst(QStringLiteral("SELECT MR.OBJECT FROM M_RIGHTUSE AS MR WHERE MR.ADMIN = ?"),
-                       {QStringLiteral("CERTIFICATE")}, row, found) &&
-        found)
+    const bool read =
+        db.selectFirst(QStringLiteral("SELECT MR.OBJECT FROM M_RIGHTUSE AS MR WHERE MR.ADMIN = ?"),
+                       {QStringLiteral("CERTIFICATE")}, row, found);
+    if (read && found)
         return row.value(QStringLiteral("OBJECT")).toString();
+    held = !read && db.lastErrorBusy();
+    if (held)
+        return {};
     const QString id = modMain::MakeGuidText();
-    db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)"),
-            {id, QStringLiteral("CERTIFICATE")});
+    if (!db.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)"),
+                 {id, QStringLiteral("CERTIFICATE")}) &&
+        db.lastErrorBusy()) {
+        held = true;
+        return {};
+    }
     QVariant count;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM M_RIGHTUSE WHERE [OBJECT] = ?"),
                   {QStringLiteral("CERTIFICATE_COUNT")}, count) &&
@@ -368,6 +486,10 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
         out.state = OpenOutcome::State::LockFailed;
         out.message = lock.FailureReason();
         return out;
+    case DatabaseLock::Result::LeftBehind:
+        out.state = OpenOutcome::State::LockLeftBehind;
+        out.message = lock.FailureReason();
+        return out;
     case DatabaseLock::Result::Acquired:
         break;
     }
@@ -382,14 +504,37 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
     }
     LogDatabase db;
     if (!db.open(out.databasePath)) {
-        out.state = OpenOutcome::State::CreateFailed;
+        out.state = db.lastErrorBusy() ? OpenOutcome::State::Busy : OpenOutcome::State::CreateFailed;
         out.message = db.lastError();
         return out;
     }
-    db.transaction();
-    upgrade(db, out);
-    out.certificateId = certificateId(db);
-    db.commit();
+    // Nothing is written to a damaged file: an upgrade would add back, empty,
+    // a column the damage took, and the file would pass for a sound one.
+    bool busy = false;
+    const QStringList damaged = damage(db, busy);
+    if (!damaged.isEmpty()) {
+        out.state = busy ? OpenOutcome::State::Busy : OpenOutcome::State::Damaged;
+        out.message = busy ? damaged.first() : damageText(damaged);
+        return out;
+    }
+    {
+        // The upgrade's statements fail one by one without stopping it (a
+        // column already there); only a file another program holds stops it,
+        // and then nothing of it stays.
+        DbTransaction tx(db);
+        bool held = !tx.isActive() && db.lastErrorBusy();
+        if (!held && upgrade(db, out))
+            out.certificateId = certificateId(db, held);
+        else
+            held = true;
+        if (held || (tx.isActive() && !tx.commit() && db.lastErrorBusy())) {
+            out.state = OpenOutcome::State::Busy;
+            out.message = db.lastError();
+            out.addedColumns.clear();
+            out.certificateId.clear();
+            return out;
+        }
+    }
     db.close();
     return out;
 }

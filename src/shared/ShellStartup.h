@@ -54,7 +54,16 @@ QString LockFilePath(const QString &databasePath);
 // writing, or cannot lock it, is told why and must end, as every other copy
 // in its place is. A lock taken is kept even when the names cannot be written
 // into the file (a full disk): the file is then emptied rather than left
-// naming an earlier holder, and the copies it keeps out find no names.
+// naming an earlier holder, and the copies it keeps out find no names until
+// the holder writes them (WriteNames, tried again while it runs).
+//
+// The file is made with the modes the user's umask gives (0666 before it),
+// as the database is, so the users sharing a data folder share its lock. A
+// file this user may not write (another user's, or on a disk mounted
+// read-only) is opened for reading to learn whether a copy holds it: held,
+// its holder is named; not held, it was left by a copy that ended without
+// its unload and is replaced where the folder allows, else the copy is told
+// who left it.
 class DatabaseLock {
 public:
     DatabaseLock();
@@ -62,21 +71,28 @@ public:
     DatabaseLock(const DatabaseLock &) = delete;
     DatabaseLock &operator=(const DatabaseLock &) = delete;
 
-    enum class Result { Acquired, HeldElsewhere, OpenFailed, LockFailed };
+    enum class Result { Acquired, HeldElsewhere, OpenFailed, LockFailed, LeftBehind };
     // Takes the lock. HeldElsewhere: another running copy holds it (or the
     // file was replaced under every try, as copies come and go); the
     // computer and user name in the file are returned (both empty when the
     // holder could not write them). OpenFailed: the file cannot be opened
     // (or made) for writing; LockFailed: it was opened but the system
-    // refused the lock. Either way nothing is held and FailureReason says
-    // why.
+    // refused the lock. LeftBehind: nobody holds the file, but this user can
+    // neither write it nor put a new one in its place; the names in it (of
+    // the copy that left it) are returned. Whichever of the three, nothing is
+    // held and FailureReason says why.
     Result Acquire(const QString &lockPath, QString *holderComputer = nullptr, QString *holderUser = nullptr);
-    // The system's words for the last OpenFailed or LockFailed; empty after
-    // any other result.
+    // The system's words for the last OpenFailed, LockFailed or LeftBehind
+    // (for LeftBehind: why the file cannot be written); empty after any
+    // other result.
     QString FailureReason() const { return m_failureReason; }
     // Whether the holder's names are in the file: false when the lock was
     // taken but the names could not be written.
     bool NamesWritten() const { return m_namesWritten; }
+    // Writes the holder's names into the lock file it holds when they are
+    // not there yet (the disk was full when the lock was taken); true once
+    // they are. False when nothing is held.
+    bool WriteNames();
     // Deletes and closes the lock file (when this object holds it): the
     // main window's unload.
     void Release();
@@ -99,8 +115,9 @@ public:
     // For tests: the system call at that point of Acquire fails with the
     // error given (errno), every time until set back to 0: the open for
     // writing, the lock (EWOULDBLOCK: held by another copy), the writing of
-    // the names.
-    enum class FailPoint { Open, Lock, WriteNames };
+    // the names, the deletion of a file left behind that this user cannot
+    // write.
+    enum class FailPoint { Open, Lock, WriteNames, Replace };
     static void SetFailureForTest(FailPoint point, int error);
 
 private:
@@ -112,13 +129,31 @@ private:
 
 // Outcome of opening the log database at start.
 struct OpenOutcome {
-    enum class State { Ready, FolderFailed, CreateFailed, LockedElsewhere, LockOpenFailed, LockFailed };
+    // Damaged: the file is a database, but tables or columns the program
+    // reads are missing or its pages are damaged; nothing was written to it.
+    // Busy: another program holds the database; nothing was written to it.
+    // Either way the program goes on without its database (or, busy, tries
+    // again); the lock is still held.
+    enum class State {
+        Ready,
+        FolderFailed,
+        CreateFailed,
+        LockedElsewhere,
+        LockOpenFailed,
+        LockFailed,
+        LockLeftBehind,
+        Damaged,
+        Busy
+    };
     State state = State::Ready;
     QString databasePath, dataFolder, certificateId;
     QString lockPath;
-    QString holderComputer, holderUser; // LockedElsewhere: both empty when the file names nobody
+    // LockedElsewhere: the holder, both empty when the file names nobody;
+    // LockLeftBehind: the copy that left the file.
+    QString holderComputer, holderUser;
     // FolderFailed, CreateFailed: what went wrong; LockOpenFailed,
-    // LockFailed: the system's words for it.
+    // LockFailed, LockLeftBehind, Busy: the system's words for it; Damaged:
+    // what is damaged.
     QString message;
     QStringList addedColumns; // "table.column" added to an older file
 };
@@ -128,7 +163,9 @@ struct OpenOutcome {
 // M_RIGHTUSE exist and read or create the certificate identity. The lock is
 // taken before anything touches the database file, so a copy that finds the
 // database in use, or cannot take the lock at all, leaves it exactly as it
-// was; the program must then end.
+// was; the program must then end. The file's structure is checked before
+// anything is written: a damaged file, or one another program holds, is left
+// exactly as it was.
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
 
 // Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in

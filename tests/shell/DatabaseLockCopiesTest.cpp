@@ -22,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMessageBox>
 #include <QProcess>
@@ -37,13 +39,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -81,6 +87,8 @@ std::string lockResultText(DatabaseLock::Result result, const QString &computer,
         return "OpenFailed";
     case DatabaseLock::Result::LockFailed:
         break;
+    case DatabaseLock::Result::LeftBehind:
+        return "LeftBehind " + computer.toStdString() + " " + user.toStdString();
     }
     return "LockFailed";
 }
@@ -127,6 +135,7 @@ std::string churnLock(const QString &path, int rounds, unsigned seed)
             break;
         case DatabaseLock::Result::OpenFailed:
         case DatabaseLock::Result::LockFailed:
+        case DatabaseLock::Result::LeftBehind:
             ++failed;
             break;
         }
@@ -162,15 +171,36 @@ std::string loadWindow(std::unique_ptr<frmMain> &window, const QString &programF
 // ------------------------------------------------------------ the test's side
 
 // One copy, started at once; it ends when the object goes.
+// The system user a copy runs as, and its umask; a copy started by root
+// without one runs as root.
+struct CopyUser {
+    uid_t uid;
+    gid_t gid;
+    mode_t umask;
+};
+
 class LockCopyProcess {
 public:
-    LockCopyProcess(const QString &lockPath, int number)
+    LockCopyProcess(const QString &lockPath, int number, std::optional<CopyUser> user = std::nullopt)
         : m_name("copy-" + std::to_string(number) + " user-" + std::to_string(number))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kLockCopyVariable), lockPath);
         env.insert(QStringLiteral("COMPUTERNAME"), QStringLiteral("copy-%1").arg(number));
         env.insert(QStringLiteral("USERNAME"), QStringLiteral("user-%1").arg(number));
+        if (user) {
+            // Root's home and runtime folder are not the other user's.
+            env.insert(QStringLiteral("HOME"), QDir::tempPath());
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            // In the child, before the program runs: the user's groups, group
+            // and user (a copy left as root would prove nothing: it ends at
+            // once), and its umask.
+            m_process.setChildProcessModifier([u = *user] {
+                ::umask(u.umask);
+                if (::setgroups(0, nullptr) != 0 || ::setgid(u.gid) != 0 || ::setuid(u.uid) != 0)
+                    ::_exit(126);
+            });
+        }
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_filter=DatabaseLockCopy.Serve")});
@@ -213,6 +243,13 @@ public:
         Send(command);
         return Reply();
     }
+    // Ends the copy as a power cut or kill -9 does: no unload, no end of its
+    // own; the system lets go of what it held.
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(60000);
+    }
     // Ends the copy; true when its run passed.
     bool Finish()
     {
@@ -242,6 +279,7 @@ std::string lockHolderSeen(const QString &path)
         return computer.toStdString() + " " + user.toStdString();
     case DatabaseLock::Result::OpenFailed:
     case DatabaseLock::Result::LockFailed:
+    case DatabaseLock::Result::LeftBehind:
         break;
     }
     return "failed";
@@ -433,6 +471,15 @@ TEST(DatabaseLockCopy, Serve)
             words >> programFolder >> dataRoot;
             copyReply(
                 loadWindow(window, QString::fromStdString(programFolder), QString::fromStdString(dataRoot)));
+        } else if (command == "settle") {
+            // The running program's own events, until its lock file names it.
+            const QDeadlineTimer deadline(std::chrono::minutes(1));
+            QFile lockFile(path);
+            while (lockFile.size() == 0 && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            copyReply(lockFile.size() > 0 ? "named" : "unnamed");
         } else if (command == "unload") {
             if (window)
                 window->Unload();
@@ -576,8 +623,9 @@ TEST(DatabaseLockCopies, NeverTwoHoldersUnderRandomInterleaving)
 
 // A full disk: the first copy takes the lock though its names do not fit in
 // the file, and runs; every later copy is refused, before and after room is
-// made, for as long as it holds the lock. Once it ends, a copy starting on
-// the freed disk holds the lock and names itself.
+// made, for as long as it holds the lock, and once there is room the first
+// names itself to them. Once it ends, a copy starting on the freed disk
+// holds the lock and names itself.
 TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
 {
     SmallDisk disk("size=64k");
@@ -593,9 +641,13 @@ TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
     const std::string firstSaid = first.Ask(load);
     EXPECT_TRUE(startsWith(firstSaid, "Ready")) << firstSaid;
     EXPECT_EQ(second.Ask(load), heldUnnamed);
-    disk.Free();
-    EXPECT_EQ(third.Ask(load), heldUnnamed);
     EXPECT_EQ(lockHolderSeen(lockPath), " "); // held, by a copy the file does not name
+    // Once there is room, the running copy names itself in the lock file,
+    // and the copies it keeps out are told who holds the database.
+    disk.Free();
+    EXPECT_EQ(first.Ask("settle"), "named");
+    EXPECT_EQ(third.Ask(load), "EndProgram | " + modMain::LoadResText(300, "copy-1", "user-1").toStdString());
+    EXPECT_EQ(lockHolderSeen(lockPath), first.Name());
 
     ASSERT_EQ(first.Ask("unload"), "done");
     const std::string thirdSaid = third.Ask(load);
@@ -642,8 +694,8 @@ TEST(DatabaseLockCopies, NoRoomForTheLockFileEveryCopySaysWhyAndEnds)
 
 // A read-only data folder, with the database a copy made there earlier and
 // with or without a lock file left behind: no copy can open the lock file
-// for writing, so each says which file and why, and ends; the folder is left
-// as it was.
+// for writing, so each says which file and why (and who left the file there,
+// and what to do), and ends; the folder is left as it was.
 TEST(DatabaseLockCopies, ReadOnlyDiskEveryCopySaysWhyAndEnds)
 {
     for (const bool leftBehind : {false, true}) {
@@ -667,15 +719,152 @@ TEST(DatabaseLockCopies, ReadOnlyDiskEveryCopySaysWhyAndEnds)
         }
         ASSERT_TRUE(disk.RemountReadOnly()) << std::strerror(errno);
 
+        // A file left there is read: nobody holds it, and it cannot go.
+        const QString why = QString::fromLocal8Bit(std::strerror(EROFS));
         const std::string readOnly =
-            "EndProgram | " +
-            modMain::LoadResText(5792, lockPath, QString::fromLocal8Bit(std::strerror(EROFS))).toStdString();
+            "EndProgram | " + (leftBehind ? modMain::LoadResText(5794, lockPath, "OLDPC", "olduser", why)
+                                          : modMain::LoadResText(5792, lockPath, why))
+                                  .toStdString();
         EXPECT_EQ(first.Ask(load), readOnly);
         EXPECT_EQ(second.Ask(load), readOnly);
         QFile lockFile(lockPath);
         EXPECT_EQ(lockFile.open(QIODevice::ReadOnly) ? lockFile.readAll() : QByteArray("<none>"),
                   leftBehind ? leftNames : QByteArray("<none>"));
         EXPECT_TRUE(first.Finish());
+        EXPECT_TRUE(second.Finish());
+    }
+}
+
+namespace {
+
+// Two system users sharing one data folder: a folder of a group they share
+// (nogroup), writable for the group, each with a program folder of its own.
+// The users are made up (no names, only numbers), so no account is touched.
+constexpr gid_t kSharedGroup = 65534;
+constexpr uid_t kFirstUser = 65533, kSecondUser = 65534;
+
+class SharedFolder {
+public:
+    SharedFolder()
+    {
+        // The temporary folder is root's alone: the users must pass through it.
+        m_ok = ::chmod(QFile::encodeName(m_base.path()).constData(), 0755) == 0 && makeFolder(data, 0775) &&
+               ::chown(QFile::encodeName(data).constData(), 0, kSharedGroup) == 0 &&
+               makeFolder(firstProgram, 0777) && makeFolder(secondProgram, 0777);
+    }
+    bool Ok() const { return m_ok; }
+    // Makes the data folder sticky (as /tmp is): a user may delete only his
+    // own files there; or takes that back.
+    bool SetSticky(bool sticky) const
+    {
+        return ::chmod(QFile::encodeName(data).constData(), sticky ? 01775 : 0775) == 0;
+    }
+    QString LockPath() const { return data + QStringLiteral("/MORVEX.LCK"); }
+    std::string Load(const QString &program) const
+    {
+        return "load " + program.toStdString() + " " + data.toStdString();
+    }
+
+private:
+    static bool makeFolder(const QString &path, mode_t mode)
+    {
+        return QDir().mkdir(path) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    }
+    QTemporaryDir m_base;
+    bool m_ok = false;
+
+public:
+    const QString data = m_base.filePath(QStringLiteral("data"));
+    const QString firstProgram = m_base.filePath(QStringLiteral("program-1"));
+    const QString secondProgram = m_base.filePath(QStringLiteral("program-2"));
+};
+
+// The modes and group of a file; -1 when it is not there.
+int fileModes(const QString &path, gid_t *group = nullptr)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    if (group)
+        *group = st.st_gid;
+    return int(st.st_mode & 07777);
+}
+
+// Whether the users can run this test program: every folder on its way
+// passable and the program readable and runnable by users of no group of
+// its own. The tests' build folder may lie in root's home, closed to others.
+bool othersMayRun(const QString &program)
+{
+    QString path = QFileInfo(program).absoluteFilePath();
+    for (bool file = true; !path.isEmpty(); file = false) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        const mode_t need = file ? (S_IROTH | S_IXOTH) : S_IXOTH;
+        if ((st.st_mode & need) != need)
+            return false;
+        if (path == QLatin1String("/"))
+            break;
+        path = QFileInfo(path).absolutePath();
+    }
+    return true;
+}
+
+} // namespace
+
+// Two users of one data folder, each running the program as himself. While
+// the first runs, the second is told who holds the database (text 300); the
+// first dies (kill -9) and the second takes the lock over and runs. The
+// first's umask shares its files with the group (002), or does not (022):
+// then the second cannot write the lock file the first left, and replaces
+// it where the folder lets him (else he is told who left it and what to do).
+TEST(DatabaseLockUsers, SecondUserIsToldWhoHoldsItAndTakesItOverAfterTheFirstDied)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users of one folder need processes of two other users, which only root can "
+                        "start; run as root (as the CI does) to check them";
+    if (!othersMayRun(QCoreApplication::applicationFilePath()))
+        GTEST_SKIP() << "the test program " << QCoreApplication::applicationFilePath().toStdString()
+                     << " cannot be run by another user (a folder on its way or the program itself is closed "
+                        "to others): build it in a folder others may pass through to check two users";
+    for (const mode_t firstMask : {mode_t(002), mode_t(022)}) {
+        SCOPED_TRACE("the first user's umask 0" + std::to_string(firstMask / 8) +
+                     std::to_string(firstMask % 8));
+        SharedFolder folder;
+        ASSERT_TRUE(folder.Ok());
+        const QString lockPath = folder.LockPath();
+        LockCopyProcess first(lockPath, 1, CopyUser{kFirstUser, kSharedGroup, firstMask});
+        LockCopyProcess second(lockPath, 2, CopyUser{kSecondUser, kSharedGroup, 002});
+        const std::string firstRun = first.Ask(folder.Load(folder.firstProgram));
+        ASSERT_TRUE(startsWith(firstRun, "Ready")) << firstRun;
+        gid_t group = 0;
+        EXPECT_EQ(fileModes(lockPath, &group), int(0666 & ~firstMask));
+        EXPECT_EQ(group, kSharedGroup);
+        EXPECT_EQ(fileModes(folder.data + QStringLiteral("/MORVEX.db")), int(0666 & ~firstMask));
+
+        const std::string held =
+            "EndProgram | " + modMain::LoadResText(300, "copy-1", "user-1").toStdString();
+        EXPECT_EQ(second.Ask(folder.Load(folder.secondProgram)), held);
+        EXPECT_EQ(lockHolderSeen(lockPath), first.Name());
+
+        first.Kill();
+        ASSERT_TRUE(QFile::exists(lockPath)); // left behind, held by nobody
+        if (firstMask == 022) {
+            // Neither writable for the second user nor his to delete.
+            ASSERT_TRUE(folder.SetSticky(true));
+            EXPECT_EQ(second.Ask(folder.Load(folder.secondProgram)),
+                      "EndProgram | " + modMain::LoadResText(5794, lockPath, "copy-1", "user-1",
+                                                             QString::fromLocal8Bit(std::strerror(EACCES)))
+                                            .toStdString());
+            EXPECT_EQ(lockHolderSeen(lockPath), "nobody");
+            ASSERT_TRUE(folder.SetSticky(false));
+        }
+        const std::string secondRun = second.Ask(folder.Load(folder.secondProgram));
+        EXPECT_TRUE(startsWith(secondRun, "Ready")) << secondRun;
+        EXPECT_EQ(lockHolderSeen(lockPath), second.Name());
+        EXPECT_EQ(fileModes(lockPath), firstMask == 002 ? int(0666 & ~firstMask) : 0664);
+        EXPECT_EQ(second.Ask("unload"), "done");
+        EXPECT_FALSE(QFile::exists(lockPath));
         EXPECT_TRUE(second.Finish());
     }
 }

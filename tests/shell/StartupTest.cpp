@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <utility>
 
 using namespace ShellStartup;
@@ -201,26 +203,41 @@ namespace {
 struct LockFailureCase {
     DatabaseLock::FailPoint point;
     int error;
-    DatabaseLock::Result result;
+    DatabaseLock::Result result;     // on a new lock file
+    DatabaseLock::Result leftResult; // on a file left behind, held by nobody
+    int replaceError = 0;            // the deletion of that file fails so too
 };
 constexpr LockFailureCase kLockFailures[] = {
     // The file cannot be opened for writing: a full disk, a read-only file
-    // system, a folder or file without write rights.
-    {DatabaseLock::FailPoint::Open, ENOSPC, DatabaseLock::Result::OpenFailed},
-    {DatabaseLock::FailPoint::Open, EROFS, DatabaseLock::Result::OpenFailed},
-    {DatabaseLock::FailPoint::Open, EACCES, DatabaseLock::Result::OpenFailed},
+    // system, a folder or file without write rights. A file left behind is
+    // read: nobody holds it, and it cannot be replaced (on a read-only file
+    // system nothing can; a file of another user in a folder this one may
+    // not change).
+    {DatabaseLock::FailPoint::Open, ENOSPC, DatabaseLock::Result::OpenFailed,
+     DatabaseLock::Result::OpenFailed},
+    {DatabaseLock::FailPoint::Open, EROFS, DatabaseLock::Result::OpenFailed,
+     DatabaseLock::Result::LeftBehind},
+    {DatabaseLock::FailPoint::Open, EACCES, DatabaseLock::Result::OpenFailed,
+     DatabaseLock::Result::LeftBehind, EACCES},
+    {DatabaseLock::FailPoint::Open, EPERM, DatabaseLock::Result::OpenFailed, DatabaseLock::Result::LeftBehind,
+     EPERM},
     // The system keeps no locks on that file system.
-    {DatabaseLock::FailPoint::Lock, ENOLCK, DatabaseLock::Result::LockFailed},
-    {DatabaseLock::FailPoint::Lock, EWOULDBLOCK, DatabaseLock::Result::HeldElsewhere},
+    {DatabaseLock::FailPoint::Lock, ENOLCK, DatabaseLock::Result::LockFailed,
+     DatabaseLock::Result::LockFailed},
+    {DatabaseLock::FailPoint::Lock, EWOULDBLOCK, DatabaseLock::Result::HeldElsewhere,
+     DatabaseLock::Result::HeldElsewhere},
     // The lock is taken; the names do not fit on the disk.
-    {DatabaseLock::FailPoint::WriteNames, ENOSPC, DatabaseLock::Result::Acquired},
-    {DatabaseLock::FailPoint::WriteNames, EIO, DatabaseLock::Result::Acquired},
+    {DatabaseLock::FailPoint::WriteNames, ENOSPC, DatabaseLock::Result::Acquired,
+     DatabaseLock::Result::Acquired},
+    {DatabaseLock::FailPoint::WriteNames, EIO, DatabaseLock::Result::Acquired,
+     DatabaseLock::Result::Acquired},
 };
 
 std::string lockFailureName(const LockFailureCase &c)
 {
-    static const char *const points[] = {"open", "lock", "names"};
-    return std::string(points[int(c.point)]) + " fails with " + std::strerror(c.error);
+    static const char *const points[] = {"open", "lock", "names", "replace"};
+    return std::string(points[int(c.point)]) + " fails with " + std::strerror(c.error) +
+           (c.replaceError ? std::string(", replace with ") + std::strerror(c.replaceError) : std::string());
 }
 
 QByteArray fileBytes(const QString &path)
@@ -249,18 +266,25 @@ TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
                 f.write(leftNames);
             }
             DatabaseLock::SetFailureForTest(c.point, c.error);
+            DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, c.replaceError);
             DatabaseLock lock;
-            const DatabaseLock::Result result = lock.Acquire(path);
+            QString leftComputer, leftUser;
+            const DatabaseLock::Result result = lock.Acquire(path, &leftComputer, &leftUser);
             DatabaseLock::SetFailureForTest(c.point, 0);
-            EXPECT_EQ(result, c.result);
+            DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, 0);
+            EXPECT_EQ(result, leftBehind ? c.leftResult : c.result);
             EXPECT_EQ(lock.Held(), result == DatabaseLock::Result::Acquired);
 
-            const bool failed =
-                result == DatabaseLock::Result::OpenFailed || result == DatabaseLock::Result::LockFailed;
+            const bool failed = result == DatabaseLock::Result::OpenFailed ||
+                                result == DatabaseLock::Result::LockFailed ||
+                                result == DatabaseLock::Result::LeftBehind;
             EXPECT_EQ(lock.FailureReason(),
                       failed ? QString::fromLocal8Bit(std::strerror(c.error)) : QString());
             if (failed && leftBehind) { // the names left there are not touched
                 EXPECT_EQ(fileBytes(path), leftNames);
+            }
+            if (result == DatabaseLock::Result::LeftBehind) { // and name who left it
+                EXPECT_EQ(leftComputer + "|" + leftUser, "OLDPC|olduser");
             }
 
             // The next copy to start: kept out exactly while the lock is held.
@@ -273,6 +297,12 @@ TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
                 EXPECT_FALSE(lock.NamesWritten());
                 EXPECT_EQ(fileBytes(path), QByteArray()); // never the earlier holder's names
                 EXPECT_EQ(nextComputer + "|" + nextUser, "|");
+                // Once there is room, the holder names itself to the next.
+                EXPECT_TRUE(lock.WriteNames());
+                EXPECT_TRUE(lock.NamesWritten());
+                EXPECT_EQ(next.Acquire(path, &nextComputer, &nextUser), DatabaseLock::Result::HeldElsewhere);
+                EXPECT_EQ(nextComputer + "|" + nextUser,
+                          DatabaseLock::ComputerName() + "|" + DatabaseLock::UserName());
                 // Given up, the lock goes to the next copy, which names itself.
                 lock.Release();
                 EXPECT_EQ(next.Acquire(path), DatabaseLock::Result::Acquired);
@@ -282,6 +312,72 @@ TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
             }
         }
     }
+}
+
+// The lock file and a new database get the modes the umask gives (0666
+// before it), so the users of one data folder share them.
+TEST(StartupLock, LockFileAndDatabaseMadeUnderTheUmask)
+{
+    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        QTemporaryDir dir;
+        const mode_t saved = ::umask(mask);
+        DatabaseLock lock;
+        const OpenOutcome out = OpenLogDatabase(dir.path(), lock);
+        ::umask(saved);
+        ASSERT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        for (const QString &name : {QStringLiteral("MORVEX.LCK"), QStringLiteral("MORVEX.db")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << name.toStdString();
+        }
+    }
+}
+
+// A lock file this user may not write is read: held, its holder is named;
+// left behind by nobody, it is replaced where the folder allows and the lock
+// taken, else the copy that left it is named and nothing is touched.
+TEST(StartupLock, AFileThisUserMayNotWriteIsReadForItsHolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MORVEX.LCK");
+    DatabaseLock holder;
+    ASSERT_EQ(holder.Acquire(path), DatabaseLock::Result::Acquired);
+    DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Open, EACCES);
+    DatabaseLock other;
+    QString computer, user;
+    EXPECT_EQ(other.Acquire(path, &computer, &user), DatabaseLock::Result::HeldElsewhere);
+    EXPECT_EQ(computer + "|" + user, DatabaseLock::ComputerName() + "|" + DatabaseLock::UserName());
+    EXPECT_FALSE(other.Held());
+    holder.Close(); // ended without its unload: the file stays
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OLDPC\r\nolduser\r\n");
+    }
+
+    DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, EPERM);
+    EXPECT_EQ(other.Acquire(path, &computer, &user), DatabaseLock::Result::LeftBehind);
+    EXPECT_EQ(computer + "|" + user, "OLDPC|olduser");
+    EXPECT_EQ(other.FailureReason(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_TRUE(QFile::exists(path));
+    DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, 0);
+    // Replaced: the file left goes, and a new one is made in its place (the
+    // open for writing of the new file works here once the old one is gone).
+    int opens = 0;
+    DatabaseLock::SetStepForTest([&](DatabaseLock::TestStep step) {
+        if (step == DatabaseLock::TestStep::OpenedNotLocked && ++opens == 1)
+            DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Open, 0);
+    });
+    EXPECT_EQ(other.Acquire(path), DatabaseLock::Result::Acquired);
+    DatabaseLock::SetStepForTest({});
+    DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Open, 0);
+    EXPECT_EQ(opens, 2); // the file left, read; the new one, written
+    EXPECT_EQ(QString::fromUtf8(fileBytes(path)),
+              DatabaseLock::ComputerName() + "\r\n" + DatabaseLock::UserName() + "\r\n");
+    EXPECT_TRUE(other.Held());
+    DatabaseLock probe;
+    EXPECT_EQ(probe.Acquire(path), DatabaseLock::Result::HeldElsewhere);
 }
 
 TEST(StartupDatabase, NewFolderGetsDatabaseRowsAndLock)
@@ -364,6 +460,7 @@ TEST(StartupDatabase, NoLockLeavesTheDatabaseAloneAndSaysWhy)
             EXPECT_TRUE(out.certificateId.isEmpty());
             break;
         case DatabaseLock::Result::HeldElsewhere:
+        case DatabaseLock::Result::LeftBehind:
             break;
         }
     }

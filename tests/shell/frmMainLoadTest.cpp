@@ -16,7 +16,9 @@
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -159,7 +162,6 @@ TEST_F(LoadFixture, NoLockEndsTheProgramSayingWhyAndWhere)
     Lock::SetFailureForTest(Lock::FailPoint::WriteNames, ENOSPC);
     frmMain holder;
     ASSERT_EQ(holder.Load(), frmMain::LoadResult::Ready);
-    Lock::SetFailureForTest(Lock::FailPoint::WriteNames, 0);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(QFileInfo(lockPath).size(), 0);
     {
@@ -168,6 +170,20 @@ TEST_F(LoadFixture, NoLockEndsTheProgramSayingWhyAndWhere)
     }
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, modMain::LoadResText(5791, lockPath));
+    // Once there is room the running copy writes its names, and the next
+    // copy is told who holds the database.
+    Lock::SetFailureForTest(Lock::FailPoint::WriteNames, 0);
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (QFileInfo(lockPath).size() == 0 && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    shown.clear();
+    {
+        frmMain next;
+        EXPECT_EQ(next.Load(), frmMain::LoadResult::EndProgram);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, modMain::LoadResText(300, ShellStartup::DatabaseLock::ComputerName(),
+                                                  ShellStartup::DatabaseLock::UserName()));
     holder.Unload();
     EXPECT_FALSE(QFile::exists(lockPath));
 }

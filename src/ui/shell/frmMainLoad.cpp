@@ -47,6 +47,15 @@ constexpr int LockHeldText = 300;
 constexpr int LockHeldUnnamedText = 5791;
 constexpr int LockOpenFailedText = 5792;
 constexpr int LockFailedText = 5793;
+// A lock file left behind that this user can neither write nor replace: by
+// the copy it names, or naming nobody.
+constexpr int LockLeftByText = 5794;
+constexpr int LockLeftUnnamedText = 5795;
+// The database damaged; held by another program (Retry, Cancel).
+constexpr int DatabaseDamagedText = 5796;
+constexpr int DatabaseBusyText = 5797;
+// How often a holder whose names did not fit into the lock file tries again.
+constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
 
@@ -232,8 +241,14 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
 {
     const QString root = ShellStartup::DataRoot(AppGlobals::CommandLineDataPath, AppGlobals::DataLocation,
                                                 AppGlobals::AppFolder);
-    const ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, *m_lock);
     using State = ShellStartup::OpenOutcome::State;
+    ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, *m_lock);
+    // Held by another program: tried again for as long as the operator asks.
+    while (out.state == State::Busy &&
+           MsgBox::Show(this, modMain::LoadResText(DatabaseBusyText, out.databasePath),
+                        modMain::LoadResText(5001), QMessageBox::Retry | QMessageBox::Cancel,
+                        QMessageBox::Warning) == QMessageBox::Retry)
+        out = ShellStartup::OpenLogDatabase(root, *m_lock);
     switch (out.state) {
     case State::LockedElsewhere:
         MsgBox::Show(this,
@@ -252,6 +267,28 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
                                  out.lockPath, out.message),
             modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         return LoadResult::EndProgram;
+    case State::LockLeftBehind:
+        MsgBox::Show(this,
+                     out.holderComputer.isEmpty() && out.holderUser.isEmpty()
+                         ? modMain::LoadResText(LockLeftUnnamedText, out.lockPath, out.message)
+                         : modMain::LoadResText(LockLeftByText, out.lockPath, out.holderComputer,
+                                                out.holderUser, out.message),
+                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        return LoadResult::EndProgram;
+    case State::Damaged:
+    case State::Busy:
+        // Never shown as a database without logs: the program goes on
+        // without one, so every use of the database says it has none, and
+        // the file stays as it is. Without a database there is nothing to
+        // lock.
+        if (out.state == State::Damaged)
+            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, out.databasePath, out.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        m_lock->Release();
+        AppGlobals::DatabasePath.clear();
+        AppGlobals::DataFolder.clear();
+        AppGlobals::CertificateId.clear();
+        return LoadResult::Ready;
     case State::FolderFailed:
         MsgBox::Show(this, modMain::LoadResText(DataFolderFailedText, out.message),
                      modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
@@ -267,6 +304,17 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
         CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));
+    // Names that did not fit into the lock file (a full disk) are written
+    // once there is room, so that a copy kept out is told who holds the
+    // database.
+    if (m_lock->Held() && !m_lock->NamesWritten()) {
+        auto *retry = new QTimer(this);
+        connect(retry, &QTimer::timeout, this, [this, retry] {
+            if (!m_lock->Held() || m_lock->WriteNames())
+                retry->deleteLater();
+        });
+        retry->start(LockNamesRetryMs);
+    }
     return LoadResult::Ready;
 }
 

@@ -1,0 +1,507 @@
+// A log database damaged inside, or held by another program, at the start:
+// the operator is told which file and what to do, the file is left byte for
+// byte as it was, and the program never shows it as a database without logs.
+// The database is a real download's, stored through the store sequence from
+// the sample image, then damaged the ways an operator's disk or hand damages
+// one: pages overwritten with zeros, a table dropped, columns dropped.
+#include "link/modAddLib.h"
+#include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
+#include "shared/LogDatabase.h"
+#include "shared/LogSchema.h"
+#include "shared/ShellStartup.h"
+#include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
+#include "support/MainWindowSupport.h"
+#include "support/StoreImageSupport.h"
+#include "ui/shell/InfoBox.h"
+#include "ui/shell/MsgBox.h"
+#include "ui/shell/frmMain.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using ShellStartup::DatabaseLock;
+using ShellStartup::OpenOutcome;
+
+namespace {
+
+constexpr const char *kBusyHolderVariable = "MORVEX_BUSY_HOLDER";
+constexpr const char *kBusyHolderMark = "BUSY: ";
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<none>";
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// A data root holding the database of a download of the sample image (its
+// logs of every kind), made the first time and copied for each test.
+class DownloadedRoot {
+public:
+    DownloadedRoot()
+    {
+        const QString source = sourceDatabase();
+        EXPECT_FALSE(source.isEmpty());
+        EXPECT_TRUE(QFile::copy(source, dbPath()));
+        EXPECT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("Data"))));
+    }
+    QString root() const { return dir.path(); }
+    QString dbPath() const { return dir.filePath(QStringLiteral("MORVEX.db")); }
+    QString lockPath() const { return dir.filePath(QStringLiteral("MORVEX.LCK")); }
+    // How many logs the download stored.
+    static int storedLogs()
+    {
+        LogDatabase db;
+        QVariant n;
+        if (!db.open(sourceDatabase()) || !db.scalar(QStringLiteral("SELECT count(*) FROM Log_head"), {}, n))
+            return -1;
+        return n.toInt();
+    }
+
+    QTemporaryDir dir;
+
+private:
+    static QString sourceDatabase()
+    {
+        static QTemporaryDir made;
+        static const QString path = [] {
+            const QString db = made.filePath(QStringLiteral("MORVEX.db"));
+            const QString oldPath = AppGlobals::DatabasePath, oldFolder = AppGlobals::DataFolder;
+            AppGlobals::DatabasePath = db;
+            AppGlobals::DataFolder = made.filePath(QStringLiteral("Data"));
+            const bool stored =
+                QDir().mkdir(AppGlobals::DataFolder) && modMain::CreateLogDatabase(db) &&
+                storeimage::storeImage(made.filePath(QStringLiteral("MORVEX.DAT")), storeimage::image({}));
+            AppGlobals::DatabasePath = oldPath;
+            AppGlobals::DataFolder = oldFolder;
+            return stored ? db : QString();
+        }();
+        return path;
+    }
+};
+
+// The page size written in the file's header (bytes 16-17, big-endian; 1
+// stands for 65536).
+int pageSize(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100)
+        return 0;
+    const int size = (quint8(head[16]) << 8) | quint8(head[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// Pages first..last (counted from 1) overwritten with zeros, as a disk that
+// lost them leaves them.
+bool zeroPages(const QString &path, int first, int last)
+{
+    const int size = pageSize(path);
+    QFile f(path);
+    if (size <= 0 || f.size() < qint64(last) * size || !f.open(QIODevice::ReadWrite))
+        return false;
+    return f.seek(qint64(first - 1) * size) &&
+           f.write(QByteArray((last - first + 1) * size, '\0')) == (last - first + 1) * size;
+}
+
+bool run(const QString &path, const QStringList &statements)
+{
+    LogDatabase db;
+    if (!db.open(path))
+        return false;
+    for (const QString &sql : statements) {
+        if (!db.exec(sql)) {
+            ADD_FAILURE() << sql.toStdString() << ": " << db.lastError().toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Damage {
+    const char *name;
+    std::function<bool(const QString &)> make;
+    // What the message names of the damage (the parts missing), in the
+    // texts of the table in force; empty: the engine's own words.
+    std::function<QStringList()> named;
+};
+
+const std::vector<Damage> &damages()
+{
+    static const std::vector<Damage> list = {
+        {"pages 4 to 11 zeroed", [](const QString &p) { return zeroPages(p, 4, 11); },
+         [] { return QStringList(); }},
+        {"Interval_Event dropped",
+         [](const QString &p) { return run(p, {QStringLiteral("DROP TABLE Interval_Event")}); },
+         [] {
+             return QStringList{
+                 modMain::LoadResText(CauseTexts::kTableMissing, QStringLiteral("Interval_Event"))};
+         }},
+        {"Log_head's Model and Dcount dropped",
+         [](const QString &p) {
+             // The identity index names Model: it goes first, as the
+             // engine asks.
+             return run(p, {QStringLiteral("DROP INDEX Log_head_Identity"),
+                            QStringLiteral("ALTER TABLE Log_head DROP COLUMN Model"),
+                            QStringLiteral("ALTER TABLE Log_head DROP COLUMN Dcount")});
+         },
+         [] {
+             return QStringList{modMain::LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
+                                                     QStringLiteral("Dcount")),
+                                modMain::LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
+                                                     QStringLiteral("Model"))};
+         }},
+    };
+    return list;
+}
+
+// ------------------------------------------------------------ the busy holder
+
+// Another program holding the database: this test program run again, with a
+// write transaction of its own on the file until its input ends or says so.
+class BusyHolder {
+public:
+    explicit BusyHolder(const QString &dbPath)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kBusyHolderVariable), dbPath);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=DatabaseBusyHolder.Serve")});
+        m_said = reply();
+    }
+    ~BusyHolder()
+    {
+        LetGo();
+        if (!m_process.waitForFinished(60000))
+            m_process.kill();
+        m_process.waitForFinished(60000);
+    }
+    BusyHolder(const BusyHolder &) = delete;
+    BusyHolder &operator=(const BusyHolder &) = delete;
+
+    // "held" once the holder's transaction holds the file.
+    const std::string &Said() const { return m_said; }
+    // Ends the transaction; "let go" once it has.
+    std::string LetGo()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return "not running";
+        m_process.write("let go\n");
+        m_process.waitForBytesWritten(60000);
+        return reply();
+    }
+
+private:
+    std::string reply()
+    {
+        const QDeadlineTimer deadline(std::chrono::minutes(3));
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith(kBusyHolderMark))
+                    return line.mid(qsizetype(qstrlen(kBusyHolderMark))).toStdString();
+                m_output += line + '\n';
+            }
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return "no reply; the holder said:\n" + m_output.toStdString() +
+                       m_process.readAllStandardError().toStdString();
+        }
+    }
+
+    QProcess m_process;
+    QByteArray m_output;
+    std::string m_said;
+};
+
+} // namespace
+
+// The holder itself, run by the busy tests in a process of its own.
+TEST(DatabaseBusyHolder, Serve)
+{
+    if (qEnvironmentVariableIsEmpty(kBusyHolderVariable))
+        GTEST_SKIP() << "run as another program holding the database by the busy tests";
+    const QByteArray path = QFile::encodeName(qEnvironmentVariable(kBusyHolderVariable));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, &error);
+    std::cout << kBusyHolderMark << (rc == SQLITE_OK ? "held" : error ? error : "not held") << std::endl;
+    sqlite3_free(error);
+    std::string line;
+    while (std::getline(std::cin, line) && line != "let go") {
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::cout << kBusyHolderMark << "let go" << std::endl;
+}
+
+TEST(DatabaseDamage, TheSampleDownloadStoredLogs)
+{
+    EXPECT_GE(DownloadedRoot::storedLogs(), 10);
+}
+
+// Each damage is found at the opening, before anything is written: the
+// outcome says the file is damaged and what of it, and the file keeps every
+// byte. No upgrade step runs on it, so a damaged file never passes for an
+// older one whose missing columns are added empty.
+TEST(DatabaseDamage, FoundAtTheOpeningAndTheFileLeftAsItWas)
+{
+    for (const Damage &d : damages()) {
+        SCOPED_TRACE(d.name);
+        DownloadedRoot root;
+        ASSERT_TRUE(d.make(root.dbPath()));
+        const QByteArray before = fileHash(root.dbPath());
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Damaged) << out.message.toStdString();
+        EXPECT_EQ(out.databasePath, root.dbPath());
+        EXPECT_FALSE(out.message.isEmpty());
+        for (const QString &part : d.named())
+            EXPECT_TRUE(out.message.contains(part))
+                << out.message.toStdString() << " | " << part.toStdString();
+        EXPECT_TRUE(out.addedColumns.isEmpty());
+        EXPECT_TRUE(out.certificateId.isEmpty());
+        lock.Release();
+        EXPECT_EQ(fileHash(root.dbPath()), before);
+    }
+}
+
+// An older release's file lacks only what the upgrade adds, and is upgraded;
+// the same older file with a column of the base schema gone is damaged, and
+// the upgrade does not run on it (its missing later columns stay missing).
+TEST(DatabaseDamage, AnOlderFileIsUpgradedAnOlderFileMissingABaseColumnIsNot)
+{
+    for (const bool baseColumnGone : {false, true}) {
+        SCOPED_TRACE(baseColumnGone ? "Log_head without Model" : "sound");
+        QTemporaryDir dir;
+        QList<LogSchema::Table> old;
+        for (LogSchema::Table t : LogSchema::tables()) {
+            if (LogSchema::laterTables().contains(t.name))
+                continue;
+            QList<LogSchema::Column> cols;
+            for (const LogSchema::Column &c : t.columns) {
+                bool later =
+                    baseColumnGone && t.name == QLatin1String("Log_head") && c.name == QLatin1String("Model");
+                for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns())
+                    later = later || (lc.table == t.name && lc.column.name == c.name);
+                if (!later)
+                    cols << c;
+            }
+            t.columns = cols;
+            old << t;
+        }
+        QString error;
+        const QString path = dir.filePath(QStringLiteral("MORVEX.db"));
+        if (baseColumnGone) {
+            // Made by hand: the schema's own index on Model cannot be made.
+            LogDatabase db;
+            ASSERT_TRUE(db.create(path));
+            for (const LogSchema::Table &t : old)
+                ASSERT_TRUE(db.exec(LogSchema::createStatement(t))) << db.lastError().toStdString();
+        } else {
+            ASSERT_TRUE(LogSchema::createDatabaseFile(path, old, &error)) << error.toStdString();
+        }
+        const QByteArray before = fileHash(path);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(dir.path(), lock);
+        LogDatabase db;
+        ASSERT_TRUE(db.open(path));
+        if (baseColumnGone) {
+            EXPECT_EQ(out.state, OpenOutcome::State::Damaged);
+            EXPECT_EQ(out.message, modMain::LoadResText(CauseTexts::kColumnMissing,
+                                                        QStringLiteral("Log_head"), QStringLiteral("Model")));
+            EXPECT_FALSE(db.columnExists(QStringLiteral("Log_head"), QStringLiteral("Gas6LoFlag")));
+            db.close();
+            EXPECT_EQ(fileHash(path), before);
+        } else {
+            EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+            EXPECT_TRUE(out.addedColumns.contains(QStringLiteral("Log_head.Gas6LoFlag")));
+            EXPECT_TRUE(db.columnExists(QStringLiteral("Log_head"), QStringLiteral("Gas6LoFlag")));
+            EXPECT_EQ(out.certificateId.size(), 36);
+        }
+    }
+}
+
+// Another program holds the database in a write transaction: the opening
+// says it is busy, not that the file is no log database, and writes nothing.
+TEST(DatabaseBusy, TheOpeningSaysBusyAndWritesNothing)
+{
+    DownloadedRoot root;
+    const QByteArray before = fileHash(root.dbPath());
+    {
+        BusyHolder holder(root.dbPath());
+        ASSERT_EQ(holder.Said(), "held");
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Busy) << out.message.toStdString();
+        EXPECT_TRUE(out.certificateId.isEmpty());
+        lock.Release();
+        EXPECT_EQ(holder.LetGo(), "let go");
+    }
+    EXPECT_EQ(fileHash(root.dbPath()), before);
+    DatabaseLock lock;
+    EXPECT_EQ(ShellStartup::OpenLogDatabase(root.root(), lock).state, OpenOutcome::State::Ready);
+}
+
+namespace {
+
+struct WindowLoad {
+    std::vector<MsgBox::Request> boxes;
+    bool ready = false;
+    QString databasePath;
+    QString info;
+    bool lockHeld = false;
+};
+
+// The main window's load from a program folder of its own on the data root,
+// each box answered by `answer`; the data panel is shown once loaded.
+WindowLoad loadOn(const QString &dataRoot,
+                  const std::function<QMessageBox::StandardButton(const MsgBox::Request &)> &answer)
+{
+    WindowLoad w;
+    QTemporaryDir program;
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(program.path());
+    AppGlobals::CommandLineDataPath = dataRoot;
+    modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
+    MsgBox::SetHandler([&](const MsgBox::Request &r) {
+        w.boxes.push_back(r);
+        return answer(r);
+    });
+    {
+        frmMain m;
+        w.ready = m.Load() == frmMain::LoadResult::Ready;
+        w.databasePath = AppGlobals::DatabasePath;
+        w.lockHeld = QFile::exists(QDir(dataRoot).filePath(QStringLiteral("MORVEX.LCK")));
+        if (w.ready) {
+            m.SelectMenuPanel(mainwindowtest::kMenuData);
+            w.info = m.rtbLog->toPlainText();
+            m.Unload();
+        }
+    }
+    MsgBox::SetHandler({});
+    modAddLib::SetDeviceLister({});
+    AppGlobals::CommandLineDataPath.clear();
+    QDir::setCurrent(oldCurrent);
+    return w;
+}
+
+} // namespace
+
+MORVEX_NO_LOCALE_RUNS(DatabaseDamageWindow, "checks the boxes' texts in each language and the database file, "
+                                            "not how a text is drawn");
+
+// At the start, in both languages: one box names the damaged file and says
+// what to do; the program goes on without a database, so the data panel
+// says it has none rather than showing a tree without logs; the file keeps
+// every byte.
+TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
+{
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        for (const Damage &d : damages()) {
+            SCOPED_TRACE(std::string(d.name) +
+                         (language == modMain::TextLanguage::Japanese ? ", Japanese" : ""));
+            DownloadedRoot root;
+            ASSERT_TRUE(d.make(root.dbPath()));
+            const QByteArray before = fileHash(root.dbPath());
+            const WindowLoad w = loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; });
+            EXPECT_TRUE(w.ready);
+            ASSERT_EQ(w.boxes.size(), 1u);
+            const QString &text = w.boxes[0].text;
+            EXPECT_TRUE(text.contains(root.dbPath())) << text.toStdString();
+            const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
+            EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(opening.section(QLatin1Char('\x01'), 1))) << text.toStdString();
+            for (const QString &part : d.named())
+                EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_TRUE(w.databasePath.isEmpty());
+            EXPECT_FALSE(w.lockHeld);
+            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.info.toStdString();
+            EXPECT_EQ(fileHash(root.dbPath()), before);
+        }
+    }
+}
+
+// Held by another program at the start: the box says so in both languages
+// and offers Retry; Retry while it is still held asks again, Retry once it
+// has let go opens the database; Cancel goes on without a database. (Each
+// box comes after the engine's wait for the holder, some seconds: the two
+// roads run once each, in one language each.)
+TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
+{
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        DownloadedRoot root;
+        const QString busyText = modMain::LoadResText(5797, root.dbPath());
+        if (language == modMain::TextLanguage::English) {
+            BusyHolder holder(root.dbPath());
+            ASSERT_EQ(holder.Said(), "held");
+            int asked = 0;
+            const WindowLoad w = loadOn(root.root(), [&](const MsgBox::Request &) {
+                // Asked again while held; let go before the second Retry.
+                if (++asked == 2) {
+                    EXPECT_EQ(holder.LetGo(), "let go");
+                }
+                return asked <= 2 ? QMessageBox::Retry : QMessageBox::Cancel;
+            });
+            EXPECT_TRUE(w.ready);
+            ASSERT_EQ(w.boxes.size(), 2u);
+            for (const MsgBox::Request &r : w.boxes) {
+                EXPECT_EQ(r.text, busyText);
+                EXPECT_EQ(r.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+            }
+            EXPECT_EQ(w.databasePath, root.dbPath());
+        } else {
+            BusyHolder holder(root.dbPath());
+            ASSERT_EQ(holder.Said(), "held");
+            const QByteArray before = fileHash(root.dbPath());
+            const WindowLoad w =
+                loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Cancel; });
+            EXPECT_TRUE(w.ready);
+            ASSERT_EQ(w.boxes.size(), 1u);
+            EXPECT_EQ(w.boxes[0].text, busyText);
+            EXPECT_TRUE(w.databasePath.isEmpty());
+            EXPECT_FALSE(w.lockHeld);
+            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.info.toStdString();
+            EXPECT_EQ(holder.LetGo(), "let go");
+            EXPECT_EQ(fileHash(root.dbPath()), before);
+        }
+    }
+}
