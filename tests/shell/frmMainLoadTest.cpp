@@ -235,3 +235,49 @@ TEST_F(LoadFixture, EachPanelIsOneWidgetShownAloneAndLaidOutInsideItsFrame)
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     m.Unload();
 }
+
+// A settings file the program cannot read is told at the start, naming the
+// file, and survives the Exit byte for byte beside the new one; a file whose
+// lines end at CR alone is read, with no box.
+TEST_F(LoadFixture, ASettingsFileThatCannotBeReadIsToldAndKept)
+{
+    const QString ini = dir.filePath("MORVEX.ini");
+    const QByteArray garbage("\x89PNG\r\n\x1a\n\x00\x01\x02 not a settings file \xff\xfe", 34);
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(garbage), garbage.size());
+    }
+    std::vector<MsgBox::Request> shown;
+    MsgBox::SetHandler([&](const MsgBox::Request &r) {
+        shown.push_back(r);
+        return QMessageBox::Ok;
+    });
+    {
+        frmMain m;
+        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(ini))) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(ini + ".unread"))) << shown[0].text.toStdString();
+        m.Unload();
+    }
+    QFile kept(ini + ".unread");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    ASSERT_TRUE(QFile::exists(ini));
+
+    // The same settings with CR-only line ends: read, and no box.
+    shown.clear();
+    QFile::remove(ini + ".unread");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("; MORVEX settings\rExecute Count\t41\rLIMITDAYS\t12\r");
+    }
+    frmMain again;
+    ASSERT_EQ(again.Load(), frmMain::LoadResult::Ready);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(modSettings::ExecuteCount, 41);
+    again.Unload();
+    EXPECT_FALSE(QFile::exists(ini + ".unread"));
+}

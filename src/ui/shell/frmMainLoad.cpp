@@ -189,7 +189,12 @@ frmMain::LoadResult frmMain::Load()
     modSettings::TrendSearchAfter = 45;
     modSettings::LinkRetry = 3;
     modSettings::LinkTimeout = 3;
-    SettingsApply::Read();
+    // A settings file that could not be read is told, never taken for a
+    // first start: the defaults run, and the user's file is kept aside when
+    // the settings are saved, never written over.
+    const QString unreadSettings = SettingsApply::UnreadNotice(SettingsApply::Read());
+    if (!unreadSettings.isEmpty())
+        MsgBox::Show(this, unreadSettings, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
 
     if (OpenLogDatabase() == LoadResult::EndProgram)
         return LoadResult::EndProgram;
