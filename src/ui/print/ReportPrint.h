@@ -75,7 +75,7 @@ struct Result {
     int pages = 0;
     // For Printed: what the operator should know of the document all the same
     // (a PDF file saved without its searchable text); empty when nothing.
-    QString notice;
+    QString notice = {};
 };
 
 // Runs one request: the printer choice (Cancel prints nothing and leaves the
