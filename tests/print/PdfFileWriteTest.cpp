@@ -12,6 +12,7 @@
 #include "shared/modMainTexts.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
+#include "support/QStringPrinter.h"
 #include "support/TmpfsDisk.h"
 #include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportPrint.h"
@@ -181,7 +182,8 @@ TEST(PdfFileWrite, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheCause)
             const ReportPrint::Result r = ReportPrint::GoPrinter(window.request());
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
             EXPECT_EQ(print.messages,
-                      QStringList{LoadResText(19751, LoadResText(19770, print.pdfPath, noSpaceCause()))});
+                      QStringList{LoadResText(
+                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))});
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(print.pdfPath), kEarlierPrint);
                 EXPECT_EQ(modeOf(print.pdfPath), 0644u);
@@ -229,32 +231,44 @@ TEST(PdfFileWrite, ADiskWithRoomForOneCopyTakesTheWholePrint)
     }
 }
 
-// A PDF file a printer wrote itself whose text maps cannot be written back
-// (its disk holds the drawn file, not the mended copy beside it): the drawn
-// file stays, whole, and the print says it was saved without its searchable
-// text; the print is not a failure, and not a plain success either.
-TEST(PdfFileWrite, APrintersPdfWhoseTextMapsCannotBeWrittenBackIsKeptAndSaidSo)
+// A PDF file a printer wrote itself (straight into its place) whose text
+// maps cannot be written back, its disk holding the drawn file but not the
+// mended copy beside it: the drawn file stays, whole, and the print says it
+// was saved without its searchable text; not a failure, nor a plain success.
+// A disk too small for even the drawn file leaves it cut short: the print
+// fails and says that the file could not be written, never "printed".
+TEST(PdfFileWrite, APrintersPdfIsSavedWithoutItsTextMapsOrFailsButIsNeverCalledWhole)
 {
-    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        SCOPED_TRACE(language == modMain::TextLanguage::English ? "EN" : "JP");
-        UserScope user(language);
-        const qint64 drawn = printedSize(false);
-        ASSERT_GT(drawn, 3 * TmpfsDisk::kBlock);
-        TmpfsDisk disk(4 * drawn + 64 * 1024);
-        if (!disk.Mounted())
-            GTEST_SKIP() << disk.SkipReason();
-        const QString path = disk.Root() + QStringLiteral("/drawn.pdf");
-        ASSERT_TRUE(disk.LeaveRoom(drawn + TmpfsDisk::kBlock));
-        SampleTableWindow window;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        const ReportPrint::Result r = ReportPrint::PrintOn(window.request(), printer);
-        ASSERT_EQ(r.outcome, ReportPrint::Outcome::Printed) << r.error.toStdString();
-        EXPECT_EQ(r.notice, LoadResText(19769, path, noSpaceCause()));
-        EXPECT_EQ(pagesRead(path), r.pages);
-        EXPECT_EQ(namesIn(disk.Root()), (QStringList{"drawn.pdf", "filler-0"}));
-    }
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const bool roomForTheDrawnFile : {true, false}) {
+            SCOPED_TRACE(std::string(language == modMain::TextLanguage::English ? "EN" : "JP") +
+                         (roomForTheDrawnFile ? ", room for the drawn file" : ", room for half of it"));
+            UserScope user(language);
+            const qint64 drawn = printedSize(false);
+            ASSERT_GT(drawn, 3 * TmpfsDisk::kBlock);
+            TmpfsDisk disk(4 * drawn + 64 * 1024);
+            if (!disk.Mounted())
+                GTEST_SKIP() << disk.SkipReason();
+            const QString path = disk.Root() + QStringLiteral("/drawn.pdf");
+            ASSERT_TRUE(disk.LeaveRoom(roomForTheDrawnFile ? drawn + TmpfsDisk::kBlock : drawn / 2));
+            SampleTableWindow window;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            const ReportPrint::Result r = ReportPrint::PrintOn(window.request(), printer);
+            if (roomForTheDrawnFile) {
+                ASSERT_EQ(r.outcome, ReportPrint::Outcome::Printed) << r.error.toStdString();
+                EXPECT_EQ(r.notice, LoadResText(19769, path, noSpaceCause()));
+                EXPECT_EQ(pagesRead(path), r.pages);
+            } else {
+                EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
+                // The cause is the PDF reader's, after the file's name.
+                EXPECT_TRUE(r.error.startsWith(LoadResText(19770, path, QString()))) << r.error.toStdString();
+                EXPECT_GT(r.error.size(), LoadResText(19770, path, QString()).size());
+                EXPECT_TRUE(r.notice.isEmpty());
+            }
+            EXPECT_EQ(namesIn(disk.Root()), (QStringList{"drawn.pdf", "filler-0"}));
+        }
 }
 
 // What the print to a file does with each outcome of the text maps' mending:
@@ -291,7 +305,7 @@ TEST(PdfFileWrite, EachOutcomeOfTheTextMapsIsToldAsItIs)
         const ReportPrint::Result r = ReportPrint::PrintToPdf(window.request(), path, mend);
         EXPECT_EQ(r.outcome, c.written ? ReportPrint::Outcome::Printed : ReportPrint::Outcome::Failed);
         EXPECT_EQ(r.notice, c.notice ? LoadResText(c.notice, path, cause) : QString());
-        EXPECT_EQ(r.error, c.failure ? LoadResText(c.failure, path, cause) : QString());
+        EXPECT_EQ(r.error, c.failure ? LoadResText(19772, LoadResText(c.failure, path, cause)) : QString());
         if (c.written)
             EXPECT_EQ(pagesRead(path), r.pages);
         else

@@ -5,6 +5,7 @@
 // file, the mode of the file it replaces, and through a link to its target.
 
 #include "shared/AtomicFile.h"
+#include "support/QStringPrinter.h"
 #include "support/TmpfsDisk.h"
 
 #include <QDir>

@@ -205,7 +205,8 @@ Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend
     const auto notWritten = [&shown, &cause] {
         Result failed;
         failed.outcome = Outcome::Failed;
-        failed.error = modMain::LoadResText(ReportTexts::kPdfNotWritten, shown, cause);
+        failed.error = modMain::LoadResText(ReportTexts::kEarlierFileKept,
+                                            modMain::LoadResText(ReportTexts::kPdfNotWritten, shown, cause));
         return failed;
     };
     PdfDraft draft;
