@@ -8,7 +8,6 @@
 
 #include "PrintSupport.h"
 
-#include "records/clsAlarm.h"
 #include "shared/modMainTexts.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
@@ -38,40 +37,11 @@ using Mended = PdfTextMap::Mended;
 
 // An alarm trend's table of samples in a source window: a report of a few
 // pages, some tens of KiB as a PDF file.
-struct SampleTableWindow : printtest::GridSource {
+struct SampleTableWindow : printtest::AlarmTableWindow {
     explicit SampleTableWindow(int samples = 240)
+        : AlarmTableWindow(samples, QStringLiteral("2026/03/04"), 70, QStringLiteral("Boiler Room 7"))
     {
-        QStringList rows{QStringLiteral(
-            "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
-        for (int i = 1; i <= samples; ++i)
-            rows << QStringLiteral("%1|2026/03/04 %2|%3||||||21")
-                        .arg(i)
-                        .arg(i, 4, 10, QLatin1Char('0'))
-                        .arg(i % 70);
-        printtest::fill(grid(Grid::Browse), rows);
-        for (int c = 3; c <= 7; ++c)
-            grid(Grid::Browse).setColHidden(c, true);
-        VsGridModel &sum = grid(Grid::Summary);
-        sum.setRows(13);
-        sum.setCols(8);
-        sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)", "----(---)"});
-        sum.setRowTexts(9, 0, {"Warning", "25"});
-        sum.setRowTexts(10, 0, {"Alarm", "50"});
-        sum.setRowTexts(11, 0, {"STEL", "100"});
-        sum.setRowTexts(12, 0, {"TWA", "25"});
-        sum.setColHidden(2, true);
-        log->setGasBaseInfo(0, QStringLiteral("Boiler Room 7"));
-        log->setDataCount(samples);
     }
-    ReportRequest request()
-    {
-        ReportRequest r;
-        r.DataType = 2;
-        r.AlarmData = log;
-        r.frmObj = this;
-        return r;
-    }
-    std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
 };
 
 QByteArray bytesOf(const QString &path)
