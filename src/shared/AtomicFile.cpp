@@ -4,10 +4,46 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace AtomicFile {
+
+namespace {
+
+// The cause the system gave for the last failed call.
+QString systemCause(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+// Reads the file behind fd from its start and compares it with bytes: what
+// the disk gives back is what is put in place. Empty when they agree, else
+// the cause.
+QString readBackDiffers(int fd, const QByteArray &bytes)
+{
+    QByteArray read(4 * 65536, Qt::Uninitialized);
+    qint64 at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, read.data(), size_t(read.size()), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemCause(errno);
+        if (n == 0)
+            break;
+        if (at + n > bytes.size() ||
+            QByteArrayView(read.constData(), n) != QByteArrayView(bytes).sliced(at, n))
+            return modMain::LoadResText(CauseTexts::kReadBackDiffers);
+        at += n;
+    }
+    return at == bytes.size() ? QString() : modMain::LoadResText(CauseTexts::kReadBackDiffers);
+}
+
+} // namespace
 
 bool Write(const QString &path, const QByteArray &bytes, QString *error,
            const std::function<void(QSaveFile &)> &beforeCommit)
@@ -19,14 +55,29 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
     };
     // Unbuffered, so that a disk that fills up shows as a short write here:
     // through the buffer a short write can go unnoticed and the commit would
-    // put a truncated file in place of the old one.
+    // put a truncated file in place of the old one. QSaveFile writes beside
+    // the file a link points to (the link stays), gives a new file the mode
+    // the umask leaves of 0666 and a replaced file the mode it had.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    // A write that stops short is asked again for the rest: only a call that
+    // writes nothing carries the system's cause (a full disk).
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return fail(why);
+        }
+        written += n;
+    }
+    // The temporary file is open for reading too.
+    const QString differs = readBackDiffers(file.handle(), bytes);
+    if (!differs.isEmpty()) {
         file.cancelWriting();
-        return fail(why);
+        return fail(differs);
     }
     if (beforeCommit)
         beforeCommit(file);

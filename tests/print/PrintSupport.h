@@ -2,8 +2,10 @@
 // What the report printing tests share: a report source over grids filled by
 // the test, grid builders, and PDF output read back with poppler's tools.
 
+#include "records/clsAlarm.h"
 #include "support/PdfText.h"
 #include "ui/grid/VsGridModel.h"
+#include "ui/print/ReportPrint.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/frmSetPrinter.h"
 #include "ui/shell/FileDialog.h"
@@ -37,6 +39,22 @@ private:
     std::map<Grid, std::unique_ptr<VsGridModel>> m_grids;
 };
 
+// An alarm trend's table of samples (one a minute of the day, the CO value
+// counting up to the cycle and over again) and its summary, in a source
+// window, with the log the report's header reads.
+struct AlarmTableWindow : GridSource {
+    AlarmTableWindow(int samples, const QString &day, int cycle, const QString &name);
+    ReportRequest request()
+    {
+        ReportRequest r;
+        r.DataType = 2;
+        r.AlarmData = log;
+        r.frmObj = this;
+        return r;
+    }
+    std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
+};
+
 // Sets the grid to rows x cols with row 0 fixed and the rows' texts
 // ("|"-separated, one string per row).
 inline void fill(VsGridModel &g, const QStringList &rows)
@@ -49,6 +67,32 @@ inline void fill(VsGridModel &g, const QStringList &rows)
     g.setFixedRows(1);
     for (int r = 0; r < rows.size(); ++r)
         g.setRowTexts(r, 0, rows[r].split(QLatin1Char('|')));
+}
+
+inline AlarmTableWindow::AlarmTableWindow(int samples, const QString &day, int cycle, const QString &name)
+{
+    QStringList rows{QStringLiteral(
+        "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
+    for (int i = 1; i <= samples; ++i)
+        rows << QStringLiteral("%1|%2 %3|%4||||||21")
+                    .arg(i)
+                    .arg(day)
+                    .arg(i, 4, 10, QLatin1Char('0'))
+                    .arg(i % cycle);
+    fill(grid(Grid::Browse), rows);
+    for (int c = 3; c <= 7; ++c)
+        grid(Grid::Browse).setColHidden(c, true);
+    VsGridModel &sum = grid(Grid::Summary);
+    sum.setRows(13);
+    sum.setCols(8);
+    sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)", "----(---)"});
+    sum.setRowTexts(9, 0, {"Warning", "25"});
+    sum.setRowTexts(10, 0, {"Alarm", "50"});
+    sum.setRowTexts(11, 0, {"STEL", "100"});
+    sum.setRowTexts(12, 0, {"TWA", "25"});
+    sum.setColHidden(2, true);
+    log->setGasBaseInfo(0, name);
+    log->setDataCount(samples);
 }
 
 // The text of every page of a PDF (pdftotext, pages split on form feeds).

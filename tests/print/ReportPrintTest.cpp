@@ -76,40 +76,10 @@ struct PrintScope {
 };
 
 // An alarm trend's table of 720 samples and its summary, in a source window.
-struct AlarmWindow : GridSource {
-    AlarmWindow()
+struct AlarmWindow : printtest::AlarmTableWindow {
+    AlarmWindow() : AlarmTableWindow(720, QStringLiteral("2026/01/01"), 50, QStringLiteral("Alarm Trend 1"))
     {
-        QStringList rows{QStringLiteral(
-            "No|Date/Time|CO(500ppm)|----(---)|----(---)|----(---)|----(---)|----(---)|Temperature")};
-        for (int i = 1; i <= 720; ++i)
-            rows << QStringLiteral("%1|2026/01/01 %2|%3||||||21")
-                        .arg(i)
-                        .arg(i, 4, 10, QLatin1Char('0'))
-                        .arg(i % 50);
-        printtest::fill(grid(Grid::Browse), rows);
-        for (int c = 3; c <= 7; ++c)
-            grid(Grid::Browse).setColHidden(c, true);
-        VsGridModel &sum = grid(Grid::Summary);
-        sum.setRows(13);
-        sum.setCols(8);
-        sum.setRowTexts(8, 0, {"Gas(FullScale)", "CO(500ppm)", "----(---)"});
-        sum.setRowTexts(9, 0, {"Warning", "25"});
-        sum.setRowTexts(10, 0, {"Alarm", "50"});
-        sum.setRowTexts(11, 0, {"STEL", "100"});
-        sum.setRowTexts(12, 0, {"TWA", "25"});
-        sum.setColHidden(2, true);
-        log->setGasBaseInfo(0, QStringLiteral("Alarm Trend 1"));
-        log->setDataCount(720);
     }
-    ReportRequest request()
-    {
-        ReportRequest r;
-        r.DataType = 2;
-        r.AlarmData = log;
-        r.frmObj = this;
-        return r;
-    }
-    std::shared_ptr<clsAlarm> log = std::make_shared<clsAlarm>();
 };
 
 MORVEX_LOCALE_RUNS(ReportPrint, Japanese);

@@ -1,13 +1,12 @@
 #include "ui/print/PdfTextMap.h"
 
 #include "shared/AtomicFile.h"
+#include "shared/modMainTexts.h"
+#include "ui/print/ReportTexts.h"
 
 #include <QChar>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <qpdf/qpdf-c.h>
 
@@ -306,7 +305,7 @@ public:
     {
         if (!qpdf_has_error(m_qpdf))
             return {};
-        return QString::fromLocal8Bit(qpdf_get_error_full_text(m_qpdf, qpdf_get_error(m_qpdf)));
+        return QString::fromLocal8Bit(qpdf_get_error_message_detail(m_qpdf, qpdf_get_error(m_qpdf)));
     }
 
 private:
@@ -359,6 +358,16 @@ void collectTextMaps(qpdf_data q, qpdf_oh resources, QSet<int> &seen, std::vecto
     }
 }
 
+// Reads a PDF held in memory, refusing one that is damaged (cut short, its
+// cross-reference table lost) instead of recovering what it can of it.
+bool readWhole(QpdfDocument &document, const QByteArray &pdf)
+{
+    qpdf_set_attempt_recovery(document.data(), QPDF_FALSE);
+    return !(qpdf_read_memory(document.data(), "PDF", pdf.constData(),
+                              static_cast<unsigned long long>(pdf.size()), nullptr) &
+             QPDF_ERRORS);
+}
+
 } // namespace
 
 namespace PdfTextMap {
@@ -379,22 +388,26 @@ char32_t DrawnCodePoint(char32_t mapped)
     return mapped;
 }
 
-bool Mend(const QString &path, QString *error)
+Mended MendBytes(QByteArray &pdf, QString *error)
 {
-    QpdfDocument pdf;
-    qpdf_data q = pdf.data();
-    auto fail = [&](const QString &cause) {
+    // QPDF reads from these bytes until the document is gone.
+    const QByteArray input = pdf;
+    QpdfDocument document;
+    qpdf_data q = document.data();
+    auto failed = [&](Mended outcome) {
         if (error)
-            *error = cause.isEmpty() ? QDir::toNativeSeparators(path) : cause;
-        return false;
+            *error = document.error();
+        return outcome;
     };
-    if (qpdf_read(q, QFile::encodeName(path).constData(), nullptr) & QPDF_ERRORS)
-        return fail(pdf.error());
+    // A file that needs recovering was not written whole: it is refused, not
+    // mended into something else.
+    if (!readWhole(document, input))
+        return failed(Mended::NotRead);
     // A page's resources may stand in the page tree above it.
     qpdf_push_inherited_attributes_to_page(q);
     const int pages = qpdf_get_num_pages(q);
     if (pages < 0)
-        return fail(pdf.error());
+        return failed(Mended::NotRead);
     std::vector<qpdf_oh> maps;
     QSet<int> seen;
     for (int n = 0; n < pages; ++n)
@@ -404,7 +417,7 @@ bool Mend(const QString &path, QString *error)
         unsigned char *bytes = nullptr;
         size_t length = 0;
         if (qpdf_oh_get_stream_data(q, map, qpdf_dl_generalized, nullptr, &bytes, &length) & QPDF_ERRORS)
-            return fail(pdf.error());
+            return failed(Mended::NotRead);
         std::string cmap(reinterpret_cast<const char *>(bytes), length);
         std::free(bytes);
         if (!rewriteCMap(cmap))
@@ -412,30 +425,42 @@ bool Mend(const QString &path, QString *error)
         qpdf_oh_replace_stream_data(q, map, reinterpret_cast<const unsigned char *>(cmap.data()), cmap.size(),
                                     qpdf_oh_new_null(q), qpdf_oh_new_null(q));
         if (qpdf_has_error(q))
-            return fail(pdf.error());
+            return failed(Mended::NotRewritten);
         changed = true;
     }
     if (!changed)
-        return true;
-    QString partPath;
-    {
-        QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.textmap-XXXXXX.pdf"));
-        if (!part.open())
-            return fail(part.errorString());
-        part.setAutoRemove(false);
-        partPath = part.fileName();
+        return Mended::Unchanged;
+    if ((qpdf_init_write_memory(q) & QPDF_ERRORS) || (qpdf_write(q) & QPDF_ERRORS))
+        return failed(Mended::NotRewritten);
+    const QByteArray mended(reinterpret_cast<const char *>(qpdf_get_buffer(q)),
+                            qsizetype(qpdf_get_buffer_length(q)));
+    // The rewritten file must read back whole with every page.
+    QpdfDocument check;
+    if (!readWhole(check, mended) || qpdf_get_num_pages(check.data()) != pages) {
+        if (error)
+            *error = check.error().isEmpty() ? modMain::LoadResText(ReportTexts::kPagesLost) : check.error();
+        return Mended::NotRewritten;
     }
-    if ((qpdf_init_write(q, QFile::encodeName(partPath).constData()) & QPDF_ERRORS) ||
-        (qpdf_write(q) & QPDF_ERRORS)) {
-        const QString cause = pdf.error();
-        QFile::remove(partPath);
-        return fail(cause);
+    pdf = mended;
+    return Mended::Rewritten;
+}
+
+Mended Mend(const QString &path, QString *error)
+{
+    QFile file(path);
+    QByteArray pdf;
+    if (file.open(QIODevice::ReadOnly))
+        pdf = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return Mended::NotRead;
     }
-    if (!AtomicFile::Replace(partPath, path, error)) {
-        QFile::remove(partPath);
-        return false;
-    }
-    return true;
+    file.close();
+    const Mended mended = MendBytes(pdf, error);
+    if (mended == Mended::Rewritten && !AtomicFile::Write(path, pdf, error))
+        return Mended::NotRewritten;
+    return mended;
 }
 
 } // namespace PdfTextMap

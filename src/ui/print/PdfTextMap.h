@@ -7,8 +7,10 @@
 // so 日 reads back as the radical ⽇, ～ as 〜, ・ as U+2027, a blank as a tab.
 // The map is mended after the file is written: every code point is given the
 // one of its glyph that this program draws (its own texts and the instrument's
-// Shift_JIS texts). The page surface does it for every PDF file it finishes.
+// Shift_JIS texts). A print to a PDF file does it on the drawn file before
+// writing it; the page surface does it for a PDF file that a printer wrote.
 
+#include <QByteArray>
 #include <QString>
 
 namespace PdfTextMap {
@@ -19,10 +21,22 @@ namespace PdfTextMap {
 // or CJK supplement radical, a compatibility form).
 char32_t DrawnCodePoint(char32_t mapped);
 
-// Rewrites the text maps of the PDF file in place (through a file beside it,
-// renamed over it) with every code point given as DrawnCodePoint gives it.
-// A file whose maps need nothing is left untouched. False with the cause in
-// *error when the file could not be read or written.
-bool Mend(const QString &path, QString *error = nullptr);
+// What became of a PDF handed to MendBytes.
+enum class Mended {
+    Rewritten,    // its text maps were rewritten, and the new file reads back whole
+    Unchanged,    // its text maps needed nothing
+    NotRead,      // it is not a whole PDF file (cut short, damaged)
+    NotRewritten, // a whole PDF file whose text maps could not be rewritten
+};
+
+// Rewrites the text maps of a PDF file held in memory with every code point
+// given as DrawnCodePoint gives it. pdf changes only when Rewritten; the
+// cause of NotRead and NotRewritten is left in *error.
+Mended MendBytes(QByteArray &pdf, QString *error = nullptr);
+
+// The same for a PDF file on disk, replaced whole when its maps changed: a
+// file that cannot be read (or is not whole) is NotRead, one whose maps
+// could not be rewritten or written back is NotRewritten and left as it was.
+Mended Mend(const QString &path, QString *error = nullptr);
 
 } // namespace PdfTextMap

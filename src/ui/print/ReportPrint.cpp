@@ -4,6 +4,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
 #include "shared/modMainTexts.h"
+#include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportSource.h"
 #include "ui/print/ReportSurface.h"
 #include "ui/print/ReportTexts.h"
@@ -14,10 +15,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <system_error>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 ReportRequest ReportRequest::ForSource(ReportSource &source)
 {
@@ -104,13 +109,16 @@ bool printReport(frmPrint &report, ReportSurface &surface, QString *error)
     return false;
 }
 
-Result printOn(frmPrint &report, QPrinter &printer)
+// mendsPdfFile: false when the caller mends the text maps of the PDF file
+// the printer writes itself.
+Result printOn(frmPrint &report, QPrinter &printer, bool mendsPdfFile = true)
 {
     Result result;
     // A printer that refuses the orientation prints in its own.
     printer.setPageOrientation(OrientationOf(report.Request.DataType) == 1 ? QPageLayout::Portrait
                                                                            : QPageLayout::Landscape);
     PainterSurface surface(printer);
+    surface.MendsPdfFile = mendsPdfFile;
     if (!surface.Active()) {
         result.outcome = Outcome::Failed;
         result.error = surface.Failure;
@@ -130,6 +138,7 @@ Result printOn(frmPrint &report, QPrinter &printer)
         return result;
     }
     result.outcome = Outcome::Printed;
+    result.notice = surface.Notice;
     return result;
 }
 
@@ -149,39 +158,103 @@ Result PrintOn(const ReportRequest &request, QPrinter &printer)
 
 namespace {
 
-// A PDF file is drawn beside its target and put in place only when the
-// whole report was printed, so a failure leaves an earlier file as it was.
-Result printToPdf(frmPrint &report, const QString &target)
-{
-    Result result;
-    QString partPath;
+// An anonymous file in memory that the printer writes the PDF into through
+// its name under /proc: the target's disk holds nothing of a print until it
+// is whole, and then it is written in one step.
+class PdfDraft {
+public:
+    PdfDraft() : m_fd(::memfd_create("morvex-print", MFD_CLOEXEC)), m_error(m_fd < 0 ? errno : 0) {}
+    ~PdfDraft()
     {
-        QTemporaryFile part(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.pdf"));
-        if (!part.open()) {
-            result.outcome = Outcome::Failed;
-            result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), part.errorString());
-            return result;
-        }
-        part.setAutoRemove(false);
-        partPath = part.fileName();
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    PdfDraft(const PdfDraft &) = delete;
+    PdfDraft &operator=(const PdfDraft &) = delete;
+
+    // False with the system's cause in *cause when no draft could be made.
+    bool Made(QString *cause) const
+    {
+        if (m_fd < 0)
+            *cause = QString::fromStdString(std::generic_category().message(m_error));
+        return m_fd >= 0;
+    }
+    QString Path() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+    // What the printer wrote; false with the cause in *cause.
+    bool Read(QByteArray &bytes, QString *cause) const
+    {
+        QFile file(Path());
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            *cause = file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    int m_error;
+};
+
+Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend)
+{
+    const QString shown = QDir::toNativeSeparators(target);
+    QString cause;
+    const auto notWritten = [&shown, &cause] {
+        Result failed;
+        failed.outcome = Outcome::Failed;
+        failed.error = modMain::LoadResText(ReportTexts::kEarlierFileKept,
+                                            modMain::LoadResText(ReportTexts::kPdfNotWritten, shown, cause));
+        return failed;
+    };
+    PdfDraft draft;
+    if (!draft.Made(&cause))
+        return notWritten();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(partPath);
-    result = printOn(report, printer);
-    if (result.outcome == Outcome::Printed) {
-        QString error;
-        if (!AtomicFile::Replace(partPath, target, &error)) {
-            result.outcome = Outcome::Failed;
-            result.error = error;
-        }
-    }
+    printer.setOutputFileName(draft.Path());
+    Result result = printOn(report, printer, false);
     if (result.outcome != Outcome::Printed)
-        QFile::remove(partPath);
+        return result;
+    QByteArray pdf;
+    if (!draft.Read(pdf, &cause))
+        return notWritten();
+    // Only a whole PDF file is written; one whose text maps could not be
+    // mended still shows every page as drawn, and is saved with a notice.
+    switch (mend ? mend(pdf, &cause) : PdfTextMap::MendBytes(pdf, &cause)) {
+    case PdfTextMap::Mended::NotRead:
+        return notWritten();
+    case PdfTextMap::Mended::NotRewritten:
+        result.notice = modMain::LoadResText(ReportTexts::kNoTextMap, shown, cause);
+        break;
+    case PdfTextMap::Mended::Rewritten:
+    case PdfTextMap::Mended::Unchanged:
+        break;
+    }
+    if (!AtomicFile::Write(target, pdf, &cause))
+        return notWritten();
     return result;
 }
 
 } // namespace
+
+Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend)
+{
+    frmPrint report(request);
+    return printToPdf(report, target, mend);
+}
+
+void Tell(QWidget *parent, const Result &result, bool showFailure)
+{
+    const QString title = modMain::LoadResText(ReportTexts::kPrintTitle);
+    if (result.outcome == Outcome::Failed && showFailure)
+        MsgBox::Show(parent, modMain::LoadResText(ReportTexts::kNotPrinted, result.error), title,
+                     QMessageBox::Ok, QMessageBox::Critical);
+    if (result.outcome == Outcome::Printed && !result.notice.isEmpty())
+        MsgBox::Show(parent, result.notice, title, QMessageBox::Ok, QMessageBox::Warning);
+}
 
 Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure)
 {
@@ -202,7 +275,7 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
             ask.filter = modMain::LoadResText(ReportTexts::kPdfFilter);
             const QString path = FileDialog::GetSaveFileName(parent, ask);
             if (!path.isEmpty())
-                result = printToPdf(window, path);
+                result = printToPdf(window, path, {});
         } else {
             QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
             result = printOn(window, printer);
@@ -211,9 +284,7 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
     // The choice held for this report only.
     if (window.SavedPrinter >= 0 && window.SavedPrinter < names.size())
         PrinterList::SetCurrent(names[window.SavedPrinter]);
-    if (result.outcome == Outcome::Failed && showFailure)
-        MsgBox::Show(parent, modMain::LoadResText(ReportTexts::kNotPrinted, result.error),
-                     modMain::LoadResText(ReportTexts::kPrintTitle), QMessageBox::Ok, QMessageBox::Critical);
+    Tell(parent, result, showFailure);
     return result;
 }
 

@@ -7,8 +7,12 @@
 // An error is shown with its cause and the job is aborted, never left half
 // printed. Nothing is shown on screen but the printer choice and the error.
 
+#include "ui/print/PdfTextMap.h"
+
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -69,14 +73,34 @@ struct Result {
     Outcome outcome = Outcome::Cancelled;
     QString error; // the cause, for Failed
     int pages = 0;
+    // For Printed: what the operator should know of the document all the same
+    // (a PDF file saved without its searchable text); empty when nothing.
+    QString notice = {};
 };
 
 // Runs one request: the printer choice (Cancel prints nothing and leaves the
 // earlier printer current), then the report on the chosen printer or PDF file
-// (asked for through the file dialog; written beside it and put in place only
-// when complete). A failure is shown with its cause in a message box before
-// the call returns, unless the caller shows it itself (showFailure false).
+// (asked for through the file dialog; see PrintToPdf). A failure is shown with
+// its cause in a message box before the call returns, unless the caller shows
+// it itself (showFailure false); a notice of a printed report is always shown.
 Result GoPrinter(const ReportRequest &request, QWidget *parent = nullptr, bool showFailure = true);
+
+// The message boxes of GoPrinter for a result: a failure (unless showFailure
+// is false) and a printed report's notice.
+void Tell(QWidget *parent, const Result &result, bool showFailure = true);
+
+// What a print to a PDF file does to the text maps of the file it drew
+// before the file is written: PdfTextMap::MendBytes.
+using PdfMender = std::function<PdfTextMap::Mended(QByteArray &pdf, QString *error)>;
+
+// Prints the request into the PDF file target as the PDF entry of GoPrinter
+// does, without a dialog or a message. The report is drawn in memory, its
+// text maps mended (mend; empty takes PdfTextMap::MendBytes) and the file put
+// in place in one step only when it was written whole and reads back. A
+// failure leaves an earlier file of that name as it was and names target and
+// the cause. A file whose text maps could not be mended is saved as drawn,
+// with a notice that says so.
+Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend = {});
 
 // Prints the request on a printer already set up (a PDF file in tests): sets
 // the orientation of the kind and draws every page. No dialog, no message;

@@ -4,6 +4,7 @@
 #include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportTexts.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -147,13 +148,24 @@ bool PainterSurface::EndDoc()
         return false;
     }
     // A PDF file is finished here, whatever report drew it: its text map is
-    // mended before anyone reads it.
+    // mended before anyone reads it. A file that was not written whole is a
+    // failure; one whose maps could not be mended still shows its pages.
     const auto *printer = dynamic_cast<const QPrinter *>(&m_device);
-    if (Failure.isEmpty() && printer && printer->outputFormat() == QPrinter::PdfFormat &&
+    if (MendsPdfFile && Failure.isEmpty() && printer && printer->outputFormat() == QPrinter::PdfFormat &&
         !printer->outputFileName().isEmpty()) {
+        const QString path = QDir::toNativeSeparators(printer->outputFileName());
         QString error;
-        if (!PdfTextMap::Mend(printer->outputFileName(), &error))
-            Failure = modMain::LoadResText(ReportTexts::kNoTextMap, error);
+        switch (PdfTextMap::Mend(printer->outputFileName(), &error)) {
+        case PdfTextMap::Mended::NotRead:
+            Failure = modMain::LoadResText(ReportTexts::kPdfNotWritten, path, error);
+            break;
+        case PdfTextMap::Mended::NotRewritten:
+            Notice = modMain::LoadResText(ReportTexts::kNoTextMap, path, error);
+            break;
+        case PdfTextMap::Mended::Rewritten:
+        case PdfTextMap::Mended::Unchanged:
+            break;
+        }
     }
     return Failure.isEmpty();
 }

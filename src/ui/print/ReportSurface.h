@@ -74,6 +74,9 @@ protected:
 public:
     // The first failure of the device (a refused page), empty while all went well.
     QString Failure;
+    // What the operator should know of a document that was finished all the
+    // same (a PDF file saved without its searchable text), empty when nothing.
+    QString Notice;
 };
 
 // A surface on a QPainter that is active on a paged device (a QPrinter). The
@@ -86,7 +89,10 @@ public:
     ~PainterSurface() override;
     bool Active() const;
     // Ends the document (EndDoc); false with Failure set when the device reports an error.
+    // A PDF file the device wrote has its text maps mended (PdfTextMap) unless
+    // MendsPdfFile is false: a print to a PDF file mends what it drew itself.
     bool EndDoc();
+    bool MendsPdfFile = true;
 
     double ScaleWidth() const override { return m_width; }
     double ScaleHeight() const override { return m_height; }

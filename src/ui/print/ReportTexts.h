@@ -20,9 +20,14 @@ constexpr int kPageRefused = 19758;    // "The printer refused a new page."
 constexpr int kPrinterNotOpen = 19759; // "The printer could not be opened."
 constexpr int kJobNotOpen = 19760;     // "The print job was not open."
 constexpr int kNotFinished = 19761;    // "The printer could not finish the document."
-constexpr int kNoTextMap = 19769;      // "The searchable text of the PDF file could not be written: ~1"
-constexpr int kPdfEntry = 20030;       // "PDF file"
-constexpr int kPdfCaption = 20031;     // "Print to PDF file"
-constexpr int kPdfFilter = 20032;      // "PDF file (*.pdf);;All (*)"
+// "The PDF file ~1 was saved, but its searchable text could not be written: ~2 ..."
+constexpr int kNoTextMap = 19769;
+constexpr int kPdfNotWritten = 19770; // "The PDF file ~1 could not be written: ~2"
+constexpr int kPagesLost = 19771;     // "the rewritten file does not hold every page"
+// "~1~cAn earlier file of that name, if there was one, is left as it was."
+constexpr int kEarlierFileKept = 19772;
+constexpr int kPdfEntry = 20030;   // "PDF file"
+constexpr int kPdfCaption = 20031; // "Print to PDF file"
+constexpr int kPdfFilter = 20032;  // "PDF file (*.pdf);;All (*)"
 
 } // namespace ReportTexts
