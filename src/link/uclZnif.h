@@ -687,6 +687,8 @@ private:
     // Kept and not yet taken; taken by the attempt under way.
     std::optional<KeptAttempt> keptAttempt_;
     std::optional<KeptAttempt> earlierAttempt_;
+    // Whether the instrument answering now is the one that gave `kept`.
+    bool sameInstrument(const KeptAttempt &kept) const;
     bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};

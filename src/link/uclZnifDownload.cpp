@@ -190,6 +190,11 @@ QString uclZnif::serialOnConnection() const
     return serialConnection_ == connection_ ? connectionSerial_ : QString();
 }
 
+bool uclZnif::sameInstrument(const KeptAttempt &kept) const
+{
+    return kept.connection == connection_ && kept.serial == serialOnConnection();
+}
+
 void uclZnif::KeepReadGoodForNextAttempt()
 {
     keptAttempt_.reset();
@@ -218,6 +223,13 @@ void uclZnif::holdEarlierReads()
         return;
     const KeptAttempt earlier = std::move(*earlierAttempt_);
     earlierAttempt_.reset();
+    if (!sameInstrument(earlier)) {
+        // The link was made or lost during this attempt: whatever answers
+        // now may be another instrument.
+        CommLog::Write(
+            QStringLiteral("= another instrument or link: nothing of the attempt before is kept ="));
+        return;
+    }
     // Only where this attempt has nothing: a block it read good is the
     // newer, and one it passed over it knew to be empty.
     QBitArray held(readGood_.size());
@@ -323,7 +335,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
     if (keptAttempt_) {
         KeptAttempt kept = std::move(*keptAttempt_);
         keptAttempt_.reset();
-        if (kept.path == path && kept.connection == connection_ && kept.serial == serialOnConnection())
+        if (kept.path == path && sameInstrument(kept))
             earlierAttempt_ = std::move(kept);
         else
             CommLog::Write(

@@ -1434,6 +1434,9 @@ TEST(DownloadLogs, RetryAfterTheInstrumentWasSwappedKeepsNothingOfTheAttemptBefo
     EXPECT_FALSE(log.goodInAnyAttempt().isEmpty());
     for (const QByteArray &f : b.commands())
         EXPECT_FALSE(f.startsWith("EP,R,")) << f.toStdString() << " went to the one put on";
+    // Nothing of the power area counts as read: every block of it is named.
+    EXPECT_EQ(powerBlocksNamedNotRead(rec), powerBlocksUnread({}, r.failedBlocks))
+        << rec.texts().join(QLatin1Char('\n')).toStdString();
     if (QFile::exists(imagePath)) {
         EXPECT_TRUE(readFile(imagePath) == onlyBlocks(memory, {}))
             << "a block of the first instrument was kept";
