@@ -257,7 +257,6 @@ TEST_F(OptionCommands, EveryFailedUploadSaysSoAndARetrySendsAndCommitsTheEditsAg
          false, 20028}, // nothing sent: try again when that operation has finished
     };
     const int intervals[] = {180, 300, 600, 30};
-    roadtest::StallClock stall(sim, link); // the time-outs of what is not coming
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
