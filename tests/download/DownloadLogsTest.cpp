@@ -1396,10 +1396,7 @@ TEST(DownloadLogs, RetryAfterTheInstrumentWasSwappedKeepsNothingOfTheAttemptBefo
     b.instrument().image = memory;
     cradle::Line line(&a);
     uclZnif link;
-    link.setTimeout(1);
-    link.setRetry(1);
-    link.setSerialComm(true);
-    link.setSettings(QStringLiteral("921600,n,8,1"));
+    cradle::setUpLink(link);
     link.setDumpSettleTicks(0);
     cradle::Watchdog watchdog(link, line);
     ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 10000));
