@@ -77,6 +77,10 @@ private:
     qint64 m_elapsed = -1;
 };
 
+// The line of an attempt that begins, or ends, with another instrument or
+// link than the attempt before it.
+constexpr char kNothingKeptLine[] = "= another instrument or link: nothing of the attempt before is kept =";
+
 // The erased record a listing page is filled up with.
 const QString ErasedLine = QString(DumpLineDigits, QLatin1Char('F'));
 
@@ -226,8 +230,7 @@ void uclZnif::holdEarlierReads()
     if (!sameInstrument(earlier)) {
         // The link was made or lost during this attempt: whatever answers
         // now may be another instrument.
-        CommLog::Write(
-            QStringLiteral("= another instrument or link: nothing of the attempt before is kept ="));
+        CommLog::Write(QString::fromLatin1(kNothingKeptLine));
         return;
     }
     // Only where this attempt has nothing: a block it read good is the
@@ -338,8 +341,7 @@ bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer 
         if (kept.path == path && sameInstrument(kept))
             earlierAttempt_ = std::move(kept);
         else
-            CommLog::Write(
-                QStringLiteral("= another instrument or link: nothing of the attempt before is kept ="));
+            CommLog::Write(QString::fromLatin1(kNothingKeptLine));
     }
     dumpFailure_.clear();
     unreadBlocks_.clear();
