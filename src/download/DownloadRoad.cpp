@@ -261,6 +261,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         if (link.BinaryRetry() && !result.retried) {
             result.retried = true;
             failedEarlier = link.FailedBlocks();
+            // What this attempt read good is not lost to a retry that fails
+            // to read it again from the same instrument.
+            link.KeepReadGoodForNextAttempt();
             if (hooks.progressLabel)
                 hooks.progressLabel(QStringLiteral("One more time !"));
             continue;
@@ -268,6 +271,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         result.outcome = LogsResult::Failed;
         break;
     }
+    link.DropReadGoodKept(); // never a later download's
 
     // A failed download whose image was made and whose unread blocks were
     // erased in it still gives every log that lies wholly in what was read.
@@ -310,7 +314,7 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
             info(hooks, kBlocksFailed, Severity::Failure, {blocks});
             hooks.CommLog(QStringLiteral("<<< Blocks whose read failed >>> ") + blocks);
         }
-        const QList<uclZnif::BlockSpan> after = link.UnreadAfterFailure();
+        const QList<uclZnif::BlockSpan> after = link.UnreadAfterFailure(result.failedBlocks);
         if (!after.isEmpty()) {
             const QString spans = spanList(after);
             info(hooks, kBlocksNotDownloaded, Severity::Failure, {spans});

@@ -17,6 +17,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "link/ResendRecord.h"
 #include "shared/OaDate.h"
@@ -279,14 +280,32 @@ public:
     // cancel) is not among them.
     const QList<int> &FailedBlocks() const { return failedBlocks_; }
     // The blocks a failure of the last download left out of the image
-    // besides the failed ones: the rest of each failed transfer, a block
-    // that could not be asked for, and the parts of the log areas the
-    // download never came to; never a block read good in the attempt. In
-    // block order, touching spans joined.
-    QList<BlockSpan> UnreadAfterFailure() const;
+    // besides the failed ones (those of the last attempt and `namedFailed`,
+    // the failed blocks named with them): the rest of each failed transfer,
+    // a block that could not be asked for, and the parts of the log areas
+    // the download never came to; never a block read good in the attempt.
+    // In block order, touching spans joined.
+    QList<BlockSpan> UnreadAfterFailure(const QList<int> &namedFailed = {}) const;
     // The link took the block whole and good into the image during the
-    // last download's attempt, and no later part of a reply overwrote it.
+    // last download's attempt, and no later part of a reply overwrote it
+    // (or an earlier attempt of the same download did, see below).
     bool BlockReadGood(int block) const;
+    // Keeps what the last attempt read good for the next attempt of the same
+    // download (its retry after a time-out): the blocks the link took whole
+    // and good, as they lie in the image, with the connection and the serial
+    // number of the instrument that gave them. The next download, begun on
+    // that connection to that instrument into the same image file, puts them
+    // back at its end wherever it failed to read them itself, so that a retry
+    // that fails part way loses nothing the attempt before it read; they are
+    // then read good, and no longer unread or not reached. Blocks the next
+    // attempt read good, or passed over as known empty, stay as it has them.
+    // Kept for that one download only: it takes them whether it uses them or
+    // not, and one begun on another connection or after another instrument
+    // answered starts clean.
+    void KeepReadGoodForNextAttempt();
+    // Drops what KeepReadGoodForNextAttempt kept and no download took: the
+    // download it was kept for has ended.
+    void DropReadGoodKept() { keptAttempt_.reset(); }
     // False when an unread span could not be erased in the image file (the
     // image must then not be scanned).
     bool UnreadBlocksErased() const { return unreadErased_; }
@@ -561,6 +580,13 @@ private:
     // Blocks first..last were asked for and not stored: each of them not
     // read good in this attempt is noted and erased.
     void blocksUnread(int first, int last);
+    // Puts the blocks the attempt before read good back into the image
+    // where this attempt left them unread or never came to them.
+    void holdEarlierReads();
+    // The spans less every block read good, in their order.
+    QList<BlockSpan> withoutReadGood(const QList<BlockSpan> &spans) const;
+    // The serial number the instrument gave on the present connection (empty: none yet).
+    QString serialOnConnection() const;
     // What the receive side did to the block under way in the image: took it
     // whole and good, or wrote (a part of) a reply over it.
     void noteBlockWritten(bool whole);
@@ -650,6 +676,19 @@ private:
     QList<int> failedBlocks_;
     // One bit a block of the image: stored whole and good by this attempt.
     QBitArray readGood_{ImageLastBlock + 1};
+    // What an attempt read good, kept for the next attempt of its download.
+    struct KeptAttempt {
+        QBitArray good;
+        QByteArray image;
+        QString path;
+        quint64 connection = 0;
+        QString serial;
+    };
+    // Kept and not yet taken; taken by the attempt under way.
+    std::optional<KeptAttempt> keptAttempt_;
+    std::optional<KeptAttempt> earlierAttempt_;
+    // Whether the instrument answering now is the one that gave `kept`.
+    bool sameInstrument(const KeptAttempt &kept) const;
     bool unreadErased_ = true;
     std::array<QString, DumpLineCount + 1> dumpLines_{};
     std::array<qint32, DumpLineCount + 1> dumpAddresses_{};

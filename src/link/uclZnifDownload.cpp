@@ -6,7 +6,9 @@
 // one worn cell does not keep every log of the instrument out for good; the
 // blocks it could not read are listed and erased in the image, and the store
 // leaves out every log that touches them. A block the link took whole and
-// good stays in the image whatever failed after it, so its logs are stored.
+// good stays in the image whatever failed after it, so its logs are stored;
+// so does one the attempt before a retry took and the retry did not, as long
+// as both attempts spoke to the same instrument on the same connection.
 #include "link/uclZnif.h"
 
 #include "link/InfraredTransport.h"
@@ -15,6 +17,7 @@
 #include "link/WireFrame.h"
 #include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
+#include "shared/MemoryMap.h"
 #include "shared/OaDate.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainLocale.h"
@@ -24,6 +27,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <iterator>
 #include <limits>
@@ -72,6 +76,10 @@ private:
     qint64 m_second = -1;
     qint64 m_elapsed = -1;
 };
+
+// The line of an attempt that begins, or ends, with another instrument or
+// link than the attempt before it.
+constexpr char kNothingKeptLine[] = "= another instrument or link: nothing of the attempt before is kept =";
 
 // The erased record a listing page is filled up with.
 const QString ErasedLine = QString(DumpLineDigits, QLatin1Char('F'));
@@ -154,7 +162,7 @@ void uclZnif::blocksUnread(int first, int last)
     }
 }
 
-QList<uclZnif::BlockSpan> uclZnif::UnreadAfterFailure() const
+QList<uclZnif::BlockSpan> uclZnif::UnreadAfterFailure(const QList<int> &namedFailed) const
 {
     QBitArray blocks(readGood_.size());
     for (const QList<BlockSpan> *list : {&unreadBlocks_, &notReachedBlocks_})
@@ -162,10 +170,105 @@ QList<uclZnif::BlockSpan> uclZnif::UnreadAfterFailure() const
             for (int b = qMax(span.first, 0); b <= span.last && b < blocks.size(); ++b)
                 blocks.setBit(b);
     // The failed blocks are named as such.
-    for (const int b : failedBlocks_)
-        if (b >= 0 && b < blocks.size())
-            blocks.clearBit(b);
+    for (const QList<int> *failed : {&failedBlocks_, &namedFailed})
+        for (const int b : *failed)
+            if (b >= 0 && b < blocks.size())
+                blocks.clearBit(b);
     return spansOf(blocks);
+}
+
+QList<uclZnif::BlockSpan> uclZnif::withoutReadGood(const QList<BlockSpan> &spans) const
+{
+    QList<BlockSpan> out;
+    for (const BlockSpan &span : spans) {
+        QBitArray left(readGood_.size());
+        for (int b = qMax(span.first, 0); b <= span.last && b < left.size(); ++b)
+            left.setBit(b, !readGood_.testBit(b));
+        out += spansOf(left);
+    }
+    return out;
+}
+
+QString uclZnif::serialOnConnection() const
+{
+    return serialConnection_ == connection_ ? connectionSerial_ : QString();
+}
+
+bool uclZnif::sameInstrument(const KeptAttempt &kept) const
+{
+    return kept.connection == connection_ && kept.serial == serialOnConnection();
+}
+
+void uclZnif::KeepReadGoodForNextAttempt()
+{
+    keptAttempt_.reset();
+    if (readGood_.count(true) == 0)
+        return;
+    QFile file(binDumpPath_);
+    KeptAttempt kept;
+    if (file.open(QIODevice::ReadOnly))
+        kept.image = file.read(MemoryMap::ImageSize);
+    if (kept.image.size() != MemoryMap::ImageSize) {
+        // Nothing is kept that cannot be put back as it was read.
+        CommLog::Write(QStringLiteral("<<< Image not read back >>> ") + binDumpPath_ + QLatin1Char(' ') +
+                       file.errorString());
+        return;
+    }
+    kept.good = readGood_;
+    kept.path = binDumpPath_;
+    kept.connection = connection_;
+    kept.serial = serialOnConnection();
+    keptAttempt_ = std::move(kept);
+}
+
+void uclZnif::holdEarlierReads()
+{
+    if (!earlierAttempt_)
+        return;
+    const KeptAttempt earlier = std::move(*earlierAttempt_);
+    earlierAttempt_.reset();
+    if (!sameInstrument(earlier)) {
+        // The link was made or lost during this attempt: whatever answers
+        // now may be another instrument.
+        CommLog::Write(QString::fromLatin1(kNothingKeptLine));
+        return;
+    }
+    // Only where this attempt has nothing: a block it read good is the
+    // newer, and one it passed over it knew to be empty.
+    QBitArray held(readGood_.size());
+    for (const QList<BlockSpan> *list : {&unreadBlocks_, &notReachedBlocks_})
+        for (const BlockSpan &span : *list)
+            for (int b = qMax(span.first, 0); b <= span.last && b < held.size(); ++b)
+                held.setBit(b, earlier.good.testBit(b) && !readGood_.testBit(b));
+    const QList<BlockSpan> spans = spansOf(held);
+    if (spans.isEmpty())
+        return;
+    QFile file(binDumpPath_);
+    bool written = file.open(QIODevice::ReadWrite);
+    for (const BlockSpan &span : spans) {
+        const qint64 at = qint64(span.first) * ImageBlockSize;
+        const qint64 bytes = qint64(span.last - span.first + 1) * ImageBlockSize;
+        written = written && file.seek(at) && file.write(earlier.image.mid(at, bytes)) == bytes;
+    }
+    written = written && file.flush();
+    if (!written) {
+        // Part of it may lie in blocks that must read as never written.
+        CommLog::Write(QStringLiteral("<<< Image not erased >>> ") + binDumpPath_ + QLatin1Char(' ') +
+                       file.errorString());
+        unreadErased_ = false;
+        dumpFailed(modMain::LoadResText(CauseTexts::kUnreadNotErased));
+        return;
+    }
+    QStringList names;
+    for (const BlockSpan &span : spans) {
+        for (int b = span.first; b <= span.last; ++b)
+            readGood_.setBit(b);
+        names << QString::fromLatin1(hex4(span.first) + '-' + hex4(span.last));
+    }
+    unreadBlocks_ = withoutReadGood(unreadBlocks_);
+    notReachedBlocks_ = withoutReadGood(notReachedBlocks_);
+    CommLog::Write(QStringLiteral("= read good in the attempt before, kept: ") +
+                   names.join(QStringLiteral(", ")) + QStringLiteral(" ="));
 }
 
 bool uclZnif::transferBlock(int block)
@@ -228,6 +331,18 @@ bool uclZnif::beginImage(const QString &path, bool blank)
 
 bool uclZnif::startImageDownload(const QString &path, bool blank, QElapsedTimer &clock)
 {
+    // What an earlier attempt kept is this attempt's only when it is of the
+    // same download: the same image, the same connection and the same
+    // instrument answering.
+    earlierAttempt_.reset();
+    if (keptAttempt_) {
+        KeptAttempt kept = std::move(*keptAttempt_);
+        keptAttempt_.reset();
+        if (kept.path == path && sameInstrument(kept))
+            earlierAttempt_ = std::move(kept);
+        else
+            CommLog::Write(QString::fromLatin1(kNothingKeptLine));
+    }
     dumpFailure_.clear();
     unreadBlocks_.clear();
     notReachedBlocks_.clear();
@@ -263,13 +378,16 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
         // A block outside the image would write past its end.
         dumpFailure_ = modMain::LoadResText(CauseTexts::kBlocksOutsideImage, QString::number(firstBlock),
                                             QString::number(lastBlock));
+        keptAttempt_.reset();
         setStatusValue(StatusIdle);
         return false;
     }
     const bool blank = !QFile::exists(path) || (firstBlock == 0 && lastBlock == ImageLastBlock);
     QElapsedTimer clock;
-    if (!startImageDownload(path, blank, clock))
+    if (!startImageDownload(path, blank, clock)) {
+        earlierAttempt_.reset();
         return false;
+    }
 
     bool allStored = true;
     int block = firstBlock;
@@ -283,8 +401,11 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
     } while (allStored && block <= lastBlock);
 
     setEnableBreak(true);
-    if (allStored && status_ == StatusAccepted && !cancel_)
+    if (allStored && status_ == StatusAccepted && !cancel_) {
+        earlierAttempt_.reset();
         return true;
+    }
+    holdEarlierReads();
     setStatusValue(StatusIdle);
     return false;
 }
@@ -372,8 +493,10 @@ bool uclZnif::GetFastBinDump(const QString &path)
     if (!guard.acquired())
         return false;
     QElapsedTimer clock;
-    if (!startImageDownload(path, true, clock))
+    if (!startImageDownload(path, true, clock)) {
+        earlierAttempt_.reset();
         return false;
+    }
 
     constexpr int alarmTrendEnd = AlarmTrendFirstBlock + AlarmTrendUnits * AlarmTrendUnitBlocks;
     // Ends the sequence in the alarm-trend area: from `from` on it is never asked for.
@@ -436,9 +559,11 @@ bool uclZnif::GetFastBinDump(const QString &path)
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && dumpFailure_.isEmpty() && unreadBlocks_.isEmpty()) {
+        earlierAttempt_.reset();
         logText(TextDumpFinished, {modMain::NowText(), modMain::ElapsedText(clock.elapsed())});
         return true;
     }
+    holdEarlierReads();
     if (!allStored)
         dumpFailed(modMain::LoadResText(CauseTexts::kDownloadEndedEarly));
     setStatusValue(StatusIdle);

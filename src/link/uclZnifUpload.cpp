@@ -314,9 +314,9 @@ bool uclZnif::SetInstrument(clsInstrument *model, bool &written)
             if (polled)
                 WaitWhileStatus(StatusAwaitWrite);
             if (status_ != StatusAccepted) {
+                // The store command itself was acknowledged: only its end
+                // was never confirmed, whatever became of the poll.
                 result = false;
-                if (polled)
-                    writeReach_ = WriteReach::CommitUnanswered;
             } else if (commandDone_) {
                 break;
             }

@@ -2,6 +2,7 @@
 // the memory image comes over the line into MORVEX.DAT and every log of it is
 // stored; a cancel stores nothing and leaves the previous image and rows as
 // they were; a failed block stays a failure that stores the logs off it.
+#include "EventEncoders.h"
 #include "InstrumentSimulator.h"
 #include "SimFrame.h"
 #include "SimPty.h"
@@ -11,6 +12,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/MemoryMap.h"
+#include "support/CradleSupport.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
@@ -597,6 +599,15 @@ struct FrameLog : QObject {
                     out << b;
         return out;
     }
+    // Blocks some attempt was answered with whole and good.
+    QSet<int> goodInAnyAttempt() const
+    {
+        QSet<int> out;
+        for (const Request &r : requests)
+            if (r.good)
+                out.insert(r.block);
+        return out;
+    }
     // Blocks the final attempt was answered with whole and good, at any
     // moment of it: the attempt whose image is stored.
     QSet<int> goodInFinalAttempt() const
@@ -990,8 +1001,9 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
     }
 
     // The blocks not read because of the failure: none of them answered
-    // with the block at any moment of the attempt whose image is stored,
-    // none of them failed in it; touching spans are named as one.
+    // with the block at any moment of any attempt (a retry keeps what the
+    // attempt before it read), none of them named as failed; touching spans
+    // are named as one.
     QList<int> notRead;
     qsizetype notReadLines = 0;
     for (const Line &l : rig.rec.info)
@@ -1004,11 +1016,10 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
                 QStringLiteral("<<< Blocks not read because of the failure >>> ") + *list));
         }
     EXPECT_LE(notReadLines, 1) << box;
-    const QSet<int> readGood = log.goodInFinalAttempt();
-    const QList<int> failedInTheStoredAttempt = log.failedIn(log.attempt);
+    const QSet<int> readGood = log.goodInAnyAttempt();
     for (const int b : notRead) {
         ASSERT_FALSE(readGood.contains(b)) << "block " << b << " was read good\n" << box;
-        ASSERT_FALSE(failedInTheStoredAttempt.contains(b)) << "block " << b << " named twice\n" << box;
+        ASSERT_FALSE(failed.contains(b)) << "block " << b << " named twice\n" << box;
     }
 
     // Every block of the whole download that the image stored lacks is named.
@@ -1020,11 +1031,10 @@ TEST_P(CutTransferLines, NameWhatTheFrameLogShows)
             ASSERT_TRUE(failed.contains(b) || notRead.contains(b)) << "block " << b << " not named\n" << box;
         }
     }
-    // Every block the stored attempt was answered with whole and good is in
-    // the stored image as the instrument holds it, whatever failed after
-    // it; nothing else the lines name is (a block that failed only in the
-    // attempt before the retry, or failed when asked for again, may have
-    // been read good in the stored attempt).
+    // Every block an attempt was answered with whole and good is in the
+    // stored image as the instrument holds it, whatever failed after it;
+    // nothing else the lines name is (a block that failed in one attempt,
+    // or failed when asked for again, may have been read good in another).
     if (r.storeRan) {
         for (const int b : readGood) {
             ASSERT_EQ(image.mid(qint64(b) * 512, 512), rig.simImage.mid(qint64(b) * 512, 512))
@@ -1201,4 +1211,233 @@ TEST(DownloadLogs, FailureWithNothingStoredSaysNothingOfAStore)
         const QStringList shown = rig.rec.texts();
         EXPECT_EQ(shown, (QStringList{text(5465), text(5466)})) << shown.join(QString()).toStdString();
     }
+}
+
+namespace {
+
+// The block of each request a used-parts download of `image` makes, in order.
+QList<int> requestsFor(const QByteArray &image)
+{
+    Rig whole;
+    whole.simImage = image;
+    if (!whole.start())
+        return {};
+    FrameLog log(whole.sim, whole.link);
+    if (!whole.downloadLogs(false).ok())
+        return {};
+    QList<int> asked;
+    for (const FrameLog::Request &r : log.requests)
+        asked << r.block;
+    return asked;
+}
+
+// The image a download holds that read exactly `good` of the instrument's
+// memory: those blocks as the instrument has them, every other one erased.
+QByteArray onlyBlocks(const QByteArray &memory, const QSet<int> &good)
+{
+    QByteArray out(memory.size(), char(MemoryMap::ErasedByte));
+    for (const int b : good) {
+        const qint64 at = qint64(b) * uclZnif::ImageBlockSize;
+        out.replace(at, uclZnif::ImageBlockSize, memory.mid(at, uclZnif::ImageBlockSize));
+    }
+    return out;
+}
+
+// Of the power events the builder placed one a unit from the area's start,
+// those lying wholly in `good` blocks.
+int powerEventsIn(const QSet<int> &good, int placed)
+{
+    const qint64 unit = MemoryMap::PowerEvent.unitSize;
+    int n = 0;
+    for (int k = 0; k < placed; ++k) {
+        const qint64 begin = MemoryMap::PowerEvent.base + k * unit;
+        if (good.contains(int(begin / uclZnif::ImageBlockSize)) &&
+            good.contains(int((begin + unit - 1) / uclZnif::ImageBlockSize)))
+            ++n;
+    }
+    return n;
+}
+
+// The power area of `image` filled again with events of another year: the
+// same places, other bytes.
+void powerEventsOfAnotherYear(QByteArray &image)
+{
+    for (int k = 0; k < MemoryMap::PowerEvent.unitCount; ++k) {
+        const IntervalEncoder::PackedDate d{
+            25, quint8(1 + (k / 28) % 12), quint8(1 + k % 28), quint8(k % 24), 30, 0};
+        const QByteArray event = EventEncoders::powerEventBlock(quint16(k), d, quint8((k + 1) % 2));
+        image.replace(MemoryMap::PowerEvent.base + k * MemoryMap::PowerEvent.unitSize, event.size(), event);
+    }
+}
+
+// Every block of the power area a line of text 20072 names.
+QList<int> powerBlocksNamedNotRead(const Recorder &rec)
+{
+    QList<int> named;
+    for (const Line &l : rec.info)
+        if (const std::optional<QString> list = argumentOf(20072, l.text)) {
+            expectJoinedSpans(*list);
+            for (const int b : namedBlocks(*list))
+                if (b <= lastBlockOf(MemoryMap::PowerEvent))
+                    named << b;
+        }
+    return named;
+}
+
+// The power area's blocks that were neither read good nor named as failed.
+QList<int> powerBlocksUnread(const QSet<int> &good, const QList<int> &failed)
+{
+    QList<int> out;
+    for (int b = firstBlockOf(MemoryMap::PowerEvent); b <= lastBlockOf(MemoryMap::PowerEvent); ++b)
+        if (!good.contains(b) && !failed.contains(b))
+            out << b;
+    return out;
+}
+
+} // namespace
+
+// The power events used to the end of their area. The first attempt is
+// answered every block but its last one, which is silent: the one retry
+// follows and is refused a block in the middle of the area. Every block
+// either attempt read good is kept, so every power event lies in what was
+// read and all are stored; nothing is named as not read. A second download
+// from the same instrument, refused the same block once (no retry), holds
+// only what it read itself: the instrument's events have changed meanwhile,
+// and none of the first download's blocks stand in for the ones it could
+// not read.
+TEST(DownloadLogs, BlocksReadGoodInTheAttemptBeforeTheRetryAreKept)
+{
+    const QByteArray memory = fullAreaImage(MemoryMap::PowerEvent);
+    const QList<int> asked = requestsFor(memory);
+    ASSERT_FALSE(asked.isEmpty());
+    const int refused = middleBlockOf(MemoryMap::PowerEvent);
+
+    Rig rig;
+    rig.simImage = memory;
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    {
+        FrameLog log(rig.sim, rig.link);
+        rig.onBlock = [&rig, last = int(asked.size()), request = blockRequest(refused)](int n) {
+            if (n == last) {
+                rig.sim.injectFault(Fault::Silence, 1, "EP,R,");
+                rig.sim.injectFault(Fault::Nak, 1, request);
+            }
+        };
+        const DownloadRoad::LogsResult r = rig.downloadLogs();
+        log.settle(rig.sim);
+        rig.onBlock = {};
+        ASSERT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+        ASSERT_TRUE(r.retried);
+        ASSERT_TRUE(r.storeRan);
+        const std::string box = rig.rec.texts().join(QLatin1Char('\n')).toStdString();
+
+        // What went over the line: the first attempt read every block but
+        // its last, the retry every block but the refused one.
+        ASSERT_EQ(log.attempt, 2);
+        EXPECT_EQ(log.failedIn(1), QList<int>{asked.last()});
+        EXPECT_EQ(log.failedIn(2), QList<int>{refused});
+        const QSet<int> good = log.goodInAnyAttempt();
+        for (const int b : asked)
+            ASSERT_TRUE(good.contains(b)) << "block " << b << " was never read good";
+
+        EXPECT_TRUE(readFile(rig.imagePath) == onlyBlocks(memory, good)) << box;
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Power_Event")),
+                  MemoryMap::PowerEvent.unitCount);
+        EXPECT_EQ(powerEventsIn(good, MemoryMap::PowerEvent.unitCount), MemoryMap::PowerEvent.unitCount);
+        EXPECT_EQ(r.store.report(LogStore::Kind::PowerEvents)->notStored, 0);
+        // Nothing is missing: no block is named as not read.
+        for (const Line &l : rig.rec.info)
+            EXPECT_FALSE(argumentOf(20072, l.text).has_value()) << box;
+        EXPECT_FALSE(rig.rec.texts().contains(text(20071, {LogStore::KindName(LogStore::Kind::PowerEvents)})))
+            << box;
+    }
+
+    // The second download, of events written since.
+    QByteArray changed = memory;
+    powerEventsOfAnotherYear(changed);
+    rig.sim.instrument().image = changed;
+    rig.rec = Recorder();
+    const qint64 eventsStored = countOf(QStringLiteral("SELECT COUNT(*) FROM Power_Event"));
+    FrameLog log(rig.sim, rig.link);
+    rig.sim.injectFault(Fault::Nak, 1, blockRequest(refused));
+    const DownloadRoad::LogsResult r = rig.downloadLogs();
+    log.settle(rig.sim);
+    ASSERT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+    ASSERT_FALSE(r.retried);
+    ASSERT_TRUE(r.storeRan);
+    const std::string box = rig.rec.texts().join(QLatin1Char('\n')).toStdString();
+    const QSet<int> good = log.goodInAnyAttempt();
+    EXPECT_FALSE(good.contains(refused));
+    EXPECT_TRUE(readFile(rig.imagePath) == onlyBlocks(changed, good)) << box;
+    EXPECT_EQ(powerBlocksNamedNotRead(rig.rec), powerBlocksUnread(good, {refused})) << box;
+    // Only the events of the blocks read now are new rows.
+    const int readNow = powerEventsIn(good, MemoryMap::PowerEvent.unitCount);
+    EXPECT_LT(readNow, MemoryMap::PowerEvent.unitCount);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Power_Event")) - eventsStored, readNow);
+}
+
+// The instrument swapped on the cradle between the attempts: the retry is of
+// another instrument (and may send it nothing), so it starts clean and
+// nothing the first instrument gave in the attempt before is kept or stored.
+TEST(DownloadLogs, RetryAfterTheInstrumentWasSwappedKeepsNothingOfTheAttemptBefore)
+{
+    const QByteArray memory = fullAreaImage(MemoryMap::PowerEvent);
+    const QList<int> asked = requestsFor(memory);
+    ASSERT_FALSE(asked.isEmpty());
+
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    InstrumentSimulator a;
+    InstrumentSimulator b;
+    a.instrument().serialNo = "SIMFIRST01";
+    b.instrument().serialNo = "SIMSECOND2";
+    a.instrument().image = memory;
+    b.instrument().image = memory;
+    cradle::Line line(&a);
+    uclZnif link;
+    cradle::setUpLink(link);
+    link.setDumpSettleTicks(0);
+    cradle::Watchdog watchdog(link, line);
+    ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 10000));
+    clsInstrument instrument;
+    Recorder rec;
+    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(link, instrument, rec.hooks()));
+    ASSERT_EQ(instrument.SerialNo().trimmed(), QStringLiteral("SIMFIRST01"));
+
+    // The window says it in its information box.
+    QObject::connect(&link, &uclZnif::TakenOffMessage, &link, [&](const QString &t) {
+        rec.info << Line{t, Severity::Failure};
+    });
+    FrameLog log(a, link);
+    int requests = 0;
+    QObject::connect(&a, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+        if (t.startsWith("EP,R,") && ++requests == int(asked.size()))
+            a.injectFault(Fault::Silence, 1, "EP,R,");
+    });
+    DownloadRoad::Hooks hooks = rec.hooks();
+    hooks.progressLabel = [&](const QString &label) {
+        rec.labels << label;
+        line.swap(&b); // between the attempts
+    };
+    const QString imagePath = scope.file(QStringLiteral("MORVEX.DAT"));
+    const DownloadRoad::LogsResult r = DownloadRoad::DownloadLogs(link, instrument, imagePath, false, hooks);
+    log.settle(a);
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+    ASSERT_TRUE(r.retried);
+    ASSERT_EQ(rec.labels, QStringList{QStringLiteral("One more time !")});
+    // The first attempt read every block of the first instrument but its last.
+    EXPECT_EQ(log.failedIn(1), QList<int>{asked.last()});
+    EXPECT_FALSE(log.goodInAnyAttempt().isEmpty());
+    for (const QByteArray &f : b.commands())
+        EXPECT_FALSE(f.startsWith("EP,R,")) << f.toStdString() << " went to the one put on";
+    // Nothing of the power area counts as read: every block of it is named.
+    EXPECT_EQ(powerBlocksNamedNotRead(rec), powerBlocksUnread({}, r.failedBlocks))
+        << rec.texts().join(QLatin1Char('\n')).toStdString();
+    if (QFile::exists(imagePath)) {
+        EXPECT_TRUE(readFile(imagePath) == onlyBlocks(memory, {}))
+            << "a block of the first instrument was kept";
+    }
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Power_Event")), 0);
+    EXPECT_TRUE(rec.texts().contains(text(uclZnif::TextTakenOff, {QStringLiteral("SIMFIRST01")})));
 }

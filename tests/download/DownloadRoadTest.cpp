@@ -176,10 +176,7 @@ TEST(DownloadInstrumentInfo, InstrumentLiftedDuringTheLatestResultsFailsTheRead)
         b.instrument().serialNo = "SIMPUTON01";
         cradle::Line line(&a);
         uclZnif link;
-        link.setTimeout(1);
-        link.setRetry(1);
-        link.setSerialComm(true);
-        link.setSettings(QStringLiteral("921600,n,8,1"));
+        cradle::setUpLink(link);
         cradle::Watchdog watchdog(link, line);
         ASSERT_TRUE(linktest::waitUntil([&] { return link.Status() == uclZnif::StatusAccepted; }, 10000));
         Recorder rec;

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -664,8 +665,9 @@ struct SwitchOffWindow : SimWindow, ::testing::WithParamInterface<modMain::TextL
 
 } // namespace
 
-// The instrument refuses the switch-off, or never answers it, while its link
-// stays up: the box says which, in red, after the switch-off's own line;
+// The instrument refuses the switch-off, or never confirms it (no answer, a
+// damaged one, a NAK only to the frame sent again), while its link stays
+// up: the box says which, in red, after the switch-off's own line;
 // never that the switch-off is complete, and the window is not reset as after
 // one; the commands come back as they were. With MORVEX_SHOTS set to a folder
 // the box is saved there as a picture in each language.
@@ -677,9 +679,13 @@ TEST_P(SwitchOffWindow, ARefusedOrUnansweredSwitchOffSaysWhy)
         int said;
         bool switchedOff; // whether the simulated instrument ran it (the last case only)
     };
-    const Case cases[] = {{"refused", Fault::Nak, 20090, false},
-                          {"not answered", Fault::Silence, 20091, false},
-                          {"carried out, its answer lost", Fault::Lost, 20091, true}};
+    const Case cases[] = {
+        {"refused", Fault::Nak, 20090, false},
+        {"not answered", Fault::Silence, 20091, false},
+        {"carried out, its answer lost", Fault::Lost, 20091, true},
+        // Answered, but never with its acknowledgement: not confirmed.
+        {"carried out, its answer lost and the frame sent again refused", Fault::LostThenBusy, 20091, true},
+        {"carried out, its answer damaged", Fault::BadChecksum, 20091, true}};
     start();
     m->show();
     m->SelectMenuPanel(1); // the reset after a switch-off would show the download panel alone
@@ -691,9 +697,25 @@ TEST_P(SwitchOffWindow, ARefusedOrUnansweredSwitchOffSaysWhy)
         boxes.clear();
         const QString logged = QStringLiteral("--- ") + line(c.said);
         const qsizetype loggedBefore = logLines(logged);
+        const qsizetype sentBefore = sim.commands().count(QByteArray("RO,W,"));
+        // Whether the instrument sent anything back to the switch-off.
+        bool answered = false;
+        QObject answers;
+        QObject::connect(&sim, &InstrumentSimulator::transmit, &answers, [&](const QByteArray &) {
+            answered = answered || sim.commands().value(sim.commands().size() - 1) == "RO,W,";
+        });
         m->downloadPanel()->cmdDown[4]->click();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(ops.poweredOff(), c.switchedOff);
+        // "No answer" only where none came.
+        if (answered) {
+            EXPECT_FALSE(line(c.said).contains(QStringLiteral("did not answer")) ||
+                         line(c.said).contains(QStringLiteral("応答がありませんでした")))
+                << line(c.said).toStdString();
+        }
+        if (c.fault == Fault::LostThenBusy) {
+            EXPECT_EQ(sim.commands().count(QByteArray("RO,W,")) - sentBefore, 2) << "sent, then sent again";
+        }
         QStringList lines = m->rtbLog->Lines();
         lines.removeAll(QString());
         EXPECT_EQ(lines, (QStringList{line(5406), line(c.said)})) << lines.join('\n').toStdString();

@@ -11,6 +11,7 @@
 #include "support/QStringPrinter.h"
 #include "support/RoadTestSupport.h"
 
+#include "SimFrame.h"
 #include "SimOperations.h"
 
 #include "ui/dialogs/DialogRunner.h"
@@ -30,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -593,6 +596,112 @@ TEST_F(OptionCommands, ARangeWithoutAStepKeepsTheEnteredSpanGas)
     panel->controls->Update();
     EXPECT_EQ(boxes.value(1), roadtest::text(5311));
     EXPECT_EQ(si.gasSlots[2].saHi, QByteArray("H    1234"));
+}
+
+namespace {
+
+// What the instrument answered to each frame of a command, as the simulator
+// sent it: every reply that followed the frame, until the next frame came.
+struct AnswerLog : QObject {
+    QList<std::pair<QByteArray, QByteArray>> frames; // command text, bytes sent back
+
+    explicit AnswerLog(InstrumentSimulator &sim)
+    {
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, this, [this](const QByteArray &t) {
+            frames.append({t, QByteArray()});
+        });
+        QObject::connect(&sim, &InstrumentSimulator::transmit, this, [this](const QByteArray &bytes) {
+            if (!frames.isEmpty())
+                frames.last().second += bytes;
+        });
+    }
+    // Whether a frame of the command was answered with a whole ACK.
+    bool acknowledged(const QByteArray &head) const
+    {
+        const QByteArray ack = SimFrame::Reply(head, SimFrame::ACK, {});
+        return std::any_of(frames.begin(), frames.end(),
+                           [&](const auto &f) { return f.first.startsWith(head) && f.second == ack; });
+    }
+    // Whether the command's first frame was answered with a whole NAK: refused.
+    bool refusedAtOnce(const QByteArray &head) const
+    {
+        for (const auto &f : frames)
+            if (f.first.startsWith(head))
+                return f.second == SimFrame::Reply(head, SimFrame::NAK, {});
+        return false;
+    }
+    // Whether any frame of the command got bytes back at all.
+    bool answered(const QByteArray &head) const
+    {
+        return std::any_of(frames.begin(), frames.end(),
+                           [&](const auto &f) { return f.first.startsWith(head) && !f.second.isEmpty(); });
+    }
+};
+
+} // namespace
+
+// A clock set or an Update cut after its write went out: the line shown
+// says what the instrument's answers allow, and never that no answer came
+// when one did. The new time acknowledged: written, its setting not
+// confirmed; the settings' store command acknowledged and only its
+// completion polls unanswered: written, their store not confirmed. The new
+// time or the store command answered with a damaged reply, or its answer
+// lost and the frame sent again refused (as a busy instrument answers), or
+// not answered at all: not confirmed.
+TEST_F(OptionCommands, ACutClockSetOrUpdateSaysWhatTheInstrumentAnswered)
+{
+    using Fault = InstrumentSimulator::Fault;
+    struct Case {
+        const char *what;
+        bool clock; // Date/Time Set, else Update
+        Fault fault;
+        QByteArray command;
+    };
+    const Case cases[] = {
+        {"time acknowledged, its setting's polls silent", true, Fault::Silence, "HC,C"},
+        {"time's answer lost, the frame sent again refused", true, Fault::LostThenBusy, "HC,W"},
+        {"time answered with a damaged reply", true, Fault::BadChecksum, "HC,W"},
+        {"time not answered", true, Fault::Silence, "HC,W"},
+        {"store acknowledged, its polls silent", false, Fault::Silence, "DW,C"},
+        {"store's answer lost, the frame sent again refused", false, Fault::LostThenBusy, "DW,W"},
+        {"store answered with a damaged reply", false, Fault::BadChecksum, "DW,W"},
+        {"store refused", false, Fault::Nak, "DW,W"},
+    };
+    roadtest::StallClock stall(sim, link); // the time-outs of what is not coming
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reread();
+        boxes.clear();
+        host->info.clear();
+        if (!c.clock)
+            instrument.setStationID(QStringLiteral("CUT %1").arg(++n));
+        sim.injectFault(c.fault, c.fault == Fault::LostThenBusy ? 1 : -1, c.command);
+        AnswerLog log(sim);
+        if (c.clock)
+            panel->controls->SetClock();
+        else
+            panel->controls->Update();
+        sim.clearFaults();
+
+        // The text the instrument's answers call for.
+        const QByteArray write = c.clock ? "HC,W" : "DW,W";
+        ASSERT_TRUE(std::any_of(log.frames.begin(), log.frames.end(), [&](const auto &f) {
+            return f.first.startsWith(write);
+        })) << "the write went out";
+        int expected = 0;
+        if (c.clock)
+            expected = log.acknowledged(write) ? 20093 : 20094;
+        else
+            expected = log.acknowledged(write) || log.refusedAtOnce(write) ? 20096 : 20095;
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes.last().toStdString(), roadtest::text(expected).toStdString());
+        EXPECT_TRUE(host->info.contains(roadtest::text(expected))) << host->info.join('\n').toStdString();
+        // "No answer" only of a command nothing came back to.
+        if (boxes.last().contains(QStringLiteral("no answer"))) {
+            EXPECT_FALSE(log.answered(write)) << boxes.last().toStdString();
+        }
+    }
 }
 
 TEST_F(OptionCommands, ClockSetClearsTheOffsetOnlyOnSuccess)

@@ -724,7 +724,7 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
     };
     const Case cases[] = {
         {"the commit refused", InstrumentSimulator::Fault::Nak, "DW,W", 20096},
-        {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C", 20095},
+        {"the commit's polls unanswered", InstrumentSimulator::Fault::Silence, "DW,C", 20096},
     };
     // The instrument acknowledged the write: it may hold the value sent.
     const QString dropped = line(5368, {QStringLiteral("SIM0000001")});
@@ -774,7 +774,7 @@ TEST_P(UploadWindow, AFailureAfterTheInstrumentTookPartSaysHowFarItGot)
         {"the new time refused", true, Fault::Nak, "HC,W", 5313, false},
         {"the settings stored, the answer to their store lost", false, Fault::Lost, "DW,W", 20095, false},
         {"the settings written, their store refused", false, Fault::Nak, "DW,W", 20096, false},
-        {"the settings written, the store's polls unanswered", false, Fault::Silence, "DW,C", 20095, false},
+        {"the settings written, the store's polls unanswered", false, Fault::Silence, "DW,C", 20096, false},
         {"a setting refused", false, Fault::Nak, "A7,W,01,", 5313, false},
     };
     int round = 0;
@@ -1111,8 +1111,9 @@ TEST_P(UploadWindow, TheDroppedEditsLineSaysWhatTheInstrumentMayHold)
         EXPECT_TRUE(serial->refuse.isEmpty()) << "the line was asked to send the write";
         serial->refuse.clear();
         // The commit acknowledged, its poll went out and the link was lost
-        // before an answer: whether the settings were stored is not known.
-        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.swapAtCommitPoll ? 20095 : 5313)}));
+        // before an answer: the settings were written, their store was never
+        // confirmed.
+        EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.swapAtCommitPoll ? 20096 : 5313)}));
         if (c.retryRefused) {
             sim.injectFault(Fault::Nak, 1, "A7,W,01,");
             boxes.clear();

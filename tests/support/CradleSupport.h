@@ -22,6 +22,16 @@
 
 namespace cradle {
 
+// The link as the cradle's tests run it: a one-second time-out, one retry,
+// the serial line at its usual rate. The watchdog opens the port.
+inline void setUpLink(uclZnif &link)
+{
+    link.setTimeout(1);
+    link.setRetry(1);
+    link.setSerialComm(true);
+    link.setSettings(QStringLiteral("921600,n,8,1"));
+}
+
 // The device of the instrument on the cradle, and those of the ones lifted.
 class Line {
 public:

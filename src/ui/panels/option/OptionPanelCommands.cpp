@@ -63,11 +63,13 @@ constexpr int kUploadFail = 5313; // "Upload Fail."
 // it, by how far it got: the clock set and confirmed, only its read-back
 // failed ("The clock of MORVEX was set: ..."); the new time written but the
 // clock not confirmed set ("... whether it set its clock is not known ...");
-// the new time sent and not answered ("Whether MORVEX took the new time is
-// not known ..."); the settings' store command sent and not answered
-// ("Whether MORVEX stored the new settings is not known ..."); every setting
-// written but their store not confirmed ("The new settings were written to
-// MORVEX, but it did not confirm that it stored them ...").
+// the new time sent and not confirmed: no answer, a damaged one, or a NAK
+// to the frame sent again ("Whether MORVEX took the new time is not known
+// ..."); the settings' store command sent and not confirmed in the same
+// ways ("Whether MORVEX stored the new settings is not known ..."); every
+// setting written but their store not confirmed: the store command refused,
+// or acknowledged and its completion polls unanswered ("The new settings
+// were written to MORVEX, but it did not confirm that it stored them ...").
 constexpr int kClockSetReadBackFailed = 20092;
 constexpr int kClockWrittenNotConfirmed = 20093;
 constexpr int kClockUnanswered = 20094;
