@@ -105,6 +105,7 @@ struct ProgramFolder : ::testing::Test {
             return "held";
         case ShellStartup::DatabaseLock::Result::OpenFailed:
         case ShellStartup::DatabaseLock::Result::LockFailed:
+        case ShellStartup::DatabaseLock::Result::LeftBehind:
             break;
         }
         return "failed";
