@@ -851,6 +851,10 @@ void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
     if (viewRow < 0 || col < 0 || rowSpan < 1 || colSpan < 1)
         return; // a fixed row merges through MergeEqualCells
     setSpan(viewRow, col, rowSpan, colSpan);
+    // A cell merged within the fixed columns (a time over the rows that
+    // share it) reads as one cell in their own view too.
+    if (m_fixedColsView && col + colSpan <= FixedCols())
+        m_fixedColsView->setSpan(viewRow, col, rowSpan, colSpan);
     ++m_spanRevision;
     m_spans = true;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// A click on the right arrow of a view's sideways scroll bar, as the user
+// gives it: a press and a release of the mouse on the arrow as the style
+// draws it.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace sidewaysarrow {
+
+// The right arrow's middle, in the bar's coordinates.
+inline QPoint rightArrow(QScrollBar &bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.subControls = QStyle::SC_None;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar.orientation();
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    opt.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    return bar.style()
+        ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar)
+        .center();
+}
+
+// `times` clicks on the right arrow; the events they give handled after each.
+inline void clickRight(QScrollBar &bar, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        const QPoint at = rightArrow(bar);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(at), bar.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&bar, &e);
+        }
+        QApplication::processEvents();
+    }
+}
+
+} // namespace sidewaysarrow
