@@ -107,6 +107,53 @@ TEST_P(SummaryOverTable, ColumnsEndWhereTheTablesColumnsEnd)
     m.Unload();
 }
 
+// The table scrolled sideways by clicks on its scroll bar's right arrow,
+// three and then to its end: the summary's columns still end where the
+// table's columns under them end as drawn (their places in the views, the
+// scroll included). A sideways turn of the wheel over the summary then
+// scrolls the table with it.
+TEST_P(SummaryOverTable, ColumnsStayOverTheTablesWhenItScrollsSideways)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    const QString image = scope.dir.filePath(QStringLiteral("MORVEX.DAT"));
+    if (trend() == Trend::Interval)
+        ASSERT_TRUE(browsetest::storeBuilderImage(image));
+    else
+        ASSERT_TRUE(storeimage::storeImage(image, sixgas::image(true)));
+    m.show();
+    QApplication::processEvents();
+    if (width() > 0) {
+        m.resize(width(), 600);
+        QApplication::processEvents();
+    }
+    mainwindowtest::openFirstStoredLogOf(m, trend() == Trend::Interval ? u'I' : u'A');
+    BrowsePanel &browse = *m.browsePanel();
+    browse.optBrowse[0]->click();
+    if (browse.vfgSummary->isHidden())
+        browse.cmdBrowse[3]->click(); // Summary
+    QApplication::processEvents();
+    ASSERT_TRUE(browse.vfgSummary->isVisible());
+    ASSERT_TRUE(browse.vfgBrowse->isVisible());
+    const std::string what = std::string(language() == Language::Japanese ? "jp " : "en ") +
+                             std::to_string(points()) + " pt " + std::to_string(m.width()) + "x" +
+                             std::to_string(m.height()) +
+                             (trend() == Trend::Interval ? " interval trend" : " alarm trend");
+    summarycolumns::expectFollowsSidewaysScroll(*browse.vfgSummary, *browse.vfgBrowse, &m, what,
+                                                trend() == Trend::SixGasAlarm &&
+                                                    language() == Language::Japanese && points() == 12);
+    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        m.grab().save(QDir(folder).filePath(
+            QStringLiteral("summary-scrolled-%1-%2pt-%3x%4-%5.png")
+                .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                .arg(points())
+                .arg(m.width())
+                .arg(m.height())
+                .arg(trend() == Trend::Interval ? QStringLiteral("interval") : QStringLiteral("alarm"))));
+    m.Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsSizesAndTrends, SummaryOverTable,
                          ::testing::Combine(::testing::Values(Language::English, Language::Japanese),
                                             ::testing::Values(9, 12), ::testing::Values(0, 1024),

@@ -1,13 +1,15 @@
 #pragma once
 // A click on the right arrow of a view's sideways scroll bar, as the user
 // gives it: a press and a release of the mouse on the arrow as the style
-// draws it.
+// draws it; and a sideways turn of the wheel over a view.
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <QWidget>
 
 namespace sidewaysarrow {
 
@@ -43,6 +45,19 @@ inline void clickRight(QScrollBar &bar, int times)
                           t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&bar, &e);
         }
+        QApplication::processEvents();
+    }
+}
+
+// `steps` notches of a wheel turned sideways (towards the right end) over
+// the widget's middle (a view's viewport).
+inline void wheelRight(QWidget &over, int steps)
+{
+    const QPointF at = QRectF(over.rect()).center();
+    for (int i = 0; i < steps; ++i) {
+        QWheelEvent e(at, over.mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&over, &e);
         QApplication::processEvents();
     }
 }

@@ -117,6 +117,46 @@ TEST_P(TrendSearchSummaryColumns, ColumnsEndWhereTheTablesColumnsEnd)
     EXPECT_EQ(graph.compared, table.compared) << what;
 }
 
+// The table scrolled sideways by clicks on its scroll bar's right arrow,
+// three and then to its end: the summary's columns still end where the
+// table's columns under them end as drawn. A sideways turn of the wheel over
+// the summary then scrolls the table with it.
+TEST_P(TrendSearchSummaryColumns, ColumnsStayOverTheTablesWhenItScrollsSideways)
+{
+    frmIntermittence w(keep);
+    w.setModelName(request.modelName);
+    w.setUnitIR(-10131);
+    w.setUnitCAT(-10132);
+    w.Form_Load(request, QSize(1, 1)); // from a main window smaller still: the least size
+    w.show();
+    QApplication::processEvents();
+    if (width() > 0) {
+        w.resize(width(), 600);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
+    if (!w.optBrowse[0]->isChecked())
+        w.optBrowse[0]->click();
+    if (w.vfgSummary->isHidden())
+        w.cmdBrowse[3]->click(); // Summary
+    QApplication::processEvents();
+    ASSERT_TRUE(w.vfgSummary->isVisible());
+    ASSERT_TRUE(w.vfgBrowse->isVisible());
+    const std::string what = std::string(language() == Language::Japanese ? "jp " : "en ") +
+                             std::to_string(points()) + " pt " + std::to_string(w.width()) + "x" +
+                             std::to_string(w.height());
+    summarycolumns::expectFollowsSidewaysScroll(*w.vfgSummary, *w.vfgBrowse, &w, what,
+                                                language() == Language::Japanese && points() == 12);
+    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        w.grab().save(QDir(folder).filePath(
+            QStringLiteral("trendsearch-summary-scrolled-%1-%2pt-%3x%4.png")
+                .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                .arg(points())
+                .arg(w.width())
+                .arg(w.height())));
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndSizes, TrendSearchSummaryColumns,
                          ::testing::Combine(::testing::Values(Language::English, Language::Japanese),
                                             ::testing::Values(9, 12), ::testing::Values(0, 1024)));
