@@ -6,6 +6,7 @@
 #include "ui/grid/VsGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
