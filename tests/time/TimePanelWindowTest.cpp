@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -203,8 +204,20 @@ TEST_P(TimePanelWindow, HeadingsWholeAndNumberAndTimeStayAtTheLeft)
     ASSERT_GE(top, 1);
     EXPECT_TRUE(drawnBetween(texts, grid.TextMatrix(top, 0), left, left + grid.columnWidth(0))) << what;
     EXPECT_TRUE(drawnBetween(texts, grid.TextMatrix(top, 1), left + grid.columnWidth(0), fixedRight)) << what;
-    // The last column in view beside them.
+    // The last column in view beside them, and every kind column with a
+    // part in view wide enough for its heading named whole in that part
+    // (one partly under the fixed columns too).
     EXPECT_TRUE(drawnBetween(texts, QStringLiteral("Snapshot"), fixedRight, grid.width())) << what;
+    const int viewRight = left + grid.viewport()->width();
+    for (int c = 2; c < grid.Cols(); ++c) {
+        const QString text = grid.TextMatrix(0, c);
+        const int from = std::max(left + header.sectionViewportPosition(c), fixedRight);
+        const int to = std::min(left + header.sectionViewportPosition(c) + grid.columnWidth(c), viewRight);
+        if (to - from < heading.horizontalAdvance(text) + margins)
+            continue;
+        EXPECT_TRUE(drawnBetween(texts, text, from, to))
+            << what << ": \"" << text.toStdString() << "\" not whole in its part in view";
+    }
     shoot(m, what, "scrolled");
     m.Unload();
 }

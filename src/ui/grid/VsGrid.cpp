@@ -208,6 +208,21 @@ private:
         }
         opt.rect = band;
         painter->setClipRect(band);
+        // A column partly scrolled out of view (or under the fixed columns
+        // drawn over the body's left edge) names itself in the part in
+        // view, as a title does, rather than show the middle of its name.
+        if (m_main == this && m_grid && !opt.text.isEmpty()) {
+            const QRect room =
+                roomInView(band, m_grid->InViewLeft(), viewport()->width(), CellWidth(row, logical));
+            if (room != band) {
+                QStyleOptionHeader section = opt;
+                section.text.clear();
+                style()->drawControl(QStyle::CE_Header, &section, painter, this);
+                drawLabel(painter, opt, room);
+                painter->restore();
+                return;
+            }
+        }
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
         painter->restore();
     }
