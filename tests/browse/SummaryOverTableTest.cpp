@@ -43,6 +43,52 @@ protected:
     Trend trend() const { return std::get<3>(GetParam()); }
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
 
+    // The window loaded at the case's size with the case's trend stored and
+    // opened in the table view, the summary shown over it; `what` names the
+    // case for the messages.
+    void openTableAndSummary(frmMain &m, std::string &what)
+    {
+        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+        ASSERT_EQ(m.cmdInst[0]->font().pointSize(), points());
+        const QString image = scope.dir.filePath(QStringLiteral("MORVEX.DAT"));
+        if (trend() == Trend::Interval)
+            ASSERT_TRUE(browsetest::storeBuilderImage(image));
+        else
+            ASSERT_TRUE(storeimage::storeImage(image, sixgas::image(true)));
+        m.show();
+        QApplication::processEvents();
+        if (width() > 0) {
+            m.resize(width(), 600);
+            QApplication::processEvents();
+        }
+        mainwindowtest::openFirstStoredLogOf(m, trend() == Trend::Interval ? u'I' : u'A');
+        ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+        BrowsePanel &browse = *m.browsePanel();
+        browse.optBrowse[0]->click();
+        if (browse.vfgSummary->isHidden())
+            browse.cmdBrowse[3]->click(); // Summary
+        QApplication::processEvents();
+        ASSERT_TRUE(browse.vfgSummary->isVisible());
+        ASSERT_TRUE(browse.vfgBrowse->isVisible());
+        what = std::string(language() == Language::Japanese ? "jp " : "en ") + std::to_string(points()) +
+               " pt " + std::to_string(m.width()) + "x" + std::to_string(m.height()) +
+               (trend() == Trend::Interval ? " interval trend" : " alarm trend");
+    }
+    // Saves the window's picture in the folder MORVEX_SHOTS names, if any.
+    void shoot(frmMain &m, const QString &prefix)
+    {
+        const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            m.grab().save(QDir(folder).filePath(
+                QStringLiteral("%1-%2-%3pt-%4x%5-%6.png")
+                    .arg(prefix)
+                    .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                    .arg(points())
+                    .arg(m.width())
+                    .arg(m.height())
+                    .arg(trend() == Trend::Interval ? QStringLiteral("interval") : QStringLiteral("alarm"))));
+    }
+
     mainwindowtest::WindowScope scope{language()};
     mainwindowtest::AnsweredBoxes boxes;
 };
@@ -52,32 +98,9 @@ MORVEX_LOCALE_RUNS(SummaryOverTable, Japanese);
 TEST_P(SummaryOverTable, ColumnsEndWhereTheTablesColumnsEnd)
 {
     frmMain m;
-    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
-    ASSERT_EQ(m.cmdInst[0]->font().pointSize(), points());
-    const QString image = scope.dir.filePath(QStringLiteral("MORVEX.DAT"));
-    if (trend() == Trend::Interval)
-        ASSERT_TRUE(browsetest::storeBuilderImage(image));
-    else
-        ASSERT_TRUE(storeimage::storeImage(image, sixgas::image(true)));
-    m.show();
-    QApplication::processEvents();
-    if (width() > 0) {
-        m.resize(width(), 600);
-        QApplication::processEvents();
-    }
-    mainwindowtest::openFirstStoredLogOf(m, trend() == Trend::Interval ? u'I' : u'A');
-    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+    std::string what;
+    ASSERT_NO_FATAL_FAILURE(openTableAndSummary(m, what));
     BrowsePanel &browse = *m.browsePanel();
-    browse.optBrowse[0]->click();
-    if (browse.vfgSummary->isHidden())
-        browse.cmdBrowse[3]->click(); // Summary
-    QApplication::processEvents();
-    ASSERT_TRUE(browse.vfgSummary->isVisible());
-    ASSERT_TRUE(browse.vfgBrowse->isVisible());
-    const std::string what = std::string(language() == Language::Japanese ? "jp " : "en ") +
-                             std::to_string(points()) + " pt " + std::to_string(m.width()) + "x" +
-                             std::to_string(m.height()) +
-                             (trend() == Trend::Interval ? " interval trend" : " alarm trend");
 
     const summarycolumns::Judged table = summarycolumns::judge(*browse.vfgSummary, *browse.vfgBrowse, &m);
     EXPECT_TRUE(table.faults.isEmpty()) << what << ", table view:\n"
@@ -85,15 +108,7 @@ TEST_P(SummaryOverTable, ColumnsEndWhereTheTablesColumnsEnd)
     // Column 0 and every gas shown but the last.
     EXPECT_GE(table.compared, trend() == Trend::Interval ? 3 : 6) << what;
 
-    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        m.grab().save(QDir(folder).filePath(
-            QStringLiteral("summary-over-table-%1-%2pt-%3x%4-%5.png")
-                .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
-                .arg(points())
-                .arg(m.width())
-                .arg(m.height())
-                .arg(trend() == Trend::Interval ? QStringLiteral("interval") : QStringLiteral("alarm"))));
+    shoot(m, QStringLiteral("summary-over-table"));
 
     // The graph view: the table hidden keeps the columns the summary follows.
     browse.optBrowse[1]->click();
@@ -104,6 +119,24 @@ TEST_P(SummaryOverTable, ColumnsEndWhereTheTablesColumnsEnd)
     EXPECT_TRUE(graph.faults.isEmpty()) << what << ", graph view:\n"
                                         << graph.faults.join(u'\n').toStdString();
     EXPECT_EQ(graph.compared, table.compared) << what;
+    m.Unload();
+}
+
+// The table scrolled sideways by clicks on its scroll bar's right arrow,
+// three and then to its end: the summary's columns still end where the
+// table's columns under them end as drawn (their places in the views, the
+// scroll included). A sideways turn of the wheel over the summary then
+// scrolls the table with it.
+TEST_P(SummaryOverTable, ColumnsStayOverTheTablesWhenItScrollsSideways)
+{
+    frmMain m;
+    std::string what;
+    ASSERT_NO_FATAL_FAILURE(openTableAndSummary(m, what));
+    BrowsePanel &browse = *m.browsePanel();
+    summarycolumns::expectFollowsSidewaysScroll(*browse.vfgSummary, *browse.vfgBrowse, &m, what,
+                                                trend() == Trend::SixGasAlarm &&
+                                                    language() == Language::Japanese && points() == 12);
+    shoot(m, QStringLiteral("summary-scrolled"));
     m.Unload();
 }
 

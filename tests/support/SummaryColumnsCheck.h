@@ -5,13 +5,19 @@
 // ends (the last shown column of either grid ends at its own grid's edge and
 // is not compared). Every shown column of both grids holds its widest text.
 
+#include "support/SidewaysArrow.h"
 #include "ui/grid/VsGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <gtest/gtest.h>
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace summarycolumns {
@@ -68,6 +74,40 @@ inline Judged judge(const VsGrid &summary, const VsGrid &table, const QWidget *i
                                 .arg(need[size_t(c)]);
     }
     return j;
+}
+
+// Clicks on the table's right arrow, three and then as many as take it to
+// its end, and the wheel turned back over the summary: after each, the
+// summary's columns end where the table's end as drawn. `mustScroll`: the
+// table is wider than its view here (else a table that does not scroll
+// passes with nothing scrolled).
+inline void expectFollowsSidewaysScroll(VsGrid &summary, VsGrid &table, const QWidget *in,
+                                        const std::string &what, bool mustScroll)
+{
+    QScrollBar &bar = *table.horizontalScrollBar();
+    if (bar.maximum() == 0) {
+        EXPECT_FALSE(mustScroll) << what << ": the table does not scroll sideways";
+        return;
+    }
+    const auto expectOver = [&](const char *when) {
+        const Judged j = judge(summary, table, in);
+        EXPECT_TRUE(j.faults.isEmpty()) << what << ", " << when << ":\n"
+                                        << j.faults.join(u'\n').toStdString();
+        EXPECT_GE(j.compared, 1) << what << ", " << when;
+    };
+    sidewaysarrow::clickRight(bar, 3);
+    ASSERT_GT(table.horizontalHeader()->offset(), 0) << what << ": three clicks scrolled nothing";
+    expectOver("three clicks on the table's arrow");
+    sidewaysarrow::clickRight(bar, bar.maximum() - bar.value() + 1);
+    EXPECT_EQ(bar.value(), bar.maximum()) << what;
+    expectOver("the table scrolled to its end");
+    bar.setValue(0);
+    QApplication::processEvents();
+    expectOver("the table scrolled back");
+    // The summary's own scroll takes the table along.
+    sidewaysarrow::wheelRight(*summary.viewport(), 2);
+    EXPECT_GT(table.horizontalHeader()->offset(), 0) << what << ": the wheel over the summary";
+    expectOver("the wheel turned over the summary");
 }
 
 } // namespace summarycolumns

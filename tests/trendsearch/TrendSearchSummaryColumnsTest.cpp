@@ -58,6 +58,44 @@ protected:
         modSettings::AppFont = savedFont;
         user.reset();
     }
+    // The window loaded at the case's size, in the table view with the
+    // summary shown over it; `what` names the case for the messages.
+    void openTableAndSummary(frmIntermittence &w, std::string &what)
+    {
+        w.setModelName(request.modelName);
+        w.setUnitIR(-10131);
+        w.setUnitCAT(-10132);
+        w.Form_Load(request, QSize(1, 1)); // from a main window smaller still: the least size
+        w.show();
+        QApplication::processEvents();
+        if (width() > 0) {
+            w.resize(width(), 600);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
+        if (!w.optBrowse[0]->isChecked())
+            w.optBrowse[0]->click();
+        if (w.vfgSummary->isHidden())
+            w.cmdBrowse[3]->click(); // Summary
+        QApplication::processEvents();
+        ASSERT_TRUE(w.vfgSummary->isVisible());
+        ASSERT_TRUE(w.vfgBrowse->isVisible());
+        what = std::string(language() == Language::Japanese ? "jp " : "en ") + std::to_string(points()) +
+               " pt " + std::to_string(w.width()) + "x" + std::to_string(w.height());
+    }
+    // Saves the window's picture in the folder MORVEX_SHOTS names, if any.
+    void shoot(frmIntermittence &w, const QString &prefix)
+    {
+        const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            w.grab().save(QDir(folder).filePath(
+                QStringLiteral("%1-%2-%3pt-%4x%5.png")
+                    .arg(prefix)
+                    .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
+                    .arg(points())
+                    .arg(w.width())
+                    .arg(w.height())));
+    }
 
     TrendDataScope scope;
     LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -72,40 +110,14 @@ MORVEX_LOCALE_RUNS(TrendSearchSummaryColumns, Japanese);
 TEST_P(TrendSearchSummaryColumns, ColumnsEndWhereTheTablesColumnsEnd)
 {
     frmIntermittence w(keep);
-    w.setModelName(request.modelName);
-    w.setUnitIR(-10131);
-    w.setUnitCAT(-10132);
-    w.Form_Load(request, QSize(1, 1)); // from a main window smaller still: the least size
-    w.show();
-    QApplication::processEvents();
-    if (width() > 0) {
-        w.resize(width(), 600);
-        QApplication::processEvents();
-    }
-    ASSERT_TRUE(w.LoadFailure().isEmpty()) << w.LoadFailure().toStdString();
-    if (!w.optBrowse[0]->isChecked())
-        w.optBrowse[0]->click();
-    if (w.vfgSummary->isHidden())
-        w.cmdBrowse[3]->click(); // Summary
-    QApplication::processEvents();
-    ASSERT_TRUE(w.vfgSummary->isVisible());
-    ASSERT_TRUE(w.vfgBrowse->isVisible());
-    const std::string what = std::string(language() == Language::Japanese ? "jp " : "en ") +
-                             std::to_string(points()) + " pt " + std::to_string(w.width()) + "x" +
-                             std::to_string(w.height());
+    std::string what;
+    ASSERT_NO_FATAL_FAILURE(openTableAndSummary(w, what));
 
     const summarycolumns::Judged table = summarycolumns::judge(*w.vfgSummary, *w.vfgBrowse, &w);
     EXPECT_TRUE(table.faults.isEmpty()) << what << ", table view:\n"
                                         << table.faults.join(u'\n').toStdString();
     EXPECT_GE(table.compared, 6) << what; // column 0 and every gas but the last
-    const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        w.grab().save(QDir(folder).filePath(
-            QStringLiteral("trendsearch-summary-%1-%2pt-%3x%4.png")
-                .arg(language() == Language::Japanese ? QStringLiteral("jp") : QStringLiteral("en"))
-                .arg(points())
-                .arg(w.width())
-                .arg(w.height())));
+    shoot(w, QStringLiteral("trendsearch-summary"));
 
     w.optBrowse[1]->click(); // Graph
     QApplication::processEvents();
@@ -115,6 +127,20 @@ TEST_P(TrendSearchSummaryColumns, ColumnsEndWhereTheTablesColumnsEnd)
     EXPECT_TRUE(graph.faults.isEmpty()) << what << ", graph view:\n"
                                         << graph.faults.join(u'\n').toStdString();
     EXPECT_EQ(graph.compared, table.compared) << what;
+}
+
+// The table scrolled sideways by clicks on its scroll bar's right arrow,
+// three and then to its end: the summary's columns still end where the
+// table's columns under them end as drawn. A sideways turn of the wheel over
+// the summary then scrolls the table with it.
+TEST_P(TrendSearchSummaryColumns, ColumnsStayOverTheTablesWhenItScrollsSideways)
+{
+    frmIntermittence w(keep);
+    std::string what;
+    ASSERT_NO_FATAL_FAILURE(openTableAndSummary(w, what));
+    summarycolumns::expectFollowsSidewaysScroll(*w.vfgSummary, *w.vfgBrowse, &w, what,
+                                                language() == Language::Japanese && points() == 12);
+    shoot(w, QStringLiteral("trendsearch-summary-scrolled"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndSizes, TrendSearchSummaryColumns,

@@ -208,6 +208,21 @@ private:
         }
         opt.rect = band;
         painter->setClipRect(band);
+        // A column partly scrolled out of view (or under the fixed columns
+        // drawn over the body's left edge) names itself in the part in
+        // view, as a title does, rather than show the middle of its name.
+        if (m_main == this && m_grid && !opt.text.isEmpty()) {
+            const QRect room =
+                roomInView(band, m_grid->InViewLeft(), viewport()->width(), CellWidth(row, logical));
+            if (room != band) {
+                QStyleOptionHeader section = opt;
+                section.text.clear();
+                style()->drawControl(QStyle::CE_Header, &section, painter, this);
+                drawLabel(painter, opt, room);
+                painter->restore();
+                return;
+            }
+        }
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
         painter->restore();
     }
@@ -851,6 +866,10 @@ void VsGrid::setMergeRange(int row, int col, int rowSpan, int colSpan)
     if (viewRow < 0 || col < 0 || rowSpan < 1 || colSpan < 1)
         return; // a fixed row merges through MergeEqualCells
     setSpan(viewRow, col, rowSpan, colSpan);
+    // A cell merged within the fixed columns (a time over the rows that
+    // share it) reads as one cell in their own view too.
+    if (m_fixedColsView && col + colSpan <= FixedCols())
+        m_fixedColsView->setSpan(viewRow, col, rowSpan, colSpan);
     ++m_spanRevision;
     m_spans = true;
 }

@@ -34,7 +34,9 @@ public:
     // fixed rows are kept while it scrolls down: for a grid whose first
     // column names what each row holds (the gas of a row). The fixed columns
     // are drawn again over the body's left edge by a view of their own on the
-    // same cells and selection; body cells merged across them are not.
+    // same cells and selection; body cells merged within them (after this is
+    // switched on) are merged there too, those merged across their edge are
+    // not.
     void setFixedColsInView(bool on);
     bool FixedColsInView() const { return m_fixedColsView != nullptr; }
     // Where the body's own cells start to show (pixels from the viewport's
@@ -88,6 +90,8 @@ public:
     void clearMerges()
     {
         clearSpans();
+        if (m_fixedColsView)
+            m_fixedColsView->clearSpans();
         m_model->clearMergeRows();
         ++m_spanRevision;
         m_spans = false;

@@ -6,16 +6,22 @@
 #include "ui/grid/VsGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVariant>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 
 int TwipScale::px(double twips) const
 {
@@ -78,12 +84,123 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths)
     grid->FitColumnsToTexts();
 }
 
+namespace {
+// The table a summary scrolls with (ScrollTogether), on the summary.
+const char *const kScrollsWithTable = "scrollsWithTable";
+// On the summary: its columns follow the table's (the last column fit).
+const char *const kFollowsTableColumns = "followsTableColumns";
+
+int LastShownColumn(const VsGrid *grid)
+{
+    for (int c = grid->Cols() - 1; c >= 0; --c)
+        if (!grid->ColHidden(c))
+            return c;
+    return -1;
+}
+
+// Where a grid's columns start to the left of its view (pixels) when its
+// sideways scroll bar stands at `value`: a column's start, scrolled a
+// column at a time, the last columns' end at the view's edge at the end.
+int SidewaysOffsetAt(const VsGrid *grid, int value)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    const QScrollBar *bar = grid->horizontalScrollBar();
+    if (grid->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        return value;
+    if (bar->maximum() > 0 && value >= bar->maximum())
+        return std::max(header->length() - header->viewport()->width(), 0);
+    int shown = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (shown++ == value)
+            return header->sectionPosition(logical);
+    }
+    return header->length();
+}
+
+// Both grids shown and the summary's columns following the table's.
+bool Following(const VsGrid *table, const VsGrid *summary)
+{
+    return summary->property(kScrollsWithTable).value<QObject *>() == table &&
+           summary->property(kFollowsTableColumns).toBool() && !table->isHidden() && !summary->isHidden();
+}
+
+// The summary scrolled to where the table is: its last column widened as
+// far as the table scrolls, so that it can follow to the table's end.
+void FollowTable(const VsGrid *table, VsGrid *summary)
+{
+    if (!Following(table, summary))
+        return;
+    const QHeaderView *lead = table->horizontalHeader();
+    const int reach = std::max(lead->length() - lead->viewport()->width(), 0);
+    const int lack = reach + summary->viewport()->width() - summary->horizontalHeader()->length();
+    if (const int last = LastShownColumn(summary); lack > 0 && last >= 0)
+        summary->setColumnWidth(last, summary->columnWidth(last) + lack);
+    QScrollBar *bar = summary->horizontalScrollBar();
+    const int offset = lead->offset();
+    // A summary whose own texts reach past the table's end keeps the part
+    // beyond it that its own bar scrolled to.
+    const QScrollBar *tableBar = table->horizontalScrollBar();
+    if (summary->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && tableBar->maximum() > 0 &&
+        tableBar->value() == tableBar->maximum() && bar->value() > offset)
+        return;
+    bar->setValue(offset);
+}
+
+// The table scrolled to the column nearest to where the user scrolls the
+// summary to (its bar's action, before the bar takes the place); the
+// summary's bar then takes the place the table stands at instead.
+void LeadTable(VsGrid *table, VsGrid *summary)
+{
+    if (!Following(table, summary))
+        return;
+    QScrollBar *tableBar = table->horizontalScrollBar();
+    QScrollBar *bar = summary->horizontalScrollBar();
+    const int wanted = bar->sliderPosition();
+    int best = tableBar->value();
+    for (int v = tableBar->minimum(); v <= tableBar->maximum(); ++v)
+        if (std::abs(SidewaysOffsetAt(table, v) - wanted) < std::abs(SidewaysOffsetAt(table, best) - wanted))
+            best = v;
+    tableBar->setValue(best);
+    bar->setSliderPosition(table->horizontalHeader()->offset());
+}
+} // namespace
+
+void ScrollTogether(VsGrid *table, VsGrid *summary)
+{
+    summary->setProperty(kScrollsWithTable, QVariant::fromValue<QObject *>(table));
+    // The summary's columns stand over the table's at any offset, not only
+    // at a column's start.
+    summary->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto moving = std::make_shared<bool>(false);
+    const auto follow = [table, summary, moving] {
+        if (std::exchange(*moving, true))
+            return;
+        FollowTable(table, summary);
+        *moving = false;
+    };
+    const auto lead = [table, summary, moving] {
+        if (std::exchange(*moving, true))
+            return;
+        LeadTable(table, summary);
+        *moving = false;
+    };
+    QObject::connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, summary, follow);
+    QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, summary, follow);
+    QObject::connect(summary->horizontalScrollBar(), &QScrollBar::rangeChanged, summary, follow);
+    QObject::connect(summary->horizontalScrollBar(), &QScrollBar::actionTriggered, summary, lead);
+}
+
 void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tableWidths, VsGrid *summary,
                                const modLayout::ColumnWidths &summaryWidths, bool gasColumnsFollow)
 {
+    summary->setProperty(kFollowsTableColumns, !summaryWidths.empty());
     if (summaryWidths.empty()) {
         SetColumnWidths(table, tableWidths);
         summary->FitColumnsToTexts();
+        summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return;
     }
     for (const auto &[col, w] : tableWidths)
@@ -133,6 +250,12 @@ void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tab
         summary->setColumnWidth(k, drawn);
     }
     summary->FitColumnsToTexts();
+    // Its own scroll bar only where its own texts are wider than it: the
+    // width it is given to follow the table's scroll shows no bar (the
+    // table's scrolls both).
+    const bool ownBar = summary->horizontalHeader()->length() > summary->ColumnRoom();
+    summary->setHorizontalScrollBarPolicy(ownBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    FollowTable(table, summary);
 }
 
 double CaptionGrowth(const QWidget *widget, const TwipScale &scale)
@@ -228,7 +351,8 @@ void CountSidewaysBar(VsGrid *summary, const TwipScale &scale, double &need,
     } else {
         SetColumnWidths(summary, laid->columns);
     }
-    if (summary->horizontalHeader()->length() > summary->ColumnRoom()) {
+    if (summary->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        summary->horizontalHeader()->length() > summary->ColumnRoom()) {
         need += scale.twips(summary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, summary));
         layout();
     }

@@ -77,6 +77,14 @@ void SetColumnWidths(VsGrid *grid, const modLayout::ColumnWidths &widths);
 void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tableWidths, VsGrid *summary,
                                const modLayout::ColumnWidths &summaryWidths, bool gasColumnsFollow);
 
+// The summary over a table scrolls sideways with it: wherever the table is
+// scrolled, the summary's columns stand over the table's columns they
+// follow (SetTableAndSummaryColumns), and a sideways scroll of the summary
+// (its own scroll bar, where its texts need one, or the wheel) takes the
+// table to the column nearest to it. While the table is hidden the summary
+// scrolls on its own. Made once, for the life of both grids.
+void ScrollTogether(VsGrid *table, VsGrid *summary);
+
 // How much taller (twips) a line of text is in the widget's font than in
 // the design's default font of 9 points: 0 at the default font. The layouts
 // move content under a caption down by it and grow one-line controls by it.

@@ -154,6 +154,7 @@ frmIntermittence::frmIntermittence(TrendSearchKeep &keep, QWidget *parent) : QDi
     vfgSummary = Make<VsGrid>(fraMenu, QStringLiteral("vfgSummary"), s);
     vfgSummary->hide();
     vfgBrowse = Make<VsGrid>(fraMenu, QStringLiteral("vfgBrowse"), s);
+    PanelKit::ScrollTogether(vfgBrowse, vfgSummary);
     qtzGraph = Make<uclQtzGraph>(fraMenu, QStringLiteral("qtzGraph"), s);
     for (int i = 0; i < 9; ++i)
         chkBrowse[size_t(i)] =

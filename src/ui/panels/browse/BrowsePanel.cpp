@@ -110,6 +110,7 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     vfgSummary = Make<VsGrid>(this, QStringLiteral("vfgSummary"), s);
     vfgSummary->hide();
     vfgBrowse = Make<VsGrid>(this, QStringLiteral("vfgBrowse"), s);
+    PanelKit::ScrollTogether(vfgBrowse, vfgSummary);
     qtzGraph = Make<uclQtzGraph>(this, QStringLiteral("qtzGraph"), s);
     qtzGraph->hide();
     for (int i = 0; i < 9; ++i)

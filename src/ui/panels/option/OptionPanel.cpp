@@ -19,7 +19,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVariant>
+
+#include <algorithm>
 
 using PanelKit::Indexed;
 using PanelKit::Make;
@@ -42,6 +47,27 @@ void setButtonColour(QPushButton *b, qint32 colour)
 
 namespace {
 constexpr double kCmdOptionHeight = 495;
+
+// The font button names the font in its own face: a long name at a large
+// size is wider than the button. Its caption is then cut at the end, where
+// a reader expects it cut, never at both ends as a centred text is; the
+// button's text stays whole.
+class FontNameButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        // A pixel either side of the caption, as the button's need counts it.
+        opt.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room.width() - 2, 0));
+        painter.drawControl(QStyle::CE_PushButton, opt);
+    }
+};
 } // namespace
 
 OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(parent), m_host(host)
@@ -53,7 +79,10 @@ OptionPanel::OptionPanel(OptionPanelHost &host, QWidget *parent) : MenuPanel(par
 
     fraOptionCenter0 = Make<QWidget>(fraOption[0], QStringLiteral("fraOptionCenter0"), s, 3135, 4335);
     for (int i = 0; i < 9; ++i) {
-        cmdOptionDisp[i] = Make<QPushButton>(fraOptionCenter0, Indexed("cmdOptionDisp", i), s);
+        if (i == 0)
+            cmdOptionDisp[i] = Make<FontNameButton>(fraOptionCenter0, Indexed("cmdOptionDisp", i), s);
+        else
+            cmdOptionDisp[i] = Make<QPushButton>(fraOptionCenter0, Indexed("cmdOptionDisp", i), s);
         s.place(cmdOptionDisp[i], {0, i * 495.0, 3135, 375});
     }
     cmdOptionDisp[8]->setText(QStringLiteral("FRAM DUMP"));
@@ -164,8 +193,11 @@ void OptionPanel::Layout(const TwipScale &s, const modLayout::TwipRect &frame)
         sizes.fraOptionCenter1Height = s.twips(fraOptionCenter1->height());
         // Rows wider than the room take width from the colour frame.
         sizes.fraOption1Need = sizes.fraOptionCenter1Width + 2 * sizes.frameInset;
+        // The colour buttons keep their captions whole; the font button,
+        // which cuts a long font name at its end, asks for nothing.
         for (const QPushButton *b : cmdOptionDisp)
-            sizes.fraOption0Need = std::max(sizes.fraOption0Need, s.twips(b->sizeHint().width()) + 120);
+            if (b != cmdOptionDisp[0] && !b->isHidden())
+                sizes.fraOption0Need = std::max(sizes.fraOption0Need, s.twips(b->sizeHint().width()) + 120);
     }
     const OptionLayout l = LayoutOption(frame.width, frame.height, status, sizes);
     s.place(fraOption[0], l.fraOption0);

@@ -20,6 +20,8 @@ TimePanel::TimePanel(TimePanelHost &host, QWidget *parent) : MenuPanel(parent), 
     setTitle(QStringLiteral("Time"));
     cmbSerial = Make<QComboBox>(this, QStringLiteral("cmbSerial"), s, kCmbSerialWidth, kCmbSerialHeight);
     vfgTimeSummary = Make<VsGrid>(this, QStringLiteral("vfgTimeSummary"), s);
+    // The row's number and time stay at the left while the kinds scroll.
+    vfgTimeSummary->setFixedColsInView(true);
     Frame1 = Make<QGroupBox>(this, QStringLiteral("Frame1"), s);
     const char *kinds[9] = {"Setting",        "Power Event", "Trouble Event",
                             "Interval Trend", "Alarm Event", "Alarm Trend",

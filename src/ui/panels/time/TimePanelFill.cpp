@@ -7,6 +7,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <vector>
+
 namespace TimePanelFill {
 
 using namespace TimeChronology;
@@ -62,8 +65,15 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
     }
     closeRun(int(rows.size()) + 1);
     grid.setRedraw(true);
-    for (int c = ColNo; c <= ColBump; ++c)
-        grid.resizeColumnToContents(c);
+    // Columns up to the bump tests take the width of their texts, the
+    // heading row's among them (a kind column holding only "ON" and "OFF"
+    // still shows its whole heading); the setting and snapshot columns keep
+    // theirs, widened where a text would be cut.
+    const std::vector<int> need = grid.TextWidths();
+    for (int c = ColNo; c < ColumnCount && c < int(need.size()); ++c) {
+        const int width = need[size_t(c)];
+        grid.setColumnWidth(c, c <= ColBump ? width : std::max(width, grid.columnWidth(c)));
+    }
 }
 
 QString BoxHeader(int index)
