@@ -2,9 +2,9 @@
 // The alarm trends of one memory image: the shared keyed collection of
 // clsAlarm items and the scan of the alarm trend ring (ten 16 KiB blocks).
 
-#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/clsAlarm.h"
+#include "shared/ImageSpans.h"
 
 class ImageFile;
 
@@ -23,7 +23,8 @@ public:
     bool ReadBinaryLog(const ImageFile &image);
 
     // Parts of the image a failed download could not read: a log lying on
-    // one gets no trend file from the walk.
+    // one gets no trend file from the walk, and the walk never takes them
+    // for erased flash (the gap behind the newest log, or its end).
     void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
 
 private:

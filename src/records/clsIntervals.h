@@ -2,9 +2,9 @@
 // The interval trend logs of one memory image: the shared keyed collection of
 // clsInterval items and the scan of the interval page ring that fills it.
 
-#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/clsInterval.h"
+#include "shared/ImageSpans.h"
 
 class ImageFile;
 
@@ -22,7 +22,8 @@ public:
     bool ReadBinaryLog(const ImageFile &image);
 
     // Parts of the image a failed download could not read: a log lying on
-    // one gets no trend file from the walk.
+    // one gets no trend file from the walk, and the walk never takes them
+    // for erased flash (the gap behind the newest log, or its end).
     void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
 
 private:
