@@ -200,3 +200,24 @@ TEST(RingUnreadScan, AlarmRingFirstBlockNotRead)
     ASSERT_GT(logs.Count(), 0);
     EXPECT_EQ(logs.Item(1)->header().LogNo, 1);
 }
+
+// A full alarm trend ring (no block erased) with a unit's first block not
+// read: still read as a full ring, from its oldest recording on.
+TEST(RingUnreadScan, FullAlarmRingWithABlockNotReadStaysFull)
+{
+    const RingImage ring = wrappedring::alarmRing({3, 4, 5, 6, 7, 8, 9, 0, 1, 2});
+    const QSet<int> unread{MemoryMap::AlarmTrend.unit(7) / wrappedring::kBlockSize};
+    TrendDataScope scope;
+    clsAlarms logs;
+    logs.setUnreadSpans(wrappedring::spansOf(unread));
+    ASSERT_TRUE(logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread))));
+    const QList<int> expected = wrappedring::wholeIn(ring, [&](int b) { return !unread.contains(b); });
+    ASSERT_EQ(expected.size(), 9);
+    QList<int> order;
+    for (clsAlarm *item : logs)
+        order << item->header().LogNo;
+    EXPECT_EQ(order, expected);
+    for (const wrappedring::PlacedLog &l : ring.logs)
+        if (expected.contains(l.logNo))
+            expectWholeLog(logs, l);
+}
