@@ -5,6 +5,7 @@
 #include "ImageBuilder.h"
 #include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
+#include "shared/ImageSpans.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modTrendFile.h"
 #include "support/TrendTestSupport.h"
@@ -27,6 +28,14 @@ ImageFile imageOf(const QByteArray &bytes)
     ImageFile image;
     EXPECT_TRUE(image.setBytes(bytes));
     return image;
+}
+
+// Scans the ring as a download that could not read `unread` leaves it.
+template <class Logs>
+bool scanWithUnread(Logs &logs, const RingImage &ring, const QSet<int> &unread)
+{
+    logs.setUnreadSpans(wrappedring::spansOf(unread));
+    return logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread)));
 }
 
 // The scan found the log, whole: its header page, its LogNo and a trend file
@@ -121,8 +130,7 @@ TEST(RingUnreadScan, NoPageReadErasedWalksRoundFromTheStretchNotRead)
     const QSet<int> unread = wrappedring::blockRange(newestBlock - 30, 0x1FFE);
     TrendDataScope scope;
     clsIntervals logs;
-    logs.setUnreadSpans(wrappedring::spansOf(unread));
-    ASSERT_TRUE(logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread))));
+    ASSERT_TRUE(scanWithUnread(logs, ring, unread));
     const QList<int> expected = wrappedring::wholeIn(ring, [&](int b) { return !unread.contains(b); });
     ASSERT_GE(expected.size(), 3);
     for (const wrappedring::PlacedLog &l : ring.logs)
@@ -168,8 +176,7 @@ TEST(RingUnreadScan, OldPartNotReadWalksOnToTheNewest)
     ASSERT_TRUE(expected.contains(ring.logs.last().logNo));
     TrendDataScope scope;
     clsIntervals logs;
-    logs.setUnreadSpans(wrappedring::spansOf(unread));
-    ASSERT_TRUE(logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread))));
+    ASSERT_TRUE(scanWithUnread(logs, ring, unread));
     for (const wrappedring::PlacedLog &l : ring.logs)
         if (expected.contains(l.logNo))
             expectWholeLog(logs, l);
@@ -185,8 +192,7 @@ TEST(RingUnreadScan, AlarmRingFirstBlockNotRead)
     const QSet<int> unread{MemoryMap::AlarmTrend.unit(2) / wrappedring::kBlockSize, notRead};
     TrendDataScope scope;
     clsAlarms logs;
-    logs.setUnreadSpans(wrappedring::spansOf(unread));
-    ASSERT_TRUE(logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread))));
+    ASSERT_TRUE(scanWithUnread(logs, ring, unread));
     const QList<int> expected = wrappedring::wholeIn(ring, [&](int b) { return !unread.contains(b); });
     EXPECT_EQ(expected.size(), ring.logs.size() - 2);
     for (const wrappedring::PlacedLog &l : ring.logs) {
@@ -209,8 +215,7 @@ TEST(RingUnreadScan, FullAlarmRingWithABlockNotReadStaysFull)
     const QSet<int> unread{MemoryMap::AlarmTrend.unit(7) / wrappedring::kBlockSize};
     TrendDataScope scope;
     clsAlarms logs;
-    logs.setUnreadSpans(wrappedring::spansOf(unread));
-    ASSERT_TRUE(logs.ReadBinaryLog(imageOf(wrappedring::withBlocksBlank(ring.bytes, unread))));
+    ASSERT_TRUE(scanWithUnread(logs, ring, unread));
     const QList<int> expected = wrappedring::wholeIn(ring, [&](int b) { return !unread.contains(b); });
     ASSERT_EQ(expected.size(), 9);
     QList<int> order;

@@ -12,6 +12,7 @@
 #include "IntervalEncoder.h"
 #include "shared/ImageSpans.h"
 #include "shared/MemoryMap.h"
+#include "support/RecordSamples.h"
 
 #include <QByteArray>
 #include <QList>
@@ -48,29 +49,15 @@ inline QList<int> blocksOf(qint64 begin, qint64 end)
     return out;
 }
 
+// The sample trend header (O2 in slot 0) of log n, started n hours after the
+// first so that the logs' ages follow their numbers.
 inline IntervalEncoder::HeaderA ringHeaderA(quint16 logNo, int n)
 {
-    IntervalEncoder::HeaderA a;
-    a.logNo = logNo;
+    IntervalEncoder::HeaderA a = recordsample::trendHeader(logNo, 1, false);
     a.serialNo = kSerial;
-    IntervalEncoder::GasEntry g;
-    g.code = 2;
-    g.name = "O2";
-    g.full = 0x00FA;
-    g.fullL = 0x00FA;
-    g.pointUnit = g.pointUnitL = 0x01;
-    a.gases = {g};
-    a.start = {24, quint8(1 + n / 28 % 12), quint8(1 + n % 28), quint8(n % 24), quint8(n % 60), 0};
+    a.start = {24, quint8(1 + n / 672), quint8(1 + n / 24 % 28), quint8(n % 24), 0, 0};
     a.interval = 10;
     return a;
-}
-
-inline IntervalEncoder::HeaderB ringHeaderB(quint16 logNo)
-{
-    IntervalEncoder::HeaderB b;
-    b.logNo = logNo;
-    b.entries = {IntervalEncoder::LevelEntry{}};
-    return b;
 }
 
 // count interval logs (LogNo 1..count, oldest first), log n of samplesOf(n)
@@ -85,17 +72,11 @@ inline RingImage intervalRing(quint32 firstPage, int count, const std::function<
     quint32 page = firstPage;
     for (int n = 1; n <= count; ++n) {
         const quint16 logNo = quint16(n);
-        Log log{headerA(ringHeaderA(logNo, n)), headerB(ringHeaderB(logNo)), {}, {}};
         const int samples = samplesOf(n);
+        QList<QByteArray> words;
         for (int i = 0; i < samples; ++i)
-            log.words << runWord(0, quint16(190 + (i + n) % 20), 1);
-        Trailer t;
-        t.logNo = logNo;
-        TrailerEntry e;
-        e.code = 34;
-        t.entries = {e};
-        t.end = PackedDate{24, 12, 31, 23, 0, 0};
-        log.trailer = trailer(t);
+            words << runWord(0, quint16(190 + (i + n) % 20), 1);
+        const Log log = recordsample::trendLog(ringHeaderA(logNo, n), words);
         PlacedLog placed{logNo, samples, {}, qint32(page), qint32(page)};
         const quint32 next = writeLogs(ring.bytes, page, {log});
         // The pages from the first to the one before next, round the ring.
@@ -131,7 +112,8 @@ inline RingImage alarmRing(const QList<int> &unitsOldestFirst)
             s.values[0] = quint16(200 + (k + n) % 9);
             samples << s;
         }
-        AlarmEncoder::putBlock(ring.bytes, unit, AlarmEncoder::block(headerA(a), headerB(ringHeaderB(logNo)), samples));
+        const Log log = recordsample::trendLog(a, {});
+        AlarmEncoder::putBlock(ring.bytes, unit, AlarmEncoder::block(log.headerA, log.headerB, samples));
         // The recording's bytes: the headers and every sample.
         const qint64 begin = AlarmEncoder::kRingBase + qint64(unit) * AlarmEncoder::kBlockSize;
         ring.logs << PlacedLog{logNo, AlarmEncoder::kSampleCount,
