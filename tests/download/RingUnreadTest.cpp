@@ -320,6 +320,7 @@ struct SimCase {
     const char *name;
     bool alarms;
     int refused; // the block refused once
+    bool completelyRead = false;
 };
 
 void PrintTo(const SimCase &c, std::ostream *os)
@@ -333,7 +334,31 @@ const SimCase kSimCases[] = {
     {"AlarmOldUnit", true, alarmUnitBlock(7, 5)},
     {"AlarmNewestUnit", true, alarmUnitBlock(1, 5)},
     {"AlarmOldUnitsFirstBlock", true, alarmUnitBlock(8)},
+    // The whole memory in order: the rest of the image is not read, the
+    // interval area's last block too.
+    {"IntervalOldPartWholeMemory", false, 0x1B58, true},
+    {"IntervalNewestPartWholeMemory", false, 0x0880, true},
+    {"AlarmNewestUnitWholeMemory", true, alarmUnitBlock(1, 5), true},
 };
+
+// Downloads the ring from the simulator refusing the block once; the logs
+// expected are those whose blocks were all answered good.
+QList<int> downloadRefusing(RingRig &rig, const RingImage &ring, int refused, bool completelyRead)
+{
+    EXPECT_TRUE(rig.start(ring.bytes));
+    EXPECT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
+    const QByteArray request = "EP,R," + QByteArray::number(refused, 16).toUpper().rightJustified(4, '0');
+    rig.sim.injectFault(InstrumentSimulator::Fault::Nak, 1, request);
+    const DownloadRoad::LogsResult r =
+        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, completelyRead, rig.rec.hooks());
+    rig.judge();
+    EXPECT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
+    EXPECT_FALSE(r.retried);
+    EXPECT_TRUE(r.storeRan);
+    EXPECT_TRUE(rig.asked.contains(refused));
+    EXPECT_FALSE(rig.good.contains(refused));
+    return wrappedring::wholeIn(ring, [&](int b) { return rig.good.contains(b); });
+}
 
 class RingBlockRefused : public ::testing::TestWithParam<SimCase> {};
 
@@ -347,20 +372,8 @@ TEST_P(RingBlockRefused, EveryLogAnsweredWholeIsStored)
     const SimCase &c = GetParam();
     const RingImage ring = c.alarms ? wrappedAlarmRing() : issueIntervalRing();
     RingRig rig;
-    ASSERT_TRUE(rig.start(ring.bytes));
-    ASSERT_TRUE(DownloadRoad::DownloadInstrumentInfo(rig.link, rig.instrument, rig.rec.hooks()));
-    const QByteArray request = "EP,R," + QByteArray::number(c.refused, 16).toUpper().rightJustified(4, '0');
-    rig.sim.injectFault(InstrumentSimulator::Fault::Nak, 1, request);
-    const DownloadRoad::LogsResult r =
-        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, false, rig.rec.hooks());
-    rig.judge();
-    ASSERT_EQ(r.outcome, DownloadRoad::LogsResult::Failed);
-    ASSERT_FALSE(r.retried);
-    ASSERT_TRUE(r.storeRan);
-    ASSERT_TRUE(rig.asked.contains(c.refused));
-    ASSERT_FALSE(rig.good.contains(c.refused));
-
-    const QList<int> expected = wrappedring::wholeIn(ring, [&](int b) { return rig.good.contains(b); });
+    const QList<int> expected = downloadRefusing(rig, ring, c.refused, c.completelyRead);
+    ASSERT_FALSE(HasFailure());
     ASSERT_LT(expected.size(), ring.logs.size());
     ASSERT_FALSE(expected.isEmpty());
     expectStored(ring, c.alarms ? kAlarmTypes : kIntervalTypes, expected);
@@ -372,3 +385,41 @@ TEST_P(RingBlockRefused, EveryLogAnsweredWholeIsStored)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingBlockRefused, ::testing::ValuesIn(kSimCases),
                          [](const ::testing::TestParamInfo<SimCase> &i) { return std::string(i.param.name); });
+
+// Rings placed at random, and a block of a log refused at random, through
+// the simulator. Fixed seed.
+TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
+{
+    QRandomGenerator rng(1108);
+    for (int round = 0; round < 8; ++round) {
+        const bool alarms = round % 2 == 1;
+        RingImage ring;
+        if (alarms) {
+            const int first = int(rng.bounded(10));
+            QList<int> units;
+            for (int i = 0; i < 7 + int(rng.bounded(3)); ++i)
+                units << (first + i) % 10;
+            ring = wrappedring::alarmRing(units);
+        } else {
+            // As the instrument fills its ring: from the first page on, or
+            // wrapped round the top (each log takes nine blocks or more).
+            const bool wrapped = rng.bounded(3) != 0;
+            const int firstBlock = wrapped ? kIntervalLastBlock + 1 - 64 - int(rng.bounded(400)) : kIntervalFirstBlock;
+            ring = wrappedring::intervalRing(quint32(firstBlock) * wrappedring::kBlockSize, 60,
+                                             [&](int n) { return 1000 + (n * 211) % 3000; });
+            ASSERT_EQ(ring.logs.last().last < ring.logs.first().first, wrapped);
+        }
+        const wrappedring::PlacedLog &hit = ring.logs[int(rng.bounded(int(ring.logs.size())))];
+        const int refused = hit.blocks[int(rng.bounded(int(hit.blocks.size())))];
+        const bool completelyRead = rng.bounded(4) == 0;
+        SCOPED_TRACE("round " + std::to_string(round) + (alarms ? " alarm trends" : " interval trends") +
+                     ", first log at block " + std::to_string(ring.logs.first().blocks.first()) + ", " +
+                     std::to_string(ring.logs.size()) + " logs, block " + std::to_string(refused) + " refused" +
+                     (completelyRead ? ", whole memory" : ""));
+        RingRig rig;
+        const QList<int> expected = downloadRefusing(rig, ring, refused, completelyRead);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_FALSE(expected.contains(hit.logNo));
+        expectStored(ring, alarms ? kAlarmTypes : kIntervalTypes, expected);
+    }
+}
