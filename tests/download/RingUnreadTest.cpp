@@ -138,6 +138,17 @@ int alarmUnitBlock(int unit, int block = 0)
     return kAlarmFirstBlock + unit * kAlarmUnitBlocks + block;
 }
 
+// The alarm trend ring begun in any unit, 1 to 3 units erased after the newest.
+RingImage randomAlarmRing(QRandomGenerator &rng)
+{
+    const int first = int(rng.bounded(10));
+    const int used = 10 - 1 - int(rng.bounded(3));
+    QList<int> units;
+    for (int i = 0; i < used; ++i)
+        units << (first + i) % 10;
+    return wrappedring::alarmRing(units);
+}
+
 struct UnreadCase {
     const char *name;
     bool alarms; // the alarm trend ring, else the interval ring
@@ -229,13 +240,7 @@ TEST(RingUnreadStore, RandomRingsAndBlocksNotRead)
         const bool alarms = round % 3 == 2;
         RingImage ring;
         if (alarms) {
-            // 1 to 3 erased units after the newest, the ring begun anywhere.
-            const int first = int(rng.bounded(10));
-            const int used = 10 - 1 - int(rng.bounded(3));
-            QList<int> units;
-            for (int i = 0; i < used; ++i)
-                units << (first + i) % 10;
-            ring = wrappedring::alarmRing(units);
+            ring = randomAlarmRing(rng);
         } else {
             const int firstBlock = kIntervalFirstBlock + int(rng.bounded(kIntervalLastBlock - kIntervalFirstBlock));
             const int count = 10 + int(rng.bounded(60));
@@ -395,11 +400,7 @@ TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
         const bool alarms = round % 2 == 1;
         RingImage ring;
         if (alarms) {
-            const int first = int(rng.bounded(10));
-            QList<int> units;
-            for (int i = 0; i < 7 + int(rng.bounded(3)); ++i)
-                units << (first + i) % 10;
-            ring = wrappedring::alarmRing(units);
+            ring = randomAlarmRing(rng);
         } else {
             // As the instrument fills its ring: from the first page on, or
             // wrapped round the top (each log takes nine blocks or more).
