@@ -17,7 +17,7 @@
 // store is never passed over in silence: the kind reports how many failed, in
 // red, and the sequence's result is a failure.
 
-#include "records/ImageSpans.h"
+#include "shared/ImageSpans.h"
 #include "shared/LineSink.h"
 
 #include <QList>

@@ -1,5 +1,6 @@
 #include "download/UnreadLogs.h"
 
+#include "records/TrendLayout.h"
 #include "shared/MemoryMap.h"
 
 #include <QRegularExpression>
@@ -15,7 +16,7 @@ qint32 UnitSize(LogStore::Kind kind)
     case Kind::SnapShots:
         return MemoryMap::Snapshot.unitSize;
     case Kind::Alarms:
-        return MemoryMap::AlarmTrend.unitSize;
+        return TrendLayout::AlarmBlock::kRecordingSize; // the block's tail is never written
     case Kind::AlarmEvents:
         return MemoryMap::AlarmEvent.unitSize;
     case Kind::TroubleEvents:

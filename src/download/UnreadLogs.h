@@ -11,8 +11,9 @@
 
 namespace UnreadLogs {
 
-// The unit of the kind's area: one log a unit, except the interval trend,
-// whose logs name the pages they were read from.
+// The unit of the kind's area: one log a unit (of an alarm trend's block, the
+// part its recording lies on), except the interval trend, whose logs name the
+// pages they were read from.
 qint32 UnitSize(LogStore::Kind kind);
 
 // Where a log begins in the image, read from its key (" L<offset>" or

@@ -106,4 +106,10 @@ inline constexpr BlockField Temperature{13, 2};
 inline constexpr BlockField Signs{15, 1};
 } // namespace AlarmPoint
 
+namespace AlarmBlock {
+// The bytes a recording lies on from the start of its block: the headers and
+// every sample. The rest of the block is never written.
+inline constexpr int kRecordingSize = kSamples + kSampleCount * AlarmPoint::kSize;
+} // namespace AlarmBlock
+
 } // namespace TrendLayout

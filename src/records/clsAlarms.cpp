@@ -93,12 +93,20 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
 {
     qint32 start = -1, end = -1;
     int state = RingWalk::Nothing;
-    modBinaryDump::FindBlockRingSpan(image, start, end, state);
+    modBinaryDump::FindBlockRingSpan(image, start, end, state, m_unread);
+    // Full: no block read is erased. A block the download could not read is
+    // blank, yet not known to be erased, so it never makes the ring look
+    // unwrapped; a ring of unread blocks only holds nothing to read.
     QList<qint32> blocks;
-    bool full = true;
-    for (int k = 0; k < kRing.unitCount && full; ++k)
-        full = !erased(image, kRing.unit(k));
-    if (full)
+    bool anyErased = false;
+    bool anyUsed = false;
+    for (int k = 0; k < kRing.unitCount; ++k) {
+        const qint32 unit = kRing.unit(k);
+        if (OverlapsAny(m_unread, unit, qint64(unit) + MemoryMap::ErasedProbeBytes))
+            continue;
+        (erased(image, unit) ? anyErased : anyUsed) = true;
+    }
+    if (anyUsed && !anyErased)
         blocks = fullRingBlocks(image);
     else if (start != -1 && state != RingWalk::Nothing)
         blocks = spanBlocks(start, end, state);
@@ -128,7 +136,7 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
             Remove(key);
             continue;
         }
-        if (OverlapsAny(m_unread, cur, qint64(cur) + kRing.unitSize)) {
+        if (OverlapsAny(m_unread, cur, qint64(cur) + TrendLayout::AlarmBlock::kRecordingSize)) {
             // Part of the recording was not read: its samples are not known.
             CommLog::Write(
                 QStringLiteral("Alarm trend %1: part of it was not read.").arg(item->header().Names));

@@ -2,10 +2,10 @@
 // The alarm trends of one memory image: the shared keyed collection of
 // clsAlarm items and the scan of the alarm trend ring (ten 16 KiB blocks).
 
-#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/TrendFileJournal.h"
 #include "records/clsAlarm.h"
+#include "shared/ImageSpans.h"
 
 class ImageFile;
 
@@ -24,7 +24,8 @@ public:
     bool ReadBinaryLog(const ImageFile &image);
 
     // Parts of the image a failed download could not read: a log lying on
-    // one gets no trend file from the walk.
+    // one gets no trend file from the walk, and the walk never takes them
+    // for erased flash (the gap behind the newest log, or its end).
     void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
     // Learns of every trend file the walk writes (not owned; null for none).
     void setTrendJournal(TrendParts::TrendFileJournal *journal) { m_journal = journal; }

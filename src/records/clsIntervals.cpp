@@ -20,8 +20,11 @@ using TrendLayout::isHeaderB;
 using TrendLayout::isTrailer;
 
 // The page walk of the ring with its state, as modBinaryDump.NextPage keeps it.
+// Pages the download could not read are walked through, never taken for the
+// empty pages after the newest log.
 struct PageWalk {
     const ImageFile &image;
+    const ImageSpans &unread;
     qint32 end;
     int state;
     qint32 page;
@@ -31,7 +34,7 @@ struct PageWalk {
 
     bool next()
     {
-        return modBinaryDump::NextPage(state, image, end, page, index, kPageSize, buffer, emptyRun);
+        return modBinaryDump::NextPage(state, image, end, page, index, kPageSize, buffer, emptyRun, unread);
     }
     // The next page's bytes without moving on; empty when the walk ends there.
     QByteArray peekNext() const
@@ -39,7 +42,7 @@ struct PageWalk {
         int s = state, pos = 0, run = emptyRun;
         qint32 p = page;
         QByteArray b;
-        if (!modBinaryDump::NextPage(s, image, end, p, pos, kPageSize, b, run))
+        if (!modBinaryDump::NextPage(s, image, end, p, pos, kPageSize, b, run, unread))
             return QByteArray();
         return b;
     }
@@ -77,11 +80,11 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
 {
     qint32 start = -1, end = -1;
     int span = 0;
-    modBinaryDump::FindPageRingSpan(image, start, end, span);
+    modBinaryDump::FindPageRingSpan(image, start, end, span, m_unread);
     if (start == -1 || span == RingWalk::Nothing)
         return false;
 
-    PageWalk walk{image, end, span, start, 0, 0, QByteArray()};
+    PageWalk walk{image, m_unread, end, span, start, 0, 0, QByteArray()};
     walk.buffer = modBinaryDump::ReadBytes(image, start, kPageSize);
     ScanState state = ScanState::NoLog;
     clsInterval *item = nullptr;

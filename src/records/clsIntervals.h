@@ -2,10 +2,10 @@
 // The interval trend logs of one memory image: the shared keyed collection of
 // clsInterval items and the scan of the interval page ring that fills it.
 
-#include "records/ImageSpans.h"
 #include "records/LogCollection.h"
 #include "records/TrendFileJournal.h"
 #include "records/clsInterval.h"
+#include "shared/ImageSpans.h"
 
 class ImageFile;
 
@@ -23,7 +23,8 @@ public:
     bool ReadBinaryLog(const ImageFile &image);
 
     // Parts of the image a failed download could not read: a log lying on
-    // one gets no trend file from the walk.
+    // one gets no trend file from the walk, and the walk never takes them
+    // for erased flash (the gap behind the newest log, or its end).
     void setUnreadSpans(const ImageSpans &spans) { m_unread = spans; }
     // Learns of every trend file the walk writes (not owned; null for none).
     void setTrendJournal(TrendParts::TrendFileJournal *journal) { m_journal = journal; }

@@ -85,6 +85,13 @@ bool isErased(const ImageFile &image, qint32 unit)
     return true;
 }
 
+// A unit whose first bytes the download could not read: blank in the image,
+// yet neither known to be used nor known to be erased.
+bool notRead(const ImageSpans &unread, qint32 unit)
+{
+    return !unread.isEmpty() && OverlapsAny(unread, unit, qint64(unit) + ErasedProbeBytes);
+}
+
 // The one span search, with the ring's constants.
 struct Ring {
     Area area;
@@ -92,7 +99,8 @@ struct Ring {
     bool blockRing; // the alarm area: its answers differ in two corner cases
 };
 
-void findRingSpan(const Ring &ring, const ImageFile &image, qint32 &start, qint32 &end, int &state)
+void findRingSpan(const Ring &ring, const ImageFile &image, const ImageSpans &unread, qint32 &start,
+                  qint32 &end, int &state)
 {
     const qint32 base = ring.area.base;
     const qint32 unit = ring.area.unitSize;
@@ -100,17 +108,35 @@ void findRingSpan(const Ring &ring, const ImageFile &image, qint32 &start, qint3
 
     qint32 lastUsed = base - unit;
     for (qint32 u = last; u >= base; u -= unit) {
-        if (!isErased(image, u)) {
+        if (!notRead(unread, u) && !isErased(image, u)) {
             lastUsed = u;
             break;
         }
     }
     qint32 firstErased = last + unit;
+    qint32 firstUnread = last + unit;
     for (qint32 u = base; u <= last; u += unit) {
+        if (notRead(unread, u)) {
+            firstUnread = qMin(firstUnread, u);
+            continue;
+        }
         if (isErased(image, u)) {
             firstErased = u;
             break;
         }
+    }
+    // The record start after the gap is looked for from the unit after it on.
+    qint32 afterGap = firstErased + unit;
+    if (firstErased > last && firstUnread <= last) {
+        // No unit read is erased, yet some were not read: the gap behind the
+        // newest log lies among them, or the ring is full. The first stretch
+        // not read stands for the gap: the walk runs from the first record
+        // after it round the ring back to it, so every log that lies wholly
+        // in what was read is walked from its start to its end.
+        firstErased = firstUnread;
+        afterGap = firstUnread;
+        while (afterGap <= last && notRead(unread, afterGap))
+            afterGap += unit;
     }
 
     if (firstErased > last) {
@@ -134,7 +160,7 @@ void findRingSpan(const Ring &ring, const ImageFile &image, qint32 &start, qint3
         state = RingWalk::OnePiece;
         return;
     }
-    const qint32 after = FindRecordStart(image, firstErased + unit, lastUsed + unit - 1);
+    const qint32 after = FindRecordStart(image, afterGap, lastUsed + unit - 1);
     if (after >= 0) {
         start = after;
         if (firstErased == base) {
@@ -171,7 +197,7 @@ bool spanFromPath(const Ring &ring, const QString &path, qint32 &start, qint32 &
     ImageFile image;
     if (!image.open(path, error))
         return false;
-    findRingSpan(ring, image, start, end, state);
+    findRingSpan(ring, image, {}, start, end, state);
     return true;
 }
 
@@ -182,9 +208,9 @@ bool FindBlockRingSpan(const QString &path, qint32 &start, qint32 &end, int &sta
     return spanFromPath(kBlockRing, path, start, end, state, error);
 }
 
-void FindBlockRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state)
+void FindBlockRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state, const ImageSpans &unread)
 {
-    findRingSpan(kBlockRing, image, start, end, state);
+    findRingSpan(kBlockRing, image, unread, start, end, state);
 }
 
 bool FindPageRingSpan(const QString &path, qint32 &start, qint32 &end, int &state, QString *error)
@@ -192,9 +218,9 @@ bool FindPageRingSpan(const QString &path, qint32 &start, qint32 &end, int &stat
     return spanFromPath(kPageRing, path, start, end, state, error);
 }
 
-void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state)
+void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state, const ImageSpans &unread)
 {
-    findRingSpan(kPageRing, image, start, end, state);
+    findRingSpan(kPageRing, image, unread, start, end, state);
 }
 
 qint32 FindRecordStart(const ImageFile &image, qint32 from, qint32 to)
@@ -232,7 +258,7 @@ QByteArray ReadBytes(const ImageFile &image, qint64 offset, int count)
 }
 
 bool NextPage(int &state, const ImageFile &image, qint32 end, qint32 &pointer, int &position, int count,
-              QByteArray &buffer, int &emptyRun)
+              QByteArray &buffer, int &emptyRun, const ImageSpans &unread)
 {
     constexpr int kEmptyRunLimit = 3;
     const qint32 lastPage = IntervalTrend.lastUnit();
@@ -252,7 +278,11 @@ bool NextPage(int &state, const ImageFile &image, qint32 end, qint32 &pointer, i
     }
     position = 0;
     buffer = image.readBytes(pointer, count);
-    if (buffer.size() >= 2 && quint8(buffer[0]) == ErasedByte && quint8(buffer[1]) == ErasedByte) {
+    if (!unread.isEmpty() && OverlapsAny(unread, pointer, qint64(pointer) + pageSize)) {
+        // Not read: blank here, yet not known to be empty. It breaks a run
+        // of empty pages rather than adding to it.
+        emptyRun = 0;
+    } else if (buffer.size() >= 2 && quint8(buffer[0]) == ErasedByte && quint8(buffer[1]) == ErasedByte) {
         if (++emptyRun >= kEmptyRunLimit)
             more = false;
     } else {

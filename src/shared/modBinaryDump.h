@@ -4,6 +4,7 @@
 // every log scanner walks it with. The helpers know nothing of the records
 // beyond the log block mark and its type byte.
 
+#include "shared/ImageSpans.h"
 #include "shared/MemoryMap.h"
 #include "shared/OaDate.h"
 
@@ -45,10 +46,17 @@ namespace modBinaryDump {
 // Ring span of the alarm trend area. Opens and closes the image itself; false
 // with a message when it cannot be read (the outputs are then 0/-1/0).
 bool FindBlockRingSpan(const QString &path, qint32 &start, qint32 &end, int &state, QString *error = nullptr);
-void FindBlockRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state);
+// unread: the parts of the image a failed download could not read. A unit
+// whose first bytes lie there is neither used nor erased: it is never taken
+// for the gap behind the newest log. When no unit read is erased, the gap is
+// looked for among those not read: the walk then runs from the first record
+// start after the first of them round the ring back to it.
+void FindBlockRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state,
+                       const ImageSpans &unread = {});
 // Ring span of the interval trend area.
 bool FindPageRingSpan(const QString &path, qint32 &start, qint32 &end, int &state, QString *error = nullptr);
-void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state);
+void FindPageRingSpan(const ImageFile &image, qint32 &start, qint32 &end, int &state,
+                      const ImageSpans &unread = {});
 
 // Offset of the first EE of the first record start (EE EE whose byte at
 // mark + 4 is 0x00 or 0x40) with the mark's second EE in from..to; -1 if none.
@@ -58,9 +66,12 @@ qint32 FindRecordStart(const ImageFile &image, qint32 from, qint32 to);
 QByteArray ReadBytes(const ImageFile &image, qint64 offset, int count);
 
 // One step of the interval area's page walk: moves pointer on, reads count
-// bytes there into buffer, sets position to 0. False once the walk is over.
+// bytes there into buffer, sets position to 0. False once the walk is over:
+// past end, or on the third page in a row that begins FF FF. A page lying on
+// unread (not read by the download) is not known to be empty: it ends such a
+// run rather than counting in it.
 bool NextPage(int &state, const ImageFile &image, qint32 end, qint32 &pointer, int &position, int count,
-              QByteArray &buffer, int &emptyRun);
+              QByteArray &buffer, int &emptyRun, const ImageSpans &unread = {});
 
 // Packed date at index..index+5: year in the century, month, day, hour,
 // minute, second, each a plain byte. An invalid combination gives
