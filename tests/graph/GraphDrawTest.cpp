@@ -445,7 +445,8 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
             EXPECT_DOUBLE_EQ(m.font.pointSizeF(), want[i].up ? 10 : 6.5) << f.what;
             if (want[i].up) {
                 // Under its triangle or beside it.
-                const QRectF ink = captioncheck::captionInk(m, 15);
+                captionink::InkOfTexts pixels(96);
+                const QRectF ink = captioncheck::captionInk(m, pixels.units(m.text, m.font, 0), 15);
                 const QRectF own = captioncheck::triangleBox(m, 15);
                 EXPECT_TRUE(ink.top() > own.bottom() || ink.left() > own.right() || ink.right() < own.left())
                     << f.what << ": " << want[i].text;
