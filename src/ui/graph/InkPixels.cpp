@@ -59,6 +59,13 @@ InkPixels InkPixels::grown(int by) const
     return out;
 }
 
+bool InkPixels::covers(QPoint p) const
+{
+    const auto row =
+        std::lower_bound(m_rows.begin(), m_rows.end(), p.y(), [](const Row &r, int y) { return r.y < y; });
+    return row != m_rows.end() && row->y == p.y() && gapTo(*row, p.x()) == 0;
+}
+
 int InkPixels::gapTo(const Row &r, int x) const
 {
     if (x < r.x0)

@@ -22,6 +22,8 @@ public:
     // a run covers x0 to x1, both included.
     void addRun(int y, int x0, int x1);
     bool isEmpty() const { return m_rows.empty(); }
+    // Whether unit p is covered.
+    bool covers(QPoint p) const;
     // The units covered, as a box; empty where nothing is covered.
     QRect box() const { return m_box; }
     // Visits every run as (y, x0, x1), rows from the top down.
