@@ -92,10 +92,10 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             ADD_FAILURE() << what << ": " << text;
     };
     drawntriangle::TrianglePixels pixels;
-    // The pixels of each caption's ink at the surface's resolution (a
-    // page's dots with those a printer may add around them).
+    // The pixels of each caption's ink at the surface's resolution, as the
+    // recording surface reckons them (no dots a printer adds).
     captionink::InkOfTexts &inkUnits = inkUnitsAt(int(std::lround(1440 / unit)));
-    const int grow = c.IsPrinter() ? qtzgraph::kPrintedInkPad : 0;
+    const int grow = 0;
     std::vector<QRectF> inks(c.marks.size()), boxes(c.marks.size());
     for (size_t i = 0; i < c.marks.size(); ++i) {
         boxes[i] = triangleBox(c.marks[i], unit);

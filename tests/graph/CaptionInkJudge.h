@@ -24,6 +24,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace captionink {

@@ -570,7 +570,9 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         }
         EXPECT_GE(stepped, 4);
         // The first caption of each row, and the lone one far to the right,
-        // stand where the design puts them.
+        // stand where the design puts them (on a page, whose ink is reckoned
+        // dot by dot at its resolution, a font whose ink reaches within a
+        // dot of the triangle there stands a dot higher).
         auto captionOf = [&](const char *text, double seconds) -> const RecordedMark * {
             for (const RecordedMark &m : c.marks)
                 if (m.text == QLatin1String(text) &&
@@ -581,8 +583,11 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         const RecordedMark *first = captionOf("WARNING", 600);
         const RecordedMark *lone = captionOf("ALARM", 90000);
         ASSERT_TRUE(first && lone);
-        EXPECT_NEAR(first->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
-        EXPECT_NEAR(lone->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
+        const double raised = k.printer ? k.unit : 0;
+        EXPECT_GE(first->textTopLeft.y(), d.plot.top + 300 - 240 - raised - 0.01);
+        EXPECT_LE(first->textTopLeft.y(), d.plot.top + 300 - 240 + 0.01);
+        EXPECT_GE(lone->textTopLeft.y(), d.plot.top + 300 - 240 - raised - 0.01);
+        EXPECT_LE(lone->textTopLeft.y(), d.plot.top + 300 - 240 + 0.01);
         EXPECT_NEAR(lone->textTopLeft.x(), xPos(d, 90000) - measure.TextWidth(lone->text) / 2, 0.01);
     }
 }

@@ -78,8 +78,9 @@ public:
         const QRect r = qtzgraph::RenderedInk(text, m_font, 96, 96);
         return {r.left() * 15.0, r.top() * 15.0, r.width() * 15.0, r.height() * 15.0};
     }
-    // The units the text inks at the surface's resolution (a screen's
-    // pixels, a page's dots with the dots a printer may add around them).
+    // The units the text inks at the surface's resolution, as a picture of
+    // it shows them (on a page too: this surface reckons no dots a printer
+    // adds, as its TextInk reckons none).
     qtzgraph::InkPixels TextInkPixels(const QString &text) override
     {
         const QString key = m_font.key() + QLatin1Char('|') + text;
@@ -88,7 +89,7 @@ public:
             return *it;
         const int dpi = int(std::lround(1440 / m_unit));
         const qtzgraph::InkPixels ink = qtzgraph::RenderedInkPixels(text, m_font, dpi, dpi);
-        return *m_inkPixels.insert(key, m_printer ? ink.grown(qtzgraph::kPrintedInkPad) : ink);
+        return *m_inkPixels.insert(key, ink);
     }
     void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width,
               qtzgraph::LineStyle style) override
