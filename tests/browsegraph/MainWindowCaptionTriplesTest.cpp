@@ -128,30 +128,16 @@ TEST_P(MainWindowCaptionTriples, EveryCaptionStandsNearerItsOwnTriangleThanAnoth
     const std::string tag = std::string(language() == modMain::TextLanguage::Japanese ? "jp" : "en") + "-" +
                             std::to_string(points()) + "pt-" + std::to_string(m.width()) + "x" +
                             std::to_string(m.height());
-    uclQtzGraph &graph = *browse.qtzGraph;
-    graph.Refresh();
-    QApplication::processEvents();
-    const QImage shown = graph.Picture();
-    captionink::RedrawnGraph redrawn = captionink::redrawGraph(graph, shown, shown.format());
-    ASSERT_TRUE(redrawn.drawn) << tag;
-    EXPECT_TRUE(redrawn.picture == shown) << tag << ": the picture drawn again is not the one shown";
-
-    std::vector<QString> given;
-    for (const captionink::GivenCaption &caption : captionink::givenCaptions(redrawn.data))
-        given.push_back(caption.text);
+    const captionink::JudgedGraph judged = captionink::judgeShownGraph(*browse.qtzGraph, tag);
     // 20 triples and 7 more two samples after them.
-    EXPECT_EQ(given.size(), size_t(3 * 27)) << tag;
-    captionink::InkOfTexts inks(redrawn.picture.logicalDpiX());
-    const captionink::InkTally tally =
-        captionink::judgeCaptions(redrawn.marks, redrawn.unit, redrawn.data.plot, given, inks,
-                                  tag + ", graph " + std::to_string(shown.width()) + "x" +
-                                      std::to_string(shown.height()));
-    EXPECT_EQ(tally.faults, 0) << tag;
-    EXPECT_GT(tally.shown, 0) << tag;
+    EXPECT_EQ(judged.given.size(), size_t(3 * 27)) << tag;
+    EXPECT_EQ(judged.tally.faults, 0) << tag;
+    EXPECT_GT(judged.tally.shown, 0) << tag;
 
     const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
     if (!folder.isEmpty() && QDir().mkpath(folder))
-        shown.save(QDir(folder).filePath(QString::fromStdString(tag) + QStringLiteral("-caption-triples.png")));
+        judged.shown.save(
+            QDir(folder).filePath(QString::fromStdString(tag) + QStringLiteral("-caption-triples.png")));
     m.Unload();
 }
 
