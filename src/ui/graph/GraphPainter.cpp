@@ -754,7 +754,6 @@ public:
         // from it than from the next, and refuses a place the eye sees free.
         m_reach = 0.83 * kMarkSize + (0.5 + outline) * unitX;
         m_gap = std::max(unitX, unitY);
-        m_drawnReach = 0.83 * kMarkSize + (2 + outline + std::max(penWidth, 1)) * unitX;
         m_nearer = 2 * unitX;
         m_spotColumns = int(std::floor((kOneSpot + 1e-6) / unitX));
         m_beside = m_half + kBesideGap;
@@ -1142,10 +1141,8 @@ private:
     int m_spotColumns = 0;                                   // how far apart apexes stand on one spot
     // Each row's triangles from top to bottom, with the unit clear of them.
     std::vector<double> m_rowTop, m_rowBottom;
-    // The device rows each row's triangles cover as drawn; how far along
-    // the row a triangle's units reach from its apex at most (twips).
+    // The device rows each row's triangles cover as drawn.
     std::vector<int> m_drawnTop, m_drawnBottom;
-    double m_drawnReach = 0;
     int m_penWidth = 1;
     std::deque<std::pair<std::pair<QPoint, QPoint>, InkPixels>> m_triangleShapes;
     std::vector<std::optional<InkPixels>> m_rowUnits; // by row, rowUnits
