@@ -3,8 +3,9 @@
 // every gas row, on the screen graph of a first start and of 1600 x 1000 and
 // on a printed page, at the 9 and the 12 pt font, in English and in Japanese
 // (the Japanese user's font: Noto Sans CJK JP, or under a Japanese locale the
-// one fontconfig gives, Droid Sans Fallback where Noto CJK is missing); and
-// rows as crowded as a long trend's at any zoom, and denser. Each drawing is
+// one fontconfig gives, Droid Sans Fallback where Noto CJK is missing); rows
+// as crowded as a long trend's at any zoom, and denser; and triples of marks
+// at one second on adjacent rows, alone and in clusters. Each drawing is
 // judged by the ink the font draws on that surface (CaptionInkJudge.h): no
 // caption touches what it must not, none stands nearer another mark than its
 // own, and none is left out where one of its places is free. The placer's
