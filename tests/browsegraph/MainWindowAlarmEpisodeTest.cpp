@@ -74,38 +74,25 @@ TEST_P(AlarmEpisodeInWindow, TheCoAlarmIsCaptioned)
     const std::string tag = std::string(language() == modMain::TextLanguage::Japanese ? "ja" : "en") + "-" +
                             std::to_string(points()) + "pt-" + std::to_string(m.width()) + "x" +
                             std::to_string(m.height());
-    uclQtzGraph &graph = *browse.qtzGraph;
-    graph.Refresh();
-    QApplication::processEvents();
-    const QImage shown = graph.Picture();
-    captionink::RedrawnGraph redrawn = captionink::redrawGraph(graph, shown, shown.format());
-    ASSERT_TRUE(redrawn.drawn) << tag;
-    const qtzgraph::GraphData &d = redrawn.data;
-    const QImage &again = redrawn.picture;
-    const std::vector<RecordedMark> &marks = redrawn.marks;
-    const double unit = redrawn.unit;
-    EXPECT_TRUE(again == shown) << tag << ": the picture drawn again is not the one shown";
+    const captionink::JudgedGraph judged = captionink::judgeShownGraph(*browse.qtzGraph, tag);
+    const std::vector<RecordedMark> &marks = judged.redrawn.marks;
 
     // The marks as the graph was given them, row by row in time order; the
     // CO alarm among them.
-    std::vector<QString> given;
     int coAlarm = -1;
-    for (const captionink::GivenCaption &caption : captionink::givenCaptions(d)) {
-        if (caption.series == alarmepisode::kCo && caption.text == QStringLiteral("ALARM"))
-            coAlarm = int(given.size());
-        given.push_back(caption.text);
-    }
-    ASSERT_EQ(given.size(), 6u) << tag;
+    for (size_t i = 0; i < judged.given.size(); ++i)
+        if (judged.given[i].series == alarmepisode::kCo && judged.given[i].text == QStringLiteral("ALARM"))
+            coAlarm = int(i);
+    ASSERT_EQ(judged.given.size(), 6u) << tag;
     ASSERT_GE(coAlarm, 0) << tag;
-    captionink::InkOfTexts inks(again.logicalDpiX());
-    const captionink::InkTally tally = captionink::judgeCaptions(marks, unit, d.plot, given, inks, tag);
-    EXPECT_EQ(tally.faults, 0) << tag;
-    ASSERT_EQ(marks.size(), given.size()) << tag;
+    EXPECT_EQ(judged.tally.faults, 0) << tag;
+    ASSERT_EQ(marks.size(), judged.given.size()) << tag;
     EXPECT_EQ(marks[size_t(coAlarm)].text, QStringLiteral("ALARM")) << tag << ": the CO alarm left out";
 
     const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
     if (!folder.isEmpty() && QDir().mkpath(folder))
-        shown.save(QDir(folder).filePath(QString::fromStdString(tag) + QStringLiteral("-alarm-episode.png")));
+        judged.shown.save(
+            QDir(folder).filePath(QString::fromStdString(tag) + QStringLiteral("-alarm-episode.png")));
     m.Unload();
 }
 

@@ -127,30 +127,13 @@ TEST_P(MainWindowCrowdedCaptions, NoCaptionLeftOutWhereAPlaceIsFreeAtZoom3)
 
     const std::string tag = std::string(language() == modMain::TextLanguage::Japanese ? "jp" : "en") + "-" +
                             std::to_string(points()) + "pt";
-    // The graph drawn again from its data at its picture's size.
-    uclQtzGraph &graph = *browse.qtzGraph;
-    graph.Refresh();
-    QApplication::processEvents();
-    const QImage shown = graph.Picture();
-    captionink::RedrawnGraph redrawn = captionink::redrawGraph(graph, shown, shown.format());
-    ASSERT_TRUE(redrawn.drawn) << tag;
-    const qtzgraph::GraphData &d = redrawn.data;
-    const QImage &again = redrawn.picture;
-    const std::vector<RecordedMark> &marks = redrawn.marks;
-    const double unit = redrawn.unit;
-    EXPECT_TRUE(again == shown) << tag << ": the picture drawn again is not the one shown";
-
-    // The marks as the graph was given them, in the order it draws them:
-    // row by row, each in time order.
-    std::vector<QString> given;
-    for (const captionink::GivenCaption &caption : captionink::givenCaptions(d))
-        given.push_back(caption.text);
-    captionink::InkOfTexts inks(again.logicalDpiX());
-    const captionink::InkTally tally = captionink::judgeCaptions(marks, unit, d.plot, given, inks, tag);
-    EXPECT_EQ(tally.faults, 0) << tag;
+    // The graph drawn again from its data at its picture's size, its
+    // captions judged.
+    const captionink::JudgedGraph judged = captionink::judgeShownGraph(*browse.qtzGraph, tag);
+    EXPECT_EQ(judged.tally.faults, 0) << tag;
     // A crowded row: some captions shown, others left out.
-    EXPECT_GT(tally.shown, 0) << tag;
-    EXPECT_GT(tally.leftOut, 0) << tag;
+    EXPECT_GT(judged.tally.shown, 0) << tag;
+    EXPECT_GT(judged.tally.leftOut, 0) << tag;
 
     const QString folder = qEnvironmentVariable("MORVEX_SHOTS");
     if (!folder.isEmpty() && QDir().mkpath(folder))

@@ -4,13 +4,16 @@
 // own mark's, stands inside the plot next to its own triangle and nearer it
 // than any other triangle of its row, unless it stands centred right over or
 // under its own triangle (that mark's caption whatever of its row lies beside
-// it), and nearer its own triangle than any triangle of another row, centred
-// or not, measured to what the triangles cover as drawn. Triangles of
+// it), and nearer its own triangle than any triangle of another row by a
+// device unit at least, centred or not, measured between the pixels the
+// caption's ink and the triangles cover as drawn, nearest to nearest, centre
+// to centre. Triangles of
 // a row at most half a millimetre (30 twips, two screen pixels) apart stand
 // on one spot (events seconds apart): they are one triangle to the eye, and
 // each of their captions counts it as its own. A mark recorded with no text is one whose
 // caption was left out.
 
+#include "graph/CaptionInkJudge.h"
 #include "graph/DrawnTriangle.h"
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
@@ -18,11 +21,14 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,14 +43,13 @@ inline QFontMetricsF markMetrics(const QFont &font)
     return QFontMetricsF(font, &probe);
 }
 
-// The inked part of a mark's caption where it was drawn (twips): the pixels
-// the text inks at 96 dots per inch, from the device unit it is drawn from.
-inline QRectF captionInk(const RecordedMark &m, double unit)
+// The inked part of a mark's caption where it was drawn (twips): the units
+// the text inks at the surface's resolution (`units`), from the device unit
+// it is drawn from.
+inline QRectF captionInk(const RecordedMark &m, const drawntriangle::InkUnits &units, double unit)
 {
-    const QRect r = qtzgraph::RenderedInk(m.text, m.font, 96, 96);
-    const QPointF at(std::round(m.textTopLeft.x() / unit) * unit,
-                     std::round(m.textTopLeft.y() / unit) * unit);
-    return {at.x() + r.left() * 15, at.y() + r.top() * 15, r.width() * 15.0, r.height() * 15.0};
+    const QRect r = units.box.translated(QPointF(m.textTopLeft.x() / unit, m.textTopLeft.y() / unit).toPoint());
+    return {r.left() * unit, r.top() * unit, r.width() * unit, r.height() * unit};
 }
 
 inline QRectF triangleBox(const RecordedMark &m, double unit)
@@ -60,6 +65,14 @@ inline double apart(const QRectF &a, const QRectF &b)
     const double dx = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
     const double dy = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
     return std::hypot(dx, dy);
+}
+
+// The pictures of the captions' texts at a resolution, drawn once for all
+// the checks of a test program.
+inline captionink::InkOfTexts &inkUnitsAt(int dpi)
+{
+    static std::map<int, captionink::InkOfTexts> made;
+    return made.try_emplace(dpi, dpi).first->second;
 }
 
 struct Tally {
@@ -79,11 +92,15 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             ADD_FAILURE() << what << ": " << text;
     };
     drawntriangle::TrianglePixels pixels;
+    // The pixels of each caption's ink at the surface's resolution, as the
+    // recording surface reckons them (no dots a printer adds).
+    captionink::InkOfTexts &inkUnits = inkUnitsAt(int(std::lround(1440 / unit)));
+    const int grow = 0;
     std::vector<QRectF> inks(c.marks.size()), boxes(c.marks.size());
     for (size_t i = 0; i < c.marks.size(); ++i) {
         boxes[i] = triangleBox(c.marks[i], unit);
         if (!c.marks[i].text.isEmpty())
-            inks[i] = captionInk(c.marks[i], unit);
+            inks[i] = captionInk(c.marks[i], inkUnits.units(c.marks[i].text, c.marks[i].font, grow), unit);
     }
     for (size_t i = 0; i < c.marks.size(); ++i) {
         const RecordedMark &m = c.marks[i];
@@ -113,7 +130,15 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             fault(name + ": caption " + std::to_string(int(apartX)) + "," + std::to_string(int(apartY)) +
                   " twips away from its mark");
         const double ownApart = apart(ink, own);
-        const double ownDrawn = drawntriangle::inkToTriangle(ink, m.triangle, unit, pixels);
+        const drawntriangle::InkUnits &units = inkUnits.units(m.text, m.font, grow);
+        const QPoint lineAt = QPointF(m.textTopLeft.x() / unit, m.textTopLeft.y() / unit).toPoint();
+        const QRect unitBox = units.box.translated(lineAt);
+        // Between the pixels the ink covers and those a triangle covers,
+        // nearest to nearest, centre to centre (twips).
+        auto drawnApart = [&](const RecordedMark &o) {
+            return drawntriangle::unitsApart(units, lineAt, o.triangle, pixels) * unit;
+        };
+        const double ownDrawn = drawnApart(m);
         // Centred on its own triangle: its middle over the triangle (within
         // half its width of the apex, and two device units of rounding).
         const bool onOwn =
@@ -131,13 +156,17 @@ inline Tally checkCaptions(const qtzgraph::GraphData &d, const RecordingCanvas &
             if (!o.text.isEmpty() && j < i && ink.intersects(inks[j]))
                 fault(name + ": caption runs into the caption of " + o.text.toStdString() + " at " +
                       std::to_string(int(boxes[j].center().x())));
-            // Another row's triangle as near as its own reads as that
-            // mark's, wherever the caption stands. What a triangle inks lies
-            // in its box and the unit around it.
-            if (!sameRow && apart(ink, boxes[j].adjusted(-unit, -unit, unit, unit)) <= ownDrawn &&
-                drawntriangle::inkToTriangle(ink, o.triangle, unit, pixels) <= ownDrawn)
-                fault(name + ": caption as near the mark of " + o.text.toStdString() + " at " +
-                      std::to_string(int(boxes[j].center().x())) + " of another row as its own");
+            // Another row's triangle less than a device unit farther than
+            // its own reads as that mark's, wherever the caption stands;
+            // both measured alike. What a triangle inks lies within a unit
+            // of its corners: a box farther is farther.
+            const auto [left, right] = std::minmax({o.triangle[0].x(), o.triangle[1].x(), o.triangle[2].x()});
+            const auto [top, bottom] = std::minmax({o.triangle[0].y(), o.triangle[1].y(), o.triangle[2].y()});
+            const int bx = std::max({0, left - 1 - unitBox.right(), unitBox.left() - right - 1});
+            const int by = std::max({0, top - 1 - unitBox.bottom(), unitBox.top() - bottom - 1});
+            if (!sameRow && std::hypot(bx, by) * unit < ownDrawn + unit && drawnApart(o) < ownDrawn + unit - 1e-6)
+                fault(name + ": caption less than a device unit farther from the mark of " + o.text.toStdString() +
+                      " at " + std::to_string(int(boxes[j].center().x())) + " of another row than from its own");
             // Another mark of its row (its colour, its line) as near as its own.
             if (onOwn || !sameRow)
                 continue;

@@ -5,8 +5,10 @@
 // the frame line; each caption stands nearer its own mark than any other mark
 // of its row, unless it stands centred on its own triangle (right over or
 // under it: that mark's caption whatever of its row lies beside it), and
-// nearer its own mark than any mark of another row, centred or not, measured
-// to the device units the triangles cover as drawn (DrawnTriangle.h); and no
+// nearer its own mark than any mark of another row by a device unit at
+// least, centred or not, measured between the device units the caption's
+// ink covers and those the triangles cover as drawn, nearest to nearest,
+// centre to centre (DrawnTriangle.h); and no
 // caption is left out where one of its places is free of
 // everything that was drawn, a place centred on its own triangle free where
 // its ink is clear of every other ink. It reads only what the surface
@@ -22,6 +24,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace captionink {
@@ -81,39 +86,17 @@ inline PixelBox inkTriangleBox(const RecordedMark &m)
 class InkOfTexts {
 public:
     explicit InkOfTexts(int dpi) : m_dpi(dpi) {}
-    PixelBox of(const QString &text, const QFont &font)
+    PixelBox of(const QString &text, const QFont &font) { return picture(text, font).box; }
+    // The units the text inks, grown by `grow` units along and across (the
+    // dots a printer may add around its picture).
+    const drawntriangle::InkUnits &units(const QString &text, const QFont &font, int grow)
     {
-        const QString key = font.key() + QLatin1Char('|') + text;
-        auto it = m_inks.constFind(key);
-        if (it != m_inks.constEnd())
+        const QString key = font.key() + QLatin1Char('|') + QString::number(grow) + QLatin1Char('|') + text;
+        auto it = m_units.constFind(key);
+        if (it != m_units.constEnd())
             return *it;
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        probe.setDotsPerMeterX(qRound(m_dpi / 0.0254));
-        probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
-        const QFontMetricsF fm(font, &probe);
-        const int pad = int(std::ceil(fm.height()));
-        QImage picture(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad,
-                       int(std::ceil(fm.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-        picture.setDotsPerMeterX(probe.dotsPerMeterX());
-        picture.setDotsPerMeterY(probe.dotsPerMeterY());
-        picture.fill(Qt::transparent);
-        {
-            QPainter p(&picture);
-            p.setFont(font);
-            p.setPen(Qt::black);
-            p.drawText(QPointF(pad, pad + fm.ascent()), text);
-        }
-        PixelBox ink{picture.width(), picture.height(), -1, -1};
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(picture.pixel(x, y))) {
-                    ink.left = std::min(ink.left, x - pad);
-                    ink.right = std::max(ink.right, x - pad);
-                    ink.top = std::min(ink.top, y - pad);
-                    ink.bottom = std::max(ink.bottom, y - pad);
-                }
-        m_inks.insert(key, ink);
-        return ink;
+        const Picture &p = picture(text, font);
+        return *m_units.insert(key, drawntriangle::edgeUnits(p.covered, p.width, p.origin, grow));
     }
     double advance(const QString &text, const QFont &font) const
     {
@@ -124,8 +107,58 @@ public:
     }
 
 private:
+    // A picture of the text alone: which of its units hold ink, row by row,
+    // and where its line was drawn from.
+    struct Picture {
+        PixelBox box;
+        std::vector<bool> covered;
+        int width = 0;
+        QPoint origin;
+    };
+    const Picture &picture(const QString &text, const QFont &font)
+    {
+        const QString key = font.key() + QLatin1Char('|') + text;
+        auto it = m_inks.constFind(key);
+        if (it != m_inks.constEnd())
+            return *it;
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(qRound(m_dpi / 0.0254));
+        probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
+        const QFontMetricsF fm(font, &probe);
+        const int pad = int(std::ceil(fm.height()));
+        QImage image(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad, int(std::ceil(fm.height())) + 2 * pad,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(probe.dotsPerMeterX());
+        image.setDotsPerMeterY(probe.dotsPerMeterY());
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(pad, pad + fm.ascent()), text);
+        }
+        Picture picture;
+        picture.box = {image.width(), image.height(), -1, -1};
+        picture.width = image.width();
+        picture.origin = QPoint(pad, pad);
+        picture.covered.resize(size_t(image.width() * image.height()));
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x])) {
+                    picture.covered[size_t(y * image.width() + x)] = true;
+                    picture.box.left = std::min(picture.box.left, x - pad);
+                    picture.box.right = std::max(picture.box.right, x - pad);
+                    picture.box.top = std::min(picture.box.top, y - pad);
+                    picture.box.bottom = std::max(picture.box.bottom, y - pad);
+                }
+        }
+        return *m_inks.insert(key, std::move(picture));
+    }
+
     int m_dpi;
-    QHash<QString, PixelBox> m_inks;
+    QHash<QString, Picture> m_inks;
+    QHash<QString, drawntriangle::InkUnits> m_units;
 };
 
 struct InkTally {
@@ -163,10 +196,12 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         return tally;
     }
     drawntriangle::TrianglePixels trianglePixels;
-    // The way from a caption's ink (pixels) to the triangle of mark j as drawn, in pixels.
-    auto drawnApart = [&](const PixelBox &ink, size_t j) {
-        const QRectF box(ink.left, ink.top, ink.right - ink.left + 1, ink.bottom - ink.top + 1);
-        return drawntriangle::inkToTriangle(box, marks[j].triangle, 1, trianglePixels);
+    // The way from the pixels of a caption's ink, its box at `ink`, to the
+    // pixels of the triangle of mark j as drawn, nearest to nearest, centre
+    // to centre, in pixels.
+    auto drawnApart = [&](const drawntriangle::InkUnits &units, const PixelBox &ink, size_t j) {
+        const QPoint lineAt(ink.left - units.box.left(), ink.top - units.box.top());
+        return drawntriangle::unitsApart(units, lineAt, marks[j].triangle, trianglePixels);
     };
     std::vector<PixelBox> triangles, captions(marks.size());
     std::vector<qint64> rowOf;
@@ -194,7 +229,8 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     // `margin` more pixels than the rules ask where a place is tried. A
     // caption centred on its own triangle need only be clear of every other
     // ink.
-    auto keeps = [&](size_t i, const PixelBox &ink, int margin, std::string *why) {
+    auto keeps = [&](size_t i, const QString &text, const PixelBox &ink, int margin, std::string *why) {
+        const drawntriangle::InkUnits &units = inks.units(text, marks[i].font, printedPad);
         const bool onOwn = centredOn(i, ink);
         auto no = [&](const std::string &text) {
             if (why)
@@ -205,7 +241,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             ink.top < frameTop + 2 + margin || ink.bottom > frameBottom - 2 - margin)
             return no("ink on or beside the frame line");
         const double own = distanceBetween(ink, triangles[i]);
-        const double ownDrawn = drawnApart(ink, i);
+        const double ownDrawn = drawnApart(units, ink, i);
         for (size_t j = 0; j < marks.size(); ++j) {
             // A place tried is set a pixel from its own triangle.
             if (pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin))
@@ -223,19 +259,19 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             if (j == i)
                 continue;
             const bool sameRow = rowOf[j] == rowOf[i];
-            // Another row's triangle as near as its own, where the caption
-            // stands centred on its own too: it reads as that mark's. A
-            // place tried wins clearly. What the triangle inks lies in its
-            // box: a box farther along or across is farther.
-            const PixelBox &t = triangles[j];
-            const int alongOrAcross =
-                std::max({ink.left - t.right, t.left - ink.right, ink.top - t.bottom, t.top - ink.bottom}) -
-                1;
-            if (!sameRow && alongOrAcross <= ownDrawn + 2 * margin &&
-                drawnApart(ink, j) <= ownDrawn + 2 * margin)
-                return no("as near the mark of " + marks[j].text.toStdString() + " at " +
+            // Another row's triangle less than a pixel farther than its own,
+            // where the caption stands centred on its own too: it reads as
+            // that mark's. Both ways measured alike, between the pixels the
+            // caption's ink covers and those the triangles cover, across the
+            // rows as along them. A place tried wins clearly. What the
+            // triangle inks lies in its box and the pixel around it: a box
+            // farther is farther.
+            if (!sameRow && distanceBetween(ink, triangles[j].grown(1)) < ownDrawn + 1 + 2 * margin &&
+                drawnApart(units, ink, j) < ownDrawn + 1 + 2 * margin - 1e-9)
+                return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() + " at " +
                           std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
-                          " of another row as its own");
+                          " of another row (" + std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +
+                          std::to_string(ownDrawn) + ")");
             if (onOwn || !sameRow)
                 continue;
             // A triangle farther along than the rule below looks (its own
@@ -262,7 +298,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         if (!m.text.isEmpty()) {
             ++tally.shown;
             std::string why;
-            if (!keeps(i, captions[i], 0, &why))
+            if (!keeps(i, m.text, captions[i], 0, &why))
                 fault(name + ": caption " + why);
             continue;
         }
@@ -311,7 +347,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         const int otherTop = hanging ? t.bottom + 2 : t.top - 2 - h;
         places.push_back({t.right + beside, otherTop, t.right + beside + w, otherTop + h});
         for (const PixelBox &p : places)
-            if (keeps(i, p, margin, nullptr)) {
+            if (keeps(i, m.text, p, margin, nullptr)) {
                 fault(m.text.toStdString() + " at " + std::to_string(t.left) + "," + std::to_string(t.top) +
                       ": caption left out though its place at " + std::to_string(p.left) + "," +
                       std::to_string(p.top) + " is free" +

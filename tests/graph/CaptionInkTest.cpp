@@ -3,8 +3,9 @@
 // every gas row, on the screen graph of a first start and of 1600 x 1000 and
 // on a printed page, at the 9 and the 12 pt font, in English and in Japanese
 // (the Japanese user's font: Noto Sans CJK JP, or under a Japanese locale the
-// one fontconfig gives, Droid Sans Fallback where Noto CJK is missing); and
-// rows as crowded as a long trend's at any zoom, and denser. Each drawing is
+// one fontconfig gives, Droid Sans Fallback where Noto CJK is missing); rows
+// as crowded as a long trend's at any zoom, and denser; and triples of marks
+// at one second on adjacent rows, alone and in clusters. Each drawing is
 // judged by the ink the font draws on that surface (CaptionInkJudge.h): no
 // caption touches what it must not, none stands nearer another mark than its
 // own, and none is left out where one of its places is free. The placer's
@@ -317,6 +318,65 @@ std::vector<InkMark> alarmEpisodes(std::mt19937 &rng, double span, double, doubl
     return marks;
 }
 
+// Marks of three gases logged at one second on adjacent rows, as an event
+// that reaches three gases at once logs them: a triple every 120 samples
+// (20 minutes of the trend's ten-second samples), on rows 0, 1 and 2, then
+// on rows 2, 3 and 4, in turn, every third one again two samples later,
+// the words an alarm, a STEL alarm and a warning from the top row down,
+// turned by a row with each triple; the same every layout.
+std::vector<InkMark> issueTriples(std::mt19937 &, double span, double, double)
+{
+    const char *const words[] = {"ALARM", "STEL", "WARNING"};
+    std::vector<InkMark> marks;
+    for (int triple = 0; 1200.0 * triple <= span; ++triple) {
+        const int first = triple % 2 == 0 ? 0 : 2;
+        for (int again = 0; again < (triple % 3 == 0 ? 2 : 1); ++again) {
+            const double t = 1200.0 * triple + 20.0 * again + triple % 10;
+            if (t > span)
+                break;
+            for (int r = 0; r < 3; ++r)
+                marks.push_back({first + r, t, QString::fromLatin1(words[(triple + r) % 3])});
+        }
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
+// Clusters of triples at random moments: three gases on adjacent rows
+// (any three of the six), each a mark at one second, now and then one of
+// them a second or two later; one to three triples a cluster, one to three
+// samples or one to six pixels apart; now and then a lone mark of another
+// gas beside a cluster.
+std::vector<InkMark> randomTriples(std::mt19937 &rng, double span, double secondsPerUnit, double)
+{
+    std::uniform_int_distribution<int> clusters(2, 6), size(1, 3), first(0, 3), samples(1, 3), pixels(1, 6);
+    std::uniform_int_distribution<int> word(0, int(std::size(kInkWords)) - 1), kind(0, 9), late(1, 2), row(0, 5);
+    std::uniform_real_distribution<double> at(0, span);
+    std::vector<InkMark> marks;
+    auto add = [&](int series, double t) {
+        if (t >= 0 && t <= span)
+            marks.push_back({series, t, QString::fromLatin1(kInkWords[word(rng)])});
+    };
+    for (int c = clusters(rng); c > 0; --c) {
+        double t = std::floor(at(rng));
+        const int rows = first(rng);
+        const bool inPixels = kind(rng) < 3;
+        for (int n = size(rng); n > 0; --n) {
+            for (int r = 0; r < 3; ++r)
+                add(rows + r, t + (kind(rng) == 0 ? late(rng) : 0));
+            t += inPixels ? pixels(rng) * secondsPerUnit : 10.0 * samples(rng);
+        }
+        if (kind(rng) < 2)
+            add(row(rng), t + pixels(rng) * secondsPerUnit);
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const InkMark &a, const InkMark &b) {
+        return a.series != b.series ? a.series < b.series : a.seconds < b.seconds;
+    });
+    return marks;
+}
+
 // A surface with its painter and canvas, the graph laid out once.
 struct InkGraph {
     const InkSurface &surface;
@@ -401,7 +461,7 @@ using InkLayout = std::vector<InkMark> (*)(std::mt19937 &, double span, double s
 int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, const QString &shot,
                     const std::vector<InkSurface> &surfaces =
                         std::vector<InkSurface>(std::begin(kInkSurfaces), std::end(kInkSurfaces)),
-                    const std::vector<double> &sizes = {9.0, 12.0})
+                    const std::vector<double> &sizes = {9.0, 12.0}, bool someLeftOut = true)
 {
     int faults = 0;
     for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
@@ -435,7 +495,9 @@ int judgeInkLayouts(InkLayout makeMarks, int layouts, int leastShownPerLayout, c
                 }
                 // The layouts name most lone marks; bursts leave captions out.
                 EXPECT_GT(shown, layouts * leastShownPerLayout) << k.what << ", " << points << " pt";
-                EXPECT_GT(leftOut, 0) << k.what << ", " << points << " pt";
+                if (someLeftOut) {
+                    EXPECT_GT(leftOut, 0) << k.what << ", " << points << " pt";
+                }
                 // A picture of the first layout.
                 std::mt19937 first(seed);
                 saveInkShot(k, captiongraph::graphFont(points, family),
@@ -494,7 +556,8 @@ TEST(CaptionInk, CaptionsSoughtFromTheLastPlaceAreThoseSoughtAnew)
 {
     const std::pair<const char *, InkLayout> layouts[] = {
         {"random timings", randomInkMarks}, {"crowded rows", crowdedInkRows}, {"every gap", everyGapRows},
-        {"alarm episodes", alarmEpisodes},  {"extreme rows", extremeRows},    {"full rows", fullRows}};
+        {"alarm episodes", alarmEpisodes},  {"extreme rows", extremeRows},    {"full rows", fullRows},
+        {"triples", issueTriples},          {"random triples", randomTriples}};
     int differences = 0, shown = 0, leftOut = 0;
     for (modMain::TextLanguage language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         UserScope user(language);
@@ -603,6 +666,23 @@ TEST(CaptionInk, AnAlarmAndItsStelAtOneSecondAreBothShown)
             }
         }
     }
+}
+
+// Triples of marks at one second on adjacent rows, a triple every 120
+// samples and clusters of them two samples apart, and random clusters of
+// triples: every caption shown stands a pixel nearer its own triangle than
+// any triangle of another row at least, measured between the pixels each
+// covers (a caption beside its triangle stands over the next row's), on
+// both screens and on pages of 300 to 1200 dots per inch, at 9 and 12 pt,
+// in English and in Japanese.
+TEST(CaptionInk, TriplesOfMarksAtOneSecondOnAdjacentRows)
+{
+    const std::vector<InkSurface> surfaces(std::begin(kEveryInkSurface), std::end(kEveryInkSurface));
+    EXPECT_EQ(judgeInkLayouts(issueTriples, 1, 3, QStringLiteral("caption-triples"), surfaces, {9.0, 12.0}, false),
+              0);
+    EXPECT_EQ(judgeInkLayouts(randomTriples, 12, 3, QStringLiteral("caption-random-triples"), surfaces,
+                              {9.0, 12.0}, false),
+              0);
 }
 
 // Alarm episodes as the gases log them, a warning seconds before an alarm and

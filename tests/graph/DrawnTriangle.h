@@ -3,13 +3,17 @@
 // the triangle is filled on a picture of its own as the canvas fills it (a
 // polygon on whole device units with an outline of one unit, unsmoothed), and
 // the distance is the shortest way between the caption's ink and the device
-// units the triangle covers, each taken as the square it is.
+// units the triangle covers, each taken as the square it is (inkToTriangle);
+// or, as the eye counts pixels, between the nearest unit the caption's ink
+// covers and the nearest the triangle covers, centre to centre (unitsApart).
 
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 
 #include <algorithm>
 #include <array>
@@ -91,6 +95,77 @@ inline double inkToTriangle(const QRectF &ink, const std::array<QPoint, 3> &t, d
         nearest = std::min(nearest, std::hypot(dx, dy));
     }
     return nearest;
+}
+
+// The units a caption's ink covers, as a picture of it shows them: those on
+// its edge (a unit nearest anything outside the ink is on its edge) and
+// their box, from the unit the text's line is drawn from.
+struct InkUnits {
+    std::vector<QPoint> edge;
+    QRect box;
+};
+
+// The units of a picture's ink (`covered` row by row, `width` wide) grown by
+// `grow` units along and across, those on the edge; `origin` is the
+// picture's unit the text's line was drawn from.
+inline InkUnits edgeUnits(const std::vector<bool> &covered, int width, QPoint origin, int grow)
+{
+    const int height = width > 0 ? int(covered.size()) / width : 0;
+    const int w = width + 2 * grow, h = height + 2 * grow;
+    std::vector<bool> inked(size_t(std::max(0, w * h)), false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (covered[size_t(y * width + x)])
+                for (int gy = 0; gy <= 2 * grow; ++gy)
+                    for (int gx = 0; gx <= 2 * grow; ++gx)
+                        inked[size_t((y + gy) * w + x + gx)] = true;
+    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && inked[size_t(y * w + x)]; };
+    InkUnits ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y)) {
+                const QPoint p(x - grow - origin.x(), y - grow - origin.y());
+                ink.box |= QRect(p, QSize(1, 1));
+                if (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1))
+                    ink.edge.push_back(p);
+            }
+    return ink;
+}
+
+// The shortest way, in units centre to centre, between a unit of the ink
+// (its line drawn from `inkAt`) and one of the triangle `t` covers.
+inline double unitsApart(const InkUnits &ink, QPoint inkAt, const std::array<QPoint, 3> &t,
+                         TrianglePixels &pixels)
+{
+    const std::vector<Span> &spans = pixels.of(t);
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    for (const Span &s : spans) {
+        left = std::min(left, s.x0);
+        right = std::max(right, s.x1);
+    }
+    const QRect box(QPoint(t[0].x() + left, t[0].y() + spans.front().y),
+                    QPoint(t[0].x() + right, t[0].y() + spans.back().y));
+    // Squared, in whole units: no rounding of a root decides a tie.
+    long long best = std::numeric_limits<long long>::max();
+    const int firstRow = t[0].y() + spans.front().y;
+    for (const QPoint &u : ink.edge) {
+        const QPoint p = u + inkAt;
+        const long long bx = std::max({0, box.left() - p.x(), p.x() - box.right()});
+        const long long by = std::max({0, box.top() - p.y(), p.y() - box.bottom()});
+        if (bx * bx + by * by >= best)
+            continue;
+        // The triangle's rows near enough across (one span a row, top down).
+        const double reach = best == std::numeric_limits<long long>::max() ? 1e9 : std::sqrt(double(best));
+        const int from = std::max(0, int(std::floor(p.y() - reach)) - firstRow);
+        const int to = std::min(int(spans.size()) - 1, int(std::ceil(p.y() + reach)) - firstRow);
+        for (int i = from; i <= to; ++i) {
+            const Span &s = spans[size_t(i)];
+            const long long dy = p.y() - (t[0].y() + s.y);
+            const long long dx = std::max({0, t[0].x() + s.x0 - p.x(), p.x() - (t[0].x() + s.x1)});
+            best = std::min(best, dx * dx + dy * dy);
+        }
+    }
+    return std::sqrt(double(best));
 }
 
 } // namespace drawntriangle

@@ -445,7 +445,8 @@ TEST(GraphEventMarks, RowsTrianglesAndTexts)
             EXPECT_DOUBLE_EQ(m.font.pointSizeF(), want[i].up ? 10 : 6.5) << f.what;
             if (want[i].up) {
                 // Under its triangle or beside it.
-                const QRectF ink = captioncheck::captionInk(m, 15);
+                captionink::InkOfTexts pixels(96);
+                const QRectF ink = captioncheck::captionInk(m, pixels.units(m.text, m.font, 0), 15);
                 const QRectF own = captioncheck::triangleBox(m, 15);
                 EXPECT_TRUE(ink.top() > own.bottom() || ink.left() > own.right() || ink.right() < own.left())
                     << f.what << ": " << want[i].text;
@@ -569,7 +570,9 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         }
         EXPECT_GE(stepped, 4);
         // The first caption of each row, and the lone one far to the right,
-        // stand where the design puts them.
+        // stand where the design puts them (on a page, whose ink is reckoned
+        // dot by dot at its resolution, a font whose ink reaches within a
+        // dot of the triangle there stands a dot higher).
         auto captionOf = [&](const char *text, double seconds) -> const RecordedMark * {
             for (const RecordedMark &m : c.marks)
                 if (m.text == QLatin1String(text) &&
@@ -580,8 +583,11 @@ TEST(GraphEventMarks, CaptionsAtNearlyOneMomentStepApart)
         const RecordedMark *first = captionOf("WARNING", 600);
         const RecordedMark *lone = captionOf("ALARM", 90000);
         ASSERT_TRUE(first && lone);
-        EXPECT_NEAR(first->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
-        EXPECT_NEAR(lone->textTopLeft.y(), d.plot.top + 300 - 240, 0.01);
+        const double raised = k.printer ? k.unit : 0;
+        EXPECT_GE(first->textTopLeft.y(), d.plot.top + 300 - 240 - raised - 0.01);
+        EXPECT_LE(first->textTopLeft.y(), d.plot.top + 300 - 240 + 0.01);
+        EXPECT_GE(lone->textTopLeft.y(), d.plot.top + 300 - 240 - raised - 0.01);
+        EXPECT_LE(lone->textTopLeft.y(), d.plot.top + 300 - 240 + 0.01);
         EXPECT_NEAR(lone->textTopLeft.x(), xPos(d, 90000) - measure.TextWidth(lone->text) / 2, 0.01);
     }
 }

@@ -3,11 +3,12 @@
 // size the program offers, drawn as the graph draws a caption on pages of
 // 300 and 600 dots per inch (a PDF) and printed by poppler at the
 // page's own resolution. Every dot printed lies inside the ink the page's
-// canvas reckons for the text, which the captions keep clear of the
-// triangles and of each other.
+// canvas reckons for the text, dot by dot, by which the captions keep clear
+// of the triangles and of each other and measure their distance to them.
 #include "shared/modSettings.h"
 #include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
+#include "ui/graph/InkPixels.h"
 
 #include <QDir>
 #include <QFont>
@@ -18,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPoint>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +41,8 @@ struct PrintedCaption {
     std::string what;
     QRect reckoned; // dots, both ends included
     QRect cell;     // the room it was given on the page, dots
+    InkPixels units; // the dots reckoned, dot by dot, from `at`
+    QPoint at;       // the dot the text's line was drawn from
 };
 
 // The dots of the page picture inside `cell` that are not white, their box.
@@ -116,7 +120,8 @@ TEST(PrintedCaptionInk, EveryDotPrintedLiesInsideTheReckonedInk)
                                              QPoint(at.x() + int(std::lround(ink.right() / unit)) - 1,
                                                     at.y() + int(std::lround(ink.bottom() / unit)) - 1));
                         drawn.push_back({family.toStdString() + " " + std::to_string(points) + " pt " + word,
-                                         reckoned, QRect(col * cellW, row * cellH, cellW, cellH)});
+                                         reckoned, QRect(col * cellW, row * cellH, cellW, cellH),
+                                         canvas.TextInkPixels(text), at});
                         ++cell;
                         if (cell == columns * (int(canvas.ScaleHeight() / unit) / cellH)) {
                             pdf.newPage();
@@ -147,6 +152,19 @@ TEST(PrintedCaptionInk, EveryDotPrintedLiesInsideTheReckonedInk)
                 << c.what << ": printed " << printed.left() << "," << printed.top() << " to " << printed.right()
                 << "," << printed.bottom() << ", reckoned " << c.reckoned.left() << "," << c.reckoned.top()
                 << " to " << c.reckoned.right() << "," << c.reckoned.bottom();
+            // Every dot printed that the eye can see (of more than a fiftieth
+            // of the ink: poppler's smoothing leaves a dot of 1/255 a dot
+            // farther now and then) lies on a dot reckoned, not only in their
+            // box: the captions keep their distances to the triangles by
+            // these.
+            int stray = 0;
+            for (int y = c.cell.top(); y <= std::min(c.cell.bottom(), page.height() - 1); ++y) {
+                const uchar *line = page.constScanLine(y);
+                for (int x = c.cell.left(); x <= std::min(c.cell.right(), page.width() - 1); ++x)
+                    if (line[x] < 250 && !c.units.covers(QPoint(x, y) - c.at))
+                        ++stray;
+            }
+            EXPECT_EQ(stray, 0) << c.what << ": dots printed off the dots reckoned";
             // How often the print goes beyond the picture's own pixels.
             if (!c.reckoned.adjusted(kPrintedInkPad, kPrintedInkPad, -kPrintedInkPad, -kPrintedInkPad)
                      .contains(printed))

@@ -5,7 +5,9 @@
 #include "ui/graph/GraphCanvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,19 @@ public:
         const QRect r = qtzgraph::RenderedInk(text, m_font, 96, 96);
         return {r.left() * 15.0, r.top() * 15.0, r.width() * 15.0, r.height() * 15.0};
     }
+    // The units the text inks at the surface's resolution, as a picture of
+    // it shows them (on a page too: this surface reckons no dots a printer
+    // adds, as its TextInk reckons none).
+    qtzgraph::InkPixels TextInkPixels(const QString &text) override
+    {
+        const QString key = m_font.key() + QLatin1Char('|') + text;
+        auto it = m_inkPixels.constFind(key);
+        if (it != m_inkPixels.constEnd())
+            return *it;
+        const int dpi = int(std::lround(1440 / m_unit));
+        const qtzgraph::InkPixels ink = qtzgraph::RenderedInkPixels(text, m_font, dpi, dpi);
+        return *m_inkPixels.insert(key, ink);
+    }
     void Line(QPointF from, QPointF to, qtzgraph::GraphColor color, int width,
               qtzgraph::LineStyle style) override
     {
@@ -121,4 +136,5 @@ private:
     QImage m_probe;
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
+    QHash<QString, qtzgraph::InkPixels> m_inkPixels; // by font and text
 };

@@ -3,7 +3,7 @@
 // picture's size and in the control's font, colours and line widths, on a
 // canvas that records each mark and caption it draws (InkRecordingCanvas):
 // the tests compare it with the picture shown, then judge the captions from
-// what was recorded.
+// what was recorded (judgeShownGraph does both).
 
 #include "graph/CaptionInkJudge.h"
 #include "ui/graph/GraphCanvas.h"
@@ -11,12 +11,14 @@
 #include "ui/graph/GraphPainter.h"
 #include "ui/graph/uclQtzGraph.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,35 @@ inline std::vector<GivenCaption> givenCaptions(const qtzgraph::GraphData &d)
             given.push_back({s, text});
     }
     return given;
+}
+
+// The graph's picture as the control shows it, drawn again and its captions
+// judged (judgeCaptions), the picture drawn again expected to be the one
+// shown; `tag` names the case in the faults.
+struct JudgedGraph {
+    QImage shown;
+    RedrawnGraph redrawn;
+    std::vector<GivenCaption> given; // as the graph was given them, in drawing order
+    InkTally tally;
+};
+inline JudgedGraph judgeShownGraph(uclQtzGraph &graph, const std::string &tag)
+{
+    graph.Refresh();
+    QApplication::processEvents();
+    JudgedGraph j;
+    j.shown = graph.Picture();
+    j.redrawn = redrawGraph(graph, j.shown, j.shown.format());
+    EXPECT_TRUE(j.redrawn.drawn) << tag;
+    EXPECT_TRUE(j.redrawn.picture == j.shown) << tag << ": the picture drawn again is not the one shown";
+    if (!j.redrawn.drawn)
+        return j;
+    j.given = givenCaptions(j.redrawn.data);
+    std::vector<QString> texts;
+    for (const GivenCaption &caption : j.given)
+        texts.push_back(caption.text);
+    InkOfTexts inks(j.redrawn.picture.logicalDpiX());
+    j.tally = judgeCaptions(j.redrawn.marks, j.redrawn.unit, j.redrawn.data.plot, texts, inks, tag);
+    return j;
 }
 
 } // namespace captionink

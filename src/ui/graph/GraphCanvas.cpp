@@ -38,6 +38,26 @@ QPen makePen(GraphColor color, int width, Qt::PenStyle style)
 
 constexpr int kMaxSprites = 1024;
 
+// The units of the picture that hold any ink, row by row, moved by `shift`.
+InkPixels inkedUnits(const QImage &image, QPoint shift)
+{
+    InkPixels ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (!qAlpha(row[x])) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < image.width() && qAlpha(row[x]))
+                ++x;
+            ink.addRun(y + shift.y(), x0 + shift.x(), x - 1 + shift.x());
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 QString MarkSpriteCache::FontKey(const QFont &font, const QPaintDevice *device)
@@ -98,8 +118,8 @@ const MarkSpriteCache::Sprite &MarkSpriteCache::get(const Key &key, const QFont 
     return *m_sprites.insert(key, std::move(sprite));
 }
 
-QRect MarkSpriteCache::ink(const QString &text, const QFont &font, const QPaintDevice *device,
-                           const QString &fontKey)
+const InkPixels &MarkSpriteCache::ink(const QString &text, const QFont &font, const QPaintDevice *device,
+                                     const QString &fontKey)
 {
     const QString key = fontKey + QLatin1Char('|') + text;
     auto it = m_inks.constFind(key);
@@ -107,7 +127,7 @@ QRect MarkSpriteCache::ink(const QString &text, const QFont &font, const QPaintD
         return *it;
     if (m_inks.size() > kMaxSprites)
         m_inks.clear();
-    return *m_inks.insert(key, RenderedInk(text, font, device->logicalDpiX(), device->logicalDpiY()));
+    return *m_inks.insert(key, RenderedInkPixels(text, font, device->logicalDpiX(), device->logicalDpiY()));
 }
 
 namespace {
@@ -250,31 +270,38 @@ double PainterCanvas::TextHeight(const QString &)
 
 QRectF PainterCanvas::TextInk(const QString &text)
 {
+    const QRect r = TextInkPixels(text).box();
+    if (r.isEmpty())
+        return {};
+    return {r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY};
+}
+
+InkPixels PainterCanvas::TextInkPixels(const QString &text)
+{
     auto it = m_inks.constFind(text);
     if (it != m_inks.constEnd())
         return *it;
-    QRectF ink;
     // What the surface inks, counted on a picture of the text at its
     // resolution: the pixels of a raster surface, the dots a page's outlines
     // cover. A picture of the text counted once for all drawings of the
     // graph where the surface keeps sprites.
     const QPaintDevice *dev = m_painter.device();
-    const QRect r = m_sprites ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
-                              : RenderedInk(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
-    if (!r.isEmpty()) {
-        ink = QRectF(r.left() * m_unitX, r.top() * m_unitY, r.width() * m_unitX, r.height() * m_unitY);
-        // A page is not printed from that picture: its outlines are filled
-        // anew at the printer's resolution, smoothed and hinted otherwise,
-        // and their dots stand up to two dots beyond it on any side.
-        if (m_printer)
-            ink.adjust(-kPrintedInkPad * m_unitX, -kPrintedInkPad * m_unitY, kPrintedInkPad * m_unitX,
-                       kPrintedInkPad * m_unitY);
-    }
-    m_inks.insert(text, ink);
-    return ink;
+    InkPixels ink = m_sprites ? m_sprites->ink(text, m_painter.font(), dev, m_fontKey)
+                              : RenderedInkPixels(text, m_painter.font(), dev->logicalDpiX(), dev->logicalDpiY());
+    // A page is not printed from that picture: its outlines are filled anew
+    // at the printer's resolution, smoothed and hinted otherwise, and their
+    // dots stand up to two dots beyond it on any side.
+    if (m_printer)
+        ink = ink.grown(kPrintedInkPad);
+    return *m_inks.insert(text, std::move(ink));
 }
 
 QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY)
+{
+    return RenderedInkPixels(text, font, dpiX, dpiY).box();
+}
+
+InkPixels RenderedInkPixels(const QString &text, const QFont &font, int dpiX, int dpiY)
 {
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     probe.setDotsPerMeterX(qRound(dpiX / 0.0254));
@@ -298,14 +325,29 @@ QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY)
         p.setPen(Qt::black);
         p.drawText(QPointF(origin) + QPointF(0, fm.ascent()), text);
     }
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]))
-                ink |= QRect(x, y, 1, 1);
+    return inkedUnits(image, -origin);
+}
+
+InkPixels MarkPixels(const std::array<QPoint, 3> &triangle, int width)
+{
+    const QPoint apex = triangle[0];
+    QRect bounds;
+    for (const QPoint &p : triangle)
+        bounds |= QRect(p - apex, QSize(1, 1));
+    const int pad = std::max(width, 1) + 1;
+    bounds.adjust(-pad, -pad, pad, pad);
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        // As the canvas fills it, on a sprite or on the surface.
+        QPainter p(&image);
+        p.translate(-bounds.topLeft());
+        p.setPen(makePen(0, width, Qt::SolidLine));
+        p.setBrush(Qt::black);
+        const QPoint t[3] = {QPoint(0, 0), triangle[1] - apex, triangle[2] - apex};
+        p.drawConvexPolygon(t, 3);
     }
-    return ink.translated(-origin);
+    return inkedUnits(image, bounds.topLeft());
 }
 
 void PainterCanvas::setPen(GraphColor color, int width, Qt::PenStyle style)

@@ -5,6 +5,7 @@
 // tests. PainterCanvas serves any QPainter.
 
 #include "ui/graph/GraphData.h"
+#include "ui/graph/InkPixels.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -71,6 +72,10 @@ public:
     // printer's page those pixels with kPrintedInkPad dots more on every
     // side.
     virtual QRectF TextInk(const QString &text) = 0;
+    // The same ink unit by unit, from the device unit the text's line is
+    // drawn from (its top left corner): how far a caption stands from a
+    // mark is measured between the units each covers.
+    virtual InkPixels TextInkPixels(const QString &text) = 0;
 
     // Lengths in twips; pen widths in device units.
     virtual void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) = 0;
@@ -94,6 +99,12 @@ public:
 // tight box is measured from an unrounded baseline and leaves out the
 // anti-aliased edge, so a raster surface may ink a pixel beyond it.
 QRect RenderedInk(const QString &text, const QFont &font, int dpiX, int dpiY);
+// The same unit by unit.
+InkPixels RenderedInkPixels(const QString &text, const QFont &font, int dpiX, int dpiY);
+// The units a mark's triangle (device units) covers as the canvas fills it
+// (Mark): the polygon and its outline, `width` units wide, from the
+// triangle's apex (its first point).
+InkPixels MarkPixels(const std::array<QPoint, 3> &triangle, int width);
 
 // Pictures of event marks, kept between drawings of one graph: a dense trend
 // repeats the same few mark texts thousands of times.
@@ -114,8 +125,9 @@ public:
     // fontKey is FontKey(font, device), made once per font by the caller.
     const Sprite &get(const Key &key, const QFont &font, const QPaintDevice *device, const QString &fontKey);
     static QString FontKey(const QFont &font, const QPaintDevice *device);
-    // RenderedInk of a text in the font on the device, counted once.
-    QRect ink(const QString &text, const QFont &font, const QPaintDevice *device, const QString &fontKey);
+    // RenderedInkPixels of a text in the font on the device, counted once.
+    const InkPixels &ink(const QString &text, const QFont &font, const QPaintDevice *device,
+                         const QString &fontKey);
     void clear()
     {
         m_sprites.clear();
@@ -124,7 +136,7 @@ public:
 
 private:
     QHash<Key, Sprite> m_sprites;
-    QHash<QString, QRect> m_inks; // by font key and text
+    QHash<QString, InkPixels> m_inks; // by font key and text
     QString m_fontKey;
 };
 size_t qHash(const MarkSpriteCache::Key &key, size_t seed = 0);
@@ -148,6 +160,7 @@ public:
     double TextWidth(const QString &text) override;
     double TextHeight(const QString &text) override;
     QRectF TextInk(const QString &text) override;
+    InkPixels TextInkPixels(const QString &text) override;
 
     void Line(QPointF from, QPointF to, GraphColor color, int width, LineStyle style) override;
     void Box(const QRectF &box, GraphColor color, int width) override;
@@ -172,7 +185,7 @@ private:
     double m_unitX, m_unitY, m_scaleWidth, m_scaleHeight;
     QFontMetricsF m_metrics;
     QHash<QString, double> m_widths;
-    QHash<QString, QRectF> m_inks;
+    QHash<QString, InkPixels> m_inks;
     // The last mark drawn from a sprite: the same mark again on the same spot
     // would only darken its anti-aliased edges.
     qint64 m_lastSprite = 0;

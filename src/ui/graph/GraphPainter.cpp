@@ -2,6 +2,7 @@
 
 #include "shared/modMainLocale.h"
 #include "ui/graph/GraphScale.h"
+#include "ui/graph/InkPixels.h"
 
 #include <QLocale>
 #include <QPoint>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -541,56 +543,6 @@ size_t firstFrom(const std::vector<T> &list, size_t from, Before before)
         list.begin());
 }
 
-// How far a caption's ink (a box, twips) stands from a triangle drawn on
-// the device, as the eye measures it: the shortest way between the box and
-// the triangle whose corners stand in the middles of their device units; 0
-// where they meet. Two convex shapes apart are nearest at a corner of one.
-double inkToTriangle(const QRectF &ink, const std::array<QPoint, 3> &device, double unitX, double unitY)
-{
-    std::array<QPointF, 3> t;
-    for (size_t i = 0; i < 3; ++i)
-        t[i] = QPointF((device[i].x() + 0.5) * unitX, (device[i].y() + 0.5) * unitY);
-    const std::array<QPointF, 4> box{ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()};
-    // Apart along some axis of either shape, or they meet.
-    auto apartAlong = [&](QPointF axis) {
-        double t0 = std::numeric_limits<double>::infinity(), t1 = -t0, b0 = t0, b1 = -t0;
-        for (const QPointF &p : t) {
-            const double v = QPointF::dotProduct(p, axis);
-            t0 = std::min(t0, v);
-            t1 = std::max(t1, v);
-        }
-        for (const QPointF &p : box) {
-            const double v = QPointF::dotProduct(p, axis);
-            b0 = std::min(b0, v);
-            b1 = std::max(b1, v);
-        }
-        return t1 < b0 || b1 < t0;
-    };
-    bool apart = apartAlong({1, 0}) || apartAlong({0, 1});
-    for (size_t i = 0; i < 3 && !apart; ++i) {
-        const QPointF edge = t[(i + 1) % 3] - t[i];
-        apart = apartAlong({-edge.y(), edge.x()});
-    }
-    if (!apart)
-        return 0;
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const QPointF &p : t) {
-        const double dx = std::max({0.0, ink.left() - p.x(), p.x() - ink.right()});
-        const double dy = std::max({0.0, ink.top() - p.y(), p.y() - ink.bottom()});
-        nearest = std::min(nearest, std::hypot(dx, dy));
-    }
-    for (const QPointF &p : box)
-        for (size_t i = 0; i < 3; ++i) {
-            const QPointF a = t[i], edge = t[(i + 1) % 3] - a;
-            const double length = QPointF::dotProduct(edge, edge);
-            const double along =
-                length > 0 ? std::clamp(QPointF::dotProduct(p - a, edge) / length, 0.0, 1.0) : 0.0;
-            const QPointF d = p - (a + along * edge);
-            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
-        }
-    return nearest;
-}
-
 // The marks of one shown event list: its row, its marks left to right and
 // where their captions go.
 struct MarkRow {
@@ -687,14 +639,17 @@ public:
     {
         m_widths.clear();
         m_inks.clear();
+        m_pixels.clear();
+        const double ux = canvas.UnitX(), uy = canvas.UnitY();
         for (const QString &t : m_texts) {
             m_widths.push_back(canvas.TextWidth(t));
             // What the font draws, which may stand out of the text's advance
             // and line (DejaVu Sans and Noto Sans CJK reach below the line's
             // design place into the triangle under a caption).
-            QRectF ink = canvas.TextInk(t);
-            if (ink.isEmpty())
-                ink = QRectF();
+            m_pixels.push_back(canvas.TextInkPixels(t));
+            const QRect r = m_pixels.back().box();
+            const QRectF ink = r.isEmpty() ? QRectF()
+                                           : QRectF(r.left() * ux, r.top() * uy, r.width() * ux, r.height() * uy);
             m_inks.push_back(ink);
             widestInk = std::max(widestInk, ink.width());
         }
@@ -706,12 +661,15 @@ public:
     // Each caption is placed and judged by its own ink: the ink of a taller
     // text says nothing of it.
     const QRectF &ink(int i) const { return m_inks[size_t(i)]; }
+    // The same, unit by unit, from the device unit the line is drawn from.
+    const InkPixels &pixels(int i) const { return m_pixels[size_t(i)]; }
     double widestInk = 0;
 
 private:
     std::vector<QString> m_texts;
     std::vector<double> m_widths;
     std::vector<QRectF> m_inks;
+    std::vector<InkPixels> m_pixels;
     int m_last = -1;
 };
 
@@ -780,7 +738,8 @@ public:
     CaptionPlaces(const std::vector<MarkRow> &rows, const CaptionTexts &texts, const GraphPlotArea &plot,
                   double lineHeight, double unitX, double unitY, int penWidth, int frameWidth,
                   CaptionSearch search)
-        : m_rows(rows), m_texts(texts), m_unitX(unitX), m_unitY(unitY), m_anew(search == CaptionSearch::Anew)
+        : m_rows(rows), m_texts(texts), m_unitX(unitX), m_unitY(unitY), m_anew(search == CaptionSearch::Anew),
+          m_penWidth(penWidth)
     {
         // Ink a device unit from a triangle or the frame line reads as
         // touching it: a caption keeps one unit clear of both. A triangle
@@ -812,9 +771,10 @@ public:
             const double bottom = (t[0].y() + 1 + outline + 1) * unitY;
             m_rowTop.push_back(top);
             m_rowBottom.push_back(bottom);
-            // What the triangles cover, as inkToTriangle measures them.
-            m_inkTop.push_back((std::min(t[0].y(), t[1].y()) + 0.5) * unitY);
-            m_inkBottom.push_back((std::max(t[0].y(), t[1].y()) + 0.5) * unitY);
+            // What the triangles cover as drawn.
+            const QRect drawn = triangleUnits(t).box();
+            m_drawnTop.push_back(t[0].y() + drawn.top());
+            m_drawnBottom.push_back(t[0].y() + drawn.bottom());
         }
         m_places.resize(rows.size() * texts.count());
         m_spots.resize(rows.size());
@@ -1071,36 +1031,98 @@ private:
     }
     // Every other row's triangle stands farther from the caption's ink than
     // the triangle of its own mark k, by a device unit at least (no tie the
-    // rounding of a text to the device could turn), wherever
-    // the caption stands, centred on its own triangle too: a caption right
-    // over, under or beside another gas's triangle reads as that mark's (the
-    // rows stand ten pixels apart on the screen, less than a line of text,
-    // so the design's place of a hanging row lies beside the row above it,
-    // and a caption beside its triangle beside the next row's). Measured
-    // between the caption's own ink and the triangles as drawn: the ink of a
-    // taller text on the same line says nothing of it. The triangles of a
-    // row are one shape on one line, so the nearest stand either side of
-    // the caption's ends and under it.
-    bool otherRowsFarther(size_t row, size_t k, const Ink &at) const
+    // rounding of a text to the device could turn), wherever the caption
+    // stands, centred on its own triangle too: a caption right over, under
+    // or beside another gas's triangle reads as that mark's (the rows stand
+    // ten pixels apart on the screen, less than a line of text, so the
+    // design's place of a hanging row lies beside the row above it, and a
+    // caption beside its triangle beside the next row's). Measured as the
+    // eye measures it, both ways alike: between the device units the
+    // caption's ink covers and those each triangle covers, centre to
+    // centre, across the rows as along them. The box around a word says
+    // nothing of it: beside an "A" its corner is empty, while the feet of
+    // the letters stand on its bottom row over the triangle below.
+    bool otherRowsFarther(size_t row, size_t k, const Ink &at)
     {
         const MarkRow &r = m_rows[row];
-        const QRectF ink(QPointF(at.left, at.top), QPointF(at.right, at.bottom));
-        const double need = inkToTriangle(ink, MarkTriangle(r.xs[k], r.y, false, kMarkSize, m_unitX, m_unitY),
-                                          m_unitX, m_unitY) +
-                            m_gap;
+        const int text = r.textOf[k];
+        const QRectF &box = m_texts.ink(text);
+        const InkPixels &ink = m_texts.pixels(text);
+        // The device unit the caption's line is drawn from.
+        const QPoint origin(qRound((at.left - box.left()) / m_unitX), qRound((at.top - box.top()) / m_unitY));
+        const std::array<QPoint, 3> own = MarkTriangle(r.xs[k], r.y, false, kMarkSize, m_unitX, m_unitY);
+        const double need = ink.nearest(origin, triangleUnits(own), own[0], m_unitX, m_unitY) + m_gap - kSlack;
+        const int inkTop = origin.y() + ink.box().top(), inkBottom = origin.y() + ink.box().bottom();
         for (size_t t = 0; t < m_rows.size(); ++t) {
-            const MarkRow &o = m_rows[t];
-            if (t == row || std::max({0.0, m_inkTop[t] - at.bottom, at.top - m_inkBottom[t]}) >= need)
+            if (t == row ||
+                std::max({0, m_drawnTop[t] - inkBottom, inkTop - m_drawnBottom[t]}) * m_unitY >= need)
                 continue;
-            const auto lo = size_t(std::lower_bound(o.xs.begin(), o.xs.end(), at.left) - o.xs.begin());
-            const auto hi = size_t(std::upper_bound(o.xs.begin(), o.xs.end(), at.right) - o.xs.begin());
-            for (const size_t c : {lo - 1, lo, hi - 1, hi}) // lo - 1 wraps past the end where lo is 0
-                if (c < o.xs.size() &&
-                    inkToTriangle(ink, MarkTriangle(o.xs[c], o.y, false, kMarkSize, m_unitX, m_unitY),
-                                  m_unitX, m_unitY) < need)
-                    return false;
+            if (ink.nearerThan(origin, rowUnits(t), QPoint(0, 0), m_unitX, m_unitY, need))
+                return false;
         }
         return true;
+    }
+    // The units all the triangles of row t cover as drawn: a dense row's
+    // triangles stand over each other, and the nearest unit of any of them
+    // is the nearest of all of them. Made when first asked for.
+    const InkPixels &rowUnits(size_t t)
+    {
+        if (m_rowUnits.empty())
+            m_rowUnits.resize(m_rows.size());
+        std::optional<InkPixels> &made = m_rowUnits[t];
+        if (made)
+            return *made;
+        const MarkRow &o = m_rows[t];
+        // Each triangle with its units, the same one on the same units once.
+        std::vector<std::pair<QPoint, const InkPixels *>> drawn; // apex, units
+        int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+        std::array<QPoint, 3> last{};
+        for (size_t k = 0; k < o.xs.size(); ++k) {
+            const std::array<QPoint, 3> tri = MarkTriangle(o.xs[k], o.y, false, kMarkSize, m_unitX, m_unitY);
+            if (k > 0 && tri == last)
+                continue;
+            last = tri;
+            const InkPixels &units = triangleUnits(tri);
+            drawn.emplace_back(tri[0], &units);
+            top = std::min(top, tri[0].y() + units.box().top());
+            bottom = std::max(bottom, tri[0].y() + units.box().bottom());
+        }
+        made.emplace();
+        if (drawn.empty())
+            return *made;
+        // Device row by device row; the triangles come from left to right,
+        // so each row's runs nearly in order (corners rounded one way or
+        // the other), put in order by moving the few out of it.
+        std::vector<std::vector<std::pair<int, int>>> rows(size_t(bottom - top + 1));
+        for (const auto &[apex, units] : drawn)
+            units->forEachRun([&, apex = apex](int y, int x0, int x1) {
+                rows[size_t(y + apex.y() - top)].emplace_back(x0 + apex.x(), x1 + apex.x());
+            });
+        for (size_t y = 0; y < rows.size(); ++y) {
+            std::vector<std::pair<int, int>> &runs = rows[y];
+            for (size_t i = 1; i < runs.size(); ++i)
+                for (size_t j = i; j > 0 && runs[j] < runs[j - 1]; --j)
+                    std::swap(runs[j], runs[j - 1]);
+            for (size_t i = 0; i < runs.size();) {
+                std::pair<int, int> run = runs[i];
+                for (++i; i < runs.size() && runs[i].first <= run.second + 1; ++i)
+                    run.second = std::max(run.second, runs[i].second);
+                made->addRun(top + int(y), run.first, run.second);
+            }
+        }
+        return *made;
+    }
+    // The units a triangle covers as drawn, from its apex: one shape for
+    // most triangles of a paint, a few where the rounding of their corners
+    // to the device differs.
+    const InkPixels &triangleUnits(const std::array<QPoint, 3> &t)
+    {
+        const std::pair<QPoint, QPoint> corners{t[1] - t[0], t[2] - t[0]};
+        for (const auto &[key, units] : m_triangleShapes)
+            if (key == corners)
+                return units;
+        m_triangleShapes.emplace_back(corners, MarkPixels(t, m_penWidth));
+        return m_triangleShapes.back().second;
     }
     void take(const Ink &at)
     {
@@ -1119,7 +1141,11 @@ private:
     int m_spotColumns = 0;                                   // how far apart apexes stand on one spot
     // Each row's triangles from top to bottom, with the unit clear of them.
     std::vector<double> m_rowTop, m_rowBottom;
-    std::vector<double> m_inkTop, m_inkBottom; // and as they are drawn
+    // The device rows each row's triangles cover as drawn.
+    std::vector<int> m_drawnTop, m_drawnBottom;
+    int m_penWidth = 1;
+    std::deque<std::pair<std::pair<QPoint, QPoint>, InkPixels>> m_triangleShapes;
+    std::vector<std::optional<InkPixels>> m_rowUnits; // by row, rowUnits
     std::vector<TextPlaces> m_places;          // by row, then text
     std::vector<Ink> m_placed;                 // by their left ends
     // Where each row was last looked at: the spot of the mark last placed,
