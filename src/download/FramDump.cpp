@@ -49,10 +49,6 @@ bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *err
         *error = modMain::LoadResText(CauseTexts::kNoListingBeside, listing, file.errorString());
         return false;
     }
-    // The listing is a plain file for whoever services the instrument, not a
-    // private one as temporary files are.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
     file.close();
     return true;
 }

@@ -2,12 +2,15 @@
 #include "shared/CauseTexts.h"
 #include "shared/modMainTexts.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace AtomicFile {
@@ -88,12 +91,59 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
 
 bool Replace(const QString &from, const QString &to, QString *error)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()),
-                            std::filesystem::path(to.toStdString()), ec);
-    if (ec && error)
-        *error = QString::fromStdString(ec.message());
-    return !ec;
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // A link keeps pointing where it did: its target is the file replaced.
+    QString target = to;
+    const QFileInfo link(to);
+    if (link.isSymLink())
+        target = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
+    struct stat before {};
+    const QByteArray targetName = QFile::encodeName(target);
+    const mode_t mode = ::stat(targetName.constData(), &before) == 0 ? mode_t(before.st_mode & 07777)
+                                                                      : mode_t(NewFileMode());
+    const QByteArray fromName = QFile::encodeName(from);
+    if (::chmod(fromName.constData(), mode) != 0)
+        return fail(systemCause(errno));
+    if (::rename(fromName.constData(), targetName.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return fail(systemCause(errno));
+    // The link's target lies on another file system: the contents go there
+    // through a file written whole beside it.
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(source.errorString());
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return fail(source.errorString());
+    source.close();
+    QString why;
+    if (!Write(target, bytes, &why))
+        return fail(why);
+    QFile::remove(from);
+    return true;
+}
+
+unsigned NewFileMode()
+{
+    // The umask is read where the system shows it: setting it to learn it
+    // would change it for every thread meanwhile.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666u & ~mask;
+            }
+        }
+    }
+    return 0644u;
 }
 
 } // namespace AtomicFile

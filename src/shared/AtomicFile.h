@@ -19,7 +19,13 @@ namespace AtomicFile {
 bool Write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
            const std::function<void(QSaveFile &)> &beforeCommit = {});
 
-// Renames from over to (same folder), replacing an existing file in one step.
+// Puts the file from (written beside to) in to's place in one step. As
+// Write does, a link at to keeps pointing where it did and its target takes
+// the new contents, a replaced file keeps its mode and a new one gets the
+// mode the umask gives. from is gone when this returns true.
 bool Replace(const QString &from, const QString &to, QString *error = nullptr);
+
+// The mode a file made now gets: 0666 less the process's umask.
+unsigned NewFileMode();
 
 } // namespace AtomicFile

@@ -1,5 +1,6 @@
 #include "shared/LogSchema.h"
 
+#include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
@@ -221,25 +222,6 @@ QList<Table> buildTables()
     return list;
 }
 
-// The modes a file made now gets from the umask (0666 before it), as the
-// user's other files get them. The umask is read where the system shows it,
-// since setting it to learn it would change it for every thread meanwhile.
-mode_t userFileMode()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(0666 & ~mask);
-            }
-        }
-    }
-    return 0644;
-}
-
 } // namespace
 
 const QList<LaterColumn> &laterColumns()
@@ -396,7 +378,7 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     // A temporary file is the owner's alone; the database is the user's
     // file, shared as the umask shares the user's files (the users of one
     // data folder with a group-writable umask).
-    if (::fchmod(temp.handle(), userFileMode()) != 0)
+    if (::fchmod(temp.handle(), mode_t(AtomicFile::NewFileMode())) != 0)
         return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path,
                                              QString::fromLocal8Bit(std::strerror(errno))));
     temp.close();

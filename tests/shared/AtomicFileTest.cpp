@@ -101,3 +101,40 @@ TEST(AtomicFile, TheFileTakesTheUmasksModeOrKeepsItsOwnAndALinkStays)
     EXPECT_EQ(contentsOf(kept), QByteArray("through the link\n"));
     EXPECT_EQ(everyNameIn(dir.path()), (QStringList{"fresh.txt", "kept.txt", "link.txt"}));
 }
+
+// A file written beside its place and moved there (the memory image, the FRAM
+// listing) is the user's file as one written whole is: the mode the umask
+// gives a new one, the mode of the one it replaces, and a link kept.
+TEST(AtomicFile, AFileMovedIntoPlaceTakesTheModesAndKeepsALink)
+{
+    QTemporaryDir dir;
+    const auto part = [&](const char *contents) {
+        const QString name = dir.filePath(QStringLiteral("image.part"));
+        QFile f(name);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(contents);
+        f.close();
+        ::chmod(QFile::encodeName(name).constData(), 0600); // as a temporary file is made
+        return name;
+    };
+    const mode_t saved = ::umask(002);
+    const QString fresh = dir.filePath(QStringLiteral("fresh.bin"));
+    const bool freshMoved = AtomicFile::Replace(part("new"), fresh);
+    ::umask(022);
+    const QString kept = dir.filePath(QStringLiteral("kept.bin"));
+    const bool keptMoved = AtomicFile::Replace(part("first"), kept);
+    ::chmod(QFile::encodeName(kept).constData(), 0640);
+    const bool keptReplaced = AtomicFile::Replace(part("second"), kept);
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    ::symlink("kept.bin", QFile::encodeName(link).constData());
+    const bool linkMoved = AtomicFile::Replace(part("through the link"), link);
+    ::umask(saved);
+
+    ASSERT_TRUE(freshMoved && keptMoved && keptReplaced && linkMoved);
+    EXPECT_EQ(permissionsOf(fresh), 0664u);
+    EXPECT_EQ(permissionsOf(kept), 0640u);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), kept);
+    EXPECT_EQ(contentsOf(kept), QByteArray("through the link"));
+    EXPECT_EQ(everyNameIn(dir.path()), (QStringList{"fresh.bin", "kept.bin", "link.bin"}));
+}
