@@ -349,6 +349,7 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt
         int above;           // pixels above the least height
         bool summaryBefore;  // the summary shown and hidden before
     };
+    int cases = 0;
     for (const Case c : {Case{0, false}, Case{0, true}, Case{2, false}, Case{5, false}, Case{8, true}}) {
         const std::string w = what(12, u'A') + ", " + std::to_string(c.above) + " px above the least" +
                               (c.summaryBefore ? ", the summary shown and hidden before" : "");
@@ -360,14 +361,14 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt
         }
         const int least = win.m.minimumHeight();
         const int frame = win.m.frameGeometry().height() - win.m.height();
-        // The least outer height of the design, the frame the window has.
-        EXPECT_EQ(least, win.m.px(modLayout::MinWindowHeight) - frame) << w << ": another least height";
+        // The least outer height of the design with the frame the window
+        // has (or more, for what the panel shows in a taller font).
+        EXPECT_GE(least, win.m.px(modLayout::MinWindowHeight) - frame) << w << ": another least height";
         const int users = least + c.above;
         const QRect area = win.m.screen()->availableGeometry();
-        if (win.m.frameGeometry().y() + users + frame > area.y() + area.height()) {
-            ADD_FAILURE() << w << ": no room for the height";
-            continue;
-        }
+        if (area.y() + users + frame > area.y() + area.height())
+            continue; // no room for the height on this screen
+        ++cases;
         win.m.resize(win.m.width(), users);
         windowmanager::settle();
         ASSERT_EQ(win.m.height(), users) << w;
@@ -382,6 +383,13 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt
         EXPECT_EQ(win.m.height(), users) << w << ": the user's height not kept";
         EXPECT_EQ(win.m.frameGeometry(), outer) << w << ": not where it was";
         EXPECT_EQ(win.m.minimumHeight(), least) << w << ": another least height after the restore";
+        smallscreens::shot(win.m, QStringLiteral("maximise-restore-%1x%2-%3-least+%4%5")
+                                      .arg(area.width())
+                                      .arg(area.height())
+                                      .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                                         : QStringLiteral("en"))
+                                      .arg(c.above)
+                                      .arg(c.summaryBefore ? QStringLiteral("-summary") : QString()));
         // The layout the restore ran changed nothing.
         win.m.LayoutWindow();
         windowmanager::settle();
@@ -390,6 +398,7 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt
         EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer.height())))
             << w << ": another height saved";
     }
+    EXPECT_GT(cases, 0) << "no room for the least height: nothing checked";
 }
 
 // The settings file's size is the window's outer size: started and ended

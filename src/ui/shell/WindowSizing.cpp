@@ -117,6 +117,11 @@ void WindowSizing::PlaceOpening()
     // the frame. It starts again at the size it opens at, and the layout
     // the resize runs grows it anew, frame and all.
     if (m_window.isVisible() && !frame.isNull()) {
+        // A frame measured from the windows may still be in the making (a
+        // border first, the title bar after): the opening is placed again
+        // if the frame measured changes before the user sizes the window.
+        if (m_measuredFrame)
+            m_openingMeasured = OpeningMeasured{*m_opening, frame};
         m_opening.reset();
         m_growth.reset();
     }
@@ -202,6 +207,8 @@ void WindowSizing::FrameCheckLater()
                 if (const QWindow *handle = m_window.windowHandle())
                     if (const std::optional<QMargins> measured = DeclaredFrame::Measured(*handle))
                         m_measuredFrame = measured->isNull() ? std::nullopt : measured;
+            if (m_openingMeasured && m_measuredFrame && *m_measuredFrame != m_openingMeasured->frame)
+                m_opening = std::exchange(m_openingMeasured, std::nullopt)->outer;
             if (LeastFrame() != m_minimumFrame)
                 ApplyMinimum();
             if (m_opening && m_window.isVisible() && !Frame().isNull())
@@ -348,6 +355,7 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     m_answeredHeights.clear();
     m_answerDue = false;
     m_opening.reset();
+    m_openingMeasured.reset();
     // The user's: it stays while the window shows what it shows now, and a
     // growth is forgotten (the window is not given its old height back, nor
     // saved at it).
@@ -369,7 +377,12 @@ void WindowSizing::OnConfigured(int height)
         m_answeredHeights.push_back(height);
         while (m_answeredHeights.size() > kAskedHeightsKept)
             m_answeredHeights.pop_front();
-        m_answerDue = !m_askedHeights.empty();
+        const bool wasDue = std::exchange(m_answerDue, !m_askedHeights.empty());
+        // The last answer in, where the window stood (no resize to lay it
+        // out): a growth refused on the way is made now, by a layout pass
+        // at the height it stands at.
+        if (wasDue && !m_answerDue && height == m_window.height())
+            LayOutAgainLater();
         return;
     }
     if (last && *last == height)
@@ -381,6 +394,19 @@ void WindowSizing::OnConfigured(int height)
     m_answerDue = false;
 }
 
+void WindowSizing::LayOutAgainLater()
+{
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this] {
+            // A resize to the size it has: the window lays itself out, and
+            // no height changes hands.
+            QResizeEvent again(m_window.size(), m_window.size());
+            QCoreApplication::sendEvent(&m_window, &again);
+        },
+        Qt::QueuedConnection);
+}
+
 bool WindowSizing::OnChange(const QEvent &e)
 {
     if (e.type() != QEvent::WindowStateChange)
@@ -389,6 +415,7 @@ bool WindowSizing::OnChange(const QEvent &e)
     const bool normal = !(m_window.windowState() & kNotSizable);
     if (!(old & kNotSizable) && !normal) {
         m_opening.reset();
+        m_openingMeasured.reset();
         const QRect geometry = m_window.normalGeometry();
         m_normalSize = geometry.isValid() ? geometry.size() : m_window.size();
         // The sizes of the state are the platform's: no answer is awaited.
@@ -446,7 +473,7 @@ std::optional<int> WindowSizing::Room() const
 
 void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layoutAgain)
 {
-    if (pixels <= 0 || m_growing || m_answerDue || !Sizable())
+    if (pixels <= 0 || m_growing || OnItsWay() || !Sizable())
         return;
     // (A window placed before its frame is known is placed again when it
     // is: the opening stays.)
@@ -471,6 +498,17 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
     if (m_growth->after == m_growth->before)
         m_growth.reset();
     m_growing = false;
+}
+
+bool WindowSizing::OnItsWay() const
+{
+    if (m_answerDue)
+        return true;
+    // The platform has reported a height the window has not been told of
+    // yet (its resize is still to come): what the window stands at now is
+    // a height on its way.
+    const QWindow *handle = m_window.windowHandle();
+    return m_platformReports && handle && handle->handle() && handle->geometry().height() != m_window.height();
 }
 
 void WindowSizing::GiveBack()

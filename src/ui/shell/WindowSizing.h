@@ -176,6 +176,13 @@ private:
     // from the time it has framed the window (no value before).
     std::optional<QMargins> m_measuredFrame;
     void FrameMeasured();
+    // The opening placed by a measured frame: what was asked, and that frame.
+    struct OpeningMeasured {
+        std::optional<QSize> outer;
+        QMargins frame;
+    };
+    std::optional<OpeningMeasured> m_openingMeasured;
+    void LayOutAgainLater();
     bool m_measureDue = false;
     // The frame the least size is set with: the normal state's.
     QMargins LeastFrame() const;
@@ -203,6 +210,9 @@ private:
     // The platform reported a height asked for before the last one: the
     // window is on its way to that, and does not grow meanwhile.
     bool m_answerDue = false;
+    // Whether the window stands at a height on its way: an answer is due,
+    // or the platform has reported one the window has not taken yet.
+    bool OnItsWay() const;
     // The size the window had when it left its normal state: the resize
     // that brings it back is the state's, not the user's, and until then
     // the window's size is not its own (its height alone may be the same).
