@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev qt6-serialport-dev
   libgl1-mesa-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth openbox libxcb1-dev fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils
+  xvfb xauth openbox twm x11-utils fonts-urw-base35 libxcb1-dev fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils
   libqpdf-dev
   qt6-translations-l10n
   clang libclang-rt-14-dev llvm-14 lld

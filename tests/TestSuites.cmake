@@ -64,15 +64,21 @@ set(second_font_style "Regular")
 # The window-size suites (the main window's size from start to start, its
 # growth for the summary, the changes of its state, the trend search
 # window) run once more under a desktop's window manager,
-# "<program>/<suite>@openbox": each of their screens an X server of its own
-# with openbox on it (support/SmallScreens.h, support/under-openbox.sh).
-# Offscreen a window's frame is known when it shows and never changes;
-# openbox frames a window only after it shows, and a maximised one
-# otherwise, as users' desktops do. In the plain build only, as the runs
-# under the Japanese locale.
-set(window_manager_suites
-  "test_browsegraph/WindowInWorkAreaScreens"
-  "test_trendsearch/TrendSearchInWorkAreaScreens")
+# "<program>/<suite>@<manager>": each of their screens an X server of its
+# own with the manager on it (support/SmallScreens.h,
+# support/under-window-manager.sh). Offscreen a window's frame is known when
+# it shows and never changes; openbox frames a window only after it shows,
+# and a maximised one otherwise, as users' desktops do, and declares the
+# frames it makes. twm declares none: the openings alone run under it (the
+# main window at a start, the trend search window), on the smallest screen.
+# In the plain build only, as the runs under the Japanese locale.
+set(window_manager_runs
+  "test_browsegraph/WindowInWorkAreaScreens@openbox"
+  "test_browsegraph/WindowOpensInWorkAreaScreens@openbox"
+  "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
+  "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
+  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
+  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
@@ -225,16 +231,20 @@ foreach(suite IN LISTS suites)
         list(APPEND runs "${name}@ja_JP.UTF-8+droid")
       endif()
     endif()
-    list(FIND window_manager_suites "${name}" window_manager_suite)
-    if(NOT window_manager_suite EQUAL -1 AND NOT MORVEX_TEST_SANITIZED)
-      list(APPEND runs "${name}@openbox")
+    if(NOT MORVEX_TEST_SANITIZED)
+      foreach(manager openbox twm)
+        list(FIND window_manager_runs "${name}@${manager}" window_manager_run)
+        if(NOT window_manager_run EQUAL -1)
+          list(APPEND runs "${name}@${manager}")
+        endif()
+      endforeach()
     endif()
     foreach(run IN LISTS runs)
       set(run_timeout ${timeout})
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-      if(run MATCHES "@openbox$")
-        list(APPEND run_environment "MORVEX_WINDOW_MANAGER=openbox")
+      if(run MATCHES "@(openbox|twm)$")
+        list(APPEND run_environment "MORVEX_WINDOW_MANAGER=${CMAKE_MATCH_1}")
         # Each of its processes starts an X server and the window manager
         # and waits for the manager's answer after every change of a
         # window: on two cores the main window's screens took 173 s there

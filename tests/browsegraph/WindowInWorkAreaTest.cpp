@@ -37,17 +37,21 @@
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
+#include "ui/report/frmCertificate.h"
 #include "ui/shell/frmMain.h"
+#include "ui/shell/modLayout.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollBar>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -334,6 +338,69 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreKeepTheUsersHeightAndPlace)
     EXPECT_GT(cases, 0) << "no height between the least and the grown one: nothing checked";
 }
 
+// At its least height and a few pixels above it (the summary not shown, or
+// shown and hidden again before), a plain maximise and restore: the window
+// comes back at the user's height and where it was, and Exit saves that
+// height, frame and all. (A window manager frames a maximised window with a
+// thinner frame: the least size stays the normal state's, with its frame.)
+TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt)
+{
+    struct Case {
+        int above;           // pixels above the least height
+        bool summaryBefore;  // the summary shown and hidden before
+    };
+    int cases = 0;
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{2, false}, Case{5, false}, Case{8, true}}) {
+        const std::string w = what(12, u'A') + ", " + std::to_string(c.above) + " px above the least" +
+                              (c.summaryBefore ? ", the summary shown and hidden before" : "");
+        WorkAreaWindow win(scope, 12, u'A');
+        if (c.summaryBefore) {
+            win.summary();
+            win.summary();
+            ASSERT_TRUE(win.browse().vfgSummary->isHidden()) << w;
+        }
+        const int least = win.m.minimumHeight();
+        const int frame = win.m.frameGeometry().height() - win.m.height();
+        // The least outer height of the design with the frame the window
+        // has (or more, for what the panel shows in a taller font).
+        EXPECT_GE(least, win.m.px(modLayout::MinWindowHeight) - frame) << w << ": another least height";
+        const int users = least + c.above;
+        const QRect area = win.m.screen()->availableGeometry();
+        if (area.y() + users + frame > area.y() + area.height())
+            continue; // no room for the height on this screen
+        ++cases;
+        win.m.resize(win.m.width(), users);
+        windowmanager::settle();
+        ASSERT_EQ(win.m.height(), users) << w;
+        const QRect outer = win.m.frameGeometry();
+        win.m.showMaximized();
+        windowmanager::settle();
+        ASSERT_TRUE(win.m.isMaximized()) << w;
+        EXPECT_LE(win.m.minimumHeight(), users) << w << ": the least size set with the maximised frame";
+        win.m.showNormal();
+        windowmanager::settle();
+        ASSERT_FALSE(win.m.isMaximized()) << w;
+        EXPECT_EQ(win.m.height(), users) << w << ": the user's height not kept";
+        EXPECT_EQ(win.m.frameGeometry(), outer) << w << ": not where it was";
+        EXPECT_EQ(win.m.minimumHeight(), least) << w << ": another least height after the restore";
+        smallscreens::shot(win.m, QStringLiteral("maximise-restore-%1x%2-%3-least+%4%5")
+                                      .arg(area.width())
+                                      .arg(area.height())
+                                      .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                                         : QStringLiteral("en"))
+                                      .arg(c.above)
+                                      .arg(c.summaryBefore ? QStringLiteral("-summary") : QString()));
+        // The layout the restore ran changed nothing.
+        win.m.LayoutWindow();
+        windowmanager::settle();
+        EXPECT_EQ(win.m.height(), users) << w << ": sprang back";
+        win.m.Unload();
+        EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(win.m.twips(outer.height())))
+            << w << ": another height saved";
+    }
+    EXPECT_GT(cases, 0) << "no room for the least height: nothing checked";
+}
+
 // The settings file's size is the window's outer size: started and ended
 // again and again, the window opens at the size saved, frame included, and
 // saves the same. A size larger than the work area gives way to it (the
@@ -431,7 +498,82 @@ TEST_F(WindowInWorkArea, TheSavedSizeStandsFromOneStartToTheNext)
     }
 }
 
+// The main window at a start, as the settings file leaves it: the first
+// start's size, the size the second start gives every window (a share of
+// the screen), a saved size larger than the work area and the least one.
+// Under any window manager (one that declares its frames, openbox, and one
+// that declares none, twm) it opens with its frame inside the work area,
+// its title bar on the screen; offscreen likewise.
+class WindowOpensInWorkArea : public WindowInWorkArea {};
+
+TEST_F(WindowOpensInWorkArea, AtAStartWithItsFrameInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Start {
+        const char *name;
+        const char *settings;
+    };
+    const Start starts[] = {
+        {"the first start", "Execute Count\t0\r\n"},
+        {"the second start", "Execute Count\t1\r\nSize Values\t0\t11640\t8250\r\n"},
+        {"a saved size larger than the screen", "Execute Count\t5\r\nSize Values\t0\t40000\t30000\r\n"},
+        {"the least size saved", "Execute Count\t5\r\nSize Values\t0\t11640\t8250\r\n"},
+    };
+    for (const Start &start : starts) {
+        const std::string w = smallscreens::runName() + ", " + start.name;
+        {
+            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(start.settings);
+        }
+        frmMain m;
+        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
+        m.show();
+        windowmanager::settle();
+        const QRect outer = m.frameGeometry();
+        EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
+        EXPECT_TRUE(area.contains(outer))
+            << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+            << outer.height() << " outside the work area " << area.width() << "x" << area.height() << "+"
+            << area.x() << "+" << area.y();
+        smallscreens::shot(m, QStringLiteral("main-opens-%1x%2-%3")
+                                  .arg(area.width())
+                                  .arg(area.height())
+                                  .arg(QString::fromLatin1(start.name).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        m.Unload();
+    }
+}
+
+// The calibration report window, opened as the report command opens it
+// (its height against the work area's): with its frame inside the work
+// area, its title bar on the screen, on a screen lower than the window too.
+TEST_F(WindowOpensInWorkArea, TheCalibrationReportWithItsFrameInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string w = smallscreens::runName() + ", the calibration report";
+    frmCertificate report;
+    report.Form_Load(int(report.twips(area.height())));
+    report.show();
+    windowmanager::settle();
+    const QRect outer = report.frameGeometry();
+    EXPECT_GT(outer.height(), report.height()) << w << ": no frame, nothing checked";
+    EXPECT_TRUE(area.contains(outer))
+        << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height()
+        << " outside the work area " << area.width() << "x" << area.height() << "+" << area.x() << "+"
+        << area.y();
+    // Lower than the page: it scrolls to the page's foot.
+    if (report.VScroll1->isVisible()) {
+        report.VScroll1->setValue(report.VScroll1->maximum());
+        EXPECT_LE(report.pic2->mapTo(&report, QPoint(0, report.pic2->height())).y(),
+                  report.height() + report.px(frmCertificate::kScrollMargin))
+            << w << ": the page's foot out of reach";
+    }
+    smallscreens::shot(report, QStringLiteral("certificate-%1x%2").arg(area.width()).arg(area.height()));
+    report.close();
+}
+
 // Started by CTest: runs the tests above in a process per screen and locale.
-MORVEX_ON_SMALL_SCREENS(WindowInWorkAreaScreens, kRunVariable, "WindowInWorkArea.*", 5)
+MORVEX_ON_SMALL_SCREENS(WindowInWorkAreaScreens, kRunVariable, "WindowInWorkArea.*", 6)
+MORVEX_ON_SMALL_SCREENS(WindowOpensInWorkAreaScreens, kRunVariable, "WindowOpensInWorkArea.*", 2)
 
 } // namespace

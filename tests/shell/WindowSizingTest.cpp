@@ -117,3 +117,62 @@ TEST(WindowSizing, LateAnswersToTheProgramsOwnRequestsAreNotTheUsers)
         w.resize(w.width(), 300);
     }
 }
+
+// Where the platform reports each answer (an X server's configure notice),
+// a request answered where the window stood at its height already brings no
+// resize, and leaves the record all the same: a height the user later gives
+// the window, one the program once asked for among them, is his, and the
+// window grows again for what it shows afterwards. A late answer stays the
+// program's there too.
+TEST(WindowSizing, ARequestAnsweredInPlaceLeavesTheRecord)
+{
+    SizedWindow w;
+    w.resize(400, 300);
+    w.show();
+    w.sizing.OnConfigured(300);
+    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    // Grown in two steps, each answered before the next is asked, where the
+    // window stands (no resize), then given back, answered likewise.
+    bool stepped = false;
+    w.sizing.Grow(w.what, 60, [&] {
+        w.sizing.OnConfigured(w.height());
+        return std::exchange(stepped, true) ? 0 : 20;
+    });
+    w.sizing.OnConfigured(w.height());
+    ASSERT_EQ(w.height(), 380);
+    w.sizing.GiveBack();
+    w.sizing.OnConfigured(w.height());
+    ASSERT_EQ(w.height(), 300);
+    // The user's resize to a height the program asked for before: one
+    // configure notice and its resize.
+    w.sizing.OnConfigured(360);
+    reported(w, 360);
+    EXPECT_EQ(outerHeight(w), 360) << "the user's height taken for a late answer";
+    EXPECT_EQ(w.sizing.Room(), std::optional<int>(0)) << "no room to grow in for what it shows";
+    // Something else shown: the window grows for it.
+    ++w.what;
+    w.sizing.BeforeLayout(w.what);
+    w.sizing.Grow(w.what, 30, [] { return 0; });
+    EXPECT_EQ(w.height(), 390) << "not grown for what it shows";
+    w.sizing.OnConfigured(390);
+    w.sizing.GiveBack();
+    w.sizing.OnConfigured(w.height());
+    EXPECT_EQ(w.height(), 360);
+
+    // A late answer: two steps asked before the first answer came; the
+    // window stands at the first again for a moment, which is the
+    // program's, and does not grow from there.
+    ++w.what;
+    w.sizing.BeforeLayout(w.what);
+    growTwice(w, 20, 10);
+    ASSERT_EQ(w.height(), 390);
+    w.sizing.OnConfigured(380);
+    reported(w, 380);
+    w.sizing.Grow(w.what, 5, [] { return 0; });
+    EXPECT_EQ(w.height(), 380) << "grown from a height on its way";
+    w.sizing.OnConfigured(390);
+    reported(w, 390);
+    EXPECT_EQ(outerHeight(w), 360) << "the grown height saved as the user's";
+    w.sizing.GiveBack();
+    EXPECT_EQ(w.height(), 360);
+}

@@ -11,9 +11,11 @@
 // stands for a work area a panel at the top of the screen takes from.
 // With MORVEX_WINDOW_MANAGER=openbox (CTest's "@openbox" runs) each screen
 // is an X server of its own with openbox on it instead
-// (support/under-openbox.sh), the panel a margin the manager keeps: the
-// frame comes after the window shows, and a maximised window has another
-// (support/WindowManager.h).
+// (support/under-window-manager.sh), the panel a margin the manager keeps:
+// the frame comes after the window shows, and a maximised window has
+// another (support/WindowManager.h). With MORVEX_WINDOW_MANAGER=twm ("@twm"
+// runs) the manager is twm, which declares no frames and keeps no work area
+// (the panel's screen is then the whole screen).
 
 #include "support/ChildRuns.h"
 #include "support/WindowManager.h"
@@ -46,9 +48,15 @@ struct Screen {
     QPoint at; // the work area's top left (a panel above or beside it)
 };
 
+inline QString windowManager();
+
 // 1366 x 768 and 1024 x 600, and 1024 x 600 with a 32 px panel above.
+// Under twm, which keeps no work area and runs only the openings, the
+// smallest screen alone.
 inline std::vector<Screen> userScreens()
 {
+    if (windowManager() == QStringLiteral("twm"))
+        return {{QSize(1024, 600), QPoint(0, 0)}};
     return {{QSize(1366, 768), QPoint(0, 0)},
             {QSize(1024, 600), QPoint(0, 0)},
             {QSize(1024, 568), QPoint(0, 32)}};
@@ -121,7 +129,7 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString manager = windowManager();
-    ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox"))
+    ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox") || manager == QStringLiteral("twm"))
         << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
     for (const Screen &screen : screens) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")
@@ -161,8 +169,8 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
                 env.remove(QStringLiteral("DISPLAY"));
                 run.setProcessEnvironment(env);
                 run.start(QStringLiteral("/bin/sh"),
-                          QStringList{QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/under-openbox.sh"),
-                                      QString::number(screen.at.x() + screen.size.width()),
+                          QStringList{QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/under-window-manager.sh"),
+                                      manager, QString::number(screen.at.x() + screen.size.width()),
                                       QString::number(screen.at.y() + screen.size.height()),
                                       QString::number(screen.at.y()),
                                       QCoreApplication::applicationFilePath()} +

@@ -121,6 +121,70 @@ bool roundTrip(xcb_connection_t *c)
     return answer.answered;
 }
 
+// Sees the manager map a window of the test's own.
+class MappedByManager : public QAbstractNativeEventFilter {
+public:
+    explicit MappedByManager(xcb_window_t window) : m_window(window) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(message);
+        if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        if (static_cast<const xcb_map_notify_event_t *>(message)->window != m_window)
+            return false;
+        answered = true;
+        return true;
+    }
+    bool answered = false;
+
+private:
+    xcb_window_t m_window;
+};
+
+// Whether the manager declares what it supports (_NET_SUPPORTED on the
+// root): one that does answers a request for the frame extents; one that
+// does not (twm) is asked to map a window instead.
+bool managerDeclares(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
+    if (!screen || supported == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 1), nullptr);
+    const bool declares = reply && reply->type != XCB_ATOM_NONE;
+    std::free(reply);
+    return declares;
+}
+
+// Asks a manager that declares nothing to map a small window of the test's
+// own and waits for it mapped: it handles the requests of its clients in
+// their order (the map request comes to it as the windows' requests did).
+bool roundTripByMap(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    MappedByManager mapped(window);
+    qApp->installNativeEventFilter(&mapped);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    QDeadlineTimer deadline(60000);
+    while (!mapped.answered && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!mapped.answered)
+            QThread::usleep(500);
+    }
+    qApp->removeNativeEventFilter(&mapped);
+    xcb_destroy_window(c, window);
+    xcb_flush(c);
+    return mapped.answered;
+}
+
 } // namespace
 
 namespace windowmanager {
@@ -138,9 +202,10 @@ void settle()
         return;
     WindowChanges changes;
     qApp->installEventFilter(&changes);
+    const bool declares = managerDeclares(c);
     for (int turn = 0; turn < 20; ++turn) {
         changes.count = 0;
-        if (!roundTrip(c)) {
+        if (!(declares ? roundTrip(c) : roundTripByMap(c))) {
             ADD_FAILURE() << "the window manager did not answer";
             break;
         }

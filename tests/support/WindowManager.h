@@ -1,6 +1,6 @@
 #pragma once
 // Window tests that run under a desktop's window manager as well as on the
-// offscreen platform (support/under-openbox.sh, support/SmallScreens.h).
+// offscreen platform (support/under-window-manager.sh, support/SmallScreens.h).
 // Offscreen a window's frame is known at once and a window is sized, moved,
 // maximised and restored before the call that asked for it returns. Under a
 // window manager each of these is a request: the manager frames the window
@@ -17,7 +17,8 @@ bool Present();
 // Processes the events, and under a window manager waits until it has done
 // all that the windows asked of it and the windows have stopped asking: a
 // round trip through the manager (it answers a request of the test's after
-// those before it), again as long as a window moved, was resized or changed
+// those before it: for the frame extents where it declares what it
+// supports, else to map a window), again as long as a window moved, was resized or changed
 // its state meanwhile (its answer to the manager may ask for more). Fails
 // the test where the manager does not answer.
 void settle();

@@ -159,6 +159,10 @@ protected:
     mainwindowtest::AnsweredBoxes boxes;
 };
 
+// The opening alone, run also under a window manager that declares no
+// frames (twm): the window placed again when its frame becomes known.
+class TrendSearchOpensInWorkArea : public TrendSearchInWorkArea {};
+
 } // namespace
 
 // The main window grown for its summary over the graph (to the work area's
@@ -227,7 +231,7 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
 // as far as the work area allows, the frame known or not), as wide as it
 // with its frame, and no taller at its least than the least declared for it
 // with its frame (the graph's own least aside).
-TEST_F(TrendSearchInWorkArea, OpensInsideFromAMainWindowNotGrown)
+TEST_F(TrendSearchOpensInWorkArea, FromAMainWindowNotGrown)
 {
     enum class NotGrown { TableView, UsersHeight, LeastWithSummary, SavedBelow };
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -333,4 +337,5 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
 }
 
 // Started by CTest: runs the tests above in a process per screen and locale.
-MORVEX_ON_SMALL_SCREENS(TrendSearchInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchInWorkArea.*", 3)
+MORVEX_ON_SMALL_SCREENS(TrendSearchInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchInWorkArea.*", 2)
+MORVEX_ON_SMALL_SCREENS(TrendSearchOpensInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchOpensInWorkArea.*", 1)

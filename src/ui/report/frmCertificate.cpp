@@ -6,6 +6,8 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -435,6 +437,7 @@ void frmCertificate::Form_Load(int workAreaTwips)
         VScroll1->setEnabled(false);
         VScroll1->hide();
         resize(px(kWindowWidth), px(kWindowHeight));
+        m_sizing.OpenAt(std::nullopt);
         return;
     }
     resize(px(kWindowWidth), px(workAreaTwips));
@@ -444,6 +447,21 @@ void frmCertificate::Form_Load(int workAreaTwips)
     VScroll1->setMaximum(std::max(0, kPageHeight + kScrollMargin - workAreaTwips));
     VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth),
                           px(workAreaTwips - kScrollMargin));
+    // Where the frame does not fit, the window gives way to it.
+    m_sizing.OpenAt(std::nullopt);
+}
+
+void frmCertificate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_sizing.OnShow();
+}
+
+void frmCertificate::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // A window manager reports the frame after the window showed.
+    m_sizing.OnMove();
 }
 
 void frmCertificate::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 
 #include "ui/print/ReportSource.h"
 #include "ui/report/CertificateFields.h"
+#include "ui/shell/WindowSizing.h"
 
 #include <QDialog>
 #include <QTextEdit>
@@ -100,7 +101,10 @@ public:
     void optLeft_Click();
     void optCenter_Click();
     void VScroll1_Change(int value);
-    // The load: the window's height against the desktop's work area.
+    // The load: the window's height against the desktop's work area. The
+    // window's height is its outer one, its frame included (as the main
+    // window's): it opens with its frame inside the work area, placed again
+    // once a window manager has framed it.
     void Form_Load(int workAreaTwips);
 
     int px(double twips) const;
@@ -108,10 +112,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
+    WindowSizing m_sizing{*this};
     void BuildControls();
     void LayoutPage();
     void SetAlignment(Qt::Alignment a);

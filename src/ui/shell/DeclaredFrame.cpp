@@ -96,4 +96,62 @@ bool IsChange(const QByteArray &eventType, const void *message, const QWindow &w
     return c && window.handle() && p->window == xcb_window_t(window.winId()) && p->atom == extentsAtom(c);
 }
 
+std::optional<QMargins> Measured(const QWindow &window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!window.handle() || !c)
+        return std::nullopt;
+    const auto own = xcb_window_t(window.winId());
+    // Up from the window to the topmost window under the root.
+    xcb_window_t top = own;
+    for (int depth = 0; depth < 16; ++depth) {
+        const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    if (top == own)
+        return QMargins(); // not framed (yet)
+    const XReply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, own, top, 0, 0), nullptr));
+    const XReply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    const XReply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, own), nullptr));
+    if (!at || !outer || !inner)
+        return std::nullopt;
+    // The frame window's own border belongs to the frame.
+    const int border = outer->border_width;
+    const int left = at->dst_x + border, above = at->dst_y + border;
+    const int right = outer->width + border - inner->width - at->dst_x;
+    const int bottom = outer->height + border - inner->height - at->dst_y;
+    const qreal ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1.0;
+    const auto logical = [ratio](int px) { return qRound(qreal(px) / ratio); };
+    return QMargins(logical(left), logical(above), logical(right), logical(bottom));
+}
+
+bool IsReparent(const QByteArray &eventType, const void *message, const QWindow &window)
+{
+    if (eventType != "xcb_generic_event_t" || !window.handle())
+        return false;
+    const auto *e = static_cast<const xcb_generic_event_t *>(message);
+    if ((e->response_type & 0x7f) != XCB_REPARENT_NOTIFY)
+        return false;
+    return static_cast<const xcb_reparent_notify_event_t *>(message)->window == xcb_window_t(window.winId());
+}
+
+std::optional<int> ConfiguredHeight(const QByteArray &eventType, const void *message, const QWindow &window)
+{
+    if (eventType != "xcb_generic_event_t" || !window.handle())
+        return std::nullopt;
+    const auto *e = static_cast<const xcb_generic_event_t *>(message);
+    if ((e->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+        return std::nullopt;
+    const auto *n = static_cast<const xcb_configure_notify_event_t *>(message);
+    if (n->window != xcb_window_t(window.winId()) || n->event != xcb_window_t(window.winId()))
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1.0;
+    return qRound(qreal(n->height) / ratio);
+}
+
 } // namespace DeclaredFrame

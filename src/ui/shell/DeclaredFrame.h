@@ -4,6 +4,9 @@
 // the toolkit measures the frame from the windows as they stand, and for a
 // moment finds one a pixel wide, or only partly made; the manager's own word
 // is given only once the frame is whole.
+// A manager that declares no frames (twm) puts its frame round the window all
+// the same, after the window maps: the frame is then measured from the
+// windows, as the toolkit measures it, once the window has been framed.
 
 #include <QMargins>
 
@@ -22,4 +25,15 @@ std::optional<QMargins> Read(const QWindow &window);
 // Whether a native event (as a native event filter hears it) is the
 // manager's change of the frame it declares for `window`.
 bool IsChange(const QByteArray &eventType, const void *message, const QWindow &window);
+
+// The frame round `window` measured from the windows as they stand: the
+// manager's frame window it has been put in (the topmost window under the
+// screen's root that holds it), less the window itself. No value on a
+// desktop without X; an empty frame where the window has not been framed.
+std::optional<QMargins> Measured(const QWindow &window);
+// Whether a native event is the window's being put into another window (a
+// manager framing it) or a report of its configuration; for the latter,
+// the inner height reported (in the toolkit's pixels), else none.
+bool IsReparent(const QByteArray &eventType, const void *message, const QWindow &window);
+std::optional<int> ConfiguredHeight(const QByteArray &eventType, const void *message, const QWindow &window);
 } // namespace DeclaredFrame

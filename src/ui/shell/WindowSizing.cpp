@@ -62,8 +62,22 @@ QMargins WindowSizing::Frame() const
     // window shows; the widget's own record of it comes with the showing.
     // Where the window manager declares its frames, its word alone: none
     // is known before it has given it.
-    if (const QWindow *w = m_window.windowHandle(); w && w->handle() && DeclaredFrame::ManagerDeclares())
-        return m_declaredFrame.value_or(QMargins());
+    // Where it declares none (twm), the frame measured once the manager
+    // has put the window in one (the toolkit measures it likewise, but
+    // only at its next configure notice, which such a manager may not send
+    // once it has framed the window).
+    if (const QWindow *w = m_window.windowHandle(); w && w->handle()) {
+        if (DeclaredFrame::ManagerDeclares()) {
+            // Back in its normal state, the window keeps the frame it had
+            // there until the manager declares the frame anew (the one it
+            // declared last may be the maximised window's).
+            if (m_frameAwaited && !(m_window.windowState() & kNotSizable) && !m_normalFrame.isNull())
+                return m_normalFrame;
+            return m_declaredFrame.value_or(QMargins());
+        }
+        if (m_measuredFrame)
+            return *m_measuredFrame;
+    }
     QMargins frame;
     if (const QWindow *w = m_window.windowHandle()) {
         frame = w->frameMargins();
@@ -103,6 +117,11 @@ void WindowSizing::PlaceOpening()
     // the frame. It starts again at the size it opens at, and the layout
     // the resize runs grows it anew, frame and all.
     if (m_window.isVisible() && !frame.isNull()) {
+        // A frame measured from the windows may still be in the making (a
+        // border first, the title bar after): the opening is placed again
+        // if the frame measured changes before the user sizes the window.
+        if (m_measuredFrame)
+            m_openingMeasured = OpeningMeasured{*m_opening, frame};
         m_opening.reset();
         m_growth.reset();
     }
@@ -133,8 +152,17 @@ public:
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         const QWindow *handle = m_sizing.m_window.windowHandle();
-        if (handle && DeclaredFrame::IsChange(type, message, *handle))
+        if (!handle)
+            return false;
+        if (DeclaredFrame::IsChange(type, message, *handle)) {
             m_sizing.FrameDeclared();
+        } else if (const std::optional<int> height = DeclaredFrame::ConfiguredHeight(type, message, *handle)) {
+            m_sizing.OnConfigured(*height);
+            if (!DeclaredFrame::ManagerDeclares())
+                m_sizing.FrameMeasured();
+        } else if (DeclaredFrame::IsReparent(type, message, *handle) && !DeclaredFrame::ManagerDeclares()) {
+            m_sizing.FrameMeasured();
+        }
         return false;
     }
 
@@ -153,6 +181,21 @@ void WindowSizing::FrameDeclared()
     // it changes is seen to once the toolkit has taken in the rest of them.
     if (const QWindow *handle = m_window.windowHandle())
         m_declaredFrame = DeclaredFrame::Read(*handle);
+    m_frameAwaited = false;
+    FrameCheckLater();
+}
+
+void WindowSizing::FrameMeasured()
+{
+    // Measured once the toolkit has taken in the manager's news (the
+    // frame window may still be sized meanwhile); the window placed again
+    // if it waits for its frame.
+    m_measureDue = true;
+    FrameCheckLater();
+}
+
+void WindowSizing::FrameCheckLater()
+{
     if (m_frameCheckPosted)
         return;
     m_frameCheckPosted = true;
@@ -160,7 +203,13 @@ void WindowSizing::FrameDeclared()
         &m_window,
         [this] {
             m_frameCheckPosted = false;
-            if (Frame() != m_minimumFrame)
+            if (std::exchange(m_measureDue, false))
+                if (const QWindow *handle = m_window.windowHandle())
+                    if (const std::optional<QMargins> measured = DeclaredFrame::Measured(*handle))
+                        m_measuredFrame = measured->isNull() ? std::nullopt : measured;
+            if (m_openingMeasured && m_measuredFrame && *m_measuredFrame != m_openingMeasured->frame)
+                m_opening = std::exchange(m_openingMeasured, std::nullopt)->outer;
+            if (LeastFrame() != m_minimumFrame)
                 ApplyMinimum();
             if (m_opening && m_window.isVisible() && !Frame().isNull())
                 PlaceOpening();
@@ -180,8 +229,9 @@ void WindowSizing::OnShow()
 void WindowSizing::OnMove()
 {
     // The frame a window manager gives the window comes with a move; it
-    // differs while the window is maximised.
-    if (Frame() != m_minimumFrame)
+    // differs while the window is maximised (the least size keeps the
+    // normal state's).
+    if (LeastFrame() != m_minimumFrame)
         ApplyMinimum();
     if (!m_opening || !m_window.isVisible() || Frame().isNull())
         return;
@@ -228,7 +278,12 @@ QPoint WindowSizing::Place() const
 
 QRect WindowSizing::Outer() const
 {
-    return QRect(Place(), m_window.size().grownBy(Frame()));
+    return QRect(Place(), OuterSize());
+}
+
+QSize WindowSizing::OuterSize() const
+{
+    return m_window.size().grownBy(Frame());
 }
 
 void WindowSizing::MoveTo(QPoint place)
@@ -255,10 +310,14 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     m_restored = false;
     // The restore brings back the size the window left its normal state
     // at, the growth included: still the program's (its height may be the
-    // maximised one, where it grew to the work area's).
+    // maximised one, where it grew to the work area's). Brought back at
+    // another (a window manager may hold it to a least size set while it
+    // was maximised, or place it anew), it is given the size from before.
     const std::optional<QSize> back = std::exchange(m_normalSize, std::nullopt);
-    if (back && e.size() == *back) {
+    if (back) {
         m_restored = true;
+        if (e.size() != *back)
+            BackToNormalSize(*back);
         return;
     }
     const int height = e.size().height();
@@ -267,7 +326,15 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     // The program's own resize, reported as it is made.
     if (m_growing || m_resizing)
         return;
-    if (e.spontaneous()) {
+    if (e.spontaneous() && m_platformReports) {
+        // The platform's report of a request it has answered (late: the
+        // window stood at a later one meanwhile): the program's.
+        if (const auto answered = std::find(m_answeredHeights.begin(), m_answeredHeights.end(), height);
+            answered != m_answeredHeights.end()) {
+            m_answeredHeights.erase(m_answeredHeights.begin(), answered + 1);
+            return;
+        }
+    } else if (e.spontaneous()) {
         // From the platform: a height the program asked for is the window
         // manager's late answer to that request (the latest one for that
         // height: answers to earlier ones may have come without a resize,
@@ -285,13 +352,59 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
         return;
     }
     m_askedHeights.clear();
+    m_answeredHeights.clear();
     m_answerDue = false;
     m_opening.reset();
+    m_openingMeasured.reset();
     // The user's: it stays while the window shows what it shows now, and a
     // growth is forgotten (the window is not given its old height back, nor
     // saved at it).
     m_growth.reset();
     m_heightHeld = now;
+}
+
+void WindowSizing::OnConfigured(int height)
+{
+    m_platformReports = true;
+    const std::optional<int> last = std::exchange(m_configuredHeight, height);
+    // An answer to a request: it and the requests before it are done with,
+    // however it was answered (where the window stood at that height
+    // already, no resize reports it); the resize that reports it, if any,
+    // is the program's. Requests left after it: the window is on its way.
+    if (const auto asked = std::find(m_askedHeights.begin(), m_askedHeights.end(), height);
+        asked != m_askedHeights.end()) {
+        m_askedHeights.erase(m_askedHeights.begin(), asked + 1);
+        m_answeredHeights.push_back(height);
+        while (m_answeredHeights.size() > kAskedHeightsKept)
+            m_answeredHeights.pop_front();
+        const bool wasDue = std::exchange(m_answerDue, !m_askedHeights.empty());
+        // The last answer in, where the window stood (no resize to lay it
+        // out): a growth refused on the way is made now, by a layout pass
+        // at the height it stands at.
+        if (wasDue && !m_answerDue && height == m_window.height())
+            LayOutAgainLater();
+        return;
+    }
+    if (last && *last == height)
+        return; // moved, or the same told again
+    // A height nobody asked for (the user's, as the resize that follows
+    // tells): nothing asked before is awaited any longer.
+    m_askedHeights.clear();
+    m_answeredHeights.clear();
+    m_answerDue = false;
+}
+
+void WindowSizing::LayOutAgainLater()
+{
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this] {
+            // A resize to the size it has: the window lays itself out, and
+            // no height changes hands.
+            QResizeEvent again(m_window.size(), m_window.size());
+            QCoreApplication::sendEvent(&m_window, &again);
+        },
+        Qt::QueuedConnection);
 }
 
 bool WindowSizing::OnChange(const QEvent &e)
@@ -302,13 +415,40 @@ bool WindowSizing::OnChange(const QEvent &e)
     const bool normal = !(m_window.windowState() & kNotSizable);
     if (!(old & kNotSizable) && !normal) {
         m_opening.reset();
+        m_openingMeasured.reset();
         const QRect geometry = m_window.normalGeometry();
         m_normalSize = geometry.isValid() ? geometry.size() : m_window.size();
         // The sizes of the state are the platform's: no answer is awaited.
         m_askedHeights.clear();
+        m_answeredHeights.clear();
         m_answerDue = false;
     }
-    return (old & kNotSizable) && normal;
+    const bool restored = (old & kNotSizable) && normal;
+    // A manager that declares its frames declares the frame of the new
+    // state (a maximised window may have a thinner one) after the change.
+    if (restored || (!(old & kNotSizable) && !normal))
+        m_frameAwaited = DeclaredFrame::ManagerDeclares();
+    if (restored && m_normalSize) {
+        if (m_window.size() == *m_normalSize) {
+            // Back at its size already: no resize is to come.
+            m_normalSize.reset();
+            m_restored = true;
+        } else {
+            // The least size of the normal state, before the manager's
+            // restore comes (the size and place it restores are its own:
+            // asked for now, the window would be moved from where it was).
+            ApplyMinimum();
+        }
+    }
+    return restored;
+}
+
+void WindowSizing::BackToNormalSize(QSize size)
+{
+    // The least size of the normal state first: a least size set with the
+    // other state's frame would hold the window taller.
+    ApplyMinimum();
+    Resize(size.width(), size.height());
 }
 
 void WindowSizing::BeforeLayout(What now)
@@ -333,7 +473,7 @@ std::optional<int> WindowSizing::Room() const
 
 void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layoutAgain)
 {
-    if (pixels <= 0 || m_growing || m_answerDue || !Sizable())
+    if (pixels <= 0 || m_growing || OnItsWay() || !Sizable())
         return;
     // (A window placed before its frame is known is placed again when it
     // is: the opening stays.)
@@ -358,6 +498,17 @@ void WindowSizing::Grow(What now, int pixels, const std::function<int()> &layout
     if (m_growth->after == m_growth->before)
         m_growth.reset();
     m_growing = false;
+}
+
+bool WindowSizing::OnItsWay() const
+{
+    if (m_answerDue)
+        return true;
+    // The platform has reported a height the window has not been told of
+    // yet (its resize is still to come): what the window stands at now is
+    // a height on its way.
+    const QWindow *handle = m_window.windowHandle();
+    return m_platformReports && handle && handle->handle() && handle->geometry().height() != m_window.height();
 }
 
 void WindowSizing::GiveBack()
@@ -397,8 +548,11 @@ void WindowSizing::ApplyMinimum()
     // window shows, no more than the work area holds with the frame the
     // window has now (a window manager's comes after the window shows): a
     // minimum that grows the window is the program's size.
-    const QMargins frame = Frame();
+    const QMargins frame = LeastFrame();
     m_minimumFrame = frame;
+    // A window given no least size keeps the minimum it sets itself.
+    if (!m_leastOuter.isValid())
+        return;
     int shown = m_leastHeight;
     if (const QRect area = WorkArea(); shown > 0 && area.isValid())
         shown = std::min(shown, area.height() - frame.top() - frame.bottom());
@@ -409,6 +563,16 @@ void WindowSizing::ApplyMinimum()
     const bool resizing = std::exchange(m_resizing, m_resizing || grows);
     m_window.setMinimumSize(std::max(m_leastOuter.width() - frame.left() - frame.right(), 0), least);
     m_resizing = resizing;
+}
+
+QMargins WindowSizing::LeastFrame() const
+{
+    // Maximised or full screen (or not yet back from it), the window has
+    // its state's frame: the least size is the normal state's, with the
+    // frame it had there.
+    if (!Sizable() && !m_normalFrame.isNull())
+        return m_normalFrame;
+    return Frame();
 }
 
 QSize WindowSizing::SavedOuterSize() const

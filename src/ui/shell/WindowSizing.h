@@ -15,9 +15,16 @@
 //   does not grow again while it shows what it showed then. A height the
 //   program asked for is never the user's, also where a window manager
 //   reports it late (after a later request: the window is then on its way
-//   and does not grow meanwhile).
+//   and does not grow meanwhile). Where the platform reports each answer to
+//   a request (an X server's configure notices), its reports decide: a
+//   request answered, also where the window already stood at its height,
+//   is done with, and a height the user later gives the window is his even
+//   where the program once asked for the same.
 // - The window is never made smaller than its least outer size, nor than
-//   what it shows needs (as far as the work area allows).
+//   what it shows needs (as far as the work area allows). The least size is
+//   the normal state's, with the frame the window has there: a maximised
+//   window's frame (a window manager's may be thinner) does not set it, and
+//   a restore gives back the size from before the maximise.
 // The window calls the event hooks from its own handlers and resizes itself
 // through Resize when the size is the program's.
 
@@ -72,9 +79,13 @@ public:
     QRect WorkArea() const;
     // The frame around the window's inner area as the platform reports it.
     QMargins Frame() const;
+    // The window's outer size with that frame (the toolkit's own record of
+    // the frame may still be another state's, or one being made).
+    QSize OuterSize() const;
 
     // ---- the size it opens at
-    // The least outer size of the window (the design's minimum).
+    // The least outer size of the window (the design's minimum). A window
+    // given none keeps the minimum it sets itself (a fixed width).
     void SetLeastOuter(QSize least);
     // Places the window at that outer size (no value: at the inner size it
     // has), inside the work area and centred on it; again once it shows and
@@ -100,6 +111,11 @@ public:
     // Its resizeEvent, before it lays out: a height the program did not give
     // and no change of state brought is the user's, for what it shows now.
     void OnResize(const QResizeEvent &e, What now);
+    // The platform's report of the window's configuration, its inner
+    // height (under X, each configure notice): an answer to a request the
+    // program made, or a height nobody asked for. The sizing hears the
+    // reports itself where the platform is X; the hook is for a test.
+    void OnConfigured(int height);
     // Its changeEvent (only a change of state is read): true when the
     // window came back to its normal state, and lays out again (a growth
     // given back while it was not sizable goes back then).
@@ -152,7 +168,24 @@ private:
     // (read as it shows and whenever the manager changes it).
     class FrameWatch;
     void FrameDeclared();
+    void FrameCheckLater();
     std::optional<QMargins> m_declaredFrame;
+    // The window's state changed since the manager last declared its frame.
+    bool m_frameAwaited = false;
+    // The frame measured from the windows where the manager declares none,
+    // from the time it has framed the window (no value before).
+    std::optional<QMargins> m_measuredFrame;
+    void FrameMeasured();
+    // The opening placed by a measured frame: what was asked, and that frame.
+    struct OpeningMeasured {
+        std::optional<QSize> outer;
+        QMargins frame;
+    };
+    std::optional<OpeningMeasured> m_openingMeasured;
+    void LayOutAgainLater();
+    bool m_measureDue = false;
+    // The frame the least size is set with: the normal state's.
+    QMargins LeastFrame() const;
     bool m_frameCheckPosted = false;
     bool m_growing = false;
     std::optional<Growth> m_growth;
@@ -164,16 +197,27 @@ private:
     std::deque<int> m_askedHeights;
     static constexpr std::size_t kAskedHeightsKept = 16;
     void AskedHeight(int height);
+    // Since the platform first reported a configuration of its own: the
+    // requests it has answered, oldest first, whose report as a resize may
+    // still come (one answered where the window stood brings none); the
+    // last height it reported.
+    bool m_platformReports = false;
+    std::deque<int> m_answeredHeights;
+    std::optional<int> m_configuredHeight;
     // Inside the program's own resize (or the minimum that grows the
     // window): the resize reported now is the one asked for.
     bool m_resizing = false;
     // The platform reported a height asked for before the last one: the
     // window is on its way to that, and does not grow meanwhile.
     bool m_answerDue = false;
+    // Whether the window stands at a height on its way: an answer is due,
+    // or the platform has reported one the window has not taken yet.
+    bool OnItsWay() const;
     // The size the window had when it left its normal state: the resize
     // that brings it back is the state's, not the user's, and until then
     // the window's size is not its own (its height alone may be the same).
     std::optional<QSize> m_normalSize;
+    void BackToNormalSize(QSize size);
     // Since that resize the platform's record of the window's place is the
     // one to read (the widget learns its restored place after its size).
     bool m_restored = false;

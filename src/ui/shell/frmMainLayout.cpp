@@ -33,7 +33,7 @@ void frmMain::LayoutWindow()
     m_sizing.BeforeLayout(now);
     // Step 2: the minimum outer size. A correction resizes the window, which
     // runs a nested pass; the outer one then goes on at the corrected size.
-    const QRect outer = frameGeometry();
+    const QSize outer = m_sizing.OuterSize();
     const OuterSize fixed = EnforceMinimum(twips(outer.width()), twips(outer.height()));
     if (px(fixed.width) > outer.width() || px(fixed.height) > outer.height())
         m_sizing.Resize(width() + std::max(px(fixed.width) - outer.width(), 0),

@@ -11,7 +11,7 @@ void frmMain::OpenTrendSearch(const TrendSearchRequest &request)
     window.setModelName(request.modelName);
     window.setUnitIR(request.unitIr);
     window.setUnitCAT(request.unitCat);
-    window.Form_Load(request, frameGeometry().size());
+    window.Form_Load(request, m_sizing.OuterSize());
     if (!window.LoadFailure().isEmpty())
         AddInfo(window.LoadFailure(), VbRgb(192, 0, 0));
     window.exec();
