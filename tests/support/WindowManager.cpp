@@ -18,6 +18,19 @@
 
 namespace {
 
+// Runs the events until the manager's answer sets answered, bounded for a
+// manager that has gone; a busy machine answers in milliseconds to a few
+// seconds.
+void awaitManager(const bool &answered)
+{
+    QDeadlineTimer deadline(60000);
+    while (!answered && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!answered)
+            QThread::usleep(500);
+    }
+}
+
 xcb_connection_t *managedConnection()
 {
     if (const auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
@@ -107,14 +120,7 @@ bool roundTrip(xcb_connection_t *c)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&ask));
     xcb_flush(c);
-    // Bounded for a manager that has gone; a busy machine answers in
-    // milliseconds to a few seconds.
-    QDeadlineTimer deadline(60000);
-    while (!answer.answered && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!answer.answered)
-            QThread::usleep(500);
-    }
+    awaitManager(answer.answered);
     qApp->removeNativeEventFilter(&answer);
     xcb_destroy_window(c, window);
     xcb_flush(c);
@@ -173,12 +179,7 @@ bool roundTripByMap(xcb_connection_t *c)
     qApp->installNativeEventFilter(&mapped);
     xcb_map_window(c, window);
     xcb_flush(c);
-    QDeadlineTimer deadline(60000);
-    while (!mapped.answered && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!mapped.answered)
-            QThread::usleep(500);
-    }
+    awaitManager(mapped.answered);
     qApp->removeNativeEventFilter(&mapped);
     xcb_destroy_window(c, window);
     xcb_flush(c);
