@@ -13,6 +13,33 @@ PACKAGES=(
   qt6-translations-l10n
   clang libclang-rt-14-dev llvm-14 lld
 )
+# A Japanese desktop's system: glibc's Japanese locale, which the runs under
+# ja_JP.UTF-8 take (made below), and its Japanese messages.
+PACKAGES+=(locales libc-l10n)
+# Fonts a desktop commonly adds, which the font dialog lists beside the
+# others: the bitmap family Terminus (a window manager such as fluxbox brings
+# it) and Lato; the runs "+desktop-fonts" of TestSuites.cmake need them.
+PACKAGES+=(fonts-terminus-otb fonts-lato)
+
+# ja_JP.UTF-8 as a compiled locale: without it glibc runs the Japanese runs
+# in the C locale and only Qt reads their variables. Made only when missing;
+# locale-gen keeps the locales already made.
+japanese_locale() {
+  if locale -a 2>/dev/null | grep -qx 'ja_JP\.utf8'; then
+    return 0
+  fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  echo "Generating the locale ja_JP.UTF-8"
+  if [ -f /etc/locale.gen ] && ! grep -qx 'ja_JP\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen --keep-existing >/dev/null
+}
+# After the packages (locales among them), also when none was missing.
+trap japanese_locale EXIT
 
 missing=()
 for p in "${PACKAGES[@]}"; do
