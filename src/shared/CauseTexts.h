@@ -74,6 +74,7 @@ constexpr int kRenameFailed = 25570;       // "Rename failed: ~1 (~2)"
 constexpr int kNameWithoutDat = 25571;     // "the name holds no .DAT"
 constexpr int kFileNotFound = 25572;       // "file not found"
 constexpr int kFileExists = 25573;         // "~1 exists already"
-constexpr int kBlockRefused = 25574;       // "block ~1 refused"
+constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
+constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
 
 } // namespace CauseTexts

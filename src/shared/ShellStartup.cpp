@@ -1,8 +1,10 @@
 #include "shared/ShellStartup.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -114,8 +116,15 @@ int failedForTest(DatabaseLock::FailPoint point)
     return error;
 }
 
+// The system's words for why the lock file could not be had. A refused
+// permission, the cause the operator can act on (delete the file, ask the
+// administrator), is worded in the text table in force: glibc words it in
+// the table's language only where its locale is compiled and its messages
+// installed, and a Japanese box must not end in "Permission denied".
 QString systemWords(int error)
 {
+    if (error == EACCES)
+        return modMain::LoadResText(CauseTexts::kPermissionDenied);
     return QString::fromLocal8Bit(std::strerror(error));
 }
 

@@ -854,7 +854,7 @@ TEST(DatabaseLockUsers, SecondUserIsToldWhoHoldsItAndTakesItOverAfterTheFirstDie
             ASSERT_TRUE(folder.SetSticky(true));
             EXPECT_EQ(second.Ask(folder.Load(folder.secondProgram)),
                       "EndProgram | " + modMain::LoadResText(5794, lockPath, "copy-1", "user-1",
-                                                             QString::fromLocal8Bit(std::strerror(EACCES)))
+                                                             QStringLiteral("Permission denied"))
                                             .toStdString());
             EXPECT_EQ(lockHolderSeen(lockPath), "nobody");
             ASSERT_TRUE(folder.SetSticky(false));

@@ -3,6 +3,8 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/ShellStartup.h"
+#include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,20 @@
 #include <utility>
 
 using namespace ShellStartup;
+
+namespace {
+// The words a lock file's error is told in: a refused permission in those of
+// the text table in force (the user acts on it), any other as the system
+// gives them.
+QString lockCause(int error)
+{
+    if (error == EACCES)
+        return modMain::CurrentTextLanguage() == modMain::TextLanguage::Japanese
+                   ? QStringLiteral("許可がありません")
+                   : QStringLiteral("Permission denied");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+} // namespace
 
 TEST(StartupCommandLine, Switches)
 {
@@ -279,7 +295,7 @@ TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
                                 result == DatabaseLock::Result::LockFailed ||
                                 result == DatabaseLock::Result::LeftBehind;
             EXPECT_EQ(lock.FailureReason(),
-                      failed ? QString::fromLocal8Bit(std::strerror(c.error)) : QString());
+                      failed ? lockCause(c.error) : QString());
             if (failed && leftBehind) { // the names left there are not touched
                 EXPECT_EQ(fileBytes(path), leftNames);
             }
@@ -359,7 +375,13 @@ TEST(StartupLock, AFileThisUserMayNotWriteIsReadForItsHolder)
     DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, EPERM);
     EXPECT_EQ(other.Acquire(path, &computer, &user), DatabaseLock::Result::LeftBehind);
     EXPECT_EQ(computer + "|" + user, "OLDPC|olduser");
-    EXPECT_EQ(other.FailureReason(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(other.FailureReason(), lockCause(EACCES));
+    {
+        // Told in the table's language, whatever language glibc speaks.
+        LanguageScope japanese(modMain::TextLanguage::Japanese);
+        EXPECT_EQ(other.Acquire(path, &computer, &user), DatabaseLock::Result::LeftBehind);
+        EXPECT_EQ(other.FailureReason(), QStringLiteral("許可がありません"));
+    }
     EXPECT_TRUE(QFile::exists(path));
     DatabaseLock::SetFailureForTest(DatabaseLock::FailPoint::Replace, 0);
     // Replaced: the file left goes, and a new one is made in its place (the
@@ -455,7 +477,7 @@ TEST(StartupDatabase, NoLockLeavesTheDatabaseAloneAndSaysWhy)
             EXPECT_EQ(out.state, c.result == DatabaseLock::Result::OpenFailed
                                      ? OpenOutcome::State::LockOpenFailed
                                      : OpenOutcome::State::LockFailed);
-            EXPECT_EQ(out.message, QString::fromLocal8Bit(std::strerror(c.error)));
+            EXPECT_EQ(out.message, lockCause(c.error));
             EXPECT_FALSE(QFile::exists(root + "/MORVEX.db"));
             EXPECT_TRUE(out.certificateId.isEmpty());
             break;

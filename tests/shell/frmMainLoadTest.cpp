@@ -170,6 +170,8 @@ TEST_F(LoadFixture, NoLockEndsTheProgramSayingWhyAndWhere)
     }
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, modMain::LoadResText(5791, lockPath));
+    // Ended on a lock nobody is named in, as on the other locks it cannot take.
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
     // Once there is room the running copy writes its names, and the next
     // copy is told who holds the database.
     Lock::SetFailureForTest(Lock::FailPoint::WriteNames, 0);
@@ -184,6 +186,7 @@ TEST_F(LoadFixture, NoLockEndsTheProgramSayingWhyAndWhere)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, modMain::LoadResText(300, ShellStartup::DatabaseLock::ComputerName(),
                                                   ShellStartup::DatabaseLock::UserName()));
+    EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
     holder.Unload();
     EXPECT_FALSE(QFile::exists(lockPath));
 }
