@@ -80,6 +80,24 @@ set(window_manager_runs
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm")
 
+# The suites of the font dialog, the settings panel's status rows and the
+# print to a PDF file run once more with the families a desktop commonly
+# adds beside the ones the other runs stand for: the bitmap family Terminus,
+# which offers its own sizes (one, where the others offer a list) and whose
+# style list begins with a slanted or a bold face, and Lato, a family of many
+# weights. "<program>/<suite>@desktop-fonts" (each part of a split suite),
+# under C.UTF-8 with the font configuration below; the test main fails the
+# run at its start when a family named here is not installed
+# (MORVEX_EXPECT_FAMILIES), so it never passes for want of them. In the
+# plain build only, as the runs under the Japanese locale.
+set(desktop_font_suites
+  "test_instrument/FontDialogKeeps"
+  "test_instrument/SettingsDialogs"
+  "test_instrument/OptionStatusRows"
+  "test_print/PdfFileWrite")
+set(desktop_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-of-a-desktop.conf")
+set(desktop_font_families "Terminus,Lato")
+
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")
   return()
@@ -232,6 +250,10 @@ foreach(suite IN LISTS suites)
       endif()
     endif()
     if(NOT MORVEX_TEST_SANITIZED)
+      list(FIND desktop_font_suites "${MORVEX_TEST_NAME}/${suite}" desktop_font_suite)
+      if(NOT desktop_font_suite EQUAL -1)
+        list(APPEND runs "${name}@desktop-fonts")
+      endif()
       foreach(manager openbox twm)
         list(FIND window_manager_runs "${name}@${manager}" window_manager_run)
         if(NOT window_manager_run EQUAL -1)
@@ -250,6 +272,9 @@ foreach(suite IN LISTS suites)
         # window: on two cores the main window's screens took 173 s there
         # against 103 s offscreen.
         math(EXPR run_timeout "${timeout} * 2")
+      elseif(run MATCHES "@desktop-fonts$")
+        list(APPEND run_environment "FONTCONFIG_FILE=${desktop_font_config}"
+          "MORVEX_EXPECT_FAMILIES=${desktop_font_families}")
       elseif(run MATCHES "@([^@+]+)(\\+droid)?$")
         set(locale "${CMAKE_MATCH_1}")
         set(run_environment "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")

@@ -26,6 +26,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -157,7 +159,18 @@ struct DialogOpened {
     QString family;
     QString style;
     QString sampleFamily;
+    QStringList sizes; // the size list's entries
+    QString size;      // what the size box showed
 };
+
+// Whether the family lists a style of that slant.
+bool listsSlant(const QString &family, bool italic)
+{
+    for (const QString &style : QFontDatabase::styles(family))
+        if (QFontDatabase::font(family, style, 9).italic() == italic)
+            return true;
+    return false;
+}
 
 // The user's work in the dialog before OK; false when a part was missing.
 using DialogWork = std::function<bool(QFontDialog &, const fontdialogtest::Parts &)>;
@@ -206,6 +219,8 @@ protected:
             shown.family = fontdialogtest::selected(parts.familyList);
             shown.style = fontdialogtest::selected(parts.styleList);
             shown.sampleFamily = QFontInfo(parts.sample->font()).family();
+            shown.sizes = fontdialogtest::entries(parts.sizeList);
+            shown.size = parts.box ? parts.box->text() : QString();
             const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
             if (!shot.isEmpty() && !shots.isEmpty() && QDir().mkpath(shots))
                 dialog.grab().save(QDir(shots).filePath(shot));
@@ -238,8 +253,12 @@ MORVEX_NO_LOCALE_RUNS(FontDialogKeeps, "walks the font dialog through every inst
 // foundries), given with each of the eight combinations of bold, italic and
 // underline at 9 or 12 pt: OK with nothing touched keeps the Font line and
 // the face the button is drawn in; the dialog opens on the family named or
-// the one drawn for it, never on another. Each family's last setting is
-// drawn in the same face at the next start.
+// the one drawn for it, never on another, and on a style of the slant given
+// where the family lists one (a bitmap family such as Terminus may list its
+// oblique or bold face first). The button names the size drawn: the one
+// given, or for a family that does not scale (Terminus draws only 9 pt) the
+// size the dialog offers and shows in its size box. Each family's last
+// setting is drawn in the same face at the next start.
 TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlags)
 {
     const QStringList families = namedFamilies();
@@ -281,9 +300,18 @@ TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlag
                 << what << ": the dialog opened on " << shown.family.toStdString() << " \""
                 << shown.style.toStdString() << "\", drawn " << fontdialogtest::describe(before);
             EXPECT_EQ(shown.sampleFamily, before.family) << what;
+            if (listsSlant(family, given.Italic))
+                EXPECT_EQ(QFontDatabase::font(shown.family, shown.style, 9).italic(), given.Italic)
+                    << what << ": the dialog opened on \"" << shown.style.toStdString() << "\"";
             expectSetting(modSettings::AppFont, given, what);
-            EXPECT_EQ(fontButton(m)->text(), QStringLiteral("%1(%2)").arg(family).arg(double(given.Size)))
-                << what;
+            // A family that does not scale offers only the sizes it holds,
+            // and its size box shows the one drawn.
+            const bool scales = QFontDatabase::isScalable(before.family, before.style);
+            if (!scales)
+                EXPECT_TRUE(shown.sizes.contains(shown.size)) << what << ": the size box shows \""
+                                                              << shown.size.toStdString() << "\"";
+            const QString drawnSize = scales ? QString::number(double(given.Size)) : shown.size;
+            EXPECT_EQ(fontButton(m)->text(), QStringLiteral("%1(%2)").arg(family, drawnSize)) << what;
             EXPECT_EQ(fontdialogtest::drawnFace(fontButton(m)->font()), before) << what;
             ASSERT_TRUE(m.SaveSettings());
             EXPECT_EQ(fontdialogtest::fontLineFields(settingsFile()), lineFields(given)) << what;
@@ -393,6 +421,117 @@ TEST_F(FontDialogKeeps, AFamilyPickedUnderOneOfItsFoundriesIsDrawnSoAtTheNextSta
         EXPECT_EQ(fontdialogtest::drawnFace(otherControl(next)->font()).family.toStdString(),
                   sample.family.toStdString());
         next.Unload();
+    }
+}
+
+// A family picked in the dialog takes the style picked there, not the flags
+// of the family left: a bold Droid Sans Fallback (a bold the platform makes,
+// the dialog shows its Regular face), DejaVu Sans with its Book face picked,
+// is neither bold nor italic; with its Bold Oblique face picked, both.
+TEST_F(FontDialogKeeps, AFamilyPickedTakesTheStylePicked)
+{
+    struct Case {
+        bool bold, italic; // given
+        const char *style; // picked
+        bool wantBold, wantItalic;
+    } const cases[] = {{true, false, "Book", false, false},
+                       {true, true, "Book", false, false},
+                       {false, false, "Bold Oblique", true, true},
+                       {false, true, "Bold", true, false}};
+    const QString from = QStringLiteral("Droid Sans Fallback");
+    const QString to = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(QFontDatabase::families().contains(from) && QFontDatabase::families().contains(to));
+    for (const Case &c : cases) {
+        const modSettings::FontSetting given{from, 9, c.bold, c.italic, false};
+        const std::string what = "given " + describeSetting(given) + ", " + c.style + " picked";
+        ASSERT_TRUE(writeSetting(given));
+        frmMain m;
+        start(m);
+        expectSetting(modSettings::AppFont, given, what + ", read");
+        fontdialogtest::Face sample;
+        const DialogOpened shown = choose(m, [&](QFontDialog &dialog, const fontdialogtest::Parts &parts) {
+            if (!fontdialogtest::pick(parts.familyList, to) ||
+                !fontdialogtest::pick(parts.styleList, QString::fromLatin1(c.style)))
+                return false;
+            sample = fontdialogtest::drawnFace(dialog.currentFont());
+            return true;
+        });
+        ASSERT_TRUE(shown.shown) << what;
+        EXPECT_EQ(sample.style, QString::fromLatin1(c.style)) << what;
+        expectSetting(modSettings::AppFont, {to, 9, c.wantBold, c.wantItalic, false}, what);
+        EXPECT_EQ(fontdialogtest::drawnFace(fontButton(m)->font()), sample) << what;
+        m.Unload();
+    }
+}
+
+// A bitmap family (one that does not scale: Terminus) given by the settings
+// file at a size it does not hold is drawn at one it holds, pixel for pixel:
+// the Font button names that size, one the dialog offers, not the size of
+// the Font line, which the program keeps as it was given. Without such a
+// family installed there is nothing to check (the "@desktop-fonts" runs
+// have Terminus).
+TEST_F(FontDialogKeeps, ABitmapFamilyIsNamedAtTheSizeItDraws)
+{
+    QStringList bitmaps;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isScalable(family) && withoutFoundry(family) == family)
+            bitmaps << family;
+    if (bitmaps.isEmpty())
+        GTEST_SKIP() << "no bitmap family installed";
+    // The pixels of a line of text in the font.
+    const auto pixels = [](const QFont &font) {
+        QImage image(400, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(4, 40), QStringLiteral("Font 0123 ABC xyz"));
+        painter.end();
+        return image;
+    };
+    for (const QString &family : bitmaps) {
+        SCOPED_TRACE(family.toStdString());
+        // The sizes the dialog offers for the family.
+        modSettings::AppFont = {family, 9, false, false, false};
+        QStringList offered;
+        {
+            frmMain m;
+            start(m);
+            modSettings::AppFont = {family, 9, false, false, false};
+            m.optionPanel()->ApplyFontButton();
+            const DialogOpened shown = choose(m, touchNothing);
+            ASSERT_TRUE(shown.shown);
+            offered = shown.sizes;
+            m.Unload();
+        }
+        ASSERT_FALSE(offered.isEmpty());
+        // A size the family does not hold.
+        float given = 12;
+        while (offered.contains(QString::number(double(given))))
+            given += 1;
+        ASSERT_TRUE(writeSetting({family, given, false, false, false}));
+        frmMain m;
+        start(m);
+        QPushButton *button = fontButton(m);
+        const QRegularExpression caption(QStringLiteral(R"(^(.*)\(([0-9.]+)\)$)"));
+        const QRegularExpressionMatch named = caption.match(button->text());
+        ASSERT_TRUE(named.hasMatch()) << button->text().toStdString();
+        EXPECT_EQ(named.captured(1), family);
+        const QString size = named.captured(2);
+        EXPECT_TRUE(offered.contains(size)) << "named " << size.toStdString() << ", offered "
+                                            << offered.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(size, QString::number(double(given)));
+        QFont atNamed = button->font();
+        atNamed.setPointSizeF(size.toDouble());
+        EXPECT_EQ(button->font().pointSizeF(), given) << "the setting's size asked for";
+        EXPECT_TRUE(pixels(button->font()) == pixels(atNamed)) << "drawn at another size than named";
+        // Kept as given through OK with nothing touched.
+        const DialogOpened shown = choose(m, touchNothing);
+        ASSERT_TRUE(shown.shown);
+        EXPECT_EQ(shown.size, size);
+        EXPECT_EQ(modSettings::AppFont.Size, given);
+        EXPECT_EQ(button->text(), named.captured(0));
+        m.Unload();
     }
 }
 

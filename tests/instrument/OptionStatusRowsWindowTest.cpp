@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -50,6 +51,8 @@ protected:
     Language language() const { return std::get<0>(GetParam()); }
     int points() const { return std::get<1>(GetParam()); }
     Width size() const { return std::get<2>(GetParam()); }
+
+    void checkInsideTheirFrameAndWhole(const QString &face);
 
     mainwindowtest::WindowScope scope{language()};
     mainwindowtest::AnsweredBoxes boxes;
@@ -83,11 +86,9 @@ void shoot(QWidget &window, const std::string &what)
     window.grab().save(QDir(folder).filePath(QStringLiteral("option-%1.png").arg(name)));
 }
 
-TEST_P(OptionStatusRows, InsideTheirFrameAndWhole)
+// The rows in the face named by the settings file: inside their frame and whole.
+void OptionStatusRows::checkInsideTheirFrameAndWhole(const QString &face)
 {
-    // The face named as the font dialog names it (the font button shows the
-    // name, "Droid Sans Fallback(12)" is wider than "Sans Serif(12)").
-    const QString face = QFontInfo(QApplication::font()).family();
     ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true, face));
     frmMain m;
     ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
@@ -155,6 +156,25 @@ TEST_P(OptionStatusRows, InsideTheirFrameAndWhole)
             EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), comboTextRoom(list))
                 << what << ": " << list->itemText(i).toStdString();
     m.Unload();
+}
+
+TEST_P(OptionStatusRows, InsideTheirFrameAndWhole)
+{
+    // The face named as the font dialog names it (the font button shows the
+    // name, "Droid Sans Fallback(12)" is wider than "Sans Serif(12)").
+    checkInsideTheirFrameAndWhole(QFontInfo(QApplication::font()).family());
+}
+
+// In a bitmap family, which draws every size at its own (Terminus: 9 pt, a
+// wide cell for each character): a desktop with a window manager such as
+// fluxbox has it. Checked where it is installed (the "@desktop-fonts" runs
+// have it).
+TEST_P(OptionStatusRows, InsideTheirFrameAndWholeInABitmapFamily)
+{
+    const QString terminus = QStringLiteral("Terminus");
+    if (!QFontDatabase::families().contains(terminus))
+        GTEST_SKIP() << "Terminus is not installed";
+    checkInsideTheirFrameAndWhole(terminus);
 }
 
 // The font button names a font whose caption is wider than the button: what

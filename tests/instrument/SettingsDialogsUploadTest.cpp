@@ -247,16 +247,21 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
     // is taken, and the face stays the one the button was drawn in, for
     // every installed family (DejaVu's style lists begin with an oblique or
     // a narrow face, some CJK ones with a bold face; a family's faces of
-    // another width come as a family of their own).
+    // another width come as a family of their own). A family that scales
+    // offers every size up to the largest the windows hold; a bitmap family
+    // (one that does not scale: Terminus) only those it holds (Terminus: 9),
+    // of which the largest is taken.
     int slantedFirst = 0;
     for (const QString &family : QFontDatabase::families()) {
         modSettings::AppFont = {family, 9, false, false, false};
         panel->ApplyFontButton();
         const fontdialogtest::Face before = fontdialogtest::drawnFace(panel->cmdOptionDisp[0]->font());
+        const bool scales = QFontDatabase::isScalable(before.family, before.style);
         QStringList styles;
+        QStringList offered;
         bool picked = false;
         fontdialogtest::answerFontDialog([&](QFontDialog &fonts, const fontdialogtest::Parts &parts) {
-            const QStringList offered = fontdialogtest::entries(parts.sizeList);
+            offered = fontdialogtest::entries(parts.sizeList);
             styles = fontdialogtest::entries(parts.styleList);
             picked = !offered.isEmpty() && parts.ok && fontdialogtest::pick(parts.sizeList, offered.last());
             if (picked)
@@ -274,8 +279,11 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
         if (!styles.isEmpty() && QFontDatabase::font(family, styles.first(), 9).style() != QFont::StyleNormal)
             ++slantedFirst;
         EXPECT_TRUE(picked) << what;
-        EXPECT_EQ(modSettings::AppFont.Size, float(largest)) << what;
-        EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), largest) << what;
+        const int taken = offered.isEmpty() ? 0 : offered.last().toInt();
+        if (scales)
+            EXPECT_EQ(taken, largest) << what << ": offered " << offered.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(modSettings::AppFont.Size, float(taken)) << what;
+        EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), taken) << what;
         // The face drawn stays, and the flags left alone stay as given, also
         // for a family with no upright face (URW's Z003 has only "Medium
         // Italic"), which the dialog can show only slanted.

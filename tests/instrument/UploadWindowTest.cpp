@@ -756,6 +756,8 @@ TEST_P(UploadWindow, AfterAFailedCommitAnEditSetBackGivesTheDroppedEditsLine)
 // time perhaps taken (the answer lost); the settings written, their store
 // refused or never confirmed; or not known to be stored (the answer to the
 // store lost). Only what the instrument refused outright is "Upload Fail.".
+// A box that leaves the instrument's clock or settings not known carries the
+// warning icon; a known outcome (set, or refused) the information icon.
 TEST_P(UploadWindow, AFailureAfterTheInstrumentTookPartSaysHowFarItGot)
 {
     using Fault = InstrumentSimulator::Fault;
@@ -766,16 +768,22 @@ TEST_P(UploadWindow, AFailureAfterTheInstrumentTookPartSaysHowFarItGot)
         QByteArray command;
         int said;
         bool clockSet; // the instrument's clock was set to the PC's
+        QMessageBox::Icon icon;
     };
+    constexpr auto known = QMessageBox::Information;
+    constexpr auto unknown = QMessageBox::Warning;
     const Case cases[] = {
-        {"the clock set, its read-back unanswered", true, Fault::Silence, "HC,R", 20092, true},
-        {"the new time written, the setting never confirmed", true, Fault::Silence, "HC,C", 20093, true},
-        {"the new time taken, its answer lost", true, Fault::Lost, "HC,W", 20094, true},
-        {"the new time refused", true, Fault::Nak, "HC,W", 5313, false},
-        {"the settings stored, the answer to their store lost", false, Fault::Lost, "DW,W", 20095, false},
-        {"the settings written, their store refused", false, Fault::Nak, "DW,W", 20096, false},
-        {"the settings written, the store's polls unanswered", false, Fault::Silence, "DW,C", 20096, false},
-        {"a setting refused", false, Fault::Nak, "A7,W,01,", 5313, false},
+        {"the clock set, its read-back unanswered", true, Fault::Silence, "HC,R", 20092, true, known},
+        {"the new time written, the setting never confirmed", true, Fault::Silence, "HC,C", 20093, true,
+         unknown},
+        {"the new time taken, its answer lost", true, Fault::Lost, "HC,W", 20094, true, unknown},
+        {"the new time refused", true, Fault::Nak, "HC,W", 5313, false, known},
+        {"the settings stored, the answer to their store lost", false, Fault::Lost, "DW,W", 20095, false,
+         unknown},
+        {"the settings written, their store refused", false, Fault::Nak, "DW,W", 20096, false, unknown},
+        {"the settings written, the store's polls unanswered", false, Fault::Silence, "DW,C", 20096, false,
+         unknown},
+        {"a setting refused", false, Fault::Nak, "A7,W,01,", 5313, false, known},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -794,6 +802,8 @@ TEST_P(UploadWindow, AFailureAfterTheInstrumentTookPartSaysHowFarItGot)
         sim.clearFaults();
         EXPECT_EQ(boxTexts(), (QStringList{line(5309), line(c.said)}));
         EXPECT_FALSE(m->rtbLog->Lines().contains(line(5429)));
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last().icon, c.icon);
         if (c.said != 5313) {
             EXPECT_EQ(panelwindow::colourOf(*m->rtbLog, line(c.said)), QColor(255, 0, 0));
         }

@@ -16,6 +16,7 @@
 #include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportPrint.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
@@ -72,10 +71,13 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The system's own words for a full disk, as the operator's locale gives them.
+// The words for a full disk the box shows: Qt's own text for the error a
+// write met, in the Qt translation the operator's language installs (on a
+// Japanese desktop glibc has words of its own for it, which the box does not
+// show).
 QString noSpaceCause()
 {
-    return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return QCoreApplication::translate("QIODevice", "No space left on device");
 }
 
 // The pages pdfinfo reads from a file (0 when it cannot read it).

@@ -28,8 +28,10 @@
 #include "ui/trendsearch/frmIntermittence.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QRawFont>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -282,6 +284,27 @@ bool applicationFontIsTheOneExpected()
     return false;
 }
 
+// A run that stands for a desktop with further families installed
+// (MORVEX_EXPECT_FAMILIES, their names separated by commas, as
+// TestSuites.cmake names them for its "@desktop-fonts" runs) fails at once
+// where one of them is not among the families the platform lists: without
+// the package it would pass as the plain run does and check nothing of them.
+bool expectedFamiliesAreInstalled()
+{
+    const QStringList expected =
+        qEnvironmentVariable("MORVEX_EXPECT_FAMILIES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList installed = QFontDatabase::families();
+    QStringList missing;
+    for (const QString &family : expected)
+        if (!installed.contains(family.trimmed()))
+            missing << family.trimmed();
+    if (missing.isEmpty())
+        return true;
+    std::fprintf(stderr, "!! the families %s this run stands for are not installed\n",
+                 qPrintable(missing.join(QStringLiteral(", "))));
+    return false;
+}
+
 } // namespace
 
 const std::vector<ProcessStateList::Span> &ProcessStateList::KeptVariables()
@@ -488,7 +511,8 @@ int main(int argc, char **argv)
     auto *completion = new RunCompletion;
     {
         QApplication app(argc, argv);
-        if (!applicationFontDrawsTheLocalesScript() || !applicationFontIsTheOneExpected())
+        if (!applicationFontDrawsTheLocalesScript() || !applicationFontIsTheOneExpected() ||
+            !expectedFamiliesAreInstalled())
             return 1;
         auto &listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(new ProcessStateReset);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/modMainWidgets.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QWidget>
 
 #include <cmath>
@@ -42,6 +44,30 @@ QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
 modSettings::FontSetting QFontToAppFont(const QFont &font)
 {
     return {font.family(), float(font.pointSizeF()), font.bold(), font.italic(), font.underline()};
+}
+
+double DrawnPointSize(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    if (drawn.styleName().isEmpty() || QFontDatabase::isScalable(drawn.family(), drawn.styleName()))
+        return font.pointSizeF();
+    // The sizes the face holds, as the font dialog lists them; the one the
+    // platform drew is the nearest to what it reports.
+    double nearest = drawn.pointSizeF();
+    double apart = -1;
+    for (const int size : QFontDatabase::smoothSizes(drawn.family(), drawn.styleName())) {
+        const double d = std::abs(size - drawn.pointSizeF());
+        if (apart < 0 || d < apart) {
+            apart = d;
+            nearest = size;
+        }
+    }
+    return nearest;
+}
+
+QString FontCaption(const QString &name, const QFont &font)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(DrawnPointSize(font));
 }
 
 void ApplyAppFont(QWidget *window)

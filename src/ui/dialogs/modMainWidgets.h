@@ -6,6 +6,7 @@
 #include "shared/modSettings.h"
 
 #include <QFont>
+#include <QString>
 
 class QWidget;
 
@@ -20,6 +21,13 @@ QFont AppFontToQFont(const modSettings::FontSetting &setting, const QFont &base)
 // What the application font setting keeps of a font: its family, size, bold,
 // italic and underline.
 modSettings::FontSetting QFontToAppFont(const QFont &font);
+// The size in points the font's text is drawn at: the size it asks for in a
+// face that scales, the nearest size the face holds in one that does not (a
+// bitmap family such as Terminus draws every size it is given at its own).
+double DrawnPointSize(const QFont &font);
+// The Font button's caption: the family's name and the size drawn, as
+// "Name(9)".
+QString FontCaption(const QString &name, const QFont &font);
 // Puts the application font onto the widget and all its children.
 void ApplyAppFont(QWidget *window);
 

@@ -256,11 +256,15 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
         out = ShellStartup::OpenLogDatabase(root, *m_lock);
     switch (out.state) {
     case State::LockedElsewhere:
-        MsgBox::Show(this,
-                     out.holderComputer.isEmpty() && out.holderUser.isEmpty()
-                         ? modMain::LoadResText(LockHeldUnnamedText, out.lockPath)
-                         : modMain::LoadResText(LockHeldText, out.holderComputer, out.holderUser),
-                     modMain::LoadResText(5001));
+        // The holder named: the plain box that names who holds it. Named by
+        // nobody the program ends on a lock it cannot account for, told as
+        // the other locks that end it are.
+        if (out.holderComputer.isEmpty() && out.holderUser.isEmpty())
+            MsgBox::Show(this, modMain::LoadResText(LockHeldUnnamedText, out.lockPath),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        else
+            MsgBox::Show(this, modMain::LoadResText(LockHeldText, out.holderComputer, out.holderUser),
+                         modMain::LoadResText(5001));
         return LoadResult::EndProgram;
     case State::LockOpenFailed:
     case State::LockFailed:

@@ -271,8 +271,10 @@ void OptionPanel::ShowOptions()
 void OptionPanel::ApplyFontButton()
 {
     const auto &f = modSettings::AppFont;
-    cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.Name).arg(double(f.Size)));
     cmdOptionDisp[0]->setFont(modMain::AppFontToQFont(f, cmdOptionDisp[0]->font()));
+    // The size the texts are drawn at: a bitmap family draws a size the
+    // settings file gives at one it holds, which the button names.
+    cmdOptionDisp[0]->setText(modMain::FontCaption(f.Name, cmdOptionDisp[0]->font()));
     for (int i = 1; i <= 6; ++i)
         setButtonColour(cmdOptionDisp[i], modSettings::GraphColors[i - 1]);
 }

@@ -32,6 +32,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -100,6 +101,25 @@ int failureText(uclZnif::WriteReach reach, bool clock)
         return kSettingsWrittenNotStored;
     default:
         return kUploadFail;
+    }
+}
+
+// The icon of a box the panel tells: a write whose taking or storing is not
+// known leaves the instrument's clock or settings other than the window may
+// show, which the operator must go and see (a warning); the other failures
+// changed nothing or are known, and are told as the upload's results are.
+QMessageBox::Icon tellIcon(int textNo, int titleNo)
+{
+    if (titleNo == kGasChangeTitle)
+        return QMessageBox::NoIcon;
+    switch (textNo) {
+    case kClockWrittenNotConfirmed:
+    case kClockUnanswered:
+    case kSettingsStoreUnanswered:
+    case kSettingsWrittenNotStored:
+        return QMessageBox::Warning;
+    default:
+        return QMessageBox::Information;
     }
 }
 
@@ -245,8 +265,7 @@ void OptionPanelControls::tell(int textNo, int titleNo)
     // boxes have only their OK button, as its message has always had; the
     // upload's are information boxes, as its results are.
     m_host.AddInfo(modMain::LoadResText(textNo), InfoColours::ColourFailure);
-    message(&m_panel, textNo, titleNo,
-            titleNo == kGasChangeTitle ? QMessageBox::NoIcon : QMessageBox::Information);
+    message(&m_panel, textNo, titleNo, tellIcon(textNo, titleNo));
 }
 
 bool OptionPanelControls::linkHeld()
@@ -446,7 +465,7 @@ void OptionPanelControls::ChooseFont()
     // the face every window takes from the next start (a style beyond bold
     // and italic, a light or a condensed one, is not kept).
     button->setFont(modMain::AppFontToQFont(setting, button->font()));
-    button->setText(QStringLiteral("%1(%2)").arg(setting.Name).arg(double(setting.Size)));
+    button->setText(modMain::FontCaption(setting.Name, button->font()));
     modSettings::AppFont = setting;
 }
 
@@ -506,27 +525,50 @@ public:
 // which the face drawn for the bare name carries. A face the platform only
 // slants or emboldens (a family without an italic or a bold face) is not
 // listed: the dialog shows the face it is made from.
+// A family that does not scale (a bitmap one, Terminus) lists only the sizes
+// it holds: the dialog is given the one drawn, which its size list then
+// shows selected (a size it does not list would leave the size box empty).
+// Where the face drawn is not listed the dialog would open on the first
+// style of the family's list, which may be slanted or bold (Terminus lists
+// MediumOblique or Bold first): it is given the listed style nearest the
+// font, its slant first, then its weight.
 QFont DialogFace(const QFont &font)
 {
     const QFontInfo drawn(font);
     if (drawn.styleName().isEmpty())
         return font;
+    QFont sized = font;
+    if (!QFontDatabase::isScalable(drawn.family(), drawn.styleName()))
+        sized.setPointSizeF(modMain::DrawnPointSize(font));
     const QStringList listedFamilies = QFontDatabase::families();
     const QString families[] = {font.family(), drawn.family()};
     for (const QString &family : families) {
         if (!listedFamilies.contains(family))
             continue;
+        QString nearest;
+        int nearestApart = 0;
         for (const QString &style : QFontDatabase::styles(family)) {
             const QFontInfo listed(QFontDatabase::font(family, style, drawn.pointSize()));
             if (listed.family() == drawn.family() && listed.styleName() == drawn.styleName()) {
-                QFont face = font;
+                QFont face = sized;
                 face.setFamily(family);
                 face.setStyleName(style);
                 return face;
             }
+            const int apart = (listed.italic() != font.italic() ? 10000 : 0) +
+                              std::abs(listed.weight() - font.weight());
+            if (nearest.isEmpty() || apart < nearestApart) {
+                nearest = style;
+                nearestApart = apart;
+            }
+        }
+        if (family == drawn.family() && !nearest.isEmpty()) {
+            QFont face = sized;
+            face.setStyleName(nearest);
+            return face;
         }
     }
-    return font;
+    return sized;
 }
 
 // The size list among the dialog's lists: the one that offers numbers.
