@@ -93,7 +93,7 @@ set(window_manager_runs
 set(desktop_font_suites
   "test_instrument/FontDialogKeeps"
   "test_instrument/SettingsDialogs"
-  "test_instrument/OptionStatusRows"
+  "test_instrument/LanguagesFontsAndSizes/OptionStatusRows"
   "test_print/PdfFileWrite")
 set(desktop_font_config "${CMAKE_CURRENT_LIST_DIR}/support/fonts-of-a-desktop.conf")
 set(desktop_font_families "Terminus,Lato")

@@ -300,16 +300,18 @@ TEST_F(FontDialogKeeps, OkWithNothingTouchedKeepsTheFontLineOfEveryFamilyAndFlag
                 << what << ": the dialog opened on " << shown.family.toStdString() << " \""
                 << shown.style.toStdString() << "\", drawn " << fontdialogtest::describe(before);
             EXPECT_EQ(shown.sampleFamily, before.family) << what;
-            if (listsSlant(family, given.Italic))
+            if (listsSlant(family, given.Italic)) {
                 EXPECT_EQ(QFontDatabase::font(shown.family, shown.style, 9).italic(), given.Italic)
                     << what << ": the dialog opened on \"" << shown.style.toStdString() << "\"";
+            }
             expectSetting(modSettings::AppFont, given, what);
             // A family that does not scale offers only the sizes it holds,
             // and its size box shows the one drawn.
             const bool scales = QFontDatabase::isScalable(before.family, before.style);
-            if (!scales)
-                EXPECT_TRUE(shown.sizes.contains(shown.size)) << what << ": the size box shows \""
-                                                              << shown.size.toStdString() << "\"";
+            if (!scales) {
+                EXPECT_TRUE(shown.sizes.contains(shown.size))
+                    << what << ": the size box shows \"" << shown.size.toStdString() << "\"";
+            }
             const QString drawnSize = scales ? QString::number(double(given.Size)) : shown.size;
             EXPECT_EQ(fontButton(m)->text(), QStringLiteral("%1(%2)").arg(family, drawnSize)) << what;
             EXPECT_EQ(fontdialogtest::drawnFace(fontButton(m)->font()), before) << what;

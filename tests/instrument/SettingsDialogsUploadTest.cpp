@@ -280,8 +280,9 @@ TEST_F(SettingsDialogs, FontDialogOffersOnlyTheSizesTheWindowsHold)
             ++slantedFirst;
         EXPECT_TRUE(picked) << what;
         const int taken = offered.isEmpty() ? 0 : offered.last().toInt();
-        if (scales)
+        if (scales) {
             EXPECT_EQ(taken, largest) << what << ": offered " << offered.join(QLatin1Char(' ')).toStdString();
+        }
         EXPECT_EQ(modSettings::AppFont.Size, float(taken)) << what;
         EXPECT_EQ(panel->cmdOptionDisp[0]->font().pointSizeF(), taken) << what;
         // The face drawn stays, and the flags left alone stay as given, also

@@ -145,8 +145,14 @@ void OptionPanel::placeRows(const TwipScale &s, double room)
         // Boxes, check boxes and the ID lists (a box with a list button) fit
         // their design width; labels and the fixed lists show texts of the
         // language in force.
+        // A label (a clock) is measured by its text's advance: its size hint
+        // counts the font's average character width, which a bitmap family
+        // may give absurdly (Terminus gives 500 pixels).
         const auto *list = qobject_cast<QComboBox *>(r.value);
-        if (qobject_cast<QLabel *>(r.value) || (list && !list->isEditable()))
+        if (const auto *label = qobject_cast<QLabel *>(r.value))
+            valueNeed = std::max(valueNeed, s.twips(label->fontMetrics().horizontalAdvance(label->text()) +
+                                                    2 * label->frameWidth() + 4));
+        else if (list && !list->isEditable())
             valueNeed = std::max(valueNeed, s.twips(r.value->sizeHint().width()));
     }
     // The clocks tick: measured on a wide date of the general form.
