@@ -18,11 +18,12 @@
 namespace {
 
 // Latin words of three letters or more: what an English cause leaves in a
-// Japanese text. A file name's extension (".DAT") is no word.
+// Japanese text. A file name's extension (".DAT") is no word, nor the
+// instrument's name, which the Japanese texts write as it is ("MORVEX").
 bool hasEnglishWords(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral("(?<![.A-Za-z])[A-Za-z]{3,}"));
-    return word.match(text).hasMatch();
+    return word.match(QString(text).remove(QStringLiteral("MORVEX"))).hasMatch();
 }
 
 } // namespace
