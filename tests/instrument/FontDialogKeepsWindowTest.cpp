@@ -501,7 +501,8 @@ TEST_F(FontDialogKeeps, ABitmapFamilyIsNamedAtTheSizeItDraws)
             start(m);
             modSettings::AppFont = {family, 9, false, false, false};
             m.optionPanel()->ApplyFontButton();
-            const DialogOpened shown = choose(m, touchNothing);
+            const DialogOpened shown =
+                choose(m, touchNothing, QStringLiteral("font-dialog-bitmap-%1-opened.png").arg(family));
             ASSERT_TRUE(shown.shown);
             offered = shown.sizes;
             m.Unload();
@@ -528,7 +529,9 @@ TEST_F(FontDialogKeeps, ABitmapFamilyIsNamedAtTheSizeItDraws)
         EXPECT_EQ(button->font().pointSizeF(), given) << "the setting's size asked for";
         EXPECT_TRUE(pixels(button->font()) == pixels(atNamed)) << "drawn at another size than named";
         // Kept as given through OK with nothing touched.
-        const DialogOpened shown = choose(m, touchNothing);
+        const DialogOpened shown = choose(
+            m, touchNothing,
+            QStringLiteral("font-dialog-bitmap-%1-%2pt-given-opened.png").arg(family).arg(double(given)));
         ASSERT_TRUE(shown.shown);
         EXPECT_EQ(shown.size, size);
         EXPECT_EQ(modSettings::AppFont.Size, given);

@@ -32,7 +32,6 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -527,11 +526,8 @@ public:
 // listed: the dialog shows the face it is made from.
 // A family that does not scale (a bitmap one, Terminus) lists only the sizes
 // it holds: the dialog is given the one drawn, which its size list then
-// shows selected (a size it does not list would leave the size box empty).
-// Where the face drawn is not listed the dialog would open on the first
-// style of the family's list, which may be slanted or bold (Terminus lists
-// MediumOblique or Bold first): it is given the listed style nearest the
-// font, its slant first, then its weight.
+// shows selected (a size it does not list would leave the size box empty and
+// OK refused).
 QFont DialogFace(const QFont &font)
 {
     const QFontInfo drawn(font);
@@ -545,8 +541,6 @@ QFont DialogFace(const QFont &font)
     for (const QString &family : families) {
         if (!listedFamilies.contains(family))
             continue;
-        QString nearest;
-        int nearestApart = 0;
         for (const QString &style : QFontDatabase::styles(family)) {
             const QFontInfo listed(QFontDatabase::font(family, style, drawn.pointSize()));
             if (listed.family() == drawn.family() && listed.styleName() == drawn.styleName()) {
@@ -555,17 +549,6 @@ QFont DialogFace(const QFont &font)
                 face.setStyleName(style);
                 return face;
             }
-            const int apart = (listed.italic() != font.italic() ? 10000 : 0) +
-                              std::abs(listed.weight() - font.weight());
-            if (nearest.isEmpty() || apart < nearestApart) {
-                nearest = style;
-                nearestApart = apart;
-            }
-        }
-        if (family == drawn.family() && !nearest.isEmpty()) {
-            QFont face = sized;
-            face.setStyleName(nearest);
-            return face;
         }
     }
     return sized;
