@@ -34,6 +34,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -464,6 +465,52 @@ TEST_F(FontDialogKeeps, AFamilyPickedTakesTheStylePicked)
         EXPECT_EQ(fontdialogtest::drawnFace(fontButton(m)->font()), sample) << what;
         m.Unload();
     }
+}
+
+// A family picked in the dialog's list opens on the style nearest the one
+// shown: from DejaVu Sans Book (upright, of regular weight), every family
+// that lists an upright style shows an upright one, of the weight nearest
+// regular among them, though its list may begin with a slanted or a bold
+// face (Terminus lists Bold, MediumOblique, BoldOblique and Medium).
+TEST_F(FontDialogKeeps, AFamilyPickedOpensOnTheStyleNearestTheOneShown)
+{
+    frmMain m;
+    start(m);
+    modSettings::AppFont = {QStringLiteral("DejaVu Sans"), 9, false, false, false};
+    m.optionPanel()->ApplyFontButton();
+    QStringList wrong;
+    int checked = 0;
+    choose(m, [&](QFontDialog &, const fontdialogtest::Parts &parts) {
+        for (const QString &family : fontdialogtest::entries(parts.familyList)) {
+            // The weights of the family's upright styles.
+            QList<int> upright;
+            for (const QString &style : QFontDatabase::styles(family)) {
+                const QFont f = QFontDatabase::font(family, style, 9);
+                if (!f.italic())
+                    upright << f.weight();
+            }
+            if (upright.isEmpty() || family == QLatin1String("DejaVu Sans"))
+                continue;
+            // From the regular face shown each time.
+            if (!fontdialogtest::pick(parts.familyList, QStringLiteral("DejaVu Sans")) ||
+                !fontdialogtest::pick(parts.styleList, QStringLiteral("Book")) ||
+                !fontdialogtest::pick(parts.familyList, family))
+                return false;
+            ++checked;
+            const QString style = fontdialogtest::selected(parts.styleList);
+            const QFont opened = QFontDatabase::font(family, style, 9);
+            int nearest = upright.first();
+            for (const int w : upright)
+                if (std::abs(w - QFont::Normal) < std::abs(nearest - QFont::Normal))
+                    nearest = w;
+            if (opened.italic() || std::abs(opened.weight() - QFont::Normal) != std::abs(nearest - QFont::Normal))
+                wrong << family + QStringLiteral(": ") + style;
+        }
+        return false;
+    });
+    EXPECT_GE(checked, 3);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+    m.Unload();
 }
 
 // A bitmap family (one that does not scale: Terminus) given by the settings

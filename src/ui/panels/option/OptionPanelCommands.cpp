@@ -32,6 +32,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -565,6 +566,53 @@ bool IsSizeList(const QStringList &entries)
     }
     return sizes;
 }
+
+// A family picked in the dialog that does not list the style shown opens on
+// the first style of its list, which may be slanted or bold (Terminus lists
+// Bold or MediumOblique first): the dialog takes instead the style of the
+// new family nearest the one shown, of its slant first, then of the nearest
+// weight, as a user who picked only a family expects.
+void KeepStyleAcrossFamilies(QFontDialog &dialog)
+{
+    const QStringList families = QFontDatabase::families();
+    QListView *styleList = nullptr;
+    for (QListView *list : dialog.findChildren<QListView *>()) {
+        const auto *model = qobject_cast<const QStringListModel *>(list->model());
+        const QStringList entries = model ? model->stringList() : QStringList();
+        if (!entries.isEmpty() && !IsSizeList(entries) && !families.contains(entries.first()))
+            styleList = list;
+    }
+    if (!styleList)
+        return;
+    struct Shown {
+        QFont font;
+        bool adjusting = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    shown->font = dialog.currentFont();
+    QObject::connect(&dialog, &QFontDialog::currentFontChanged, styleList, [shown, styleList](const QFont &font) {
+        const QFont before = shown->font;
+        shown->font = font;
+        if (shown->adjusting || font.family() == before.family())
+            return;
+        const QStringList styles = QFontDatabase::styles(font.family());
+        if (styles.contains(before.styleName()))
+            return; // the dialog kept it
+        const auto apart = [&](const QString &style) {
+            const QFont listed = QFontDatabase::font(font.family(), style, 12);
+            return (listed.italic() != before.italic() ? 10000 : 0) + std::abs(listed.weight() - before.weight());
+        };
+        const auto nearest =
+            std::min_element(styles.begin(), styles.end(),
+                             [&](const QString &a, const QString &b) { return apart(a) < apart(b); });
+        const int row = nearest == styles.end() ? -1 : int(nearest - styles.begin());
+        if (row < 0 || styleList->currentIndex().row() == row)
+            return;
+        shown->adjusting = true;
+        styleList->setCurrentIndex(styleList->model()->index(row, 0));
+        shown->adjusting = false;
+    });
+}
 } // namespace
 
 std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &preset, QWidget *parent)
@@ -600,6 +648,7 @@ std::unique_ptr<QFontDialog> OptionPanelControls::MakeFontDialog(const QFont &pr
     // Preset once the size list is held: the dialog fills it for the preset's
     // family and then selects the preset's size there.
     dialog->setCurrentFont(DialogFace(preset));
+    KeepStyleAcrossFamilies(*dialog);
     QLineEdit *sizeBox = nullptr;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
         if (qobject_cast<const QIntValidator *>(edit->validator()))
