@@ -25,7 +25,7 @@ PACKAGES+=(fonts-terminus-otb fonts-lato)
 # in the C locale and only Qt reads their variables. Made only when missing;
 # locale-gen keeps the locales already made.
 japanese_locale() {
-  if locale -a 2>/dev/null | grep -qx 'ja_JP\.utf8'; then
+  if locale -a 2>/dev/null | grep -x 'ja_JP\.utf8' >/dev/null; then
     return 0
   fi
   local sudo=""

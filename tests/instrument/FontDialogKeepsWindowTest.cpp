@@ -4,9 +4,12 @@
 // the dialog can show of it, for every installed family with every
 // combination of the three flags; a size between the listed ones stays; a
 // family picked in the dialog under one of its foundries is drawn in that
-// face at the next start. Beside the installed fonts, a family installed
-// under two foundries and one with a bold face only are made here from
-// DejaVu Sans, so both cases are met on any machine the tests run on.
+// face at the next start. A family picked there takes the style picked, and
+// opens on the style nearest the one shown. A bitmap family (Terminus, which
+// draws only 9 pt and lists a bold or an oblique face first) is named on the
+// Font button at the size it draws. Beside the installed fonts, a family
+// installed under two foundries and one with a bold face only are made here
+// from DejaVu Sans, so both cases are met on any machine the tests run on.
 
 #include "shared/modSettings.h"
 #include "support/FontDialogParts.h"

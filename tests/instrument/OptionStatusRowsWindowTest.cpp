@@ -1,7 +1,8 @@
 // The settings panel's status rows in the running main window, in both
 // languages at 9 and 12 pt, at the first start's size, at the window's least
 // width and at 1024 x 600, in every face a desktop of the language gives
-// (DejaVu Sans, Noto Sans CJK JP, Droid Sans Fallback): every caption and
+// (DejaVu Sans, Noto Sans CJK JP, Droid Sans Fallback) and in the bitmap
+// family Terminus where it is installed: every caption and
 // every value of the rows lies inside the status frame, the frame inside the
 // panel, and each caption and clock shows its text whole (its advance in the
 // widget's font within the widget's room). And the font button, naming a
