@@ -75,5 +75,7 @@ constexpr int kNameWithoutDat = 25571;     // "the name holds no .DAT"
 constexpr int kFileNotFound = 25572;       // "file not found"
 constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "block ~1 refused"
+// "line ~1 of the file is not in the form this program writes it in"
+constexpr int kSideFileLineBad = 25590;
 
 } // namespace CauseTexts
