@@ -32,7 +32,8 @@ constexpr int kRunFailedLog = 5511;
 // The Logs Were Stored; Only The Switch-Off Failed.", "...: Every Log Was
 // Stored Whole, Each Block Read Good In One Attempt Or The Other; As A Block
 // Failed On The Way, MORVEX Was Neither Cleared Nor Switched Off.", "...: The
-// Logs Were Stored; Only The Removal Of The Logs On MORVEX Failed."
+// Logs Were Stored; The Removal Of The Logs On MORVEX Failed, So It Was Not
+// Switched Off."
 constexpr int kRunSwitchOffFailed = 20186;
 constexpr int kRunWholeAfterFailedBlocks = 20187;
 constexpr int kRunRemovalFailed = 20188;
@@ -226,9 +227,10 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         hooks.road.CommLog(modMain::LoadResText(kRunDoneLog, {modMain::NowText()}));
     } else {
         // Every log of a whole image stored: the logs are safe in the
-        // database whatever failed after (or around) their download.
+        // database whatever failed after (or around) their download. An
+        // instrument taken off on the way has had its own lines said.
         const bool logsStored = result.logsRun && result.logs.wholeImage && result.logs.storeRan &&
-                                result.logs.store.ok() && !result.cancelled;
+                                result.logs.store.ok() && !result.cancelled && !result.instrumentChanged;
         int line = kRunFailed;
         if (logsStored && result.logs.outcome != DownloadRoad::LogsResult::Downloaded)
             line = kRunWholeAfterFailedBlocks;
