@@ -5,18 +5,18 @@
 #include "shared/MemoryMap.h"
 #include "shared/modMainTexts.h"
 
+#include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QStringList>
 
 namespace ImageUnreadFile {
 
 namespace {
 
 // The first line of the file: what it is, and its form's version.
-const QByteArray kSideHead = QByteArrayLiteral("MORVEX memory image: byte spans not read, 1");
+constexpr char kSideHead[] = "MORVEX memory image: byte spans not read, 1";
 constexpr int kDigestHexChars = 64; // SHA-256
 // Entries kept: the new image's and the one lying in its place.
 constexpr int kKeptEntries = 2;
@@ -61,7 +61,7 @@ bool readEntries(const QString &path, QList<Entry> &entries, QString &why)
         return false;
     }
     lines.removeLast();
-    if (lines.isEmpty() || lines.first() != kSideHead) {
+    if (lines.isEmpty() || lines.first() != QByteArrayView(kSideHead)) {
         why = damagedLine(1);
         return false;
     }
@@ -167,7 +167,7 @@ bool WriteBefore(const QString &imagePath, const QByteArray &digest, const Image
             if (e.digest == current && e.digest != digest)
                 kept << e;
     }
-    QByteArray text = kSideHead + '\n' + entryLine({digest, spans});
+    QByteArray text = QByteArray(kSideHead) + '\n' + entryLine({digest, spans});
     for (int i = 0; i < kept.size() && i + 1 < kKeptEntries; ++i)
         text += entryLine(kept[i]);
     return AtomicFile::Write(SidePath(imagePath), text, why);
