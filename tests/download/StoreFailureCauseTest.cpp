@@ -18,7 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -125,6 +129,35 @@ TEST_P(StoreFailureCause, DiskFull)
     EXPECT_EQ(r.store.cause, LogStore::FailureCause::DiskFull);
     EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 1) << causeBox(rec);
     EXPECT_EQ(causeLines(rec, 20183, AppGlobals::DatabasePath), 0) << causeBox(rec);
+}
+
+// The data folder's disk mounted read-only after the database was made
+// there: the box says the database or the folder cannot be written to, and
+// to make them writable.
+TEST_P(StoreFailureCause, ReadOnlyDisk)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    TmpfsDisk disk(8 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason();
+    AppGlobals::DataLocation = disk.Root();
+    AppGlobals::DatabasePath = disk.Root() + QStringLiteral("/MORVEX.db");
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.Root()).constData(), "tmpfs",
+                      MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+              0)
+        << std::strerror(errno);
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::NotWritable);
+    EXPECT_EQ(causeLines(rec, 20184, AppGlobals::dataFolder()) + causeLines(rec, 20184, disk.Root()), 1)
+        << causeBox(rec);
+    EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 0) << causeBox(rec);
 }
 
 // A store with room and the database free says no cause: nothing failed.
