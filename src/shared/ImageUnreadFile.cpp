@@ -23,7 +23,7 @@ constexpr int kKeptEntries = 2;
 // A side file larger than any this program writes is not one of its own.
 constexpr qint64 kLargestSideFile = 1 << 20;
 
-struct Entry {
+struct SideEntry {
     QByteArray digest; // hexadecimal
     ImageSpans spans;
 };
@@ -35,7 +35,7 @@ QString damagedLine(int line)
 
 // The entries of the side file at path; false with why when it cannot be
 // read or a line is not in its form. A missing file gives no entry.
-bool readEntries(const QString &path, QList<Entry> &entries, QString &why)
+bool readEntries(const QString &path, QList<SideEntry> &entries, QString &why)
 {
     entries.clear();
     if (!QFileInfo::exists(path))
@@ -67,7 +67,7 @@ bool readEntries(const QString &path, QList<Entry> &entries, QString &why)
     }
     for (int i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
-        Entry e;
+        SideEntry e;
         e.digest = fields.first();
         bool good = e.digest.size() == kDigestHexChars && fields.size() >= 2;
         for (const char c : e.digest)
@@ -95,7 +95,7 @@ bool readEntries(const QString &path, QList<Entry> &entries, QString &why)
     return true;
 }
 
-QByteArray entryLine(const Entry &e)
+QByteArray entryLine(const SideEntry &e)
 {
     QByteArray line = e.digest;
     for (const ImageSpan &s : e.spans)
@@ -131,7 +131,7 @@ bool DigestOfFile(const QString &path, QByteArray &digest, QString *why)
 Found ForImage(const QString &imagePath)
 {
     Found found;
-    QList<Entry> entries;
+    QList<SideEntry> entries;
     if (!readEntries(SidePath(imagePath), entries, found.why)) {
         found.state = Found::State::Damaged;
         return found;
@@ -143,7 +143,7 @@ Found ForImage(const QString &imagePath)
         found.state = Found::State::Damaged;
         return found;
     }
-    for (const Entry &e : std::as_const(entries)) {
+    for (const SideEntry &e : std::as_const(entries)) {
         if (e.digest == digest) {
             found.state = Found::State::Cut;
             found.spans = e.spans;
@@ -155,15 +155,15 @@ Found ForImage(const QString &imagePath)
 
 bool WriteBefore(const QString &imagePath, const QByteArray &digest, const ImageSpans &spans, QString *why)
 {
-    QList<Entry> kept;
+    QList<SideEntry> kept;
     // The entry of the image lying there now, for as long as it does. A
     // side file that cannot be read keeps nothing: the new one replaces it.
-    QList<Entry> entries;
+    QList<SideEntry> entries;
     QString ignored;
     QByteArray current;
     if (readEntries(SidePath(imagePath), entries, ignored) && !entries.isEmpty() &&
         DigestOfFile(imagePath, current)) {
-        for (const Entry &e : std::as_const(entries))
+        for (const SideEntry &e : std::as_const(entries))
             if (e.digest == current && e.digest != digest)
                 kept << e;
     }
