@@ -5,6 +5,7 @@
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/CauseTexts.h"
+#include "shared/ImageUnreadFile.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -26,6 +27,16 @@ constexpr int kRunDone = 5410;   // "MORVEX Automatic Download Complete.~c"
 constexpr int kRunFailed = 5411; // "MORVEX Automatic Download Failed.~c"
 constexpr int kRunDoneLog = 5510;
 constexpr int kRunFailedLog = 5511;
+// A run that failed after its logs were all stored says what failed, never
+// only "MORVEX Automatic Download Failed.", which reads as logs lost: "...:
+// The Logs Were Stored; Only The Switch-Off Failed.", "...: Every Log Was
+// Stored Whole, Each Block Read Good In One Attempt Or The Other; As A Block
+// Failed On The Way, MORVEX Was Neither Cleared Nor Switched Off.", "...: The
+// Logs Were Stored; The Removal Of The Logs On MORVEX Failed, So It Was Not
+// Switched Off."
+constexpr int kRunSwitchOffFailed = 20186;
+constexpr int kRunWholeAfterFailedBlocks = 20187;
+constexpr int kRunRemovalFailed = 20188;
 
 const QString kDat = QStringLiteral(".DAT");
 
@@ -102,9 +113,18 @@ bool RenameWithStamp(const QString &path, const QString &stamp, QString *newPath
     const QString targetPath = folder.filePath(target);
     if (QFileInfo::exists(targetPath))
         return fail(modMain::LoadResText(CauseTexts::kFileExists, target));
-    QFile file(folder.filePath(source));
-    if (!file.rename(targetPath))
+    // An image a cut download left keeps its list of the blocks not read
+    // under the new name: put there first, so the image is never without it.
+    const QString sourcePath = folder.filePath(source);
+    QString sideWhy;
+    if (!ImageUnreadFile::CopyBeforeRename(sourcePath, targetPath, &sideWhy))
+        return fail(sideWhy);
+    QFile file(sourcePath);
+    if (!file.rename(targetPath)) {
+        ImageUnreadFile::DropAfterRename(targetPath);
         return fail(file.errorString());
+    }
+    ImageUnreadFile::DropAfterRename(sourcePath);
     if (newPath)
         *newPath = targetPath;
     return true;
@@ -185,7 +205,9 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         pause(hooks);
         ok = stillTheSame();
     }
+    bool switchOffTried = false;
     if (ok) {
+        switchOffTried = true;
         result.poweredOff = link.BodyPowerOff();
         if (result.poweredOff) {
             if (hooks.resetAfterPowerOff)
@@ -204,8 +226,22 @@ Result Run(uclZnif &link, clsInstrument &instrument, const Options &options, con
         hooks.road.Info(modMain::LoadResText(kRunDone), Severity::AutoResult);
         hooks.road.CommLog(modMain::LoadResText(kRunDoneLog, {modMain::NowText()}));
     } else {
-        hooks.road.Info(modMain::LoadResText(kRunFailed), Severity::Failure);
+        // Every log of a whole image stored: the logs are safe in the
+        // database whatever failed after (or around) their download. An
+        // instrument taken off on the way has had its own lines said.
+        const bool logsStored = result.logsRun && result.logs.wholeImage && result.logs.storeRan &&
+                                result.logs.store.ok() && !result.cancelled && !result.instrumentChanged;
+        int line = kRunFailed;
+        if (logsStored && result.logs.outcome != DownloadRoad::LogsResult::Downloaded)
+            line = kRunWholeAfterFailedBlocks;
+        else if (logsStored && result.removal == Result::Removal::Failed)
+            line = kRunRemovalFailed;
+        else if (logsStored && switchOffTried && !result.poweredOff)
+            line = kRunSwitchOffFailed;
+        hooks.road.Info(modMain::LoadResText(line), Severity::Failure);
         hooks.road.CommLog(modMain::LoadResText(kRunFailedLog, {modMain::NowText()}));
+        if (line != kRunFailed)
+            hooks.road.CommLog(QStringLiteral("--- ") + modMain::LoadResText(line) + QStringLiteral(" ---"));
     }
 
     result.ok = ok;

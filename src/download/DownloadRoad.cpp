@@ -5,6 +5,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
+#include "shared/ImageUnreadFile.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -55,6 +56,12 @@ constexpr int kDownloadCaption = 6056; // "Download"
 // Texts of the image import.
 constexpr int kImportNotImage = 5477;
 constexpr int kImportCopyFailed = 5478;
+// "~1 Was Left By A Download That Could Not Read Every Block Of MORVEX: Logs
+// On The Blocks Not Read Are Not Stored."
+constexpr int kImportCutImage = 20180;
+// "The List Of Blocks Not Read Beside ~1 (~2) Cannot Be Used: ~3. Nothing
+// Was Stored: ..."
+constexpr int kImportSideDamaged = 20181;
 
 // The reply head of the instrument's clock read: a failure there means the
 // instrument's clock holds no readable date.
@@ -292,16 +299,43 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
         link.GetInstPart(QByteArrayLiteral("IN,R,"), &instrument);
     }
     bool storeRead = false;
+    // The image the store reads: MORVEX.DAT once the download lies there.
+    QString storedImage = imagePath;
     if (result.outcome == LogsResult::Downloaded || keepsWhatWasRead) {
         QString why;
-        if (AtomicFile::Replace(partial, imagePath, &why)) {
+        // A cut image goes into MORVEX.DAT's place only with the list of
+        // what it lacks beside it, so that an import of it later leaves out
+        // what this store leaves out; without that list it is stored from
+        // where it was downloaded and then dropped.
+        bool listed = true;
+        if (keepsWhatWasRead) {
+            QByteArray digest;
+            listed = ImageUnreadFile::DigestOfFile(partial, digest, &why) &&
+                     ImageUnreadFile::WriteBefore(imagePath, digest, unreadBytes(link), &why);
+            if (!listed) {
+                hooks.CommLog(QStringLiteral("<<< List of blocks not read not written >>> ") +
+                              ImageUnreadFile::SidePath(imagePath) + QLatin1Char(' ') + why);
+                storedImage = partial;
+                link.setBinDumpPath(partial);
+                storeRead = true;
+            }
+        }
+        if (listed && AtomicFile::Replace(partial, imagePath, &why)) {
             link.setBinDumpPath(imagePath); // the image lies there now, not in the side file
             storeRead = true;
-        } else {
+            QString sideWhy;
+            if (!keepsWhatWasRead && !ImageUnreadFile::RemoveAfterWhole(imagePath, &sideWhy))
+                hooks.CommLog(
+                    QStringLiteral("<<< List of blocks not read of an earlier image not removed >>> ") +
+                    ImageUnreadFile::SidePath(imagePath) + QLatin1Char(' ') + sideWhy);
+        } else if (listed) {
             hooks.CommLog(QStringLiteral("<<< Image not replaced >>> ") + imagePath + QLatin1Char(' ') + why);
             result.outcome = LogsResult::Failed;
         }
     }
+    // Every block asked for was read good in one attempt or the other: the
+    // image is whole, even though the download itself failed on the way.
+    result.wholeImage = storeRead && link.UnreadBlocks().isEmpty() && link.NotReachedBlocks().isEmpty();
     // Taken off during the transfer: said before its failure. A download
     // that came over whole is stored all the same.
     link.InstrumentGone();
@@ -338,7 +372,9 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
                           QStringLiteral(" ---"));
         }
         result.storeRan = true;
-        result.store = LogStore::Run(imagePath, &instrument, options);
+        result.store = LogStore::Run(storedImage, &instrument, options);
+        if (storedImage == partial)
+            QFile::remove(partial);
     }
     return result;
 }
@@ -378,14 +414,31 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
     const bool inPlace =
         QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(imagePath).canonicalFilePath() &&
         QFileInfo::exists(imagePath);
+    // An image a cut download left carries the list of what it lacks: the
+    // logs on those parts are left out as that download left them out. A
+    // list that cannot be read leaves it unknown which logs are whole.
+    const ImageUnreadFile::Found unread = ImageUnreadFile::ForImage(sourcePath);
+    if (unread.state == ImageUnreadFile::Found::State::Damaged) {
+        result.error = unread.why;
+        info(hooks, kImportSideDamaged, Severity::Failure,
+             {sourcePath, ImageUnreadFile::SidePath(sourcePath), unread.why});
+        hooks.CommLog(QStringLiteral("<<< List of blocks not read cannot be used >>> ") +
+                      ImageUnreadFile::SidePath(sourcePath) + QLatin1Char(' ') + unread.why);
+        return result;
+    }
+    const bool cut = unread.state == ImageUnreadFile::Found::State::Cut;
     if (!inPlace) {
-        // Copied through a temporary file: a failed copy leaves the old image whole.
+        // Copied through a temporary file: a failed copy leaves the old image
+        // whole. A cut image's list goes beside the copy before the copy does.
         QFile source(sourcePath);
         bool copied = source.open(QIODevice::ReadOnly);
         QString why = source.errorString();
         if (copied) {
             const QByteArray bytes = source.readAll();
-            copied = bytes.size() == ImageFileSize && AtomicFile::Write(imagePath, bytes, &why);
+            copied = bytes.size() == ImageFileSize &&
+                     (!cut || ImageUnreadFile::WriteBefore(imagePath, ImageUnreadFile::Digest(bytes),
+                                                           unread.spans, &why)) &&
+                     AtomicFile::Write(imagePath, bytes, &why);
         }
         if (!copied) {
             result.error = why;
@@ -393,9 +446,20 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
             hooks.CommLog(result.error);
             return result;
         }
+        QString sideWhy;
+        if (!cut && !ImageUnreadFile::RemoveAfterWhole(imagePath, &sideWhy))
+            hooks.CommLog(QStringLiteral("<<< List of blocks not read of an earlier image not removed >>> ") +
+                          ImageUnreadFile::SidePath(imagePath) + QLatin1Char(' ') + sideWhy);
     }
     result.imageOk = true;
-    result.store = LogStore::Run(imagePath, instrument, storeOptions(hooks, QStringLiteral("MORVEX")));
+    LogStore::Options options = storeOptions(hooks, QStringLiteral("MORVEX"));
+    if (cut) {
+        options.unreadBytes = unread.spans;
+        info(hooks, kImportCutImage, Severity::Failure, {sourcePath});
+        hooks.CommLog(QStringLiteral("--- ") + modMain::LoadResText(kImportCutImage, {sourcePath}) +
+                      QStringLiteral(" ---"));
+    }
+    result.store = LogStore::Run(imagePath, instrument, options);
     return result;
 }
 

@@ -77,6 +77,10 @@ struct LogsResult {
     // could not ask for is not one of them); when set the download still
     // failed, yet the logs that do not touch the unread blocks were stored.
     QList<int> failedBlocks;
+    // Every block asked for was read good in one attempt or the other (the
+    // retry's failed blocks all read good before it): the image stored is
+    // whole, though the download failed on the way.
+    bool wholeImage = false;
     bool storeRan = false;  // the store sequence ran (after a download, whole or not)
     LogStore::Result store; // the store sequence's result after a download
     // The download and every log of the image stored.
@@ -109,7 +113,10 @@ struct ImportResult {
 // (replacing the image there only once the copy is complete; a source that is
 // the image path itself is used where it lies) and runs the store sequence on
 // it with the instrument in its present state (null: an instrument with its
-// defaults). A source that is not an image changes nothing.
+// defaults). A source that is not an image changes nothing. An image a cut
+// download left (its list of the blocks not read beside it) is stored as that
+// download stored it: a log on a block not read is left out; a list that
+// cannot be read stores nothing and says so.
 ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, clsInstrument *instrument,
                          const Hooks &hooks);
 

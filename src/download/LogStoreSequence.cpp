@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <sys/statvfs.h>
+
 namespace LogStore {
 
 namespace {
@@ -62,6 +64,73 @@ constexpr int kTextKindNotReadInFull = 20071;
 // Failure reasons kept per kind: enough to tell what went wrong, bounded so a
 // badly broken image cannot fill memory with copies of one message.
 constexpr int kKeptReasons = 5;
+
+// Why the logs could not be stored, with what to do: "The logs could not be
+// stored: the disk of the data folder ~1 is full (~2). Make room on that
+// disk, then download again.", "...: another program is using the log
+// database ~1. Close that program, or wait until it has finished, then
+// download again.", "...: the log database or the data folder ~1 cannot be
+// written to (~2). Make them writable for your user, then download again."
+constexpr int kTextCauseDiskFull = 20182;
+constexpr int kTextCauseHeld = 20183;
+constexpr int kTextCauseNotWritable = 20184;
+
+// Less room than this on the disk a store writes to, right after it failed:
+// the disk is full (a trend file of an interval log alone takes more).
+constexpr qint64 kFullDiskRoom = 1 << 20;
+
+// What a failed store's run noticed on its way to its cause.
+struct FailureSeen {
+    bool held = false;   // the database answered that another program holds it
+    QString firstReason; // the first failure's reason as the system gave it
+};
+
+// The disk of folder: whether it is mounted read-only, and the room it has
+// left; false when it cannot be asked.
+bool diskOf(const QString &folder, bool &readOnly, qint64 &room)
+{
+    struct statvfs disk {};
+    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return false;
+    readOnly = (disk.f_flag & ST_RDONLY) != 0;
+    room = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    return true;
+}
+
+// The cause of a failed store, from what the run saw and the disks it wrote
+// to as they are right after the failure (before the files it made go).
+FailureCause causeOf(const FailureSeen &seen, const QString &databasePath, QString &where)
+{
+    if (seen.held) {
+        where = databasePath;
+        return FailureCause::DatabaseHeld;
+    }
+    const QString folders[] = {AppGlobals::dataFolder(), QFileInfo(databasePath).absolutePath()};
+    for (const QString &folder : folders) {
+        // The trend folder may not be made yet: its nearest folder that is.
+        QFileInfo at(folder);
+        while (!at.exists() && !at.isRoot() && !at.filePath().isEmpty())
+            at = QFileInfo(at.absolutePath());
+        bool readOnly = false;
+        qint64 room = 0;
+        if (!diskOf(at.absoluteFilePath(), readOnly, room))
+            continue;
+        if (readOnly) {
+            where = folder;
+            return FailureCause::NotWritable;
+        }
+        if (room < kFullDiskRoom) {
+            where = folder;
+            return FailureCause::DiskFull;
+        }
+    }
+    const QFileInfo database(databasePath);
+    if (database.exists() && !database.isWritable()) {
+        where = databasePath;
+        return FailureCause::NotWritable;
+    }
+    return FailureCause::None;
+}
 
 constexpr KindTexts kTexts[KindCount] = {
     {Kind::Intervals, 5418, 5419, 5420, 5443, 5523, 5525, 5494, false},
@@ -123,7 +192,8 @@ QString scanErrorOf(const C &collection)
 template <class Collection>
 void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &instrument,
                   const Options &options, LogDatabase &db, bool inOuter,
-                  TrendParts::TrendFileJournal &journal, const std::function<void()> &beforeStore)
+                  TrendParts::TrendFileJournal &journal, const std::function<void()> &beforeStore,
+                  FailureSeen &seen)
 {
     auto collection = std::make_unique<Collection>();
     collection->setModelName(options.modelName);
@@ -149,6 +219,14 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             continue;
         }
         QString why;
+        if (seen.held) {
+            // Every store waits for the file in vain while another program
+            // holds it: the logs after the first that did are not tried.
+            ++report.failed;
+            if (report.failures.size() < kKeptReasons)
+                report.failures << QStringLiteral("%1: %2").arg(item->Key(), seen.firstReason);
+            continue;
+        }
         std::unique_ptr<DbTransaction> savepoint;
         if (inOuter)
             savepoint = std::make_unique<DbTransaction>(db);
@@ -167,6 +245,10 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         if (ok) {
             ++report.stored;
         } else {
+            if (db.lastErrorBusy())
+                seen.held = true;
+            if (seen.firstReason.isEmpty())
+                seen.firstReason = why.isEmpty() ? db.lastError() : why;
             ++report.failed;
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(
@@ -251,11 +333,16 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     // transaction becomes a savepoint of this one. A database that cannot be
     // opened is handed over closed: each item then fails with its reason.
     LogDatabase db;
+    FailureSeen seen;
     std::unique_ptr<DbTransaction> outer;
     if (db.open(options.databasePath)) {
         outer = std::make_unique<DbTransaction>(db);
         if (!outer->isActive())
             outer.reset();
+    }
+    if (!outer && db.lastErrorBusy()) {
+        seen.held = true;
+        seen.firstReason = db.lastError();
     }
     const bool inOuter = outer != nullptr;
     // Trend files written by the scans start their write-back at once and
@@ -297,35 +384,35 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
             switch (t.kind) {
             case Kind::Intervals:
                 scanAndStore<clsIntervals>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                           beforeStore);
+                                           beforeStore, seen);
                 break;
             case Kind::SnapShots:
                 scanAndStore<clsSnapShots>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                           beforeStore);
+                                           beforeStore, seen);
                 break;
             case Kind::Alarms:
                 scanAndStore<clsAlarms>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                        beforeStore);
+                                        beforeStore, seen);
                 break;
             case Kind::AlarmEvents:
                 scanAndStore<clsAlarmEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                             beforeStore);
+                                             beforeStore, seen);
                 break;
             case Kind::TroubleEvents:
                 scanAndStore<clsTroubleEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                               beforeStore);
+                                               beforeStore, seen);
                 break;
             case Kind::Historys:
                 scanAndStore<clsHistorys>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                          beforeStore);
+                                          beforeStore, seen);
                 break;
             case Kind::PowerEvents:
                 scanAndStore<clsPowerEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                             beforeStore);
+                                             beforeStore, seen);
                 break;
             case Kind::SettingEvents:
                 scanAndStore<clsSettingEvents>(report, imagePath, *instrument, options, db, inOuter, journal,
-                                               beforeStore);
+                                               beforeStore, seen);
                 break;
             }
         }
@@ -380,8 +467,27 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     } else if (outer && !outer->commit()) {
         result.committed = false;
         result.databaseError = db.lastError();
+        if (db.lastErrorBusy())
+            seen.held = true;
         info(kTextCommitFailed, Severity::Failure);
         log(result.databaseError);
+    }
+
+    // Logs that failed to be stored: why, and what to do, while the disks
+    // are as the failure left them.
+    if (result.failed() > 0 || !result.committed) {
+        if (seen.firstReason.isEmpty())
+            seen.firstReason = result.databaseError;
+        result.cause = causeOf(seen, options.databasePath, result.causeWhere);
+        const int number = result.cause == FailureCause::DatabaseHeld  ? kTextCauseHeld
+                           : result.cause == FailureCause::DiskFull    ? kTextCauseDiskFull
+                           : result.cause == FailureCause::NotWritable ? kTextCauseNotWritable
+                                                                       : 0;
+        if (number) {
+            const QString text = modMain::LoadResText(number, {result.causeWhere, seen.firstReason});
+            options.Info(text, Severity::Failure);
+            log(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
+        }
     }
 
     // A file made for a log whose rows were rolled back (alone, or with the

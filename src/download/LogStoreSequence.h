@@ -65,8 +65,21 @@ struct KindReport {
     bool ok() const { return failed == 0 && notStored == 0 && scanError.isEmpty(); }
 };
 
+// Why logs could not be stored, when the store can tell it: the operator
+// is told the cause and what to do.
+enum class FailureCause {
+    None,         // nothing failed, or no cause is known
+    DatabaseHeld, // another program holds the log database
+    DiskFull,     // the disk of the data folder or the database is full
+    NotWritable,  // the database or the data folder cannot be written to
+};
+
 struct Result {
     QList<KindReport> kinds; // one per kind, in sequence order
+    // Why logs failed to be stored (None when none failed or the cause is
+    // not known), and where: the folder or database the cause lies in.
+    FailureCause cause = FailureCause::None;
+    QString causeWhere;
     // False when the outer transaction could not be committed: nothing of
     // the run is then in the database.
     bool committed = true;

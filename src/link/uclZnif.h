@@ -250,11 +250,15 @@ public:
     static constexpr int DumpLineCount = 16;
     // Blocks first..last into the image at path (blank image first when the
     // file is missing or the whole range is asked). True only when every
-    // block was stored; the read ends at the first block that was not.
+    // block was stored. A block refused or damaged is left unread and the
+    // read goes on; a cancel, a time-out or a block that could not be asked
+    // for ends it there.
     bool GetBinDump(const QString &path, int firstBlock, int lastBlock);
     // The used regions of every log area into a fresh blank image. A failed
-    // block ends only the transfer it belongs to (a failed probe block ends
-    // the whole sequence), so the other areas still come over. True only
+    // block ends only the transfer it belongs to; a failed probe block (a
+    // region's last block, an alarm unit's first) only the probe, the rest
+    // of its region then fetched whole. Only a cancel or a time-out ends the
+    // sequence, so one bad block never keeps the other areas out. True only
     // when every block asked for was stored.
     bool GetFastBinDump(const QString &path);
     // Blocks of the last download that were asked for and not stored: the

@@ -393,12 +393,23 @@ bool uclZnif::GetBinDump(const QString &path, int firstBlock, int lastBlock)
     int block = firstBlock;
     FinishedLine finished;
     do {
-        allStored = transferBlock(block);
+        const bool stored = transferBlock(block);
         finished.write(clock);
-        if (!allStored)
-            blocksUnread(block, lastBlock);
+        if (!stored) {
+            allStored = false;
+            // A block asked for and answered badly (refused, damaged) costs
+            // only itself: the blocks after it are read all the same. A
+            // cancel or a time-out (which the retry reads again), or a block
+            // that could not be asked for, ends the read.
+            const bool answeredBadly = !cancel_ && !failedBlocks_.isEmpty() && failedBlocks_.last() == block;
+            if (!answeredBadly) {
+                blocksUnread(block, lastBlock);
+                break;
+            }
+            blocksUnread(block, block);
+        }
         ++block;
-    } while (allStored && block <= lastBlock);
+    } while (block <= lastBlock);
 
     setEnableBreak(true);
     if (allStored && status_ == StatusAccepted && !cancel_) {
@@ -468,17 +479,21 @@ int uclZnif::inRecord(qint64 offset, int recordSize, bool stopAtErased)
 
 bool uclZnif::dumpRegion(int firstBlock, int lastBlock, int recordSize)
 {
-    if (!GetBinDump2(lastBlock, lastBlock, 0)) {
-        // The sequence ends here: the region before its last block is never asked for.
+    const bool lastRead = GetBinDump2(lastBlock, lastBlock, 0);
+    if (cancel_) {
+        // A cancel or a time-out ends the sequence here: the region before
+        // its last block is never asked for.
         if (firstBlock < lastBlock)
             notReachedBlocks_.append({firstBlock, lastBlock - 1});
         return false;
     }
-    const int probe = inRecord(qint64(lastBlock) * blockSize_, recordSize, false);
     // A last block of erased records only: the region is not full, so its
-    // fetch may end at the first erased stretch. A block that fails there
-    // ends only this fetch: the next region is read all the same.
-    GetBinDump2(firstBlock, lastBlock, probe == 1 ? recordSize : 0);
+    // fetch may end at the first erased stretch. A last block that failed
+    // says nothing of how full the region is: the rest is fetched whole, so
+    // that the failure costs that block alone. A block that fails in the
+    // fetch ends only this fetch: the next region is read all the same.
+    const int probe = lastRead ? inRecord(qint64(lastBlock) * blockSize_, recordSize, false) : 0;
+    GetBinDump2(firstBlock, lastRead ? lastBlock : lastBlock - 1, probe == 1 ? recordSize : 0);
     if (cancel_)
         return false;
     CommLog::Write(QStringLiteral("---"));
@@ -508,15 +523,19 @@ bool uclZnif::GetFastBinDump(const QString &path)
     auto alarmTrend = [&]() -> bool {
         for (int k = 0; k < AlarmTrendUnits; ++k) {
             const int u = AlarmTrendFirstBlock + k * AlarmTrendUnitBlocks;
-            if (!GetBinDump2(u, u, 0))
+            const bool headRead = GetBinDump2(u, u, 0);
+            if (cancel_)
                 return alarmTrendEnded(u + 1);
-            if (inRecord(qint64(u) * blockSize_, 256, true) >= 2) {
+            // A unit whose first block failed may be used or not: the rest of
+            // it is fetched whole, so that the failure costs that block alone
+            // (the recording it begins), never the areas read after this one.
+            if (!headRead || inRecord(qint64(u) * blockSize_, 256, true) >= 2) {
                 // A failed block ends its own transfer only; a cancel (also a
                 // time-out's) ends the sequence.
                 GetBinDump2(u + 1, u + 16, 0);
                 if (cancel_)
                     return alarmTrendEnded(u + 17);
-                GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, 16);
+                GetBinDump2(u + 17, u + AlarmTrendUnitBlocks - 1, headRead ? 16 : 0);
                 if (cancel_)
                     return alarmTrendEnded(u + AlarmTrendUnitBlocks);
             }
@@ -527,12 +546,14 @@ bool uclZnif::GetFastBinDump(const QString &path)
         return true;
     };
     auto intervalTrend = [&]() -> bool {
-        if (!GetBinDump2(ImageLastBlock, ImageLastBlock, 0)) {
+        const bool lastRead = GetBinDump2(ImageLastBlock, ImageLastBlock, 0);
+        if (cancel_) {
             notReachedBlocks_.append({IntervalFirstBlock, ImageLastBlock - 1});
             return false;
         }
-        // A used last block: the ring is full or has wrapped, fetch it whole.
-        const bool full = inRecord(qint64(ImageLastBlock) * blockSize_, 512, false) >= 2;
+        // A used last block: the ring is full or has wrapped, fetch it whole;
+        // so too when the last block failed, which says nothing of the ring.
+        const bool full = !lastRead || inRecord(qint64(ImageLastBlock) * blockSize_, 512, false) >= 2;
         GetBinDump2(IntervalFirstBlock, ImageLastBlock - 1, full ? 0 : 256);
         if (cancel_)
             return false;

@@ -76,5 +76,7 @@ constexpr int kFileNotFound = 25572;       // "file not found"
 constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
+// "line ~1 of the file is not in the form this program writes it in"
+constexpr int kSideFileLineBad = 25590;
 
 } // namespace CauseTexts

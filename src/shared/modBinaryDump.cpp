@@ -179,6 +179,11 @@ void findRingSpan(const Ring &ring, const ImageFile &image, const ImageSpans &un
         return;
     }
     start = FindRecordStart(image, base, base + unit - 1);
+    if (start < 0 && ring.blockRing && notRead(unread, base)) {
+        // The first block was not read: the walk begins at the first record
+        // after it, so the logs behind it are still read.
+        start = FindRecordStart(image, base + unit, firstErased - 1);
+    }
     if (start < 0 && !ring.blockRing)
         start = base;
     end = firstErased - unit;

@@ -14,6 +14,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/AutoRunSupport.h"
+#include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -22,9 +23,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <string>
 
 using Fault = InstrumentSimulator::Fault;
 using Removal = AutoDownload::Result::Removal;
@@ -196,6 +200,9 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         Removal removal;
         bool powerOffSent;
         int why = 0; // the line that says why, right before the failure
+        // The run's last line: what failed ("MORVEX Automatic Download
+        // Failed." only while the logs are not all stored).
+        int last = 5411;
     };
     const QList<Case> cases{
         {"cancel in the information step", [](AutoRun &t) { t.rec.cancelFlag = true; }, false,
@@ -205,11 +212,11 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         {"image block refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "EP,R,"); }, true,
          Removal::NotReached, false},
         {"removal refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "XC,W,"); }, true,
-         Removal::Failed, false},
+         Removal::Failed, false, 0, 20188},
         {"switch-off refused", [](AutoRun &t) { t.sim.injectFault(Fault::Nak, -1, "RO,W,"); }, true,
-         Removal::Done, true, DownloadRoad::kSwitchOffRefusedText},
+         Removal::Done, true, DownloadRoad::kSwitchOffRefusedText, 20186},
         {"switch-off not answered", [](AutoRun &t) { t.sim.injectFault(Fault::Silence, -1, "RO,W,"); }, true,
-         Removal::Done, true, DownloadRoad::kSwitchOffUnansweredText},
+         Removal::Done, true, DownloadRoad::kSwitchOffUnansweredText, 20186},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,9 +236,15 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
         EXPECT_EQ(resets, 0);
         EXPECT_EQ(ends, 0);
         EXPECT_FALSE(r.endProgram);
-        EXPECT_EQ(rec.info.last().text, text(5411));
+        EXPECT_EQ(rec.info.last().text, text(c.last));
         EXPECT_EQ(rec.info.last().severity, Severity::Failure);
         EXPECT_FALSE(rec.texts().contains(text(5410)));
+        if (c.last != 5411) {
+            // The logs were stored, every one.
+            EXPECT_TRUE(r.logs.wholeImage);
+            EXPECT_TRUE(r.logs.store.ok());
+            EXPECT_FALSE(rec.texts().contains(text(5411)));
+        }
         EXPECT_TRUE(logHas(QStringLiteral("---Automatic Mode Failed Finished---")));
         if (c.why) {
             ASSERT_GE(rec.info.size(), 2);
@@ -245,6 +258,50 @@ TEST_F(AutoRun, FailedStepStopsTheLaterOnesAndIsReportedAsFailure)
             EXPECT_TRUE(rec.log.contains(text(5558)));
         }
         EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
+    }
+}
+
+// The first attempt's block 0000 is silent, and the retry is refused block
+// 007F, which the first attempt read good: every block was read good in one
+// attempt or the other, so every log is stored whole. The run's last line
+// says so, and that with a block failed on the way MORVEX was neither cleared
+// nor switched off, never "MORVEX Automatic Download Failed."; in English and
+// Japanese, the failed blocks named as the simulator failed them.
+TEST_F(AutoRun, WholeImageOverTwoAttemptsSaysWhatFailed)
+{
+    memory.setImage(storeimage::image({1, 4, 0, 0, 0, 0, 0, 0}));
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        UserScope user(language);
+        sim.clearFaults();
+        sim.clearLog();
+        rec = roadtest::Recorder();
+        int silenced = 0;
+        sim.injectFault(Fault::Silence, 1, "EP,R,0000");
+        const QMetaObject::Connection retryRefused =
+            QObject::connect(&sim, &InstrumentSimulator::commandReceived, &link, [&](const QByteArray &t) {
+                if (t.startsWith("EP,R,0000") && ++silenced == 1)
+                    sim.injectFault(Fault::Nak, 1, "EP,R,007F");
+            });
+        const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(true, false), hooks());
+        QObject::disconnect(retryRefused);
+        const std::string box = rec.texts().join(QLatin1Char('\n')).toStdString();
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.logs.retried);
+        EXPECT_EQ(r.logs.outcome, DownloadRoad::LogsResult::Failed);
+        EXPECT_EQ(r.logs.failedBlocks, (QList<int>{0x0000, 0x007F}));
+        EXPECT_TRUE(r.logs.wholeImage);
+        EXPECT_TRUE(r.logs.store.ok()) << box;
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 1);
+        EXPECT_TRUE(rec.hasLine(text(5481, {QStringLiteral("0000, 007F")}), Severity::Failure)) << box;
+        EXPECT_FALSE(sent("XC,"));
+        EXPECT_FALSE(sent("RO,"));
+        ASSERT_FALSE(rec.info.isEmpty());
+        EXPECT_EQ(rec.info.last().text, text(20187)) << box;
+        EXPECT_EQ(rec.info.last().severity, Severity::Failure);
+        EXPECT_FALSE(rec.texts().contains(text(5411))) << box;
     }
 }
 

@@ -1147,8 +1147,9 @@ TEST_P(FullAreaBlockFails, EveryBlockReadGoodIsKeptAndItsLogsStored)
         const std::string box = shown.join(QLatin1Char('\n')).toStdString();
 
         const QSet<int> good = log.goodInFinalAttempt();
-        // The used-parts read asks for the area's last block first.
-        EXPECT_EQ(good.contains(last), !c.completelyRead);
+        // The used-parts read asks for the area's last block first; the
+        // whole memory in order reads on past the failed block to it.
+        EXPECT_TRUE(good.contains(last));
         const QByteArray image = readFile(rig.imagePath);
         readable = QByteArray(rig.simImage.size(), char(MemoryMap::ErasedByte));
         for (const int b : good) {

@@ -6,12 +6,15 @@
 #include "InstrumentSimulator.h"
 #include "SimFrame.h"
 #include "SimPty.h"
+#include "download/AutoDownload.h"
 #include "download/DownloadPanelState.h"
 #include "download/DownloadRoad.h"
 #include "download/LogStoreSequence.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
+#include "shared/ImageUnreadFile.h"
 #include "shared/LogDatabase.h"
 #include "shared/MemoryMap.h"
 #include "support/LinkTestSupport.h"
@@ -19,6 +22,7 @@
 #include "support/TrendTestSupport.h"
 #include "support/WrappedRings.h"
 
+#include <QFile>
 #include <QHash>
 #include <QObject>
 #include <QRandomGenerator>
@@ -339,8 +343,8 @@ const SimCase kSimCases[] = {
     {"AlarmOldUnit", true, alarmUnitBlock(7, 5)},
     {"AlarmNewestUnit", true, alarmUnitBlock(1, 5)},
     {"AlarmOldUnitsFirstBlock", true, alarmUnitBlock(8)},
-    // The whole memory in order: the rest of the image is not read, the
-    // interval area's last block too.
+    // The whole memory in order: the refused block is not read, the blocks
+    // after it are.
     {"IntervalOldPartWholeMemory", false, 0x1B58, true},
     {"IntervalNewestPartWholeMemory", false, 0x0880, true},
     {"AlarmNewestUnitWholeMemory", true, alarmUnitBlock(1, 5), true},
@@ -422,5 +426,143 @@ TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
         ASSERT_FALSE(HasFailure());
         EXPECT_FALSE(expected.contains(hit.logNo));
         expectStored(ring, alarms ? kAlarmTypes : kIntervalTypes, expected);
+    }
+}
+
+namespace {
+
+struct CutImageCase {
+    const char *name;
+    int refused; // the block refused once
+    bool gapNotRead;
+};
+
+void PrintTo(const CutImageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const CutImageCase kCutImageCases[] = {
+    // The issue's ring, block 1B58 refused: the rest of the old part is not
+    // read, the gap behind the newest log is.
+    {"RefusedInTheOldPart", 0x1B58, false},
+    // Refused in the newest part: the rest of the ring, the whole gap with
+    // it, is not read.
+    {"RefusedInTheNewestPartGapNotRead", 0x0880, true},
+};
+
+class CutImageImport : public ::testing::TestWithParam<CutImageCase> {};
+
+// The logs the import of the image at imagePath (by the debug mode's import:
+// the image where it lies, or another file copied there) stores into a data
+// folder and database of their own, with what it said.
+QList<int> importedIntervals(const QString &source, const QString &imagePath, clsInstrument &instrument,
+                             roadtest::Recorder &rec, bool *imageOk = nullptr)
+{
+    EXPECT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(source, imagePath, &instrument, rec.hooks());
+    if (imageOk)
+        *imageOk = r.imageOk;
+    return storedOfType(kIntervalTypes).logNos;
+}
+
+} // namespace
+
+// A used-parts download from the simulator refusing one block of the wrapped
+// interval ring leaves its image in MORVEX.DAT's place. The import of that
+// file stores exactly the logs the download stored, those whose blocks the
+// simulator all answered good, each whole: where it lies, and from the
+// time-stamped copy the service mode keeps of it.
+TEST_P(CutImageImport, StoresExactlyTheLogsTheDownloadStored)
+{
+    const CutImageCase &c = GetParam();
+    const RingImage ring = issueIntervalRing();
+    RingRig rig;
+    const QList<int> expected = downloadRefusing(rig, ring, c.refused, false);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_LT(expected.size(), ring.logs.size());
+    // The gap behind the newest log, as the simulator answered it.
+    bool gapRead = true;
+    for (int b = newestEndBlock(ring) + 1; b < 0x1770; ++b)
+        gapRead = gapRead && rig.good.contains(b);
+    ASSERT_EQ(gapRead, !c.gapNotRead);
+    expectStored(ring, kIntervalTypes, expected);
+    ASSERT_TRUE(QFile::exists(ImageUnreadFile::SidePath(rig.imagePath)));
+
+    {
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        EXPECT_EQ(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec), expected);
+        expectStored(ring, kIntervalTypes, expected);
+        EXPECT_TRUE(rec.hasLine(roadtest::text(20180, {rig.imagePath}), Severity::Failure));
+    }
+
+    // The service mode's copy under its time-stamped name, imported from there.
+    QString stamped;
+    QString why;
+    ASSERT_TRUE(
+        AutoDownload::RenameWithStamp(rig.imagePath, QStringLiteral("20240301120000"), &stamped, &why))
+        << why.toStdString();
+    EXPECT_FALSE(QFile::exists(ImageUnreadFile::SidePath(rig.imagePath)));
+    {
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        const QString imagePath = fresh.file(QStringLiteral("MORVEX.DAT"));
+        EXPECT_EQ(importedIntervals(stamped, imagePath, rig.instrument, rec), expected);
+        expectStored(ring, kIntervalTypes, expected);
+        // The copy in the image's place carries the list too.
+        EXPECT_EQ(ImageUnreadFile::ForImage(imagePath).state, ImageUnreadFile::Found::State::Cut);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutImageImport, ::testing::ValuesIn(kCutImageCases),
+                         [](const ::testing::TestParamInfo<CutImageCase> &i) {
+                             return std::string(i.param.name);
+                         });
+
+// The list of what a cut download did not read belongs to that image alone:
+// the whole image of a later download is imported whole, even with the
+// earlier list left beside it (a stop between the image put in place and the
+// list removed); a list that cannot be read is told and nothing is stored.
+TEST(CutImageImport, ListBelongsToItsImageAndADamagedOneIsTold)
+{
+    const RingImage ring = issueIntervalRing();
+    RingRig rig;
+    const QList<int> expected = downloadRefusing(rig, ring, 0x0880, false);
+    ASSERT_FALSE(HasFailure());
+    const QString side = ImageUnreadFile::SidePath(rig.imagePath);
+    const QByteArray cutList = simlink::readFile(side);
+    ASSERT_FALSE(cutList.isEmpty());
+
+    // The same instrument downloaded again, whole.
+    const DownloadRoad::LogsResult whole =
+        DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, false, rig.rec.hooks());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_FALSE(QFile::exists(side));
+    QList<int> all;
+    for (const wrappedring::PlacedLog &l : ring.logs)
+        all << l.logNo;
+    ASSERT_TRUE(simlink::writeFile(side, cutList));
+    {
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        EXPECT_EQ(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec), all);
+        expectStored(ring, kIntervalTypes, all);
+        EXPECT_FALSE(rec.hasLine(roadtest::text(20180, {rig.imagePath}), Severity::Failure));
+    }
+
+    // A list whose second line is cut short: nothing is stored, and why is told.
+    ASSERT_TRUE(simlink::writeFile(side, cutList.left(cutList.indexOf('\n') + 20) + '\n'));
+    {
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        bool imageOk = true;
+        EXPECT_TRUE(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec, &imageOk).isEmpty());
+        EXPECT_FALSE(imageOk);
+        const QString cause = roadtest::text(CauseTexts::kSideFileLineBad, {QStringLiteral("2")});
+        EXPECT_TRUE(rec.hasLine(roadtest::text(20181, {rig.imagePath, side, cause}), Severity::Failure))
+            << rec.texts().join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -223,9 +223,11 @@ TEST_F(Download, AnyBadBlockFailsTheDownload)
         const int bad = c.block.mid(5).toInt(nullptr, 16);
         EXPECT_EQ(link.FailedBlocks(), QList<int>{bad}) << c.name;
         if (!c.fast) {
-            // The whole-range read ends at the bad block; the rest is unread.
-            EXPECT_EQ(blocks.last(), bad) << c.name;
-            EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, 0x14}})) << c.name;
+            // The whole-range read goes on past the bad block, asked for
+            // once: it alone is unread.
+            EXPECT_EQ(blocks.last(), 0x14) << c.name;
+            EXPECT_EQ(blocks.count(bad), 1) << c.name;
+            EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{bad, bad}})) << c.name;
             continue;
         }
         // The bad block ends the snapshot area's transfer only: nothing more
@@ -247,17 +249,18 @@ TEST_F(Download, AnyBadBlockFailsTheDownload)
 TEST_F(Download, FailedBlockOfAPartialReadIsErasedNotLeftFromTheLastImage)
 {
     // An image of an earlier download lies there; the partial read fails at
-    // block 0x12: it and the rest of the range read as never written.
+    // block 0x12: it reads as never written, the blocks after it as read.
     memory.setImage(usedImage(300));
     const QByteArray earlier(MemoryMap::ImageSize, char(0x5A));
     ASSERT_TRUE(writeFile(image, earlier));
     sim.injectFault(Fault::BadChecksum, -1, "EP,R,0012");
     EXPECT_FALSE(link.GetBinDump(image, 0x10, 0x14));
-    EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{0x12, 0x14}}));
+    EXPECT_EQ(link.UnreadBlocks(), (QList<uclZnif::BlockSpan>{{0x12, 0x12}}));
     const QByteArray got = readFile(image);
     ASSERT_EQ(got.size(), earlier.size());
     EXPECT_EQ(got.mid(0x10 * 512, 2 * 512), memory.image().mid(0x10 * 512, 2 * 512));
-    EXPECT_EQ(got.mid(0x12 * 512, 3 * 512), QByteArray(3 * 512, char(0xFF)));
+    EXPECT_EQ(got.mid(0x12 * 512, 512), QByteArray(512, char(0xFF)));
+    EXPECT_EQ(got.mid(0x13 * 512, 2 * 512), memory.image().mid(0x13 * 512, 2 * 512));
     EXPECT_EQ(got.mid(0x15 * 512, 512), earlier.mid(0x15 * 512, 512)) << "blocks not asked for stay";
 }
 
@@ -272,7 +275,7 @@ TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)
     EXPECT_TRUE(log.contains(QStringLiteral("= timeout =")));
 }
 
-TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
+TEST_F(Download, ErrorReplyToABlockReadIsItsLastWord)
 {
     memory.setImage(usedImage(30));
     struct Case {
@@ -309,9 +312,10 @@ TEST_F(Download, ErrorReplyToABlockReadEndsItAtOnce)
             sim.injectFault(*c.fault, 1, "EP,R,0003");
         const qsizetype timeoutsBefore = timeouts();
         EXPECT_FALSE(link.GetBinDump(image, 0, 10));
-        // Asked for once, and nothing after it.
-        EXPECT_EQ(requested(), range(0, 3));
-        EXPECT_EQ(link.BlockRefused(), c.refusal);
+        // Asked for once: a refusal costs that block alone and the read goes
+        // on; a garbled answer ends the read at its time-out.
+        EXPECT_EQ(requested(), c.refusal ? range(0, 10) : range(0, 3));
+        EXPECT_EQ(link.FailedBlocks(), QList<int>{3});
         EXPECT_EQ(link.BinaryRetry(), !c.refusal) << "only a time-out asks for the retry";
         EXPECT_EQ(timeouts() - timeoutsBefore, c.refusal ? 0 : 1);
         EXPECT_EQ(link.DumpFailure().contains(QStringLiteral("refused")), c.refusal)

@@ -1,0 +1,189 @@
+// A store that fails says in the information box why and what to do, in the
+// language in force: the cause is the one the test brought about (another
+// connection holding the database, a disk filled to leave too little room),
+// never one guessed from the failure's words.
+#include "download/DownloadRoad.h"
+#include "download/LogStoreSequence.h"
+#include "model/clsInstrument.h"
+#include "shared/AppGlobals.h"
+#include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
+#include "support/RoadTestSupport.h"
+#include "support/StoreImageSupport.h"
+#include "support/TmpfsDisk.h"
+#include "support/TrendTestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <sys/mount.h>
+
+namespace {
+
+// The line of text number with ~1 where and ~2 any system cause: whether
+// line is it.
+bool isCauseLine(const QString &line, int number, const QString &where)
+{
+    const QString marker = QStringLiteral("\x01");
+    const QStringList parts = roadtest::text(number, {where, marker}).split(marker);
+    if (parts.size() == 1)
+        return line == parts.first();
+    return line.startsWith(parts.first()) && line.endsWith(parts.last());
+}
+
+// The lines of the box that are the cause line.
+int causeLines(const roadtest::Recorder &rec, int number, const QString &where)
+{
+    int n = 0;
+    for (const roadtest::Line &l : rec.info)
+        if (l.severity == Severity::Failure && isCauseLine(l.text, number, where))
+            ++n;
+    return n;
+}
+
+// Another program's connection with the database locked for writing and
+// reading, for as long as it lives.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK)
+            m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldDatabase()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
+class StoreFailureCause : public ::testing::TestWithParam<modMain::TextLanguage> {};
+
+std::string causeBox(const roadtest::Recorder &rec)
+{
+    return rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// The log database held by another connection all through the store: no
+// log is stored, and the box says the database is in use, by which file, and
+// to close that program or wait, then download again.
+TEST_P(StoreFailureCause, DatabaseHeldByAnotherProgram)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+    HeldDatabase other(AppGlobals::DatabasePath);
+    ASSERT_TRUE(other.held());
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::DatabaseHeld);
+    EXPECT_EQ(causeLines(rec, 20183, AppGlobals::DatabasePath), 1) << causeBox(rec);
+    EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 0) << causeBox(rec);
+}
+
+// The disk of the data folder and the database filled to leave less room
+// than the trend files of the logs take: the box says the disk is full,
+// which folder's, and to make room, then download again.
+TEST_P(StoreFailureCause, DiskFull)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    TmpfsDisk disk(8 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason();
+    AppGlobals::DataLocation = disk.Root();
+    AppGlobals::DatabasePath = disk.Root() + QStringLiteral("/MORVEX.db");
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    // The image lies on a disk with room; three interval logs of 8,000
+    // samples each need about a megabyte of trend files.
+    storeimage::Counts counts;
+    counts.intervalWords = 8000;
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image(counts)));
+    ASSERT_TRUE(disk.LeaveRoom(64 * 1024));
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_FALSE(r.ok());
+    EXPECT_GT(r.store.failed(), 0);
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::DiskFull);
+    EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 1) << causeBox(rec);
+    EXPECT_EQ(causeLines(rec, 20183, AppGlobals::DatabasePath), 0) << causeBox(rec);
+}
+
+// The data folder's disk mounted read-only after the database was made
+// there: the box says the database or the folder cannot be written to, and
+// to make them writable.
+TEST_P(StoreFailureCause, ReadOnlyDisk)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    TmpfsDisk disk(8 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason();
+    AppGlobals::DataLocation = disk.Root();
+    AppGlobals::DatabasePath = disk.Root() + QStringLiteral("/MORVEX.db");
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.Root()).constData(), "tmpfs",
+                      MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+              0)
+        << std::strerror(errno);
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::NotWritable);
+    EXPECT_EQ(causeLines(rec, 20184, AppGlobals::dataFolder()) + causeLines(rec, 20184, disk.Root()), 1)
+        << causeBox(rec);
+    EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 0) << causeBox(rec);
+}
+
+// A store with room and the database free says no cause: nothing failed.
+TEST_P(StoreFailureCause, NoCauseWhenEveryLogIsStored)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::None);
+    for (const int number : {20182, 20183, 20184}) {
+        const QString head =
+            roadtest::text(number, {QStringLiteral("\x02")}).split(QStringLiteral("\x02")).first();
+        for (const QString &line : rec.texts())
+            EXPECT_FALSE(line.startsWith(head)) << causeBox(rec);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreFailureCause,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese),
+                         [](const ::testing::TestParamInfo<modMain::TextLanguage> &i) {
+                             return i.param == modMain::TextLanguage::Japanese ? std::string("Japanese")
+                                                                               : std::string("English");
+                         });
