@@ -65,12 +65,16 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
         return fail(cause.isEmpty() ? file.errorString() : cause);
     }
     // A write that stops short is asked again for the rest: only a call that
-    // writes nothing carries the system's cause (a full disk).
+    // writes nothing carries the system's cause (a full disk), taken from
+    // the system in the operator's language.
+    const int fd = file.handle();
     qint64 written = 0;
     while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
-            const QString why = file.errorString();
+            const QString why = n < 0 ? systemCause(errno) : file.errorString();
             file.cancelWriting();
             return fail(why);
         }

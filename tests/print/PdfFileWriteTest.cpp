@@ -159,7 +159,8 @@ TEST(PdfFileWrite, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheCause)
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
             EXPECT_EQ(print.messages,
                       QStringList{LoadResText(
-                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))});
+                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))})
+                << print.messages.join(QLatin1Char('\n')).toStdString();
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(print.pdfPath), kEarlierPrint);
                 EXPECT_EQ(modeOf(print.pdfPath), 0644u);
@@ -214,7 +215,8 @@ TEST(PdfFileWrite, AReadOnlyFileSystemIsToldAsTheCauseAndTheEarlierFileStays)
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
             EXPECT_EQ(print.messages,
                       QStringList{LoadResText(
-                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, readOnlyCause())))});
+                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, readOnlyCause())))})
+                << print.messages.join(QLatin1Char('\n')).toStdString();
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(folder + QStringLiteral("/report.pdf")), kEarlierPrint);
                 EXPECT_EQ(modeOf(folder + QStringLiteral("/report.pdf")), 0640u);
