@@ -134,6 +134,10 @@ static void BM_PrintLargestIntervalTrendTable(benchmark::State &state)
     }
     state.counters["rows"] = double(browse.vfgBrowse->Rows());
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    // MORVEX_BENCH_KEEP names a folder that keeps the PDF, to read it back.
+    const QString keep = qEnvironmentVariable("MORVEX_BENCH_KEEP");
+    if (!keep.isEmpty())
+        QFile::copy(path, QDir(keep).filePath(QStringLiteral("largest-trend-table.pdf")));
     m.Unload();
 }
 BENCHMARK(BM_PrintLargestIntervalTrendTable)->Unit(benchmark::kMillisecond)->Iterations(3);
