@@ -23,27 +23,25 @@ QString systemCause(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-// Reads the file behind fd from its start and compares it with bytes: what
-// the disk gives back is what is put in place. Empty when they agree, else
-// the cause.
-QString readBackDiffers(int fd, const QByteArray &bytes)
+// Why a file at path cannot be written where QSaveFile refused to open it:
+// its own words name a symptom ("Existing file ... is not writable") where
+// the system knows the cause (a read-only file system, a folder the user may
+// not write). The system is asked the way the save asks it (the file if it
+// exists, else its folder); empty when the system sees nothing in the way.
+QString openRefusalCause(const QString &path)
 {
-    QByteArray read(4 * 65536, Qt::Uninitialized);
-    qint64 at = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd, read.data(), size_t(read.size()), off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return systemCause(errno);
-        if (n == 0)
-            break;
-        if (at + n > bytes.size() ||
-            QByteArrayView(read.constData(), n) != QByteArrayView(bytes).sliced(at, n))
-            return modMain::LoadResText(CauseTexts::kReadBackDiffers);
-        at += n;
-    }
-    return at == bytes.size() ? QString() : modMain::LoadResText(CauseTexts::kReadBackDiffers);
+    QString target = path;
+    const QFileInfo link(path);
+    if (link.isSymLink())
+        target = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
+    const QFileInfo info(target);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    if (info.exists() && ::access(file.constData(), W_OK) != 0)
+        return systemCause(errno);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return systemCause(errno);
+    return {};
 }
 
 } // namespace
@@ -62,25 +60,25 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
     // the file a link points to (the link stays), gives a new file the mode
     // the umask leaves of 0666 and a replaced file the mode it had.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString cause = openRefusalCause(path);
+        return fail(cause.isEmpty() ? file.errorString() : cause);
+    }
     // A write that stops short is asked again for the rest: only a call that
-    // writes nothing carries the system's cause (a full disk).
+    // writes nothing carries the system's cause (a full disk), taken from
+    // the system in the operator's language.
+    const int fd = file.handle();
     qint64 written = 0;
     while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
-            const QString why = file.errorString();
+            const QString why = n < 0 ? systemCause(errno) : file.errorString();
             file.cancelWriting();
             return fail(why);
         }
         written += n;
-    }
-    // The temporary file is open for reading too.
-    const QString differs = readBackDiffers(file.handle(), bytes);
-    if (!differs.isEmpty()) {
-        file.cancelWriting();
-        return fail(differs);
     }
     if (beforeCommit)
         beforeCommit(file);
@@ -103,8 +101,8 @@ bool Replace(const QString &from, const QString &to, QString *error)
         target = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
     struct stat before {};
     const QByteArray targetName = QFile::encodeName(target);
-    const mode_t mode = ::stat(targetName.constData(), &before) == 0 ? mode_t(before.st_mode & 07777)
-                                                                      : mode_t(NewFileMode());
+    const mode_t mode =
+        ::stat(targetName.constData(), &before) == 0 ? mode_t(before.st_mode & 07777) : mode_t(NewFileMode());
     const QByteArray fromName = QFile::encodeName(from);
     if (::chmod(fromName.constData(), mode) != 0)
         return fail(systemCause(errno));

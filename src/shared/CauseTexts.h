@@ -46,7 +46,6 @@ constexpr int kNotOpen = 25535;             // "The database is not open."
 constexpr int kNotAFile = 25536;            // "~1 is not a file."
 constexpr int kFolderMissing = 25537;       // "The folder ~1 does not exist."
 constexpr int kDatabaseNotCreated = 25538;  // "The database ~1 cannot be created: ~2"
-constexpr int kReadBackDiffers = 25539;     // "the file read back differs from what was written"
 constexpr int kTableMissing = 25547;        // "the table ~1 is missing"
 constexpr int kColumnMissing = 25548;       // "the table ~1 has no column ~2"
 

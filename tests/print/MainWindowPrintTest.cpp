@@ -5,6 +5,7 @@
 #include "PrintSupport.h"
 #include "browse/BrowseRecords.h"
 
+#include "download/DownloadPanelState.h"
 #include "records/LogNodeKey.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
@@ -14,8 +15,11 @@
 #include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
+#include "ui/dialogs/frmUpload.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowseCommands.h"
 #include "ui/panels/browse/BrowsePanel.h"
+#include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/panels/history/HistoryPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/print/frmSetPrinter.h"
@@ -25,12 +29,16 @@
 #include "ui/shell/frmMain.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -146,6 +154,105 @@ TEST_P(MainWindowPrint, HistoryBoardsPrintTheirSheets)
     ASSERT_GE(bump.size(), 2);
     EXPECT_TRUE(bump[1].contains(QLatin1String("MORVEX Data Logger (Last Bump Test)")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    m.Unload();
+}
+
+// What the screen shows at each paint of the progress window.
+struct ProgressSeen {
+    bool visible = false;
+    QString label;
+    qint32 runState = 0;
+    bool printEnabled = false, exportEnabled = false, exitEnabled = false;
+    bool fileWritten = false;
+};
+
+// Records the progress window's paints; a paint comes only from a repaint
+// while the print runs, as nothing yields to the event loop.
+class ProgressPaints : public QObject {
+public:
+    ProgressPaints(frmMain &m, const QString &pdf) : m_main(m), m_pdf(pdf)
+    {
+        m.UploadWindow().installEventFilter(this);
+    }
+    std::vector<ProgressSeen> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            BrowsePanel &browse = *m_main.browsePanel();
+            ProgressSeen s;
+            s.visible = m_main.UploadWindow().isVisible();
+            s.label = m_main.UploadWindow().Label();
+            s.runState = DownloadPanelState::RunState;
+            s.printEnabled = browse.cmdBrowse[0]->isEnabled();
+            s.exportEnabled = browse.cmdBrowse[2]->isEnabled();
+            s.exitEnabled = m_main.cmdInst[DownloadPanelHost::MenuExit]->isEnabled();
+            s.fileWritten = QFile::exists(m_pdf);
+            seen.push_back(s);
+        }
+        return false;
+    }
+
+private:
+    frmMain &m_main;
+    QString m_pdf;
+};
+
+// A print of many pages runs without the event loop: from the moment the
+// file is chosen until it is written, "Now Writing" shows and is repainted
+// as the pages are drawn, with the commands that would start other work
+// locked (Print and Export, the download commands and Exit); after it every command has
+// its state back and the window is gone.
+TEST_P(MainWindowPrint, ALongPrintShowsItsProgressAndLocksTheCommandsUntilItEnds)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
+    m.show();
+    m.resize(m.px(13000), m.px(9500));
+    m.SelectMenuPanel(mainwindowtest::kMenuData);
+    m.dataPanel()->navigator().setStale(true);
+    m.dataPanel()->navigator().MakeLogTree();
+    mainwindowtest::openFirstLogOf(m, u'A');
+    BrowsePanel &browse = *m.browsePanel();
+    QPushButton *exit = m.cmdInst[DownloadPanelHost::MenuExit];
+    const bool exitBefore = exit->isEnabled();
+    ASSERT_TRUE(browse.cmdBrowse[0]->isEnabled());
+    ASSERT_TRUE(exitBefore);
+
+    pdfPath = scope.dir.filePath(QStringLiteral("long.pdf"));
+    bool shownAtTheDialog = true;
+    FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) {
+        shownAtTheDialog = m.UploadWindow().isVisible();
+        return pdfPath;
+    });
+    ProgressPaints paints(m, pdfPath);
+    browse.cmdBrowse[0]->click();
+    const int pages = printtest::pdfInfo(pdfPath).pages;
+    ASSERT_GT(pages, 2 * BrowseCommands::kPagesPerRepaint) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(shownAtTheDialog) << "the progress shows once the file is chosen";
+
+    // Shown when the drawing begins and repainted every so many pages.
+    EXPECT_GE(paints.seen.size(), size_t(1 + pages / BrowseCommands::kPagesPerRepaint));
+    for (size_t i = 0; i < paints.seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ProgressSeen &s = paints.seen[i];
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.label, modMain::LoadResText(6058)); // "Now Writing"
+        EXPECT_EQ(s.runState, DownloadPanelState::RunWritingFile);
+        EXPECT_FALSE(s.printEnabled);
+        EXPECT_FALSE(s.exportEnabled);
+        EXPECT_FALSE(s.exitEnabled);
+        EXPECT_FALSE(s.fileWritten) << "the file is put in place when the print is whole";
+    }
+    // Everything back once the print ended.
+    EXPECT_FALSE(m.UploadWindow().isVisible());
+    EXPECT_EQ(DownloadPanelState::RunState, DownloadPanelState::RunIdle);
+    EXPECT_TRUE(browse.cmdBrowse[0]->isEnabled());
+    EXPECT_TRUE(browse.cmdBrowse[2]->isEnabled());
+    EXPECT_EQ(exit->isEnabled(), exitBefore);
     m.Unload();
 }
 

@@ -80,6 +80,12 @@ QString noSpaceCause()
     return QCoreApplication::translate("QIODevice", "No space left on device");
 }
 
+// The system's own words for a file system mounted read-only.
+QString readOnlyCause()
+{
+    return QString::fromLocal8Bit(std::strerror(EROFS));
+}
+
 // The pages pdfinfo reads from a file (0 when it cannot read it).
 int pagesRead(const QString &path)
 {
@@ -155,10 +161,67 @@ TEST(PdfFileWrite, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheCause)
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
             EXPECT_EQ(print.messages,
                       QStringList{LoadResText(
-                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))});
+                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))})
+                << print.messages.join(QLatin1Char('\n')).toStdString();
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(print.pdfPath), kEarlierPrint);
                 EXPECT_EQ(modeOf(print.pdfPath), 0644u);
+            }
+            EXPECT_EQ(namesIn(folder), c.earlier ? QStringList{"report.pdf"} : QStringList{});
+        }
+}
+
+// A print onto a read-only file system, a disk mounted read-only or a folder
+// seen through a read-only mount, fails with the file system's own cause (not
+// a symptom such as the file not being writable), whether a file of that name
+// is there or not; the earlier file stays byte for byte, with its mode, and
+// nothing is left beside it. In the operator's language.
+TEST(PdfFileWrite, AReadOnlyFileSystemIsToldAsTheCauseAndTheEarlierFileStays)
+{
+    struct Case {
+        const char *name;
+        bool wholeDisk; // else a read-only view of the folder
+        bool earlier;
+    };
+    const Case cases[] = {
+        {"a disk mounted read-only, an earlier file", true, true},
+        {"a disk mounted read-only, no earlier file", true, false},
+        {"a folder seen read-only, an earlier file", false, true},
+        {"a folder seen read-only, no earlier file", false, false},
+    };
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(language == modMain::TextLanguage::English ? "EN: " : "JP: ") + c.name);
+            UserScope user(language);
+            TmpfsDisk disk(1024 * 1024);
+            if (!disk.Mounted())
+                GTEST_SKIP() << disk.SkipReason();
+            const QString folder = disk.Root() + QStringLiteral("/reports");
+            ASSERT_TRUE(QDir().mkdir(folder));
+            if (c.earlier)
+                writeFile(folder + QStringLiteral("/report.pdf"), kEarlierPrint, 0640);
+            std::optional<ReadOnlyView> view;
+            QString printed = folder;
+            if (c.wholeDisk) {
+                ASSERT_TRUE(disk.RemountReadOnly());
+            } else {
+                view.emplace(folder);
+                if (!view->ReadOnly())
+                    GTEST_SKIP() << view->SkipReason();
+                printed = view->Root();
+            }
+            printtest::PdfPrintSeams print;
+            print.pdfPath = printed + QStringLiteral("/report.pdf");
+            SampleTableWindow window;
+            const ReportPrint::Result r = ReportPrint::GoPrinter(window.request());
+            EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
+            EXPECT_EQ(print.messages,
+                      QStringList{LoadResText(
+                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, readOnlyCause())))})
+                << print.messages.join(QLatin1Char('\n')).toStdString();
+            if (c.earlier) {
+                EXPECT_EQ(bytesOf(folder + QStringLiteral("/report.pdf")), kEarlierPrint);
+                EXPECT_EQ(modeOf(folder + QStringLiteral("/report.pdf")), 0640u);
             }
             EXPECT_EQ(namesIn(folder), c.earlier ? QStringList{"report.pdf"} : QStringList{});
         }

@@ -59,6 +59,15 @@ public:
         return qint64(disk.f_bavail) * qint64(disk.f_frsize);
     }
 
+    // Makes the whole disk read-only, as a medium mounted read-only is
+    // (EROFS: the system's own "Read-only file system"). False when the
+    // system refused.
+    bool RemountReadOnly()
+    {
+        return ::mount("tmpfs", QFile::encodeName(m_root).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
     // Fills the disk with a file of its own (in its top folder) until room
     // bytes are left, rounded up to whole blocks; false when it has less.
     bool LeaveRoom(qint64 room)
@@ -81,4 +90,48 @@ private:
     bool m_mounted = false;
     std::string m_refusal;
     int m_fillers = 0;
+};
+
+// A folder shown read-only at a second place for one scope (a bind mount
+// made read-only): what is written there fails with the file system's own
+// cause, as on a share mounted read-only, whoever the user is (root too,
+// whom no folder mode stops). Needs the rights TmpfsDisk needs.
+class ReadOnlyView {
+public:
+    explicit ReadOnlyView(const QString &folder)
+    {
+        const QByteArray from = QFile::encodeName(folder), to = QFile::encodeName(m_root);
+        if (!QDir().mkdir(m_root)) {
+            m_refusal = "the mount point cannot be made";
+            return;
+        }
+        if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            m_refusal = std::strerror(errno);
+            return;
+        }
+        m_mounted = true;
+        if (::mount(nullptr, to.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m_refusal = std::strerror(errno);
+    }
+    ~ReadOnlyView()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_root).constData(), MNT_DETACH);
+    }
+    ReadOnlyView(const ReadOnlyView &) = delete;
+    ReadOnlyView &operator=(const ReadOnlyView &) = delete;
+
+    bool ReadOnly() const { return m_mounted && m_refusal.empty(); }
+    std::string SkipReason() const
+    {
+        return "a read-only bind mount cannot be made here (" + m_refusal +
+               "): a read-only folder is checked only where the tests may mount (root, with CAP_SYS_ADMIN)";
+    }
+    const QString &Root() const { return m_root; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root = m_dir.filePath(QStringLiteral("view"));
+    bool m_mounted = false;
+    std::string m_refusal;
 };

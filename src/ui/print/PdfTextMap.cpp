@@ -368,6 +368,112 @@ bool readWhole(QpdfDocument &document, const QByteArray &pdf)
              QPDF_ERRORS);
 }
 
+// A text map rewritten: its object and its new text.
+struct MendedMap {
+    qpdf_oh handle;
+    int id;
+    int generation;
+    std::string cmap;
+};
+
+// The byte offset the last "startxref" of a file names, or none.
+std::optional<qsizetype> lastCrossReference(const QByteArray &pdf)
+{
+    const qsizetype at = pdf.lastIndexOf("startxref");
+    if (at < 0)
+        return std::nullopt;
+    qsizetype i = at + 9;
+    while (i < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[i])))
+        ++i;
+    qsizetype begin = i;
+    while (i < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[i])))
+        ++i;
+    bool ok = false;
+    const qsizetype offset = pdf.mid(begin, i - begin).toLongLong(&ok);
+    if (!ok || offset < 0 || offset >= pdf.size())
+        return std::nullopt;
+    return offset;
+}
+
+// The update a PDF reader applies over the file as drawn: the new text maps
+// as objects of their old numbers, a cross-reference section for them and a
+// trailer that names the drawn file's section before it. None when the file
+// keeps its cross-references otherwise than in a table (a stream).
+std::optional<QByteArray> appendedUpdate(qpdf_data q, const QByteArray &pdf,
+                                         const std::vector<MendedMap> &maps)
+{
+    const std::optional<qsizetype> previous = lastCrossReference(pdf);
+    if (!previous || !pdf.mid(*previous, 4).startsWith("xref"))
+        return std::nullopt;
+    const qpdf_oh trailer = qpdf_get_trailer(q);
+    if (!qpdf_oh_is_dictionary(q, trailer))
+        return std::nullopt;
+    QByteArray update;
+    if (!pdf.endsWith('\n') && !pdf.endsWith('\r'))
+        update += '\n';
+    std::vector<std::pair<int, std::pair<int, qsizetype>>> offsets; // id, generation, offset
+    long long size = 0;
+    for (const MendedMap &map : maps) {
+        offsets.push_back({map.id, {map.generation, pdf.size() + update.size()}});
+        size = std::max<long long>(size, map.id + 1);
+        update += QByteArray::number(map.id) + ' ' + QByteArray::number(map.generation) +
+                  " obj\n<< /Length " + QByteArray::number(qsizetype(map.cmap.size())) + " >>\nstream\n";
+        update.append(map.cmap.data(), qsizetype(map.cmap.size()));
+        update += "\nendstream\nendobj\n";
+    }
+    std::sort(offsets.begin(), offsets.end());
+    const qsizetype table = pdf.size() + update.size();
+    update += "xref\n";
+    for (const auto &[id, entry] : offsets) {
+        // Each entry is 20 bytes: offset, generation, "n" and a two-byte end.
+        update += QByteArray::number(id) + " 1\n" + QByteArray::number(entry.second).rightJustified(10, '0') +
+                  ' ' + QByteArray::number(entry.first).rightJustified(5, '0') + " n\r\n";
+    }
+    // The drawn trailer's entries carry over (the document's root, its
+    // information, its identifier); the size grows if a number needs it.
+    QByteArray entries;
+    for (const std::string &key : dictionaryKeys(q, trailer)) {
+        const qpdf_oh value = qpdf_oh_get_key(q, trailer, key.c_str());
+        if (key == "/Size") {
+            size = std::max(size, qpdf_oh_get_int_value(q, value));
+            continue;
+        }
+        if (key == "/Prev" || key == "/XRefStm")
+            continue;
+        entries += ' ' + QByteArray::fromStdString(key) + ' ' + QByteArray(qpdf_oh_unparse(q, value));
+    }
+    if (qpdf_has_error(q))
+        return std::nullopt;
+    update += "trailer\n<< /Size " + QByteArray::number(size) + entries + " /Prev " +
+              QByteArray::number(*previous) + " >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return update;
+}
+
+// Empty when the document has every page and each new map reads back as it
+// was written; else what differs.
+QString pagesOrMapsDiffer(QpdfDocument &document, int pages, const std::vector<MendedMap> &maps)
+{
+    qpdf_data q = document.data();
+    const qpdf_oh count = qpdf_oh_get_key(q, qpdf_oh_get_key(q, qpdf_get_root(q), "/Pages"), "/Count");
+    if (!qpdf_oh_is_integer(q, count) || qpdf_oh_get_int_value(q, count) != pages)
+        return modMain::LoadResText(ReportTexts::kPagesLost);
+    for (const MendedMap &map : maps) {
+        unsigned char *bytes = nullptr;
+        size_t length = 0;
+        const qpdf_oh read = qpdf_get_object_by_id(q, map.id, map.generation);
+        if (!qpdf_oh_is_stream(q, read) ||
+            (qpdf_oh_get_stream_data(q, read, qpdf_dl_generalized, nullptr, &bytes, &length) & QPDF_ERRORS)) {
+            const QString cause = document.error();
+            return cause.isEmpty() ? modMain::LoadResText(ReportTexts::kMapsNotReadBack) : cause;
+        }
+        const bool same = std::string_view(reinterpret_cast<const char *>(bytes), length) == map.cmap;
+        std::free(bytes);
+        if (!same)
+            return modMain::LoadResText(ReportTexts::kMapsNotReadBack);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace PdfTextMap {
@@ -412,7 +518,7 @@ Mended MendBytes(QByteArray &pdf, QString *error)
     QSet<int> seen;
     for (int n = 0; n < pages; ++n)
         collectTextMaps(q, qpdf_oh_get_key(q, qpdf_get_page_n(q, size_t(n)), "/Resources"), seen, maps);
-    bool changed = false;
+    std::vector<MendedMap> mended;
     for (qpdf_oh map : maps) {
         unsigned char *bytes = nullptr;
         size_t length = 0;
@@ -420,28 +526,53 @@ Mended MendBytes(QByteArray &pdf, QString *error)
             return failed(Mended::NotRead);
         std::string cmap(reinterpret_cast<const char *>(bytes), length);
         std::free(bytes);
-        if (!rewriteCMap(cmap))
-            continue;
-        qpdf_oh_replace_stream_data(q, map, reinterpret_cast<const unsigned char *>(cmap.data()), cmap.size(),
-                                    qpdf_oh_new_null(q), qpdf_oh_new_null(q));
+        if (rewriteCMap(cmap))
+            mended.push_back(
+                {map, qpdf_oh_get_object_id(q, map), qpdf_oh_get_generation(q, map), std::move(cmap)});
+    }
+    if (mended.empty())
+        return Mended::Unchanged;
+    // The new maps are added after the file as drawn (every byte of it
+    // kept): a second pass over the whole file would cost as much as
+    // drawing it did. A file laid out otherwise than Qt lays it out is
+    // written anew whole.
+    if (const std::optional<QByteArray> update = appendedUpdate(q, input, mended)) {
+        QByteArray whole = input + *update;
+        // What a reader finds through the new cross-reference section: the
+        // pages and each new map where it was put.
+        QpdfDocument check;
+        if (!readWhole(check, whole)) {
+            if (error)
+                *error = check.error();
+            return Mended::NotRewritten;
+        }
+        const QString differs = pagesOrMapsDiffer(check, pages, mended);
+        if (!differs.isEmpty()) {
+            if (error)
+                *error = differs;
+            return Mended::NotRewritten;
+        }
+        pdf = std::move(whole);
+        return Mended::Rewritten;
+    }
+    for (const MendedMap &map : mended) {
+        qpdf_oh_replace_stream_data(q, map.handle, reinterpret_cast<const unsigned char *>(map.cmap.data()),
+                                    map.cmap.size(), qpdf_oh_new_null(q), qpdf_oh_new_null(q));
         if (qpdf_has_error(q))
             return failed(Mended::NotRewritten);
-        changed = true;
     }
-    if (!changed)
-        return Mended::Unchanged;
     if ((qpdf_init_write_memory(q) & QPDF_ERRORS) || (qpdf_write(q) & QPDF_ERRORS))
         return failed(Mended::NotRewritten);
-    const QByteArray mended(reinterpret_cast<const char *>(qpdf_get_buffer(q)),
-                            qsizetype(qpdf_get_buffer_length(q)));
+    const QByteArray rewritten(reinterpret_cast<const char *>(qpdf_get_buffer(q)),
+                               qsizetype(qpdf_get_buffer_length(q)));
     // The rewritten file must read back whole with every page.
     QpdfDocument check;
-    if (!readWhole(check, mended) || qpdf_get_num_pages(check.data()) != pages) {
+    if (!readWhole(check, rewritten) || qpdf_get_num_pages(check.data()) != pages) {
         if (error)
             *error = check.error().isEmpty() ? modMain::LoadResText(ReportTexts::kPagesLost) : check.error();
         return Mended::NotRewritten;
     }
-    pdf = mended;
+    pdf = rewritten;
     return Mended::Rewritten;
 }
 

@@ -30,8 +30,11 @@ enum class Mended {
 };
 
 // Rewrites the text maps of a PDF file held in memory with every code point
-// given as DrawnCodePoint gives it. pdf changes only when Rewritten; the
-// cause of NotRead and NotRewritten is left in *error.
+// given as DrawnCodePoint gives it. The new maps follow the file as drawn as
+// an update of it (every byte drawn kept, as a PDF reader reads an edited
+// file), checked through the update's own cross-references; a file whose
+// cross-references are not a table is written anew whole. pdf changes only
+// when Rewritten; the cause of NotRead and NotRewritten is left in *error.
 Mended MendBytes(QByteArray &pdf, QString *error = nullptr);
 
 // The same for a PDF file on disk, replaced whole when its maps changed: a

@@ -111,7 +111,8 @@ bool printReport(frmPrint &report, ReportSurface &surface, QString *error)
 
 // mendsPdfFile: false when the caller mends the text maps of the PDF file
 // the printer writes itself.
-Result printOn(frmPrint &report, QPrinter &printer, bool mendsPdfFile = true)
+Result printOn(frmPrint &report, QPrinter &printer, bool mendsPdfFile = true,
+               const std::function<void(int)> &pageBegun = {})
 {
     Result result;
     // A printer that refuses the orientation prints in its own.
@@ -119,6 +120,7 @@ Result printOn(frmPrint &report, QPrinter &printer, bool mendsPdfFile = true)
                                                                            : QPageLayout::Landscape);
     PainterSurface surface(printer);
     surface.MendsPdfFile = mendsPdfFile;
+    surface.PageBegun = pageBegun;
     if (!surface.Active()) {
         result.outcome = Outcome::Failed;
         result.error = surface.Failure;
@@ -198,7 +200,8 @@ private:
     int m_error;
 };
 
-Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend)
+Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend,
+                  const std::function<void(int)> &pageBegun)
 {
     const QString shown = QDir::toNativeSeparators(target);
     QString cause;
@@ -215,7 +218,7 @@ Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(draft.Path());
-    Result result = printOn(report, printer, false);
+    Result result = printOn(report, printer, false, pageBegun);
     if (result.outcome != Outcome::Printed)
         return result;
     QByteArray pdf;
@@ -240,10 +243,11 @@ Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend
 
 } // namespace
 
-Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend)
+Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend,
+                  const std::function<void(int)> &pageBegun)
 {
     frmPrint report(request);
-    return printToPdf(report, target, mend);
+    return printToPdf(report, target, mend, pageBegun);
 }
 
 void Tell(QWidget *parent, const Result &result, bool showFailure)
@@ -256,7 +260,31 @@ void Tell(QWidget *parent, const Result &result, bool showFailure)
         MsgBox::Show(parent, result.notice, title, QMessageBox::Ok, QMessageBox::Warning);
 }
 
-Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure)
+namespace {
+
+// The progress of one print, shown from begin to the end of the scope.
+class ProgressShown {
+public:
+    explicit ProgressShown(const Progress &progress) : m_progress(progress)
+    {
+        if (m_progress.begin)
+            m_progress.begin();
+    }
+    ~ProgressShown()
+    {
+        if (m_progress.end)
+            m_progress.end();
+    }
+    ProgressShown(const ProgressShown &) = delete;
+    ProgressShown &operator=(const ProgressShown &) = delete;
+
+private:
+    const Progress &m_progress;
+};
+
+} // namespace
+
+Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure, const Progress &progress)
 {
     // The report window is loaded for the request before the printer
     // choice and remembers the printer current then.
@@ -274,11 +302,14 @@ Result GoPrinter(const ReportRequest &request, QWidget *parent, bool showFailure
             ask.proposedPath = QDir(AppGlobals::AppFolder).filePath(QStringLiteral("Report.pdf"));
             ask.filter = modMain::LoadResText(ReportTexts::kPdfFilter);
             const QString path = FileDialog::GetSaveFileName(parent, ask);
-            if (!path.isEmpty())
-                result = printToPdf(window, path, {});
+            if (!path.isEmpty()) {
+                const ProgressShown shown(progress);
+                result = printToPdf(window, path, {}, progress.page);
+            }
         } else {
+            const ProgressShown shown(progress);
             QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-            result = printOn(window, printer);
+            result = printOn(window, printer, true, progress.page);
         }
     }
     // The choice held for this report only.

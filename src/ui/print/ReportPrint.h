@@ -5,7 +5,8 @@
 // printer (or a PDF file) for this one report; the page is set portrait or
 // landscape by kind, the title printed and the report of the kind drawn.
 // An error is shown with its cause and the job is aborted, never left half
-// printed. Nothing is shown on screen but the printer choice and the error.
+// printed. Nothing is shown on screen but the printer choice, the progress
+// the calling window shows (Progress) and the error.
 
 #include "ui/print/PdfTextMap.h"
 
@@ -78,12 +79,26 @@ struct Result {
     QString notice = {};
 };
 
+// What the window that runs a print shows while the report is drawn and
+// written, which takes seconds for a long trend: begin once the printer (and
+// the file) are chosen and before the first page is drawn, page as each new
+// page is begun, end when the report is done and before any box tells of it.
+// The print never yields to the event loop meanwhile: begin locks the
+// window's commands and shows the progress window, page repaints it.
+struct Progress {
+    std::function<void()> begin;
+    std::function<void(int pages)> page;
+    std::function<void()> end;
+};
+
 // Runs one request: the printer choice (Cancel prints nothing and leaves the
 // earlier printer current), then the report on the chosen printer or PDF file
-// (asked for through the file dialog; see PrintToPdf). A failure is shown with
-// its cause in a message box before the call returns, unless the caller shows
-// it itself (showFailure false); a notice of a printed report is always shown.
-Result GoPrinter(const ReportRequest &request, QWidget *parent = nullptr, bool showFailure = true);
+// (asked for through the file dialog; see PrintToPdf), with progress shown
+// meanwhile. A failure is shown with its cause in a message box before the
+// call returns, unless the caller shows it itself (showFailure false); a
+// notice of a printed report is always shown.
+Result GoPrinter(const ReportRequest &request, QWidget *parent = nullptr, bool showFailure = true,
+                 const Progress &progress = {});
 
 // The message boxes of GoPrinter for a result: a failure (unless showFailure
 // is false) and a printed report's notice.
@@ -96,11 +111,12 @@ using PdfMender = std::function<PdfTextMap::Mended(QByteArray &pdf, QString *err
 // Prints the request into the PDF file target as the PDF entry of GoPrinter
 // does, without a dialog or a message. The report is drawn in memory, its
 // text maps mended (mend; empty takes PdfTextMap::MendBytes) and the file put
-// in place in one step only when it was written whole and reads back. A
+// in place in one step only when it was written whole. A
 // failure leaves an earlier file of that name as it was and names target and
 // the cause. A file whose text maps could not be mended is saved as drawn,
 // with a notice that says so.
-Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend = {});
+Result PrintToPdf(const ReportRequest &request, const QString &target, const PdfMender &mend = {},
+                  const std::function<void(int pages)> &pageBegun = {});
 
 // Prints the request on a printer already set up (a PDF file in tests): sets
 // the orientation of the kind and draws every page. No dialog, no message;

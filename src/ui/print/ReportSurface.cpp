@@ -87,6 +87,8 @@ void ReportSurface::NewPage()
     ++PageCount;
     CurrentX = 0;
     CurrentY = 0;
+    if (PageBegun)
+        PageBegun(PageCount);
 }
 
 // ---- PainterSurface

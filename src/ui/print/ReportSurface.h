@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -33,6 +34,9 @@ public:
     int DrawWidth = 1;
     // Pages begun so far.
     int PageCount = 1;
+    // Called as each new page is begun, with the pages begun so far (a long
+    // print shows its progress by it).
+    std::function<void(int pages)> PageBegun;
 
     virtual QFont Font() const = 0;
     virtual void SetFont(const QFont &font) = 0;

@@ -24,6 +24,8 @@ constexpr int kNotFinished = 19761;    // "The printer could not finish the docu
 constexpr int kNoTextMap = 19769;
 constexpr int kPdfNotWritten = 19770; // "The PDF file ~1 could not be written: ~2"
 constexpr int kPagesLost = 19771;     // "the rewritten file does not hold every page"
+// "the rewritten file does not give back the searchable text written into it"
+constexpr int kMapsNotReadBack = 19773;
 // "~1~cAn earlier file of that name, if there was one, is left as it was."
 constexpr int kEarlierFileKept = 19772;
 constexpr int kPdfEntry = 20030;   // "PDF file"

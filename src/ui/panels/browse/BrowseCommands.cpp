@@ -15,8 +15,18 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace BrowseCommandRules {
 
@@ -67,8 +77,8 @@ BrowseCommands::BrowseCommands(const BrowseCommandControls &controls, ViewState 
                                QObject *parent)
     : QObject(parent), m_c(controls), m_state(state), m_host(host)
 {
-    Printer = [](const ReportRequest &request, QWidget *parent) {
-        return ReportPrint::GoPrinter(request, parent);
+    Printer = [this](const ReportRequest &request, QWidget *parent) {
+        return ReportPrint::GoPrinter(request, parent, true, PrintProgress());
     };
 }
 
@@ -162,6 +172,77 @@ void BrowseCommands::print()
     BusyPointer busy;
     // The printing shows its own errors with their cause.
     Printer(request, m_c.panel);
+}
+
+namespace {
+
+// How long a print waits for the window system to show the progress window
+// before it draws its first page, and the steps of that wait.
+constexpr int kShowWaitMs = 500, kShowStepMs = 20;
+
+// What one print holds from its begin to its end.
+struct PrintHeld {
+    qint32 runState = DownloadPanelState::RunIdle;
+    bool transfer = false;
+    QPointer<frmUpload> window;
+    std::vector<std::pair<QPointer<QPushButton>, bool>> commands;
+};
+
+} // namespace
+
+ReportPrint::Progress BrowseCommands::PrintProgress()
+{
+    auto held = std::make_shared<PrintHeld>();
+    ReportPrint::Progress progress;
+    progress.begin = [this, held] {
+        for (QPushButton *command : m_c.cmdBrowse)
+            if (command) {
+                held->commands.emplace_back(command, command->isEnabled());
+                command->setEnabled(false);
+            }
+        held->runState = DownloadPanelState::RunState;
+        // A transfer under way holds the commands and the progress window
+        // (as a save does, the print takes neither over).
+        held->transfer = held->runState != DownloadPanelState::RunIdle;
+        if (!held->transfer) {
+            DownloadPanelState::RunState = DownloadPanelState::RunWritingFile;
+            m_host.LockCommands();
+            held->window = m_host.WritingWindow();
+            if (held->window)
+                held->window->Open();
+        }
+        // A window paints only once the window system has shown it, which it
+        // tells through the event loop; and the file dialog just closed
+        // leaves its picture on the window until the window is painted
+        // there again. So the loop runs once before the first page is drawn,
+        // for that alone: the commands locked, the operator's input held
+        // back, until the progress window is on screen (or kShowWaitMs).
+        QElapsedTimer waited;
+        waited.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kShowStepMs);
+        while (held->window && !(held->window->windowHandle() && held->window->windowHandle()->isExposed()) &&
+               waited.elapsed() < kShowWaitMs);
+        if (held->window)
+            held->window->repaint();
+    };
+    progress.page = [held](int pages) {
+        if (held->window && held->window->isVisible() && pages % kPagesPerRepaint == 0)
+            held->window->repaint();
+    };
+    progress.end = [this, held] {
+        if (!held->transfer) {
+            if (held->window)
+                held->window->Unload();
+            m_host.RestoreCommands();
+            DownloadPanelState::RunState = held->runState;
+        }
+        for (const auto &[command, enabled] : held->commands)
+            if (command)
+                command->setEnabled(enabled);
+        held->commands.clear();
+    };
+    return progress;
 }
 
 // ---------------------------------------------------------------- export

@@ -37,6 +37,8 @@ struct BrowseCommandControls {
     std::array<QRadioButton *, 2> optBrowse{}; // Table, Graph
     VsGrid *vfgSummary = nullptr, *vfgBrowse = nullptr;
     uclQtzGraph *graph = nullptr;
+    // The command row, locked while a print runs.
+    std::array<QPushButton *, 5> cmdBrowse{};
 };
 
 class BrowseCommands : public QObject, public ReportSource {
@@ -54,8 +56,18 @@ public:
     bool DebugMode = false;
     bool HiddenMode = false;
     // Runs a print request: the report printing's own road, which shows a
-    // failure with its cause (tests put a recorder here).
+    // failure with its cause and its progress (PrintProgress) meanwhile
+    // (tests put a recorder here).
     std::function<ReportPrint::Result(const ReportRequest &, QWidget *)> Printer;
+
+    // What a print shows while it runs: "Now Writing" in the progress window,
+    // repainted as pages are drawn, the commands that would start other work
+    // locked (the panel's, and the window's through its host), the window
+    // painted again where the file dialog was; all given back at its end. A
+    // transfer under way keeps its own window and locks.
+    ReportPrint::Progress PrintProgress();
+    // Pages drawn between two repaints of the progress window.
+    static constexpr int kPagesPerRepaint = 8;
 
     // The request the Print command makes of the browsed log.
     ReportRequest PrintRequest();

@@ -185,6 +185,7 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     k.vfgSummary = vfgSummary;
     k.vfgBrowse = vfgBrowse;
     k.graph = qtzGraph;
+    k.cmdBrowse = cmdBrowse;
     Commands = new BrowseCommands(k, m_host.State(), m_host, this);
     for (int i : {0, 2, 3, 4})
         connect(cmdBrowse[i], &QPushButton::clicked, Commands, [this, i] { Commands->cmdBrowse_Click(i); });

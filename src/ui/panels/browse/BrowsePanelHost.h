@@ -54,7 +54,12 @@ public:
     virtual void OpenCalibrationReport(qint64 beforeRow) { (void)beforeRow; }
     // The left menu's Data command (the log tree and list rebuilt and shown).
     virtual void ShowDataPanel() {}
-    // The progress window that shows while a Data Sample file is written;
-    // none by default.
+    // The progress window that shows while a Data Sample file is written
+    // or a report printed; none by default.
     virtual frmUpload *WritingWindow() { return nullptr; }
+    // Locks the window's commands that would start other work (a download,
+    // the settings, the program's end) while a print runs, and gives each
+    // back the state it had.
+    virtual void LockCommands() {}
+    virtual void RestoreCommands() {}
 };
