@@ -269,7 +269,8 @@ inline void checkWidget(const QWidget *w, QStringList &problems);
 // the grid is scrolled sideways, unless everyTitleWhole is false: then those
 // the part of their cell in view cannot hold are left alone; each inside the
 // part of its span in view where that part holds it; one with only empty
-// cells before it in its row may spread over them where it does not) and
+// cells before it in its row may spread over them where it does not, unless
+// they are fixed columns kept in view over the body's left edge) and
 // the merged cells of body rows wholly in view whose part in view holds
 // their text. The part in view ends at the viewport's edges and at the
 // fixed columns drawn over its left edge.
@@ -375,8 +376,10 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                 const int spanLeft = band.left() + header.sectionViewportPosition(c);
                 const int spanRight =
                     band.left() + header.sectionViewportPosition(last) + header.sectionSize(last);
-                // A title with only empty cells before it may spread over them.
-                bool emptyBefore = c > 0;
+                // A title with only empty cells before it may spread over
+                // them, but not over fixed columns kept in view: they name
+                // their own rows.
+                bool emptyBefore = c > 0 && grid.InViewLeft() == 0;
                 for (int k = 0; k < c && emptyBefore; ++k)
                     emptyBefore = grid.TextMatrix(r, k).isEmpty();
                 const int partLeft = std::max(spanLeft, viewLeft), right = std::min(spanRight, viewRight);
