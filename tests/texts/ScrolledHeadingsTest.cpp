@@ -147,6 +147,7 @@ protected:
                 if (bar->value() == before)
                     break;
                 ++moved;
+                QApplication::processEvents(); // what the step set off (a follower's scroll)
                 for (VsGrid *g : shown)
                     if (g->isVisible())
                         if (const QString held = windowfit::heldAsPainted(*g); !held.isEmpty())

@@ -30,6 +30,21 @@ QRect roomInView(const QRect &cell, int left, int right)
     return {l, cell.top(), r - l, cell.height()};
 }
 
+// A value of a merged body row (a label's value over a row's width) needs
+// its whole width: where the part in view does not hold it, it is written
+// as far into view as its cell allows.
+QRect valueRoomInView(const QRect &cell, int left, int right, int need)
+{
+    const QRect part = roomInView(cell, left, right);
+    if (part == cell || part.width() >= need)
+        return part;
+    if (need >= cell.width())
+        return cell;
+    const int l = part.left(), r = part.left() + part.width();
+    const int x = std::clamp((l + r - need) / 2, cell.left(), cell.left() + cell.width() - need);
+    return {x, cell.top(), need, cell.height()};
+}
+
 // The header draws the grid's fixed rows, one band of its height each, so
 // that every fixed row stays in view while the body scrolls: the column names
 // below a title row must not scroll away with the values they name. In a
@@ -76,8 +91,11 @@ public:
     // written.
     // area: the cell as drawn, its span and, when the text spreads over the
     // empty cells before it, those cells too.
+    // beyond: the title reaches past the fixed columns' own view, whose
+    // header leaves its text to the grid's header.
     struct Title {
         QRect band, room, area;
+        bool beyond = false;
     };
     Title TitleAt(int row, int logical, const QRect &rowBand) const
     {
@@ -91,6 +109,7 @@ public:
         while (last < end && m_model->TextMatrix(row, last + 1) == text)
             ++last;
         Title t;
+        t.beyond = last + 1 < count() && last == end && m_model->TextMatrix(row, last + 1) == text;
         const int left = sectionViewportPosition(first);
         t.band = QRect(left, rowBand.top(), sectionViewportPosition(last) + sectionSize(last) - left,
                        rowBand.height());
@@ -207,7 +226,11 @@ private:
                         opt = styledOption(painter, row, title);
                     opt.textAlignment = Qt::AlignCenter;
                     painter->setClipRect(title == logical ? t.area : band);
-                    if (t.room == t.area) {
+                    if (t.beyond) {
+                        opt.rect = t.area;
+                        opt.text.clear();
+                        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+                    } else if (t.room == t.area) {
                         opt.rect = t.area;
                         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
                     } else {
@@ -262,7 +285,8 @@ public:
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QRect room = roomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width());
+        const QRect room = valueRoomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width(),
+                                           sizeHint(option, index).width());
         if (opt.text.isEmpty() || room == opt.rect) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
