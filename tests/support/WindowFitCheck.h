@@ -373,8 +373,18 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                                     .arg(shownLeft)
                                     .arg(shownRight);
         }
-        if (found == 0)
-            problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
+        if (found == 0) {
+            // Drawn cut short (its start and an ellipsis) is drawn, not whole.
+            const auto cut = std::find_if(texts.begin(), texts.end(), [&](const drawntexts::Drawn &d) {
+                return d.at.y() > top && d.at.y() <= bottom && d.text.endsWith(QChar(0x2026)) &&
+                       text.startsWith(d.text.chopped(1));
+            });
+            if (cut != texts.end())
+                problems << name + QStringLiteral(": %1 \"%2\" not whole in view (cut short to \"%3\")")
+                                       .arg(QLatin1String(what), text, cut->text);
+            else
+                problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
+        }
     };
     const QHeaderView &header = *grid.horizontalHeader();
     if (!header.isHidden()) {
