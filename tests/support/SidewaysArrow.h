@@ -1,10 +1,11 @@
 #pragma once
-// A click on the right arrow of a view's sideways scroll bar, as the user
-// gives it: a press and a release of the mouse on the arrow as the style
-// draws it; and a sideways turn of the wheel over a view.
+// A click on an arrow of a view's sideways scroll bar or in its trough, as
+// the user gives it: a press and a release of the mouse on the part as the
+// style draws it; and a sideways turn of the wheel over a view.
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRect>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -13,8 +14,9 @@
 
 namespace sidewaysarrow {
 
-// The right arrow's middle, in the bar's coordinates.
-inline QPoint rightArrow(QScrollBar &bar)
+// Where the style draws a part of the bar (an arrow, the trough on one side
+// of the slider), in the bar's coordinates.
+inline QRect partOf(QScrollBar &bar, QStyle::SubControl part)
 {
     QStyleOptionSlider opt;
     opt.initFrom(&bar);
@@ -30,9 +32,50 @@ inline QPoint rightArrow(QScrollBar &bar)
     opt.upsideDown = bar.invertedAppearance();
     if (bar.orientation() == Qt::Horizontal)
         opt.state |= QStyle::State_Horizontal;
-    return bar.style()
-        ->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar)
-        .center();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar);
+}
+
+// The right arrow's middle, in the bar's coordinates.
+inline QPoint rightArrow(QScrollBar &bar)
+{
+    return partOf(bar, QStyle::SC_ScrollBarAddLine).center();
+}
+
+// A press and a release of the left button at a point of the bar; the
+// events they give handled.
+inline void clickAt(QScrollBar &bar, const QPoint &at)
+{
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(at), bar.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &e);
+    }
+    QApplication::processEvents();
+}
+
+// One click on an arrow of the bar (towards its end or its start).
+inline void clickArrow(QScrollBar &bar, bool towardsEnd)
+{
+    clickAt(bar,
+            partOf(bar, towardsEnd ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine).center());
+}
+
+// One click in the trough beside the slider (a page towards the end or the
+// start).
+inline void clickTrough(QScrollBar &bar, bool towardsEnd)
+{
+    clickAt(bar,
+            partOf(bar, towardsEnd ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage).center());
+}
+
+// One notch of a wheel turned sideways over the widget's middle.
+inline void wheelSideways(QWidget &over, bool towardsEnd)
+{
+    const QPointF at = QRectF(over.rect()).center();
+    QWheelEvent e(at, over.mapToGlobal(at), QPoint(), QPoint(towardsEnd ? -120 : 120, 0), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&over, &e);
+    QApplication::processEvents();
 }
 
 // `times` clicks on the right arrow; the events they give handled after each.

@@ -269,7 +269,9 @@ inline void checkWidget(const QWidget *w, QStringList &problems);
 // the grid is scrolled sideways, unless everyTitleWhole is false: then those
 // the part of their cell in view cannot hold are left alone; each inside the
 // part of its span in view where that part holds it; one with only empty
-// cells before it in its row may spread over them where it does not) and
+// cells before it in its row may spread over them where it does not, unless
+// they are fixed columns kept in view over the body's left edge: then the
+// title's start is written in the part in view, cut short) and
 // the merged cells of body rows wholly in view whose part in view holds
 // their text. The part in view ends at the viewport's edges and at the
 // fixed columns drawn over its left edge.
@@ -305,9 +307,23 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
     // in view (part) where that part holds it, and only where it does not
     // may it spread over the empty cells before it (the room from left).
     const auto check = [&](const QString &text, const QFont &font, int top, int bottom, int left, int right,
-                           const char *what, std::optional<std::pair<int, int>> part) {
+                           const char *what, std::optional<std::pair<int, int>> part, bool mayBeCut = false) {
         if (!everyTitleWhole && right - left < QFontMetricsF(font).horizontalAdvance(text))
             return; // no place where its cell shows holds it
+        if (mayBeCut && right - left < QFontMetricsF(font).horizontalAdvance(text)) {
+            // Its start, cut short, inside the part in view.
+            const bool start = std::any_of(texts.begin(), texts.end(), [&](const drawntexts::Drawn &d) {
+                return d.at.y() > top && d.at.y() <= bottom && d.text.endsWith(QChar(0x2026)) &&
+                       text.startsWith(d.text.chopped(1)) && d.box.left() >= left - 0.5 &&
+                       d.box.right() <= right + 0.5;
+            });
+            if (!start)
+                problems << name + QStringLiteral(": %1 \"%2\" not begun in the part in view (%3 to %4)")
+                                       .arg(QLatin1String(what), text)
+                                       .arg(left)
+                                       .arg(right);
+            return;
+        }
         int found = 0;
         for (const drawntexts::Drawn &d : texts) {
             if (d.text != text || d.at.y() <= top || d.at.y() > bottom)
@@ -357,8 +373,18 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                                     .arg(shownLeft)
                                     .arg(shownRight);
         }
-        if (found == 0)
-            problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
+        if (found == 0) {
+            // Drawn cut short (its start and an ellipsis) is drawn, not whole.
+            const auto cut = std::find_if(texts.begin(), texts.end(), [&](const drawntexts::Drawn &d) {
+                return d.at.y() > top && d.at.y() <= bottom && d.text.endsWith(QChar(0x2026)) &&
+                       text.startsWith(d.text.chopped(1));
+            });
+            if (cut != texts.end())
+                problems << name + QStringLiteral(": %1 \"%2\" not whole in view (cut short to \"%3\")")
+                                       .arg(QLatin1String(what), text, cut->text);
+            else
+                problems << name + QStringLiteral(": %1 \"%2\" not drawn").arg(QLatin1String(what), text);
+        }
     };
     const QHeaderView &header = *grid.horizontalHeader();
     if (!header.isHidden()) {
@@ -375,8 +401,10 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                 const int spanLeft = band.left() + header.sectionViewportPosition(c);
                 const int spanRight =
                     band.left() + header.sectionViewportPosition(last) + header.sectionSize(last);
-                // A title with only empty cells before it may spread over them.
-                bool emptyBefore = c > 0;
+                // A title with only empty cells before it may spread over
+                // them, but not over fixed columns kept in view: they name
+                // their own rows.
+                bool emptyBefore = c > 0 && grid.InViewLeft() == 0;
                 for (int k = 0; k < c && emptyBefore; ++k)
                     emptyBefore = grid.TextMatrix(r, k).isEmpty();
                 const int partLeft = std::max(spanLeft, viewLeft), right = std::min(spanRight, viewRight);
@@ -386,7 +414,7 @@ inline QStringList mergedTextProblems(const VsGrid &grid, bool everyTitleWhole =
                     check(text, cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : header.font(),
                           band.top() + band.height() * r / bands,
                           band.top() + band.height() * (r + 1) / bands, left, right, "title",
-                          std::pair(partLeft, right));
+                          std::pair(partLeft, right), c > 0 && grid.InViewLeft() > 0);
                 c = last + 1;
             }
         }

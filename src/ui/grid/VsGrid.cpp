@@ -17,19 +17,30 @@
 #include <unordered_map>
 
 namespace {
-// Where a cell's text of width `need` is written: the part of the cell
-// between `left` and `right` (the part in view) when that part holds it; a
-// cell whose text does not fit there writes it as far into view as the
-// cell allows. A cell wholly in view keeps its own place.
-QRect roomInView(const QRect &cell, int left, int right, int need)
+// Where a cell's text is written: the part of the cell between `left` and
+// `right` (the part in view). A part too narrow for the text still gets it,
+// cut short at its end: a name placed so that only its end shows (its start
+// under the fixed columns or out of view) reads as another name ("ter" of
+// "Temperature"). A cell wholly in view keeps its own place.
+QRect roomInView(const QRect &cell, int left, int right)
 {
     const int l = std::max(cell.left(), left), r = std::min(cell.left() + cell.width(), right);
     if ((l <= cell.left() && r >= cell.left() + cell.width()) || r <= l)
         return cell;
-    if (r - l >= need)
-        return {l, cell.top(), r - l, cell.height()};
+    return {l, cell.top(), r - l, cell.height()};
+}
+
+// A value of a merged body row (a label's value over a row's width) needs
+// its whole width: where the part in view does not hold it, it is written
+// as far into view as its cell allows.
+QRect valueRoomInView(const QRect &cell, int left, int right, int need)
+{
+    const QRect part = roomInView(cell, left, right);
+    if (part == cell || part.width() >= need)
+        return part;
     if (need >= cell.width())
         return cell;
+    const int l = part.left(), r = part.left() + part.width();
     const int x = std::clamp((l + r - need) / 2, cell.left(), cell.left() + cell.width() - need);
     return {x, cell.top(), need, cell.height()};
 }
@@ -40,11 +51,15 @@ QRect roomInView(const QRect &cell, int left, int right, int need)
 // band whose row merges, neighbouring sections with the same (non-empty) text
 // are drawn as one cell, its text written in the part of it in view; a title
 // with only empty cells before it in its row (the gas column's) may spread
-// over them when the part of its own cell in view is too narrow for it.
+// over them when the part of its own cell in view is too narrow for it, as
+// long as nothing is drawn over the body's left edge: the fixed columns kept
+// in view name their own rows, and a title over them would read as theirs.
+// The fixed columns' own view has a header of this kind too, which draws the
+// fixed rows of its own columns only.
 class FixedRowsHeader : public QHeaderView {
 public:
     // grid: the grid whose body the header names; main: for the header of
-    // the fixed columns' own view, the grid's header, which places the titles.
+    // the fixed columns' own view, the grid's header.
     FixedRowsHeader(VsGridModel *model, const VsGrid *grid, const FixedRowsHeader *main, QWidget *parent)
         : QHeaderView(Qt::Horizontal, parent), m_model(model), m_grid(grid), m_main(main ? main : this)
     {
@@ -76,44 +91,46 @@ public:
     // written.
     // area: the cell as drawn, its span and, when the text spreads over the
     // empty cells before it, those cells too.
+    // beyond: the title reaches past the fixed columns' own view, whose
+    // header leaves its text to the grid's header.
     struct Title {
         QRect band, room, area;
+        bool beyond = false;
     };
     Title TitleAt(int row, int logical, const QRect &rowBand) const
     {
         const QString text = m_model->TextMatrix(row, logical);
+        // The fixed columns' view ends at the last fixed column: a title over
+        // the body's columns beyond is the grid's header's to write.
+        const int end = LastOwnSection();
         int first = logical, last = logical;
         while (first > 0 && m_model->TextMatrix(row, first - 1) == text)
             --first;
-        while (last + 1 < count() && m_model->TextMatrix(row, last + 1) == text)
+        while (last < end && m_model->TextMatrix(row, last + 1) == text)
             ++last;
         Title t;
+        t.beyond = last + 1 < count() && last == end && m_model->TextMatrix(row, last + 1) == text;
         const int left = sectionViewportPosition(first);
         t.band = QRect(left, rowBand.top(), sectionViewportPosition(last) + sectionSize(last) - left,
                        rowBand.height());
-        const int need = CellWidth(row, logical);
-        const int inViewLeft = m_grid ? m_grid->InViewLeft() : 0;
-        t.room = roomInView(t.band, inViewLeft, viewport()->width(), need);
+        const int inViewLeft = InViewLeft();
         // A part in view that holds the text but not the margins around it
-        // still holds the title: it is written there (its margins given up),
-        // not over the cells before it nor partly out of view.
+        // still holds the title: it is written there (its margins given up,
+        // see drawLabel), not over the cells before it nor partly out of view.
+        t.room = roomInView(t.band, inViewLeft, viewport()->width());
         const QVariant font = m_model->FixedCellData(row, logical, Qt::FontRole);
         const int textWidth =
             int(std::ceil(QFontMetricsF(font.isValid() ? qvariant_cast<QFont>(font) : this->font())
                               .horizontalAdvance(text)));
-        const int partLeft = std::max(t.band.left(), inViewLeft),
-                  partRight = std::min(t.band.left() + t.band.width(), viewport()->width());
-        if (partRight - partLeft < t.band.width() && partRight - partLeft >= textWidth)
-            t.room = QRect(partLeft, t.band.top(), partRight - partLeft, t.band.height());
         bool emptyBefore = true;
         for (int c = 0; c < first && emptyBefore; ++c)
             emptyBefore = m_model->TextMatrix(row, c).isEmpty();
         const bool whole = t.room.width() >= textWidth && t.room.left() >= inViewLeft &&
                            t.room.left() + t.room.width() <= viewport()->width();
         t.area = t.band;
-        if (!whole && emptyBefore && first > 0) {
+        if (!whole && emptyBefore && first > 0 && inViewLeft == 0) {
             t.area.setLeft(sectionViewportPosition(0));
-            t.room = roomInView(t.area, 0, viewport()->width(), need);
+            t.room = roomInView(t.area, 0, viewport()->width());
         }
         return t;
     }
@@ -130,6 +147,17 @@ protected:
     }
 
 private:
+    bool OwnView() const { return m_main == this; }
+    // Where the cells of this header start to show: past the fixed columns
+    // drawn over the grid's body, or at its edge. The fixed columns' own
+    // view has nothing over it.
+    int InViewLeft() const { return OwnView() && m_grid ? m_grid->InViewLeft() : 0; }
+    // The last section this header writes a title over.
+    int LastOwnSection() const
+    {
+        return OwnView() || !m_grid ? count() - 1 : std::min(count(), m_grid->FixedCols()) - 1;
+    }
+
     QStyleOptionHeader cellOption(int row, int logical) const
     {
         QStyleOptionHeader opt;
@@ -166,10 +194,16 @@ private:
         opt.textAlignment = Qt::AlignCenter;
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
         // The label clips its text: a room that holds the text but not its
-        // margins gives them up rather than cut the text.
-        opt.rect = label.width() >= std::ceil(QFontMetricsF(painter->font()).horizontalAdvance(opt.text))
-                       ? label
-                       : QRect(room.left(), label.top(), room.width(), label.height());
+        // margins gives them up rather than cut the text; one that does not
+        // hold it shows its start, cut short.
+        const QFontMetrics metrics(painter->font());
+        const int width = int(std::ceil(QFontMetricsF(painter->font()).horizontalAdvance(opt.text)));
+        if (label.width() < width && room.width() >= width)
+            opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
+        else
+            opt.rect = label;
+        if (opt.rect.width() < width)
+            opt.text = metrics.elidedText(opt.text, Qt::ElideRight, opt.rect.width());
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
     }
 
@@ -182,16 +216,21 @@ private:
             // the title's cell over its area, clipped to this section's
             // part, its text where it is in view.
             int title = logical;
-            while (opt.text.isEmpty() && title + 1 < count() && m_model->TextMatrix(row, title).isEmpty())
+            while (opt.text.isEmpty() && title < LastOwnSection() &&
+                   m_model->TextMatrix(row, title).isEmpty())
                 ++title;
             if (!m_model->TextMatrix(row, title).isEmpty()) {
-                const Title t = m_main->TitleAt(row, title, band);
+                const Title t = TitleAt(row, title, band);
                 if (title == logical || t.area.intersects(band)) {
                     if (title != logical)
                         opt = styledOption(painter, row, title);
                     opt.textAlignment = Qt::AlignCenter;
                     painter->setClipRect(title == logical ? t.area : band);
-                    if (t.room == t.area) {
+                    if (t.beyond) {
+                        opt.rect = t.area;
+                        opt.text.clear();
+                        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+                    } else if (t.room == t.area) {
                         opt.rect = t.area;
                         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
                     } else {
@@ -211,9 +250,8 @@ private:
         // A column partly scrolled out of view (or under the fixed columns
         // drawn over the body's left edge) names itself in the part in
         // view, as a title does, rather than show the middle of its name.
-        if (m_main == this && m_grid && !opt.text.isEmpty()) {
-            const QRect room =
-                roomInView(band, m_grid->InViewLeft(), viewport()->width(), CellWidth(row, logical));
+        if (OwnView() && m_grid && !opt.text.isEmpty()) {
+            const QRect room = roomInView(band, InViewLeft(), viewport()->width());
             if (room != band) {
                 QStyleOptionHeader section = opt;
                 section.text.clear();
@@ -247,8 +285,8 @@ public:
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QRect room = roomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width(),
-                                      sizeHint(option, index).width());
+        const QRect room = valueRoomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width(),
+                                           sizeHint(option, index).width());
         if (opt.text.isEmpty() || room == opt.rect) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -434,14 +472,14 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
             emit RowColChange(m_model->toGridRow(i.row()), i.column());
     });
     // A sideways scroll moves what is drawn and draws only the strip it
-    // uncovers; the texts of merged rows stand where the view now is.
+    // uncovers. A name of a column partly in view, and a title, stand where
+    // the view now is: the header is drawn again whole, or the names it
+    // moved stand beside their new copies ("H2S(30.(S(30.0ppm)"). The body
+    // writes only the cells of merged rows so.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_model->HasMergeRows()) {
+        horizontalHeader()->viewport()->update();
+        if (m_model->HasMergeRows())
             viewport()->update();
-            horizontalHeader()->viewport()->update();
-            if (m_fixedColsView)
-                m_fixedColsView->horizontalHeader()->viewport()->update();
-        }
     });
 }
 
