@@ -4,10 +4,10 @@
 // the table's row number and time are drawn whole where they stood before
 // the scroll, at every step of the arrow to the table's end and of the
 // trough back; an interval trend of six gases and the temperature on a
-// 1900 x 1150 window in English at 12 pt and Japanese at 9 pt, an alarm
-// trend of six gases on 1366 x 768 at 12 pt (1024 x 768 where the fonts of
-// the Japanese locale leave its table room at 1366). The summary's sideways place follows the
-// table's in every view: in the graph view (the table hidden) it stands at
+// 1900 x 1150 window in English and Japanese at 9 and 12 pt, an alarm trend
+// of six gases on 1366 x 768 at 12 pt (1024 x 768 where the fonts of the
+// Japanese locale leave its table room at 1366). The summary's sideways
+// place follows the table's in every view: in the graph view (the table hidden) it stands at
 // its start, back in the table view and after Return and View Data of the
 // same log again where the table stands. With MORVEX_SHOTS set to a folder
 // the window scrolled to the table's end is saved there as a picture.
@@ -250,6 +250,8 @@ TEST_P(SummaryLabelsInView, PlaceFollowsTheTableInEveryView)
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndTrends, SummaryLabelsInView,
                          ::testing::Values(LabelsCase{Language::English, 12, Trend::IntervalEightChannels},
                                            LabelsCase{Language::Japanese, 9, Trend::IntervalEightChannels},
+                                           LabelsCase{Language::English, 9, Trend::IntervalEightChannels},
+                                           LabelsCase{Language::Japanese, 12, Trend::IntervalEightChannels},
                                            LabelsCase{Language::English, 12, Trend::SixGasAlarm},
                                            LabelsCase{Language::Japanese, 12, Trend::SixGasAlarm}));
 
