@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace TimePanelFill {
@@ -31,9 +32,14 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
     OaDate previousWhen;
     bool first = true;
     int runStart = 1;
+    // The runs of rows that share a moment, merged once the widths are
+    // taken: the widths of a grid without merges are measured without
+    // asking each cell for its span (a time merged down its rows is as wide
+    // as each of its rows' texts).
+    std::vector<std::pair<int, int>> runs;
     const auto closeRun = [&](int end) {
         if (end - runStart > 1)
-            grid.setMergeRange(runStart, ColDateTime, end - runStart, 1);
+            runs.emplace_back(runStart, end - runStart);
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
@@ -64,7 +70,6 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         }
     }
     closeRun(int(rows.size()) + 1);
-    grid.setRedraw(true);
     // Columns up to the bump tests take the width of their texts, the
     // heading row's among them (a kind column holding only "ON" and "OFF"
     // still shows its whole heading); the setting and snapshot columns keep
@@ -74,6 +79,9 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         const int width = need[size_t(c)];
         grid.setColumnWidth(c, c <= ColBump ? width : std::max(width, grid.columnWidth(c)));
     }
+    for (const auto &[first, count] : runs)
+        grid.setMergeRange(first, ColDateTime, count, 1);
+    grid.setRedraw(true);
 }
 
 QString BoxHeader(int index)
