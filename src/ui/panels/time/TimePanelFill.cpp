@@ -3,6 +3,7 @@
 #include "shared/AtomicFile.h"
 #include "shared/CsvText.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/grid/VsGridModel.h"
 #include "ui/shell/EventColours.h"
 
 #include <QList>
@@ -27,7 +28,9 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
     grid.setColAlignment(ColPower, Qt::AlignCenter);
     grid.setRows(int(rows.size()) + 1);
 
-    const QColor green = EventColours::toQColor(0x00FF00);
+    VsGridModel &model = *grid.gridModel();
+    VsGridModel::CellStyle greenCell;
+    greenCell.back = EventColours::toQColor(0x00FF00);
     QString previousDate;
     OaDate previousWhen;
     bool first = true;
@@ -53,15 +56,20 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         texts[ColNo] = QString::number(g);
         texts[ColDateTime] = date;
         texts[r.column] = r.text;
-        grid.gridModel()->setRowTexts(g, 0, std::move(texts));
+        model.setRowTexts(g, 0, std::move(texts));
+        // The grid was cleared: a cell is given its colour as its whole
+        // style, not looked up to have its colour changed.
         if (r.powerOn)
             for (int c = ColDateTime; c < ColumnCount; ++c)
-                grid.setCellBackColor(g, c, green);
+                model.setStyle(g, c, greenCell);
         if (r.hasEventCode) {
             // A new cell has no colour, so an event-less code leaves it so.
             const qint32 colour = EventColours::EventColor(r.eventCode, 0);
-            if (colour != 0)
-                grid.setCellBackColor(g, r.column, EventColours::toQColor(colour));
+            if (colour != 0) {
+                VsGridModel::CellStyle coloured;
+                coloured.back = EventColours::toQColor(colour);
+                model.setStyle(g, r.column, coloured);
+            }
         }
         if (date != previousDate) {
             closeRun(g);
