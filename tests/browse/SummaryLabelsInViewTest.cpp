@@ -207,14 +207,31 @@ TEST_P(SummaryLabelsInView, PlaceFollowsTheTableInEveryView)
     ASSERT_TRUE(table.isVisible()) << what;
     expectOverTable("back in the table view");
 
-    // Return, and View Data of the same log.
-    sidewaysarrow::clickRight(bar, bar.maximum() - bar.value());
-    browse.cmdBrowse[4]->click(); // Return
-    QApplication::processEvents();
-    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelData) << what;
-    m.dataPanel()->cmdDetail->click(); // View Data, the log still chosen
-    QApplication::processEvents();
-    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse) << what;
+    // Return from the table view, and from the graph view, each time the
+    // table scrolled to its end before, and View Data of the same log: in
+    // the view the log opens in, over the table or alone from its start.
+    for (const bool fromGraph : {false, true}) {
+        sidewaysarrow::clickRight(bar, bar.maximum() - bar.value());
+        if (fromGraph) {
+            browse.optBrowse[1]->click();
+            QApplication::processEvents();
+        }
+        browse.cmdBrowse[4]->click(); // Return
+        QApplication::processEvents();
+        ASSERT_EQ(m.VisiblePanel(), frmMain::PanelData) << what;
+        m.dataPanel()->cmdDetail->click(); // View Data, the log still chosen
+        QApplication::processEvents();
+        ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse) << what;
+        if (summary.isVisible())
+            EXPECT_EQ(summary.horizontalHeader()->offset(),
+                      table.isVisible() ? table.horizontalHeader()->offset() : 0)
+                << what << ", View Data in the " << (table.isVisible() ? "table" : "graph")
+                << " view, returned from the " << (fromGraph ? "graph" : "table") << " view";
+        if (!browse.optBrowse[0]->isChecked()) {
+            browse.optBrowse[0]->click();
+            QApplication::processEvents();
+        }
+    }
     if (!browse.optBrowse[0]->isChecked()) {
         browse.optBrowse[0]->click();
         QApplication::processEvents();
