@@ -1,7 +1,8 @@
 // The time panel of one serial number with 100,000 stored events of every
 // kind: what the operator waits for when the panel fills, the chronology
 // (read, texts built, sorted) and its rows into the grid together, and each
-// of the two alone. Goal for the two together: under 500 ms.
+// of the two alone, the grid also as the panel holds it (its number and
+// time kept in view). Goal for the two together: under 500 ms.
 #include "BenchMain.h"
 #include "records/TimeChronology.h"
 #include "shared/LogDatabase.h"
@@ -136,6 +137,21 @@ void BM_TimeGridFill(benchmark::State &state)
     state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_TimeGridFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The grid as the panel holds it: the row's number and time kept at the left
+// by a view of their own, the merged times merged there too.
+void BM_TimeGridFillFixedInView(benchmark::State &state)
+{
+    Database &d = database();
+    std::vector<TimeChronology::Row> rows;
+    TimeChronology::Build(d.db, QStringLiteral("BENCH"), rows);
+    VsGrid grid;
+    grid.setFixedColsInView(true);
+    for (auto _ : state)
+        TimePanelFill::FillGrid(grid, rows);
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_TimeGridFillFixedInView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -557,7 +557,12 @@ void VsGrid::setFixedColsInView(bool on)
     view->hide();
     // Both views scroll down together, whichever the wheel turned.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(), &QScrollBar::setValue);
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    // Only a view in place turns the body: a hidden one keeps the range of
+    // its last showing, and would pull the body back into it.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+        if (!view->isHidden())
+            verticalScrollBar()->setValue(value);
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &VsGrid::placeFixedCols);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VsGrid::placeFixedCols);
     // A reset forgets the view's hidden columns; these run after its own.

@@ -89,6 +89,8 @@ namespace {
 const char *const kScrollsWithTable = "scrollsWithTable";
 // On the summary: its columns follow the table's (the last column fit).
 const char *const kFollowsTableColumns = "followsTableColumns";
+// On the summary: it stood where the table stands at the last look.
+const char *const kFollowedTable = "followedTable";
 
 int LastShownColumn(const VsGrid *grid)
 {
@@ -131,14 +133,24 @@ bool Following(const VsGrid *table, const VsGrid *summary)
 // far as the table scrolls, so that it can follow to the table's end.
 void FollowTable(const VsGrid *table, VsGrid *summary)
 {
-    if (!Following(table, summary))
+    QScrollBar *bar = summary->horizontalScrollBar();
+    const bool following = Following(table, summary);
+    const bool followed = summary->property(kFollowedTable).toBool();
+    summary->setProperty(kFollowedTable, following);
+    if (!following) {
+        // On its own (the table hidden, the graph view) the summary starts
+        // from its labels and first gas, as it would with no table: the
+        // place it followed the table to belongs to the table, and where
+        // the summary has no bar of its own nothing could take it back.
+        if (followed || summary->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            bar->setValue(bar->minimum());
         return;
+    }
     const QHeaderView *lead = table->horizontalHeader();
     const int reach = std::max(lead->length() - lead->viewport()->width(), 0);
     const int lack = reach + summary->viewport()->width() - summary->horizontalHeader()->length();
     if (const int last = LastShownColumn(summary); lack > 0 && last >= 0)
         summary->setColumnWidth(last, summary->columnWidth(last) + lack);
-    QScrollBar *bar = summary->horizontalScrollBar();
     const int offset = lead->offset();
     // A summary whose own texts reach past the table's end keeps the part
     // beyond it that its own bar scrolled to.
@@ -171,6 +183,11 @@ void LeadTable(VsGrid *table, VsGrid *summary)
 void ScrollTogether(VsGrid *table, VsGrid *summary)
 {
     summary->setProperty(kScrollsWithTable, QVariant::fromValue<QObject *>(table));
+    // Each keeps its fixed columns at its left while it scrolls sideways:
+    // the summary's labels over the table's row number and time, as wide as
+    // they are, so that the columns scrolled under them still line up.
+    table->setFixedColsInView(true);
+    summary->setFixedColsInView(true);
     // The summary's columns stand over the table's at any offset, not only
     // at a column's start.
     summary->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -201,6 +218,7 @@ void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tab
         SetColumnWidths(table, tableWidths);
         summary->FitColumnsToTexts();
         summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        FollowTable(table, summary);
         return;
     }
     for (const auto &[col, w] : tableWidths)

@@ -81,8 +81,10 @@ void SetTableAndSummaryColumns(VsGrid *table, const modLayout::ColumnWidths &tab
 // scrolled, the summary's columns stand over the table's columns they
 // follow (SetTableAndSummaryColumns), and a sideways scroll of the summary
 // (its own scroll bar, where its texts need one, or the wheel) takes the
-// table to the column nearest to it. While the table is hidden the summary
-// scrolls on its own. Made once, for the life of both grids.
+// table to the column nearest to it. Both keep their fixed columns in view
+// while they scroll (the summary's labels over the table's row number and
+// time). While the table is hidden the summary scrolls on its own, from its
+// start. Made once, for the life of both grids.
 void ScrollTogether(VsGrid *table, VsGrid *summary);
 
 // How much taller (twips) a line of text is in the widget's font than in

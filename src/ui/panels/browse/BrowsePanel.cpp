@@ -15,6 +15,7 @@
 #include "ui/shell/ViewState.h"
 #include "ui/shell/WrapButton.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 using PanelKit::Indexed;
 using PanelKit::Make;
@@ -176,8 +178,12 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
     g.vfgBrowse = vfgBrowse;
     g.vfgSummary = vfgSummary;
     Graph = new BrowseGraph(g, m_host.State(), m_host, Loader->RangeOptionsBusy, this);
-    vfgBrowse->viewport()->setMouseTracking(true);
-    vfgBrowse->viewport()->installEventFilter(this);
+    // The row number and time drawn over the table's left edge while it is
+    // scrolled sideways are its cells too: a click there is a click on them.
+    for (QAbstractItemView *view : tableViews()) {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+    }
 
     BrowseCommandControls k;
     k.panel = this;
@@ -191,12 +197,24 @@ BrowsePanel::BrowsePanel(BrowsePanelHost &host, QWidget *parent) : MenuPanel(par
         connect(cmdBrowse[i], &QPushButton::clicked, Commands, [this, i] { Commands->cmdBrowse_Click(i); });
 }
 
+std::vector<QAbstractItemView *> BrowsePanel::tableViews() const
+{
+    std::vector<QAbstractItemView *> views{vfgBrowse};
+    if (auto *fixed = vfgBrowse->findChild<QAbstractItemView *>(QStringLiteral("fixedCols"),
+                                                                Qt::FindDirectChildrenOnly))
+        views.push_back(fixed);
+    return views;
+}
+
 bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == vfgBrowse->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    QAbstractItemView *view = nullptr;
+    for (QAbstractItemView *v : tableViews())
+        if (watched == v->viewport())
+            view = v;
+    if (view && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
         const auto *e = static_cast<QMouseEvent *>(event);
-        const QModelIndex at = vfgBrowse->indexAt(e->position().toPoint());
+        const QModelIndex at = view->indexAt(e->position().toPoint());
         const int row = at.isValid() ? vfgBrowse->gridModel()->toGridRow(at.row()) : -1;
         const int col = at.isValid() ? at.column() : -1;
         if (event->type() == QEvent::MouseMove)

@@ -6,11 +6,13 @@
 #include "ui/panels/PanelKit.h"
 
 #include <array>
+#include <vector>
 
 class BrowseCommands;
 class BrowseGraph;
 class BrowseLoader;
 class BrowsePanelHost;
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,6 +62,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The table's view and the view of its fixed columns over its left edge.
+    std::vector<QAbstractItemView *> tableViews() const;
     BrowsePanelHost &m_host;
     double m_heightShort = 0;
     double m_heightLeast = 0;

@@ -16,7 +16,9 @@ void startTable(VsGrid &table, int cols, int rows, QStringList header)
     table.setCols(cols);
     table.setRows(rows);
     table.setFixedRows(1);
-    table.setFixedCols(0);
+    // The row's number and its time (or who took it) name the row: fixed,
+    // they stay at the left while the values scroll sideways.
+    table.setFixedCols(2);
     for (int c = 0; c < cols; ++c)
         table.setColHidden(c, false);
     table.gridModel()->setRowTexts(0, 0, std::move(header));

@@ -14,7 +14,7 @@ class VsGrid;
 namespace BrowseTableParts {
 
 // Clears the grid and gives it `cols` columns, `rows` rows (header included)
-// and the header texts in row 0.
+// and the header texts in row 0; the first two columns fixed.
 void startTable(VsGrid &table, int cols, int rows, QStringList header);
 
 // Every column aligned `all`, then the listed columns `some`; row 0 centred.

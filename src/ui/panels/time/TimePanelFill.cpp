@@ -3,11 +3,13 @@
 #include "shared/AtomicFile.h"
 #include "shared/CsvText.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/grid/VsGridModel.h"
 #include "ui/shell/EventColours.h"
 
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace TimePanelFill {
@@ -26,14 +28,21 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
     grid.setColAlignment(ColPower, Qt::AlignCenter);
     grid.setRows(int(rows.size()) + 1);
 
-    const QColor green = EventColours::toQColor(0x00FF00);
+    VsGridModel &model = *grid.gridModel();
+    VsGridModel::CellStyle greenCell;
+    greenCell.back = EventColours::toQColor(0x00FF00);
     QString previousDate;
     OaDate previousWhen;
     bool first = true;
     int runStart = 1;
+    // The runs of rows that share a moment, merged once the widths are
+    // taken: the widths of a grid without merges are measured without
+    // asking each cell for its span (a time merged down its rows is as wide
+    // as each of its rows' texts).
+    std::vector<std::pair<int, int>> runs;
     const auto closeRun = [&](int end) {
         if (end - runStart > 1)
-            grid.setMergeRange(runStart, ColDateTime, end - runStart, 1);
+            runs.emplace_back(runStart, end - runStart);
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
@@ -47,15 +56,20 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         texts[ColNo] = QString::number(g);
         texts[ColDateTime] = date;
         texts[r.column] = r.text;
-        grid.gridModel()->setRowTexts(g, 0, std::move(texts));
+        model.setRowTexts(g, 0, std::move(texts));
+        // The grid was cleared: a cell is given its colour as its whole
+        // style, not looked up to have its colour changed.
         if (r.powerOn)
             for (int c = ColDateTime; c < ColumnCount; ++c)
-                grid.setCellBackColor(g, c, green);
+                model.setStyle(g, c, greenCell);
         if (r.hasEventCode) {
             // A new cell has no colour, so an event-less code leaves it so.
             const qint32 colour = EventColours::EventColor(r.eventCode, 0);
-            if (colour != 0)
-                grid.setCellBackColor(g, r.column, EventColours::toQColor(colour));
+            if (colour != 0) {
+                VsGridModel::CellStyle coloured;
+                coloured.back = EventColours::toQColor(colour);
+                model.setStyle(g, r.column, coloured);
+            }
         }
         if (date != previousDate) {
             closeRun(g);
@@ -64,7 +78,6 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         }
     }
     closeRun(int(rows.size()) + 1);
-    grid.setRedraw(true);
     // Columns up to the bump tests take the width of their texts, the
     // heading row's among them (a kind column holding only "ON" and "OFF"
     // still shows its whole heading); the setting and snapshot columns keep
@@ -74,6 +87,9 @@ void FillGrid(VsGrid &grid, const std::vector<Row> &rows)
         const int width = need[size_t(c)];
         grid.setColumnWidth(c, c <= ColBump ? width : std::max(width, grid.columnWidth(c)));
     }
+    for (const auto &[first, count] : runs)
+        grid.setMergeRange(first, ColDateTime, count, 1);
+    grid.setRedraw(true);
 }
 
 QString BoxHeader(int index)
