@@ -71,6 +71,7 @@ set(second_font_style "Regular")
 # and a maximised one otherwise, as users' desktops do, and declares the
 # frames it makes. twm declares none: the openings alone run under it (the
 # main window at a start, the trend search window), on the smallest screen.
+# The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
   "test_browsegraph/WindowInWorkAreaScreens@openbox"
@@ -78,7 +79,8 @@ set(window_manager_runs
   "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
-  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm")
+  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
+  "test_report/CertificateShortScreens@openbox")
 
 if(NOT EXISTS "${MORVEX_TEST_PROGRAM}")
   add_test("${MORVEX_TEST_NAME}_NOT_BUILT" "${MORVEX_TEST_NAME}_NOT_BUILT")

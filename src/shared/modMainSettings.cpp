@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -676,26 +677,48 @@ bool WriteSettingsFile(const QString &path, QString *error)
 {
     // The settings of a file that could not be read were never taken: writing
     // over it would replace the user's settings with the defaults. The file
-    // is kept under a name of its own first; when that fails, it stays and
-    // nothing is written.
-    if (readSettings(path, false).unreadable) {
-        const QString kept = keptNameFor(path);
-        if (!QFile::rename(path, kept)) {
-            if (error)
-                *error = QStringLiteral("%1 could not be read and could not be kept as %2; it was not "
-                                        "overwritten")
-                             .arg(path, kept);
-            CommLog::Write(
-                QStringLiteral("Settings not saved: ") +
-                QStringLiteral("%1 could not be read and could not be kept as %2").arg(path, kept));
-            return false;
+    // stays where it is read until the new one is written whole: it is moved
+    // to a name of its own just before the new file takes its place, and
+    // back again when that fails, so a failed save leaves it where the next
+    // start reads it (and tells of it again).
+    const bool keepOld = readSettings(path, false).unreadable;
+    QString kept, keepFailure;
+    bool moved = false;
+    const auto beforeCommit = [&](QSaveFile &file) {
+        if (keepOld) {
+            kept = keptNameFor(path);
+            QFile old(path);
+            moved = old.rename(kept);
+            if (!moved) {
+                keepFailure = old.errorString();
+                file.cancelWriting();
+                return;
+            }
         }
+        if (detail::settingsBeforeCommit)
+            detail::settingsBeforeCommit(file);
+    };
+    QString why;
+    const bool written = AtomicFile::Write(path, SettingsFileText().toUtf8(), &why, beforeCommit);
+    if (moved && !written)
+        moved = !QFile::rename(kept, path);
+    if (!written) {
+        if (!keepFailure.isEmpty())
+            why = keepFailure;
+        if (error)
+            *error = why;
+        CommLog::Write(QStringLiteral("Settings not saved in %1: %2").arg(path, why) +
+                       (keepOld ? QStringLiteral("; the file that could not be read stays %1")
+                                      .arg(moved ? kept : path)
+                                : QString()));
+        return false;
+    }
+    if (keepOld)
         CommLog::Write(
             QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "
                            "saved anew")
                 .arg(kept));
-    }
-    return AtomicFile::Write(path, SettingsFileText().toUtf8(), error, detail::settingsBeforeCommit);
+    return true;
 }
 
 } // namespace modMain
