@@ -46,6 +46,21 @@ QString readBackDiffers(int fd, const QByteArray &bytes)
     return at == bytes.size() ? QString() : modMain::LoadResText(CauseTexts::kReadBackDiffers);
 }
 
+// Why a file cannot be opened for its replacement: the system's own cause
+// where it names one for the file or its folder (a disk mounted read-only,
+// no permission), rather than the toolkit's "is not writable".
+QString openRefusal(const QString &path, const QString &toolkitWords)
+{
+    const QFileInfo info(path);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (info.exists() && ::access(file.constData(), W_OK) != 0)
+        return systemCause(errno);
+    if (::access(folder.constData(), W_OK) != 0)
+        return systemCause(errno);
+    return toolkitWords;
+}
+
 } // namespace
 
 bool Write(const QString &path, const QByteArray &bytes, QString *error,
@@ -63,7 +78,7 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
     // the umask leaves of 0666 and a replaced file the mode it had.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(openRefusal(path, file.errorString()));
     // A write that stops short is asked again for the rest: only a call that
     // writes nothing carries the system's cause (a full disk).
     qint64 written = 0;

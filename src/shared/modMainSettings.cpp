@@ -9,6 +9,7 @@
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -680,20 +681,31 @@ bool WriteSettingsFile(const QString &path, QString *error)
     // stays where it is read until the new one is written whole: it is moved
     // to a name of its own just before the new file takes its place, and
     // back again when that fails, so a failed save leaves it where the next
-    // start reads it (and tells of it again).
+    // start reads it (and tells of it again). A folder in the file's place
+    // must make way before anything is written there, and is put back as
+    // well when the save fails.
     const bool keepOld = readSettings(path, false).unreadable;
     QString kept, keepFailure;
     bool moved = false;
+    const auto moveAside = [&] {
+        kept = keptNameFor(path);
+        QFile old(path);
+        moved = QFileInfo(path).isDir() ? QDir().rename(path, kept) : old.rename(kept);
+        if (!moved)
+            keepFailure = old.errorString().isEmpty() ? QStringLiteral("the file could not be renamed")
+                                                      : old.errorString();
+        return moved;
+    };
+    const bool folderInPlace = keepOld && QFileInfo(path).isDir();
+    if (folderInPlace && !moveAside()) {
+        if (error)
+            *error = keepFailure;
+        return false;
+    }
     const auto beforeCommit = [&](QSaveFile &file) {
-        if (keepOld) {
-            kept = keptNameFor(path);
-            QFile old(path);
-            moved = old.rename(kept);
-            if (!moved) {
-                keepFailure = old.errorString();
-                file.cancelWriting();
-                return;
-            }
+        if (keepOld && !folderInPlace && !moveAside()) {
+            file.cancelWriting();
+            return;
         }
         if (detail::settingsBeforeCommit)
             detail::settingsBeforeCommit(file);
@@ -701,16 +713,16 @@ bool WriteSettingsFile(const QString &path, QString *error)
     QString why;
     const bool written = AtomicFile::Write(path, SettingsFileText().toUtf8(), &why, beforeCommit);
     if (moved && !written)
-        moved = !QFile::rename(kept, path);
+        moved = !(folderInPlace ? QDir().rename(kept, path) : QFile::rename(kept, path));
     if (!written) {
         if (!keepFailure.isEmpty())
             why = keepFailure;
         if (error)
             *error = why;
-        CommLog::Write(QStringLiteral("Settings not saved in %1: %2").arg(path, why) +
-                       (keepOld ? QStringLiteral("; the file that could not be read stays %1")
-                                      .arg(moved ? kept : path)
-                                : QString()));
+        if (moved)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
+                                          "from %1")
+                               .arg(kept));
         return false;
     }
     if (keepOld)

@@ -50,7 +50,7 @@ SettingsReadReport ReadSettingsFile(const QString &path);
 // once the new text is written whole, just before it takes the file's place,
 // and noted in the communication log; when the new file cannot be put in
 // place, the old one is where it was. False with the cause (the system's
-// words) in *error on a failure, which the communication log notes too.
+// words) in *error on a failure.
 bool WriteSettingsFile(QString *error = nullptr);
 bool WriteSettingsFile(const QString &path, QString *error = nullptr);
 // The name an unreadable settings file at path is kept under by the next

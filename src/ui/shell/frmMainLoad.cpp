@@ -333,10 +333,11 @@ bool frmMain::SaveSettings()
     modSettings::WindowWidth = float(twips(outer.width()));
     modSettings::WindowHeight = float(twips(outer.height()));
     // A save that fails loses this run's settings: the user is told which
-    // file, why and what to do (the writer notes it in the communication
-    // log too).
+    // file, why and what to do, and the communication log notes it.
     QString error;
     const bool ok = SettingsApply::Write(&error);
+    if (!ok)
+        CommLog::Write(QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
     if (!ok)
         MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001), QMessageBox::Ok,
                      QMessageBox::Warning);
