@@ -123,7 +123,7 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     ASSERT_EQ(panel.lvwLog->topLevelItemCount(), 1);
     ASSERT_TRUE(panel.cmdDetail->isEnabled());
     click(panel.cmdDetail, panel.cmdDetail->rect().center());
-    EXPECT_NE(cells(*m.browsePanel()->vfgBrowse).find("2024/03/04"), std::string::npos)
+    EXPECT_NE(cells(*m.browsePanel()->vfgBrowse).find("7:30:15"), std::string::npos)
         << cells(*m.browsePanel()->vfgBrowse);
     m.SelectMenuPanel(mainwindowtest::kMenuData);
 
@@ -132,7 +132,10 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     ASSERT_EQ(panel.lvwLog->topLevelItemCount(), 2);
     const QString goneKey = LogNodeKey::ItemKey(gone, u'b');
     clickItem(panel.lvwLog, nav.listItem(goneKey));
-    ASSERT_NE(cells(*panel.vfgLog).find("OP-B"), std::string::npos) << cells(*panel.vfgLog);
+    // Its date as the list shows it.
+    const std::string goneDate = nav.listItem(goneKey)->text(4).toStdString();
+    ASSERT_NE(goneDate.find("9:05:07"), std::string::npos) << goneDate;
+    ASSERT_NE(cells(*panel.vfgLog).find("9:05:07"), std::string::npos) << cells(*panel.vfgLog);
 
     // Right click, Delete, the password, Yes.
     QTreeWidgetItem *goneItem = nav.listItem(goneKey);
@@ -171,9 +174,10 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     // The question names the log: its kind, date and user.
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].toStdString(),
-              japanese ? "データ削除|データ 2024/03/06 9:05:07 のバンプテスト（ユーザーID OP-B） を削除します。\r\n"
-                         "削除したデータは元に戻せません。よろしいですか？"
-                       : "Delete Sample|Delete sample BumpTest of 2024/03/06 9:05:07, User ID OP-B.\r\nReady?");
+              japanese ? "データ削除|データ " + goneDate +
+                             " のバンプテスト（ユーザーID OP-B） を削除します。\r\n"
+                             "削除したデータは元に戻せません。よろしいですか？"
+                       : "Delete Sample|Delete sample BumpTest of " + goneDate + ", User ID OP-B.\r\nReady?");
     {
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
@@ -185,7 +189,7 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     // The preview shows no log; no entry stands for the deleted one (nor for
     // the other: nothing was picked); View Data waits for a pick.
     EXPECT_EQ(panel.vfgLog->Rows(), 1) << cells(*panel.vfgLog);
-    EXPECT_EQ(cells(*panel.vfgLog).find("OP-B"), std::string::npos) << cells(*panel.vfgLog);
+    EXPECT_EQ(cells(*panel.vfgLog).find("9:05:07"), std::string::npos) << cells(*panel.vfgLog);
     ASSERT_EQ(panel.lvwLog->topLevelItemCount(), 1);
     EXPECT_EQ(nav.listItem(LogNodeKey::ItemKey(kept, u'b')), panel.lvwLog->topLevelItem(0));
     EXPECT_EQ(panel.lvwLog->currentItem(), nullptr);
@@ -205,7 +209,7 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     m.State().SelectedLog.SeqNo = gone;
     m.browsePanel()->OpenSelectedLog();
     const std::string listed = cells(*m.browsePanel()->vfgBrowse);
-    for (const char *trace : {"2024/03/04", "1899/12/30", "11.5", "98.5", "33.5", "63.5"})
+    for (const char *trace : {"7:30:15", "9:05:07", "1899", "12/30/99", "12 ppm", "99 ppm", "34 ppm", "64 ppm"})
         EXPECT_EQ(listed.find(trace), std::string::npos) << trace << " in " << listed;
     m.Unload();
 }
