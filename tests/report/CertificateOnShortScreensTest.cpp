@@ -81,6 +81,11 @@ TEST_F(CertificateOnShortScreen, ThePageScrollsToItsFoot)
                                    << (report.VScroll1->isVisible() ? "shown" : "none");
     const QPoint foot = last->mapTo(&report, QPoint(0, last->height()));
     EXPECT_LE(foot.y(), report.height()) << w << ": the page's last row ends below the window";
+    // The page's own foot (the page as it prints) within the window too.
+    const int pageFoot = report.pic2->mapTo(&report, QPoint(0, report.pic2->height())).y();
+    EXPECT_LE(pageFoot, report.height()) << w << ": the page's foot at " << pageFoot << " px, the window inside "
+                                         << report.height() << " px, scroll bar "
+                                         << (report.VScroll1->isVisible() ? "shown" : "none");
     // Where the window is lower than its page, the scroll bar stands beside
     // it, whole.
     if (report.height() < report.pic2->height()) {
