@@ -264,6 +264,7 @@ void LogNavigator::ShowLogList(const QString &key, const QString &model)
     }
     if (listing.items.isEmpty()) {
         // No logs: the preview shows the folder placeholder.
+        m_shownKey.clear();
         m_host.ShowFolderPlaceholder();
         setDetailEnabled(false);
         setListDrop(QString());
@@ -645,7 +646,7 @@ void LogNavigator::DeleteLogs()
             // The log shown or chosen is gone: nothing may go on showing it,
             // nor open another in its place. The preview and the choice are
             // emptied, no entry stands for it and View Data waits for a pick.
-            if (m_shownKey == key || m_selected.Keys == key)
+            if (m_shownKey == key || (m_selected.Types != 0 && m_selected.Keys == key))
                 forgetDeletedLog();
         }
         m_c.lvwLog->viewport()->update();
