@@ -63,10 +63,10 @@ protected:
         EXPECT_TRUE(LogHead::Insert(db, r, cols));
         const QString table = types == LogTypes::BumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
         EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Name, Gas1Full, Gas1Point, "
-                                           "Gas1Unit, Gas1Before, Gas1After) VALUES (?, ?, ?, 'CO', 500, 0, "
-                                           "'ppm', ?, ?)")
+                                           "Gas1Unit, Gas1Before, Gas1After) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .arg(table),
-                            {db.nextSeqNo(table), r.SeqNo, DbValue::date(test), before, after}));
+                            {db.nextSeqNo(table), r.SeqNo, DbValue::date(test), QStringLiteral("CO"), 500, 0,
+                             QStringLiteral("ppm"), before, after}));
         return r.SeqNo;
     }
     QString folderKey(LogNavigator &nav, int types)
