@@ -53,7 +53,8 @@ protected:
         r.SeqNo = LogHead::NextSeqNo(db);
         r.Model = QStringLiteral("MORVEX");
         r.Types = types;
-        r.Names = types == LogTypes::BumpTest ? QStringLiteral("Bump Test") : QStringLiteral("Calibration Histories");
+        r.Names = types == LogTypes::BumpTest ? QStringLiteral("Bump Test")
+                                              : QStringLiteral("Calibration Histories");
         r.SerialNo = QStringLiteral("SN1");
         r.UserID = user;
         r.StationID = QStringLiteral("ST1");
@@ -61,12 +62,14 @@ protected:
         r.Dates = head;
         LogHeadColumns cols{LogHeadColumns::commonHeader(), 0, {}};
         EXPECT_TRUE(LogHead::Insert(db, r, cols));
-        const QString table = types == LogTypes::BumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
-        EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Name, Gas1Full, Gas1Point, "
-                                           "Gas1Unit, Gas1Before, Gas1After) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(table),
-                            {db.nextSeqNo(table), r.SeqNo, DbValue::date(test), QStringLiteral("CO"), 500, 0,
-                             QStringLiteral("ppm"), before, after}));
+        const QString table =
+            types == LogTypes::BumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+        EXPECT_TRUE(
+            db.exec(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Name, Gas1Full, Gas1Point, "
+                                   "Gas1Unit, Gas1Before, Gas1After) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(table),
+                    {db.nextSeqNo(table), r.SeqNo, DbValue::date(test), QStringLiteral("CO"), 500, 0,
+                     QStringLiteral("ppm"), before, after}));
         return r.SeqNo;
     }
     QString folderKey(LogNavigator &nav, int types)
@@ -105,10 +108,12 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     modPassword::SetProgramPassword(QString::fromLatin1(kDeletionPassword));
     addHistory(LogTypes::Calibration, QStringLiteral("CAL-USER"), OaDate::fromParts(2024, 3, 4, 7, 30, 15),
                OaDate::fromParts(2024, 3, 4, 7, 30, 15), 11.5f, 98.5f);
-    const qint64 kept = addHistory(LogTypes::BumpTest, QStringLiteral("OP-A"), OaDate::fromParts(2024, 3, 5, 8, 0, 0),
-                                   OaDate::fromParts(2024, 3, 5, 8, 0, 0), 21.5f, 51.5f);
-    const qint64 gone = addHistory(LogTypes::BumpTest, QStringLiteral("OP-B"), OaDate::fromParts(2024, 3, 6, 9, 5, 7),
-                                   OaDate::fromParts(2024, 3, 6, 9, 5, 7), 33.5f, 63.5f);
+    const qint64 kept =
+        addHistory(LogTypes::BumpTest, QStringLiteral("OP-A"), OaDate::fromParts(2024, 3, 5, 8, 0, 0),
+                   OaDate::fromParts(2024, 3, 5, 8, 0, 0), 21.5f, 51.5f);
+    const qint64 gone =
+        addHistory(LogTypes::BumpTest, QStringLiteral("OP-B"), OaDate::fromParts(2024, 3, 6, 9, 5, 7),
+                   OaDate::fromParts(2024, 3, 6, 9, 5, 7), 33.5f, 63.5f);
 
     m.show();
     m.resize(m.px(13000), m.px(9500));
@@ -182,7 +187,8 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
         LogDatabase db;
         ASSERT_TRUE(db.open(AppGlobals::DatabasePath));
         QVariant count;
-        ASSERT_TRUE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE SeqNo = ?"), {gone}, count));
+        ASSERT_TRUE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE SeqNo = ?"), {gone}, count));
         EXPECT_EQ(count.toInt(), 0);
     }
 
@@ -209,7 +215,8 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     m.State().SelectedLog.SeqNo = gone;
     m.browsePanel()->OpenSelectedLog();
     const std::string listed = cells(*m.browsePanel()->vfgBrowse);
-    for (const char *trace : {"7:30:15", "9:05:07", "1899", "12/30/99", "12 ppm", "99 ppm", "34 ppm", "64 ppm"})
+    for (const char *trace :
+         {"7:30:15", "9:05:07", "1899", "12/30/99", "12 ppm", "99 ppm", "34 ppm", "64 ppm"})
         EXPECT_EQ(listed.find(trace), std::string::npos) << trace << " in " << listed;
     m.Unload();
 }

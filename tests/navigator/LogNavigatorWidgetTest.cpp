@@ -441,9 +441,8 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     // shows it and its user.
     const QString date = nav().listItem(key)->text(4);
     ASSERT_TRUE(date.contains(QStringLiteral("10:00:00"))) << date.toStdString();
-    EXPECT_EQ(host.asked.last().toStdString(),
-              "Delete Sample|Delete sample Interval Trend TREND-A of " + date.toStdString() +
-                  ", User ID U7.\r\nReady?");
+    EXPECT_EQ(host.asked.last().toStdString(), "Delete Sample|Delete sample Interval Trend TREND-A of " +
+                                                   date.toStdString() + ", User ID U7.\r\nReady?");
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
 
     host.answer = QMessageBox::Yes;

@@ -32,7 +32,8 @@ constexpr const char *kShortScreenRun = "MORVEX_SHORT_SCREEN_RUN";
 
 std::vector<smallscreens::Screen> shortScreens()
 {
-    return {{QSize(1280, 712), QPoint(0, 0)}, {QSize(1280, 720), QPoint(0, 0)}, {QSize(1280, 736), QPoint(0, 0)}};
+    return {
+        {QSize(1280, 712), QPoint(0, 0)}, {QSize(1280, 720), QPoint(0, 0)}, {QSize(1280, 736), QPoint(0, 0)}};
 }
 
 class CertificateOnShortScreen : public ::testing::Test {
@@ -64,8 +65,8 @@ TEST_F(CertificateOnShortScreen, ThePageScrollsToItsFoot)
     windowmanager::settle();
     const QRect outer = report.frameGeometry();
     EXPECT_GT(outer.height(), report.height()) << w << ": no frame, nothing checked";
-    EXPECT_TRUE(area.contains(outer)) << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width()
-                                      << "x" << outer.height() << " outside the work area";
+    EXPECT_TRUE(area.contains(outer)) << w << ": window " << outer.x() << "," << outer.y() << " "
+                                      << outer.width() << "x" << outer.height() << " outside the work area";
 
     // Scrolled as far as the scroll bar goes, as the user drags it down.
     if (report.VScroll1->isVisible() && report.VScroll1->isEnabled())
@@ -83,16 +84,17 @@ TEST_F(CertificateOnShortScreen, ThePageScrollsToItsFoot)
     EXPECT_LE(foot.y(), report.height()) << w << ": the page's last row ends below the window";
     // The page's own foot (the page as it prints) within the window too.
     const int pageFoot = report.pic2->mapTo(&report, QPoint(0, report.pic2->height())).y();
-    EXPECT_LE(pageFoot, report.height()) << w << ": the page's foot at " << pageFoot << " px, the window inside "
-                                         << report.height() << " px, scroll bar "
-                                         << (report.VScroll1->isVisible() ? "shown" : "none");
+    EXPECT_LE(pageFoot, report.height())
+        << w << ": the page's foot at " << pageFoot << " px, the window inside " << report.height()
+        << " px, scroll bar " << (report.VScroll1->isVisible() ? "shown" : "none");
     // Where the window is lower than its page, the scroll bar stands beside
     // it, whole.
     if (report.height() < report.pic2->height()) {
         EXPECT_TRUE(report.VScroll1->isVisible()) << w;
         EXPECT_LE(report.VScroll1->geometry().bottom(), report.height() - 1) << w;
     }
-    smallscreens::shot(report, QStringLiteral("certificate-short-%1x%2").arg(area.width()).arg(area.height()));
+    smallscreens::shot(report,
+                       QStringLiteral("certificate-short-%1x%2").arg(area.width()).arg(area.height()));
     report.close();
 }
 

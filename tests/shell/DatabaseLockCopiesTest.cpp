@@ -713,8 +713,8 @@ TEST(DatabaseLockCopies, ACopyWithoutUserVariablesIsNamedByItsAccount)
     EXPECT_TRUE(startsWith(firstSaid, "Ready")) << firstSaid;
     EXPECT_EQ(lockHolderSeen(lockPath), "copy-1 " + account);
     EXPECT_EQ(second.Ask(load), "EndProgram | " + modMain::LoadResText(300, QStringLiteral("copy-1"),
-                                                                         QString::fromStdString(account))
-                                                        .toStdString());
+                                                                       QString::fromStdString(account))
+                                                      .toStdString());
     EXPECT_EQ(first.Ask("unload"), "done");
     for (LockCopyProcess *copy : {&first, &second})
         EXPECT_TRUE(copy->Finish()) << copy->Name();

@@ -138,15 +138,16 @@ TEST_F(SettingsSaveFailure, TheFileStaysWhereItIsReadAndTheUserIsTold)
             ASSERT_EQ(again.Load(), frmMain::LoadResult::Ready);
             ASSERT_EQ(shown.size(), c.unreadable ? 1u : 0u);
             if (c.unreadable)
-                EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(ini))) << shown[0].text.toStdString();
+                EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(ini)))
+                    << shown[0].text.toStdString();
             shown.clear();
             again.Unload();
             EXPECT_TRUE(shown.empty());
         }
         if (c.unreadable) {
             EXPECT_EQ(savedBytes(ini + QStringLiteral(".unread")), garbage);
-            EXPECT_EQ(settingsFilesIn(folder), (QStringList{QStringLiteral("MORVEX.ini"),
-                                                            QStringLiteral("MORVEX.ini.unread")}));
+            EXPECT_EQ(settingsFilesIn(folder),
+                      (QStringList{QStringLiteral("MORVEX.ini"), QStringLiteral("MORVEX.ini.unread")}));
         } else {
             EXPECT_EQ(settingsFilesIn(folder), QStringList{QStringLiteral("MORVEX.ini")});
             EXPECT_TRUE(savedBytes(ini).contains("Execute Count\t42")) << savedBytes(ini).toStdString();

@@ -240,12 +240,12 @@ void shot(Widget &w, const QString &name)
 
 // As MORVEX_ON_SMALL_SCREENS, on the screens `screens` (an expression giving
 // a std::vector<smallscreens::Screen>) instead of the users' small screens.
-#define MORVEX_ON_SCREENS(suite, runVariable, filter, tests, screens)                                          \
-    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                          \
-        #suite, ::smallscreens::runProcesses(screens), ::smallscreens::runProcesses(screens) * (tests));       \
-    TEST(suite, OnSmallScreens)                                                                                \
-    {                                                                                                          \
-        if (::smallscreens::inRun(runVariable))                                                                \
-            GTEST_SKIP() << "the run itself";                                                                  \
-        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests, screens);                     \
+#define MORVEX_ON_SCREENS(suite, runVariable, filter, tests, screens)                                        \
+    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                       \
+        #suite, ::smallscreens::runProcesses(screens), ::smallscreens::runProcesses(screens) * (tests));     \
+    TEST(suite, OnSmallScreens)                                                                              \
+    {                                                                                                        \
+        if (::smallscreens::inRun(runVariable))                                                              \
+            GTEST_SKIP() << "the run itself";                                                                \
+        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests, screens);                   \
     }

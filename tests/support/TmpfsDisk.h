@@ -63,7 +63,8 @@ public:
     bool RemountReadOnly(bool readOnly = true)
     {
         return ::mount(nullptr, QFile::encodeName(m_root).constData(), nullptr,
-                       MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0), m_options.constData()) == 0;
+                       MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0),
+                       m_options.constData()) == 0;
     }
 
     // Deletes the files LeaveRoom filled the disk with.

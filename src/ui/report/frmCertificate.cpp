@@ -6,18 +6,18 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QCloseEvent>
-#include <QMoveEvent>
-#include <QShowEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QMargins>
 
 #include <algorithm>
 #include <cmath>

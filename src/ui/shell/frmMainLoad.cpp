@@ -337,10 +337,11 @@ bool frmMain::SaveSettings()
     QString error;
     const bool ok = SettingsApply::Write(&error);
     if (!ok)
-        CommLog::Write(QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
+        CommLog::Write(
+            QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
     if (!ok)
-        MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001), QMessageBox::Ok,
-                     QMessageBox::Warning);
+        MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001),
+                     QMessageBox::Ok, QMessageBox::Warning);
     return ok;
 }
 
