@@ -336,12 +336,12 @@ bool frmMain::SaveSettings()
     // file, why and what to do, and the communication log notes it.
     QString error;
     const bool ok = SettingsApply::Write(&error);
-    if (!ok)
+    if (!ok) {
         CommLog::Write(
             QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
-    if (!ok)
         MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001),
                      QMessageBox::Ok, QMessageBox::Warning);
+    }
     return ok;
 }
 
