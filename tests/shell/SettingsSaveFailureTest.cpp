@@ -137,9 +137,10 @@ TEST_F(SettingsSaveFailure, TheFileStaysWhereItIsReadAndTheUserIsTold)
             frmMain again;
             ASSERT_EQ(again.Load(), frmMain::LoadResult::Ready);
             ASSERT_EQ(shown.size(), c.unreadable ? 1u : 0u);
-            if (c.unreadable)
+            if (c.unreadable) {
                 EXPECT_TRUE(shown[0].text.contains(QDir::toNativeSeparators(ini)))
                     << shown[0].text.toStdString();
+            }
             shown.clear();
             again.Unload();
             EXPECT_TRUE(shown.empty());
