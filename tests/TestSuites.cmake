@@ -71,6 +71,7 @@ set(second_font_style "Regular")
 # and a maximised one otherwise, as users' desktops do, and declares the
 # frames it makes. twm declares none: the openings alone run under it (the
 # main window at a start, the trend search window), on the smallest screen.
+# The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
   "test_browsegraph/WindowInWorkAreaScreens@openbox"
@@ -78,7 +79,8 @@ set(window_manager_runs
   "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
-  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm")
+  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
+  "test_report/CertificateShortScreens@openbox")
 
 # The suites of the font dialog, the settings panel's status rows and the
 # print to a PDF file run once more with the families a desktop commonly

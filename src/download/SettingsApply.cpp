@@ -10,6 +10,8 @@ namespace {
 
 // "The settings file ~1 could not be read: ... it keeps your file as ~2."
 constexpr int kTextSettingsUnread = 20150;
+// "The settings could not be saved in ~1: ~2. ..."
+constexpr int kTextSettingsNotSaved = 20151;
 
 // Calls the setter only for a value that differs from the instrument's.
 template <typename T, typename Set>
@@ -110,6 +112,19 @@ QString UnreadNotice(const modMain::SettingsReadReport &report, const QString &p
     return modMain::LoadResText(
         kTextSettingsUnread,
         {QDir::toNativeSeparators(path), QDir::toNativeSeparators(modMain::UnreadSettingsKeptName(path))});
+}
+
+QString SaveFailureNotice(const QString &cause)
+{
+    return SaveFailureNotice(cause, modMain::SettingsFilePath());
+}
+
+QString SaveFailureNotice(const QString &cause, const QString &path)
+{
+    QString why = cause.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return modMain::LoadResText(kTextSettingsNotSaved, {QDir::toNativeSeparators(path), why});
 }
 
 bool Write(QString *error)

@@ -26,8 +26,14 @@ modMain::SettingsReadReport Read(const QString &path);
 QString UnreadNotice(const modMain::SettingsReadReport &report);
 QString UnreadNotice(const modMain::SettingsReadReport &report, const QString &path);
 
-// Writes the file from the current settings and default instrument.
+// Writes the file from the current settings and default instrument. False
+// with the cause in *error when the file could not be written or put in
+// place: the file there (a file that could not be read too) is as it was.
 bool Write(QString *error = nullptr);
 bool Write(const QString &path, QString *error = nullptr);
+// What to tell the user after a save that failed with cause: which file,
+// why, what is lost and what to do.
+QString SaveFailureNotice(const QString &cause);
+QString SaveFailureNotice(const QString &cause, const QString &path);
 
 } // namespace SettingsApply

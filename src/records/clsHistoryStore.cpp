@@ -229,6 +229,15 @@ QString gasLabel(const DbRow &row, int n)
 
 bool clsHistory::ReLoad(LogDatabase &db)
 {
+    // The calibration and bump-test views share one record: what it held of
+    // another log never stands for this one. A log that is not there (it
+    // was deleted) reloads as no tests and the empty header.
+    m_dataCount = 0;
+    m_dates = OaDate::missing();
+    m_userId = modMain::BlankToDashes(QStringLiteral(" "), 0);
+    m_stationId = modMain::BlankToDashes(QStringLiteral(" "), 1);
+    m_serialNo = modMain::BlankToDashes(QStringLiteral(" "), 2);
+    m_folderId.clear();
     DbRow head;
     bool found = false;
     if (!LogHead::FindForReload(db, m_seqNo, m_modelName, head, found))

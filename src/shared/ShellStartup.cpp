@@ -21,10 +21,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ShellStartup {
 
@@ -160,8 +162,24 @@ QString DatabaseLock::ComputerName()
 
 QString DatabaseLock::UserName()
 {
-    const QString env = qEnvironmentVariable("USERNAME");
-    return env.isEmpty() ? qEnvironmentVariable("USER") : env;
+    for (const char *variable : {"USERNAME", "USER"}) {
+        const QString env = qEnvironmentVariable(variable);
+        if (!env.isEmpty())
+            return env;
+    }
+    // A copy started without either (a service, a scheduled task) is named
+    // by the system's account of the user it runs as.
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : size_t(16384));
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (size_t(1) << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    // No account for the user: its number, which the system names it by.
+    return QString::number(::geteuid());
 }
 
 void DatabaseLock::SetStepForTest(std::function<void(TestStep)> step)

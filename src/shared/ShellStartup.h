@@ -103,7 +103,8 @@ public:
     QString Path() const { return m_path; }
 
     // The names written into the lock: COMPUTERNAME or the host name, and
-    // USERNAME or USER.
+    // USERNAME or USER, else the name of the account the program runs as
+    // (its number when the system has no account for it).
     static QString ComputerName();
     static QString UserName();
 

@@ -9,8 +9,10 @@
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -676,26 +678,59 @@ bool WriteSettingsFile(const QString &path, QString *error)
 {
     // The settings of a file that could not be read were never taken: writing
     // over it would replace the user's settings with the defaults. The file
-    // is kept under a name of its own first; when that fails, it stays and
-    // nothing is written.
-    if (readSettings(path, false).unreadable) {
-        const QString kept = keptNameFor(path);
-        if (!QFile::rename(path, kept)) {
-            if (error)
-                *error = QStringLiteral("%1 could not be read and could not be kept as %2; it was not "
-                                        "overwritten")
-                             .arg(path, kept);
-            CommLog::Write(
-                QStringLiteral("Settings not saved: ") +
-                QStringLiteral("%1 could not be read and could not be kept as %2").arg(path, kept));
-            return false;
+    // stays where it is read until the new one is written whole: it is moved
+    // to a name of its own just before the new file takes its place, and
+    // back again when that fails, so a failed save leaves it where the next
+    // start reads it (and tells of it again). A folder in the file's place
+    // must make way before anything is written there, and is put back as
+    // well when the save fails.
+    const bool keepOld = readSettings(path, false).unreadable;
+    QString kept, keepFailure;
+    bool moved = false;
+    const auto moveAside = [&] {
+        kept = keptNameFor(path);
+        QFile old(path);
+        moved = QFileInfo(path).isDir() ? QDir().rename(path, kept) : old.rename(kept);
+        if (!moved)
+            keepFailure = old.errorString().isEmpty() ? QStringLiteral("the file could not be renamed")
+                                                      : old.errorString();
+        return moved;
+    };
+    const bool folderInPlace = keepOld && QFileInfo(path).isDir();
+    if (folderInPlace && !moveAside()) {
+        if (error)
+            *error = keepFailure;
+        return false;
+    }
+    const auto beforeCommit = [&](QSaveFile &file) {
+        if (keepOld && !folderInPlace && !moveAside()) {
+            file.cancelWriting();
+            return;
         }
+        if (detail::settingsBeforeCommit)
+            detail::settingsBeforeCommit(file);
+    };
+    QString why;
+    const bool written = AtomicFile::Write(path, SettingsFileText().toUtf8(), &why, beforeCommit);
+    if (moved && !written)
+        moved = !(folderInPlace ? QDir().rename(kept, path) : QFile::rename(kept, path));
+    if (!written) {
+        if (!keepFailure.isEmpty())
+            why = keepFailure;
+        if (error)
+            *error = why;
+        if (moved)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
+                                          "from %1")
+                               .arg(kept));
+        return false;
+    }
+    if (keepOld)
         CommLog::Write(
             QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "
                            "saved anew")
                 .arg(kept));
-    }
-    return AtomicFile::Write(path, SettingsFileText().toUtf8(), error, detail::settingsBeforeCommit);
+    return true;
 }
 
 } // namespace modMain

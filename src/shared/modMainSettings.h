@@ -46,10 +46,11 @@ SettingsReadReport ReadSettingsFile(const QString &path);
 // higher). The new text goes to a temporary file that replaces the old one
 // only when it was written completely, so a failure leaves the previous file
 // as it was. A file there that could not be read (see
-// SettingsReadReport::unreadable) is first renamed to
-// UnreadSettingsKeptName(path), and noted in the communication log; when it
-// cannot be renamed nothing is written. False with a description in *error
-// on a failure.
+// SettingsReadReport::unreadable) is renamed to UnreadSettingsKeptName(path)
+// once the new text is written whole, just before it takes the file's place,
+// and noted in the communication log; when the new file cannot be put in
+// place, the old one is where it was. False with the cause (the system's
+// words) in *error on a failure.
 bool WriteSettingsFile(QString *error = nullptr);
 bool WriteSettingsFile(const QString &path, QString *error = nullptr);
 // The name an unreadable settings file at path is kept under by the next

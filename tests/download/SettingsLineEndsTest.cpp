@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -307,4 +308,40 @@ TEST_F(SettingsLineEnds, NoticeInBothLanguagesNamesBothFiles)
     EXPECT_TRUE(SettingsApply::UnreadNotice(report, path).startsWith(QStringLiteral("The settings file ")));
     report.unreadable = false;
     EXPECT_TRUE(SettingsApply::UnreadNotice(report, path).isEmpty());
+}
+
+// A save whose new file cannot be put in place after the file that could
+// not be read was moved aside (the last step of the save fails): the file is
+// back where it is read, byte for byte, and nothing is left beside it.
+TEST_F(SettingsLineEnds, AFailedSaveLeavesTheUnreadFileWhereItIsRead)
+{
+    const QByteArray damaged("\x01\x02\x03 no settings here\r\n");
+    put(settingsPath(), damaged);
+    ASSERT_TRUE(SettingsApply::Read().unreadable);
+    bool movedAside = false;
+    modMain::detail::settingsBeforeCommit = [&](QSaveFile &file) {
+        movedAside = !QFile::exists(settingsPath()) && QFile::exists(keptPath());
+        file.cancelWriting();
+    };
+    QString error;
+    EXPECT_FALSE(SettingsApply::Write(&error));
+    modMain::detail::settingsBeforeCommit = nullptr;
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(movedAside); // kept aside only once the new file was written
+    EXPECT_EQ(bytesOf(settingsPath()), damaged);
+    EXPECT_EQ(folderFiles(), "MORVEX.ini");
+    EXPECT_TRUE(SettingsApply::Read().unreadable);
+}
+
+TEST_F(SettingsLineEnds, SaveFailureNoticeInBothLanguagesNamesTheFileAndTheCause)
+{
+    const QString path = QStringLiteral("/home/op/MORVEX/MORVEX.ini");
+    const QString cause = QStringLiteral("No space left on device");
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        modMain::SetTextLanguage(language);
+        const QString notice = SettingsApply::SaveFailureNotice(cause, path);
+        EXPECT_TRUE(notice.contains(path)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(cause)) << notice.toStdString();
+    }
+    modMain::SetTextLanguage(modMain::TextLanguage::English);
 }

@@ -94,13 +94,14 @@ public:
         if (panel)
             panel->ShowFolderPlaceholder();
     }
+    void ClearDetailPreview() override { ++clears; }
     void OpenSelectedLog() override { ++opened; }
     void SetMenuEnabled(bool enabled) override { menuStates << enabled; }
     void ReportFailure(const QString &text) override { failures << text; }
 
     bool password = true;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
-    int passwordAsks = 0, placeholders = 0, opened = 0;
+    int passwordAsks = 0, placeholders = 0, opened = 0, clears = 0;
     QStringList asked, previews, failures;
     QList<bool> menuStates;
     DataPanel *panel = nullptr;
@@ -436,7 +437,12 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     host.answer = QMessageBox::No;
     nav().DeleteLogs();
     ASSERT_FALSE(host.asked.isEmpty());
-    EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Sample|Delete sample TREND-A.\r\nReady?"));
+    // The question names the log: its kind and name, its date as the list
+    // shows it and its user.
+    const QString date = nav().listItem(key)->text(4);
+    ASSERT_TRUE(date.contains(QStringLiteral("10:00:00"))) << date.toStdString();
+    EXPECT_EQ(host.asked.last().toStdString(), "Delete Sample|Delete sample Interval Trend TREND-A of " +
+                                                   date.toStdString() + ", User ID U7.\r\nReady?");
     EXPECT_EQ(fx.count(QStringLiteral("Log_head")), 4);
 
     host.answer = QMessageBox::Yes;
@@ -447,6 +453,12 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
         QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"))));
     EXPECT_TRUE(QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-B"))));
     EXPECT_TRUE(panel->isEnabled());
+    // The log the preview showed is gone: the preview is emptied, nothing
+    // stands chosen in its place and View Data waits for a pick.
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(list()->currentItem(), nullptr);
+    EXPECT_EQ(selected.Types, 0);
+    EXPECT_FALSE(panel->cmdDetail->isEnabled());
 }
 
 TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)

@@ -95,7 +95,9 @@ TEST(CertificateWindow, ScrollsWhenTheWorkAreaIsLowerThanTheWindow)
     w.Form_Load(8000);
     EXPECT_TRUE(w.VScroll1->isEnabled());
     EXPECT_EQ(w.VScroll1->minimum(), 0);
-    EXPECT_EQ(w.VScroll1->maximum(), frmCertificate::kPageHeight + frmCertificate::kScrollMargin - 8000);
+    // To the page's foot and the margin below it, within a pixel (15 twips).
+    EXPECT_NEAR(w.VScroll1->maximum(), frmCertificate::kPageHeight + frmCertificate::kScrollMargin - 8000,
+                15);
     EXPECT_EQ(w.height(), w.px(8000));
     w.VScroll1->setValue(1500);
     EXPECT_EQ(w.pic2->y(), -w.px(1500));

@@ -181,13 +181,30 @@ struct CopyUser {
 
 class LockCopyProcess {
 public:
+    // A copy whose environment names no user (USERNAME and USER unset, as a
+    // service or a scheduled task starts it).
+    struct NoUserVariables {};
+
     LockCopyProcess(const QString &lockPath, int number, std::optional<CopyUser> user = std::nullopt)
+        : LockCopyProcess(lockPath, number, user, true)
+    {
+    }
+    LockCopyProcess(const QString &lockPath, int number, NoUserVariables)
+        : LockCopyProcess(lockPath, number, std::nullopt, false)
+    {
+    }
+    LockCopyProcess(const QString &lockPath, int number, std::optional<CopyUser> user, bool userVariables)
         : m_name("copy-" + std::to_string(number) + " user-" + std::to_string(number))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kLockCopyVariable), lockPath);
         env.insert(QStringLiteral("COMPUTERNAME"), QStringLiteral("copy-%1").arg(number));
-        env.insert(QStringLiteral("USERNAME"), QStringLiteral("user-%1").arg(number));
+        if (userVariables) {
+            env.insert(QStringLiteral("USERNAME"), QStringLiteral("user-%1").arg(number));
+        } else {
+            env.remove(QStringLiteral("USERNAME"));
+            env.remove(QStringLiteral("USER"));
+        }
         if (user) {
             // Root's home and runtime folder are not the other user's.
             env.insert(QStringLiteral("HOME"), QDir::tempPath());
@@ -471,9 +488,21 @@ TEST(DatabaseLockCopy, Serve)
             words >> programFolder >> dataRoot;
             copyReply(
                 loadWindow(window, QString::fromStdString(programFolder), QString::fromStdString(dataRoot)));
+        } else if (command == "run") {
+            // The running program's own events for the milliseconds given
+            // (its timers fire meanwhile), whatever they do.
+            int milliseconds = 0;
+            words >> milliseconds;
+            const QDeadlineTimer deadline(milliseconds);
+            while (!deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            copyReply("done");
         } else if (command == "settle") {
-            // The running program's own events, until its lock file names it.
-            const QDeadlineTimer deadline(std::chrono::minutes(1));
+            // The running program's own events, until its lock file names it:
+            // a holder tries every second, so a few seconds is plenty.
+            const QDeadlineTimer deadline(std::chrono::seconds(20));
             QFile lockFile(path);
             while (lockFile.size() == 0 && !deadline.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -642,6 +671,11 @@ TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
     EXPECT_TRUE(startsWith(firstSaid, "Ready")) << firstSaid;
     EXPECT_EQ(second.Ask(load), heldUnnamed);
     EXPECT_EQ(lockHolderSeen(lockPath), " "); // held, by a copy the file does not name
+    // The disk stays full while the holder runs through more than two of its
+    // tries (one a second): its names still do not fit.
+    EXPECT_EQ(first.Ask("run 2600"), "done");
+    EXPECT_EQ(lockHolderSeen(lockPath), " ");
+    EXPECT_EQ(second.Ask(load), heldUnnamed);
     // Once there is room, the running copy names itself in the lock file,
     // and the copies it keeps out are told who holds the database.
     disk.Free();
@@ -657,6 +691,32 @@ TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
     EXPECT_EQ(lockHolderSeen(lockPath), third.Name());
     EXPECT_EQ(third.Ask("unload"), "done");
     for (LockCopyProcess *copy : {&first, &second, &third})
+        EXPECT_TRUE(copy->Finish()) << copy->Name();
+}
+
+// A copy started with neither USERNAME nor USER (a service, a scheduled
+// task) names itself by the account it runs as, as the system's own tool
+// tells it: a copy it keeps out is told that user, never an empty name.
+TEST(DatabaseLockCopies, ACopyWithoutUserVariablesIsNamedByItsAccount)
+{
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    ASSERT_TRUE(id.waitForFinished(60000));
+    const std::string account = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed().toStdString();
+    ASSERT_FALSE(account.empty());
+
+    QTemporaryDir program, data;
+    const QString lockPath = data.filePath(QStringLiteral("MORVEX.LCK"));
+    LockCopyProcess first(lockPath, 1, LockCopyProcess::NoUserVariables{}), second(lockPath, 2);
+    const std::string load = "load " + program.path().toStdString() + " " + data.path().toStdString();
+    const std::string firstSaid = first.Ask(load);
+    EXPECT_TRUE(startsWith(firstSaid, "Ready")) << firstSaid;
+    EXPECT_EQ(lockHolderSeen(lockPath), "copy-1 " + account);
+    EXPECT_EQ(second.Ask(load), "EndProgram | " + modMain::LoadResText(300, QStringLiteral("copy-1"),
+                                                                       QString::fromStdString(account))
+                                                      .toStdString());
+    EXPECT_EQ(first.Ask("unload"), "done");
+    for (LockCopyProcess *copy : {&first, &second})
         EXPECT_TRUE(copy->Finish()) << copy->Name();
 }
 

@@ -108,24 +108,30 @@ inline std::vector<Locale> runLocales()
     return locales;
 }
 
-// The processes a suite of MORVEX_ON_SMALL_SCREENS starts.
+// The processes a suite of MORVEX_ON_SMALL_SCREENS (MORVEX_ON_SCREENS)
+// starts.
+inline int runProcesses(const std::vector<Screen> &screens)
+{
+    return static_cast<int>(screens.size() * runLocales().size());
+}
 inline int runProcesses()
 {
-    return static_cast<int>(userScreens().size() * runLocales().size());
+    return runProcesses(userScreens());
 }
 
 // Runs the tests of `filter` in a process per screen and locale and expects
 // each run to pass `tests` tests. Only from the test MORVEX_ON_SMALL_SCREENS
-// defines (below), which tells CTest what it starts.
-inline void runOnScreens(const char *runVariable, const QString &filter, int tests)
+// or MORVEX_ON_SCREENS defines (below), which tells CTest what it starts.
+inline void runOnScreens(const char *runVariable, const QString &filter, int tests,
+                         const std::vector<Screen> &screens)
 {
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     ASSERT_NE(test, nullptr);
     const childruns::Declaration *declared = childruns::Find(test->test_suite_name());
-    ASSERT_TRUE(declared && declared->processes == runProcesses() && declared->tests == runProcesses() * tests)
-        << test->test_suite_name() << " runs " << runProcesses() << " processes of " << tests
-        << " tests: define it with MORVEX_ON_SMALL_SCREENS, which tells CTest so";
-    const std::vector<Screen> screens = userScreens();
+    const int processes = runProcesses(screens);
+    ASSERT_TRUE(declared && declared->processes == processes && declared->tests == processes * tests)
+        << test->test_suite_name() << " runs " << processes << " processes of " << tests
+        << " tests: define it with MORVEX_ON_SMALL_SCREENS or MORVEX_ON_SCREENS, which tell CTest so";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString manager = windowManager();
@@ -192,6 +198,10 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
         }
     }
 }
+inline void runOnScreens(const char *runVariable, const QString &filter, int tests)
+{
+    runOnScreens(runVariable, filter, tests, userScreens());
+}
 
 // Saves a window's picture in the folder MORVEX_SHOTS names, when it does:
 // under a window manager the whole screen, the window in its frame
@@ -226,4 +236,16 @@ void shot(Widget &w, const QString &name)
         if (::smallscreens::inRun(runVariable))                                                                \
             GTEST_SKIP() << "the run itself";                                                                  \
         ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests);                              \
+    }
+
+// As MORVEX_ON_SMALL_SCREENS, on the screens `screens` (an expression giving
+// a std::vector<smallscreens::Screen>) instead of the users' small screens.
+#define MORVEX_ON_SCREENS(suite, runVariable, filter, tests, screens)                                        \
+    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                       \
+        #suite, ::smallscreens::runProcesses(screens), ::smallscreens::runProcesses(screens) * (tests));     \
+    TEST(suite, OnSmallScreens)                                                                              \
+    {                                                                                                        \
+        if (::smallscreens::inRun(runVariable))                                                              \
+            GTEST_SKIP() << "the run itself";                                                                \
+        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests, screens);                   \
     }

@@ -23,13 +23,12 @@ class TmpfsDisk {
 public:
     static constexpr qint64 kBlock = 4096; // a tmpfs counts its room in pages
 
-    explicit TmpfsDisk(qint64 bytes)
+    explicit TmpfsDisk(qint64 bytes) : m_options("size=" + QByteArray::number(bytes) + ",mode=0755")
     {
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
         if (!QDir().mkdir(m_root))
             m_refusal = "the mount point cannot be made";
         else if (::mount("tmpfs", QFile::encodeName(m_root).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                         options.constData()) != 0)
+                         m_options.constData()) != 0)
             m_refusal = std::strerror(errno);
         else
             m_mounted = true;
@@ -59,13 +58,20 @@ public:
         return qint64(disk.f_bavail) * qint64(disk.f_frsize);
     }
 
-    // Makes the whole disk read-only, as a medium mounted read-only is
-    // (EROFS: the system's own "Read-only file system"). False when the
-    // system refused.
-    bool RemountReadOnly()
+    // Mounts the disk again read-only (as a disk mounted so, which root may
+    // not write either), or writable again; false when the system refused.
+    bool RemountReadOnly(bool readOnly = true)
     {
-        return ::mount("tmpfs", QFile::encodeName(m_root).constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+        return ::mount(nullptr, QFile::encodeName(m_root).constData(), nullptr,
+                       MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0),
+                       m_options.constData()) == 0;
+    }
+
+    // Deletes the files LeaveRoom filled the disk with.
+    void Free()
+    {
+        for (int n = 0; n < m_fillers; ++n)
+            QFile::remove(m_root + QStringLiteral("/filler-%1").arg(n));
     }
 
     // Fills the disk with a file of its own (in its top folder) until room
@@ -85,6 +91,7 @@ public:
     }
 
 private:
+    QByteArray m_options;
     QTemporaryDir m_dir;
     QString m_root = m_dir.filePath(QStringLiteral("disk"));
     bool m_mounted = false;

@@ -6,18 +6,20 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QCloseEvent>
-#include <QMoveEvent>
-#include <QShowEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -433,22 +435,37 @@ void frmCertificate::VScroll1_Change(int value)
 
 void frmCertificate::Form_Load(int workAreaTwips)
 {
-    if (workAreaTwips >= kWindowHeight) {
-        VScroll1->setEnabled(false);
-        VScroll1->hide();
-        resize(px(kWindowWidth), px(kWindowHeight));
-        m_sizing.OpenAt(std::nullopt);
-        return;
-    }
-    resize(px(kWindowWidth), px(workAreaTwips));
-    VScroll1->setEnabled(true);
-    VScroll1->show();
-    VScroll1->setMinimum(0);
-    VScroll1->setMaximum(std::max(0, kPageHeight + kScrollMargin - workAreaTwips));
-    VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth),
-                          px(workAreaTwips - kScrollMargin));
+    // The window's outer height, its frame included, against the work area:
+    // where it does not fit, the window takes the work area's height and
+    // its page scrolls. The frame is the one the platform knows by now (a
+    // window manager declares it only once the window shows, and the window
+    // gives way to it then: FitScrollBar follows every height it takes).
+    const QMargins frame = m_sizing.Frame();
+    const int frameTwips = int(std::lround(twips(frame.top() + frame.bottom())));
+    const int inner = std::min(int(kWindowHeight), workAreaTwips - frameTwips);
+    resize(px(kWindowWidth), px(inner));
+    FitScrollBar();
     // Where the frame does not fit, the window gives way to it.
     m_sizing.OpenAt(std::nullopt);
+}
+
+void frmCertificate::FitScrollBar()
+{
+    // The scroll bar stands whenever the window is lower than its page, so
+    // that the page's foot can be brought into view at any height.
+    if (height() >= pic2->height()) {
+        VScroll1->setValue(0);
+        VScroll1->setEnabled(false);
+        VScroll1->hide();
+        pic1->setGeometry(0, 0, px(kPageWidth), px(kWindowHeight));
+        return;
+    }
+    VScroll1->setMinimum(0);
+    VScroll1->setMaximum(std::max(0, int(std::lround(kPageHeight + kScrollMargin - twips(height())))));
+    VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth), height());
+    VScroll1->setEnabled(true);
+    VScroll1->show();
+    pic1->setGeometry(0, 0, width() - VScroll1->width(), height());
 }
 
 void frmCertificate::showEvent(QShowEvent *event)
@@ -467,13 +484,8 @@ void frmCertificate::moveEvent(QMoveEvent *event)
 void frmCertificate::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (!VScroll1 || VScroll1->isHidden())
-        return;
-    const double h = twips(height());
-    const int max = int(std::lround(kPageHeight + kScrollMargin - h));
-    VScroll1->setMaximum(std::max(0, max));
-    if (max > 0)
-        pic1->setGeometry(0, 0, width() - VScroll1->width(), height());
+    if (VScroll1 && pic1 && pic2)
+        FitScrollBar();
 }
 
 void frmCertificate::closeEvent(QCloseEvent *event)

@@ -104,7 +104,8 @@ public:
     // The load: the window's height against the desktop's work area. The
     // window's height is its outer one, its frame included (as the main
     // window's): it opens with its frame inside the work area, placed again
-    // once a window manager has framed it.
+    // once a window manager has framed it. At any height lower than its page
+    // the scroll bar stands, reaching the page's foot.
     void Form_Load(int workAreaTwips);
 
     int px(double twips) const;
@@ -121,6 +122,7 @@ private:
     WindowSizing m_sizing{*this};
     void BuildControls();
     void LayoutPage();
+    void FitScrollBar();
     void SetAlignment(Qt::Alignment a);
     std::array<CertTextBox *, 6> Boxes() const;
 };

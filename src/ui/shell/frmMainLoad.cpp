@@ -336,10 +336,16 @@ bool frmMain::SaveSettings()
     const QSize outer = m_sizing.SavedOuterSize();
     modSettings::WindowWidth = float(twips(outer.width()));
     modSettings::WindowHeight = float(twips(outer.height()));
+    // A save that fails loses this run's settings: the user is told which
+    // file, why and what to do, and the communication log notes it.
     QString error;
     const bool ok = SettingsApply::Write(&error);
-    if (!ok)
-        CommLog::Write(QStringLiteral("Settings not saved: ") + error);
+    if (!ok) {
+        CommLog::Write(
+            QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
+        MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001),
+                     QMessageBox::Ok, QMessageBox::Warning);
+    }
     return ok;
 }
 

@@ -22,6 +22,16 @@ void ShowFolderRows(VsGrid &grid)
     g.alignBlock(0, 0, 0, -1, parts::Centre);
 }
 
+void ShowNothing(VsGrid &grid)
+{
+    DetailGrid::Reset(grid);
+    DetailGrid g(grid);
+    g.setSize(1, 2);
+    g.put(0, false, {modMain::LoadResText(5604), modMain::LoadResText(5605)});
+    g.alignAllCols(parts::Left);
+    g.alignBlock(0, 0, 0, -1, parts::Centre);
+}
+
 namespace {
 using Fill = bool (*)(VsGrid &, const QString &, const QString &, LogDatabase &, const Options &);
 

@@ -39,6 +39,8 @@ Result ShowLogDetail(VsGrid &grid, const QString &key, const QString &model, con
 
 // The folder rows: "Property"/"Value", "Type"/"Folder", on a reset grid.
 void ShowFolderRows(VsGrid &grid);
+// The reset grid alone: its headings, no log's rows.
+void ShowNothing(VsGrid &grid);
 
 // The fills, by key letter. Each starts from the reset grid, finds its
 // Log_head row from the key's payload and the model, and reads through db.

@@ -31,6 +31,11 @@ using LogNodeKey::LetterClass;
 
 const QBrush kDropBrush(QColor(0, 120, 215, 60));
 
+// The log a single deletion asks about: "~1 of ~2, User ID ~3" (kind, date,
+// user) and "~1 of ~2" where the list shows no user.
+constexpr int kTextLogOfDateAndUser = 5329;
+constexpr int kTextLogOfDate = 5330;
+
 LetterClass classOf(const QString &key)
 {
     return LogNodeKey::Classify(LogNodeKey::Letter(key));
@@ -259,6 +264,7 @@ void LogNavigator::ShowLogList(const QString &key, const QString &model)
     }
     if (listing.items.isEmpty()) {
         // No logs: the preview shows the folder placeholder.
+        m_shownKey.clear();
         m_host.ShowFolderPlaceholder();
         setDetailEnabled(false);
         setListDrop(QString());
@@ -360,6 +366,7 @@ void LogNavigator::ShowLogDetail(const QString &key, const QString &model)
     // Every key goes through the detail dispatch: a log gets its fill, a
     // group or folder its two rows, any other letter the reset grid alone,
     // so no earlier log's rows stay beside another pick.
+    m_shownKey = key;
     m_host.ShowDetailPreview(key, model);
     if (cls != LetterClass::Item && cls != LetterClass::None)
         setDetailEnabled(false);
@@ -584,7 +591,7 @@ void LogNavigator::DeleteLogs()
         if (!item)
             return;
         model = item->data(0, TagRole).toString();
-        itemText = item->text(0);
+        itemText = describeListItem(item, letter);
         for (const QVariant &v : item->data(0, SeqNosRole).toList())
             seqNos << v.toLongLong();
         listRow = m_c.lvwLog->indexOfTopLevelItem(item);
@@ -636,6 +643,11 @@ void LogNavigator::DeleteLogs()
             if (m_listDrop == key)
                 m_listDrop.clear();
             m_listing.items.removeIf([&](const LogListItem &i) { return i.key == key; });
+            // The log shown or chosen is gone: nothing may go on showing it,
+            // nor open another in its place. The preview and the choice are
+            // emptied, no entry stands for it and View Data waits for a pick.
+            if (m_shownKey == key || (m_selected.Types != 0 && m_selected.Keys == key))
+                forgetDeletedLog();
         }
         m_c.lvwLog->viewport()->update();
         return;
@@ -665,6 +677,48 @@ void LogNavigator::DeleteLogs()
         }
     }
     ShowLogList(showKey, m_tree.NodeModelName(showKey));
+}
+
+// What the question before a single log's deletion names: the log's kind
+// (a trend log with its own name), its date and its user, as the list shows
+// them. Logs of the other kinds are all named after their kind, which the
+// question gives in the user's language.
+QString LogNavigator::describeListItem(QTreeWidgetItem *item, QChar letter) const
+{
+    const LogNodeKey::KindInfo *kind = LogNodeKey::KindByItemLetter(letter);
+    const QString name = item->text(0).trimmed();
+    QString what = kind ? modMain::LoadResText(kind->folderText) : QString();
+    const bool ownName = letter == u'G' || letter == u'a' || letter == u'K';
+    if (what.isEmpty())
+        what = name;
+    else if (ownName && !name.isEmpty())
+        what += QLatin1Char(' ') + name;
+    // The columns of a list of period entries: name, serial number, start
+    // and end; of any other: name, serial number, station, user and date.
+    const bool period = m_c.lvwLog->columnCount() == 4;
+    const QString date = item->text(period ? 2 : 4).trimmed();
+    const QString user = period ? QString() : item->text(3).trimmed();
+    if (date.isEmpty())
+        return what;
+    if (user.isEmpty())
+        return modMain::LoadResText(kTextLogOfDate, what, date);
+    return modMain::LoadResText(kTextLogOfDateAndUser, {what, date, user});
+}
+
+void LogNavigator::forgetDeletedLog()
+{
+    m_selected.Types = 0;
+    m_selected.SeqNo = 0;
+    m_selected.Keys.clear();
+    m_shownKey.clear();
+    {
+        const QuietMoves quiet(m_quietMoves);
+        m_c.lvwLog->setCurrentItem(nullptr);
+        m_c.lvwLog->clearSelection();
+    }
+    setListDrop(QString());
+    m_host.ClearDetailPreview();
+    setDetailEnabled(false);
 }
 
 // ---- mouse

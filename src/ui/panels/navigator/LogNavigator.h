@@ -122,6 +122,10 @@ private:
     void setTreeDrop(const QString &key);
     void setPanelBusy(bool busy);
     void setDetailEnabled(bool enabled);
+    QString describeListItem(QTreeWidgetItem *item, QChar letter) const;
+    // After the log shown or chosen was deleted: no choice, an empty
+    // preview, no entry current and View Data disabled.
+    void forgetDeletedLog();
     void sortList(Qt::SortOrder order);
     QString firstListKey() const;
     QString firstListTag() const;
@@ -147,6 +151,7 @@ private:
     QString m_movedTo;                // and to which key, until the next press
     QString m_listDrop;
     QString m_treeDrop;
+    QString m_shownKey; // the key the preview shows
     QMenu *m_menu = nullptr;
     QAction *m_delete = nullptr;
 };

@@ -25,6 +25,8 @@ public:
     // The preview of a folder entry or an empty folder: "Property"/"Value",
     // "Type"/"Folder".
     virtual void ShowFolderPlaceholder() {}
+    // The preview emptied: its headings alone (the log it showed is gone).
+    virtual void ClearDetailPreview() {}
     // Loads the selected log and shows the log browse panel.
     virtual void OpenSelectedLog() {}
     // The left menu buttons, disabled while the tree is regrouped.

@@ -42,6 +42,11 @@ public:
         LogDetail::ShowFolderRows(*m_w.dataPanel()->vfgLog);
         m_w.LayoutWindow();
     }
+    void ClearDetailPreview() override
+    {
+        LogDetail::ShowNothing(*m_w.dataPanel()->vfgLog);
+        m_w.LayoutWindow();
+    }
     void OpenSelectedLog() override
     {
         m_w.browsePanel()->OpenSelectedLog();
