@@ -1,8 +1,10 @@
 #include "shared/ShellStartup.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,9 +12,11 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -391,27 +395,113 @@ static bool upgrade(LogDatabase &db, OpenOutcome &out)
 
 // At most this many of the check's findings are named in the message.
 constexpr int kDamageLinesShown = 3;
+// At most this many of the engine's lines per table go to the communication
+// log.
+constexpr int kCheckLinesKept = 20;
+// Text between two findings in the damage message.
+constexpr int kDamageSeparatorText = 5788;
 
-// What is damaged in the file: its pages (the engine's quick check) and the
-// tables and columns the program reads, each as a line; nothing when the
-// file is sound. A check that cannot run says why as its one line, unless
-// another program holding the file kept it from running (busy).
-static QStringList damage(LogDatabase &db, bool &busy)
+// The tables that hold the trend logs' samples: nearly all of a database
+// that has been used for years. The opening does not read them through (the
+// start would grow with the database); the store only adds rows at their end
+// and the views read them by log, and a page of theirs that cannot be read
+// is told by the view or the store that reaches it. What the store reads to
+// recognise logs and events already stored, and what the views list, lies in
+// the other tables, which are checked whole.
+static bool holdsSamples(const QString &table)
+{
+    return table.compare(QLatin1String("Interval_Data"), Qt::CaseInsensitive) == 0 ||
+           table.compare(QLatin1String("Alarm_Data"), Qt::CaseInsensitive) == 0;
+}
+
+// "5, 7-9": the numbers in order, runs joined.
+static QString numberRuns(QList<qint64> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs << (j == i ? QString::number(numbers[i])
+                        : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
+// The engine's findings on one table said as the operator reads them: which
+// of its indexes no longer match its rows, which of its pages cannot be read.
+static QStringList inOperatorWords(const QString &table, const QStringList &lines)
+{
+    // "row 3 missing from index X", "wrong # of entries in index X",
+    // "non-unique entry in index X"
+    const QRegularExpression indexWords(QStringLiteral("\\bindex (\\w+)"));
+    // "Page 23: btreeInitPage() returns error code 11", "Tree 4 page 9 cell 2: ..."
+    const QRegularExpression pageWords(QStringLiteral("(?:^|Tree \\d+ )[Pp]age (\\d+)"),
+                                       QRegularExpression::MultilineOption);
+    QStringList indexes;
+    QList<qint64> pages;
+    for (const QString &line : lines) {
+        for (auto it = indexWords.globalMatch(line); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!indexes.contains(name))
+                indexes << name;
+        }
+        for (auto it = pageWords.globalMatch(line); it.hasNext();)
+            pages << it.next().captured(1).toLongLong();
+    }
+    QStringList words;
+    if (!pages.isEmpty())
+        words << modMain::LoadResText(CauseTexts::kTablePagesUnreadable, table, numberRuns(pages));
+    for (const QString &index : std::as_const(indexes))
+        words << modMain::LoadResText(CauseTexts::kIndexMismatch, table, index);
+    if (words.isEmpty())
+        words << modMain::LoadResText(CauseTexts::kTableUnreadable, table);
+    return words;
+}
+
+// What is damaged in the file, each as a line in the operator's words:
+// its list of tables and columns, the tables and columns the program reads,
+// the pages and indexes of every table but those of the samples; nothing
+// when the file is sound. The engine's own lines go to diagnostic. A check
+// that another program holding the file kept from running (busy) gives the
+// engine's words as its one line.
+static QStringList damage(LogDatabase &db, bool &busy, QStringList &diagnostic)
 {
     busy = false;
-    QStringList found;
-    if (!db.checkPages(found, kDamageLinesShown + 1)) {
-        busy = db.lastErrorBusy();
-        return {db.lastError()};
-    }
-    if (!found.isEmpty())
-        return found;
     QList<QPair<QString, QStringList>> tables;
     if (!db.structure(tables)) {
         busy = db.lastErrorBusy();
-        return {db.lastError()};
+        if (busy)
+            return {db.lastError()};
+        diagnostic << db.lastError();
+        return {modMain::LoadResText(CauseTexts::kSchemaUnreadable)};
     }
-    return LogSchema::missingParts(tables);
+    const QStringList missing = LogSchema::missingParts(tables);
+    if (!missing.isEmpty())
+        return missing;
+    QStringList found;
+    for (const auto &[name, columns] : std::as_const(tables)) {
+        if (!LogSchema::table(name) || holdsSamples(name))
+            continue;
+        QStringList lines;
+        if (!db.checkTable(name, lines, kCheckLinesKept)) {
+            if (db.lastErrorBusy()) {
+                busy = true;
+                return {db.lastError()};
+            }
+            diagnostic << name + QStringLiteral(": ") + db.lastError();
+            found << modMain::LoadResText(CauseTexts::kTableUnreadable, name);
+            continue;
+        }
+        for (const QString &line : std::as_const(lines))
+            diagnostic << name + QStringLiteral(": ") + line.simplified();
+        if (!lines.isEmpty())
+            found << inOperatorWords(name, lines);
+    }
+    return found;
 }
 
 static QString damageText(QStringList lines)
@@ -420,9 +510,7 @@ static QString damageText(QStringList lines)
         lines = lines.mid(0, kDamageLinesShown);
         lines << QStringLiteral("...");
     }
-    for (QString &line : lines)
-        line = line.simplified();
-    return lines.join(QStringLiteral("; "));
+    return lines.join(modMain::LoadResText(kDamageSeparatorText));
 }
 
 // The certificate identity, made and stored when the file has none; held:
@@ -496,25 +584,39 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
 
     if (!QFileInfo::exists(out.databasePath)) {
         QString error;
-        if (!modMain::CreateLogDatabase(out.databasePath, &error)) {
+        bool diskFull = false;
+        if (!modMain::CreateLogDatabase(out.databasePath, &error, &diskFull)) {
             out.state = OpenOutcome::State::CreateFailed;
             out.message = error;
+            out.diskFull = diskFull;
             return out;
         }
     }
     LogDatabase db;
     if (!db.open(out.databasePath)) {
-        out.state = db.lastErrorBusy() ? OpenOutcome::State::Busy : OpenOutcome::State::CreateFailed;
+        if (db.lastErrorDamaged()) {
+            // A database whose list of tables cannot be read.
+            out.state = OpenOutcome::State::Damaged;
+            out.message = modMain::LoadResText(CauseTexts::kSchemaUnreadable);
+            out.diagnostic << db.lastError();
+            return out;
+        }
+        out.state = db.lastErrorBusy() ? OpenOutcome::State::Busy : OpenOutcome::State::OpenFailed;
         out.message = db.lastError();
         return out;
     }
     // Nothing is written to a damaged file: an upgrade would add back, empty,
-    // a column the damage took, and the file would pass for a sound one.
+    // a column the damage took, and the file would pass for a sound one; a
+    // store through an index that lost its entries would store again what
+    // is already there.
     bool busy = false;
-    const QStringList damaged = damage(db, busy);
+    QStringList diagnostic;
+    const QStringList damaged = damage(db, busy, diagnostic);
     if (!damaged.isEmpty()) {
         out.state = busy ? OpenOutcome::State::Busy : OpenOutcome::State::Damaged;
         out.message = busy ? damaged.first() : damageText(damaged);
+        if (!busy)
+            out.diagnostic = diagnostic;
         return out;
     }
     {

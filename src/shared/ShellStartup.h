@@ -138,6 +138,7 @@ struct OpenOutcome {
         Ready,
         FolderFailed,
         CreateFailed,
+        OpenFailed,
         LockedElsewhere,
         LockOpenFailed,
         LockFailed,
@@ -151,10 +152,17 @@ struct OpenOutcome {
     // LockedElsewhere: the holder, both empty when the file names nobody;
     // LockLeftBehind: the copy that left the file.
     QString holderComputer, holderUser;
-    // FolderFailed, CreateFailed: what went wrong; LockOpenFailed,
+    // FolderFailed, CreateFailed, OpenFailed (a file that is no database):
+    // what went wrong; LockOpenFailed,
     // LockFailed, LockLeftBehind, Busy: the system's words for it; Damaged:
     // what is damaged.
+    // Damaged: in the operator's words.
     QString message;
+    // Damaged: the database engine's own lines on what it found, for the
+    // communication log.
+    QStringList diagnostic;
+    // CreateFailed: the disk had no room for the new database.
+    bool diskFull = false;
     QStringList addedColumns; // "table.column" added to an older file
 };
 // Makes the data root's last level and its Data folder, takes the database
@@ -165,7 +173,9 @@ struct OpenOutcome {
 // database in use, or cannot take the lock at all, leaves it exactly as it
 // was; the program must then end. The file's structure is checked before
 // anything is written: a damaged file, or one another program holds, is left
-// exactly as it was.
+// exactly as it was. The check reads the list of tables and every table but
+// those of the trend samples, so its time follows the number of logs stored
+// and not the size of the file, which the samples make.
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
 
 // Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in

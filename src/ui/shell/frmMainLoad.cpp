@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace {
 // Text shown when the data root cannot be made.
@@ -54,6 +55,10 @@ constexpr int LockLeftUnnamedText = 5795;
 // The database damaged; held by another program (Retry, Cancel).
 constexpr int DatabaseDamagedText = 5796;
 constexpr int DatabaseBusyText = 5797;
+// The database that cannot be made at the first start: the disk full; any
+// other cause.
+constexpr int DatabaseNoRoomText = 5798;
+constexpr int DatabaseNotMadeText = 5799;
 // How often a holder whose names did not fit into the lock file tries again.
 constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
@@ -196,7 +201,8 @@ frmMain::LoadResult frmMain::Load()
     if (!unreadSettings.isEmpty())
         MsgBox::Show(this, unreadSettings, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
 
-    if (OpenLogDatabase() == LoadResult::EndProgram)
+    QStringList lateLog;
+    if (OpenLogDatabase(lateLog) == LoadResult::EndProgram)
         return LoadResult::EndProgram;
 
     m_download->ShowAutoModeSettings();
@@ -235,6 +241,8 @@ frmMain::LoadResult frmMain::Load()
     QDeadlineTimer deadline(SerialLogDeleteWaitMs);
     while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
         QThread::msleep(20);
+    for (const QString &line : std::as_const(lateLog))
+        CommLog::Write(line);
     m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
     m_download->ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
@@ -242,7 +250,7 @@ frmMain::LoadResult frmMain::Load()
     return LoadResult::Ready;
 }
 
-frmMain::LoadResult frmMain::OpenLogDatabase()
+frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
 {
     const QString root = ShellStartup::DataRoot(AppGlobals::CommandLineDataPath, AppGlobals::DataLocation,
                                                 AppGlobals::AppFolder);
@@ -286,9 +294,14 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
         // without one, so every use of the database says it has none, and
         // the file stays as it is. Without a database there is nothing to
         // lock.
-        if (out.state == State::Damaged)
+        if (out.state == State::Damaged) {
+            // The engine's own words are for whoever looks into the file
+            // afterwards, not for the operator.
+            for (const QString &line : std::as_const(out.diagnostic))
+                lateLog << QStringLiteral("Database damaged: ") + line;
             MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, out.databasePath, out.message),
                          modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        }
         m_lock->Release();
         AppGlobals::DatabasePath.clear();
         AppGlobals::DataFolder.clear();
@@ -299,6 +312,15 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
                      modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
         return LoadResult::Ready; // runs on without a database
     case State::CreateFailed:
+        // No file was left behind: the program goes on without a database,
+        // each later use of it saying that it is missing.
+        lateLog << QStringLiteral("Database not created: ") + out.message;
+        MsgBox::Show(this,
+                     out.diskFull ? modMain::LoadResText(DatabaseNoRoomText, out.databasePath)
+                                  : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
+                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        break;
+    case State::OpenFailed:
         MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         break;
     case State::Ready:
@@ -308,7 +330,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
     AppGlobals::DataFolder = out.dataFolder;
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
-        CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));
+        lateLog << QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(','));
     // Names that did not fit into the lock file (a full disk) are written
     // once there is room, so that a copy kept out is told who holds the
     // database.
