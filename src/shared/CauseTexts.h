@@ -53,6 +53,7 @@ constexpr int kSchemaUnreadable = 25541;     // "the list of its tables and colu
 constexpr int kTablePagesUnreadable = 25542; // "pages ~2 of the table ~1 cannot be read"
 constexpr int kTableUnreadable = 25543;      // "the table ~1 cannot be read whole"
 constexpr int kIndexMismatch = 25544;        // "the index ~2 of the table ~1 does not match the table's rows"
+constexpr int kDatabaseBeingChecked = 25545; // "the log database is still being checked ..."
 constexpr int kTableMissing = 25547;        // "the table ~1 is missing"
 constexpr int kColumnMissing = 25548;       // "the table ~1 has no column ~2"
 

@@ -820,11 +820,31 @@ qint64 LogDatabase::nextSeqNo(const QString &table)
     return v.isNull() ? 1 : v.toLongLong() + 1;
 }
 
+namespace {
+// The file whose writes are held, and why (LogDatabase::HoldWrites).
+QString g_heldFile;
+QString g_heldWhy;
+} // namespace
+
+void LogDatabase::HoldWrites(const QString &path, const QString &why)
+{
+    g_heldFile = fileKey(path);
+    g_heldWhy = why;
+}
+
+void LogDatabase::ReleaseWrites()
+{
+    g_heldFile.clear();
+    g_heldWhy.clear();
+}
+
 bool LogDatabase::transaction()
 {
     if (!m_conn)
         return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     const int depth = m_conn->depth;
+    if (depth == 0 && !g_heldFile.isEmpty() && m_conn->path == g_heldFile)
+        return fail(g_heldWhy);
     const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(depth);
     if (!exec(sql))
         return false;

@@ -197,8 +197,17 @@ public:
     qint64 nextSeqNo(const QString &table);
 
     // Transactions nest: the outermost is a real transaction, the inner ones
-    // are savepoints, so an inner rollback undoes only its own work.
+    // are savepoints, so an inner rollback undoes only its own work. While
+    // writes to the file are held (HoldWrites), the outermost is refused
+    // with the reason given.
     bool transaction();
+    // Holds the writes to the database at path (its stores, its deletions):
+    // each outermost transaction on it is refused with `why` until
+    // ReleaseWrites. For a check of the file that has not answered yet: a
+    // store through an index that lost its entries would store again what is
+    // already there. One file at a time; the user-interface thread only.
+    static void HoldWrites(const QString &path, const QString &why);
+    static void ReleaseWrites();
     bool commit();
     bool rollback();
     // Depth of the connection's open transactions (shared by nested handles).

@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -394,25 +398,12 @@ static bool upgrade(LogDatabase &db, OpenOutcome &out)
 }
 
 // At most this many of the check's findings are named in the message.
-constexpr int kDamageLinesShown = 3;
+constexpr int kDamageLinesShown = 6;
 // At most this many of the engine's lines per table go to the communication
 // log.
 constexpr int kCheckLinesKept = 20;
 // Text between two findings in the damage message.
 constexpr int kDamageSeparatorText = 5788;
-
-// The tables that hold the trend logs' samples: nearly all of a database
-// that has been used for years. The opening does not read them through (the
-// start would grow with the database); the store only adds rows at their end
-// and the views read them by log, and a page of theirs that cannot be read
-// is told by the view or the store that reaches it. What the store reads to
-// recognise logs and events already stored, and what the views list, lies in
-// the other tables, which are checked whole.
-static bool holdsSamples(const QString &table)
-{
-    return table.compare(QLatin1String("Interval_Data"), Qt::CaseInsensitive) == 0 ||
-           table.compare(QLatin1String("Alarm_Data"), Qt::CaseInsensitive) == 0;
-}
 
 // "5, 7-9": the numbers in order, runs joined.
 static QString numberRuns(QList<qint64> numbers)
@@ -464,11 +455,11 @@ static QStringList inOperatorWords(const QString &table, const QStringList &line
 
 // What is damaged in the file, each as a line in the operator's words:
 // its list of tables and columns, the tables and columns the program reads,
-// the pages and indexes of every table but those of the samples; nothing
-// when the file is sound. The engine's own lines go to diagnostic. A check
-// that another program holding the file kept from running (busy) gives the
-// engine's words as its one line.
-static QStringList damage(LogDatabase &db, bool &busy, QStringList &diagnostic)
+// and (checkTables) the pages and indexes of every table of the program's;
+// nothing when the file is sound. The engine's own lines go to diagnostic.
+// A check that another program holding the file kept from running (busy)
+// gives the engine's words as its one line.
+static QStringList damage(LogDatabase &db, bool &busy, QStringList &diagnostic, bool checkTables)
 {
     busy = false;
     QList<QPair<QString, QStringList>> tables;
@@ -480,11 +471,11 @@ static QStringList damage(LogDatabase &db, bool &busy, QStringList &diagnostic)
         return {modMain::LoadResText(CauseTexts::kSchemaUnreadable)};
     }
     const QStringList missing = LogSchema::missingParts(tables);
-    if (!missing.isEmpty())
+    if (!missing.isEmpty() || !checkTables)
         return missing;
     QStringList found;
     for (const auto &[name, columns] : std::as_const(tables)) {
-        if (!LogSchema::table(name) || holdsSamples(name))
+        if (!LogSchema::table(name))
             continue;
         QStringList lines;
         if (!db.checkTable(name, lines, kCheckLinesKept)) {
@@ -511,6 +502,49 @@ static QString damageText(QStringList lines)
         lines << QStringLiteral("...");
     }
     return lines.join(modMain::LoadResText(kDamageSeparatorText));
+}
+
+// Whether the upgrade or the certificate identity would write to the file:
+// a table, a column or an index it lacks, or no identity. Unknown counts as
+// a write.
+static bool opensWithWrites(LogDatabase &db)
+{
+    for (const QString &name : LogSchema::laterTables())
+        if (tablePresent(db, name) != true)
+            return true;
+    for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns())
+        if (tablePresent(db, lc.table) == true && !db.columnExists(lc.table, lc.column.name))
+            return true;
+    const QRegularExpression indexName(QStringLiteral("IF NOT EXISTS (\\w+) ON"));
+    for (const LogSchema::Table &t : LogSchema::tables()) {
+        if (tablePresent(db, t.name) != true)
+            continue;
+        for (const QString &statement : LogSchema::indexStatements(t)) {
+            QVariant n;
+            if (!db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                           {indexName.match(statement).captured(1)}, n) ||
+                n.toLongLong() == 0)
+                return true;
+        }
+    }
+    QVariant n;
+    return !db.scalar(QStringLiteral("SELECT count(*) FROM M_RIGHTUSE WHERE ADMIN = ?"), {QStringLiteral("CERTIFICATE")},
+                      n) ||
+           n.toLongLong() == 0;
+}
+
+namespace {
+// Files up to this size have every table checked at the opening (some
+// tenths of a second at most); a larger one after the start, its writes held
+// until the check has answered, so that the start does not grow with the
+// database. -1: the default.
+constexpr qint64 kInlineCheckBytes = 32 * 1024 * 1024;
+qint64 g_inlineCheckBytes = -1;
+} // namespace
+
+void SetInlineCheckLimitForTest(qint64 bytes)
+{
+    g_inlineCheckBytes = bytes;
 }
 
 // The certificate identity, made and stored when the file has none; held:
@@ -609,9 +643,14 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
     // a column the damage took, and the file would pass for a sound one; a
     // store through an index that lost its entries would store again what
     // is already there.
+    // A file the opening writes to is checked whole first, as a small one
+    // is; a large one that the opening only reads is checked after the start
+    // (TableCheckRun), its writes held meanwhile.
+    const qint64 inlineLimit = g_inlineCheckBytes < 0 ? kInlineCheckBytes : g_inlineCheckBytes;
+    const bool checkNow = QFileInfo(out.databasePath).size() <= inlineLimit || opensWithWrites(db);
     bool busy = false;
     QStringList diagnostic;
-    const QStringList damaged = damage(db, busy, diagnostic);
+    const QStringList damaged = damage(db, busy, diagnostic, checkNow);
     if (!damaged.isEmpty()) {
         out.state = busy ? OpenOutcome::State::Busy : OpenOutcome::State::Damaged;
         out.message = busy ? damaged.first() : damageText(damaged);
@@ -638,7 +677,89 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
         }
     }
     db.close();
+    out.tablesLeftToCheck = !checkNow;
     return out;
+}
+
+// ---------------------------------------------------------------- later check
+TableCheckRun::TableCheckRun() = default;
+TableCheckRun::~TableCheckRun() = default;
+
+void TableCheckRun::Interrupt()
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_stop = true;
+    if (m_engine)
+        sqlite3_interrupt(m_engine);
+}
+
+TableCheckRun::Answer TableCheckRun::Run(const QString &databasePath)
+{
+    Answer answer;
+    sqlite3 *engine = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &engine, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        answer.diagnostic << QString::fromUtf8(sqlite3_errmsg(engine));
+        sqlite3_close(engine);
+        answer.unchecked = true;
+        return answer;
+    }
+    sqlite3_busy_timeout(engine, 5000);
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_engine = engine;
+        if (m_stop)
+            sqlite3_interrupt(engine);
+    }
+    // The tables of the program's that the file holds, by their names there.
+    QStringList tables;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(engine, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (LogSchema::table(name))
+                tables << name;
+        }
+    }
+    sqlite3_finalize(st);
+    for (const QString &table : std::as_const(tables)) {
+        QStringList lines;
+        const QByteArray sql = "PRAGMA integrity_check(" + table.toLatin1() + ")";
+        int rc = sqlite3_prepare_v2(engine, sql.constData(), -1, &st, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString line =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed();
+            if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0 && lines.size() < kCheckLinesKept)
+                lines << line;
+            rc = SQLITE_OK;
+        }
+        const int code = rc & 0xff;
+        if (code != SQLITE_DONE && code != SQLITE_OK) {
+            if (code == SQLITE_INTERRUPT || code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                // Stopped, or another program holds the file: nothing is
+                // known of the rest.
+                answer.unchecked = true;
+                answer.diagnostic << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(engine));
+                sqlite3_finalize(st);
+                break;
+            }
+            lines << QString::fromUtf8(sqlite3_errmsg(engine));
+        }
+        sqlite3_finalize(st);
+        for (const QString &line : std::as_const(lines))
+            answer.diagnostic << table + QStringLiteral(": ") + line.simplified();
+        if (!lines.isEmpty())
+            answer.damage << inOperatorWords(table, lines);
+    }
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_engine = nullptr;
+    }
+    sqlite3_close(engine);
+    if (!answer.damage.isEmpty())
+        answer.message = damageText(answer.damage);
+    return answer;
 }
 
 // ---------------------------------------------------------------- serial logs

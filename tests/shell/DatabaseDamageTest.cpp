@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,12 +241,10 @@ const std::vector<Damage> &damages()
         {"pages 4 to 11 zeroed",
          [](const QString &p, QStringList &named) {
              // Named by the tables they belong to (the engine's page
-             // statistics of the file as stored), those the opening reads
-             // through: the samples' own pages are told by the view or the
-             // store that reaches them.
+             // statistics of the file as stored).
              const QStringList owners = engineRows(
                  p, "SELECT DISTINCT m.tbl_name FROM dbstat AS d JOIN sqlite_master AS m ON m.name = d.name "
-                    "WHERE d.pageno BETWEEN 4 AND 11 AND m.tbl_name NOT IN ('Interval_Data', 'Alarm_Data')");
+                    "WHERE d.pageno BETWEEN 4 AND 11");
              for (const QString &table : owners)
                  named << table;
              return !owners.isEmpty() && zeroPages(p, 4, 11);
@@ -538,9 +537,12 @@ struct WindowLoad {
 };
 
 // The main window's load from a program folder of its own on the data root,
-// each box answered by `answer`; the data panel is shown once loaded.
+// each box answered by `answer`; the data panel is shown once loaded. With
+// boxesAfterLoad, the window runs on until that many boxes have come (at
+// most a minute).
 WindowLoad loadOn(const QString &dataRoot,
-                  const std::function<QMessageBox::StandardButton(const MsgBox::Request &)> &answer)
+                  const std::function<QMessageBox::StandardButton(const MsgBox::Request &)> &answer,
+                  size_t boxesAfterLoad = 0)
 {
     WindowLoad w;
     QTemporaryDir program;
@@ -555,10 +557,14 @@ WindowLoad loadOn(const QString &dataRoot,
     {
         frmMain m;
         w.ready = m.Load() == frmMain::LoadResult::Ready;
+        if (w.ready)
+            m.SelectMenuPanel(mainwindowtest::kMenuData);
+        const QDeadlineTimer deadline(std::chrono::minutes(1));
+        while (w.boxes.size() < boxesAfterLoad && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         w.databasePath = AppGlobals::DatabasePath;
         w.lockHeld = QFile::exists(QDir(dataRoot).filePath(QStringLiteral("MORVEX.LCK")));
         if (w.ready) {
-            m.SelectMenuPanel(mainwindowtest::kMenuData);
             w.info = m.rtbLog->toPlainText();
             QTreeWidget *tree = m.dataPanel()->tvwLog;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -716,5 +722,155 @@ TEST(DatabaseCreationWindow, AFullDiskIsToldWithTheFileAndWhatToDo)
         EXPECT_FALSE(QFileInfo::exists(dbPath));
         EXPECT_EQ(QDir(root).entryList({QStringLiteral("MORVEX.db*")}, QDir::Files), QStringList());
         EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+    }
+}
+
+namespace {
+
+// The damages the check of the tables finds (pages of the tables, indexes),
+// as against those of the list of tables and its columns, which the opening
+// reads whatever the file's size.
+bool foundByTheTableCheck(const Damage &d)
+{
+    const std::string name = d.name;
+    return name.find("pages 4 to 11") == 0 || name.find("middle of Log_head") != std::string::npos ||
+           name.find("indexes emptied") != std::string::npos;
+}
+
+} // namespace
+
+namespace {
+
+// The downloaded database as the program leaves it after its first start
+// (its certificate identity made), which later starts only read.
+bool openedOnce(const DownloadedRoot &root)
+{
+    DatabaseLock lock;
+    const bool ready = ShellStartup::OpenLogDatabase(root.root(), lock).state == OpenOutcome::State::Ready;
+    lock.Release();
+    return ready;
+}
+
+} // namespace
+
+// A file larger than the opening checks whole opens without its tables read
+// through and without a byte written, and is checked after the start by a
+// check of its own: that check finds each damage of the tables the opening
+// would have found, in the same words, and nothing in a sound file. (A file
+// the opening writes to, here one without its certificate identity, is
+// checked whole at the opening whatever its size.)
+TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
+{
+    {
+        DownloadedRoot root;
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_FALSE(out.tablesLeftToCheck);
+        lock.Release();
+        ShellStartup::SetInlineCheckLimitForTest(-1);
+    }
+    {
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_TRUE(out.tablesLeftToCheck);
+        lock.Release();
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_TRUE(answer.message.isEmpty()) << answer.message.toStdString();
+        EXPECT_FALSE(answer.unchecked);
+    }
+    for (const Damage &d : damages()) {
+        if (!foundByTheTableCheck(d))
+            continue;
+        SCOPED_TRACE(d.name);
+        ShellStartup::SetInlineCheckLimitForTest(-1);
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        QStringList named;
+        ASSERT_TRUE(d.make(root.dbPath(), named));
+        const QByteArray before = fileHash(root.dbPath());
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        lock.Release();
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_TRUE(out.tablesLeftToCheck);
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_FALSE(answer.unchecked);
+        for (const QString &part : std::as_const(named))
+            EXPECT_TRUE(answer.message.contains(part))
+                << answer.message.toStdString() << " | " << part.toStdString();
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+        EXPECT_FALSE(answer.diagnostic.isEmpty());
+        EXPECT_EQ(fileHash(root.dbPath()), before);
+    }
+}
+
+// While the check after the start has not answered, nothing is stored into
+// the file or deleted from it: each outermost transaction on it is refused
+// with the reason; another file, and the file once released, take writes.
+TEST(DatabaseLaterCheck, WritesHeldUntilTheCheckHasAnswered)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("held.db")), other = dir.filePath(QStringLiteral("other.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(held));
+    ASSERT_TRUE(modMain::CreateLogDatabase(other));
+    const QString why = modMain::LoadResText(CauseTexts::kDatabaseBeingChecked);
+    LogDatabase::HoldWrites(held, why);
+    LogDatabase a, b;
+    ASSERT_TRUE(a.open(held));
+    ASSERT_TRUE(b.open(other));
+    EXPECT_FALSE(a.transaction());
+    EXPECT_EQ(a.lastError(), why);
+    EXPECT_TRUE(b.transaction());
+    EXPECT_TRUE(b.commit());
+    LogDatabase::ReleaseWrites();
+    EXPECT_TRUE(a.transaction());
+    EXPECT_TRUE(a.commit());
+}
+
+// At the start, in both languages: a large file whose indexes lost their
+// entries opens, and the check after the start tells the damage with the
+// box of the opening; the program then goes on without its database, the
+// data panel says so, and the file keeps every byte.
+TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
+{
+    const Damage *indexes = nullptr;
+    for (const Damage &d : damages())
+        if (std::string(d.name).find("indexes emptied") != std::string::npos)
+            indexes = &d;
+    ASSERT_NE(indexes, nullptr);
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        QStringList named;
+        ASSERT_TRUE(indexes->make(root.dbPath(), named));
+        const QByteArray before = fileHash(root.dbPath());
+        const WindowLoad w =
+            loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+        EXPECT_TRUE(w.ready);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        const QString &text = w.boxes[0].text;
+        const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
+        EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
+        for (const QString &part : std::as_const(named))
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_TRUE(w.databasePath.isEmpty());
+        EXPECT_FALSE(w.lockHeld);
+        EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database check: "))) << w.commLog.toStdString();
+        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(fileHash(root.dbPath()), before);
     }
 }

@@ -6,7 +6,9 @@
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modPassword.h"
@@ -30,13 +32,17 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -63,6 +69,42 @@ constexpr int DatabaseNotMadeText = 5799;
 constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
+
+// The check of the database's tables after the start, for a file too large
+// to be checked at the opening: on a thread of its own, its answer handed to
+// the window's thread. Going with the window, it stops the check and waits
+// for the thread.
+class StartTableCheck : public QObject {
+public:
+    using Answer = ShellStartup::TableCheckRun::Answer;
+    StartTableCheck(QObject *parent, const QString &databasePath, std::function<void(const Answer &)> answered)
+        : QObject(parent)
+    {
+        m_thread = std::thread([this, databasePath, answered = std::move(answered)] {
+            const Answer answer = m_run.Run(databasePath);
+            QMetaObject::invokeMethod(
+                this,
+                [this, answer, answered] {
+                    answered(answer);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ~StartTableCheck() override
+    {
+        m_run.Interrupt();
+        if (m_thread.joinable())
+            m_thread.join();
+        LogDatabase::ReleaseWrites();
+    }
+    StartTableCheck(const StartTableCheck &) = delete;
+    StartTableCheck &operator=(const StartTableCheck &) = delete;
+
+private:
+    ShellStartup::TableCheckRun m_run;
+    std::thread m_thread;
+};
 
 struct SampleGas {
     const char *name;
@@ -331,6 +373,29 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
         lateLog << QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(','));
+    if (out.tablesLeftToCheck) {
+        // A large file is checked while the program goes on; nothing is
+        // stored into it or deleted from it until the check has answered.
+        const QString path = out.databasePath;
+        LogDatabase::HoldWrites(path, modMain::LoadResText(CauseTexts::kDatabaseBeingChecked));
+        new StartTableCheck(this, path, [this, path](const StartTableCheck::Answer &answer) {
+            LogDatabase::ReleaseWrites();
+            for (const QString &line : answer.diagnostic)
+                CommLog::Write(QStringLiteral("Database check: ") + line);
+            if (answer.message.isEmpty() || AppGlobals::DatabasePath != path)
+                return;
+            // Told as at the opening: the program goes on without its
+            // database, and the file stays as it is.
+            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, path, answer.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+            m_lock->Release();
+            AppGlobals::DatabasePath.clear();
+            AppGlobals::DataFolder.clear();
+            AppGlobals::CertificateId.clear();
+            LogTreeStale = true;
+            MakeLogTree();
+        });
+    }
     // Names that did not fit into the lock file (a full disk) are written
     // once there is room, so that a copy kept out is told who holds the
     // database.
