@@ -691,6 +691,9 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
 // the engine's "database or disk is full" with the table it was making; no
 // file is left behind, and the data panel says the program runs without its
 // database.
+MORVEX_NO_LOCALE_RUNS(DatabaseCreationWindow, "checks the box's text in each language and the files left, "
+                                              "not how a text is drawn");
+
 TEST(DatabaseCreationWindow, AFullDiskIsToldWithTheFileAndWhatToDo)
 {
     for (const modMain::TextLanguage language :
