@@ -46,6 +46,13 @@ constexpr int kNotOpen = 25535;             // "The database is not open."
 constexpr int kNotAFile = 25536;            // "~1 is not a file."
 constexpr int kFolderMissing = 25537;       // "The folder ~1 does not exist."
 constexpr int kDatabaseNotCreated = 25538;  // "The database ~1 cannot be created: ~2"
+constexpr int kDatabaseUnreadable = 25540;  // "The log database ~1 is damaged: ~2"
+// What is damaged in a log database, in the operator's words.
+constexpr int kSchemaUnreadable = 25541;     // "the list of its tables and columns cannot be read ..."
+constexpr int kTablePagesUnreadable = 25542; // "pages ~2 of the table ~1 cannot be read"
+constexpr int kTableUnreadable = 25543;      // "the table ~1 cannot be read whole"
+constexpr int kIndexMismatch = 25544;        // "the index ~2 of the table ~1 does not match the table's rows"
+constexpr int kDatabaseBeingChecked = 25545; // "the log database is still being checked ..."
 constexpr int kTableMissing = 25547;        // "the table ~1 is missing"
 constexpr int kColumnMissing = 25548;       // "the table ~1 has no column ~2"
 

@@ -3,6 +3,7 @@
 #include "shared/CauseTexts.h"
 #include "shared/modMainTexts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -214,6 +215,8 @@ bool LogDatabase::fail(const QString &message)
 {
     m_error = message;
     m_busy = false;
+    m_damaged = false;
+    m_diskFull = false;
     return false;
 }
 
@@ -231,6 +234,7 @@ bool LogDatabase::fail(const QSqlError &error)
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number);
     m_busy = number && busyCode(code);
+    m_diskFull = number && (code & 0xff) == SQLITE_FULL;
     return false;
 }
 
@@ -251,6 +255,17 @@ bool LogDatabase::create(const QString &path)
         return fail(modMain::LoadResText(CauseTexts::kFileExistsAlready, path));
     return attach(path, false);
 }
+
+namespace {
+// Whether the file begins with the engine's own mark ("SQLite format 3" and
+// a zero byte), which every database file it writes begins with.
+bool beginsAsDatabase(const QString &path)
+{
+    constexpr char kMark[] = "SQLite format 3"; // 16 bytes, the zero byte included
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(sizeof kMark) == QByteArray(kMark, sizeof kMark);
+}
+} // namespace
 
 bool LogDatabase::attach(const QString &path, bool mustExist)
 {
@@ -291,6 +306,14 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
             fail(error);
             if (m_busy)
                 return false;
+            // A file that begins as an SQLite database is one, damaged where
+            // its list of tables lies: told as damage, never as a file of
+            // another kind, which the operator might delete.
+            if (beginsAsDatabase(path)) {
+                fail(modMain::LoadResText(CauseTexts::kDatabaseUnreadable, path, error.text()));
+                m_damaged = true;
+                return false;
+            }
             return fail(modMain::LoadResText(CauseTexts::kNotALogDatabase, path, error.text()));
         }
         probe.finish();
@@ -480,6 +503,7 @@ bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantLis
     if (rc != SQLITE_DONE) {
         refuse(engineError(h, "Unable to fetch row"));
         m_busy = busyCode(rc);
+        m_diskFull = (rc & 0xff) == SQLITE_FULL;
         return false;
     }
     m_rowsAffected = sqlite3_changes(sqlite3_db_handle(h));
@@ -796,11 +820,31 @@ qint64 LogDatabase::nextSeqNo(const QString &table)
     return v.isNull() ? 1 : v.toLongLong() + 1;
 }
 
+namespace {
+// The file whose writes are held, and why (LogDatabase::HoldWrites).
+QString g_heldFile;
+QString g_heldWhy;
+} // namespace
+
+void LogDatabase::HoldWrites(const QString &path, const QString &why)
+{
+    g_heldFile = fileKey(path);
+    g_heldWhy = why;
+}
+
+void LogDatabase::ReleaseWrites()
+{
+    g_heldFile.clear();
+    g_heldWhy.clear();
+}
+
 bool LogDatabase::transaction()
 {
     if (!m_conn)
         return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     const int depth = m_conn->depth;
+    if (depth == 0 && !g_heldFile.isEmpty() && m_conn->path == g_heldFile)
+        return fail(g_heldWhy);
     const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(depth);
     if (!exec(sql))
         return false;
@@ -901,16 +945,33 @@ bool LogDatabase::addColumn(const QString &table, const QString &column, const Q
     return exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, sqlType));
 }
 
-bool LogDatabase::checkPages(QStringList &problems, int most)
+bool LogDatabase::checkTable(const QString &table, QStringList &problems, int most)
 {
     problems.clear();
-    QList<DbRow> rows;
-    if (!select(QStringLiteral("PRAGMA quick_check(%1)").arg(qMax(1, most)), {}, rows))
-        return false;
-    for (const DbRow &row : std::as_const(rows)) {
-        const QString line = row.value(0).toString().trimmed();
-        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+    if (!isIdentifier(table))
+        return fail(QStringLiteral("Invalid table name."));
+    if (!m_conn)
+        return fail(modMain::LoadResText(CauseTexts::kNotOpen));
+    // The engine takes the table's name, not a bound value, in this check.
+    // It names what it found row by row and may stop with an error at a page
+    // it cannot read: the rows before the error are findings all the same,
+    // and so is the error, unless another program holding the file kept the
+    // check from running.
+    QSqlQuery q(m_conn->db());
+    q.setForwardOnly(true);
+    const bool ran = q.exec(QStringLiteral("PRAGMA integrity_check(%1)").arg(table));
+    while (ran && q.next()) {
+        const QString line = q.value(0).toString().trimmed();
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0 && problems.size() < qMax(1, most))
             problems << line;
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid()) {
+        fail(error);
+        if (m_busy)
+            return false;
+        problems << error.text();
     }
     return true;
 }

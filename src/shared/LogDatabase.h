@@ -170,6 +170,12 @@ public:
     // program that holds the file (a transaction of its own): the file may
     // well be sound.
     bool lastErrorBusy() const { return m_busy; }
+    // Whether the last failure was the opening of a file that begins as an
+    // SQLite database does but whose list of tables cannot be read: a
+    // damaged log database, not a file of another kind.
+    bool lastErrorDamaged() const { return m_damaged; }
+    // Whether the last failure was the engine finding no room on the disk.
+    bool lastErrorDiskFull() const { return m_diskFull; }
 
     // Runs one statement with its values bound to the "?" placeholders in order.
     bool exec(const QString &sql, const QVariantList &params = {});
@@ -191,8 +197,17 @@ public:
     qint64 nextSeqNo(const QString &table);
 
     // Transactions nest: the outermost is a real transaction, the inner ones
-    // are savepoints, so an inner rollback undoes only its own work.
+    // are savepoints, so an inner rollback undoes only its own work. While
+    // writes to the file are held (HoldWrites), the outermost is refused
+    // with the reason given.
     bool transaction();
+    // Holds the writes to the database at path (its stores, its deletions):
+    // each outermost transaction on it is refused with `why` until
+    // ReleaseWrites. For a check of the file that has not answered yet: a
+    // store through an index that lost its entries would store again what is
+    // already there. One file at a time; the user-interface thread only.
+    static void HoldWrites(const QString &path, const QString &why);
+    static void ReleaseWrites();
     bool commit();
     bool rollback();
     // Depth of the connection's open transactions (shared by nested handles).
@@ -209,14 +224,15 @@ public:
     // Adds a column to an existing table (upgrade of an older file).
     bool addColumn(const QString &table, const QString &column, const QString &sqlType);
 
-    // Checks the file's pages, tables and indexes for damage without
-    // changing it (the engine's quick check, which does not compare the
-    // indexes' contents with their tables): true when the check ran, with
-    // what it found damaged in problems (at most `most` lines; empty when
-    // nothing). False when it could not run (lastError(); lastErrorBusy()
-    // when the file is held elsewhere); a file too damaged to be checked
-    // fails so.
-    bool checkPages(QStringList &problems, int most = 10);
+    // Checks one table of the file and its indexes for damage without
+    // changing it (the engine's integrity check of that table: its pages, and
+    // every index against the table's rows): true when the check ran, with
+    // what it found in problems (the engine's lines, at most `most`, and the
+    // error it stopped at, if any; empty when nothing). False only when it
+    // could not run for another program holding the file (lastError(),
+    // lastErrorBusy()). Only the table's own pages are read, so the time it
+    // takes follows the table's size, not the file's.
+    bool checkTable(const QString &table, QStringList &problems, int most = 10);
     // Every table of the file with its columns, by name as the file writes
     // them: false when they cannot be read.
     bool structure(QList<QPair<QString, QStringList>> &tableColumns);
@@ -241,6 +257,8 @@ private:
     int m_ownTransactions = 0; // transactions this handle began and has not ended
     QString m_error;
     bool m_busy = false;
+    bool m_damaged = false;
+    bool m_diskFull = false;
     qint64 m_rowsAffected = 0;
 };
 

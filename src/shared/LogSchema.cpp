@@ -352,7 +352,7 @@ QStringList indexStatements(const Table &t)
     return out;
 }
 
-bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error)
+bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error, bool *diskFull)
 {
     auto failWith = [error](const QString &message) {
         if (error)
@@ -361,6 +361,20 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     };
     if (error)
         error->clear();
+    if (diskFull)
+        *diskFull = false;
+    // The engine's failures: no room is told as such (its "database or disk
+    // is full" names neither the file nor what to do).
+    auto engineFailed = [&](const LogDatabase &db, const QString &message) {
+        if (diskFull)
+            *diskFull = db.lastErrorDiskFull();
+        return failWith(message);
+    };
+    auto systemFailed = [&](int errorNumber, const QString &message) {
+        if (diskFull)
+            *diskFull = errorNumber == ENOSPC || errorNumber == EDQUOT;
+        return failWith(message);
+    };
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return failWith(modMain::LoadResText(CauseTexts::kNotAFile, path));
@@ -373,8 +387,9 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     // rename it into place: a failure on the way leaves no database file that
     // would later pass for a complete one.
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    errno = 0;
     if (!temp.open())
-        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
+        return systemFailed(errno, modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
     // A temporary file is the owner's alone; the database is the user's
     // file, shared as the umask shares the user's files (the users of one
     // data folder with a group-writable umask).
@@ -386,20 +401,20 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     {
         LogDatabase db;
         if (!db.create(temp.fileName()))
-            return failWith(db.lastError());
+            return engineFailed(db, db.lastError());
         DbTransaction tx(db);
         if (!tx.isActive())
-            return failWith(db.lastError());
+            return engineFailed(db, db.lastError());
         for (const Table &t : tableList) {
             if (!db.exec(createStatement(t)))
-                return failWith(QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
+                return engineFailed(db, QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
             for (const QString &index : indexStatements(t)) {
                 if (!db.exec(index))
-                    return failWith(QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
+                    return engineFailed(db, QStringLiteral("Table %1: %2").arg(t.name, db.lastError()));
             }
         }
         if (!tx.commit())
-            return failWith(db.lastError());
+            return engineFailed(db, db.lastError());
         db.close();
     }
 
@@ -417,9 +432,9 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
 
 namespace modMain {
 
-bool CreateLogDatabase(const QString &path, QString *error)
+bool CreateLogDatabase(const QString &path, QString *error, bool *diskFull)
 {
-    return LogSchema::createDatabaseFile(path, LogSchema::tables(), error);
+    return LogSchema::createDatabaseFile(path, LogSchema::tables(), error, diskFull);
 }
 
 } // namespace modMain

@@ -74,7 +74,9 @@ QStringList indexStatements(const Table &t);
 
 // Creation with a given table list; CreateLogDatabase passes tables(). Tests
 // pass a list that fails half-way to show that no file is left behind.
-bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error);
+// diskFull, when given, says whether a failure came of a disk without room.
+bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QString *error,
+                        bool *diskFull = nullptr);
 
 } // namespace LogSchema
 
@@ -83,6 +85,7 @@ namespace modMain {
 // an existing file is left untouched. The tables are made in a file beside the
 // target and renamed into place only when all of them exist, so a failure
 // leaves no file behind. False with the engine's description in error on a
-// failure; the caller shows it.
-bool CreateLogDatabase(const QString &path, QString *error = nullptr);
+// failure; the caller shows it. diskFull, when given, says whether the
+// failure came of a disk without room for the file.
+bool CreateLogDatabase(const QString &path, QString *error = nullptr, bool *diskFull = nullptr);
 } // namespace modMain

@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+
+struct sqlite3;
 
 namespace ShellStartup {
 
@@ -139,6 +142,7 @@ struct OpenOutcome {
         Ready,
         FolderFailed,
         CreateFailed,
+        OpenFailed,
         LockedElsewhere,
         LockOpenFailed,
         LockFailed,
@@ -152,11 +156,22 @@ struct OpenOutcome {
     // LockedElsewhere: the holder, both empty when the file names nobody;
     // LockLeftBehind: the copy that left the file.
     QString holderComputer, holderUser;
-    // FolderFailed, CreateFailed: what went wrong; LockOpenFailed,
+    // FolderFailed, CreateFailed, OpenFailed (a file that is no database):
+    // what went wrong; LockOpenFailed,
     // LockFailed, LockLeftBehind, Busy: the system's words for it; Damaged:
     // what is damaged.
+    // Damaged: in the operator's words.
     QString message;
+    // Damaged: the database engine's own lines on what it found, for the
+    // communication log.
+    QStringList diagnostic;
+    // CreateFailed: the disk had no room for the new database.
+    bool diskFull = false;
     QStringList addedColumns; // "table.column" added to an older file
+    // Ready: the file is larger than the opening checks whole, and nothing
+    // was written to it; its tables are checked after the start
+    // (TableCheckRun), its writes held until that has answered.
+    bool tablesLeftToCheck = false;
 };
 // Makes the data root's last level and its Data folder, takes the database
 // lock, creates the database when missing, adds the columns an older file
@@ -166,8 +181,44 @@ struct OpenOutcome {
 // database in use, or cannot take the lock at all, leaves it exactly as it
 // was; the program must then end. The file's structure is checked before
 // anything is written: a damaged file, or one another program holds, is left
-// exactly as it was.
+// exactly as it was. The check reads the list of tables and every table but
+// those of the trend samples, so its time follows the number of logs stored
+// and not the size of the file, which the samples make.
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
+
+// For tests: files up to this size have every table checked at the opening
+// (-1: the program's own limit; 0: every file is checked after the start).
+void SetInlineCheckLimitForTest(qint64 bytes);
+
+// The check of a database's tables and indexes (the engine's integrity
+// check of each table of the program's) on a read-only connection of its
+// own: run on a thread of its own after the start, for a file the opening
+// left to it, while the program goes on. Interrupt (from any thread) stops it.
+class TableCheckRun {
+public:
+    TableCheckRun();
+    ~TableCheckRun();
+    TableCheckRun(const TableCheckRun &) = delete;
+    TableCheckRun &operator=(const TableCheckRun &) = delete;
+
+    struct Answer {
+        // What is damaged, in the operator's words, and the message of text
+        // 5796 made of it (empty: nothing found).
+        QStringList damage;
+        QString message;
+        // The engine's own lines, for the communication log.
+        QStringList diagnostic;
+        // Stopped, or another program held the file: not all was checked.
+        bool unchecked = false;
+    };
+    Answer Run(const QString &databasePath);
+    void Interrupt();
+
+private:
+    std::mutex m_mutex;
+    ::sqlite3 *m_engine = nullptr;
+    bool m_stop = false;
+};
 
 // Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in
 // the folder (SerialLog9.log is dropped).

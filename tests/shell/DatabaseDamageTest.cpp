@@ -3,7 +3,9 @@
 // byte as it was, and the program never shows it as a database without logs.
 // The database is a real download's, stored through the store sequence from
 // the sample image, then damaged the ways an operator's disk or hand damages
-// one: pages overwritten with zeros, a table dropped, columns dropped.
+// one: pages overwritten with zeros (where the list of tables lies, and in
+// the middle of a table), indexes that lost their entries while the rows
+// stay, a table dropped, columns dropped.
 #include "link/modAddLib.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
@@ -15,14 +17,17 @@
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
+#include "support/TmpfsDisk.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
+#include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/frmMain.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -42,6 +48,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ShellStartup::DatabaseLock;
@@ -147,41 +154,179 @@ bool run(const QString &path, const QStringList &statements)
     return true;
 }
 
+// Rows of a query run by the engine itself on the file, each row's columns
+// joined by "|": how the tests look at a file apart from the program's layer.
+QStringList engineRows(const QString &path, const char *sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<not opened>")};
+    }
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            rows << columns.join(QLatin1Char('|'));
+        }
+    } else {
+        rows << QStringLiteral("<error> ") + QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The pages of a table or index (the engine's page statistics), of one kind
+// ("leaf", "internal", "overflow"), in file order.
+QList<int> pagesOf(const QString &path, const char *name, const char *kind)
+{
+    const QByteArray sql = QByteArray("SELECT pageno FROM dbstat WHERE name = '") + name +
+                           "' AND pagetype = '" + kind + "' ORDER BY pageno";
+    QList<int> pages;
+    for (const QString &row : engineRows(path, sql.constData()))
+        pages << row.toInt();
+    return pages;
+}
+
+// An index that lost every entry while its table keeps its rows: its one
+// page written as an empty leaf of an index. Only an index on one page is
+// emptied so (no page is left over that the engine would find unused).
+bool emptyIndex(const QString &path, const char *index)
+{
+    const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_master WHERE name = '") + index + "'";
+    const QStringList root = engineRows(path, sql.constData());
+    const int size = pageSize(path);
+    if (root.size() != 1 || size <= 0 || root[0].toInt() < 2) {
+        ADD_FAILURE() << index << " has no page of its own";
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(root[0].toInt() - 1) * size))
+        return false;
+    QByteArray page = f.read(size);
+    if (page.size() != size || page[0] != char(0x0A)) {
+        ADD_FAILURE() << index << " is not a single leaf page";
+        return false;
+    }
+    page.fill('\0');
+    page[0] = char(0x0A);       // a leaf of an index
+    page[5] = char(size >> 8);  // its cell content begins at the page's end:
+    page[6] = char(size & 255); // no cell
+    return f.seek(qint64(root[0].toInt() - 1) * size) && f.write(page) == size;
+}
+
+// Overwrites bytes [from, to) of the file with zeros.
+bool zeroBytes(const QString &path, qint64 from, qint64 to)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.size() >= to && f.seek(from) &&
+           f.write(QByteArray(to - from, '\0')) == to - from;
+}
+
 struct Damage {
     const char *name;
-    std::function<bool(const QString &)> make;
-    // What the message names of the damage (the parts missing), in the
-    // texts of the table in force; empty: the engine's own words.
-    std::function<QStringList()> named;
+    // Damages the file at the path; puts what the message must name of the
+    // damage (in the texts of the table in force) in named.
+    std::function<bool(const QString &, QStringList &named)> make;
 };
 
 const std::vector<Damage> &damages()
 {
+    using modMain::LoadResText;
     static const std::vector<Damage> list = {
-        {"pages 4 to 11 zeroed", [](const QString &p) { return zeroPages(p, 4, 11); },
-         [] { return QStringList(); }},
+        {"pages 4 to 11 zeroed",
+         [](const QString &p, QStringList &named) {
+             // Named by the tables they belong to (the engine's page
+             // statistics of the file as stored).
+             const QStringList owners = engineRows(
+                 p, "SELECT DISTINCT m.tbl_name FROM dbstat AS d JOIN sqlite_master AS m ON m.name = d.name "
+                    "WHERE d.pageno BETWEEN 4 AND 11");
+             for (const QString &table : owners)
+                 named << table;
+             return !owners.isEmpty() && zeroPages(p, 4, 11);
+         }},
+        {"the list of tables zeroed after the file's header",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kSchemaUnreadable);
+             return zeroBytes(p, 100, pageSize(p));
+         }},
+        {"the overflow pages of the list of tables zeroed",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kSchemaUnreadable);
+             const QList<int> pages = pagesOf(p, "sqlite_schema", "overflow");
+             if (pages.isEmpty()) {
+                 ADD_FAILURE() << "the list of tables has no overflow pages";
+                 return false;
+             }
+             for (int page : pages)
+                 if (!zeroPages(p, page, page))
+                     return false;
+             return true;
+         }},
+        {"a page in the middle of Log_head zeroed",
+         [](const QString &p, QStringList &named) {
+             const QList<int> leaves = pagesOf(p, "Log_head", "leaf");
+             if (leaves.size() < 3) {
+                 ADD_FAILURE() << "Log_head has " << leaves.size() << " leaf pages";
+                 return false;
+             }
+             const int page = leaves[leaves.size() / 2];
+             named << LoadResText(CauseTexts::kTablePagesUnreadable, QStringLiteral("Log_head"),
+                                  QString::number(page));
+             return zeroPages(p, page, page);
+         }},
+        {"Power_Event's two indexes emptied, its rows kept",
+         [](const QString &p, QStringList &named) {
+             const char *rows = "SELECT count(*) FROM Power_Event NOT INDEXED";
+             const QStringList rowsBefore = engineRows(p, rows);
+             const bool emptied =
+                 emptyIndex(p, "Power_Event_RelNo") && emptyIndex(p, "Power_Event_RelNoDates");
+             // Damage the engine's quick check does not see: the rows are
+             // all there, only the full comparison of the indexes with
+             // their table finds the entries missing.
+             EXPECT_EQ(engineRows(p, "PRAGMA quick_check"), QStringList{QStringLiteral("ok")});
+             EXPECT_NE(engineRows(p, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+             EXPECT_EQ(engineRows(p, rows), rowsBefore);
+             EXPECT_NE(rowsBefore, QStringList{QStringLiteral("0")});
+             for (const char *index : {"Power_Event_RelNo", "Power_Event_RelNoDates"})
+                 named << LoadResText(CauseTexts::kIndexMismatch, QStringLiteral("Power_Event"),
+                                      QString::fromLatin1(index));
+             return emptied;
+         }},
         {"Interval_Event dropped",
-         [](const QString &p) { return run(p, {QStringLiteral("DROP TABLE Interval_Event")}); },
-         [] {
-             return QStringList{
-                 modMain::LoadResText(CauseTexts::kTableMissing, QStringLiteral("Interval_Event"))};
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kTableMissing, QStringLiteral("Interval_Event"));
+             return run(p, {QStringLiteral("DROP TABLE Interval_Event")});
          }},
         {"Log_head's Model and Dcount dropped",
-         [](const QString &p) {
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
+                                  QStringLiteral("Dcount"))
+                   << LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
+                                  QStringLiteral("Model"));
              // The identity index names Model: it goes first, as the
              // engine asks.
              return run(p, {QStringLiteral("DROP INDEX Log_head_Identity"),
                             QStringLiteral("ALTER TABLE Log_head DROP COLUMN Model"),
                             QStringLiteral("ALTER TABLE Log_head DROP COLUMN Dcount")});
-         },
-         [] {
-             return QStringList{modMain::LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
-                                                     QStringLiteral("Dcount")),
-                                modMain::LoadResText(CauseTexts::kColumnMissing, QStringLiteral("Log_head"),
-                                                     QStringLiteral("Model"))};
          }},
     };
     return list;
+}
+
+// Words of the engine's own diagnostics, which the operator is never shown.
+const QStringList &engineWords()
+{
+    static const QStringList words = {
+        QStringLiteral("***"),        QStringLiteral("btree"),       QStringLiteral("error code"),
+        QStringLiteral("malformed"),  QStringLiteral("Tree "),       QStringLiteral("missing from index"),
+        QStringLiteral("wrong #"),    QStringLiteral("Unable to"),   QStringLiteral("disk image"),
+        QStringLiteral("not a log database")};
+    return words;
 }
 
 // ------------------------------------------------------------ the busy holder
@@ -279,16 +424,20 @@ TEST(DatabaseDamage, FoundAtTheOpeningAndTheFileLeftAsItWas)
     for (const Damage &d : damages()) {
         SCOPED_TRACE(d.name);
         DownloadedRoot root;
-        ASSERT_TRUE(d.make(root.dbPath()));
+        QStringList named;
+        ASSERT_TRUE(d.make(root.dbPath(), named));
         const QByteArray before = fileHash(root.dbPath());
         DatabaseLock lock;
         const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
         EXPECT_EQ(out.state, OpenOutcome::State::Damaged) << out.message.toStdString();
         EXPECT_EQ(out.databasePath, root.dbPath());
         EXPECT_FALSE(out.message.isEmpty());
-        for (const QString &part : d.named())
+        for (const QString &part : std::as_const(named))
             EXPECT_TRUE(out.message.contains(part))
-                << out.message.toStdString() << " | " << part.toStdString();
+                << out.message.toStdString() << " | " << part.toStdString() << "\n"
+                << out.diagnostic.join(QLatin1Char('\n')).toStdString();
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(out.message.contains(word, Qt::CaseInsensitive)) << out.message.toStdString();
         EXPECT_TRUE(out.addedColumns.isEmpty());
         EXPECT_TRUE(out.certificateId.isEmpty());
         lock.Release();
@@ -381,12 +530,19 @@ struct WindowLoad {
     QString databasePath;
     QString info;
     bool lockHeld = false;
+    // The data panel's tree: the texts of its top-level items.
+    QStringList tree;
+    // The communication log as the load left it.
+    QString commLog;
 };
 
 // The main window's load from a program folder of its own on the data root,
-// each box answered by `answer`; the data panel is shown once loaded.
+// each box answered by `answer`; the data panel is shown once loaded. With
+// boxesAfterLoad, the window runs on until that many boxes have come (at
+// most a minute).
 WindowLoad loadOn(const QString &dataRoot,
-                  const std::function<QMessageBox::StandardButton(const MsgBox::Request &)> &answer)
+                  const std::function<QMessageBox::StandardButton(const MsgBox::Request &)> &answer,
+                  size_t boxesAfterLoad = 0)
 {
     WindowLoad w;
     QTemporaryDir program;
@@ -401,11 +557,21 @@ WindowLoad loadOn(const QString &dataRoot,
     {
         frmMain m;
         w.ready = m.Load() == frmMain::LoadResult::Ready;
+        if (w.ready)
+            m.SelectMenuPanel(mainwindowtest::kMenuData);
+        const QDeadlineTimer deadline(std::chrono::minutes(1));
+        while (w.boxes.size() < boxesAfterLoad && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         w.databasePath = AppGlobals::DatabasePath;
         w.lockHeld = QFile::exists(QDir(dataRoot).filePath(QStringLiteral("MORVEX.LCK")));
         if (w.ready) {
-            m.SelectMenuPanel(mainwindowtest::kMenuData);
             w.info = m.rtbLog->toPlainText();
+            QTreeWidget *tree = m.dataPanel()->tvwLog;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                w.tree << tree->topLevelItem(i)->text(0);
+            QFile log(QDir(program.path()).filePath(QStringLiteral("SerialLog.log")));
+            if (log.open(QIODevice::ReadOnly))
+                w.commLog = QString::fromUtf8(log.readAll());
             m.Unload();
         }
     }
@@ -421,10 +587,11 @@ WindowLoad loadOn(const QString &dataRoot,
 MORVEX_NO_LOCALE_RUNS(DatabaseDamageWindow, "checks the boxes' texts in each language and the database file, "
                                             "not how a text is drawn");
 
-// At the start, in both languages: one box names the damaged file and says
-// what to do; the program goes on without a database, so the data panel
-// says it has none rather than showing a tree without logs; the file keeps
-// every byte.
+// At the start, in both languages: one box names the damaged file, says what
+// is damaged in the operator's words and what to do; the engine's own lines
+// go to the communication log only; the program goes on without a database,
+// so the data panel says it runs without one rather than showing a tree
+// without logs; the file keeps every byte.
 TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
 {
     for (const modMain::TextLanguage language :
@@ -434,8 +601,11 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
             SCOPED_TRACE(std::string(d.name) +
                          (language == modMain::TextLanguage::Japanese ? ", Japanese" : ""));
             DownloadedRoot root;
-            ASSERT_TRUE(d.make(root.dbPath()));
+            QStringList named;
+            ASSERT_TRUE(d.make(root.dbPath(), named));
             const QByteArray before = fileHash(root.dbPath());
+            // What the engine itself says of the file, for the log.
+            const QStringList engineSays = engineRows(root.dbPath(), "PRAGMA integrity_check");
             const WindowLoad w = loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; });
             EXPECT_TRUE(w.ready);
             ASSERT_EQ(w.boxes.size(), 1u);
@@ -444,9 +614,17 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
             const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
             EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
             EXPECT_TRUE(text.endsWith(opening.section(QLatin1Char('\x01'), 1))) << text.toStdString();
-            for (const QString &part : d.named())
+            for (const QString &part : std::as_const(named))
                 EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            for (const QString &word : engineWords())
+                EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
+            // Damage the engine words (pages, indexes, a list of tables it
+            // cannot read) is in the communication log in its words.
+            if (engineSays != QStringList{QStringLiteral("ok")}) {
+                EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database damaged: "))) << w.commLog.toStdString();
+            }
             EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
             EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
@@ -487,6 +665,7 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
                 EXPECT_EQ(r.buttons, QMessageBox::Retry | QMessageBox::Cancel);
             }
             EXPECT_EQ(w.databasePath, root.dbPath());
+            EXPECT_FALSE(w.tree.contains(modMain::LoadResText(5789)));
         } else {
             BusyHolder holder(root.dbPath());
             ASSERT_EQ(holder.Said(), "held");
@@ -500,8 +679,201 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
             EXPECT_FALSE(w.lockHeld);
             EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_EQ(holder.LetGo(), "let go");
             EXPECT_EQ(fileHash(root.dbPath()), before);
         }
+    }
+}
+
+// A first start on a disk without room for the new database: one box names
+// the file, says the disk is full and what to do, in each language, never
+// the engine's "database or disk is full" with the table it was making; no
+// file is left behind, and the data panel says the program runs without its
+// database.
+MORVEX_NO_LOCALE_RUNS(DatabaseCreationWindow, "checks the box's text in each language and the files left, "
+                                              "not how a text is drawn");
+
+TEST(DatabaseCreationWindow, AFullDiskIsToldWithTheFileAndWhatToDo)
+{
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        TmpfsDisk disk(1024 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.SkipReason();
+        const QString root = disk.Root() + QStringLiteral("/logs");
+        const QString dbPath = root + QStringLiteral("/MORVEX.db");
+        // Room for the folders and the lock, not for the tables.
+        ASSERT_TRUE(disk.LeaveRoom(6 * TmpfsDisk::kBlock));
+        {
+            DatabaseLock lock;
+            const OpenOutcome out = ShellStartup::OpenLogDatabase(root, lock);
+            EXPECT_EQ(out.state, OpenOutcome::State::CreateFailed) << out.message.toStdString();
+            EXPECT_TRUE(out.diskFull) << out.message.toStdString();
+            lock.Release();
+        }
+        const WindowLoad w = loadOn(root, [](const MsgBox::Request &) { return QMessageBox::Ok; });
+        EXPECT_TRUE(w.ready);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        EXPECT_EQ(w.boxes[0].text, modMain::LoadResText(5798, dbPath));
+        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(w.boxes[0].text.contains(word, Qt::CaseInsensitive));
+        EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database not created: "))) << w.commLog.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dbPath));
+        EXPECT_EQ(QDir(root).entryList({QStringLiteral("MORVEX.db*")}, QDir::Files), QStringList());
+        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+    }
+}
+
+namespace {
+
+// The damages the check of the tables finds (pages of the tables, indexes),
+// as against those of the list of tables and its columns, which the opening
+// reads whatever the file's size.
+bool foundByTheTableCheck(const Damage &d)
+{
+    const std::string name = d.name;
+    return name.find("pages 4 to 11") == 0 || name.find("middle of Log_head") != std::string::npos ||
+           name.find("indexes emptied") != std::string::npos;
+}
+
+} // namespace
+
+namespace {
+
+// The downloaded database as the program leaves it after its first start
+// (its certificate identity made), which later starts only read.
+bool openedOnce(const DownloadedRoot &root)
+{
+    DatabaseLock lock;
+    const bool ready = ShellStartup::OpenLogDatabase(root.root(), lock).state == OpenOutcome::State::Ready;
+    lock.Release();
+    return ready;
+}
+
+} // namespace
+
+// A file larger than the opening checks whole opens without its tables read
+// through and without a byte written, and is checked after the start by a
+// check of its own: that check finds each damage of the tables the opening
+// would have found, in the same words, and nothing in a sound file. (A file
+// the opening writes to, here one without its certificate identity, is
+// checked whole at the opening whatever its size.)
+TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
+{
+    {
+        DownloadedRoot root;
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_FALSE(out.tablesLeftToCheck);
+        lock.Release();
+        ShellStartup::SetInlineCheckLimitForTest(-1);
+    }
+    {
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_TRUE(out.tablesLeftToCheck);
+        lock.Release();
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_TRUE(answer.message.isEmpty()) << answer.message.toStdString();
+        EXPECT_FALSE(answer.unchecked);
+    }
+    for (const Damage &d : damages()) {
+        if (!foundByTheTableCheck(d))
+            continue;
+        SCOPED_TRACE(d.name);
+        ShellStartup::SetInlineCheckLimitForTest(-1);
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        QStringList named;
+        ASSERT_TRUE(d.make(root.dbPath(), named));
+        const QByteArray before = fileHash(root.dbPath());
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        lock.Release();
+        EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
+        EXPECT_TRUE(out.tablesLeftToCheck);
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_FALSE(answer.unchecked);
+        for (const QString &part : std::as_const(named))
+            EXPECT_TRUE(answer.message.contains(part))
+                << answer.message.toStdString() << " | " << part.toStdString();
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+        EXPECT_FALSE(answer.diagnostic.isEmpty());
+        EXPECT_EQ(fileHash(root.dbPath()), before);
+    }
+}
+
+// While the check after the start has not answered, nothing is stored into
+// the file or deleted from it: each outermost transaction on it is refused
+// with the reason; another file, and the file once released, take writes.
+TEST(DatabaseLaterCheck, WritesHeldUntilTheCheckHasAnswered)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("held.db")), other = dir.filePath(QStringLiteral("other.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(held));
+    ASSERT_TRUE(modMain::CreateLogDatabase(other));
+    const QString why = modMain::LoadResText(CauseTexts::kDatabaseBeingChecked);
+    LogDatabase::HoldWrites(held, why);
+    LogDatabase a, b;
+    ASSERT_TRUE(a.open(held));
+    ASSERT_TRUE(b.open(other));
+    EXPECT_FALSE(a.transaction());
+    EXPECT_EQ(a.lastError(), why);
+    EXPECT_TRUE(b.transaction());
+    EXPECT_TRUE(b.commit());
+    LogDatabase::ReleaseWrites();
+    EXPECT_TRUE(a.transaction());
+    EXPECT_TRUE(a.commit());
+}
+
+// At the start, in both languages: a large file whose indexes lost their
+// entries opens, and the check after the start tells the damage with the
+// box of the opening; the program then goes on without its database, the
+// data panel says so, and the file keeps every byte.
+TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
+{
+    const Damage *indexes = nullptr;
+    for (const Damage &d : damages())
+        if (std::string(d.name).find("indexes emptied") != std::string::npos)
+            indexes = &d;
+    ASSERT_NE(indexes, nullptr);
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        QStringList named;
+        ASSERT_TRUE(indexes->make(root.dbPath(), named));
+        const QByteArray before = fileHash(root.dbPath());
+        const WindowLoad w =
+            loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+        EXPECT_TRUE(w.ready);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        const QString &text = w.boxes[0].text;
+        const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
+        EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
+        for (const QString &part : std::as_const(named))
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_TRUE(w.databasePath.isEmpty());
+        EXPECT_FALSE(w.lockHeld);
+        EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database check: "))) << w.commLog.toStdString();
+        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(fileHash(root.dbPath()), before);
     }
 }

@@ -11,6 +11,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/DurableFiles.h"
 #include "shared/QtTranslation.h"
+#include "shared/LogDatabase.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
@@ -92,11 +93,15 @@ const std::vector<SeamReset> &seamResets()
          [] { CertificateCommand::SetModalHandler({}); }},
         {{{"link", "(anonymous namespace)::lister()::f", 1}}, [] { modAddLib::SetDeviceLister({}); }},
         {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
+        {{{"shared", "(anonymous namespace)::g_heldFile", 1}, {"shared", "(anonymous namespace)::g_heldWhy", 1}},
+         [] { LogDatabase::ReleaseWrites(); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
         {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1},
-          {"shared", "ShellStartup::(anonymous namespace)::g_failErrors", 1}},
+          {"shared", "ShellStartup::(anonymous namespace)::g_failErrors", 1},
+          {"shared", "ShellStartup::(anonymous namespace)::g_inlineCheckBytes", 1}},
          [] {
+             ShellStartup::SetInlineCheckLimitForTest(-1);
              using Lock = ShellStartup::DatabaseLock;
              Lock::SetStepForTest({});
              for (const Lock::FailPoint point :

@@ -16,6 +16,7 @@
 #include "ui/shell/modLayout.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -208,7 +209,9 @@ private:
     void BuildControls();
     // The panels in menu order.
     std::array<MenuPanel *, 7> Panels() const;
-    LoadResult OpenLogDatabase();
+    // lateLog: lines for the communication log, written once the load has
+    // started the log afresh.
+    LoadResult OpenLogDatabase(QStringList &lateLog);
     void OpenLinkAtLoad();
     void CloseLinkAtUnload();
 

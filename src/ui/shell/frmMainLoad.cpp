@@ -6,7 +6,9 @@
 #include "link/LinkGlobals.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
+#include "shared/LogDatabase.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modPassword.h"
@@ -30,13 +32,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace {
 // Text shown when the data root cannot be made.
@@ -54,10 +61,50 @@ constexpr int LockLeftUnnamedText = 5795;
 // The database damaged; held by another program (Retry, Cancel).
 constexpr int DatabaseDamagedText = 5796;
 constexpr int DatabaseBusyText = 5797;
+// The database that cannot be made at the first start: the disk full; any
+// other cause.
+constexpr int DatabaseNoRoomText = 5798;
+constexpr int DatabaseNotMadeText = 5799;
 // How often a holder whose names did not fit into the lock file tries again.
 constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
+
+// The check of the database's tables after the start, for a file too large
+// to be checked at the opening: on a thread of its own, its answer handed to
+// the window's thread. Going with the window, it stops the check and waits
+// for the thread.
+class StartTableCheck : public QObject {
+public:
+    using Answer = ShellStartup::TableCheckRun::Answer;
+    StartTableCheck(QObject *parent, const QString &databasePath, std::function<void(const Answer &)> answered)
+        : QObject(parent)
+    {
+        m_thread = std::thread([this, databasePath, answered = std::move(answered)] {
+            const Answer answer = m_run.Run(databasePath);
+            QMetaObject::invokeMethod(
+                this,
+                [this, answer, answered] {
+                    answered(answer);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ~StartTableCheck() override
+    {
+        m_run.Interrupt();
+        if (m_thread.joinable())
+            m_thread.join();
+        LogDatabase::ReleaseWrites();
+    }
+    StartTableCheck(const StartTableCheck &) = delete;
+    StartTableCheck &operator=(const StartTableCheck &) = delete;
+
+private:
+    ShellStartup::TableCheckRun m_run;
+    std::thread m_thread;
+};
 
 struct SampleGas {
     const char *name;
@@ -196,7 +243,8 @@ frmMain::LoadResult frmMain::Load()
     if (!unreadSettings.isEmpty())
         MsgBox::Show(this, unreadSettings, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
 
-    if (OpenLogDatabase() == LoadResult::EndProgram)
+    QStringList lateLog;
+    if (OpenLogDatabase(lateLog) == LoadResult::EndProgram)
         return LoadResult::EndProgram;
 
     m_download->ShowAutoModeSettings();
@@ -235,6 +283,8 @@ frmMain::LoadResult frmMain::Load()
     QDeadlineTimer deadline(SerialLogDeleteWaitMs);
     while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
         QThread::msleep(20);
+    for (const QString &line : std::as_const(lateLog))
+        CommLog::Write(line);
     m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
     m_download->ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
     LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
@@ -242,7 +292,7 @@ frmMain::LoadResult frmMain::Load()
     return LoadResult::Ready;
 }
 
-frmMain::LoadResult frmMain::OpenLogDatabase()
+frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
 {
     const QString root = ShellStartup::DataRoot(AppGlobals::CommandLineDataPath, AppGlobals::DataLocation,
                                                 AppGlobals::AppFolder);
@@ -290,9 +340,14 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
         // without one, so every use of the database says it has none, and
         // the file stays as it is. Without a database there is nothing to
         // lock.
-        if (out.state == State::Damaged)
+        if (out.state == State::Damaged) {
+            // The engine's own words are for whoever looks into the file
+            // afterwards, not for the operator.
+            for (const QString &line : std::as_const(out.diagnostic))
+                lateLog << QStringLiteral("Database damaged: ") + line;
             MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, out.databasePath, out.message),
                          modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        }
         m_lock->Release();
         AppGlobals::DatabasePath.clear();
         AppGlobals::DataFolder.clear();
@@ -303,6 +358,15 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
                      modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
         return LoadResult::Ready; // runs on without a database
     case State::CreateFailed:
+        // No file was left behind: the program goes on without a database,
+        // each later use of it saying that it is missing.
+        lateLog << QStringLiteral("Database not created: ") + out.message;
+        MsgBox::Show(this,
+                     out.diskFull ? modMain::LoadResText(DatabaseNoRoomText, out.databasePath)
+                                  : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
+                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        break;
+    case State::OpenFailed:
         MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         break;
     case State::Ready:
@@ -312,7 +376,30 @@ frmMain::LoadResult frmMain::OpenLogDatabase()
     AppGlobals::DataFolder = out.dataFolder;
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
-        CommLog::Write(QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(',')));
+        lateLog << QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(','));
+    if (out.tablesLeftToCheck) {
+        // A large file is checked while the program goes on; nothing is
+        // stored into it or deleted from it until the check has answered.
+        const QString path = out.databasePath;
+        LogDatabase::HoldWrites(path, modMain::LoadResText(CauseTexts::kDatabaseBeingChecked));
+        new StartTableCheck(this, path, [this, path](const StartTableCheck::Answer &answer) {
+            LogDatabase::ReleaseWrites();
+            for (const QString &line : answer.diagnostic)
+                CommLog::Write(QStringLiteral("Database check: ") + line);
+            if (answer.message.isEmpty() || AppGlobals::DatabasePath != path)
+                return;
+            // Told as at the opening: the program goes on without its
+            // database, and the file stays as it is.
+            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, path, answer.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+            m_lock->Release();
+            AppGlobals::DatabasePath.clear();
+            AppGlobals::DataFolder.clear();
+            AppGlobals::CertificateId.clear();
+            LogTreeStale = true;
+            MakeLogTree();
+        });
+    }
     // Names that did not fit into the lock file (a full disk) are written
     // once there is room, so that a copy kept out is told who holds the
     // database.

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,6 +32,8 @@ namespace {
 using LogNodeKey::LetterClass;
 
 const QBrush kDropBrush(QColor(0, 120, 215, 60));
+// The line that says the program runs without its log database.
+constexpr int kWithoutDatabaseText = 5789;
 
 // The log a single deletion asks about: "~1 of ~2, User ID ~3" (kind, date,
 // user) and "~1 of ~2" where the list shows no user.
@@ -168,7 +172,9 @@ void LogNavigator::MakeLogTree()
         grouping.serial = m_c.chkLog[0] && m_c.chkLog[0]->isChecked();
         grouping.station = m_c.chkLog[1] && m_c.chkLog[1]->isChecked();
         grouping.user = m_c.chkLog[2] && m_c.chkLog[2]->isChecked();
-        bool ok = db.open(databasePath());
+        const QString path = databasePath();
+        m_withoutDatabase = path.isEmpty() || !QFileInfo::exists(path);
+        bool ok = db.open(path);
         if (!ok)
             error = db.lastError();
         // Also without a database the tree gets its one root (the link's model).
@@ -213,6 +219,16 @@ void LogNavigator::fillTreeWidget()
     }
     for (int root : m_tree.roots())
         m_treeItems.at(root)->setExpanded(true);
+    if (m_withoutDatabase) {
+        // Said in the panel itself: a root without logs alone reads as a
+        // database that holds none. Not a node: nothing to pick or delete.
+        auto *note = new QTreeWidgetItem(tree);
+        note->setText(0, modMain::LoadResText(kWithoutDatabaseText));
+        note->setToolTip(0, note->text(0));
+        note->setForeground(0, QColor(192, 0, 0)); // as the failures in the information box
+        note->setFlags(Qt::ItemIsEnabled);
+    }
+    tree->setWordWrap(m_withoutDatabase);
     tree->setUpdatesEnabled(true);
 }
 

@@ -143,6 +143,9 @@ private:
     bool m_hiddenMode = false;
     bool m_debugMode = false;
     bool m_busy = false;
+    // The tree was last made with no database to read (none named, or its
+    // file gone): the panel says the program runs without one.
+    bool m_withoutDatabase = false;
     bool m_listSorted = false;
     Qt::SortOrder m_listOrder = Qt::AscendingOrder;
     QString m_pressedKey;
