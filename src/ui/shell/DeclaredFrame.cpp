@@ -132,6 +132,19 @@ std::optional<QMargins> Read(const QWindow &window)
     return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
 }
 
+bool IsStateChange(const QByteArray &eventType, const void *message, const QWindow &window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *e = static_cast<const xcb_generic_event_t *>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *p = static_cast<const xcb_property_notify_event_t *>(message);
+    xcb_connection_t *c = xConnection();
+    return c && window.handle() && p->window == xcb_window_t(window.winId()) &&
+           p->atom == stateAtoms(c).state;
+}
+
 bool IsChange(const QByteArray &eventType, const void *message, const QWindow &window)
 {
     if (eventType != "xcb_generic_event_t")

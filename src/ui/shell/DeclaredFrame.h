@@ -26,6 +26,8 @@ bool ManagerDeclares();
 // manager may declare it after the sizes and the frame of the new state
 // (fluxbox), which the toolkit's own record of the state follows.
 std::optional<bool> Normal(const QWindow &window);
+// Whether a native event is the manager's change of that state of `window`.
+bool IsStateChange(const QByteArray &eventType, const void *message, const QWindow &window);
 // The frame the manager has declared for `window`; no value where it has
 // declared none (yet), or on a desktop without the declaration.
 std::optional<QMargins> Read(const QWindow &window);

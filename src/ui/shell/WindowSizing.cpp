@@ -156,6 +156,8 @@ public:
             return false;
         if (DeclaredFrame::IsChange(type, message, *handle)) {
             m_sizing.FrameDeclared();
+        } else if (DeclaredFrame::IsStateChange(type, message, *handle)) {
+            m_sizing.StateDeclared();
         } else if (const std::optional<int> height =
                        DeclaredFrame::ConfiguredHeight(type, message, *handle)) {
             // The state read with the report, before the toolkit takes the
@@ -189,6 +191,24 @@ void WindowSizing::FrameDeclared()
     if (const QWindow *handle = m_window.windowHandle())
         OnFrameDeclared(DeclaredFrame::Read(*handle),
                         DeclaredFrame::Normal(*handle).value_or(!(m_window.windowState() & kNotSizable)));
+}
+
+void WindowSizing::StateDeclared()
+{
+    // The manager's word on the window's state, where it comes with no
+    // configure notice (the window shown again at its size, as a minimised
+    // one comes back): back at its normal size in the normal state, the
+    // window is its own again and lays out (a growth given back while it
+    // was not sizable goes back then).
+    const QWindow *handle = m_window.windowHandle();
+    if (!m_configured || !handle)
+        return;
+    m_configured->normal = DeclaredFrame::Normal(*handle).value_or(true);
+    if (m_backAwaited && NormalState() && m_window.size() == m_normal.size) {
+        m_backAwaited = false;
+        m_restored = true;
+        LayOutAgainLater();
+    }
 }
 
 void WindowSizing::OnFrameDeclared(std::optional<QMargins> frame, bool normal)

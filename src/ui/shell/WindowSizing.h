@@ -181,6 +181,7 @@ private:
     // (read as it shows and whenever the manager changes it).
     class FrameWatch;
     void FrameDeclared();
+    void StateDeclared();
     void FrameCheckLater();
     // As declared, and whether the window was in its normal state then (a
     // frame declared in another state is not the normal state's, though
