@@ -69,14 +69,19 @@ set(second_font_style "Regular")
 # support/under-window-manager.sh). Offscreen a window's frame is known when
 # it shows and never changes; openbox frames a window only after it shows,
 # and a maximised one otherwise, as users' desktops do, and declares the
-# frames it makes. twm declares none: the openings alone run under it (the
-# main window at a start, the trend search window), on the smallest screen.
+# frames it makes. twm declares none and keeps no state of a window: the
+# openings and the maximise and restore the program asks for run under it,
+# on the smallest screen. (The script runs fluxbox too, for the maximise and
+# restore by hand: MORVEX_WINDOW_MANAGER=fluxbox; a user's height a few
+# pixels above the least does not always come back there yet.)
 # The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
   "test_browsegraph/WindowInWorkAreaScreens@openbox"
   "test_browsegraph/WindowOpensInWorkAreaScreens@openbox"
   "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
+  "test_browsegraph/WindowMaximiseRestoreScreens@openbox"
+  "test_browsegraph/WindowMaximiseRestoreScreens@twm"
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
@@ -256,7 +261,7 @@ foreach(suite IN LISTS suites)
       if(NOT desktop_font_suite EQUAL -1)
         list(APPEND runs "${name}@desktop-fonts")
       endif()
-      foreach(manager openbox twm)
+      foreach(manager openbox fluxbox twm)
         list(FIND window_manager_runs "${name}@${manager}" window_manager_run)
         if(NOT window_manager_run EQUAL -1)
           list(APPEND runs "${name}@${manager}")
@@ -267,7 +272,7 @@ foreach(suite IN LISTS suites)
       set(run_timeout ${timeout})
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-      if(run MATCHES "@(openbox|twm)$")
+      if(run MATCHES "@(openbox|fluxbox|twm)$")
         list(APPEND run_environment "MORVEX_WINDOW_MANAGER=${CMAKE_MATCH_1}")
         # Each of its processes starts an X server and the window manager
         # and waits for the manager's answer after every change of a

@@ -346,8 +346,8 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreKeepTheUsersHeightAndPlace)
 TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt)
 {
     struct Case {
-        int above;           // pixels above the least height
-        bool summaryBefore;  // the summary shown and hidden before
+        int above;          // pixels above the least height
+        bool summaryBefore; // the summary shown and hidden before
     };
     int cases = 0;
     for (const Case c : {Case{0, false}, Case{0, true}, Case{2, false}, Case{5, false}, Case{8, true}}) {
@@ -383,13 +383,14 @@ TEST_F(WindowInWorkArea, AMaximiseAndRestoreAtTheLeastHeightKeepItAndExitSavesIt
         EXPECT_EQ(win.m.height(), users) << w << ": the user's height not kept";
         EXPECT_EQ(win.m.frameGeometry(), outer) << w << ": not where it was";
         EXPECT_EQ(win.m.minimumHeight(), least) << w << ": another least height after the restore";
-        smallscreens::shot(win.m, QStringLiteral("maximise-restore-%1x%2-%3-least+%4%5")
-                                      .arg(area.width())
-                                      .arg(area.height())
-                                      .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
-                                                                                         : QStringLiteral("en"))
-                                      .arg(c.above)
-                                      .arg(c.summaryBefore ? QStringLiteral("-summary") : QString()));
+        smallscreens::shot(win.m,
+                           QStringLiteral("maximise-restore-%1x%2-%3-least+%4%5")
+                               .arg(area.width())
+                               .arg(area.height())
+                               .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                                  : QStringLiteral("en"))
+                               .arg(c.above)
+                               .arg(c.summaryBefore ? QStringLiteral("-summary") : QString()));
         // The layout the restore ran changed nothing.
         win.m.LayoutWindow();
         windowmanager::settle();
@@ -536,10 +537,11 @@ TEST_F(WindowOpensInWorkArea, AtAStartWithItsFrameInside)
             << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
             << outer.height() << " outside the work area " << area.width() << "x" << area.height() << "+"
             << area.x() << "+" << area.y();
-        smallscreens::shot(m, QStringLiteral("main-opens-%1x%2-%3")
-                                  .arg(area.width())
-                                  .arg(area.height())
-                                  .arg(QString::fromLatin1(start.name).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        smallscreens::shot(
+            m, QStringLiteral("main-opens-%1x%2-%3")
+                   .arg(area.width())
+                   .arg(area.height())
+                   .arg(QString::fromLatin1(start.name).replace(QLatin1Char(' '), QLatin1Char('-'))));
         m.Unload();
     }
 }
@@ -572,8 +574,117 @@ TEST_F(WindowOpensInWorkArea, TheCalibrationReportWithItsFrameInside)
     report.close();
 }
 
+// The main window at a size of the user's just above the least (the
+// settings file's, as a start opens it: 817 x 530 inside on 1024 x 600
+// under fluxbox) and at the least height and a few pixels above it,
+// maximised and restored as a pager or a keyboard shortcut of the desktop
+// asks the window manager (a _NET_WM_STATE message the program learns of
+// only from what the manager does: fluxbox declares the new frame and
+// sizes before the new state, in two steps), or as the program asks it
+// (the only way under twm, which keeps no such state): it comes back at
+// the user's size and place, inside the work area, with the same least
+// size, and Exit saves that size with its frame, also where Exit comes
+// while the window is maximised. A maximise in one direction alone is no
+// size of the user's either.
+class WindowMaximiseRestore : public WindowInWorkArea {};
+
+TEST_F(WindowMaximiseRestore, ComesBackAtTheUsersSizeAndPlaceAndExitSavesIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    enum class Ask { Pager, PagerVertically, PagerHorizontally, Program };
+    struct Case {
+        int above; // pixels above the least height; -1: the size the settings file holds
+        Ask ask;
+        bool exitWhileMaximised;
+    };
+    const Case cases[] = {
+        {-1, Ask::Pager, false},           {-1, Ask::Pager, true},
+        {-1, Ask::PagerVertically, false}, {-1, Ask::PagerHorizontally, false},
+        {-1, Ask::Program, false},         {0, Ask::Pager, false},
+        {0, Ask::Program, false},          {3, Ask::Pager, false},
+        {0, Ask::PagerVertically, true},
+    };
+    int checked = 0;
+    for (const Case &c : cases) {
+        const std::string w =
+            smallscreens::runName() + ", " +
+            (c.above < 0 ? std::string("the saved size") : std::to_string(c.above) + " px above the least") +
+            (c.ask == Ask::Pager               ? ", maximised by a pager"
+             : c.ask == Ask::PagerVertically   ? ", maximised vertically by a pager"
+             : c.ask == Ask::PagerHorizontally ? ", maximised horizontally by a pager"
+                                               : ", maximised by the program") +
+            (c.exitWhileMaximised ? ", Exit while maximised" : "");
+        {
+            // Just above the least (11640 x 8250): 819 x 554 with the frame.
+            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("Execute Count\t5\r\nSize Values\t0\t12285\t8310\r\n");
+        }
+        frmMain m;
+        ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
+        m.show();
+        windowmanager::settle();
+        ASSERT_TRUE(area.contains(m.frameGeometry())) << w << ": opened outside the work area";
+        const int frame = m.frameGeometry().height() - m.height();
+        if (c.above >= 0) {
+            const int users = m.minimumHeight() + c.above;
+            if (users + frame > area.height())
+                continue; // no room for the height on this screen
+            m.resize(m.width(), users);
+            windowmanager::settle();
+            ASSERT_EQ(m.height(), users) << w;
+        }
+        const QSize inner = m.size(), least = m.minimumSize();
+        const QRect outer = m.frameGeometry();
+        ASSERT_TRUE(area.contains(outer)) << w;
+        const bool vertically = c.ask != Ask::PagerHorizontally, horizontally = c.ask != Ask::PagerVertically;
+        if (c.ask == Ask::Program || !windowmanager::askState(m, true, vertically, horizontally)) {
+            if (c.ask != Ask::Pager && c.ask != Ask::Program)
+                continue; // no manager to ask for one direction alone
+            m.showMaximized();
+        }
+        windowmanager::settle();
+        if (vertically && horizontally) {
+            ASSERT_TRUE(m.isMaximized()) << w;
+        } else if (windowmanager::Present()) {
+            ASSERT_NE(m.size(), inner) << w << ": the manager did not maximise it";
+        }
+        ++checked;
+        EXPECT_LE(m.minimumHeight(), least.height()) << w << ": the least size set with the maximised frame";
+        if (!c.exitWhileMaximised) {
+            if (c.ask == Ask::Program || !windowmanager::askState(m, false, vertically, horizontally))
+                m.showNormal();
+            windowmanager::settle();
+            ASSERT_FALSE(m.isMaximized()) << w;
+            EXPECT_EQ(m.size(), inner) << w << ": the user's size not kept";
+            EXPECT_EQ(m.frameGeometry(), outer) << w << ": not where it was";
+            EXPECT_TRUE(area.contains(m.frameGeometry())) << w << ": outside the work area";
+            EXPECT_EQ(m.minimumSize(), least) << w << ": another least size after the restore";
+            if (c.ask == Ask::Pager)
+                smallscreens::shot(m, QStringLiteral("pager-restore-%1x%2-%3-%4")
+                                          .arg(area.width())
+                                          .arg(area.height())
+                                          .arg(language() == modMain::TextLanguage::Japanese
+                                                   ? QStringLiteral("jp")
+                                                   : QStringLiteral("en"))
+                                          .arg(c.above < 0 ? QStringLiteral("saved")
+                                                           : QStringLiteral("least+%1").arg(c.above)));
+            m.LayoutWindow();
+            windowmanager::settle();
+            EXPECT_EQ(m.size(), inner) << w << ": sprang back";
+        }
+        m.Unload();
+        EXPECT_EQ(std::lround(modSettings::WindowWidth), std::lround(m.twips(outer.width())))
+            << w << ": another width saved";
+        EXPECT_EQ(std::lround(modSettings::WindowHeight), std::lround(m.twips(outer.height())))
+            << w << ": another height saved";
+    }
+    EXPECT_GT(checked, 0) << "nothing maximised: nothing checked";
+}
+
 // Started by CTest: runs the tests above in a process per screen and locale.
 MORVEX_ON_SMALL_SCREENS(WindowInWorkAreaScreens, kRunVariable, "WindowInWorkArea.*", 6)
 MORVEX_ON_SMALL_SCREENS(WindowOpensInWorkAreaScreens, kRunVariable, "WindowOpensInWorkArea.*", 2)
+MORVEX_ON_SMALL_SCREENS(WindowMaximiseRestoreScreens, kRunVariable, "WindowMaximiseRestore.*", 1)
 
 } // namespace

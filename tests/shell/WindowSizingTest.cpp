@@ -7,12 +7,17 @@
 // grows and gives back as before. A height nobody asked for is the user's.
 #include "ui/shell/WindowSizing.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMargins>
 #include <QResizeEvent>
+#include <QSize>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -175,4 +180,184 @@ TEST(WindowSizing, ARequestAnsweredInPlaceLeavesTheRecord)
     EXPECT_EQ(outerHeight(w), 360) << "the grown height saved as the user's";
     w.sizing.GiveBack();
     EXPECT_EQ(w.height(), 360);
+}
+
+namespace {
+
+// A window whose state changes reach the sizing, as the main window's do.
+class StatefulWindow : public SizedWindow {
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        QWidget::changeEvent(e);
+        sizing.OnChange(*e);
+    }
+};
+
+// The frame of the normal state and of the maximised one, as fluxbox and
+// openbox declare them (left, top, right, bottom).
+const QMargins kNormalFrame(1, 20, 1, 4);
+const QMargins kMaximisedFrame(0, 19, 0, 3);
+const QSize kUsers(400, 300);
+
+// The platform's report of a size and, read with it, whether the window
+// stands in its normal state as the window manager keeps it: a configure
+// notice, then the resize the toolkit makes of it.
+void configured(SizedWindow &w, QSize size, bool normal)
+{
+    w.sizing.OnConfigured(size.height(), normal);
+    const QSize old = w.size();
+    w.quiet = true;
+    w.resize(size);
+    w.quiet = false;
+    if (size == old)
+        return; // no resize to report
+    QResizeEvent e(size, old);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    w.sizing.OnResize(e, w.what);
+}
+
+// The toolkit learns of a change of the window's state (from the
+// platform, after the sizes where the manager declares it after them).
+void stateLearnt(SizedWindow &w, Qt::WindowStates state)
+{
+    w.quiet = true;
+    w.setWindowState(state);
+    w.quiet = false;
+}
+
+// The window manager declares a frame; the sizing sees to what it changes
+// once the toolkit has taken in the manager's other news (its own queued
+// call, run here without the platform's other events).
+void declared(SizedWindow &w, QMargins frame, bool normal)
+{
+    w.sizing.OnFrameDeclared(frame, normal);
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+}
+
+// A window at the user's size, its frame declared and its size reported.
+void atUsersSize(StatefulWindow &w)
+{
+    w.resize(kUsers);
+    w.show();
+    declared(w, kNormalFrame, true);
+    w.sizing.OnConfigured(kUsers.height(), true);
+}
+
+QSize withNormalFrame(QSize inner)
+{
+    return inner.grownBy(kNormalFrame);
+}
+
+} // namespace
+
+// fluxbox maximises in two steps and declares the maximised frame and both
+// sizes before the new state; it restores likewise, through a size of the
+// maximised width and the user's height. No size or frame of either step
+// is the normal state's: the window comes back at the user's size with its
+// normal frame and least size, and is saved at it throughout. A maximise
+// in one direction alone (a state the toolkit does not know) neither.
+TEST(WindowSizing, SizesReportedBeforeTheStateAreTheStatesOwn)
+{
+    StatefulWindow w;
+    atUsersSize(w);
+    // The least outer size less the normal frame.
+    const QSize least = QSize(100, 100).shrunkBy(kNormalFrame);
+    ASSERT_EQ(w.minimumSize(), least);
+    ASSERT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+    // The maximise.
+    declared(w, kMaximisedFrame, false);
+    configured(w, QSize(400, 556), false);
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers))
+        << "the first step taken for the user's size";
+    EXPECT_EQ(w.minimumSize(), least) << "the least size set with the maximised frame";
+    EXPECT_EQ(w.sizing.Room(), std::optional<int>(0)) << "sizable while maximised";
+    configured(w, QSize(780, 558), false);
+    stateLearnt(w, Qt::WindowMaximized);
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers)) << "the maximised size saved";
+    EXPECT_EQ(w.minimumSize(), least);
+    // The restore.
+    declared(w, kNormalFrame, true);
+    configured(w, QSize(780, 558), true);
+    configured(w, QSize(778, 300), true);
+    stateLearnt(w, Qt::WindowNoState);
+    configured(w, kUsers, true);
+    EXPECT_EQ(w.size(), kUsers) << "not back at the user's size";
+    EXPECT_EQ(w.sizing.Frame(), kNormalFrame);
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+    EXPECT_EQ(w.minimumSize(), least);
+
+    // Vertically alone, and back.
+    configured(w, QSize(400, 556), false);
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers))
+        << "a vertical maximise taken for the user's";
+    EXPECT_EQ(w.sizing.Room(), std::optional<int>(0)) << "sizable while maximised vertically";
+    configured(w, kUsers, true);
+    EXPECT_EQ(w.size(), kUsers);
+    EXPECT_NE(w.sizing.Room(), std::optional<int>(0)) << "the restore's height held as the user's";
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+}
+
+// A manager that restores the window at another size than it had (one held
+// by a least size of the other state, a restore in steps cut short): the
+// window is given the size from before, whichever side differs.
+TEST(WindowSizing, ARestoreAtAnotherSizeIsGivenTheSizeFromBefore)
+{
+    for (const QSize back : {QSize(520, 300), QSize(400, 330), QSize(778, 300)}) {
+        SCOPED_TRACE(std::to_string(back.width()) + "x" + std::to_string(back.height()));
+        StatefulWindow w;
+        atUsersSize(w);
+        // openbox's order: the state first, then the sizes and the frame.
+        stateLearnt(w, Qt::WindowMaximized);
+        configured(w, QSize(780, 558), false);
+        declared(w, kMaximisedFrame, false);
+        stateLearnt(w, Qt::WindowNoState);
+        configured(w, back, true);
+        EXPECT_EQ(w.size(), kUsers) << "not given the size from before";
+        EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+    }
+}
+
+// openbox restores the window, reports its size, and declares the normal
+// frame only afterwards: meanwhile the window's frame is the normal one
+// it had, not the maximised one declared last.
+TEST(WindowSizing, TheFrameBetweenARestoreAndItsDeclarationIsTheNormalOne)
+{
+    StatefulWindow w;
+    atUsersSize(w);
+    stateLearnt(w, Qt::WindowMaximized);
+    configured(w, QSize(780, 558), false);
+    declared(w, kMaximisedFrame, false);
+    EXPECT_EQ(w.sizing.Frame(), kMaximisedFrame);
+    stateLearnt(w, Qt::WindowNoState);
+    configured(w, kUsers, true);
+    EXPECT_EQ(w.sizing.Frame(), kNormalFrame)
+        << "the maximised frame before the manager declared the normal one";
+    EXPECT_EQ(w.sizing.OuterSize(), withNormalFrame(kUsers));
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+    declared(w, kNormalFrame, true);
+    EXPECT_EQ(w.sizing.Frame(), kNormalFrame);
+}
+
+// A configure notice at the height the platform reported last (the window
+// moved, or the same told again) answers no request: the heights the
+// program asked for stay awaited, and their late answers stay the
+// program's.
+TEST(WindowSizing, AMoveKeepsTheHeightsAskedFor)
+{
+    SizedWindow w;
+    w.resize(400, 300);
+    w.show();
+    w.sizing.OnConfigured(300);
+    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    growTwice(w, 60, 20);
+    ASSERT_EQ(w.height(), 380);
+    w.sizing.OnConfigured(300); // moved, before the answers come
+    w.sizing.OnConfigured(360);
+    reported(w, 360);
+    w.sizing.OnConfigured(380);
+    reported(w, 380);
+    EXPECT_EQ(outerHeight(w), 300) << "a late answer taken for the user's height";
+    ASSERT_TRUE(w.sizing.Room().has_value());
+    EXPECT_GT(*w.sizing.Room(), 0) << "the height held as the user's";
 }

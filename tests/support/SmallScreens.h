@@ -13,9 +13,12 @@
 // is an X server of its own with openbox on it instead
 // (support/under-window-manager.sh), the panel a margin the manager keeps:
 // the frame comes after the window shows, and a maximised window has
-// another (support/WindowManager.h). With MORVEX_WINDOW_MANAGER=twm ("@twm"
-// runs) the manager is twm, which declares no frames and keeps no work area
-// (the panel's screen is then the whole screen).
+// another (support/WindowManager.h); with MORVEX_WINDOW_MANAGER=fluxbox
+// ("@fluxbox" runs) fluxbox, its toolbar the panel, which maximises and
+// restores a window in two steps and declares the new state after them.
+// With MORVEX_WINDOW_MANAGER=twm ("@twm" runs) the manager is twm, which
+// declares no frames and keeps no work area nor any state of a window (the
+// panel's screen is then the whole screen).
 
 #include "support/ChildRuns.h"
 #include "support/WindowManager.h"
@@ -135,7 +138,8 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString manager = windowManager();
-    ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox") || manager == QStringLiteral("twm"))
+    ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox") ||
+                manager == QStringLiteral("fluxbox") || manager == QStringLiteral("twm"))
         << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
     for (const Screen &screen : screens) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")
@@ -174,13 +178,13 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
                 env.remove(QStringLiteral("QT_QPA_PLATFORM"));
                 env.remove(QStringLiteral("DISPLAY"));
                 run.setProcessEnvironment(env);
-                run.start(QStringLiteral("/bin/sh"),
-                          QStringList{QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/under-window-manager.sh"),
-                                      manager, QString::number(screen.at.x() + screen.size.width()),
-                                      QString::number(screen.at.y() + screen.size.height()),
-                                      QString::number(screen.at.y()),
-                                      QCoreApplication::applicationFilePath()} +
-                              arguments);
+                run.start(
+                    QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral(MORVEX_SOURCE_DIR "/tests/support/under-window-manager.sh"),
+                                manager, QString::number(screen.at.x() + screen.size.width()),
+                                QString::number(screen.at.y() + screen.size.height()),
+                                QString::number(screen.at.y()), QCoreApplication::applicationFilePath()} +
+                        arguments);
             }
             ASSERT_TRUE(run.waitForFinished(15 * 60 * 1000));
             const QString out = QString::fromUtf8(run.readAll());
@@ -228,14 +232,14 @@ void shot(Widget &w, const QString &name)
 // "<suite>.OnSmallScreens", declared to CTest with the processes and tests it
 // runs (support/ChildRuns.h). The tests of `filter` are to run only where
 // `runVariable` is set (smallscreens::inRun) and skip elsewhere.
-#define MORVEX_ON_SMALL_SCREENS(suite, runVariable, filter, tests)                                             \
-    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                          \
-        #suite, ::smallscreens::runProcesses(), ::smallscreens::runProcesses() * (tests));                     \
-    TEST(suite, OnSmallScreens)                                                                                \
-    {                                                                                                          \
-        if (::smallscreens::inRun(runVariable))                                                                \
-            GTEST_SKIP() << "the run itself";                                                                  \
-        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests);                              \
+#define MORVEX_ON_SMALL_SCREENS(suite, runVariable, filter, tests)                                           \
+    [[maybe_unused]] static const bool morvexChildRuns_##suite = ::childruns::Declare(                       \
+        #suite, ::smallscreens::runProcesses(), ::smallscreens::runProcesses() * (tests));                   \
+    TEST(suite, OnSmallScreens)                                                                              \
+    {                                                                                                        \
+        if (::smallscreens::inRun(runVariable))                                                              \
+            GTEST_SKIP() << "the run itself";                                                                \
+        ::smallscreens::runOnScreens(runVariable, QStringLiteral(filter), tests);                            \
     }
 
 // As MORVEX_ON_SMALL_SCREENS, on the screens `screens` (an expression giving

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -165,16 +166,45 @@ bool managerDeclares(xcb_connection_t *c)
     return declares;
 }
 
-// Asks a manager that declares nothing to map a small window of the test's
-// own and waits for it mapped: it handles the requests of its clients in
-// their order (the map request comes to it as the windows' requests did).
+// Whether the manager answers a request for the frame extents of a window
+// it does not manage yet: fluxbox lists the request among what it
+// supports, but answers it only for windows it manages.
+bool answersUnmapped(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t name = internAtom(c, "_NET_WM_NAME");
+    xcb_get_property_reply_t *owner = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    QByteArray manager;
+    if (owner && xcb_get_property_value_length(owner) == 4) {
+        const xcb_window_t w = *static_cast<const xcb_window_t *>(xcb_get_property_value(owner));
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+        if (reply)
+            manager = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    std::free(owner);
+    return manager != "Fluxbox";
+}
+
+// Asks the manager to map a small window of the test's own (where it
+// declares nothing, or answers no request for the frame extents of a window
+// it does not manage) and waits for it mapped: it handles the requests of
+// its clients in their order (the map request comes to it as the windows'
+// requests did). The window takes no input: the test's windows keep the
+// focus.
 bool roundTripByMap(xcb_connection_t *c)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t hints[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0}; // InputHint: no input
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
     MappedByManager mapped(window);
     qApp->installNativeEventFilter(&mapped);
     xcb_map_window(c, window);
@@ -186,9 +216,54 @@ bool roundTripByMap(xcb_connection_t *c)
     return mapped.answered;
 }
 
+// Whether the manager lists `name` among what it supports.
+bool managerSupports(xcb_connection_t *c, const char *name)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
+    const xcb_atom_t wanted = internAtom(c, name);
+    if (!screen || supported == XCB_ATOM_NONE || wanted == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count && !found; ++i)
+            found = atoms[i] == wanted;
+    }
+    std::free(reply);
+    return found;
+}
+
 } // namespace
 
 namespace windowmanager {
+
+bool askState(const QWidget &window, bool add, bool vertically, bool horizontally)
+{
+    xcb_connection_t *c = managedConnection();
+    if (!c || !window.windowHandle() || !managerSupports(c, "_NET_WM_STATE_MAXIMIZED_VERT"))
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = xcb_window_t(window.windowHandle()->winId());
+    ask.type = internAtom(c, "_NET_WM_STATE");
+    ask.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    const xcb_atom_t vertical = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    ask.data.data32[1] = vertically ? vertical : horizontal;
+    ask.data.data32[2] = vertically && horizontally ? horizontal : xcb_atom_t(XCB_ATOM_NONE);
+    ask.data.data32[3] = 2; // from a pager (or the desktop's own tools)
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    return true;
+}
 
 bool Present()
 {
@@ -203,7 +278,7 @@ void settle()
         return;
     WindowChanges changes;
     qApp->installEventFilter(&changes);
-    const bool declares = managerDeclares(c);
+    const bool declares = managerDeclares(c) && answersUnmapped(c);
     for (int turn = 0; turn < 20; ++turn) {
         changes.count = 0;
         if (!(declares ? roundTrip(c) : roundTripByMap(c))) {

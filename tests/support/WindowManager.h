@@ -8,6 +8,8 @@
 // it from events that come later. A test then waits for the manager before
 // it looks, by settle() where it would process the events.
 
+class QWidget;
+
 namespace windowmanager {
 
 // Whether the windows of this process are managed by a window manager (the
@@ -22,5 +24,12 @@ bool Present();
 // its state meanwhile (its answer to the manager may ask for more). Fails
 // the test where the manager does not answer.
 void settle();
+
+// Asks the window manager to maximise `window` (add) or to restore it
+// (remove), vertically, horizontally or both, as a pager or a keyboard
+// shortcut of the desktop asks it: a _NET_WM_STATE message to the screen's
+// root, which the program learns of only from what the manager then does.
+// False where no manager keeps that state (twm; offscreen): nothing sent.
+bool askState(const QWidget &window, bool add, bool vertically, bool horizontally);
 
 } // namespace windowmanager

@@ -462,6 +462,12 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "the X server's number for the frame extents' name, the same for the process's one connection"},
             {"ui", "DeclaredFrame::ManagerDeclares()::declares", 1,
              "whether the desktop's window manager declares frames: one desktop for the process's life"},
+            {"ui", "(anonymous namespace)::stateAtoms(xcb_connection_t*)::atoms", 1,
+             "the X server's numbers for the window state's names, the same for the process's one "
+             "connection"},
+            {"ui", "DeclaredFrame::Normal(QWindow const&)::kept", 1,
+             "whether the desktop's window manager keeps a window's state: one desktop for the process's "
+             "life"},
             {"shared", "DurableFiles::(anonymous namespace)::t_current", 1,
              "the batch of the write under way, set only inside a batch's scope, which ends with it"},
             {"shared", "(anonymous namespace)::threadConnections()::map", 1,

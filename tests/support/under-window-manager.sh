@@ -6,8 +6,13 @@
 # MANAGER on it:
 # - openbox, whose work area starts TOP pixels down (a panel above it); it
 #   declares the frames it puts round windows (_NET_FRAME_EXTENTS);
+# - fluxbox, whose toolbar takes TOP pixels at the top of the screen (none
+#   where TOP is 0); it declares its frames too, and maximises and restores
+#   a window in two steps, declaring the new frame and sizes before the
+#   new state;
 # - twm, which declares nothing (no _NET_SUPPORTED, no work area: TOP is
-#   not used), places a window where it asks to be, and frames it.
+#   not used), places a window where it asks to be, and frames it (its
+#   transients too, as users' twm does).
 # The command runs with DISPLAY naming that server and QT_QPA_PLATFORM=xcb;
 # its status is the script's, or 2 when the server or the window manager
 # did not come up.
@@ -24,20 +29,23 @@
 # a test's time-out kills it) is stale, as X servers take it: it goes, with
 # the number's socket, before the number is claimed. The server and the
 # window manager end with the command, and with the script if it is killed
-# (a watcher ends them once it is gone).
+# (a watcher ends them and the command, and removes the run's folder, once
+# the script is gone, also after kill -9); the folder of a run killed all at
+# once, watcher and all, goes with the next run under the same manager.
 set -u
 me=under-window-manager.sh
 if [ $# -lt 5 ]; then
-  echo "usage: $0 openbox|twm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
+  echo "usage: $0 openbox|fluxbox|twm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
   exit 2
 fi
 manager=$1 width=$2 height=$3 top=$4
 shift 4
 case $manager in
-  openbox) tools="Xvfb openbox" ;;
-  twm) tools="Xvfb twm xwininfo" ;;
+  openbox) tools="Xvfb xdpyinfo openbox" ;;
+  fluxbox) tools="Xvfb xdpyinfo fluxbox xprop" ;;
+  twm) tools="Xvfb xdpyinfo twm xwininfo" ;;
   *)
-    echo "$me: no window manager $manager known (openbox, twm)" >&2
+    echo "$me: no window manager $manager known (openbox, fluxbox, twm)" >&2
     exit 2
     ;;
 esac
@@ -48,10 +56,26 @@ for tool in $tools; do
   fi
 done
 
+# The folders of runs killed all at once (no watcher left to remove them):
+# each names its script's process in "script"; one without it is being
+# made, or was killed before it wrote it (then it is over a minute old).
+for old in "${TMPDIR:-/tmp}/morvex-$manager".*; do
+  [ -d "$old" ] || continue
+  owner=$(cat "$old/script" 2>/dev/null)
+  case $owner in
+    '' | *[!0-9]*)
+      [ -n "$(find "$old" -maxdepth 0 -mmin +1 2>/dev/null)" ] && rm -rf "$old"
+      ;;
+    *) [ -d "/proc/$owner" ] || rm -rf "$old" ;;
+  esac
+done
+
 dir=$(mktemp -d "${TMPDIR:-/tmp}/morvex-$manager.XXXXXX") || exit 2
-xvfb= wm= lock= watcher=
+echo $$ >"$dir/script"
+xvfb= wm= lock= watcher= command=
 cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
+  [ -n "$command" ] && kill "$command" 2>/dev/null && wait "$command" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   [ -n "$lock" ] && rm -f "$lock"
@@ -62,15 +86,38 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Killed outright (kill -9, a test's time-out), the script leaves to the
+# watcher the processes it started (their ids in "pids" as they start), the
+# number's lock (named in "lock") and the folder itself.
+script=$$
+(
+  trap '' HUP INT
+  while kill -0 "$script" 2>/dev/null; do sleep 1; done
+  [ -f "$dir/pids" ] && kill $(cat "$dir/pids") 2>/dev/null
+  [ -f "$dir/lock" ] && rm -f "$(cat "$dir/lock")"
+  rm -rf "$dir"
+) </dev/null >/dev/null 2>&1 &
+watcher=$!
+started() {
+  echo "$1" >>"$dir/pids"
+}
+
 # Removes the lock of display number $1, and its socket, where the process
 # the lock names is gone. One run at a time looks (a directory made only
 # where none is), and reads the lock again then: a run that has just taken
 # the number has written its own process id, and an empty lock is one being
-# written.
+# written. A guard older than a few seconds was left by a run killed while
+# it looked (a look takes milliseconds): it goes, and the number is looked
+# at all the same.
 reap_stale() {
   stale=/tmp/.X$1-lock
   [ -f "$stale" ] || return 0
-  mkdir "$stale.reaping" 2>/dev/null || return 0
+  if ! mkdir "$stale.reaping" 2>/dev/null; then
+    made=$(stat -c %Y "$stale.reaping" 2>/dev/null) || return 0
+    [ $(($(date +%s) - made)) -gt 5 ] || return 0
+    rmdir "$stale.reaping" 2>/dev/null
+    mkdir "$stale.reaping" 2>/dev/null || return 0
+  fi
   owner=$(tr -d ' \n' <"$stale" 2>/dev/null)
   case $owner in
     '' | *[!0-9]*) ;;
@@ -102,6 +149,7 @@ while [ -z "$display" ] && [ $tries -lt 100 ]; do
     continue
   fi
   lock=/tmp/.X$n-lock
+  echo "$lock" >"$dir/lock"
   # The server writes its number on the pipe once it takes connections, and
   # ends without a word where the number's socket is taken after all.
   rm -f "$dir/ready"
@@ -109,6 +157,7 @@ while [ -z "$display" ] && [ $tries -lt 100 ]; do
   Xvfb ":$n" -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -nolock \
     3>"$dir/ready" >"$dir/xvfb.log" 2>&1 &
   xvfb=$!
+  started "$xvfb"
   got=
   read -r got <"$dir/ready"
   if [ "$got" = "$n" ]; then
@@ -116,7 +165,7 @@ while [ -z "$display" ] && [ $tries -lt 100 ]; do
   else
     wait "$xvfb" 2>/dev/null
     xvfb=
-    rm -f "$lock"
+    rm -f "$lock" "$dir/lock"
     lock=
   fi
 done
@@ -125,6 +174,20 @@ if [ -z "$display" ]; then
   cat "$dir/xvfb.log" >&2 2>/dev/null
   exit 2
 fi
+
+# The server has written its number, and may take clients only a moment
+# later on a busy machine (a manager started at once finds no display): a
+# client's first request answered, within a minute.
+waited=0
+until xdpyinfo -display "$display" >/dev/null 2>&1; do
+  if ! kill -0 "$xvfb" 2>/dev/null || [ $waited -ge 600 ]; then
+    echo "$me: the X server on $display takes no client" >&2
+    cat "$dir/xvfb.log" >&2
+    exit 2
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
+done
 
 # Waits until the window manager is up ($1: a command that says so), or
 # ends the script where it has gone or does not come up in a minute.
@@ -157,12 +220,46 @@ RandomPlacement
 UsePPosition "on"
 NoGrabServer
 BorderWidth 2
+DecorateTransients
 EOF
   DISPLAY=$display LC_ALL=C twm -f "$dir/twmrc" >"$dir/twm.log" 2>&1 &
   wm=$!
+  started "$wm"
   # Up once it has made windows of its own on the screen (it takes the
   # screen's root before).
   await_manager '[ "$(DISPLAY=$display xwininfo -root -children 2>/dev/null | grep -c "^ *0x")" -gt 0 ]'
+elif [ "$manager" = fluxbox ]; then
+  # Its built-in look (no style file: 1 + 1 + 20 + 4 px around a window,
+  # 0 + 0 + 19 + 3 maximised), one workspace, the toolbar at the top TOP
+  # pixels high (the work area below it). Its files in the
+  # run's folder as its home (it writes its defaults over the file it is
+  # given where its home has none).
+  if [ "$top" -gt 0 ]; then toolbar=true; else toolbar=false; fi
+  mkdir "$dir/.fluxbox" || exit 2
+  : >"$dir/.fluxbox/keys"
+  : >"$dir/.fluxbox/apps"
+  printf '[begin] (fluxbox)\n[end]\n' >"$dir/.fluxbox/menu"
+  cat >"$dir/.fluxbox/init" <<EOF
+session.menuFile: $dir/.fluxbox/menu
+session.keyFile: $dir/.fluxbox/keys
+session.appsFile: $dir/.fluxbox/apps
+session.styleFile: $dir/no-style
+session.configVersion: 13
+session.screen0.workspaces: 1
+session.screen0.toolbar.visible: $toolbar
+session.screen0.toolbar.placement: TopCenter
+session.screen0.toolbar.height: $top
+session.screen0.toolbar.widthPercent: 100
+session.screen0.toolbar.autoHide: false
+session.screen0.toolbar.maxOver: false
+session.screen0.toolbar.tools: clock
+session.screen0.slit.autoHide: true
+EOF
+  DISPLAY=$display HOME=$dir LC_ALL=C fluxbox -rc "$dir/.fluxbox/init" >"$dir/fluxbox.log" 2>&1 &
+  wm=$!
+  started "$wm"
+  # Up once it has declared itself on the root (it takes the screen before).
+  await_manager 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 else
   # The window manager's look (title bar and handle, 1 + 1 + 20 + 5 px
   # around a window) and the panel above the work area.
@@ -178,20 +275,18 @@ EOF
   DISPLAY=$display openbox --sm-disable --config-file "$dir/rc.xml" --startup "touch $dir/wm-up" \
     >"$dir/openbox.log" 2>&1 &
   wm=$!
+  started "$wm"
   await_manager '[ -e "$dir/wm-up" ]'
 fi
 
-# Killed outright (a test's time-out), the script leaves the server and the
-# window manager to the watcher.
-script=$$
-(
-  trap '' HUP INT
-  while kill -0 "$script" 2>/dev/null; do sleep 1; done
-  kill "$wm" "$xvfb" 2>/dev/null
-  rm -f "$lock"
-) </dev/null >/dev/null 2>&1 &
-watcher=$!
-
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
+# The command in the background, for the watcher to end it, with the
+# script's input (a background command's is otherwise none); the script's
+# INT or TERM ends it through the clean-up.
+exec 4<&0
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" <&4 4<&- &
+command=$!
+started "$command"
+wait "$command"
 status=$?
+command=
 exit $status

@@ -6,8 +6,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -39,6 +42,45 @@ xcb_atom_t extentsAtom(xcb_connection_t *c)
     return extents;
 }
 
+// Whether the window manager lists `atom` among what it supports
+// (_NET_SUPPORTED on the screen's root).
+bool managerSupports(xcb_connection_t *c, xcb_atom_t atom)
+{
+    if (!c || atom == XCB_ATOM_NONE)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t supported = internedAtom(c, "_NET_SUPPORTED");
+    if (!screen || supported == XCB_ATOM_NONE)
+        return false;
+    const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, atom) != atoms + count;
+}
+
+// _NET_WM_STATE and the states in it that are not the normal one, interned
+// once.
+struct StateAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t notNormal[4] = {};
+};
+const StateAtoms &stateAtoms(xcb_connection_t *c)
+{
+    static const StateAtoms atoms = [c] {
+        StateAtoms a;
+        a.state = internedAtom(c, "_NET_WM_STATE");
+        const char *names[] = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                               "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            a.notNormal[i] = internedAtom(c, names[i]);
+        return a;
+    }();
+    return atoms;
+}
+
 } // namespace
 
 namespace DeclaredFrame {
@@ -47,24 +89,30 @@ bool ManagerDeclares()
 {
     static const bool declares = [] {
         xcb_connection_t *c = xConnection();
-        if (!c || extentsAtom(c) == XCB_ATOM_NONE)
-            return false;
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_atom_t supported = internedAtom(c, "_NET_SUPPORTED");
-        if (!screen || supported == XCB_ATOM_NONE)
-            return false;
-        const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
-        if (!reply || reply->format != 32)
-            return false;
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i)
-            if (atoms[i] == extentsAtom(c))
-                return true;
-        return false;
+        return c && managerSupports(c, extentsAtom(c));
     }();
     return declares;
+}
+
+std::optional<bool> Normal(const QWindow &window)
+{
+    xcb_connection_t *c = xConnection();
+    if (!window.handle() || !c)
+        return std::nullopt;
+    static const bool kept = managerSupports(c, stateAtoms(c).state);
+    if (!kept)
+        return std::nullopt;
+    const StateAtoms &a = stateAtoms(c);
+    const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), a.state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (!reply || reply->format != 32)
+        return true; // none set: the normal state
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i)
+        if (std::find(std::begin(a.notNormal), std::end(a.notNormal), atoms[i]) != std::end(a.notNormal))
+            return false;
+    return true;
 }
 
 std::optional<QMargins> Read(const QWindow &window)
@@ -82,6 +130,19 @@ std::optional<QMargins> Read(const QWindow &window)
     const qreal ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1.0;
     const auto logical = [ratio](uint32_t px) { return qRound(qreal(px) / ratio); };
     return QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+}
+
+bool IsStateChange(const QByteArray &eventType, const void *message, const QWindow &window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *e = static_cast<const xcb_generic_event_t *>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *p = static_cast<const xcb_property_notify_event_t *>(message);
+    xcb_connection_t *c = xConnection();
+    return c && window.handle() && p->window == xcb_window_t(window.winId()) &&
+           p->atom == stateAtoms(c).state;
 }
 
 bool IsChange(const QByteArray &eventType, const void *message, const QWindow &window)
@@ -116,8 +177,10 @@ std::optional<QMargins> Measured(const QWindow &window)
         return QMargins(); // not framed (yet)
     const XReply<xcb_translate_coordinates_reply_t> at(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, own, top, 0, 0), nullptr));
-    const XReply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
-    const XReply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, own), nullptr));
+    const XReply<xcb_get_geometry_reply_t> outer(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    const XReply<xcb_get_geometry_reply_t> inner(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, own), nullptr));
     if (!at || !outer || !inner)
         return std::nullopt;
     // The frame window's own border belongs to the frame.

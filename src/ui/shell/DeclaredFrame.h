@@ -19,6 +19,15 @@ namespace DeclaredFrame {
 // Whether the desktop's window manager declares the frames it puts round
 // windows (the answer of the first time asked, for the process).
 bool ManagerDeclares();
+// Whether `window` stands in its normal state as the window manager keeps
+// it (on X11 the window's _NET_WM_STATE: not maximised, not even in one
+// direction, not full screen, not hidden), read from the server as it is
+// now; no value where the manager keeps no such state (twm) or off X. The
+// manager may declare it after the sizes and the frame of the new state
+// (fluxbox), which the toolkit's own record of the state follows.
+std::optional<bool> Normal(const QWindow &window);
+// Whether a native event is the manager's change of that state of `window`.
+bool IsStateChange(const QByteArray &eventType, const void *message, const QWindow &window);
 // The frame the manager has declared for `window`; no value where it has
 // declared none (yet), or on a desktop without the declaration.
 std::optional<QMargins> Read(const QWindow &window);

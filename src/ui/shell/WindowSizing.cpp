@@ -67,13 +67,13 @@ QMargins WindowSizing::Frame() const
     // only at its next configure notice, which such a manager may not send
     // once it has framed the window).
     if (const QWindow *w = m_window.windowHandle(); w && w->handle()) {
-        if (DeclaredFrame::ManagerDeclares()) {
+        if (DeclaredFrame::ManagerDeclares() || m_declared) {
             // Back in its normal state, the window keeps the frame it had
             // there until the manager declares the frame anew (the one it
             // declared last may be the maximised window's).
-            if (m_frameAwaited && !(m_window.windowState() & kNotSizable) && !m_normalFrame.isNull())
-                return m_normalFrame;
-            return m_declaredFrame.value_or(QMargins());
+            if (m_declared && !m_declared->normal && NormalState() && !m_normal.frame.isNull())
+                return m_normal.frame;
+            return m_declared ? m_declared->frame : QMargins();
         }
         if (m_measuredFrame)
             return *m_measuredFrame;
@@ -156,8 +156,13 @@ public:
             return false;
         if (DeclaredFrame::IsChange(type, message, *handle)) {
             m_sizing.FrameDeclared();
-        } else if (const std::optional<int> height = DeclaredFrame::ConfiguredHeight(type, message, *handle)) {
-            m_sizing.OnConfigured(*height);
+        } else if (DeclaredFrame::IsStateChange(type, message, *handle)) {
+            m_sizing.StateDeclared();
+        } else if (const std::optional<int> height =
+                       DeclaredFrame::ConfiguredHeight(type, message, *handle)) {
+            // The state read with the report, before the toolkit takes the
+            // size in (a manager may declare the state after the sizes).
+            m_sizing.OnConfigured(*height, DeclaredFrame::Normal(*handle).value_or(true));
             if (!DeclaredFrame::ManagerDeclares())
                 m_sizing.FrameMeasured();
         } else if (DeclaredFrame::IsReparent(type, message, *handle) && !DeclaredFrame::ManagerDeclares()) {
@@ -170,18 +175,52 @@ private:
     WindowSizing &m_sizing;
 };
 
-WindowSizing::WindowSizing(QWidget &window) : m_window(window), m_frameWatch(std::make_unique<FrameWatch>(*this)) {}
+WindowSizing::WindowSizing(QWidget &window)
+    : m_window(window), m_frameWatch(std::make_unique<FrameWatch>(*this))
+{
+}
 
 WindowSizing::~WindowSizing() = default;
 
 void WindowSizing::FrameDeclared()
 {
     // Taken in at once, in its order among the manager's other news (a
-    // restore's configure comes with the frame of the normal state); what
-    // it changes is seen to once the toolkit has taken in the rest of them.
+    // restore's configure comes with the frame of the normal state), with
+    // the state the window stands in as the manager keeps it (where it
+    // keeps none, the toolkit's record).
     if (const QWindow *handle = m_window.windowHandle())
-        m_declaredFrame = DeclaredFrame::Read(*handle);
-    m_frameAwaited = false;
+        OnFrameDeclared(DeclaredFrame::Read(*handle),
+                        DeclaredFrame::Normal(*handle).value_or(!(m_window.windowState() & kNotSizable)));
+}
+
+void WindowSizing::StateDeclared()
+{
+    // The manager's word on the window's state, where it comes with no
+    // configure notice (the window shown again at its size, as a minimised
+    // one comes back): back at its normal size in the normal state, the
+    // window is its own again and lays out (a growth given back while it
+    // was not sizable goes back then).
+    const QWindow *handle = m_window.windowHandle();
+    if (!m_configured || !handle)
+        return;
+    m_configured->normal = DeclaredFrame::Normal(*handle).value_or(true);
+    if (m_backAwaited && NormalState() && m_window.size() == m_normal.size) {
+        m_backAwaited = false;
+        m_restored = true;
+        LayOutAgainLater();
+    }
+}
+
+void WindowSizing::OnFrameDeclared(std::optional<QMargins> frame, bool normal)
+{
+    m_declared.reset();
+    if (frame) {
+        m_declared = Declared{*frame, normal};
+        if (normal)
+            m_normal.frame = *frame;
+    }
+    // What it changes is seen to once the toolkit has taken in the rest of
+    // the manager's news.
     FrameCheckLater();
 }
 
@@ -219,8 +258,9 @@ void WindowSizing::FrameCheckLater()
 
 void WindowSizing::OnShow()
 {
-    if (const QWindow *handle = m_window.windowHandle())
-        m_declaredFrame = DeclaredFrame::Read(*handle);
+    if (const QWindow *handle = m_window.windowHandle(); handle && DeclaredFrame::ManagerDeclares())
+        if (const std::optional<QMargins> frame = DeclaredFrame::Read(*handle))
+            m_declared = Declared{*frame, DeclaredFrame::Normal(*handle).value_or(true)};
     ApplyMinimum();
     if (m_opening)
         PlaceOpening();
@@ -258,9 +298,14 @@ void WindowSizing::AskedHeight(int height)
         m_askedHeights.pop_front();
 }
 
+bool WindowSizing::NormalState() const
+{
+    return !(m_window.windowState() & kNotSizable) && (!m_configured || m_configured->normal);
+}
+
 bool WindowSizing::Sizable() const
 {
-    return !(m_window.windowState() & kNotSizable) && !(m_normalSize && m_window.size() != *m_normalSize);
+    return NormalState() && !(m_backAwaited && m_window.size() != m_normal.size);
 }
 
 QPoint WindowSizing::Place() const
@@ -302,31 +347,33 @@ int WindowSizing::Top() const
 
 void WindowSizing::OnResize(const QResizeEvent &e, What now)
 {
-    // Sizes a maximised, full-screen or minimised window takes are its
-    // state's.
-    if (m_window.windowState() & kNotSizable)
+    // Sizes a maximised (also in one direction alone), full-screen or
+    // minimised window takes are its state's, by the toolkit's record or
+    // by the platform's report that came with the size (a window manager
+    // may declare the state after it).
+    if (!NormalState())
         return;
-    m_normalFrame = Frame();
-    m_restored = false;
     // The restore brings back the size the window left its normal state
     // at, the growth included: still the program's (its height may be the
     // maximised one, where it grew to the work area's). Brought back at
     // another (a window manager may hold it to a least size set while it
-    // was maximised, or place it anew), it is given the size from before.
-    const std::optional<QSize> back = std::exchange(m_normalSize, std::nullopt);
-    if (back) {
+    // was maximised, or place it anew, or restore in steps), it is given
+    // the size from before.
+    if (std::exchange(m_backAwaited, false)) {
         m_restored = true;
-        if (e.size() != *back)
-            BackToNormalSize(*back);
+        if (e.size() != m_normal.size)
+            BackToNormalSize(m_normal.size);
         return;
     }
+    m_normal = Normal{e.size(), Frame()};
+    m_restored = false;
     const int height = e.size().height();
     if (!e.oldSize().isValid() || height == e.oldSize().height())
         return;
     // The program's own resize, reported as it is made.
     if (m_growing || m_resizing)
         return;
-    if (e.spontaneous() && m_platformReports) {
+    if (e.spontaneous() && m_configured) {
         // The platform's report of a request it has answered (late: the
         // window stood at a later one meanwhile): the program's.
         if (const auto answered = std::find(m_answeredHeights.begin(), m_answeredHeights.end(), height);
@@ -363,10 +410,14 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     m_heightHeld = now;
 }
 
-void WindowSizing::OnConfigured(int height)
+void WindowSizing::OnConfigured(int height, bool normal)
 {
-    m_platformReports = true;
-    const std::optional<int> last = std::exchange(m_configuredHeight, height);
+    const std::optional<Configured> last = std::exchange(m_configured, Configured{height, normal});
+    if (!normal) {
+        // A size of another state (the toolkit may not know the state yet).
+        LeftNormal();
+        return;
+    }
     // An answer to a request: it and the requests before it are done with,
     // however it was answered (where the window stood at that height
     // already, no resize reports it); the resize that reports it, if any,
@@ -385,7 +436,7 @@ void WindowSizing::OnConfigured(int height)
             LayOutAgainLater();
         return;
     }
-    if (last && *last == height)
+    if (last && last->height == height)
         return; // moved, or the same told again
     // A height nobody asked for (the user's, as the resize that follows
     // tells): nothing asked before is awaited any longer.
@@ -413,25 +464,19 @@ bool WindowSizing::OnChange(const QEvent &e)
         return false;
     const Qt::WindowStates old = static_cast<const QWindowStateChangeEvent &>(e).oldState();
     const bool normal = !(m_window.windowState() & kNotSizable);
-    if (!(old & kNotSizable) && !normal) {
-        m_opening.reset();
-        m_openingMeasured.reset();
-        const QRect geometry = m_window.normalGeometry();
-        m_normalSize = geometry.isValid() ? geometry.size() : m_window.size();
-        // The sizes of the state are the platform's: no answer is awaited.
-        m_askedHeights.clear();
-        m_answeredHeights.clear();
-        m_answerDue = false;
-    }
+    // The toolkit has learnt the state from the platform, or asked it for
+    // one: the platform's state as it keeps it now (a manager may leave a
+    // state without a configure notice, as an iconified window comes back).
+    if (m_configured)
+        if (const QWindow *handle = m_window.windowHandle(); handle && handle->handle())
+            m_configured->normal = DeclaredFrame::Normal(*handle).value_or(true);
+    if (!(old & kNotSizable) && !normal)
+        LeftNormal();
     const bool restored = (old & kNotSizable) && normal;
-    // A manager that declares its frames declares the frame of the new
-    // state (a maximised window may have a thinner one) after the change.
-    if (restored || (!(old & kNotSizable) && !normal))
-        m_frameAwaited = DeclaredFrame::ManagerDeclares();
-    if (restored && m_normalSize) {
-        if (m_window.size() == *m_normalSize) {
+    if (restored && m_backAwaited && NormalState()) {
+        if (m_window.size() == m_normal.size) {
             // Back at its size already: no resize is to come.
-            m_normalSize.reset();
+            m_backAwaited = false;
             m_restored = true;
         } else {
             // The least size of the normal state, before the manager's
@@ -441,6 +486,21 @@ bool WindowSizing::OnChange(const QEvent &e)
         }
     }
     return restored;
+}
+
+void WindowSizing::LeftNormal()
+{
+    if (std::exchange(m_backAwaited, true))
+        return;
+    m_opening.reset();
+    m_openingMeasured.reset();
+    // (Left before it was ever sized: the size it has.)
+    if (!m_normal.size.isValid())
+        m_normal = Normal{m_window.size(), Frame()};
+    // The sizes of the state are the platform's: no answer is awaited.
+    m_askedHeights.clear();
+    m_answeredHeights.clear();
+    m_answerDue = false;
 }
 
 void WindowSizing::BackToNormalSize(QSize size)
@@ -508,7 +568,7 @@ bool WindowSizing::OnItsWay() const
     // yet (its resize is still to come): what the window stands at now is
     // a height on its way.
     const QWindow *handle = m_window.windowHandle();
-    return m_platformReports && handle && handle->handle() && handle->geometry().height() != m_window.height();
+    return m_configured && handle && handle->handle() && handle->geometry().height() != m_window.height();
 }
 
 void WindowSizing::GiveBack()
@@ -570,8 +630,8 @@ QMargins WindowSizing::LeastFrame() const
     // Maximised or full screen (or not yet back from it), the window has
     // its state's frame: the least size is the normal state's, with the
     // frame it had there.
-    if (!Sizable() && !m_normalFrame.isNull())
-        return m_normalFrame;
+    if (!Sizable() && !m_normal.frame.isNull())
+        return m_normal.frame;
     return Frame();
 }
 
@@ -583,13 +643,16 @@ QSize WindowSizing::SavedOuterSize() const
         const QSize asked = *m_opening ? **m_opening : m_window.size().grownBy(frame);
         return WindowArea::CentredInner(asked, m_leastOuter, frame, WorkArea()).marginsAdded(frame).size();
     }
+    // Out of its normal state (or not yet back at its size), the size it
+    // had there: the toolkit's record of it may be the other state's,
+    // where the manager declared that state after its sizes.
     const bool normal = Sizable();
-    QRect inner = m_window.geometry();
-    if (!normal && m_window.normalGeometry().isValid())
-        inner = m_window.normalGeometry();
+    QSize inner = m_window.size();
+    if (!normal && m_normal.size.isValid())
+        inner = m_normal.size;
     int height = inner.height();
     if (m_growth && height == m_growth->after)
         height = m_growth->before;
-    const QMargins frame = normal ? Frame() : m_normalFrame;
+    const QMargins frame = normal ? Frame() : m_normal.frame;
     return {inner.width() + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
 }

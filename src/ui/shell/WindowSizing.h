@@ -25,6 +25,12 @@
 //   the normal state's, with the frame the window has there: a maximised
 //   window's frame (a window manager's may be thinner) does not set it, and
 //   a restore gives back the size from before the maximise.
+// - A size or a frame is the normal state's only where the platform's own
+//   state of the window says so as it reports them: a window manager may
+//   maximise in steps and declare the new state after its sizes and frame
+//   (the toolkit's record of the state follows the declaration), or
+//   maximise in one direction alone (a state the toolkit has no name for);
+//   neither is a size of the user's.
 // The window calls the event hooks from its own handlers and resizes itself
 // through Resize when the size is the program's.
 
@@ -112,10 +118,17 @@ public:
     // and no change of state brought is the user's, for what it shows now.
     void OnResize(const QResizeEvent &e, What now);
     // The platform's report of the window's configuration, its inner
-    // height (under X, each configure notice): an answer to a request the
-    // program made, or a height nobody asked for. The sizing hears the
-    // reports itself where the platform is X; the hook is for a test.
-    void OnConfigured(int height);
+    // height (under X, each configure notice) and whether the window
+    // stands in its normal state as the platform keeps it there and then
+    // (a window manager's state of the window, read with the report: not
+    // maximised, in either direction, nor full screen or hidden; true where
+    // it keeps none): an answer to a request the program made, a height
+    // nobody asked for, or a size of another state. The sizing hears the
+    // reports itself where the platform is X; the hooks are for a test.
+    void OnConfigured(int height, bool normal = true);
+    // The frame the window manager declares (no value: none), and whether
+    // the platform kept the window in its normal state as it declared it.
+    void OnFrameDeclared(std::optional<QMargins> frame, bool normal);
     // Its changeEvent (only a change of state is read): true when the
     // window came back to its normal state, and lays out again (a growth
     // given back while it was not sizable goes back then).
@@ -168,10 +181,16 @@ private:
     // (read as it shows and whenever the manager changes it).
     class FrameWatch;
     void FrameDeclared();
+    void StateDeclared();
     void FrameCheckLater();
-    std::optional<QMargins> m_declaredFrame;
-    // The window's state changed since the manager last declared its frame.
-    bool m_frameAwaited = false;
+    // As declared, and whether the window was in its normal state then (a
+    // frame declared in another state is not the normal state's, though
+    // the window may be back there before the manager declares anew).
+    struct Declared {
+        QMargins frame;
+        bool normal = true;
+    };
+    std::optional<Declared> m_declared;
     // The frame measured from the windows where the manager declares none,
     // from the time it has framed the window (no value before).
     std::optional<QMargins> m_measuredFrame;
@@ -200,10 +219,16 @@ private:
     // Since the platform first reported a configuration of its own: the
     // requests it has answered, oldest first, whose report as a resize may
     // still come (one answered where the window stood brings none); the
-    // last height it reported.
-    bool m_platformReports = false;
+    // last report.
     std::deque<int> m_answeredHeights;
-    std::optional<int> m_configuredHeight;
+    struct Configured {
+        int height = 0;
+        bool normal = true;
+    };
+    std::optional<Configured> m_configured;
+    // In its normal state by the toolkit's record and by the platform's
+    // last report: a size the window takes is the normal state's.
+    bool NormalState() const;
     // Inside the program's own resize (or the minimum that grows the
     // window): the resize reported now is the one asked for.
     bool m_resizing = false;
@@ -213,10 +238,20 @@ private:
     // Whether the window stands at a height on its way: an answer is due,
     // or the platform has reported one the window has not taken yet.
     bool OnItsWay() const;
-    // The size the window had when it left its normal state: the resize
-    // that brings it back is the state's, not the user's, and until then
-    // the window's size is not its own (its height alone may be the same).
-    std::optional<QSize> m_normalSize;
+    // The window's size and frame in its normal state, as last taken there
+    // (once it has left it, neither the platform nor the toolkit can tell
+    // them: a window manager may declare the new state after the sizes of
+    // it). A full screen window has no frame.
+    struct Normal {
+        QSize size;
+        QMargins frame;
+    };
+    Normal m_normal;
+    // The window has left its normal state: the resize that brings it back
+    // is the state's, not the user's, and until then the window's size is
+    // not its own (its height alone may be the same).
+    bool m_backAwaited = false;
+    void LeftNormal();
     void BackToNormalSize(QSize size);
     // Since that resize the platform's record of the window's place is the
     // one to read (the widget learns its restored place after its size).
@@ -227,9 +262,6 @@ private:
     int Top() const;
     QRect Outer() const;
     void MoveTo(QPoint place);
-    // The frame the window had when last in its normal state (a full screen
-    // window has none).
-    QMargins m_normalFrame;
     // The frame the minimum was set for.
     QMargins m_minimumFrame;
     // Last: it hears of the window from the start and no longer once the
