@@ -222,11 +222,12 @@ TEST_P(SummaryLabelsInView, PlaceFollowsTheTableInEveryView)
         m.dataPanel()->cmdDetail->click(); // View Data, the log still chosen
         QApplication::processEvents();
         ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse) << what;
-        if (summary.isVisible())
+        if (summary.isVisible()) {
             EXPECT_EQ(summary.horizontalHeader()->offset(),
                       table.isVisible() ? table.horizontalHeader()->offset() : 0)
                 << what << ", View Data in the " << (table.isVisible() ? "table" : "graph")
                 << " view, returned from the " << (fromGraph ? "graph" : "table") << " view";
+        }
         if (!browse.optBrowse[0]->isChecked()) {
             browse.optBrowse[0]->click();
             QApplication::processEvents();
