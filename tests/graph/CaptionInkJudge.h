@@ -216,6 +216,18 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         const QPoint lineAt(ink.left - units.box.left(), ink.top - units.box.top());
         return drawntriangle::unitsApart(units, lineAt, marks[j].triangle, trianglePixels);
     };
+    // Whether that way is shorter than `distance` (less a hair): looked for
+    // only among the squares of whole units whose roots are shorter.
+    auto drawnNearer = [&](const drawntriangle::InkUnits &units, const PixelBox &ink, size_t j,
+                           double distance) {
+        if (!(distance < 1e9))
+            return drawnApart(units, ink, j) < distance;
+        long long below = std::max(0LL, (long long)std::floor(distance * distance) - 2);
+        while (std::sqrt(double(below)) < distance)
+            ++below;
+        const QPoint lineAt(ink.left - units.box.left(), ink.top - units.box.top());
+        return drawntriangle::unitsApart(units, lineAt, marks[j].triangle, trianglePixels, below) < distance;
+    };
     std::vector<PixelBox> triangles, captions(marks.size());
     std::vector<qint64> rowOf;
     for (const RecordedMark &m : marks) {
@@ -290,7 +302,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             // triangle inks lies in its box and the pixel around it: a box
             // farther is farther.
             if (!sameRow && nearerThan(ink, triangles[j].grown(1), ownDrawn + 1 + 2 * margin) &&
-                drawnApart(units, ink, j) < ownDrawn + 1 + 2 * margin - 1e-9)
+                drawnNearer(units, ink, j, ownDrawn + 1 + 2 * margin - 1e-9))
                 return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() + " at " +
                           std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
                           " of another row (" + std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +

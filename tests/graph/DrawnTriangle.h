@@ -140,12 +140,14 @@ inline InkUnits edgeUnits(const std::vector<bool> &covered, int width, QPoint or
 
 // The shortest way, in units centre to centre, between a unit of the ink
 // (its line drawn from `inkAt`) and one of the triangle `t` covers.
+// Only ways shorter than the root of `below` are looked for: where none
+// is, that root is returned.
 inline double unitsApart(const InkUnits &ink, QPoint inkAt, const std::array<QPoint, 3> &t,
-                         TrianglePixels &pixels)
+                         TrianglePixels &pixels, long long below = std::numeric_limits<long long>::max())
 {
     const std::vector<Span> &spans = pixels.of(t);
     // Squared, in whole units: no rounding of a root decides a tie.
-    long long best = std::numeric_limits<long long>::max();
+    long long best = below;
     const size_t rows = ink.rowStarts.empty() ? 0 : ink.rowStarts.size() - 1;
     if (rows == 0 || spans.empty())
         return std::sqrt(double(best));
