@@ -21,7 +21,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -32,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,9 +69,20 @@ inline int pixelsBetween(const PixelBox &a, const PixelBox &b)
 }
 inline double distanceBetween(const PixelBox &a, const PixelBox &b)
 {
-    const double dx = std::max({0, a.left - b.right, b.left - a.right});
-    const double dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
-    return std::hypot(dx, dy);
+    const int dx = std::max({0, a.left - b.right, b.left - a.right});
+    const int dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+    // Straight along or across the root is the distance itself.
+    if (dx == 0 || dy == 0)
+        return double(dx + dy);
+    return std::hypot(double(dx), double(dy));
+}
+// Whether two boxes lie nearer than `distance`. The way is at least as
+// long as its longer leg.
+inline bool nearerThan(const PixelBox &a, const PixelBox &b, double distance)
+{
+    const int dx = std::max({0, a.left - b.right, b.left - a.right});
+    const int dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+    return double(std::max(dx, dy)) < distance && distanceBetween(a, b) < distance;
 }
 
 inline PixelBox inkTriangleBox(const RecordedMark &m)
@@ -92,11 +103,12 @@ public:
     const drawntriangle::InkUnits &units(const QString &text, const QFont &font, int grow)
     {
         const QString key = font.key() + QLatin1Char('|') + QString::number(grow) + QLatin1Char('|') + text;
-        auto it = m_units.constFind(key);
-        if (it != m_units.constEnd())
-            return *it;
+        auto it = m_units.find(key);
+        if (it != m_units.end())
+            return it->second;
         const Picture &p = picture(text, font);
-        return *m_units.insert(key, drawntriangle::edgeUnits(p.covered, p.width, p.origin, grow));
+        return m_units.emplace(key, drawntriangle::edgeUnits(p.covered, p.width, p.origin, grow))
+            .first->second;
     }
     double advance(const QString &text, const QFont &font) const
     {
@@ -118,9 +130,9 @@ private:
     const Picture &picture(const QString &text, const QFont &font)
     {
         const QString key = font.key() + QLatin1Char('|') + text;
-        auto it = m_inks.constFind(key);
-        if (it != m_inks.constEnd())
-            return *it;
+        auto it = m_inks.find(key);
+        if (it != m_inks.end())
+            return it->second;
         QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
         probe.setDotsPerMeterX(qRound(m_dpi / 0.0254));
         probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
@@ -153,12 +165,13 @@ private:
                     picture.box.bottom = std::max(picture.box.bottom, y - pad);
                 }
         }
-        return *m_inks.insert(key, std::move(picture));
+        return m_inks.emplace(key, std::move(picture)).first->second;
     }
 
     int m_dpi;
-    QHash<QString, Picture> m_inks;
-    QHash<QString, drawntriangle::InkUnits> m_units;
+    // Maps: what they hand out stays where it is as more is added.
+    std::map<QString, Picture> m_inks;
+    std::map<QString, drawntriangle::InkUnits> m_units;
 };
 
 struct InkTally {
@@ -203,12 +216,34 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
         const QPoint lineAt(ink.left - units.box.left(), ink.top - units.box.top());
         return drawntriangle::unitsApart(units, lineAt, marks[j].triangle, trianglePixels);
     };
+    // Whether that way is shorter than `distance` (less a hair): looked for
+    // only among the squares of whole units whose roots are shorter.
+    auto drawnNearer = [&](const drawntriangle::InkUnits &units, const PixelBox &ink, size_t j,
+                           double distance) {
+        if (!(distance < 1e9))
+            return drawnApart(units, ink, j) < distance;
+        long long below = std::max(0LL, (long long)std::floor(distance * distance) - 2);
+        while (std::sqrt(double(below)) < distance)
+            ++below;
+        const QPoint lineAt(ink.left - units.box.left(), ink.top - units.box.top());
+        return drawntriangle::unitsApart(units, lineAt, marks[j].triangle, trianglePixels, below) < distance;
+    };
     std::vector<PixelBox> triangles, captions(marks.size());
     std::vector<qint64> rowOf;
     for (const RecordedMark &m : marks) {
         triangles.push_back(inkTriangleBox(m));
         rowOf.push_back(qint64(m.color) * 65536 + m.triangle[0].y());
     }
+    // Each mark's ink is looked up once: a mark is judged with one text,
+    // its own or, left out, the one it was given.
+    std::vector<const drawntriangle::InkUnits *> unitsOf(marks.size(), nullptr);
+    auto unitsFor = [&](size_t i, const QString &text) -> const drawntriangle::InkUnits & {
+        if (text != (marks[i].text.isEmpty() ? given[i] : marks[i].text))
+            return inks.units(text, marks[i].font, printedPad);
+        if (!unitsOf[i])
+            unitsOf[i] = &inks.units(text, marks[i].font, printedPad);
+        return *unitsOf[i];
+    };
     auto inkAt = [&](const RecordedMark &m, QPointF topLeft) {
         const QPoint at = QPointF(topLeft.x() / unit, topLeft.y() / unit).toPoint();
         return inks.of(m.text, m.font).grown(printedPad).moved(at.x(), at.y());
@@ -230,7 +265,7 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     // caption centred on its own triangle need only be clear of every other
     // ink.
     auto keeps = [&](size_t i, const QString &text, const PixelBox &ink, int margin, std::string *why) {
-        const drawntriangle::InkUnits &units = inks.units(text, marks[i].font, printedPad);
+        const drawntriangle::InkUnits &units = unitsFor(i, text);
         const bool onOwn = centredOn(i, ink);
         auto no = [&](const std::string &text) {
             if (why)
@@ -266,8 +301,8 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             // rows as along them. A place tried wins clearly. What the
             // triangle inks lies in its box and the pixel around it: a box
             // farther is farther.
-            if (!sameRow && distanceBetween(ink, triangles[j].grown(1)) < ownDrawn + 1 + 2 * margin &&
-                drawnApart(units, ink, j) < ownDrawn + 1 + 2 * margin - 1e-9)
+            if (!sameRow && nearerThan(ink, triangles[j].grown(1), ownDrawn + 1 + 2 * margin) &&
+                drawnNearer(units, ink, j, ownDrawn + 1 + 2 * margin - 1e-9))
                 return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() + " at " +
                           std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
                           " of another row (" + std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +

@@ -101,8 +101,10 @@ inline double inkToTriangle(const QRectF &ink, const std::array<QPoint, 3> &t, d
 // its edge (a unit nearest anything outside the ink is on its edge) and
 // their box, from the unit the text's line is drawn from.
 struct InkUnits {
-    std::vector<QPoint> edge;
+    std::vector<QPoint> edge; // row by row, each row left to right
     QRect box;
+    // Where each row of `edge` begins, and its end after the last.
+    std::vector<size_t> rowStarts;
 };
 
 // The units of a picture's ink (`covered` row by row, `width` wide) grown by
@@ -126,45 +128,73 @@ inline InkUnits edgeUnits(const std::vector<bool> &covered, int width, QPoint or
             if (at(x, y)) {
                 const QPoint p(x - grow - origin.x(), y - grow - origin.y());
                 ink.box |= QRect(p, QSize(1, 1));
-                if (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1))
+                if (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1)) {
+                    if (ink.edge.empty() || ink.edge.back().y() != p.y())
+                        ink.rowStarts.push_back(ink.edge.size());
                     ink.edge.push_back(p);
+                }
             }
+    ink.rowStarts.push_back(ink.edge.size());
     return ink;
 }
 
 // The shortest way, in units centre to centre, between a unit of the ink
 // (its line drawn from `inkAt`) and one of the triangle `t` covers.
+// Only ways shorter than the root of `below` are looked for: where none
+// is, that root is returned.
 inline double unitsApart(const InkUnits &ink, QPoint inkAt, const std::array<QPoint, 3> &t,
-                         TrianglePixels &pixels)
+                         TrianglePixels &pixels, long long below = std::numeric_limits<long long>::max())
 {
     const std::vector<Span> &spans = pixels.of(t);
-    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
-    for (const Span &s : spans) {
-        left = std::min(left, s.x0);
-        right = std::max(right, s.x1);
-    }
-    const QRect box(QPoint(t[0].x() + left, t[0].y() + spans.front().y),
-                    QPoint(t[0].x() + right, t[0].y() + spans.back().y));
     // Squared, in whole units: no rounding of a root decides a tie.
-    long long best = std::numeric_limits<long long>::max();
-    const int firstRow = t[0].y() + spans.front().y;
-    for (const QPoint &u : ink.edge) {
-        const QPoint p = u + inkAt;
-        const long long bx = std::max({0, box.left() - p.x(), p.x() - box.right()});
-        const long long by = std::max({0, box.top() - p.y(), p.y() - box.bottom()});
-        if (bx * bx + by * by >= best)
-            continue;
-        // The triangle's rows near enough across (one span a row, top down).
+    long long best = below;
+    const size_t rows = ink.rowStarts.empty() ? 0 : ink.rowStarts.size() - 1;
+    if (rows == 0 || spans.empty())
+        return std::sqrt(double(best));
+    const int firstRow = t[0].y() + spans.front().y, lastRow = t[0].y() + spans.back().y;
+    auto rowY = [&](size_t r) { return ink.edge[ink.rowStarts[r]].y() + inkAt.y(); };
+    // The ink's units of row r against the triangle's rows near enough
+    // across (one span a row, top down): along a row only the units nearest
+    // each span's ends can be nearest.
+    auto row = [&](size_t r) {
+        const int y = rowY(r);
+        const long long across = std::max({0, firstRow - y, y - lastRow});
+        if (across * across >= best)
+            return false;
+        const QPoint *begin = ink.edge.data() + ink.rowStarts[r];
+        const QPoint *end = ink.edge.data() + ink.rowStarts[r + 1];
         const double reach = best == std::numeric_limits<long long>::max() ? 1e9 : std::sqrt(double(best));
-        const int from = std::max(0, int(std::floor(p.y() - reach)) - firstRow);
-        const int to = std::min(int(spans.size()) - 1, int(std::ceil(p.y() + reach)) - firstRow);
+        const int from = std::max(0, int(std::floor(y - reach)) - firstRow);
+        const int to = std::min(int(spans.size()) - 1, int(std::ceil(y + reach)) - firstRow);
         for (int i = from; i <= to; ++i) {
             const Span &s = spans[size_t(i)];
-            const long long dy = p.y() - (t[0].y() + s.y);
-            const long long dx = std::max({0, t[0].x() + s.x0 - p.x(), p.x() - (t[0].x() + s.x1)});
+            const long long dy = y - (t[0].y() + s.y);
+            if (dy * dy >= best)
+                continue;
+            // Ink units' x in row r, drawn from inkAt.
+            const int x0 = t[0].x() + s.x0 - inkAt.x(), x1 = t[0].x() + s.x1 - inkAt.x();
+            const QPoint *at =
+                std::lower_bound(begin, end, x0, [](const QPoint &p, int x) { return p.x() < x; });
+            long long dx = std::numeric_limits<int>::max();
+            if (at != end)
+                dx = at->x() <= x1 ? 0 : at->x() - x1;
+            if (at != begin)
+                dx = std::min<long long>(dx, x0 - (at - 1)->x());
             best = std::min(best, dx * dx + dy * dy);
         }
-    }
+        return true;
+    };
+    // From the ink's rows level with the triangle outwards, up and down,
+    // until a row is farther across than the nearest found.
+    size_t mid = 0;
+    while (mid < rows && rowY(mid) < firstRow)
+        ++mid;
+    for (size_t r = mid; r < rows; ++r)
+        if (!row(r) && rowY(r) > lastRow)
+            break;
+    for (size_t r = mid; r-- > 0;)
+        if (!row(r))
+            break;
     return std::sqrt(double(best));
 }
 

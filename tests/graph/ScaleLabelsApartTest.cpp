@@ -93,13 +93,22 @@ public:
                 p.setPen(Qt::black);
                 p.drawText(QPointF(pad + part.x() / 8.0, pad + part.y() / 8.0 + fm.ascent()), t.text);
             }
-            QRect ink;
-            for (int y = 0; y < picture.height(); ++y) {
+            // The box of the inked pixels, its sides kept as numbers: a
+            // picture at a page's resolution holds many thousands.
+            const int width = picture.width(), height = picture.height();
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y) {
                 const QRgb *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-                for (int x = 0; x < picture.width(); ++x)
-                    if (qAlpha(row[x]))
-                        ink |= QRect(x - pad, y - pad, 1, 1);
+                for (int x = 0; x < width; ++x)
+                    if (qAlpha(row[x])) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
             }
+            const QRect ink =
+                right < 0 ? QRect() : QRect(QPoint(left - pad, top - pad), QPoint(right - pad, bottom - pad));
             it = m_inks.insert(key, ink);
         }
         return it->translated(whole.toPoint());

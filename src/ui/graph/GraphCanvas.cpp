@@ -42,15 +42,17 @@ constexpr int kMaxSprites = 1024;
 InkPixels inkedUnits(const QImage &image, QPoint shift)
 {
     InkPixels ink;
-    for (int y = 0; y < image.height(); ++y) {
+    // The sizes read once: QImage's accessors are calls into Qt, not inlined.
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
+        for (int x = 0; x < width;) {
             if (!qAlpha(row[x])) {
                 ++x;
                 continue;
             }
             const int x0 = x;
-            while (x < image.width() && qAlpha(row[x]))
+            while (x < width && qAlpha(row[x]))
                 ++x;
             ink.addRun(y + shift.y(), x0 + shift.x(), x - 1 + shift.x());
         }

@@ -15,7 +15,15 @@ void InkPixels::addRun(int y, int x0, int x1)
     m_runs.push_back({x0, x1});
     ++r.count;
     r.x1 = x1;
-    m_box |= QRect(QPoint(x0, y), QPoint(x1, y));
+    // The box grown by its sides: a picture's ink comes a run at a time.
+    if (m_runs.size() > 1 && x0 <= x1 && !m_box.isEmpty()) {
+        m_box.setLeft(std::min(m_box.left(), x0));
+        m_box.setRight(std::max(m_box.right(), x1));
+        m_box.setTop(std::min(m_box.top(), y));
+        m_box.setBottom(std::max(m_box.bottom(), y));
+    } else {
+        m_box |= QRect(QPoint(x0, y), QPoint(x1, y));
+    }
     m_columns.clear();
 }
 
