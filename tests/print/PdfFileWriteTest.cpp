@@ -71,13 +71,12 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The words for a full disk the box shows: Qt's own text for the error a
-// write met, in the Qt translation the operator's language installs (on a
-// Japanese desktop glibc has words of its own for it, which the box does not
-// show).
+// The words for a full disk the box shows: the system's own for the error the
+// write met (ENOSPC), in the process's language (glibc's Japanese words on a
+// Japanese desktop that has its messages, English elsewhere).
 QString noSpaceCause()
 {
-    return QCoreApplication::translate("QIODevice", "No space left on device");
+    return QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
 // The system's own words for a file system mounted read-only.
