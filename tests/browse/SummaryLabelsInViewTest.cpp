@@ -43,8 +43,8 @@
 namespace {
 
 using Language = modMain::TextLanguage;
-enum class Trend { IntervalEightChannels, SixGasAlarm };
-using LabelsCase = std::tuple<Language, int, Trend>;
+enum class LabelsTrend { IntervalEightChannels, SixGasAlarm };
+using LabelsCase = std::tuple<Language, int, LabelsTrend>;
 
 // The labels of the summary's column 0, as numbered texts: the interval
 // trend's and the alarm trend's rows 0 to 17 and 0 to 12.
@@ -57,8 +57,8 @@ class SummaryLabelsInView : public ::testing::TestWithParam<LabelsCase> {
 protected:
     Language language() const { return std::get<0>(GetParam()); }
     int points() const { return std::get<1>(GetParam()); }
-    Trend trend() const { return std::get<2>(GetParam()); }
-    bool interval() const { return trend() == Trend::IntervalEightChannels; }
+    LabelsTrend trend() const { return std::get<2>(GetParam()); }
+    bool interval() const { return trend() == LabelsTrend::IntervalEightChannels; }
     void SetUp() override { ASSERT_TRUE(mainwindowtest::WriteFontSetting(scope.dir, points(), true)); }
 
     // The window at the case's size with the case's trend opened in the
@@ -266,11 +266,11 @@ TEST_P(SummaryLabelsInView, PlaceFollowsTheTableInEveryView)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesFontsAndTrends, SummaryLabelsInView,
-                         ::testing::Values(LabelsCase{Language::English, 12, Trend::IntervalEightChannels},
-                                           LabelsCase{Language::Japanese, 9, Trend::IntervalEightChannels},
-                                           LabelsCase{Language::English, 9, Trend::IntervalEightChannels},
-                                           LabelsCase{Language::Japanese, 12, Trend::IntervalEightChannels},
-                                           LabelsCase{Language::English, 12, Trend::SixGasAlarm},
-                                           LabelsCase{Language::Japanese, 12, Trend::SixGasAlarm}));
+                         ::testing::Values(LabelsCase{Language::English, 12, LabelsTrend::IntervalEightChannels},
+                                           LabelsCase{Language::Japanese, 9, LabelsTrend::IntervalEightChannels},
+                                           LabelsCase{Language::English, 9, LabelsTrend::IntervalEightChannels},
+                                           LabelsCase{Language::Japanese, 12, LabelsTrend::IntervalEightChannels},
+                                           LabelsCase{Language::English, 12, LabelsTrend::SixGasAlarm},
+                                           LabelsCase{Language::Japanese, 12, LabelsTrend::SixGasAlarm}));
 
 } // namespace
