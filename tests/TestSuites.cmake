@@ -71,9 +71,10 @@ set(second_font_style "Regular")
 # and a maximised one otherwise, as users' desktops do, and declares the
 # frames it makes. twm declares none and keeps no state of a window: the
 # openings and the maximise and restore the program asks for run under it,
-# on the smallest screen. (The script runs fluxbox too, for the maximise and
-# restore by hand: MORVEX_WINDOW_MANAGER=fluxbox; a user's height a few
-# pixels above the least does not always come back there yet.)
+# on the smallest screen. fluxbox maximises and restores in steps, one
+# direction after the other, and declares the new state after the first
+# step's size: the maximise and restore the program and a pager ask run
+# under it.
 # The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
@@ -82,6 +83,7 @@ set(window_manager_runs
   "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
   "test_browsegraph/WindowMaximiseRestoreScreens@openbox"
   "test_browsegraph/WindowMaximiseRestoreScreens@twm"
+  "test_browsegraph/WindowMaximiseRestoreScreens@fluxbox"
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"

@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
+#include <QRect>
+#include <QScreen>
 #include <QResizeEvent>
 #include <QSize>
 #include <QWidget>
@@ -296,6 +299,69 @@ TEST(WindowSizing, SizesReportedBeforeTheStateAreTheStatesOwn)
     EXPECT_EQ(w.size(), kUsers);
     EXPECT_NE(w.sizing.Room(), std::optional<int>(0)) << "the restore's height held as the user's";
     EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+}
+
+// fluxbox as it runs on a busy machine: the state read with a step's
+// configure notice may still be the normal one, the manager declaring the
+// new state only after the step (one direction, or both in turn). A size
+// reaching across the work area is the maximise's once the manager declares
+// the state; it restores in steps likewise, through a size at the user's in
+// one direction and across the work area in the other, which is not given
+// the user's size over the manager's own next step. A size of the user's
+// across the work area that a size of the user's follows is no step.
+TEST(WindowSizing, StepsAcrossTheWorkAreaBeforeTheStateDeclaredAreTheStates)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize tall(kUsers.width(), area.height() - kMaximisedFrame.top() - kMaximisedFrame.bottom());
+    const QSize wide(area.width(), kUsers.height());
+    const QSize both(area.width(), tall.height());
+    struct Row {
+        const char *what;
+        std::vector<QSize> steps;
+        bool maximised; // a state the toolkit knows
+    };
+    const Row rows[] = {
+        {"vertically", {tall}, false},
+        {"horizontally", {wide}, false},
+        {"both, vertically first", {tall, both}, true},
+        {"both, horizontally first", {wide, both}, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        StatefulWindow w;
+        atUsersSize(w);
+        for (const QSize step : row.steps)
+            configured(w, step, true);
+        w.sizing.OnStateDeclared(false);
+        if (row.maximised)
+            stateLearnt(w, Qt::WindowMaximized);
+        EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers)) << "a step taken for the user's size";
+        EXPECT_EQ(w.sizing.Room(), std::optional<int>(0)) << "sizable while maximised";
+        // The restore, in steps where it was maximised in both directions.
+        if (row.maximised) {
+            const QSize first = row.steps.front() == tall ? QSize(area.width(), kUsers.height()) : tall;
+            configured(w, first, true);
+            EXPECT_EQ(w.size(), first) << "the user's size given over the manager's next step";
+            stateLearnt(w, Qt::WindowNoState);
+        }
+        configured(w, kUsers, true);
+        w.sizing.OnStateDeclared(true);
+        EXPECT_EQ(w.size(), kUsers);
+        EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
+        EXPECT_NE(w.sizing.Room(), std::optional<int>(0)) << "not its own again after the restore";
+    }
+    {
+        SCOPED_TRACE("the user's size across the work area, then another of his");
+        StatefulWindow w;
+        atUsersSize(w);
+        configured(w, tall, true);
+        const QSize users(kUsers.width() + 10, kUsers.height() + 20);
+        configured(w, users, true);
+        configured(w, both, true);
+        w.sizing.OnStateDeclared(false);
+        stateLearnt(w, Qt::WindowMaximized);
+        EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(users));
+    }
 }
 
 // A manager that restores the window at another size than it had (one held

@@ -76,7 +76,9 @@ xvfb= wm= lock= watcher= command=
 cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
   [ -n "$command" ] && kill "$command" 2>/dev/null && wait "$command" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+  # The manager holds nothing that needs a clean end, and fluxbox may hang
+  # in its handler of TERM (seen: blocked on a lock): it is killed outright.
+  [ -n "$wm" ] && kill -9 "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   [ -n "$lock" ] && rm -f "$lock"
   rm -rf "$dir"

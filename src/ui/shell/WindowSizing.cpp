@@ -195,15 +195,27 @@ void WindowSizing::FrameDeclared()
 
 void WindowSizing::StateDeclared()
 {
-    // The manager's word on the window's state, where it comes with no
-    // configure notice (the window shown again at its size, as a minimised
-    // one comes back): back at its normal size in the normal state, the
-    // window is its own again and lays out (a growth given back while it
-    // was not sizable goes back then).
-    const QWindow *handle = m_window.windowHandle();
-    if (!m_configured || !handle)
+    if (const QWindow *handle = m_window.windowHandle())
+        if (const std::optional<bool> normal = DeclaredFrame::Normal(*handle))
+            OnStateDeclared(*normal);
+}
+
+void WindowSizing::OnStateDeclared(bool normal)
+{
+    // A manager that keeps the window's state restores its size itself.
+    m_stateKept = true;
+    // The manager's word on the window's state, also where it comes with
+    // no configure notice (the window shown again at its size, as a
+    // minimised one comes back; a maximise in one direction alone, which
+    // the toolkit has no state for, declared after its size): back at its
+    // normal size in the normal state, the window is its own again and
+    // lays out (a growth given back while it was not sizable goes back
+    // then).
+    if (!m_configured)
         return;
-    m_configured->normal = DeclaredFrame::Normal(*handle).value_or(true);
+    m_configured->normal = normal;
+    if (!normal)
+        LeftNormal();
     if (m_backAwaited && NormalState() && m_window.size() == m_normal.size) {
         m_backAwaited = false;
         m_restored = true;
@@ -359,19 +371,32 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     // another (a window manager may hold it to a least size set while it
     // was maximised, or place it anew, or restore in steps), it is given
     // the size from before.
+    // A window manager that keeps the window's state restores the size
+    // itself, and may do so in steps (fluxbox: one direction, then the
+    // other): a size at the old one in one direction and across the work
+    // area in the other is such a step, and the next one is awaited (a
+    // size given meanwhile would cross the manager's own).
+    if (m_backAwaited && m_stateKept && e.size() != m_normal.size && Spans(e.size()) &&
+        (e.size().width() == m_normal.size.width() || e.size().height() == m_normal.size.height()))
+        return;
     if (std::exchange(m_backAwaited, false)) {
         m_restored = true;
         if (e.size() != m_normal.size)
             BackToNormalSize(m_normal.size);
         return;
     }
+    const bool own = m_growing || m_resizing;
+    if (own || !Spans(e.size()))
+        m_beforeSpanning.reset();
+    else if (!m_beforeSpanning)
+        m_beforeSpanning = BeforeSpanning{m_normal, m_growth, m_heightHeld};
     m_normal = Normal{e.size(), Frame()};
     m_restored = false;
     const int height = e.size().height();
     if (!e.oldSize().isValid() || height == e.oldSize().height())
         return;
     // The program's own resize, reported as it is made.
-    if (m_growing || m_resizing)
+    if (own)
         return;
     if (e.spontaneous() && m_configured) {
         // The platform's report of a request it has answered (late: the
@@ -488,10 +513,26 @@ bool WindowSizing::OnChange(const QEvent &e)
     return restored;
 }
 
+bool WindowSizing::Spans(QSize inner) const
+{
+    const QRect area = WorkArea();
+    if (!area.isValid())
+        return false;
+    const QSize outer = inner.grownBy(Frame());
+    return outer.width() >= area.width() || outer.height() >= area.height();
+}
+
 void WindowSizing::LeftNormal()
 {
     if (std::exchange(m_backAwaited, true))
         return;
+    // Sizes across the work area taken since the last of the user's were
+    // the way into this state.
+    if (const std::optional<BeforeSpanning> before = std::exchange(m_beforeSpanning, std::nullopt)) {
+        m_normal = before->normal;
+        m_growth = before->growth;
+        m_heightHeld = before->heightHeld;
+    }
     m_opening.reset();
     m_openingMeasured.reset();
     // (Left before it was ever sized: the size it has.)

@@ -129,6 +129,10 @@ public:
     // The frame the window manager declares (no value: none), and whether
     // the platform kept the window in its normal state as it declared it.
     void OnFrameDeclared(std::optional<QMargins> frame, bool normal);
+    // The window manager's declaration of the window's state (under X, a
+    // change of _NET_WM_STATE), which may come after the sizes of the
+    // state: whether it is the normal one.
+    void OnStateDeclared(bool normal);
     // Its changeEvent (only a change of state is read): true when the
     // window came back to its normal state, and lays out again (a growth
     // given back while it was not sizable goes back then).
@@ -247,6 +251,25 @@ private:
         QMargins frame;
     };
     Normal m_normal;
+    // Reaching across the work area in a direction: the size of a maximise
+    // (in that direction, or a step of one), or of a restore in steps.
+    bool Spans(QSize inner) const;
+    // A size reaching across the work area that the platform gave the
+    // window in the normal state, not asked for by the program: the first
+    // step of a maximise whose state the manager declares only after it
+    // (as fluxbox does), or the user's. Until a size that does not reach
+    // across is taken, what the window held before it is kept; should the
+    // window leave its normal state meanwhile, those sizes were the
+    // maximise's and the window's record goes back to it.
+    struct BeforeSpanning {
+        Normal normal;
+        std::optional<Growth> growth;
+        std::optional<What> heightHeld;
+    };
+    std::optional<BeforeSpanning> m_beforeSpanning;
+    // The window manager has declared the window's state: it keeps the
+    // normal state's size and gives it back at a restore itself.
+    bool m_stateKept = false;
     // The window has left its normal state: the resize that brings it back
     // is the state's, not the user's, and until then the window's size is
     // not its own (its height alone may be the same).
