@@ -181,6 +181,12 @@ bool ink(QRgb p)
     return qGray(p) < 110;
 }
 
+// A value of the body, as long as a reading with its unit.
+QString bodyValue(int row, int col)
+{
+    return col == 0 ? QStringLiteral("CH4") : QStringLiteral("%1.%2 vol%").arg(row * 10 + col).arg(col);
+}
+
 // The calibration grid's shape: the gas column kept in view, a title over
 // every other column, the column names below it (the long Japanese name of
 // the bump test's date among them), each column as wide as its name.
@@ -196,7 +202,7 @@ void makeCalibrationGrid(VsGrid &g, const QStringList &names, const QString &tit
     for (int c = 0; c < names.size(); ++c) {
         g.setTextMatrix(1, c, names[c]);
         for (int r = 2; r < 8; ++r)
-            g.setTextMatrix(r, c, c == 0 ? QStringLiteral("CH4") : QString::number(r * 10 + c));
+            g.setTextMatrix(r, c, bodyValue(r, c));
     }
     g.MergeEqualCells(0, 0);
     const std::vector<int> need = g.TextWidths();
@@ -228,7 +234,7 @@ TEST_P(VsGridFixedColumnHeadings, TitleOffTheGasColumnAndNoNameShowsItsEnd)
     for (const char *n : c.names)
         names << QString::fromUtf8(n);
     const QString title = QString::fromUtf8(c.title);
-    int partlyUnder = 0, cutShort = 0, checked = 0;
+    int partlyUnder = 0, cutShort = 0, checked = 0, valuesPartlyUnder = 0;
     for (const auto mode : {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel}) {
         for (const int width : {150, 230, 320}) {
             SCOPED_TRACE(testing::Message()
@@ -292,6 +298,27 @@ TEST_P(VsGridFixedColumnHeadings, TitleOffTheGasColumnAndNoNameShowsItsEnd)
                             << where.toStdString() << ": \"" << d.text.toStdString() << "\" for \""
                             << names[col].toStdString() << "\"";
                     }
+                    // The values of its body: written from the gas
+                    // column's edge, whole or their start cut short with a
+                    // mark (a value's end alone reads as another value).
+                    for (const drawntexts::Drawn &d : recorder.texts()) {
+                        if (d.at.y() <= band.bottom() + 1 || d.shown.isEmpty() || d.shown.left() >= right ||
+                            d.shown.right() <= gasRight)
+                            continue;
+                        const int viewRow = g.rowAt(int(d.at.y()) - g.viewport()->y());
+                        if (viewRow < 0)
+                            continue;
+                        const int row = g.gridModel()->toGridRow(viewRow);
+                        ++valuesPartlyUnder;
+                        const QString value = bodyValue(row, col);
+                        EXPECT_GE(d.box.left(), gasRight - 0.5)
+                            << where.toStdString() << ": \"" << d.text.toStdString() << "\" of \""
+                            << value.toStdString() << "\" written from under the gas column";
+                        EXPECT_TRUE(d.text == value ||
+                                    (d.text.startsWith(QChar(0x2026)) && value.endsWith(d.text.mid(1))))
+                            << where.toStdString() << ": \"" << d.text.toStdString() << "\" for \""
+                            << value.toStdString() << "\"";
+                    }
                     // On the pixels, where the part in view cannot hold
                     // the name: a name cut by the gas column's edge leaves
                     // its ink in the first line of pixels beside the edge;
@@ -312,6 +339,7 @@ TEST_P(VsGridFixedColumnHeadings, TitleOffTheGasColumnAndNoNameShowsItsEnd)
     EXPECT_GE(checked, 20);
     EXPECT_GE(partlyUnder, 10) << "columns partly under the gas column while the grids scrolled";
     EXPECT_GE(cutShort, 5) << "columns partly under the gas column with too little in view for their name";
+    EXPECT_GE(valuesPartlyUnder, 20) << "values partly under the gas column while the grids scrolled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VsGridFixedColumnHeadings,

@@ -156,7 +156,10 @@ while [ -z "$display" ] && [ $tries -lt 100 ]; do
   # ends without a word where the number's socket is taken after all.
   rm -f "$dir/ready"
   mkfifo "$dir/ready" || exit 2
-  Xvfb ":$n" -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -nolock \
+  # -noreset: the server would otherwise start afresh once its last client
+  # leaves (the check below that it takes clients), and a manager
+  # connecting meanwhile is refused ("Couldn't connect", seen under load).
+  Xvfb ":$n" -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -nolock -noreset \
     3>"$dir/ready" >"$dir/xvfb.log" 2>&1 &
   xvfb=$!
   started "$xvfb"

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -279,14 +280,23 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *grid = qobject_cast<const VsGrid *>(option.widget);
-        if (!grid || !grid->gridModel()->MergeRow(grid->gridModel()->toGridRow(index.row()))) {
+        const int inViewLeft = grid ? grid->InViewLeft() : 0;
+        const bool merged = grid && grid->gridModel()->MergeRow(grid->gridModel()->toGridRow(index.row()));
+        // A plain cell is drawn as it is unless it runs out of view on the
+        // left, or under the columns kept in view there.
+        if (!grid || (!merged && (option.rect.left() >= inViewLeft || option.rect.right() < inViewLeft))) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QRect room = valueRoomInView(opt.rect, grid->InViewLeft(), grid->viewport()->width(),
-                                           sizeHint(option, index).width());
+        // A merged row's value is written where it shows whole. A plain
+        // cell's value partly out of view there is written in the part in
+        // view, its start cut short with a mark where it does not fit: its
+        // end alone would read as another value (".9 vol%" of "20.9 vol%").
+        const QRect room = merged ? valueRoomInView(opt.rect, inViewLeft, grid->viewport()->width(),
+                                                    sizeHint(option, index).width())
+                                  : roomInView(opt.rect, inViewLeft, grid->viewport()->width());
         if (opt.text.isEmpty() || room == opt.rect) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -301,6 +311,8 @@ public:
         text.rect = room;
         text.backgroundBrush = Qt::NoBrush;
         text.state &= ~QStyle::State_HasFocus;
+        if (!merged)
+            text.textElideMode = Qt::ElideLeft;
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, grid);
     }
 };
@@ -474,12 +486,25 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
     // A sideways scroll moves what is drawn and draws only the strip it
     // uncovers. A name of a column partly in view, and a title, stand where
     // the view now is: the header is drawn again whole, or the names it
-    // moved stand beside their new copies ("H2S(30.(S(30.0ppm)"). The body
-    // writes only the cells of merged rows so.
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    // moved stand beside their new copies ("H2S(30.(S(30.0ppm)"). In the
+    // body, the cells of merged rows are written so, and so are the cells
+    // partly out of view on the left (or under the columns kept in view
+    // there): those of the column at that edge now, and of the one that was
+    // there before, are written again once the columns kept in view are
+    // placed for the new offset.
+    auto atEdge = std::make_shared<int>(-1);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, atEdge] {
+        placeFixedCols();
         horizontalHeader()->viewport()->update();
-        if (m_model->HasMergeRows())
+        if (m_model->HasMergeRows()) {
             viewport()->update();
+            return;
+        }
+        const int now = columnAt(InViewLeft());
+        for (const int col : {*atEdge, now})
+            if (col >= 0)
+                viewport()->update(QRect(columnViewportPosition(col), 0, columnWidth(col), viewport()->height()));
+        *atEdge = now;
     });
 }
 
@@ -563,7 +588,7 @@ void VsGrid::setFixedColsInView(bool on)
         if (!view->isHidden())
             verticalScrollBar()->setValue(value);
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &VsGrid::placeFixedCols);
+    // (Placed anew at each sideways scroll: see the constructor.)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VsGrid::placeFixedCols);
     // A reset forgets the view's hidden columns; these run after its own.
     connect(m_model, &QAbstractItemModel::modelReset, this, &VsGrid::placeFixedCols);
