@@ -12,7 +12,8 @@
 // instrument panel's) names its own columns only: the title over the other
 // columns never stands over the gas column, and a column partly under it
 // shows the start of its name cut short, never the end ("ter" of
-// "Temperature" reads as another name).
+// "Temperature" reads as another name); so do the values of its body
+// (".9 vol%" of "20.9 vol%").
 
 #include "shared/modMainTexts.h"
 #include "support/DrawnTexts.h"
@@ -299,8 +300,9 @@ TEST_P(VsGridFixedColumnHeadings, TitleOffTheGasColumnAndNoNameShowsItsEnd)
                             << names[col].toStdString() << "\"";
                     }
                     // The values of its body: written from the gas
-                    // column's edge, whole or their start cut short with a
-                    // mark (a value's end alone reads as another value).
+                    // column's edge, whole or their start with a mark where
+                    // they are cut short (a value's end alone reads as
+                    // another value).
                     for (const drawntexts::Drawn &d : recorder.texts()) {
                         if (d.at.y() <= band.bottom() + 1 || d.shown.isEmpty() || d.shown.left() >= right ||
                             d.shown.right() <= gasRight)
@@ -315,7 +317,7 @@ TEST_P(VsGridFixedColumnHeadings, TitleOffTheGasColumnAndNoNameShowsItsEnd)
                             << where.toStdString() << ": \"" << d.text.toStdString() << "\" of \""
                             << value.toStdString() << "\" written from under the gas column";
                         EXPECT_TRUE(d.text == value ||
-                                    (d.text.startsWith(QChar(0x2026)) && value.endsWith(d.text.mid(1))))
+                                    (d.text.endsWith(QChar(0x2026)) && value.startsWith(d.text.chopped(1))))
                             << where.toStdString() << ": \"" << d.text.toStdString() << "\" for \""
                             << value.toStdString() << "\"";
                     }

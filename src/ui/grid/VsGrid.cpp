@@ -292,8 +292,9 @@ public:
         initStyleOption(&opt, index);
         // A merged row's value is written where it shows whole. A plain
         // cell's value partly out of view there is written in the part in
-        // view, its start cut short with a mark where it does not fit: its
-        // end alone would read as another value (".9 vol%" of "20.9 vol%").
+        // view, cut short at its end with a mark where it does not fit, as
+        // a heading there is: its end alone would read as another value
+        // (".9 vol%" of "20.9 vol%").
         const QRect room = merged ? valueRoomInView(opt.rect, inViewLeft, grid->viewport()->width(),
                                                     sizeHint(option, index).width())
                                   : roomInView(opt.rect, inViewLeft, grid->viewport()->width());
@@ -311,8 +312,7 @@ public:
         text.rect = room;
         text.backgroundBrush = Qt::NoBrush;
         text.state &= ~QStyle::State_HasFocus;
-        if (!merged)
-            text.textElideMode = Qt::ElideLeft;
+        text.textElideMode = Qt::ElideRight;
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, grid);
     }
 };
