@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox twm x11-utils fonts-urw-base35 libxcb1-dev fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils
   libqpdf-dev
-  fluxbox
+  fluxbox icewm
   qt6-translations-l10n
   clang libclang-rt-14-dev llvm-14 lld
 )

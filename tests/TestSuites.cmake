@@ -74,7 +74,9 @@ set(second_font_style "Regular")
 # on the smallest screen. fluxbox maximises and restores in steps, one
 # direction after the other, and declares the new state after the first
 # step's size: the maximise and restore the program and a pager ask run
-# under it.
+# under it. icewm fits a window it frames to the work area's height before
+# the program has placed it for its frame: the openings run under it, and
+# the maximise and restore.
 # The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
@@ -84,6 +86,8 @@ set(window_manager_runs
   "test_browsegraph/WindowMaximiseRestoreScreens@openbox"
   "test_browsegraph/WindowMaximiseRestoreScreens@twm"
   "test_browsegraph/WindowMaximiseRestoreScreens@fluxbox"
+  "test_browsegraph/WindowOpensInWorkAreaScreens@icewm"
+  "test_browsegraph/WindowMaximiseRestoreScreens@icewm"
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
@@ -263,7 +267,7 @@ foreach(suite IN LISTS suites)
       if(NOT desktop_font_suite EQUAL -1)
         list(APPEND runs "${name}@desktop-fonts")
       endif()
-      foreach(manager openbox fluxbox twm)
+      foreach(manager openbox fluxbox icewm twm)
         list(FIND window_manager_runs "${name}@${manager}" window_manager_run)
         if(NOT window_manager_run EQUAL -1)
           list(APPEND runs "${name}@${manager}")
@@ -274,7 +278,7 @@ foreach(suite IN LISTS suites)
       set(run_timeout ${timeout})
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-      if(run MATCHES "@(openbox|fluxbox|twm)$")
+      if(run MATCHES "@(openbox|fluxbox|icewm|twm)$")
         list(APPEND run_environment "MORVEX_WINDOW_MANAGER=${CMAKE_MATCH_1}")
         # Each of its processes starts an X server and the window manager
         # and waits for the manager's answer after every change of a

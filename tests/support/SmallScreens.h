@@ -15,7 +15,9 @@
 // the frame comes after the window shows, and a maximised window has
 // another (support/WindowManager.h); with MORVEX_WINDOW_MANAGER=fluxbox
 // ("@fluxbox" runs) fluxbox, its toolbar the panel, which maximises and
-// restores a window in two steps and declares the new state after them.
+// restores a window in two steps and declares the new state after them;
+// with MORVEX_WINDOW_MANAGER=icewm ("@icewm" runs) icewm, its task bar the
+// panel, which fits a window it frames to the work area's height.
 // With MORVEX_WINDOW_MANAGER=twm ("@twm" runs) the manager is twm, which
 // declares no frames and keeps no work area nor any state of a window (the
 // panel's screen is then the whole screen).
@@ -139,7 +141,8 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     ASSERT_TRUE(dir.isValid());
     const QString manager = windowManager();
     ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox") ||
-                manager == QStringLiteral("fluxbox") || manager == QStringLiteral("twm"))
+                manager == QStringLiteral("fluxbox") || manager == QStringLiteral("icewm") ||
+                manager == QStringLiteral("twm"))
         << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
     for (const Screen &screen : screens) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")

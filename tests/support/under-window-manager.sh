@@ -10,6 +10,9 @@
 #   where TOP is 0); it declares its frames too, and maximises and restores
 #   a window in two steps, declaring the new frame and sizes before the
 #   new state;
+# - icewm, whose task bar stands at the top of the screen (none where TOP
+#   is 0; its own height, the work area below it); it declares its frames
+#   too, and fits a window it frames to the work area's height;
 # - twm, which declares nothing (no _NET_SUPPORTED, no work area: TOP is
 #   not used), places a window where it asks to be, and frames it (its
 #   transients too, as users' twm does).
@@ -35,7 +38,7 @@
 set -u
 me=under-window-manager.sh
 if [ $# -lt 5 ]; then
-  echo "usage: $0 openbox|fluxbox|twm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
+  echo "usage: $0 openbox|fluxbox|icewm|twm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
   exit 2
 fi
 manager=$1 width=$2 height=$3 top=$4
@@ -43,9 +46,10 @@ shift 4
 case $manager in
   openbox) tools="Xvfb xdpyinfo openbox" ;;
   fluxbox) tools="Xvfb xdpyinfo fluxbox xprop" ;;
+  icewm) tools="Xvfb xdpyinfo icewm xprop" ;;
   twm) tools="Xvfb xdpyinfo twm xwininfo" ;;
   *)
-    echo "$me: no window manager $manager known (openbox, fluxbox, twm)" >&2
+    echo "$me: no window manager $manager known (openbox, fluxbox, icewm, twm)" >&2
     exit 2
     ;;
 esac
@@ -261,6 +265,25 @@ session.screen0.toolbar.tools: clock
 session.screen0.slit.autoHide: true
 EOF
   DISPLAY=$display HOME=$dir LC_ALL=C fluxbox -rc "$dir/.fluxbox/init" >"$dir/fluxbox.log" 2>&1 &
+  wm=$!
+  started "$wm"
+  # Up once it has declared itself on the root (it takes the screen before).
+  await_manager 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+elif [ "$manager" = icewm ]; then
+  # Its built-in look (5 + 5 + 24 + 5 px around a window), one workspace,
+  # its task bar at the top where TOP > 0, without the clock and the
+  # workspaces' buttons. Its files in the run's folder as its home.
+  if [ "$top" -gt 0 ]; then bar=1; else bar=0; fi
+  mkdir "$dir/.icewm" || exit 2
+  cat >"$dir/.icewm/preferences" <<EOF
+ShowTaskBar=$bar
+TaskBarAtTop=1
+TaskBarShowClock=0
+TaskBarShowWorkspaces=0
+TaskBarShowStartMenu=0
+WorkspaceNames=" 1 "
+EOF
+  DISPLAY=$display HOME=$dir ICEWM_PRIVCFG=$dir/.icewm LC_ALL=C icewm >"$dir/icewm.log" 2>&1 &
   wm=$!
   started "$wm"
   # Up once it has declared itself on the root (it takes the screen before).

@@ -423,6 +423,12 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     } else if (!m_askedHeights.empty() && height == m_askedHeights.back()) {
         return;
     }
+    // Not yet placed for the frame a window manager declares: the manager
+    // framing the window fits it to the screen (icewm a window taller than
+    // the work area with its frame); the user has not had it yet. The
+    // opening places it once the frame is known.
+    if (m_opening && DeclaredFrame::ManagerDeclares())
+        return;
     m_askedHeights.clear();
     m_answeredHeights.clear();
     m_answerDue = false;
