@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <list>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -492,8 +491,7 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
     // there): those of the column at that edge now, and of the one that was
     // there before, are written again once the columns kept in view are
     // placed for the new offset.
-    auto atEdge = std::make_shared<int>(-1);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, atEdge] {
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, atEdge = -1]() mutable {
         placeFixedCols();
         horizontalHeader()->viewport()->update();
         if (m_model->HasMergeRows()) {
@@ -501,10 +499,10 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
             return;
         }
         const int now = columnAt(InViewLeft());
-        for (const int col : {*atEdge, now})
+        for (const int col : {atEdge, now})
             if (col >= 0)
                 viewport()->update(QRect(columnViewportPosition(col), 0, columnWidth(col), viewport()->height()));
-        *atEdge = now;
+        atEdge = now;
     });
 }
 

@@ -369,20 +369,25 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     // at, the growth included: still the program's (its height may be the
     // maximised one, where it grew to the work area's). Brought back at
     // another (a window manager may hold it to a least size set while it
-    // was maximised, or place it anew, or restore in steps), it is given
-    // the size from before.
-    // A window manager that keeps the window's state restores the size
-    // itself, and may do so in steps (fluxbox: one direction, then the
-    // other): a size at the old one in one direction and across the work
-    // area in the other is such a step, and the next one is awaited (a
-    // size given meanwhile would cross the manager's own).
-    if (m_backAwaited && m_stateKept && e.size() != m_normal.size && Spans(e.size()) &&
-        (e.size().width() == m_normal.size.width() || e.size().height() == m_normal.size.height()))
-        return;
-    if (std::exchange(m_backAwaited, false)) {
+    // was maximised, or place it anew, or cut a restore in steps short),
+    // it is given the size from before. A window manager that keeps the
+    // window's state restores the size itself, and may do so in steps
+    // (fluxbox: one direction, then the other): a size at the old one in
+    // one direction and across the work area in the other is such a step,
+    // and the next one is awaited (a size given meanwhile would cross the
+    // manager's own).
+    if (m_backAwaited) {
+        const QSize size = e.size(), old = m_normal.size;
+        if (size == old) {
+            m_backAwaited = false;
+            m_restored = true;
+            return;
+        }
+        if (m_stateKept && Spans(size) && (size.width() == old.width() || size.height() == old.height()))
+            return;
+        m_backAwaited = false;
         m_restored = true;
-        if (e.size() != m_normal.size)
-            BackToNormalSize(m_normal.size);
+        BackToNormalSize(old);
         return;
     }
     const bool own = m_growing || m_resizing;
