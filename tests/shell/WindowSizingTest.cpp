@@ -19,6 +19,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -361,6 +362,58 @@ TEST(WindowSizing, StepsAcrossTheWorkAreaBeforeTheStateDeclaredAreTheStates)
         w.sizing.OnStateDeclared(false);
         stateLearnt(w, Qt::WindowMaximized);
         EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(users));
+    }
+}
+
+// A window manager may take a change of the window's least size while the
+// window is out of its normal state for a new size of that state (icewm
+// then restores a maximised window at the maximised size): a least height
+// what the window shows asks for meanwhile (taller, or none once the
+// summary is hidden) is set once the window is back in its normal state,
+// by the toolkit's record and the manager's, whichever learns it first.
+TEST(WindowSizing, TheLeastSizeChangesOnlyInTheNormalState)
+{
+    const int leastInner = 100 - kNormalFrame.top() - kNormalFrame.bottom();
+    struct Row {
+        const char *what;
+        Qt::WindowState state;
+        int before, meanwhile; // least heights asked for what it shows
+        bool managerFirst;     // the manager's restore before the toolkit's
+        bool declares = true;  // the manager declares the state (not twm)
+    };
+    const Row rows[] = {
+        {"maximised, the summary hidden meanwhile", Qt::WindowMaximized, 250, 0, false},
+        {"maximised, a taller least meanwhile", Qt::WindowMaximized, 0, 280, false},
+        {"maximised, restored by the manager", Qt::WindowMaximized, 250, 0, true},
+        {"minimised, the summary hidden meanwhile", Qt::WindowMinimized, 250, 0, false},
+        {"maximised, no state declared", Qt::WindowMaximized, 250, 0, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        StatefulWindow w;
+        atUsersSize(w);
+        w.sizing.SetLeastHeight(row.before);
+        const int before = std::max(leastInner, row.before);
+        ASSERT_EQ(w.minimumHeight(), before);
+        // (fluxbox's order: the size, the manager's state, the toolkit's.)
+        configured(w, QSize(780, 558), !row.declares);
+        if (row.declares)
+            w.sizing.OnStateDeclared(false);
+        stateLearnt(w, row.state);
+        w.sizing.SetLeastHeight(row.meanwhile);
+        EXPECT_EQ(w.minimumHeight(), before) << "the least size changed out of the normal state";
+        if (row.managerFirst) {
+            configured(w, kUsers, true);
+            w.sizing.OnStateDeclared(true);
+        }
+        stateLearnt(w, Qt::WindowNoState);
+        if (!row.managerFirst) {
+            configured(w, kUsers, true);
+            if (row.declares)
+                w.sizing.OnStateDeclared(true);
+        }
+        EXPECT_EQ(w.minimumHeight(), std::max(leastInner, row.meanwhile)) << "not set once back";
+        EXPECT_EQ(w.size(), QSize(kUsers.width(), std::max(kUsers.height(), row.meanwhile)));
     }
 }
 

@@ -216,6 +216,8 @@ void WindowSizing::OnStateDeclared(bool normal)
     m_configured->normal = normal;
     if (!normal)
         LeftNormal();
+    else if (NormalState())
+        ApplyMinimum();
     if (m_backAwaited && NormalState() && m_window.size() == m_normal.size) {
         m_backAwaited = false;
         m_restored = true;
@@ -241,7 +243,6 @@ void WindowSizing::FrameMeasured()
     // Measured once the toolkit has taken in the manager's news (the
     // frame window may still be sized meanwhile); the window placed again
     // if it waits for its frame.
-    m_measureDue = true;
     FrameCheckLater();
 }
 
@@ -254,7 +255,8 @@ void WindowSizing::FrameCheckLater()
         &m_window,
         [this] {
             m_frameCheckPosted = false;
-            if (std::exchange(m_measureDue, false))
+            // (Where the manager declares none, the frame as it stands.)
+            if (!DeclaredFrame::ManagerDeclares())
                 if (const QWindow *handle = m_window.windowHandle())
                     if (const std::optional<QMargins> measured = DeclaredFrame::Measured(*handle))
                         m_measuredFrame = measured->isNull() ? std::nullopt : measured;
@@ -509,16 +511,16 @@ bool WindowSizing::OnChange(const QEvent &e)
     if (!(old & kNotSizable) && !normal)
         LeftNormal();
     const bool restored = (old & kNotSizable) && normal;
-    if (restored && m_backAwaited && NormalState()) {
-        if (m_window.size() == m_normal.size) {
+    if (restored && NormalState()) {
+        // The least size of the normal state, held while it was out of it,
+        // before the manager's restore comes (the size and place it
+        // restores are its own: asked for now, the window would be moved
+        // from where it was).
+        ApplyMinimum();
+        if (m_backAwaited && m_window.size() == m_normal.size) {
             // Back at its size already: no resize is to come.
             m_backAwaited = false;
             m_restored = true;
-        } else {
-            // The least size of the normal state, before the manager's
-            // restore comes (the size and place it restores are its own:
-            // asked for now, the window would be moved from where it was).
-            ApplyMinimum();
         }
     }
     return restored;
@@ -660,6 +662,12 @@ void WindowSizing::ApplyMinimum()
     // window shows, no more than the work area holds with the frame the
     // window has now (a window manager's comes after the window shows): a
     // minimum that grows the window is the program's size.
+    // Out of its normal state the window keeps the minimum it had there
+    // until it is back: a window manager may take a change of it then for
+    // a new size of the normal state (icewm, which gives the maximised
+    // size back at the restore).
+    if (!NormalState())
+        return;
     const QMargins frame = LeastFrame();
     m_minimumFrame = frame;
     // A window given no least size keeps the minimum it sets itself.

@@ -206,7 +206,6 @@ private:
     };
     std::optional<OpeningMeasured> m_openingMeasured;
     void LayOutAgainLater();
-    bool m_measureDue = false;
     // The frame the least size is set with: the normal state's.
     QMargins LeastFrame() const;
     bool m_frameCheckPosted = false;
