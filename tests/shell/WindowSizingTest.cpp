@@ -369,8 +369,9 @@ TEST(WindowSizing, StepsAcrossTheWorkAreaBeforeTheStateDeclaredAreTheStates)
 // window is out of its normal state for a new size of that state (icewm
 // then restores a maximised window at the maximised size): a least height
 // what the window shows asks for meanwhile (taller, or none once the
-// summary is hidden) is set once the window is back in its normal state,
-// by the toolkit's record and the manager's, whichever learns it first.
+// summary is hidden) is set once the window is back at its size in the
+// normal state, by the toolkit's record and the manager's, whichever
+// learns it first.
 TEST(WindowSizing, TheLeastSizeChangesOnlyInTheNormalState)
 {
     const int leastInner = 100 - kNormalFrame.top() - kNormalFrame.bottom();
@@ -415,6 +416,55 @@ TEST(WindowSizing, TheLeastSizeChangesOnlyInTheNormalState)
         EXPECT_EQ(w.minimumHeight(), std::max(leastInner, row.meanwhile)) << "not set once back";
         EXPECT_EQ(w.size(), QSize(kUsers.width(), std::max(kUsers.height(), row.meanwhile)));
     }
+}
+
+// fluxbox drops the frame of a window it puts in full screen and declares
+// that before the state: asked by the program (the toolkit's record of the
+// state already the new one) or by the manager itself (a pager, the
+// window menu), a frame declared on the way is the state's, and the window
+// is saved at its size in the normal state with that state's frame.
+TEST(WindowSizing, AFrameDeclaredOnTheWayIntoAStateIsTheStates)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked by the program" : "by the manager");
+        StatefulWindow w;
+        atUsersSize(w);
+        if (asked)
+            stateLearnt(w, Qt::WindowFullScreen);
+        declared(w, QMargins(), true);
+        // (The full screen's size, where the toolkit's record of the state
+        // is still the normal one: taking the size in would change it.)
+        if (!asked)
+            configured(w, area.size(), true);
+        w.sizing.OnStateDeclared(false);
+        stateLearnt(w, Qt::WindowFullScreen);
+        EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers)) << "saved without its frame";
+    }
+}
+
+// A restore whose last step the toolkit has taken in before it reports the
+// one before (fluxbox's, the window already back at its size), and the
+// program's own size given there (the summary hidden while the window was
+// maximised: the growth given back): the program's size stays, and is not
+// taken for the manager's restore at another size.
+TEST(WindowSizing, TheProgramsSizeWhereTheWindowIsBackAlreadyStays)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    StatefulWindow w;
+    atUsersSize(w);
+    stateLearnt(w, Qt::WindowMaximized);
+    configured(w, area.size(), false);
+    stateLearnt(w, Qt::WindowNoState);
+    w.sizing.OnConfigured(kUsers.height(), true);
+    w.sizing.OnStateDeclared(true);
+    w.quiet = true;
+    w.resize(kUsers); // the toolkit's record: back already
+    w.quiet = false;
+    const QSize given(kUsers.width(), kUsers.height() - 40);
+    w.sizing.Resize(given.width(), given.height());
+    EXPECT_EQ(w.size(), given) << "the program's size taken for the manager's restore";
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(given));
 }
 
 // A manager that restores the window at another size than it had (one held

@@ -216,22 +216,27 @@ void WindowSizing::OnStateDeclared(bool normal)
     m_configured->normal = normal;
     if (!normal)
         LeftNormal();
-    else if (NormalState())
-        ApplyMinimum();
     if (m_backAwaited && NormalState() && m_window.size() == m_normal.size) {
-        m_backAwaited = false;
-        m_restored = true;
+        Back();
         LayOutAgainLater();
     }
 }
 
 void WindowSizing::OnFrameDeclared(std::optional<QMargins> frame, bool normal)
 {
+    const bool changed = m_declared && (!frame || *frame != m_declared->frame);
     m_declared.reset();
     if (frame) {
         m_declared = Declared{*frame, normal};
-        if (normal)
+        // (Asked into another state, the window is on its way there: a
+        // frame declared before the manager's state follows is that
+        // state's. A manager going there itself may change the frame
+        // first, as fluxbox drops it for a full screen.)
+        if (normal && !(m_window.windowState() & kNotSizable)) {
+            if (changed)
+                HoldBeforeSteps();
             m_normal.frame = *frame;
+        }
     }
     // What it changes is seen to once the toolkit has taken in the rest of
     // the manager's news.
@@ -262,7 +267,7 @@ void WindowSizing::FrameCheckLater()
                         m_measuredFrame = measured->isNull() ? std::nullopt : measured;
             if (m_openingMeasured && m_measuredFrame && *m_measuredFrame != m_openingMeasured->frame)
                 m_opening = std::exchange(m_openingMeasured, std::nullopt)->outer;
-            if (LeastFrame() != m_minimumFrame)
+            if (Frame() != m_minimumFrame)
                 ApplyMinimum();
             if (m_opening && m_window.isVisible() && !Frame().isNull())
                 PlaceOpening();
@@ -285,7 +290,7 @@ void WindowSizing::OnMove()
     // The frame a window manager gives the window comes with a move; it
     // differs while the window is maximised (the least size keeps the
     // normal state's).
-    if (LeastFrame() != m_minimumFrame)
+    if (Frame() != m_minimumFrame)
         ApplyMinimum();
     if (!m_opening || !m_window.isVisible() || Frame().isNull())
         return;
@@ -377,26 +382,29 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     // (fluxbox: one direction, then the other): a size at the old one in
     // one direction and across the work area in the other is such a step,
     // and the next one is awaited (a size given meanwhile would cross the
-    // manager's own).
-    if (m_backAwaited) {
+    // manager's own). A size the program gives the window meanwhile is
+    // given where the window stands back at its size already (the toolkit
+    // may have taken the manager's last step in before it reports the one
+    // before): it is back.
+    const bool own = m_growing || m_resizing;
+    if (m_backAwaited && !own) {
         const QSize size = e.size(), old = m_normal.size;
         if (size == old) {
-            m_backAwaited = false;
-            m_restored = true;
+            Back();
             return;
         }
         if (m_stateKept && Spans(size) && (size.width() == old.width() || size.height() == old.height()))
             return;
-        m_backAwaited = false;
-        m_restored = true;
-        BackToNormalSize(old);
+        Back();
+        Resize(old.width(), old.height());
         return;
     }
-    const bool own = m_growing || m_resizing;
+    if (m_backAwaited)
+        Back();
     if (own || !Spans(e.size()))
-        m_beforeSpanning.reset();
-    else if (!m_beforeSpanning)
-        m_beforeSpanning = BeforeSpanning{m_normal, m_growth, m_heightHeld};
+        m_beforeSteps.reset();
+    else
+        HoldBeforeSteps();
     m_normal = Normal{e.size(), Frame()};
     m_restored = false;
     const int height = e.size().height();
@@ -511,18 +519,11 @@ bool WindowSizing::OnChange(const QEvent &e)
     if (!(old & kNotSizable) && !normal)
         LeftNormal();
     const bool restored = (old & kNotSizable) && normal;
-    if (restored && NormalState()) {
-        // The least size of the normal state, held while it was out of it,
-        // before the manager's restore comes (the size and place it
-        // restores are its own: asked for now, the window would be moved
-        // from where it was).
-        ApplyMinimum();
-        if (m_backAwaited && m_window.size() == m_normal.size) {
-            // Back at its size already: no resize is to come.
-            m_backAwaited = false;
-            m_restored = true;
-        }
-    }
+    // Back at its size already: no resize is to come. (Otherwise the size
+    // and place the manager restores are its own: asked for now, the
+    // window would be moved from where it was.)
+    if (restored && m_backAwaited && NormalState() && m_window.size() == m_normal.size)
+        Back();
     return restored;
 }
 
@@ -535,13 +536,19 @@ bool WindowSizing::Spans(QSize inner) const
     return outer.width() >= area.width() || outer.height() >= area.height();
 }
 
+void WindowSizing::HoldBeforeSteps()
+{
+    if (!m_beforeSteps)
+        m_beforeSteps = BeforeSteps{m_normal, m_growth, m_heightHeld};
+}
+
 void WindowSizing::LeftNormal()
 {
     if (std::exchange(m_backAwaited, true))
         return;
-    // Sizes across the work area taken since the last of the user's were
-    // the way into this state.
-    if (const std::optional<BeforeSpanning> before = std::exchange(m_beforeSpanning, std::nullopt)) {
+    // Sizes across the work area and frames taken since the last of the
+    // user's sizes were the way into this state.
+    if (const std::optional<BeforeSteps> before = std::exchange(m_beforeSteps, std::nullopt)) {
         m_normal = before->normal;
         m_growth = before->growth;
         m_heightHeld = before->heightHeld;
@@ -557,12 +564,13 @@ void WindowSizing::LeftNormal()
     m_answerDue = false;
 }
 
-void WindowSizing::BackToNormalSize(QSize size)
+void WindowSizing::Back()
 {
-    // The least size of the normal state first: a least size set with the
-    // other state's frame would hold the window taller.
+    m_backAwaited = false;
+    m_restored = true;
+    // The least size held meanwhile (the pass the window lays out in may
+    // grow it for what it shows, but sets no least size it already has).
     ApplyMinimum();
-    Resize(size.width(), size.height());
 }
 
 void WindowSizing::BeforeLayout(What now)
@@ -658,17 +666,20 @@ void WindowSizing::SetLeastHeight(int height)
 
 void WindowSizing::ApplyMinimum()
 {
+    // Out of its normal state the window keeps the minimum it had there
+    // until it is back at its size there: a window manager may take a
+    // change of it meanwhile for a new size of the normal state (icewm
+    // restores at the maximised size then), or apply it to a restore it
+    // makes in steps (fluxbox). The least size stays the normal state's,
+    // with the frame the window had there (a maximised window's may be
+    // thinner).
+    if (!Sizable())
+        return;
     // The least outer size less the frame, and the least height of what the
     // window shows, no more than the work area holds with the frame the
     // window has now (a window manager's comes after the window shows): a
     // minimum that grows the window is the program's size.
-    // Out of its normal state the window keeps the minimum it had there
-    // until it is back: a window manager may take a change of it then for
-    // a new size of the normal state (icewm, which gives the maximised
-    // size back at the restore).
-    if (!NormalState())
-        return;
-    const QMargins frame = LeastFrame();
+    const QMargins frame = Frame();
     m_minimumFrame = frame;
     // A window given no least size keeps the minimum it sets itself.
     if (!m_leastOuter.isValid())
@@ -683,16 +694,6 @@ void WindowSizing::ApplyMinimum()
     const bool resizing = std::exchange(m_resizing, m_resizing || grows);
     m_window.setMinimumSize(std::max(m_leastOuter.width() - frame.left() - frame.right(), 0), least);
     m_resizing = resizing;
-}
-
-QMargins WindowSizing::LeastFrame() const
-{
-    // Maximised or full screen (or not yet back from it), the window has
-    // its state's frame: the least size is the normal state's, with the
-    // frame it had there.
-    if (!Sizable() && !m_normal.frame.isNull())
-        return m_normal.frame;
-    return Frame();
 }
 
 QSize WindowSizing::SavedOuterSize() const

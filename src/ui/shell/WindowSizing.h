@@ -206,8 +206,6 @@ private:
     };
     std::optional<OpeningMeasured> m_openingMeasured;
     void LayOutAgainLater();
-    // The frame the least size is set with: the normal state's.
-    QMargins LeastFrame() const;
     bool m_frameCheckPosted = false;
     bool m_growing = false;
     std::optional<Growth> m_growth;
@@ -254,18 +252,20 @@ private:
     // (in that direction, or a step of one), or of a restore in steps.
     bool Spans(QSize inner) const;
     // A size reaching across the work area that the platform gave the
-    // window in the normal state, not asked for by the program: the first
-    // step of a maximise whose state the manager declares only after it
-    // (as fluxbox does), or the user's. Until a size that does not reach
-    // across is taken, what the window held before it is kept; should the
-    // window leave its normal state meanwhile, those sizes were the
-    // maximise's and the window's record goes back to it.
-    struct BeforeSpanning {
+    // window in the normal state, not asked for by the program, or another
+    // frame declared there: the first step of a maximise or a full screen
+    // whose state the manager declares only after it (as fluxbox does), or
+    // the user's. Until a size that does not reach across is taken, what
+    // the window held before it is kept; should the window leave its
+    // normal state meanwhile, those were the state's steps and the
+    // window's record goes back to it.
+    struct BeforeSteps {
         Normal normal;
         std::optional<Growth> growth;
         std::optional<What> heightHeld;
     };
-    std::optional<BeforeSpanning> m_beforeSpanning;
+    std::optional<BeforeSteps> m_beforeSteps;
+    void HoldBeforeSteps();
     // The window manager has declared the window's state: it keeps the
     // normal state's size and gives it back at a restore itself.
     bool m_stateKept = false;
@@ -274,7 +274,8 @@ private:
     // not its own (its height alone may be the same).
     bool m_backAwaited = false;
     void LeftNormal();
-    void BackToNormalSize(QSize size);
+    // Back at its normal size: its own again.
+    void Back();
     // Since that resize the platform's record of the window's place is the
     // one to read (the widget learns its restored place after its size).
     bool m_restored = false;
