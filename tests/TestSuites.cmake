@@ -73,11 +73,12 @@ set(second_font_style "Regular")
 # openings and the maximise and restore the program asks for run under it,
 # on the smallest screen. fluxbox maximises and restores in steps, one
 # direction after the other, and declares the new state after the first
-# step's size: the maximise and restore the program and a pager ask run
-# under it. icewm fits a window it frames to the work area's height before
-# the program has placed it for its frame, and takes a change of the least
-# size of a maximised window for a new size of the normal state: the main
-# window's screens run under it.
+# step's size (and drops the frame of a full screen before it declares
+# that): the main window's screens run under it, and the maximise and
+# restore the program and a pager ask. icewm fits a window it frames to
+# the work area's height before the program has placed it for its frame,
+# and takes a change of the least size of a maximised window for a new
+# size of the normal state: the main window's screens run under it.
 # The calibration report runs under openbox on screens about its own height.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
@@ -87,6 +88,7 @@ set(window_manager_runs
   "test_browsegraph/WindowMaximiseRestoreScreens@openbox"
   "test_browsegraph/WindowMaximiseRestoreScreens@twm"
   "test_browsegraph/WindowMaximiseRestoreScreens@fluxbox"
+  "test_browsegraph/WindowInWorkAreaScreens@fluxbox"
   "test_browsegraph/WindowInWorkAreaScreens@icewm"
   "test_browsegraph/WindowOpensInWorkAreaScreens@icewm"
   "test_browsegraph/WindowMaximiseRestoreScreens@icewm"
