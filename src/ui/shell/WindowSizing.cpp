@@ -329,13 +329,13 @@ bool WindowSizing::Sizable() const
 
 QPoint WindowSizing::Place() const
 {
-    // From the inner rectangle and the frame as this class knows it (the
-    // toolkit's own record of the frame may lag while a window manager
-    // frames the window).
+    // From the inner rectangle as the platform has it and the frame as
+    // this class knows it (the toolkit's own record of the frame may lag
+    // while a window manager frames the window, and the widget learns a
+    // restored place after the size).
     QPoint inner = m_window.geometry().topLeft();
-    if (m_restored)
-        if (const QWindow *w = m_window.windowHandle())
-            inner = w->geometry().topLeft();
+    if (const QWindow *w = m_window.windowHandle(); w && w->handle())
+        inner = w->geometry().topLeft();
     const QMargins frame = Frame();
     return inner - QPoint(frame.left(), frame.top());
 }
@@ -356,7 +356,6 @@ void WindowSizing::MoveTo(QPoint place)
     // toolkit's record of the frame.
     const QMargins frame = Frame();
     m_window.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), m_window.size()));
-    m_restored = false;
 }
 
 int WindowSizing::Top() const
@@ -406,7 +405,6 @@ void WindowSizing::OnResize(const QResizeEvent &e, What now)
     else
         HoldBeforeSteps();
     m_normal = Normal{e.size(), Frame()};
-    m_restored = false;
     const int height = e.size().height();
     if (!e.oldSize().isValid() || height == e.oldSize().height())
         return;
@@ -567,7 +565,6 @@ void WindowSizing::LeftNormal()
 void WindowSizing::Back()
 {
     m_backAwaited = false;
-    m_restored = true;
     // The least size held meanwhile (the pass the window lays out in may
     // grow it for what it shows, but sets no least size it already has).
     ApplyMinimum();

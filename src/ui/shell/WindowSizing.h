@@ -276,9 +276,6 @@ private:
     void LeftNormal();
     // Back at its normal size: its own again.
     void Back();
-    // Since that resize the platform's record of the window's place is the
-    // one to read (the widget learns its restored place after its size).
-    bool m_restored = false;
     // The top left of the window's frame, and its top; its outer rectangle;
     // the window moved with its frame's top left to `place`.
     QPoint Place() const;
