@@ -270,6 +270,33 @@ bool Present()
     return managedConnection() != nullptr;
 }
 
+QRect outer(const QWidget &window)
+{
+    xcb_connection_t *c = managedConnection();
+    const QWindow *handle = window.windowHandle();
+    if (!c || !handle || !handle->handle() || !window.isVisible())
+        return window.frameGeometry();
+    // Up from the window to the one the screen's root holds: the manager's
+    // frame round it (or the window itself, unframed).
+    xcb_window_t top = xcb_window_t(handle->winId());
+    for (;;) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree)
+            return window.frameGeometry();
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
+    if (!g)
+        return window.frameGeometry();
+    const QRect rect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    return rect;
+}
+
 void settle()
 {
     QApplication::processEvents();

@@ -8,6 +8,8 @@
 // it from events that come later. A test then waits for the manager before
 // it looks, by settle() where it would process the events.
 
+#include <QRect>
+
 class QWidget;
 
 namespace windowmanager {
@@ -15,6 +17,12 @@ namespace windowmanager {
 // Whether the windows of this process are managed by a window manager (the
 // process runs on an X server): what they ask for comes back later.
 bool Present();
+
+// The window's outer rectangle on the screen: under a window manager the
+// frame window the manager has put it in, as the X server has it (the
+// toolkit's own record of a window's frame may stay the one it measured
+// before the manager framed it); offscreen the toolkit's frame geometry.
+QRect outer(const QWidget &window);
 
 // Processes the events, and under a window manager waits until it has done
 // all that the windows asked of it and the windows have stopped asking: a

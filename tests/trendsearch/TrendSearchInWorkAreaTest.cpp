@@ -134,7 +134,7 @@ protected:
     static void checkShown(frmIntermittence &w, const std::string &what)
     {
         const QRect area = w.screen()->availableGeometry();
-        const QRect outer = w.frameGeometry();
+        const QRect outer = windowmanager::outer(w);
         EXPECT_GT(outer.height(), w.height()) << what << ": no frame, nothing checked";
         EXPECT_TRUE(area.contains(outer))
             << what << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
@@ -177,14 +177,14 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
         MainWithAlarmTrend main(scope, points);
         main.summary();
         ASSERT_FALSE(main.browse().vfgSummary->isHidden()) << w;
-        const QSize mainOuter = main.m.frameGeometry().size();
+        const QSize mainOuter = windowmanager::outer(main.m).size();
         main.openTrendSearch([&](frmIntermittence &t) {
             ASSERT_TRUE(t.qtzGraph->isVisible()) << w;
             ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
             // The main window's outer size (taller where its own graph
             // asks for more, as far as the work area holds it).
-            EXPECT_EQ(t.frameGeometry().width(), mainOuter.width()) << w;
-            EXPECT_GE(t.frameGeometry().height(), mainOuter.height()) << w;
+            EXPECT_EQ(windowmanager::outer(t).width(), mainOuter.width()) << w;
+            EXPECT_GE(windowmanager::outer(t).height(), mainOuter.height()) << w;
             checkShown(t, w + ", opened");
             smallscreens::shot(t, shotName(points, QStringLiteral("graph")));
             t.optBrowse[0]->click();
@@ -201,8 +201,8 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
             // (No deeper than the work area's foot, its top kept: a window
             // manager's frame is taller than the offscreen one.)
             const QRect area = t.screen()->availableGeometry();
-            const int deepest =
-                area.y() + area.height() - t.frameGeometry().y() - (t.frameGeometry().height() - t.height());
+            const int deepest = area.y() + area.height() - windowmanager::outer(t).y() -
+                                (windowmanager::outer(t).height() - t.height());
             for (const QSize asked :
                  {QSize(776, std::min(555, deepest)), QSize(776, least),
                   QSize(t.width(), (least + opened) / 2), QSize(776, opened - 1), QSize(776, 500)}) {
@@ -238,10 +238,11 @@ TEST_F(TrendSearchOpensInWorkArea, FromAMainWindowNotGrown)
     for (const int points : {9, 12}) {
         for (const NotGrown how :
              {NotGrown::TableView, NotGrown::UsersHeight, NotGrown::LeastWithSummary, NotGrown::SavedBelow}) {
-            const std::string w = what(points) + (how == NotGrown::TableView          ? ", the table view"
-                                                  : how == NotGrown::UsersHeight      ? ", the user's height"
-                                                  : how == NotGrown::LeastWithSummary ? ", the least with the summary"
-                                                                                      : ", a size saved");
+            const std::string w =
+                what(points) + (how == NotGrown::TableView          ? ", the table view"
+                                : how == NotGrown::UsersHeight      ? ", the user's height"
+                                : how == NotGrown::LeastWithSummary ? ", the least with the summary"
+                                                                    : ", a size saved");
             // Saved: the least width, a height halfway between the least
             // and the work area's.
             const int twip = 15; // at the screen's 96 dpi
@@ -263,17 +264,18 @@ TEST_F(TrendSearchOpensInWorkArea, FromAMainWindowNotGrown)
                 main.m.resize(main.m.width(), main.m.minimumHeight());
                 windowmanager::settle();
             }
-            const QSize mainOuter = main.m.frameGeometry().size();
+            const QSize mainOuter = windowmanager::outer(main.m).size();
             main.openTrendSearch([&](frmIntermittence &t) {
                 EXPECT_EQ(t.optBrowse[0]->isChecked(), how == NotGrown::TableView) << w;
                 checkShown(t, w + ", opened");
-                EXPECT_EQ(t.frameGeometry().width(), mainOuter.width()) << w << ": another width";
+                EXPECT_EQ(windowmanager::outer(t).width(), mainOuter.width()) << w << ": another width";
                 // No taller than asked unless for its graph.
                 if (how == NotGrown::TableView)
-                    EXPECT_EQ(t.frameGeometry().height(), mainOuter.height()) << w << ": another height";
+                    EXPECT_EQ(windowmanager::outer(t).height(), mainOuter.height())
+                        << w << ": another height";
                 else
-                    EXPECT_GE(t.frameGeometry().height(), mainOuter.height()) << w;
-                const int frame = t.frameGeometry().height() - t.height();
+                    EXPECT_GE(windowmanager::outer(t).height(), mainOuter.height()) << w;
+                const int frame = windowmanager::outer(t).height() - t.height();
                 const int least = TwipScale(&t).px(TrendSearchLayout::kMinHeight) - frame;
                 if (how == NotGrown::TableView)
                     EXPECT_EQ(t.minimumHeight(), least) << w << ": the least height with another frame";
@@ -309,7 +311,8 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
             ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
             checkShown(t, w + ", summary shown");
             const int grown = t.height();
-            if (t.frameGeometry().height() - t.height() + before < t.screen()->availableGeometry().height())
+            if (windowmanager::outer(t).height() - t.height() + before <
+                t.screen()->availableGeometry().height())
                 ++roomyCases;
             if (grown == before)
                 return; // nothing grown on this screen at this size
@@ -338,4 +341,5 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
 
 // Started by CTest: runs the tests above in a process per screen and locale.
 MORVEX_ON_SMALL_SCREENS(TrendSearchInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchInWorkArea.*", 2)
-MORVEX_ON_SMALL_SCREENS(TrendSearchOpensInWorkAreaScreens, kTrendSearchRunVariable, "TrendSearchOpensInWorkArea.*", 1)
+MORVEX_ON_SMALL_SCREENS(TrendSearchOpensInWorkAreaScreens, kTrendSearchRunVariable,
+                        "TrendSearchOpensInWorkArea.*", 1)
