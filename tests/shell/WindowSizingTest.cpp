@@ -12,8 +12,8 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -465,6 +465,41 @@ TEST(WindowSizing, TheProgramsSizeWhereTheWindowIsBackAlreadyStays)
     w.sizing.Resize(given.width(), given.height());
     EXPECT_EQ(w.size(), given) << "the program's size taken for the manager's restore";
     EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(given));
+}
+
+// The summary hidden while the window was maximised (its least height gone
+// with it, held until the window is back), and the toolkit's record back at
+// the grown size before the manager's restore is reported (fluxbox, at
+// load): the growth is given back, whole, below the least height held.
+TEST(WindowSizing, AGrowthGivenBackOnTheWayBackGoesBelowTheLeastHeld)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    StatefulWindow w;
+    atUsersSize(w);
+    ASSERT_GT(area.height() - withNormalFrame(kUsers).height(), 60) << "room to grow in";
+    w.sizing.Grow(w.what, 60, [] { return 0; });
+    const QSize grown(kUsers.width(), kUsers.height() + 60);
+    ASSERT_EQ(w.size(), grown);
+    w.sizing.SetLeastHeight(grown.height() - 10);
+    // Maximised (fluxbox's order), the summary hidden meanwhile.
+    configured(w, area.size(), false);
+    w.sizing.OnStateDeclared(false);
+    stateLearnt(w, Qt::WindowMaximized);
+    w.what = 2;
+    w.sizing.BeforeLayout(w.what);
+    w.sizing.SetLeastHeight(0);
+    ASSERT_EQ(w.minimumHeight(), grown.height() - 10);
+    // The restore: the toolkit's record of the size is back before the
+    // resize that reports it, and the window lays out.
+    stateLearnt(w, Qt::WindowNoState);
+    w.sizing.OnConfigured(grown.height(), true);
+    w.sizing.OnStateDeclared(true);
+    w.quiet = true;
+    w.resize(grown);
+    w.quiet = false;
+    w.sizing.BeforeLayout(w.what);
+    EXPECT_EQ(w.size(), kUsers) << "the growth not given back";
+    EXPECT_EQ(w.sizing.SavedOuterSize(), withNormalFrame(kUsers));
 }
 
 // A manager that restores the window at another size than it had (one held

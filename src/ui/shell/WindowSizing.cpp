@@ -640,11 +640,12 @@ void WindowSizing::GiveBack()
     // Forgotten first: the pass the resize runs may grow the window anew.
     const std::optional<Growth> grown = std::exchange(m_growth, std::nullopt);
     // The least height asked for what the window showed goes with it (the
-    // pass the resize runs sets the one of what it shows now).
-    if (m_leastHeight > 0) {
-        m_leastHeight = 0;
-        ApplyMinimum();
-    }
+    // pass the resize runs sets the one of what it shows now), also where
+    // it went while the window was out of its normal state and the window
+    // is back at its size before the manager has reported it (the minimum
+    // held meanwhile would keep the window from its height before).
+    m_leastHeight = 0;
+    ApplyMinimum();
     if (grown && m_window.height() == grown->after) {
         // Moved up for the growth and not moved since: back where it was.
         if (Top() == grown->topAfter)
