@@ -565,3 +565,26 @@ TEST(WindowSizing, AMoveKeepsTheHeightsAskedFor)
     ASSERT_TRUE(w.sizing.Room().has_value());
     EXPECT_GT(*w.sizing.Room(), 0) << "the height held as the user's";
 }
+
+// A window not shown yet is mapped at the size it has then: the heights the
+// program asked for before (its least height at its creation, its opening
+// size) are answered by nobody. Once shown, a request for one of those
+// heights again is answered like any other, and the window grows for what it
+// shows afterwards.
+TEST(WindowSizing, RequestsMadeBeforeTheWindowShowsAreNotAwaited)
+{
+    SizedWindow w;
+    w.sizing.Resize(400, 250);
+    w.sizing.Resize(400, 300);
+    w.show(); // mapped at 300: no notice tells it
+    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    w.sizing.Resize(400, 250);
+    w.sizing.OnConfigured(250);
+    ASSERT_EQ(w.height(), 250);
+    w.sizing.Grow(w.what, 30, [] { return 0; });
+    EXPECT_EQ(w.height(), 280) << "not grown: a request from before the window showed still awaited";
+    w.sizing.OnConfigured(280);
+    w.sizing.GiveBack();
+    w.sizing.OnConfigured(w.height());
+    EXPECT_EQ(w.height(), 250);
+}

@@ -309,6 +309,12 @@ void WindowSizing::AskedHeight(int height)
 {
     if (height == m_window.height())
         return; // nothing changes: no event to come, from anybody
+    // A window not shown yet is mapped at the size it has then: nobody
+    // answers the requests made before, and one left awaited would hold
+    // every later growth on its way.
+    if (const QWindow *handle = m_window.windowHandle();
+        !m_window.isVisible() || !handle || !handle->handle())
+        return;
     // A window manager answers each request later, in order, and the
     // widget may have reported the request's height once already: the
     // heights asked stay known until a later one is answered.
