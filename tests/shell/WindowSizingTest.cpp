@@ -588,3 +588,31 @@ TEST(WindowSizing, RequestsMadeBeforeTheWindowShowsAreNotAwaited)
     w.sizing.OnConfigured(w.height());
     EXPECT_EQ(w.height(), 250);
 }
+
+// The least height the program sets after a growth (what the window shows
+// needs) goes to the manager after the request that grows the window; a
+// manager may first hold the window to it at the height it knew, and answer
+// the growth after. That height is the program's, on the window's way: the
+// growth stays the program's, is not saved, and is given back.
+TEST(WindowSizing, TheLeastHeightHeldOnTheWayToAGrowthIsTheProgramsOwn)
+{
+    SizedWindow w;
+    w.resize(400, 300);
+    w.show();
+    w.sizing.OnConfigured(300);
+    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    w.sizing.Grow(w.what, 80, [] { return 0; });
+    ASSERT_EQ(w.height(), 380);
+    w.sizing.SetLeastHeight(330);
+    ASSERT_EQ(w.minimumHeight(), 330);
+    w.sizing.OnConfigured(330); // held to the least height first
+    reported(w, 330);
+    w.sizing.Grow(w.what, 50, [] { return 0; });
+    EXPECT_EQ(w.height(), 330) << "grown from a height on its way";
+    w.sizing.OnConfigured(380); // then the growth's answer
+    reported(w, 380);
+    EXPECT_EQ(outerHeight(w), 300) << "the grown height saved as the user's";
+    ++w.what; // the summary hidden
+    w.sizing.BeforeLayout(w.what);
+    EXPECT_EQ(w.height(), 300) << "the growth not given back";
+}

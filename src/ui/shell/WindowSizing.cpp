@@ -486,6 +486,16 @@ void WindowSizing::OnConfigured(int height, bool normal)
             LayOutAgainLater();
         return;
     }
+    // The manager holding the window to the least size the program has just
+    // set, at the height it knew before it answers the request that grows
+    // the window past it (openbox, at times): the program's, on its way.
+    if (!m_askedHeights.empty() && height == m_window.minimumHeight() && height < m_askedHeights.back()) {
+        m_answeredHeights.push_back(height);
+        while (m_answeredHeights.size() > kAskedHeightsKept)
+            m_answeredHeights.pop_front();
+        m_answerDue = true;
+        return;
+    }
     if (last && last->height == height)
         return; // moved, or the same told again
     // A height nobody asked for (the user's, as the resize that follows
