@@ -76,7 +76,7 @@ set(second_font_style "Regular")
 # step's size (and drops the frame of a full screen before it declares
 # that): the main window's screens run under it, and the maximise and
 # restore the program and a pager ask, and the trend search window's
-# openings. icewm fits a window it frames to the work area's height before
+# screens. icewm fits a window it frames to the work area's height before
 # the program has placed it for its frame, and takes a change of the least
 # size of a maximised window for a new size of the normal state: the main
 # window's screens run under it, and the trend search window's openings.
@@ -96,6 +96,7 @@ set(window_manager_runs
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
+  "test_trendsearch/TrendSearchInWorkAreaScreens@fluxbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@fluxbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@icewm"
   "test_report/CertificateShortScreens@openbox")

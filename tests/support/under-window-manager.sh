@@ -76,14 +76,24 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/morvex-$manager.XXXXXX") || exit 2
 echo $$ >"$dir/script"
-xvfb= wm= lock= watcher= command=
+xvfb= wm= lock= watcher= command= display=
 cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
   [ -n "$command" ] && kill "$command" 2>/dev/null && wait "$command" 2>/dev/null
   # The manager holds nothing that needs a clean end, and fluxbox may hang
   # in its handler of TERM (seen: blocked on a lock): it is killed outright.
   [ -n "$wm" ] && kill -9 "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  # The server may miss a TERM that comes as it goes to sleep (with no
+  # client left nothing wakes it again: seen at load, the run waiting for
+  # it for good): killed outright after a few seconds. Its socket goes then
+  # too, before the number's lock.
+  if [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; then
+    (sleep 5 && kill -9 "$xvfb") </dev/null >/dev/null 2>&1 &
+    killer=$!
+    wait "$xvfb" 2>/dev/null
+    kill "$killer" 2>/dev/null
+    [ -n "$display" ] && rm -f "/tmp/.X11-unix/X${display#:}"
+  fi
   [ -n "$lock" ] && rm -f "$lock"
   rm -rf "$dir"
 }
@@ -99,8 +109,18 @@ script=$$
 (
   trap '' HUP INT
   while kill -0 "$script" 2>/dev/null; do sleep 1; done
-  [ -f "$dir/pids" ] && kill $(cat "$dir/pids") 2>/dev/null
-  [ -f "$dir/lock" ] && rm -f "$(cat "$dir/lock")"
+  if [ -f "$dir/pids" ]; then
+    pids=$(cat "$dir/pids")
+    kill $pids 2>/dev/null
+    # (The server may miss the TERM, as below.)
+    sleep 5
+    kill -9 $pids 2>/dev/null
+  fi
+  if [ -f "$dir/lock" ]; then
+    lock=$(cat "$dir/lock")
+    n=${lock#/tmp/.X}
+    rm -f "/tmp/.X11-unix/X${n%-lock}" "$lock"
+  fi
   rm -rf "$dir"
 ) </dev/null >/dev/null 2>&1 &
 watcher=$!
