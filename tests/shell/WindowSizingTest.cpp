@@ -66,6 +66,16 @@ void growTwice(SizedWindow &w, int first, int second)
     w.sizing.Grow(w.what, first, [&] { return std::exchange(asked, true) ? 0 : second; });
 }
 
+// Shown at 400 x 300, the platform's notice of that height in, with room
+// above it to grow in.
+void shownAndConfigured(SizedWindow &w)
+{
+    w.resize(400, 300);
+    w.show();
+    w.sizing.OnConfigured(300);
+    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+}
+
 int outerHeight(const SizedWindow &w)
 {
     return w.sizing.SavedOuterSize().height() - (w.frameGeometry().height() - w.height());
@@ -136,10 +146,7 @@ TEST(WindowSizing, LateAnswersToTheProgramsOwnRequestsAreNotTheUsers)
 TEST(WindowSizing, ARequestAnsweredInPlaceLeavesTheRecord)
 {
     SizedWindow w;
-    w.resize(400, 300);
-    w.show();
-    w.sizing.OnConfigured(300);
-    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    ASSERT_NO_FATAL_FAILURE(shownAndConfigured(w));
     // Grown in two steps, each answered before the next is asked, where the
     // window stands (no resize), then given back, answered likewise.
     bool stepped = false;
@@ -550,10 +557,7 @@ TEST(WindowSizing, TheFrameBetweenARestoreAndItsDeclarationIsTheNormalOne)
 TEST(WindowSizing, AMoveKeepsTheHeightsAskedFor)
 {
     SizedWindow w;
-    w.resize(400, 300);
-    w.show();
-    w.sizing.OnConfigured(300);
-    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    ASSERT_NO_FATAL_FAILURE(shownAndConfigured(w));
     growTwice(w, 60, 20);
     ASSERT_EQ(w.height(), 380);
     w.sizing.OnConfigured(300); // moved, before the answers come
@@ -597,10 +601,7 @@ TEST(WindowSizing, RequestsMadeBeforeTheWindowShowsAreNotAwaited)
 TEST(WindowSizing, TheLeastHeightHeldOnTheWayToAGrowthIsTheProgramsOwn)
 {
     SizedWindow w;
-    w.resize(400, 300);
-    w.show();
-    w.sizing.OnConfigured(300);
-    ASSERT_GT(w.sizing.WorkArea().height() - w.frameGeometry().height(), 120) << "room to grow in";
+    ASSERT_NO_FATAL_FAILURE(shownAndConfigured(w));
     w.sizing.Grow(w.what, 80, [] { return 0; });
     ASSERT_EQ(w.height(), 380);
     w.sizing.SetLeastHeight(330);

@@ -183,8 +183,9 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
             ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
             // The main window's outer size (taller where its own graph
             // asks for more, as far as the work area holds it).
-            EXPECT_EQ(windowmanager::outer(t).width(), mainOuter.width()) << w;
-            EXPECT_GE(windowmanager::outer(t).height(), mainOuter.height()) << w;
+            const QSize outer = windowmanager::outer(t).size();
+            EXPECT_EQ(outer.width(), mainOuter.width()) << w;
+            EXPECT_GE(outer.height(), mainOuter.height()) << w;
             checkShown(t, w + ", opened");
             smallscreens::shot(t, shotName(points, QStringLiteral("graph")));
             t.optBrowse[0]->click();
@@ -201,8 +202,8 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
             // (No deeper than the work area's foot, its top kept: a window
             // manager's frame is taller than the offscreen one.)
             const QRect area = t.screen()->availableGeometry();
-            const int deepest = area.y() + area.height() - windowmanager::outer(t).y() -
-                                (windowmanager::outer(t).height() - t.height());
+            const QRect now = windowmanager::outer(t);
+            const int deepest = area.y() + area.height() - now.y() - (now.height() - t.height());
             for (const QSize asked :
                  {QSize(776, std::min(555, deepest)), QSize(776, least),
                   QSize(t.width(), (least + opened) / 2), QSize(776, opened - 1), QSize(776, 500)}) {
@@ -268,14 +269,14 @@ TEST_F(TrendSearchOpensInWorkArea, FromAMainWindowNotGrown)
             main.openTrendSearch([&](frmIntermittence &t) {
                 EXPECT_EQ(t.optBrowse[0]->isChecked(), how == NotGrown::TableView) << w;
                 checkShown(t, w + ", opened");
-                EXPECT_EQ(windowmanager::outer(t).width(), mainOuter.width()) << w << ": another width";
+                const QSize outer = windowmanager::outer(t).size();
+                EXPECT_EQ(outer.width(), mainOuter.width()) << w << ": another width";
                 // No taller than asked unless for its graph.
                 if (how == NotGrown::TableView)
-                    EXPECT_EQ(windowmanager::outer(t).height(), mainOuter.height())
-                        << w << ": another height";
+                    EXPECT_EQ(outer.height(), mainOuter.height()) << w << ": another height";
                 else
-                    EXPECT_GE(windowmanager::outer(t).height(), mainOuter.height()) << w;
-                const int frame = windowmanager::outer(t).height() - t.height();
+                    EXPECT_GE(outer.height(), mainOuter.height()) << w;
+                const int frame = outer.height() - t.height();
                 const int least = TwipScale(&t).px(TrendSearchLayout::kMinHeight) - frame;
                 if (how == NotGrown::TableView)
                     EXPECT_EQ(t.minimumHeight(), least) << w << ": the least height with another frame";

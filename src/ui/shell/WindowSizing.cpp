@@ -16,6 +16,14 @@
 
 namespace {
 constexpr Qt::WindowStates kNotSizable = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
+// A height added to a record of the latest ones, the oldest past `kept` gone.
+void Record(std::deque<int> &heights, int height, std::size_t kept)
+{
+    heights.push_back(height);
+    while (heights.size() > kept)
+        heights.pop_front();
+}
 } // namespace
 
 namespace WindowArea {
@@ -66,7 +74,7 @@ QMargins WindowSizing::Frame() const
     // has put the window in one (the toolkit measures it likewise, but
     // only at its next configure notice, which such a manager may not send
     // once it has framed the window).
-    if (const QWindow *w = m_window.windowHandle(); w && w->handle()) {
+    if (Platform()) {
         if (DeclaredFrame::ManagerDeclares() || m_declared) {
             // Back in its normal state, the window keeps the frame it had
             // there until the manager declares the frame anew (the one it
@@ -312,15 +320,12 @@ void WindowSizing::AskedHeight(int height)
     // A window not shown yet is mapped at the size it has then: nobody
     // answers the requests made before, and one left awaited would hold
     // every later growth on its way.
-    if (const QWindow *handle = m_window.windowHandle();
-        !m_window.isVisible() || !handle || !handle->handle())
+    if (!m_window.isVisible() || !Platform())
         return;
     // A window manager answers each request later, in order, and the
     // widget may have reported the request's height once already: the
     // heights asked stay known until a later one is answered.
-    m_askedHeights.push_back(height);
-    while (m_askedHeights.size() > kAskedHeightsKept)
-        m_askedHeights.pop_front();
+    Record(m_askedHeights, height, kAskedHeightsKept);
 }
 
 bool WindowSizing::NormalState() const
@@ -333,6 +338,12 @@ bool WindowSizing::Sizable() const
     return NormalState() && !(m_backAwaited && m_window.size() != m_normal.size);
 }
 
+const QWindow *WindowSizing::Platform() const
+{
+    const QWindow *handle = m_window.windowHandle();
+    return handle && handle->handle() ? handle : nullptr;
+}
+
 QPoint WindowSizing::Place() const
 {
     // From the inner rectangle as the platform has it and the frame as
@@ -340,7 +351,7 @@ QPoint WindowSizing::Place() const
     // while a window manager frames the window, and the widget learns a
     // restored place after the size).
     QPoint inner = m_window.geometry().topLeft();
-    if (const QWindow *w = m_window.windowHandle(); w && w->handle())
+    if (const QWindow *w = Platform())
         inner = w->geometry().topLeft();
     const QMargins frame = Frame();
     return inner - QPoint(frame.left(), frame.top());
@@ -475,9 +486,7 @@ void WindowSizing::OnConfigured(int height, bool normal)
     if (const auto asked = std::find(m_askedHeights.begin(), m_askedHeights.end(), height);
         asked != m_askedHeights.end()) {
         m_askedHeights.erase(m_askedHeights.begin(), asked + 1);
-        m_answeredHeights.push_back(height);
-        while (m_answeredHeights.size() > kAskedHeightsKept)
-            m_answeredHeights.pop_front();
+        Record(m_answeredHeights, height, kAskedHeightsKept);
         const bool wasDue = std::exchange(m_answerDue, !m_askedHeights.empty());
         // The last answer in, where the window stood (no resize to lay it
         // out): a growth refused on the way is made now, by a layout pass
@@ -490,9 +499,7 @@ void WindowSizing::OnConfigured(int height, bool normal)
     // set, at the height it knew before it answers the request that grows
     // the window past it (openbox, at times): the program's, on its way.
     if (!m_askedHeights.empty() && height == m_window.minimumHeight() && height < m_askedHeights.back()) {
-        m_answeredHeights.push_back(height);
-        while (m_answeredHeights.size() > kAskedHeightsKept)
-            m_answeredHeights.pop_front();
+        Record(m_answeredHeights, height, kAskedHeightsKept);
         m_answerDue = true;
         return;
     }
@@ -528,7 +535,7 @@ bool WindowSizing::OnChange(const QEvent &e)
     // one: the platform's state as it keeps it now (a manager may leave a
     // state without a configure notice, as an iconified window comes back).
     if (m_configured)
-        if (const QWindow *handle = m_window.windowHandle(); handle && handle->handle())
+        if (const QWindow *handle = Platform())
             m_configured->normal = DeclaredFrame::Normal(*handle).value_or(true);
     if (!(old & kNotSizable) && !normal)
         LeftNormal();
@@ -642,8 +649,8 @@ bool WindowSizing::OnItsWay() const
     // The platform has reported a height the window has not been told of
     // yet (its resize is still to come): what the window stands at now is
     // a height on its way.
-    const QWindow *handle = m_window.windowHandle();
-    return m_configured && handle && handle->handle() && handle->geometry().height() != m_window.height();
+    const QWindow *handle = Platform();
+    return m_configured && handle && handle->geometry().height() != m_window.height();
 }
 
 void WindowSizing::GiveBack()

@@ -48,6 +48,7 @@
 class QResizeEvent;
 class QEvent;
 class QWidget;
+class QWindow;
 
 namespace WindowArea {
 // Pure placement arithmetic, in pixels, for any window.
@@ -276,6 +277,9 @@ private:
     void LeftNormal();
     // Back at its normal size: its own again.
     void Back();
+    // The window's platform window once it is made (none before): what the
+    // platform keeps of the window is read from it.
+    const QWindow *Platform() const;
     // The top left of the window's frame, and its top; its outer rectangle;
     // the window moved with its frame's top left to `place`.
     QPoint Place() const;
