@@ -824,18 +824,43 @@ namespace {
 // The file whose writes are held, and why (LogDatabase::HoldWrites).
 QString g_heldFile;
 QString g_heldWhy;
+// The holding check's progress (LogDatabase::ReportHoldProgress), written
+// from the check's thread.
+std::atomic<int> g_holdDone{0};
+std::atomic<int> g_holdTotal{0};
 } // namespace
 
 void LogDatabase::HoldWrites(const QString &path, const QString &why)
 {
     g_heldFile = fileKey(path);
     g_heldWhy = why;
+    g_holdDone = 0;
+    g_holdTotal = 0;
 }
 
 void LogDatabase::ReleaseWrites()
 {
     g_heldFile.clear();
     g_heldWhy.clear();
+    g_holdDone = 0;
+    g_holdTotal = 0;
+}
+
+bool LogDatabase::WritesHeld(const QString &path)
+{
+    return !g_heldFile.isEmpty() && fileKey(path) == g_heldFile;
+}
+
+void LogDatabase::ReportHoldProgress(int done, int total)
+{
+    g_holdTotal = total;
+    g_holdDone = done;
+}
+
+void LogDatabase::HoldProgress(int &done, int &total)
+{
+    total = g_holdTotal;
+    done = g_holdDone;
 }
 
 bool LogDatabase::transaction()

@@ -208,6 +208,13 @@ public:
     // already there. One file at a time; the user-interface thread only.
     static void HoldWrites(const QString &path, const QString &why);
     static void ReleaseWrites();
+    // Whether the writes to the database at path are held now (HoldWrites).
+    static bool WritesHeld(const QString &path);
+    // How far the check that holds the writes has come: `done` of `total`
+    // steps (total 0: not known yet). Reported from the check's own thread,
+    // read by whatever waits for the check to answer.
+    static void ReportHoldProgress(int done, int total);
+    static void HoldProgress(int &done, int &total);
     bool commit();
     bool rollback();
     // Depth of the connection's open transactions (shared by nested handles).
