@@ -19,6 +19,7 @@ enum RunStates : qint32 {
     RunCompleteDownload = 5,
     RunAutomatic = 6,
     RunWritingFile = 8,
+    RunPrinting = 9, // a print of the browsed log
 };
 inline qint32 RunState = RunIdle;
 

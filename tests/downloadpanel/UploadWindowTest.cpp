@@ -59,7 +59,7 @@ TEST_F(UploadWindow, TextsButtonAndHeightFollowTheTransferStateAtLoad)
         bool cancel;
     };
     const Case cases[] = {{0, 6004, false}, {1, 6001, true}, {3, 6002, false}, {4, 6003, false},
-                          {5, 6004, true},  {6, 6004, true}, {8, 6058, false}};
+                          {5, 6004, true},  {6, 6004, true}, {8, 6058, false}, {9, 20300, false}};
     const double tpp = modMain::PixelsToTwips(1, &window);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.runState);

@@ -200,7 +200,7 @@ private:
 };
 
 // A print of many pages runs without the event loop: from the moment the
-// file is chosen until it is written, "Now Writing" shows and is repainted
+// file is chosen until it is written, "Now Printing" shows and is repainted
 // as the pages are drawn, with the commands that would start other work
 // locked (Print and Export, the download commands and Exit); after it every command has
 // its state back and the window is gone.
@@ -240,8 +240,8 @@ TEST_P(MainWindowPrint, ALongPrintShowsItsProgressAndLocksTheCommandsUntilItEnds
         SCOPED_TRACE(i);
         const ProgressSeen &s = paints.seen[i];
         EXPECT_TRUE(s.visible);
-        EXPECT_EQ(s.label, modMain::LoadResText(6058)); // "Now Writing"
-        EXPECT_EQ(s.runState, DownloadPanelState::RunWritingFile);
+        EXPECT_EQ(s.label, modMain::LoadResText(20300)); // "Now Printing"
+        EXPECT_EQ(s.runState, DownloadPanelState::RunPrinting);
         EXPECT_FALSE(s.printEnabled);
         EXPECT_FALSE(s.exportEnabled);
         EXPECT_FALSE(s.exitEnabled);

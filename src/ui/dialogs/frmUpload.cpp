@@ -21,6 +21,7 @@ constexpr int TextUploading = 6001;
 constexpr int TextZero = 6002;
 constexpr int TextSpan = 6003;
 constexpr int TextWriting = 6058;
+constexpr int TextPrinting = 20300; // "Now Printing"
 constexpr int TextCancel = 6005;
 constexpr int TextCancelling = 6006;
 constexpr int TextCanceled = 6059;
@@ -47,6 +48,8 @@ LoadTexts textsFor(qint32 runState)
         return {TextDownloading, true};
     case RunWritingFile:
         return {TextWriting, false};
+    case RunPrinting:
+        return {TextPrinting, false};
     default:
         return {TextDownloading, false};
     }

@@ -205,7 +205,7 @@ ReportPrint::Progress BrowseCommands::PrintProgress()
         // (as a save does, the print takes neither over).
         held->transfer = held->runState != DownloadPanelState::RunIdle;
         if (!held->transfer) {
-            DownloadPanelState::RunState = DownloadPanelState::RunWritingFile;
+            DownloadPanelState::RunState = DownloadPanelState::RunPrinting;
             m_host.LockCommands();
             held->window = m_host.WritingWindow();
             if (held->window)

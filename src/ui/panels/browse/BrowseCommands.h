@@ -60,7 +60,7 @@ public:
     // (tests put a recorder here).
     std::function<ReportPrint::Result(const ReportRequest &, QWidget *)> Printer;
 
-    // What a print shows while it runs: "Now Writing" in the progress window,
+    // What a print shows while it runs: "Now Printing" in the progress window,
     // repainted as pages are drawn, the commands that would start other work
     // locked (the panel's, and the window's through its host), the window
     // painted again where the file dialog was; all given back at its end. A
