@@ -23,8 +23,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -227,9 +230,41 @@ void LogNavigator::fillTreeWidget()
         note->setToolTip(0, note->text(0));
         note->setForeground(0, QColor(192, 0, 0)); // as the failures in the information box
         note->setFlags(Qt::ItemIsEnabled);
+        m_note = tree->model()->index(tree->indexOfTopLevelItem(note), 0);
     }
     tree->setWordWrap(m_withoutDatabase);
+    fitWithoutDatabaseNote();
     tree->setUpdatesEnabled(true);
+}
+
+void LogNavigator::fitWithoutDatabaseNote()
+{
+    // A tree view measures each row on one line whatever its wrap: the note
+    // gets the height that its text takes wrapped at the width the tree
+    // gives it, measured as the view's delegate measures an item (not
+    // through the delegate itself, which would answer the height set here).
+    if (!m_note.isValid())
+        return;
+    QTreeWidget *tree = m_c.tvwLog;
+    QTreeWidgetItem *note = tree->topLevelItem(m_note.row());
+    if (!note)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.widget = tree;
+    option.font = tree->font();
+    option.text = note->text(0);
+    option.features = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const int indent = tree->rootIsDecorated() ? tree->indentation() : 0;
+    option.rect = QRect(0, 0, std::max(1, tree->viewport()->width() - indent), 1);
+    const QSize size = tree->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree);
+    if (note->sizeHint(0) != size) {
+        note->setSizeHint(0, size);
+        // The view keeps the heights it measured until it lays its rows out
+        // again.
+        tree->doItemsLayout();
+    }
 }
 
 void LogNavigator::RefreshLogPanel()
@@ -744,6 +779,8 @@ bool LogNavigator::eventFilter(QObject *watched, QEvent *event)
     // The event type is asked first: while a view is being destroyed its
     // viewport still sends events here, and the view is no scroll area any
     // more to ask for its viewport.
+    if (event->type() == QEvent::Resize && m_note.isValid() && watched == m_c.tvwLog->viewport())
+        fitWithoutDatabaseNote();
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return QObject::eventFilter(watched, event);
     const bool inTree = watched == m_c.tvwLog->viewport();

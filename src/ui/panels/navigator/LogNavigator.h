@@ -8,6 +8,7 @@
 #include "records/LogTree.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -108,6 +109,9 @@ protected:
 
 private:
     void fillTreeWidget();
+    // The note that the program runs without its database, wrapped at the
+    // tree's width.
+    void fitWithoutDatabaseNote();
     void fillListWidget();
     void recordSelection(const QString &key, const QString &tag);
     // The current item set by the panel itself: no pick of the operator.
@@ -146,6 +150,8 @@ private:
     // The tree was last made with no database to read (none named, or its
     // file gone): the panel says the program runs without one.
     bool m_withoutDatabase = false;
+    // Its note in the tree (invalid while there is none).
+    QPersistentModelIndex m_note;
     bool m_listSorted = false;
     Qt::SortOrder m_listOrder = Qt::AscendingOrder;
     QString m_pressedKey;
