@@ -683,6 +683,10 @@ void LogNavigator::DeleteLogs()
     }
     *m_stale = true;
     MakeLogTree();
+    // The log shown or chosen may be among those gone, and the list below
+    // stands for another node: the preview and the choice are emptied and
+    // View Data waits for a pick, whichever logs went.
+    forgetDeletedLog();
     QString showKey = LogNodeKey::RootKey(0);
     if (cls != LetterClass::Root) {
         // The parent itself when it is still there (its texts make its key),
