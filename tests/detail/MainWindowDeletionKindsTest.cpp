@@ -8,7 +8,9 @@
 //   user, a snapshot's too;
 // - after a single, a folder, a month or the root deletion no view shows a
 //   log that is gone: the preview holds none, nothing stands chosen and View
-//   Data waits for a pick.
+//   Data waits for a pick;
+// - a sensor change history entry deleted while the preview shows it, in the
+//   place of a calibration still chosen, leaves neither preview nor choice.
 // With MORVEX_SHOTS set to a folder, the question and the window after the
 // deletion are saved there as pictures; MORVEX_SHOT_POINTS gives the
 // application font's size for them (the program's own when unset).
@@ -410,13 +412,20 @@ TEST_P(ViewsAfterDeletion, NoViewShowsADeletedLogAndViewDataWaitsForAPick)
     savePicture(w.m, QString::fromStdString("after-deletion-" + tag));
 }
 
+class ShownEntryDeletion : public ::testing::TestWithParam<modMain::TextLanguage> {
+protected:
+    mainwindowtest::WindowScope scope{GetParam()};
+};
+
+MORVEX_LOCALE_RUNS(ShownEntryDeletion, Japanese);
+
 // The calibration previewed and chosen; the sensor change history's folder
 // right-clicked (its entry listed, the calibration's preview left as it was);
 // then its entry right-clicked, which previews it in the calibration's place,
 // and deleted while it is shown. The preview shows no log, nothing stands
 // chosen, and View Data waits for a pick: the calibration's rows do not come
 // back, nor does View Data open the calibration in place of what was shown.
-TEST_P(DeletionQuestion, ASensorChangeEntryDeletedWhileShownLeavesNoPreviewNorChoice)
+TEST_P(ShownEntryDeletion, ASensorChangeEntryDeletedWhileShownLeavesNoPreviewNorChoice)
 {
     KindsWindow w(scope);
     ASSERT_TRUE(w.loaded);
@@ -503,6 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
     deletionRunName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeletionQuestion,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
+INSTANTIATE_TEST_SUITE_P(Languages, ShownEntryDeletion,
                          ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese));
 
 } // namespace
