@@ -57,8 +57,6 @@
 
 namespace {
 
-using mainwindowtest::click;
-
 constexpr const char *kKindsPassword = "PW-KINDS";
 
 // Where the image builder places the tests and the snapshot: two bump tests
@@ -169,7 +167,7 @@ public:
     static void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
     {
         view->scrollToItem(item);
-        click(view->viewport(), view->visualItemRect(item).center());
+        mainwindowtest::click(view->viewport(), view->visualItemRect(item).center());
     }
     static void rightClickItem(QTreeWidget *view, QTreeWidgetItem *item)
     {

@@ -500,7 +500,7 @@ TEST_F(NavigatorWidget, APeriodEntrysQuestionSpansItsSnapshotsAndNamesTheirUsers
                       ? "Delete Sample|Delete sample Normal Op Snap Log of " + from + " to " + to +
                             ", User ID U1, U2.\r\nReady?"
                       : QStringLiteral("データ削除|次のデータを削除します：通常測定スナップログ（") + from +
-                            QStringLiteral("～") + to +
+                            QStringLiteral(" ～ ") + to +
                             QStringLiteral(
                                 "、ユーザーID U1、U2）\r\n削除したデータは元に戻せません。よろしいですか？"));
     }
