@@ -179,8 +179,8 @@ TEST_P(MainWindowDeletion, ADeletedBumpTestIsShownNowhere)
     // The question names the log: its kind, date and user.
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].toStdString(),
-              japanese ? "データ削除|データ " + goneDate +
-                             " のバンプテスト（ユーザーID OP-B） を削除します。\r\n"
+              japanese ? "データ削除|次のデータを削除します：バンプテスト（" + goneDate +
+                             "、ユーザーID OP-B）\r\n"
                              "削除したデータは元に戻せません。よろしいですか？"
                        : "Delete Sample|Delete sample BumpTest of " + goneDate + ", User ID OP-B.\r\nReady?");
     {

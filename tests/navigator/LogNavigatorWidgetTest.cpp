@@ -2,6 +2,7 @@
 #include "records/LogNodeKey.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
+#include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
 #include "ui/grid/VsGrid.h"
@@ -459,6 +460,51 @@ TEST_F(NavigatorWidget, DeletionNeedsThePasswordAndAYes)
     EXPECT_EQ(list()->currentItem(), nullptr);
     EXPECT_EQ(selected.Types, 0);
     EXPECT_FALSE(panel->cmdDetail->isEnabled());
+}
+
+// The entry of a power-on period stands for every snapshot taken in it: the
+// question before its deletion spans their dates and names each user once,
+// in both text tables.
+TEST_F(NavigatorWidget, APeriodEntrysQuestionSpansItsSnapshotsAndNamesTheirUsers)
+{
+    // Inside the interval trends' run, 10:00 to 12:00.
+    const OaDate first = OaDate::fromParts(2024, 3, 1, 10, 15, 0);
+    const OaDate last = OaDate::fromParts(2024, 3, 1, 11, 40, 30);
+    Log snap;
+    snap.types = LogTypes::Snapshot;
+    snap.names = QStringLiteral("SNAP");
+    for (const auto &[date, user] :
+         {std::pair{last, QStringLiteral("U2")}, std::pair{first, QStringLiteral("U1")},
+          std::pair{last, QStringLiteral("U1")}}) {
+        snap.dates = date;
+        snap.user = user;
+        fx.add(snap);
+    }
+    nav().setStale(true);
+    nav().MakeLogTree();
+    clickTree(keyOf(QStringLiteral("Normal Op Snap Log")));
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    clickList(list()->topLevelItem(0)->data(0, LogNavigator::KeyRole).toString(), Qt::RightButton);
+    nav().deleteMenu()->hide();
+    host.answer = QMessageBox::No;
+    const QString general = QStringLiteral("General Date");
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        modMain::SetTextLanguage(language);
+        const QString from = modMain::FormatDateTimeText(first, general);
+        const QString to = modMain::FormatDateTimeText(last, general);
+        nav().DeleteLogs();
+        ASSERT_FALSE(host.asked.isEmpty());
+        EXPECT_EQ(host.asked.last(),
+                  language == modMain::TextLanguage::English
+                      ? "Delete Sample|Delete sample Normal Op Snap Log of " + from + " to " + to +
+                            ", User ID U1, U2.\r\nReady?"
+                      : QStringLiteral("データ削除|次のデータを削除します：通常測定スナップログ（") + from +
+                            QStringLiteral(" ～ ") + to +
+                            QStringLiteral(
+                                "、ユーザーID U1、U2）\r\n削除したデータは元に戻せません。よろしいですか？"));
+    }
+    EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("Types = 11")), 3);
 }
 
 TEST_F(NavigatorWidget, FolderDeletionRebuildsAndShowsTheParent)

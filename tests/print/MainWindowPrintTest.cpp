@@ -15,6 +15,8 @@
 #include "support/LocaleRuns.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
+#include "support/RecordSamples.h"
+#include "support/StoreImageSupport.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseCommands.h"
@@ -253,6 +255,54 @@ TEST_P(MainWindowPrint, ALongPrintShowsItsProgressAndLocksTheCommandsUntilItEnds
     EXPECT_TRUE(browse.cmdBrowse[0]->isEnabled());
     EXPECT_TRUE(browse.cmdBrowse[2]->isEnabled());
     EXPECT_EQ(exit->isEnabled(), exitBefore);
+    m.Unload();
+}
+
+// A bar-hole log shows its summary alone, with Summary disabled (pressed, it
+// would hide the one grid the view shows). A print locks the commands while
+// it runs and gives each its own state back: Summary stays disabled after it,
+// Print and Export enabled, the summary shown.
+TEST_P(MainWindowPrint, ABarHoleLogKeepsSummaryDisabledAfterAPrint)
+{
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    {
+        using namespace IntervalEncoder;
+        storeimage::Counts c;
+        c.intervals = 0;
+        QByteArray bytes = storeimage::image(c);
+        QList<QByteArray> words;
+        for (int i = 0; i < 40; ++i)
+            words << runWord(quint8(i % 2), quint16(0x00D0 + i % 5), 1);
+        writeLogs(bytes, kRingBase, {recordsample::trendLog(recordsample::trendHeader(7, 9, true), words)});
+        ASSERT_TRUE(storeimage::storeImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT")), bytes));
+    }
+    m.show();
+    m.resize(m.px(13000), m.px(9500));
+    mainwindowtest::openFirstStoredLogOf(m, u'J');
+    ASSERT_EQ(m.VisiblePanel(), frmMain::PanelBrowse);
+    ASSERT_EQ(m.State().SelectedLog.Types, 9);
+    BrowsePanel &browse = *m.browsePanel();
+    QPushButton *summary = browse.cmdBrowse[BrowseCommands::Summary];
+    ASSERT_FALSE(summary->isEnabled());
+    ASSERT_TRUE(browse.vfgSummary->isVisible());
+    const int summaryRows = browse.vfgSummary->Rows();
+    ASSERT_GT(summaryRows, 1);
+
+    for (const char *name : {"bar-hole-1", "bar-hole-2"}) {
+        SCOPED_TRACE(name);
+        const QStringList pages =
+            printWith(browse.cmdBrowse[BrowseCommands::Print], QString::fromLatin1(name));
+        ASSERT_FALSE(pages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(summary->isEnabled());
+        EXPECT_TRUE(browse.cmdBrowse[BrowseCommands::Print]->isEnabled());
+        EXPECT_TRUE(browse.cmdBrowse[BrowseCommands::Export]->isEnabled());
+        // A press where the button stands changes nothing: the summary stays.
+        mainwindowtest::click(summary, summary->rect().center());
+        EXPECT_TRUE(browse.vfgSummary->isVisible());
+        EXPECT_EQ(browse.vfgSummary->Rows(), summaryRows);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     m.Unload();
 }
 

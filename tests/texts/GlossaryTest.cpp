@@ -456,7 +456,7 @@ TEST(Glossary, EraseAndDeleteQuestionsSayWhatIsLostForGood)
         {5343, "MORVEX 内のすべてのロガーデータ", "消去"}, // Clear Logger Data
         {5317, "PC に保存したこの機種のデータ", "削除"},   // a model's every log
         {5339, "フォルダ内のデータ", "削除"},
-        {5327, "データ ~1", "削除"},
+        {5327, "次のデータを削除します：~1", "削除"},
     };
     for (const Question &q : questions) {
         const QString text = jp.text(q.number);

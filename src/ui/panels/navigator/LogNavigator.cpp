@@ -3,6 +3,7 @@
 #include "ui/grid/ColumnFit.h"
 
 #include "records/BrowseDatasType.h"
+#include "records/DeletionSubject.h"
 #include "records/LogDeletion.h"
 #include "records/LogNodeKey.h"
 #include "records/TrendViewFlags.h"
@@ -10,6 +11,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
+#include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
@@ -42,6 +44,8 @@ constexpr int kWithoutDatabaseText = 5789;
 // user) and "~1 of ~2" where the list shows no user.
 constexpr int kTextLogOfDateAndUser = 5329;
 constexpr int kTextLogOfDate = 5330;
+// "~1 to ~2": the dates of an entry of several logs.
+constexpr int kTextFirstToLast = 5331;
 
 LetterClass classOf(const QString &key)
 {
@@ -714,6 +718,10 @@ void LogNavigator::DeleteLogs()
     }
     *m_stale = true;
     MakeLogTree();
+    // The log shown or chosen may be among those gone, and the list below
+    // stands for another node: the preview and the choice are emptied and
+    // View Data waits for a pick, whichever logs went.
+    forgetDeletedLog();
     QString showKey = LogNodeKey::RootKey(0);
     if (cls != LetterClass::Root) {
         // The parent itself when it is still there (its texts make its key),
@@ -731,9 +739,10 @@ void LogNavigator::DeleteLogs()
 }
 
 // What the question before a single log's deletion names: the log's kind
-// (a trend log with its own name), its date and its user, as the list shows
-// them. Logs of the other kinds are all named after their kind, which the
-// question gives in the user's language.
+// (a trend log with its own name), the date its preview shows and its users.
+// A history or event log is listed by the day of its download, which names
+// none of its tests or events. Logs of the other kinds are all named after
+// their kind, which the question gives in the user's language.
 QString LogNavigator::describeListItem(QTreeWidgetItem *item, QChar letter) const
 {
     const LogNodeKey::KindInfo *kind = LogNodeKey::KindByItemLetter(letter);
@@ -744,11 +753,40 @@ QString LogNavigator::describeListItem(QTreeWidgetItem *item, QChar letter) cons
         what = name;
     else if (ownName && !name.isEmpty())
         what += QLatin1Char(' ') + name;
-    // The columns of a list of period entries: name, serial number, start
-    // and end; of any other: name, serial number, station, user and date.
-    const bool period = m_c.lvwLog->columnCount() == 4;
-    const QString date = item->text(period ? 2 : 4).trimmed();
-    const QString user = period ? QString() : item->text(3).trimmed();
+
+    QList<qint64> seqNos;
+    for (const QVariant &v : item->data(0, SeqNosRole).toList())
+        seqNos << v.toLongLong();
+    DeletionSubject::Subject subject;
+    LogDatabase db;
+    QString error;
+    bool read = kind && db.open(databasePath());
+    if (!read && kind)
+        error = db.lastError();
+    if (read &&
+        !DeletionSubject::Read(db, item->data(0, TagRole).toString(), kind->types, seqNos, subject, &error))
+        read = false;
+    db.close();
+    QString date;
+    QString user;
+    if (read) {
+        const QString general = QStringLiteral("General Date");
+        if (subject.dated) {
+            date = modMain::FormatDateTimeText(subject.first, general);
+            const QString last = modMain::FormatDateTimeText(subject.last, general);
+            if (last != date)
+                date = modMain::LoadResText(kTextFirstToLast, date, last);
+        }
+        const bool japanese = modMain::CurrentTextLanguage() == modMain::TextLanguage::Japanese;
+        user = subject.users.join(japanese ? QStringLiteral("、") : QStringLiteral(", "));
+    } else {
+        // The list's own texts, when the database cannot tell more.
+        if (!error.isEmpty())
+            m_host.ReportFailure(error);
+        const bool period = m_c.lvwLog->columnCount() == 4;
+        date = item->text(period ? 2 : 4).trimmed();
+        user = period ? QString() : item->text(3).trimmed();
+    }
     if (date.isEmpty())
         return what;
     if (user.isEmpty())
