@@ -81,6 +81,10 @@ set(second_font_style "Regular")
 # size of a maximised window for a new size of the normal state: the main
 # window's screens run under it, and the trend search window's openings.
 # The calibration report runs under openbox on screens about its own height.
+# twm-after-icewm is twm on a server where icewm ran before it (a user who
+# switched managers without logging out): icewm's declarations stay on the
+# root, none of them twm's; the main window's and the trend search window's
+# openings run under it.
 # In the plain build only, as the runs under the Japanese locale.
 set(window_manager_runs
   "test_browsegraph/WindowInWorkAreaScreens@openbox"
@@ -88,6 +92,7 @@ set(window_manager_runs
   "test_browsegraph/WindowOpensInWorkAreaScreens@twm"
   "test_browsegraph/WindowMaximiseRestoreScreens@openbox"
   "test_browsegraph/WindowMaximiseRestoreScreens@twm"
+  "test_browsegraph/WindowOpensInWorkAreaScreens@twm-after-icewm"
   "test_browsegraph/WindowMaximiseRestoreScreens@fluxbox"
   "test_browsegraph/WindowInWorkAreaScreens@fluxbox"
   "test_browsegraph/WindowInWorkAreaScreens@icewm"
@@ -96,6 +101,7 @@ set(window_manager_runs
   "test_trendsearch/TrendSearchInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@openbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm"
+  "test_trendsearch/TrendSearchOpensInWorkAreaScreens@twm-after-icewm"
   "test_trendsearch/TrendSearchInWorkAreaScreens@fluxbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@fluxbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@icewm"
@@ -275,7 +281,7 @@ foreach(suite IN LISTS suites)
       if(NOT desktop_font_suite EQUAL -1)
         list(APPEND runs "${name}@desktop-fonts")
       endif()
-      foreach(manager openbox fluxbox icewm twm)
+      foreach(manager openbox fluxbox icewm twm twm-after-icewm)
         list(FIND window_manager_runs "${name}@${manager}" window_manager_run)
         if(NOT window_manager_run EQUAL -1)
           list(APPEND runs "${name}@${manager}")
@@ -286,7 +292,7 @@ foreach(suite IN LISTS suites)
       set(run_timeout ${timeout})
       set(run_environment "${environment}" "MORVEX_EXPECT_FONT=${default_font}"
         "MORVEX_EXPECT_FONT_STYLE=${default_font_style}")
-      if(run MATCHES "@(openbox|fluxbox|icewm|twm)$")
+      if(run MATCHES "@(openbox|fluxbox|icewm|twm|twm-after-icewm)$")
         list(APPEND run_environment "MORVEX_WINDOW_MANAGER=${CMAKE_MATCH_1}")
         # Each of its processes starts an X server and the window manager
         # and waits for the manager's answer after every change of a

@@ -509,7 +509,7 @@ class WindowOpensInWorkArea : public WindowInWorkArea {};
 
 TEST_F(WindowOpensInWorkArea, AtAStartWithItsFrameInside)
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = smallscreens::workArea();
     struct Start {
         const char *name;
         const char *settings;
@@ -531,7 +531,7 @@ TEST_F(WindowOpensInWorkArea, AtAStartWithItsFrameInside)
         EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
         m.show();
         windowmanager::settle();
-        const QRect outer = m.frameGeometry();
+        const QRect outer = windowmanager::outer(m);
         EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
         EXPECT_TRUE(area.contains(outer))
             << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
@@ -551,13 +551,13 @@ TEST_F(WindowOpensInWorkArea, AtAStartWithItsFrameInside)
 // area, its title bar on the screen, on a screen lower than the window too.
 TEST_F(WindowOpensInWorkArea, TheCalibrationReportWithItsFrameInside)
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = smallscreens::workArea();
     const std::string w = smallscreens::runName() + ", the calibration report";
     frmCertificate report;
     report.Form_Load(int(report.twips(area.height())));
     report.show();
     windowmanager::settle();
-    const QRect outer = report.frameGeometry();
+    const QRect outer = windowmanager::outer(report);
     EXPECT_GT(outer.height(), report.height()) << w << ": no frame, nothing checked";
     EXPECT_TRUE(area.contains(outer))
         << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height()
@@ -572,6 +572,57 @@ TEST_F(WindowOpensInWorkArea, TheCalibrationReportWithItsFrameInside)
     }
     smallscreens::shot(report, QStringLiteral("certificate-%1x%2").arg(area.width()).arg(area.height()));
     report.close();
+}
+
+// The main window started at a saved size and ended again, its frame read
+// from the X server (under a window manager, the frame window the manager
+// has put it in): it opens at the saved outer size as far as the work area
+// holds it (never below the least), with its frame inside the work area,
+// and Exit saves the size it opened at. Under twm after icewm the work area
+// is the whole screen, whatever icewm left on the root. The sizes of a
+// user's report (a height of 8700 twips), the work area's own and sizes
+// just under it, and generated ones (fixed seed).
+TEST_F(WindowOpensInWorkArea, AtASavedSizeAndExitKeepsIt)
+{
+    const QRect area = smallscreens::workArea();
+    const int twip = 15; // at the screen's 96 dpi
+    std::vector<QSize> sizes = {{11640, 8700},
+                                {area.width() * twip, area.height() * twip},
+                                {12000, area.height() * twip - 20 * twip},
+                                {13000, area.height() * twip - 3 * twip}};
+    std::mt19937 random(8610);
+    std::uniform_int_distribution<int> width(11640, area.width() * twip), height(8250, area.height() * twip);
+    for (int i = 0; i < 3; ++i)
+        sizes.emplace_back(width(random), height(random));
+    for (const QSize asked : sizes) {
+        const std::string w = smallscreens::runName() + ", saved " + std::to_string(asked.width()) + " x " +
+                              std::to_string(asked.height());
+        {
+            QFile ini(scope.dir.filePath(QStringLiteral("MORVEX.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QTextStream(&ini) << "Execute Count\t5\r\nSize Values\t0\t" << asked.width() << "\t"
+                              << asked.height() << "\r\n";
+        }
+        const QSize expected(std::clamp((asked.width() + twip / 2) / twip, 776, area.width()),
+                             std::clamp((asked.height() + twip / 2) / twip, 550, area.height()));
+        frmMain m;
+        EXPECT_EQ(m.Load(), frmMain::LoadResult::Ready) << w;
+        m.show();
+        windowmanager::settle();
+        const QRect outer = windowmanager::outer(m);
+        EXPECT_GT(outer.height(), m.height()) << w << ": no frame, nothing checked";
+        EXPECT_TRUE(area.contains(outer))
+            << w << ": window " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+            << outer.height() << " outside the work area " << area.width() << "x" << area.height() << "+"
+            << area.x() << "+" << area.y();
+        EXPECT_EQ(outer.size(), expected)
+            << w << ": opened at " << outer.width() << "x" << outer.height() << " with its frame";
+        m.Unload();
+        const QSize saved(int(std::lround(modSettings::WindowWidth)),
+                          int(std::lround(modSettings::WindowHeight)));
+        EXPECT_EQ(saved, outer.size() * twip)
+            << w << ": Exit saved " << saved.width() << " x " << saved.height();
+    }
 }
 
 // The main window at a size of the user's just above the least (the
@@ -684,7 +735,7 @@ TEST_F(WindowMaximiseRestore, ComesBackAtTheUsersSizeAndPlaceAndExitSavesIt)
 
 // Started by CTest: runs the tests above in a process per screen and locale.
 MORVEX_ON_SMALL_SCREENS(WindowInWorkAreaScreens, kRunVariable, "WindowInWorkArea.*", 6)
-MORVEX_ON_SMALL_SCREENS(WindowOpensInWorkAreaScreens, kRunVariable, "WindowOpensInWorkArea.*", 2)
+MORVEX_ON_SMALL_SCREENS(WindowOpensInWorkAreaScreens, kRunVariable, "WindowOpensInWorkArea.*", 3)
 MORVEX_ON_SMALL_SCREENS(WindowMaximiseRestoreScreens, kRunVariable, "WindowMaximiseRestore.*", 1)
 
 } // namespace

@@ -429,6 +429,43 @@ TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
     }
 }
 
+// A used-parts download from the simulator refusing one block once, where
+// that block is the only one lost: the logs stored are every log none of
+// whose blocks is the refused one, as the encoder placed them (not as the
+// download went on to ask for the rest). The alarm trend ring of two
+// recordings (units 0 and 1, the rest erased) with the first unit's first
+// block refused: the second recording is stored. The wrapped interval ring
+// with its last block, 1FFF, refused (fetched first, it says nothing of how
+// full the ring is): the log across the ring's end is lost, every other is
+// stored.
+TEST(RingBlockRefused, TheRefusedBlockCostsOnlyTheLogsOnIt)
+{
+    struct Case {
+        const char *name;
+        bool alarms;
+        RingImage ring;
+        int refused;
+    };
+    const Case cases[] = {
+        {"two alarm recordings, the first unit's first block", true, wrappedring::alarmRing({0, 1}),
+         alarmUnitBlock(0)},
+        {"the wrapped interval ring's last block", false, issueIntervalRing(), kIntervalLastBlock},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<int> expected = wrappedring::wholeIn(c.ring, [&](int b) { return b != c.refused; });
+        ASSERT_EQ(expected.size(), c.ring.logs.size() - 1) << "one log on the refused block";
+        if (c.alarms) {
+            ASSERT_EQ(expected, QList<int>{2});
+        } else {
+            ASSERT_LT(c.ring.logs.last().last, c.ring.logs.first().first) << "the ring has not wrapped";
+        }
+        RingRig rig;
+        downloadRefusing(rig, c.ring, c.refused, false);
+        expectStored(c.ring, c.alarms ? kAlarmTypes : kIntervalTypes, expected);
+    }
+}
+
 namespace {
 
 struct CutImageCase {

@@ -593,6 +593,30 @@ TEST(WindowSizing, RequestsMadeBeforeTheWindowShowsAreNotAwaited)
     EXPECT_EQ(w.height(), 250);
 }
 
+// A window shown and hidden again is mapped at the size it has when it
+// shows again: the heights the program asked for while it was hidden are
+// answered by nobody either. Once shown, a request for one of those heights
+// again is answered like any other, and the window grows for what it shows
+// afterwards.
+TEST(WindowSizing, RequestsMadeWhileTheWindowIsHiddenAgainAreNotAwaited)
+{
+    SizedWindow w;
+    ASSERT_NO_FATAL_FAILURE(shownAndConfigured(w));
+    w.hide();
+    w.sizing.Resize(400, 250);
+    w.sizing.Resize(400, 320);
+    w.show(); // mapped at 320: no notice tells it
+    w.sizing.Resize(400, 250);
+    w.sizing.OnConfigured(250);
+    ASSERT_EQ(w.height(), 250);
+    w.sizing.Grow(w.what, 30, [] { return 0; });
+    EXPECT_EQ(w.height(), 280) << "not grown: a request from while the window was hidden still awaited";
+    w.sizing.OnConfigured(280);
+    w.sizing.GiveBack();
+    w.sizing.OnConfigured(w.height());
+    EXPECT_EQ(w.height(), 250);
+}
+
 // The least height the program sets after a growth (what the window shows
 // needs) goes to the manager after the request that grows the window; a
 // manager may first hold the window to it at the height it knew, and answer

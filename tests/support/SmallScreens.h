@@ -20,7 +20,11 @@
 // panel, which fits a window it frames to the work area's height.
 // With MORVEX_WINDOW_MANAGER=twm ("@twm" runs) the manager is twm, which
 // declares no frames and keeps no work area nor any state of a window (the
-// panel's screen is then the whole screen).
+// panel's screen is then the whole screen). With
+// MORVEX_WINDOW_MANAGER=twm-after-icewm ("@twm-after-icewm" runs) twm runs
+// on a server where icewm ran before it, its task bar above the work area:
+// icewm's declarations stay on the screen's root, and twm's work area is
+// the whole screen all the same.
 
 #include "support/ChildRuns.h"
 #include "support/WindowManager.h"
@@ -55,11 +59,20 @@ struct Screen {
 
 inline QString windowManager();
 
+// Whether the run's manager is twm (alone, or after icewm).
+inline bool underTwm()
+{
+    return windowManager() == QStringLiteral("twm") || windowManager() == QStringLiteral("twm-after-icewm");
+}
+
 // 1366 x 768 and 1024 x 600, and 1024 x 600 with a 32 px panel above.
 // Under twm, which keeps no work area and runs only the openings, the
-// smallest screen alone.
+// smallest screen alone; after icewm, the screen whose top icewm's task bar
+// took.
 inline std::vector<Screen> userScreens()
 {
+    if (windowManager() == QStringLiteral("twm-after-icewm"))
+        return {{QSize(1024, 568), QPoint(0, 32)}};
     if (windowManager() == QStringLiteral("twm"))
         return {{QSize(1024, 600), QPoint(0, 0)}};
     return {{QSize(1366, 768), QPoint(0, 0)},
@@ -73,10 +86,19 @@ inline bool inRun(const char *runVariable)
     return !qEnvironmentVariableIsEmpty(runVariable);
 }
 
+// The work area of the manager the run runs under: under twm, which keeps
+// none, the whole screen (whatever a manager before it left on the root for
+// the toolkit to read); otherwise the platform's.
+inline QRect workArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return underTwm() ? screen->geometry() : screen->availableGeometry();
+}
+
 // The run's screen and locale, for the tests' messages.
 inline std::string runName()
 {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = workArea();
     return std::string(QLocale::system().language() == QLocale::Japanese ? "jp" : "en") + ", work area " +
            std::to_string(area.width()) + "x" + std::to_string(area.height()) + "+" +
            std::to_string(area.x()) + "+" + std::to_string(area.y());
@@ -142,7 +164,7 @@ inline void runOnScreens(const char *runVariable, const QString &filter, int tes
     const QString manager = windowManager();
     ASSERT_TRUE(manager.isEmpty() || manager == QStringLiteral("openbox") ||
                 manager == QStringLiteral("fluxbox") || manager == QStringLiteral("icewm") ||
-                manager == QStringLiteral("twm"))
+                manager == QStringLiteral("twm") || manager == QStringLiteral("twm-after-icewm"))
         << "MORVEX_WINDOW_MANAGER names no window manager the tests know: " << manager.toStdString();
     for (const Screen &screen : screens) {
         const QString config = dir.filePath(QStringLiteral("screen-%1x%2+%3+%4.json")

@@ -150,14 +150,35 @@ private:
     xcb_window_t m_window;
 };
 
-// Whether the manager declares what it supports (_NET_SUPPORTED on the
-// root): one that does answers a request for the frame extents; one that
-// does not (twm) is asked to map a window instead.
+// The window that `window`'s _NET_SUPPORTING_WM_CHECK names, or none (also
+// where `window` is gone).
+xcb_window_t checkWindowOf(xcb_connection_t *c, xcb_window_t window)
+{
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, check, XCB_ATOM_WINDOW, 0, 1), &error);
+    std::free(error);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        named = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return named;
+}
+
+// Whether the manager running now declares what it supports (_NET_SUPPORTED
+// on the root, where the window the root names as the manager's lives and
+// names itself): one that does answers a request for the frame extents; one
+// that does not (twm, also where a manager before it left its declarations
+// on the root) is asked to map a window instead.
 bool managerDeclares(xcb_connection_t *c)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
     if (!screen || supported == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t manager = checkWindowOf(c, screen->root);
+    if (manager == XCB_WINDOW_NONE || checkWindowOf(c, manager) != manager)
         return false;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 1), nullptr);
@@ -244,7 +265,8 @@ namespace windowmanager {
 bool askState(const QWidget &window, bool add, bool vertically, bool horizontally)
 {
     xcb_connection_t *c = managedConnection();
-    if (!c || !window.windowHandle() || !managerSupports(c, "_NET_WM_STATE_MAXIMIZED_VERT"))
+    if (!c || !window.windowHandle() || !managerDeclares(c) ||
+        !managerSupports(c, "_NET_WM_STATE_MAXIMIZED_VERT"))
         return false;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_client_message_event_t ask{};

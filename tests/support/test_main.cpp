@@ -461,14 +461,12 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "the settings rows, made anew at every call in the language then in force"},
             {"ui", "(anonymous namespace)::extentsAtom(xcb_connection_t*)::extents", 1,
              "the X server's number for the frame extents' name, the same for the process's one connection"},
-            {"ui", "DeclaredFrame::ManagerDeclares()::declares", 1,
-             "whether the desktop's window manager declares frames: one desktop for the process's life"},
+            {"ui", "(anonymous namespace)::managerAtoms(xcb_connection_t*)::atoms", 1,
+             "the X server's numbers for the names a window manager declares itself by, the same for the "
+             "process's one connection"},
             {"ui", "(anonymous namespace)::stateAtoms(xcb_connection_t*)::atoms", 1,
              "the X server's numbers for the window state's names, the same for the process's one "
              "connection"},
-            {"ui", "DeclaredFrame::Normal(QWindow const&)::kept", 1,
-             "whether the desktop's window manager keeps a window's state: one desktop for the process's "
-             "life"},
             {"shared", "DurableFiles::(anonymous namespace)::t_current", 1,
              "the batch of the write under way, set only inside a batch's scope, which ends with it"},
             {"shared", "(anonymous namespace)::threadConnections()::map", 1,

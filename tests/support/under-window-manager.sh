@@ -15,7 +15,13 @@
 #   too, and fits a window it frames to the work area's height;
 # - twm, which declares nothing (no _NET_SUPPORTED, no work area: TOP is
 #   not used), places a window where it asks to be, and frames it (its
-#   transients too, as users' twm does).
+#   transients too, as users' twm does);
+# - twm-after-icewm: icewm as above, stopped as a user ends it to switch
+#   managers without logging out, then twm on the same server. icewm leaves
+#   what it declared on the root (its _NET_SUPPORTING_WM_CHECK naming a
+#   window that is gone, what it supports, its work area below its task
+#   bar where TOP > 0), and twm declares nothing over it: the run fails
+#   (status 2) where the root does not hold that when twm starts.
 # The command runs with DISPLAY naming that server and QT_QPA_PLATFORM=xcb;
 # its status is the script's, or 2 when the server or the window manager
 # did not come up.
@@ -38,7 +44,7 @@
 set -u
 me=under-window-manager.sh
 if [ $# -lt 5 ]; then
-  echo "usage: $0 openbox|fluxbox|icewm|twm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
+  echo "usage: $0 openbox|fluxbox|icewm|twm|twm-after-icewm WIDTH HEIGHT TOP COMMAND [ARGS...]" >&2
   exit 2
 fi
 manager=$1 width=$2 height=$3 top=$4
@@ -48,8 +54,9 @@ case $manager in
   fluxbox) tools="Xvfb xdpyinfo fluxbox xprop" ;;
   icewm) tools="Xvfb xdpyinfo icewm xprop" ;;
   twm) tools="Xvfb xdpyinfo twm xwininfo" ;;
+  twm-after-icewm) tools="Xvfb xdpyinfo icewm xprop twm xwininfo" ;;
   *)
-    echo "$me: no window manager $manager known (openbox, fluxbox, icewm, twm)" >&2
+    echo "$me: no window manager $manager known (openbox, fluxbox, icewm, twm, twm-after-icewm)" >&2
     exit 2
     ;;
 esac
@@ -233,7 +240,7 @@ await_manager() {
   done
 }
 
-if [ "$manager" = twm ]; then
+start_twm() {
   # A window placed where it asks to be (no outline for the user to place
   # it), a title bar and a 2 px border round it. Its texts in a scalable
   # font the server has (fonts-urw-base35: a server without the bitmap
@@ -257,6 +264,31 @@ EOF
   # Up once it has made windows of its own on the screen (it takes the
   # screen's root before).
   await_manager '[ "$(DISPLAY=$display xwininfo -root -children 2>/dev/null | grep -c "^ *0x")" -gt 0 ]'
+}
+
+start_icewm() {
+  # Its built-in look (5 + 5 + 24 + 5 px around a window), one workspace,
+  # its task bar at the top where TOP > 0, without the clock and the
+  # workspaces' buttons. Its files in the run's folder as its home.
+  if [ "$top" -gt 0 ]; then bar=1; else bar=0; fi
+  mkdir "$dir/.icewm" || exit 2
+  cat >"$dir/.icewm/preferences" <<EOF
+ShowTaskBar=$bar
+TaskBarAtTop=1
+TaskBarShowClock=0
+TaskBarShowWorkspaces=0
+TaskBarShowStartMenu=0
+WorkspaceNames=" 1 "
+EOF
+  DISPLAY=$display HOME=$dir ICEWM_PRIVCFG=$dir/.icewm LC_ALL=C icewm >"$dir/icewm.log" 2>&1 &
+  wm=$!
+  started "$wm"
+  # Up once it has declared itself on the root (it takes the screen before).
+  await_manager 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+
+if [ "$manager" = twm ]; then
+  start_twm
 elif [ "$manager" = fluxbox ]; then
   # Its built-in look (no style file: 1 + 1 + 20 + 4 px around a window,
   # 0 + 0 + 19 + 3 maximised), one workspace, the toolbar at the top TOP
@@ -290,24 +322,46 @@ EOF
   # Up once it has declared itself on the root (it takes the screen before).
   await_manager 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 elif [ "$manager" = icewm ]; then
-  # Its built-in look (5 + 5 + 24 + 5 px around a window), one workspace,
-  # its task bar at the top where TOP > 0, without the clock and the
-  # workspaces' buttons. Its files in the run's folder as its home.
-  if [ "$top" -gt 0 ]; then bar=1; else bar=0; fi
-  mkdir "$dir/.icewm" || exit 2
-  cat >"$dir/.icewm/preferences" <<EOF
-ShowTaskBar=$bar
-TaskBarAtTop=1
-TaskBarShowClock=0
-TaskBarShowWorkspaces=0
-TaskBarShowStartMenu=0
-WorkspaceNames=" 1 "
-EOF
-  DISPLAY=$display HOME=$dir ICEWM_PRIVCFG=$dir/.icewm LC_ALL=C icewm >"$dir/icewm.log" 2>&1 &
-  wm=$!
-  started "$wm"
-  # Up once it has declared itself on the root (it takes the screen before).
-  await_manager 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  start_icewm
+elif [ "$manager" = twm-after-icewm ]; then
+  # (Each named as itself in what the run says of it.)
+  manager=icewm
+  start_icewm
+  # Up with its work area declared too (it may follow the check).
+  await_manager 'DISPLAY=$display xprop -root _NET_WORKAREA 2>/dev/null | grep -q " = "'
+  # Ended as a user ends it (TERM): it leaves its declarations behind.
+  kill "$wm"
+  waited=0
+  while kill -0 "$wm" 2>/dev/null; do
+    if [ $waited -ge 600 ]; then
+      kill -9 "$wm" 2>/dev/null
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  wait "$wm" 2>/dev/null
+  wm=
+  left=$(DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)
+  check=${left##* }
+  case $left in
+    *"window id"*) ;;
+    *)
+      echo "$me: icewm ended without leaving its check on the root: nothing to run after it" >&2
+      exit 2
+      ;;
+  esac
+  if DISPLAY=$display xwininfo -id "$check" >/dev/null 2>&1; then
+    echo "$me: the window icewm named as its own ($check) lives on after it" >&2
+    exit 2
+  fi
+  if ! DISPLAY=$display xprop -root _NET_SUPPORTED _NET_WORKAREA 2>/dev/null | grep -q "_NET_WORKAREA(CARDINAL) = "; then
+    echo "$me: icewm ended without leaving its work area on the root" >&2
+    exit 2
+  fi
+  manager=twm
+  start_twm
+  manager=twm-after-icewm
 else
   # The window manager's look (title bar and handle, 1 + 1 + 20 + 5 px
   # around a window) and the panel above the work area.

@@ -120,7 +120,7 @@ protected:
     }
     static QString shotName(int points, const QString &view)
     {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect area = smallscreens::workArea();
         return QStringLiteral("trendsearch-workarea-%1x%2+%3-%4-%5pt-%6")
             .arg(area.width())
             .arg(area.height())
@@ -133,7 +133,7 @@ protected:
     // rows, the graph its need where the work area leaves room for it.
     static void checkShown(frmIntermittence &w, const std::string &what)
     {
-        const QRect area = w.screen()->availableGeometry();
+        const QRect area = smallscreens::workArea();
         const QRect outer = windowmanager::outer(w);
         EXPECT_GT(outer.height(), w.height()) << what << ": no frame, nothing checked";
         EXPECT_TRUE(area.contains(outer))
@@ -201,7 +201,7 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
             const int opened = t.height();
             // (No deeper than the work area's foot, its top kept: a window
             // manager's frame is taller than the offscreen one.)
-            const QRect area = t.screen()->availableGeometry();
+            const QRect area = smallscreens::workArea();
             const QRect now = windowmanager::outer(t);
             const int deepest = area.y() + area.height() - now.y() - (now.height() - t.height());
             for (const QSize asked :
@@ -235,7 +235,7 @@ TEST_F(TrendSearchInWorkArea, OpensInsideWithWholeRowsAndKeepsTheUsersHeight)
 TEST_F(TrendSearchOpensInWorkArea, FromAMainWindowNotGrown)
 {
     enum class NotGrown { TableView, UsersHeight, LeastWithSummary, SavedBelow };
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = smallscreens::workArea();
     for (const int points : {9, 12}) {
         for (const NotGrown how :
              {NotGrown::TableView, NotGrown::UsersHeight, NotGrown::LeastWithSummary, NotGrown::SavedBelow}) {
@@ -312,8 +312,7 @@ TEST_F(TrendSearchInWorkArea, GrowsForItsSummaryAndGivesTheGrowthBack)
             ASSERT_TRUE(t.vfgSummary->isVisible()) << w;
             checkShown(t, w + ", summary shown");
             const int grown = t.height();
-            if (windowmanager::outer(t).height() - t.height() + before <
-                t.screen()->availableGeometry().height())
+            if (windowmanager::outer(t).height() - t.height() + before < smallscreens::workArea().height())
                 ++roomyCases;
             if (grown == before)
                 return; // nothing grown on this screen at this size

@@ -8,6 +8,7 @@
 #include "ui/dialogs/DialogRunner.h"
 #include "ui/dialogs/modMainWidgets.h"
 #include "ui/panels/PanelKit.h"
+#include "ui/shell/DeclaredFrame.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -357,7 +359,7 @@ void frmSensor::fitToTabs()
     const int lack = tabControl1->tabBar()->sizeHint().width() + 2 * frame - s.px(kFrameWidth);
     int grow = std::max(lack, 0);
     if (const QScreen *screen = (parentWidget() ? parentWidget() : this)->screen())
-        grow = std::min(grow, std::max(screen->availableGeometry().width() - s.px(kDialogWidth), 0));
+        grow = std::min(grow, std::max(DeclaredFrame::WorkArea(*screen).width() - s.px(kDialogWidth), 0));
     setFixedSize(s.px(kDialogWidth) + grow, s.px(kDialogHeight));
     for (QWidget *w : {static_cast<QWidget *>(fraGas), static_cast<QWidget *>(tabControl1)})
         w->resize(s.px(kFrameWidth) + grow, w->height());

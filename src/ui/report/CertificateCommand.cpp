@@ -5,11 +5,13 @@
 #include "ui/print/ReportPrint.h"
 #include "ui/report/CertificateFill.h"
 #include "ui/report/frmCertificate.h"
+#include "ui/shell/DeclaredFrame.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRect>
 #include <QScreen>
 
 #include <memory>
@@ -133,7 +135,7 @@ void CertificateCommand::ShowModal(frmCertificate &window)
         modalHandler()(window);
         return;
     }
-    window.Form_Load(int(window.twips(window.screen() ? window.screen()->availableGeometry().height()
+    window.Form_Load(int(window.twips(window.screen() ? DeclaredFrame::WorkArea(*window.screen()).height()
                                                       : frmCertificate::kWindowHeight)));
     window.exec();
 }

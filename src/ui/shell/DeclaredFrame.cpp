@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -42,15 +44,59 @@ xcb_atom_t extentsAtom(xcb_connection_t *c)
     return extents;
 }
 
-// Whether the window manager lists `atom` among what it supports
-// (_NET_SUPPORTED on the screen's root).
+// The names the manager running now declares itself and what it keeps by,
+// interned once.
+struct ManagerAtoms {
+    xcb_atom_t check = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t workArea = XCB_ATOM_NONE;
+};
+const ManagerAtoms &managerAtoms(xcb_connection_t *c)
+{
+    static const ManagerAtoms atoms{internedAtom(c, "_NET_SUPPORTING_WM_CHECK"),
+                                    internedAtom(c, "_NET_SUPPORTED"), internedAtom(c, "_NET_WORKAREA")};
+    return atoms;
+}
+
+// The window `window`'s _NET_SUPPORTING_WM_CHECK names; none where it
+// names none, or is gone itself (its error answered here, not left for
+// the toolkit to report).
+xcb_window_t checkNamedBy(xcb_connection_t *c, xcb_window_t window, xcb_atom_t check)
+{
+    xcb_generic_error_t *error = nullptr;
+    const XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, check, XCB_ATOM_WINDOW, 0, 1), &error));
+    std::free(error);
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+}
+
+// Whether a window manager runs now that declares itself: the window the
+// root names as the manager's lives and names itself in turn. A manager
+// that has ended leaves what it declared on the root (icewm stopped leaves
+// its check, its work area and what it supports), and a manager started
+// after it (twm) declares nothing over it: none of that is the word of
+// the manager running now.
+bool managerLives(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_atom_t check = managerAtoms(c).check;
+    if (check == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t named = checkNamedBy(c, root, check);
+    return named != XCB_WINDOW_NONE && checkNamedBy(c, named, check) == named;
+}
+
+// Whether the window manager running now lists `atom` among what it
+// supports (_NET_SUPPORTED on the screen's root), read as it is now.
 bool managerSupports(xcb_connection_t *c, xcb_atom_t atom)
 {
     if (!c || atom == XCB_ATOM_NONE)
         return false;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t supported = internedAtom(c, "_NET_SUPPORTED");
-    if (!screen || supported == XCB_ATOM_NONE)
+    const xcb_atom_t supported = managerAtoms(c).supported;
+    if (!screen || supported == XCB_ATOM_NONE || !managerLives(c, screen->root))
         return false;
     const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
@@ -87,11 +133,17 @@ namespace DeclaredFrame {
 
 bool ManagerDeclares()
 {
-    static const bool declares = [] {
-        xcb_connection_t *c = xConnection();
-        return c && managerSupports(c, extentsAtom(c));
-    }();
-    return declares;
+    xcb_connection_t *c = xConnection();
+    return c && managerSupports(c, extentsAtom(c));
+}
+
+QRect WorkArea(const QScreen &screen)
+{
+    // The toolkit takes the root's work area whoever left it there.
+    xcb_connection_t *c = xConnection();
+    if (!c || managerSupports(c, managerAtoms(c).workArea))
+        return screen.availableGeometry();
+    return screen.geometry();
 }
 
 std::optional<bool> Normal(const QWindow &window)
@@ -99,10 +151,9 @@ std::optional<bool> Normal(const QWindow &window)
     xcb_connection_t *c = xConnection();
     if (!window.handle() || !c)
         return std::nullopt;
-    static const bool kept = managerSupports(c, stateAtoms(c).state);
-    if (!kept)
-        return std::nullopt;
     const StateAtoms &a = stateAtoms(c);
+    if (!managerSupports(c, a.state))
+        return std::nullopt;
     const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, xcb_window_t(window.winId()), a.state, XCB_ATOM_ATOM, 0, 64), nullptr));
     if (!reply || reply->format != 32)
@@ -118,7 +169,9 @@ std::optional<bool> Normal(const QWindow &window)
 std::optional<QMargins> Read(const QWindow &window)
 {
     xcb_connection_t *c = xConnection();
-    if (!window.handle() || !c || extentsAtom(c) == XCB_ATOM_NONE)
+    // (What an ended manager declared on the window is not the frame it
+    // stands in now.)
+    if (!window.handle() || !c || !ManagerDeclares())
         return std::nullopt;
     const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, xcb_window_t(window.winId()), extentsAtom(c), XCB_ATOM_CARDINAL, 0, 4),

@@ -7,18 +7,29 @@
 // A manager that declares no frames (twm) puts its frame round the window all
 // the same, after the window maps: the frame is then measured from the
 // windows, as the toolkit measures it, once the window has been framed.
+// What a manager declares counts only while it runs, and only for the
+// manager running now: one that has ended leaves its declarations on the
+// screen's root (a user who switches from icewm to twm without logging out
+// finds icewm's there), and they are read as none. Each answer is read from
+// the X server as it stands when asked.
 
 #include <QMargins>
 
 #include <optional>
 
 class QByteArray;
+class QRect;
+class QScreen;
 class QWindow;
 
 namespace DeclaredFrame {
-// Whether the desktop's window manager declares the frames it puts round
-// windows (the answer of the first time asked, for the process).
+// Whether the desktop's window manager running now declares the frames it
+// puts round windows.
 bool ManagerDeclares();
+// The work area of `screen`: the one the window manager running now
+// declares (the toolkit's available geometry); the whole screen where it
+// declares none, or no manager runs (off X, the platform's own).
+QRect WorkArea(const QScreen &screen);
 // Whether `window` stands in its normal state as the window manager keeps
 // it (on X11 the window's _NET_WM_STATE: not maximised, not even in one
 // direction, not full screen, not hidden), read from the server as it is

@@ -61,7 +61,7 @@ Grown Grow(const QRect &outer, int height, int pixels, const QRect &area)
 QRect WindowSizing::WorkArea() const
 {
     const QScreen *s = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect();
+    return s ? DeclaredFrame::WorkArea(*s) : QRect();
 }
 
 QMargins WindowSizing::Frame() const
