@@ -416,7 +416,8 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
         QFileInfo::exists(imagePath);
     // An image a cut download left carries the list of what it lacks: the
     // logs on those parts are left out as that download left them out. A
-    // list that cannot be read leaves it unknown which logs are whole.
+    // list that cannot be read, or that does not name this image, leaves it
+    // unknown which logs are whole.
     const ImageUnreadFile::Found unread = ImageUnreadFile::ForImage(sourcePath);
     if (unread.state == ImageUnreadFile::Found::State::Damaged) {
         result.error = unread.why;

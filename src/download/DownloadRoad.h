@@ -116,7 +116,8 @@ struct ImportResult {
 // defaults). A source that is not an image changes nothing. An image a cut
 // download left (its list of the blocks not read beside it) is stored as that
 // download stored it: a log on a block not read is left out; a list that
-// cannot be read stores nothing and says so.
+// cannot be read, or that names no image of the source's bytes, stores
+// nothing and says so.
 ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, clsInstrument *instrument,
                          const Hooks &hooks);
 

@@ -5,13 +5,18 @@
 #include "shared/modSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
 // "The settings file ~1 could not be read: ... it keeps your file as ~2."
 constexpr int kTextSettingsUnread = 20150;
-// "The settings could not be saved in ~1: ~2. ..."
+// "The settings could not be saved in ~1: ~2. ... ~3", ~3 what to do:
 constexpr int kTextSettingsNotSaved = 20151;
+constexpr int kTextMakeRoom = 20152;       // "Make room on the disk, ..."
+constexpr int kTextDiskReadOnly = 20153;   // "The disk is mounted read-only: ..."
+constexpr int kTextWritableFile = 20154;   // "Let this user write the settings file, ..."
+constexpr int kTextWritableFolder = 20155; // "Let this user write in the folder ~1, ..."
 
 // Calls the setter only for a value that differs from the instrument's.
 template <typename T, typename Set>
@@ -121,10 +126,37 @@ QString SaveFailureNotice(const QString &cause)
 
 QString SaveFailureNotice(const QString &cause, const QString &path)
 {
-    QString why = cause.trimmed();
+    modMain::SettingsSaveFailure failure;
+    failure.why = cause;
+    return SaveFailureNotice(failure, path);
+}
+
+QString SaveFailureNotice(const modMain::SettingsSaveFailure &failure, const QString &path)
+{
+    using Cause = modMain::SettingsSaveFailure::Cause;
+    QString why = failure.why.trimmed();
     while (why.endsWith(QLatin1Char('.')))
         why.chop(1);
-    return modMain::LoadResText(kTextSettingsNotSaved, {QDir::toNativeSeparators(path), why});
+    QString advice;
+    switch (failure.cause) {
+    case Cause::DiskFull:
+        advice = modMain::LoadResText(kTextMakeRoom);
+        break;
+    case Cause::DiskReadOnly:
+        advice = modMain::LoadResText(kTextDiskReadOnly);
+        break;
+    case Cause::FileMode:
+        advice = modMain::LoadResText(kTextWritableFile);
+        break;
+    case Cause::Folder:
+        advice = modMain::LoadResText(kTextWritableFolder,
+                                      {QDir::toNativeSeparators(QFileInfo(path).absolutePath())});
+        break;
+    case Cause::Unknown:
+        break; // the system's words are all that is known
+    }
+    return modMain::LoadResText(kTextSettingsNotSaved, {QDir::toNativeSeparators(path), why, advice})
+        .trimmed();
 }
 
 bool Write(QString *error)
@@ -136,6 +168,12 @@ bool Write(const QString &path, QString *error)
 {
     TakeFromInstrument();
     return modMain::WriteSettingsFile(path, error);
+}
+
+bool Write(const QString &path, modMain::SettingsSaveFailure *failure)
+{
+    TakeFromInstrument();
+    return modMain::WriteSettingsFile(path, failure);
 }
 
 } // namespace SettingsApply

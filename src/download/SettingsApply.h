@@ -31,9 +31,12 @@ QString UnreadNotice(const modMain::SettingsReadReport &report, const QString &p
 // place: the file there (a file that could not be read too) is as it was.
 bool Write(QString *error = nullptr);
 bool Write(const QString &path, QString *error = nullptr);
-// What to tell the user after a save that failed with cause: which file,
-// why, what is lost and what to do.
+bool Write(const QString &path, modMain::SettingsSaveFailure *failure);
+// What to tell the user after a save that failed: which file, why, what is
+// lost and what to do, as far as the cause is known (the system's words
+// alone tell nothing of what to do).
 QString SaveFailureNotice(const QString &cause);
 QString SaveFailureNotice(const QString &cause, const QString &path);
+QString SaveFailureNotice(const modMain::SettingsSaveFailure &failure, const QString &path);
 
 } // namespace SettingsApply

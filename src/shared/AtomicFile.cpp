@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,9 @@ QString systemCause(int error)
 // its own words name a symptom ("Existing file ... is not writable") where
 // the system knows the cause (a read-only file system, a folder the user may
 // not write). The system is asked the way the save asks it (the file if it
-// exists, else its folder); empty when the system sees nothing in the way.
-QString openRefusalCause(const QString &path)
+// exists, else its folder); nothing is filled in when the system sees
+// nothing in the way.
+void openRefusalCause(const QString &path, Failure &failure)
 {
     QString target = path;
     const QFileInfo link(path);
@@ -36,12 +38,18 @@ QString openRefusalCause(const QString &path)
         target = link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
     const QFileInfo info(target);
     const QByteArray file = QFile::encodeName(info.absoluteFilePath());
-    if (info.exists() && ::access(file.constData(), W_OK) != 0)
-        return systemCause(errno);
+    if (info.exists() && ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0) {
+        failure.error = errno;
+        failure.why = systemCause(failure.error);
+        // A read-only disk refuses the file for what it is, not for its mode.
+        failure.fileRefused = failure.error != EROFS;
+        return;
+    }
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return systemCause(errno);
-    return {};
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        failure.error = errno;
+        failure.why = systemCause(failure.error);
+    }
 }
 
 } // namespace
@@ -49,9 +57,23 @@ QString openRefusalCause(const QString &path)
 bool Write(const QString &path, const QByteArray &bytes, QString *error,
            const std::function<void(QSaveFile &)> &beforeCommit)
 {
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotReplaced) : why;
+    Failure failure;
+    if (Write(path, bytes, failure, beforeCommit))
+        return true;
+    if (error)
+        *error = failure.why;
+    return false;
+}
+
+bool Write(const QString &path, const QByteArray &bytes, Failure &failure,
+           const std::function<void(QSaveFile &)> &beforeCommit)
+{
+    failure = {};
+    const auto fail = [&failure](const QString &why, int error = 0) {
+        if (failure.why.isEmpty())
+            failure.why = why.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotReplaced) : why;
+        if (failure.error == 0)
+            failure.error = error;
         return false;
     };
     // Unbuffered, so that a disk that fills up shows as a short write here:
@@ -61,8 +83,11 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
     // the umask leaves of 0666 and a replaced file the mode it had.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString cause = openRefusalCause(path);
-        return fail(cause.isEmpty() ? file.errorString() : cause);
+        const int openError = errno;
+        openRefusalCause(path, failure);
+        // Where neither the file nor its folder is in the way, the refusal
+        // is the temporary file's (no room or no inode left on the disk).
+        return fail(file.errorString(), openError == ENOSPC || openError == EDQUOT ? openError : 0);
     }
     // A write that stops short is asked again for the rest: only a call that
     // writes nothing carries the system's cause (a full disk), taken from
@@ -74,16 +99,22 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error,
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            const QString why = n < 0 ? systemCause(errno) : file.errorString();
+            const int error = n < 0 ? errno : 0;
+            const QString why = n < 0 ? systemCause(error) : file.errorString();
             file.cancelWriting();
-            return fail(why);
+            return fail(why, error);
         }
         written += n;
     }
     if (beforeCommit)
         beforeCommit(file);
-    if (!file.commit())
-        return fail(file.errorString());
+    errno = 0;
+    if (!file.commit()) {
+        // The sync to the disk or the rename into place: the system's
+        // number where it left one (a disk that filled up at the sync).
+        const int error = errno;
+        return fail(file.errorString(), error == ENOSPC || error == EDQUOT || error == EROFS ? error : 0);
+    }
     return true;
 }
 

@@ -19,6 +19,18 @@ namespace AtomicFile {
 bool Write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
            const std::function<void(QSaveFile &)> &beforeCommit = {});
 
+// Why a write failed, as far as the system told it: its words, the error
+// number of the call that failed (0 where none is known) and whether the
+// file itself refused (its own mode), not its folder or its disk.
+struct Failure {
+    QString why;
+    int error = 0;
+    bool fileRefused = false;
+};
+// Write, telling why it failed in failure.
+bool Write(const QString &path, const QByteArray &bytes, Failure &failure,
+           const std::function<void(QSaveFile &)> &beforeCommit = {});
+
 // Puts the file from (written beside to) in to's place in one step. As
 // Write does, a link at to keeps pointing where it did and its target takes
 // the new contents, a replaced file keeps its mode and a new one gets the

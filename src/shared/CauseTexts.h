@@ -53,8 +53,8 @@ constexpr int kTablePagesUnreadable = 25542; // "pages ~2 of the table ~1 cannot
 constexpr int kTableUnreadable = 25543;      // "the table ~1 cannot be read whole"
 constexpr int kIndexMismatch = 25544;        // "the index ~2 of the table ~1 does not match the table's rows"
 constexpr int kDatabaseBeingChecked = 25545; // "the log database is still being checked ..."
-constexpr int kTableMissing = 25547;        // "the table ~1 is missing"
-constexpr int kColumnMissing = 25548;       // "the table ~1 has no column ~2"
+constexpr int kTableMissing = 25547;         // "the table ~1 is missing"
+constexpr int kColumnMissing = 25548;        // "the table ~1 has no column ~2"
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"
@@ -84,5 +84,7 @@ constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block 
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
 // "line ~1 of the file is not in the form this program writes it in"
 constexpr int kSideFileLineBad = 25590;
+// "it holds no entry for this image, which may have been changed or replaced ..."
+constexpr int kSideFileNamesOtherImages = 25591;
 
 } // namespace CauseTexts

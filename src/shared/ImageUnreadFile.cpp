@@ -150,6 +150,9 @@ Found ForImage(const QString &imagePath)
             return found;
         }
     }
+    // A list of other images only: what this one lacks is not known.
+    found.state = Found::State::Damaged;
+    found.why = modMain::LoadResText(CauseTexts::kSideFileNamesOtherImages);
     return found;
 }
 

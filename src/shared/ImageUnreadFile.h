@@ -13,11 +13,13 @@
 // - before a cut image replaces the image, the side file is written with the
 //   new image's entry and keeps the entry of the image lying there (a stop
 //   between the two steps leaves each image with its own entry);
-// - after a whole image has replaced it, the side file is removed (one left
-//   behind holds no entry of the whole image, so nothing of it applies).
-// A side file that cannot be read, or is not in its form, is damaged: the
-// image beside it is then not known to be whole, and the caller says so
-// rather than store logs that may be cut short.
+// - after a whole image has replaced it, the side file is removed.
+// A side file that cannot be read, is not in its form, or holds no entry of
+// the image beside it is damaged: that image's history is then not known
+// (it may be a cut image whose list was lost, or a whole one put in place
+// by a download that stopped before its list was removed), so it is not
+// known to be whole, and the caller says so rather than store logs that may
+// be cut short.
 
 #include "shared/ImageSpans.h"
 
@@ -37,9 +39,10 @@ bool DigestOfFile(const QString &path, QByteArray &digest, QString *why = nullpt
 
 struct Found {
     enum class State {
-        Whole,   // no side file, or none of its entries is this image's
+        Whole,   // no side file
         Cut,     // the image's entry: spans holds what was not read
-        Damaged, // the side file cannot be read or is not in its form (why)
+        Damaged, // the side file cannot be read, is not in its form or
+                 // holds no entry of this image (why)
     };
     State state = State::Whole;
     ImageSpans spans;

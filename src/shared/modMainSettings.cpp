@@ -16,9 +16,14 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -676,60 +681,90 @@ QString UnreadSettingsKeptName(const QString &path)
 
 bool WriteSettingsFile(const QString &path, QString *error)
 {
-    // The settings of a file that could not be read were never taken: writing
-    // over it would replace the user's settings with the defaults. The file
-    // stays where it is read until the new one is written whole: it is moved
-    // to a name of its own just before the new file takes its place, and
-    // back again when that fails, so a failed save leaves it where the next
-    // start reads it (and tells of it again). A folder in the file's place
-    // must make way before anything is written there, and is put back as
-    // well when the save fails.
-    const bool keepOld = readSettings(path, false).unreadable;
-    QString kept, keepFailure;
-    bool moved = false;
-    const auto moveAside = [&] {
-        kept = keptNameFor(path);
-        QFile old(path);
-        moved = QFileInfo(path).isDir() ? QDir().rename(path, kept) : old.rename(kept);
-        if (!moved)
-            keepFailure = old.errorString().isEmpty() ? QStringLiteral("the file could not be renamed")
-                                                      : old.errorString();
-        return moved;
-    };
-    const bool folderInPlace = keepOld && QFileInfo(path).isDir();
-    if (folderInPlace && !moveAside()) {
-        if (error)
-            *error = keepFailure;
+    SettingsSaveFailure failure;
+    if (WriteSettingsFile(path, &failure))
+        return true;
+    if (error)
+        *error = failure.why;
+    return false;
+}
+
+bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure)
+{
+    using Cause = SettingsSaveFailure::Cause;
+    const auto fail = [failure](const QString &why, int error, bool fileRefused) {
+        if (failure) {
+            failure->why = why;
+            if (error == ENOSPC || error == EDQUOT)
+                failure->cause = Cause::DiskFull;
+            else if (error == EROFS)
+                failure->cause = Cause::DiskReadOnly;
+            else if (error == EACCES || error == EPERM)
+                failure->cause = fileRefused ? Cause::FileMode : Cause::Folder;
+            else
+                failure->cause = Cause::Unknown;
+        }
         return false;
+    };
+    const QByteArray text = SettingsFileText().toUtf8();
+    // The settings of a file that could not be read were never taken: writing
+    // over it would replace the user's settings with the defaults.
+    if (!readSettings(path, false).unreadable) {
+        AtomicFile::Failure why;
+        if (AtomicFile::Write(path, text, why, detail::settingsBeforeCommit))
+            return true;
+        return fail(why.why, why.error, why.fileRefused);
     }
+    // The file that could not be read stays where it is read until the new
+    // one is written whole: the new text goes to a name of its own beside it
+    // (the file may be another account's, which this user may not write,
+    // or a folder, which cannot be written as a file), the old file is moved
+    // to its kept name just before the new one is done, and back again when
+    // that fails, so a failed save leaves it where the next start reads it
+    // (and tells of it again).
+    const QString kept = keptNameFor(path);
+    QString fresh = path + QStringLiteral(".new");
+    for (int n = 2; QFileInfo(fresh).exists() || QFileInfo(fresh).isSymLink(); ++n)
+        fresh = path + QStringLiteral(".new%1").arg(n);
+    const QByteArray pathName = QFile::encodeName(path), keptName = QFile::encodeName(kept),
+                     freshName = QFile::encodeName(fresh);
+    int moveError = 0;
+    bool moved = false;
     const auto beforeCommit = [&](QSaveFile &file) {
-        if (keepOld && !folderInPlace && !moveAside()) {
+        if (::rename(pathName.constData(), keptName.constData()) != 0) {
+            moveError = errno;
             file.cancelWriting();
             return;
         }
+        moved = true;
         if (detail::settingsBeforeCommit)
             detail::settingsBeforeCommit(file);
     };
-    QString why;
-    const bool written = AtomicFile::Write(path, SettingsFileText().toUtf8(), &why, beforeCommit);
-    if (moved && !written)
-        moved = !(folderInPlace ? QDir().rename(kept, path) : QFile::rename(kept, path));
+    AtomicFile::Failure why;
+    bool written = AtomicFile::Write(fresh, text, why, beforeCommit);
+    if (written && ::rename(freshName.constData(), pathName.constData()) != 0) {
+        why.error = errno;
+        why.why = QString::fromLocal8Bit(std::strerror(why.error));
+        why.fileRefused = false;
+        ::unlink(freshName.constData());
+        written = false;
+    }
+    if (moveError != 0) {
+        why.error = moveError;
+        why.why = QString::fromLocal8Bit(std::strerror(moveError));
+        why.fileRefused = false; // a rename asks the folder, not the file
+    }
     if (!written) {
-        if (!keepFailure.isEmpty())
-            why = keepFailure;
-        if (error)
-            *error = why;
-        if (moved)
+        if (moved && ::rename(keptName.constData(), pathName.constData()) != 0)
             CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
                                           "from %1")
                                .arg(kept));
-        return false;
+        return fail(why.why, why.error, why.fileRefused);
     }
-    if (keepOld)
-        CommLog::Write(
-            QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "
-                           "saved anew")
-                .arg(kept));
+    CommLog::Write(
+        QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "
+                       "saved anew")
+            .arg(kept));
     return true;
 }
 

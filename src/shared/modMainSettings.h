@@ -49,10 +49,27 @@ SettingsReadReport ReadSettingsFile(const QString &path);
 // SettingsReadReport::unreadable) is renamed to UnreadSettingsKeptName(path)
 // once the new text is written whole, just before it takes the file's place,
 // and noted in the communication log; when the new file cannot be put in
-// place, the old one is where it was. False with the cause (the system's
-// words) in *error on a failure.
+// place, the old one is where it was. The new file is written beside it
+// under a name of its own first, so a file there that this user may not
+// write (another account's) is kept all the same. False with the cause (the
+// system's words) in *error on a failure.
 bool WriteSettingsFile(QString *error = nullptr);
 bool WriteSettingsFile(const QString &path, QString *error = nullptr);
+
+// What stood in the way of a save that failed, as the system told it: what
+// the user can do about it follows from it.
+struct SettingsSaveFailure {
+    enum class Cause {
+        Unknown,
+        FileMode,     // the file's own permissions refuse this user
+        Folder,       // the folder refuses this user a new file or a rename
+        DiskFull,     // no room (or no quota) left on the disk
+        DiskReadOnly, // the disk is mounted read-only
+    };
+    QString why; // the system's words
+    Cause cause = Cause::Unknown;
+};
+bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure);
 // The name an unreadable settings file at path is kept under by the next
 // write: path + ".unread", or ".unread2" and onwards when that is taken.
 QString UnreadSettingsKeptName(const QString &path);

@@ -16,6 +16,7 @@
 #include "support/LocaleScope.h"
 #include "support/LogStoreFixture.h"
 #include "support/MenuStandIn.h"
+#include "support/TmpfsDisk.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -32,14 +33,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -369,6 +375,56 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
     QFile bmp(dir.filePath(QStringLiteral("out.bmp")));
     ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bmp.read(2) == "BM");
+}
+
+// An export onto a disk that is full or mounted read-only: the box names the
+// file that could not be written and the system's cause, and says that the
+// earlier file of that name is left as it was, which it is, byte for byte;
+// in English and Japanese, for the Data Sample and the graph's bitmap.
+TEST_F(BrowseGraphPanel, AnExportThatCannotBeWrittenNamesTheFileAndKeepsTheEarlierOne)
+{
+    open(1);
+    answer = QMessageBox::Yes; // to the overwrite question
+    const QByteArray earlier = "the earlier export\r\n";
+    for (const bool readOnly : {false, true})
+        for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+            for (const bool graph : {false, true}) {
+                SCOPED_TRACE(std::string(readOnly ? "read-only disk" : "full disk") +
+                             (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English") +
+                             (graph ? ", bitmap" : ", Data Sample"));
+                TmpfsDisk disk(256 * 1024);
+                if (!disk.Mounted())
+                    GTEST_SKIP() << disk.SkipReason();
+                const QString target = disk.Root() + (graph ? "/Sample.bmp" : "/Sample.csv");
+                {
+                    QFile f(target);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    ASSERT_EQ(f.write(earlier), earlier.size());
+                }
+                if (readOnly)
+                    ASSERT_TRUE(disk.RemountReadOnly()) << std::strerror(errno);
+                else
+                    ASSERT_TRUE(disk.LeaveRoom(0));
+                FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) { return target; });
+                panel->optBrowse[graph ? 1 : 0]->click();
+                modMain::SetTextLanguage(language);
+                messages.clear();
+                panel->cmdBrowse[2]->click();
+                const QString cause = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOSPC));
+                ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(messages[0], modMain::LoadResText(5307)); // the overwrite question
+                EXPECT_EQ(
+                    messages[1].toStdString(),
+                    modMain::LoadResText(19772, modMain::LoadResText(19774, target, cause)).toStdString());
+                modMain::SetTextLanguage(modMain::TextLanguage::English);
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), earlier);
+                // Nothing else of the export is left on the disk.
+                EXPECT_EQ(
+                    QDir(disk.Root()).entryList({QStringLiteral("Sample*")}, QDir::Files | QDir::Hidden),
+                    QStringList{QFileInfo(target).fileName()});
+            }
 }
 
 TEST_F(BrowseGraphPanel, PrintHandsTheBrowsedLogToPrinting)

@@ -44,8 +44,8 @@ constexpr int kAlarmTypes = 2;    // of an alarm trend
 
 constexpr int kIntervalFirstBlock = MemoryMap::IntervalTrend.base / wrappedring::kBlockSize; // 0800
 constexpr int kIntervalLastBlock = MemoryMap::ImageSize / wrappedring::kBlockSize - 1;       // 1FFF
-constexpr int kAlarmFirstBlock = MemoryMap::AlarmTrend.base / wrappedring::kBlockSize;        // 0100
-constexpr int kAlarmUnitBlocks = MemoryMap::AlarmTrend.unitSize / wrappedring::kBlockSize;    // 32
+constexpr int kAlarmFirstBlock = MemoryMap::AlarmTrend.base / wrappedring::kBlockSize;       // 0100
+constexpr int kAlarmUnitBlocks = MemoryMap::AlarmTrend.unitSize / wrappedring::kBlockSize;   // 32
 
 // The LogNo of every stored log of one kind, in LogNo order, with its sample count.
 struct StoredKind {
@@ -88,7 +88,8 @@ QList<int> sortedList(const QSet<int> &set)
 void expectStored(const RingImage &ring, int types, const QList<int> &expected)
 {
     const StoredKind got = storedOfType(types);
-    EXPECT_EQ(got.logNos, expected) << "stored: " << listText(got.logNos) << "\nexpected: " << listText(expected);
+    EXPECT_EQ(got.logNos, expected) << "stored: " << listText(got.logNos)
+                                    << "\nexpected: " << listText(expected);
     for (const wrappedring::PlacedLog &l : ring.logs)
         if (got.samples.contains(l.logNo)) {
             EXPECT_EQ(got.samples.value(l.logNo), l.samples) << "log " << l.logNo << " stored cut short";
@@ -167,10 +168,13 @@ void PrintTo(const UnreadCase &c, std::ostream *os)
 const UnreadCase kUnreadCases[] = {
     // The issue's download: block 1B58 refused, the rest of the transfer not
     // read; the last block, fetched first, read.
-    {"IntervalOldPartToTheEnd", false, [](const RingImage &) { return wrappedring::blockRange(0x1B58, 0x1FFE); }},
+    {"IntervalOldPartToTheEnd", false,
+     [](const RingImage &) { return wrappedring::blockRange(0x1B58, 0x1FFE); }},
     // Refused in the newest part: the gap itself is not read.
     {"IntervalNewestPartToTheEnd", false,
-     [](const RingImage &r) { return wrappedring::blockRange((kIntervalFirstBlock + newestEndBlock(r)) / 2, 0x1FFE); }},
+     [](const RingImage &r) {
+         return wrappedring::blockRange((kIntervalFirstBlock + newestEndBlock(r)) / 2, 0x1FFE);
+     }},
     {"IntervalOneOldBlock", false, [](const RingImage &) { return QSet<int>{0x1B58}; }},
     {"IntervalOneNewestBlock", false, [](const RingImage &r) { return QSet<int>{newestEndBlock(r) - 40}; }},
     // The first block of the ring: the newest part begins unread.
@@ -197,9 +201,13 @@ const UnreadCase kUnreadCases[] = {
      [](const RingImage &) { return wrappedring::blockRange(alarmUnitBlock(1, 20), alarmUnitBlock(1, 27)); }},
     // First blocks of units not read, the rest read: never the ring's gap.
     {"AlarmFirstBlocksBeforeAndAfterTheGap", true,
-     [](const RingImage &) { return QSet<int>{alarmUnitBlock(0), alarmUnitBlock(2), alarmUnitBlock(6)}; }},
+     [](const RingImage &) {
+         return QSet<int>{alarmUnitBlock(0), alarmUnitBlock(2), alarmUnitBlock(6)};
+     }},
     {"AlarmTheGapAndAnOldUnit", true,
-     [](const RingImage &) { return QSet<int>{alarmUnitBlock(4), alarmUnitBlock(5)}; }},
+     [](const RingImage &) {
+         return QSet<int>{alarmUnitBlock(4), alarmUnitBlock(5)};
+     }},
 };
 
 class RingUnreadStore : public ::testing::TestWithParam<UnreadCase> {};
@@ -232,7 +240,9 @@ TEST_P(RingUnreadStore, EveryLogWhollyReadIsStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingUnreadStore, ::testing::ValuesIn(kUnreadCases),
-                         [](const ::testing::TestParamInfo<UnreadCase> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<UnreadCase> &i) {
+                             return std::string(i.param.name);
+                         });
 
 // Rings placed at random, wrapped or not, and blocks not read at random: a
 // stretch to the end of the area as a refused block leaves it, or holes as
@@ -246,7 +256,8 @@ TEST(RingUnreadStore, RandomRingsAndBlocksNotRead)
         if (alarms) {
             ring = randomAlarmRing(rng);
         } else {
-            const int firstBlock = kIntervalFirstBlock + int(rng.bounded(kIntervalLastBlock - kIntervalFirstBlock));
+            const int firstBlock =
+                kIntervalFirstBlock + int(rng.bounded(kIntervalLastBlock - kIntervalFirstBlock));
             const int count = 10 + int(rng.bounded(60));
             const int base = 500 + int(rng.bounded(4000));
             ring = wrappedring::intervalRing(quint32(firstBlock) * wrappedring::kBlockSize, count,
@@ -393,7 +404,9 @@ TEST_P(RingBlockRefused, EveryLogAnsweredWholeIsStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingBlockRefused, ::testing::ValuesIn(kSimCases),
-                         [](const ::testing::TestParamInfo<SimCase> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<SimCase> &i) {
+                             return std::string(i.param.name);
+                         });
 
 // Rings placed at random, and a block of a log refused at random, through
 // the simulator. Fixed seed.
@@ -409,7 +422,8 @@ TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
             // As the instrument fills its ring: from the first page on, or
             // wrapped round the top (each log takes nine blocks or more).
             const bool wrapped = rng.bounded(3) != 0;
-            const int firstBlock = wrapped ? kIntervalLastBlock + 1 - 64 - int(rng.bounded(400)) : kIntervalFirstBlock;
+            const int firstBlock =
+                wrapped ? kIntervalLastBlock + 1 - 64 - int(rng.bounded(400)) : kIntervalFirstBlock;
             ring = wrappedring::intervalRing(quint32(firstBlock) * wrappedring::kBlockSize, 60,
                                              [&](int n) { return 1000 + (n * 211) % 3000; });
             ASSERT_EQ(ring.logs.last().last < ring.logs.first().first, wrapped);
@@ -419,8 +433,8 @@ TEST(RingBlockRefused, RandomRingsAndRefusedBlocks)
         const bool completelyRead = rng.bounded(4) == 0;
         SCOPED_TRACE("round " + std::to_string(round) + (alarms ? " alarm trends" : " interval trends") +
                      ", first log at block " + std::to_string(ring.logs.first().blocks.first()) + ", " +
-                     std::to_string(ring.logs.size()) + " logs, block " + std::to_string(refused) + " refused" +
-                     (completelyRead ? ", whole memory" : ""));
+                     std::to_string(ring.logs.size()) + " logs, block " + std::to_string(refused) +
+                     " refused" + (completelyRead ? ", whole memory" : ""));
         RingRig rig;
         const QList<int> expected = downloadRefusing(rig, ring, refused, completelyRead);
         ASSERT_FALSE(HasFailure());
@@ -472,6 +486,7 @@ struct CutImageCase {
     const char *name;
     int refused; // the block refused once
     bool gapNotRead;
+    bool completelyRead = false; // the whole memory, in order
 };
 
 void PrintTo(const CutImageCase &c, std::ostream *os)
@@ -486,6 +501,9 @@ const CutImageCase kCutImageCases[] = {
     // Refused in the newest part: the rest of the ring, the whole gap with
     // it, is not read.
     {"RefusedInTheNewestPartGapNotRead", 0x0880, true},
+    // The image's last block, 1FFF, refused as the whole memory is read in
+    // order: the list's last span ends where the image does.
+    {"LastBlockOfTheImageRefused", kIntervalLastBlock, false, true},
 };
 
 class CutImageImport : public ::testing::TestWithParam<CutImageCase> {};
@@ -516,10 +534,21 @@ TEST_P(CutImageImport, StoresExactlyTheLogsTheDownloadStored)
     const CutImageCase &c = GetParam();
     const RingImage ring = issueIntervalRing();
     RingRig rig;
-    const QList<int> expected = downloadRefusing(rig, ring, c.refused, false);
+    const QList<int> expected = downloadRefusing(rig, ring, c.refused, c.completelyRead);
     ASSERT_FALSE(HasFailure());
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_LT(expected.size(), ring.logs.size());
+    // The list names the refused block, and reads back as the image's own.
+    const ImageUnreadFile::Found listed = ImageUnreadFile::ForImage(rig.imagePath);
+    ASSERT_EQ(listed.state, ImageUnreadFile::Found::State::Cut) << listed.why.toStdString();
+    const qint64 refusedBegin = qint64(c.refused) * wrappedring::kBlockSize;
+    EXPECT_TRUE(std::any_of(listed.spans.begin(), listed.spans.end(), [&](const ImageSpan &span) {
+        return span.begin <= refusedBegin && refusedBegin + wrappedring::kBlockSize <= span.end;
+    }));
+    if (c.refused == kIntervalLastBlock) {
+        ASSERT_FALSE(listed.spans.isEmpty());
+        EXPECT_EQ(listed.spans.last().end, MemoryMap::ImageSize);
+    }
     // The gap behind the newest log, as the simulator answered it.
     bool gapRead = true;
     for (int b = newestEndBlock(ring) + 1; b < 0x1770; ++b)
@@ -559,21 +588,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutImageImport, ::testing::ValuesIn(kCutImageCas
                              return std::string(i.param.name);
                          });
 
-// The list of what a cut download did not read belongs to that image alone:
-// the whole image of a later download is imported whole, even with the
-// earlier list left beside it (a stop between the image put in place and the
-// list removed); a list that cannot be read is told and nothing is stored.
+namespace {
+
+// Every log the database holds, of any kind.
+qint64 storedLogCount()
+{
+    LogDatabase db;
+    EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
+    QList<DbRow> rows;
+    EXPECT_TRUE(db.select(QStringLiteral("SELECT COUNT(*) FROM Log_head"), {}, rows));
+    return rows.isEmpty() ? -1 : rows.first().value(0).toLongLong();
+}
+
+} // namespace
+
+// The list of what a cut download did not read belongs to that image alone,
+// and an image beside a list that does not name it has a history nobody
+// knows: its import says so and stores nothing, never takes it as whole.
+// The list edited (one digit of its image's digest changed), and an earlier
+// list left beside the whole image of a later download (a stop between the
+// image put in place and the list removed); a list that cannot be read is
+// told the same way.
 TEST(CutImageImport, ListBelongsToItsImageAndADamagedOneIsTold)
 {
     const RingImage ring = issueIntervalRing();
     RingRig rig;
     const QList<int> expected = downloadRefusing(rig, ring, 0x0880, false);
     ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_LT(expected.size(), ring.logs.size());
+    // What the download stored, by the database.
+    const qint64 downloaded = storedLogCount();
+    ASSERT_GT(downloaded, 0);
     const QString side = ImageUnreadFile::SidePath(rig.imagePath);
     const QByteArray cutList = simlink::readFile(side);
+    const QByteArray cutImage = simlink::readFile(rig.imagePath);
     ASSERT_FALSE(cutList.isEmpty());
+    {
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        EXPECT_EQ(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec), expected);
+        EXPECT_EQ(storedLogCount(), downloaded);
+    }
 
-    // The same instrument downloaded again, whole.
+    const QString cause = roadtest::text(CauseTexts::kSideFileNamesOtherImages);
+    const auto expectToldAndNothingStored = [&](const char *what) {
+        SCOPED_TRACE(what);
+        TrendDataScope fresh;
+        roadtest::Recorder rec;
+        bool imageOk = true;
+        EXPECT_TRUE(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec, &imageOk).isEmpty());
+        EXPECT_FALSE(imageOk);
+        EXPECT_EQ(storedLogCount(), 0);
+        EXPECT_TRUE(rec.hasLine(roadtest::text(20181, {rig.imagePath, side, cause}), Severity::Failure))
+            << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(rec.hasLine(roadtest::text(20180, {rig.imagePath}), Severity::Failure));
+    };
+
+    // One digit of the digest that names the image changed.
+    const qsizetype digit = cutList.indexOf('\n') + 1 + 17;
+    QByteArray edited = cutList;
+    edited[digit] = edited[digit] == '0' ? '1' : '0';
+    ASSERT_TRUE(simlink::writeFile(side, edited));
+    expectToldAndNothingStored("the list's digest edited");
+    EXPECT_EQ(simlink::readFile(rig.imagePath), cutImage);
+    EXPECT_EQ(simlink::readFile(side), edited);
+    ASSERT_TRUE(simlink::writeFile(side, cutList));
+
+    // The same instrument downloaded again, whole: the list goes.
     const DownloadRoad::LogsResult whole =
         DownloadRoad::DownloadLogs(rig.link, rig.instrument, rig.imagePath, false, rig.rec.hooks());
     ASSERT_TRUE(whole.ok());
@@ -581,14 +663,15 @@ TEST(CutImageImport, ListBelongsToItsImageAndADamagedOneIsTold)
     QList<int> all;
     for (const wrappedring::PlacedLog &l : ring.logs)
         all << l.logNo;
-    ASSERT_TRUE(simlink::writeFile(side, cutList));
     {
         TrendDataScope fresh;
         roadtest::Recorder rec;
         EXPECT_EQ(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec), all);
         expectStored(ring, kIntervalTypes, all);
-        EXPECT_FALSE(rec.hasLine(roadtest::text(20180, {rig.imagePath}), Severity::Failure));
     }
+    // The earlier list left beside the whole image.
+    ASSERT_TRUE(simlink::writeFile(side, cutList));
+    expectToldAndNothingStored("an earlier image's list beside a whole image");
 
     // A list whose second line is cut short: nothing is stored, and why is told.
     ASSERT_TRUE(simlink::writeFile(side, cutList.left(cutList.indexOf('\n') + 20) + '\n'));
@@ -598,8 +681,8 @@ TEST(CutImageImport, ListBelongsToItsImageAndADamagedOneIsTold)
         bool imageOk = true;
         EXPECT_TRUE(importedIntervals(rig.imagePath, rig.imagePath, rig.instrument, rec, &imageOk).isEmpty());
         EXPECT_FALSE(imageOk);
-        const QString cause = roadtest::text(CauseTexts::kSideFileLineBad, {QStringLiteral("2")});
-        EXPECT_TRUE(rec.hasLine(roadtest::text(20181, {rig.imagePath, side, cause}), Severity::Failure))
+        const QString lineCause = roadtest::text(CauseTexts::kSideFileLineBad, {QStringLiteral("2")});
+        EXPECT_TRUE(rec.hasLine(roadtest::text(20181, {rig.imagePath, side, lineCause}), Severity::Failure))
             << rec.texts().join(QLatin1Char('\n')).toStdString();
     }
 }

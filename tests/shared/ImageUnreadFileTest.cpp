@@ -3,7 +3,9 @@
 // when a run stopped between them.
 #include "shared/ImageUnreadFile.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/MemoryMap.h"
+#include "shared/modMainTexts.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,8 +44,9 @@ bool sameSpans(const ImageSpans &a, const ImageSpans &b)
 
 // Cut image A in place with its list; then cut image B's list written, the
 // run stopped before B was put in place: A keeps its own spans. B in place:
-// B's. A whole image C in place, the list left beside it by a stop before
-// its removal: C is whole.
+// B's. An image C in place beside a list that does not name it (a whole
+// image whose download stopped before the list was removed, or an image
+// changed after its list was written): what C lacks is not known.
 TEST(ImageUnreadFile, EachImageTakesOnlyItsOwnEntry)
 {
     QTemporaryDir dir;
@@ -69,7 +72,9 @@ TEST(ImageUnreadFile, EachImageTakesOnlyItsOwnEntry)
     EXPECT_TRUE(sameSpans(found.spans, spansOfOne(4096, 8192)));
 
     ASSERT_TRUE(putSideTestImage(image, sideTestImage('c')));
-    EXPECT_EQ(ImageUnreadFile::ForImage(image).state, State::Whole) << "the list holds no entry of C";
+    found = ImageUnreadFile::ForImage(image);
+    EXPECT_EQ(found.state, State::Damaged) << "the list holds no entry of C";
+    EXPECT_EQ(found.why, modMain::LoadResText(CauseTexts::kSideFileNamesOtherImages));
     ASSERT_TRUE(ImageUnreadFile::RemoveAfterWhole(image));
     EXPECT_FALSE(QFile::exists(ImageUnreadFile::SidePath(image)));
 }

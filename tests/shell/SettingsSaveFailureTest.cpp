@@ -116,10 +116,11 @@ TEST_F(SettingsSaveFailure, TheFileStaysWhereItIsReadAndTheUserIsTold)
             m.Unload();
             ASSERT_EQ(shown.size(), 1u) << "a failed save said nothing";
             EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-            // Which file, the system's cause and what to do.
+            // Which file, the system's cause and what to do about that cause.
             EXPECT_EQ(shown[0].text.toStdString(),
                       modMain::LoadResText(20151, QDir::toNativeSeparators(ini),
-                                           QString::fromLocal8Bit(std::strerror(cause)))
+                                           QString::fromLocal8Bit(std::strerror(cause)),
+                                           modMain::LoadResText(c.readOnly ? 20153 : 20152))
                           .toStdString());
         }
         // The file is as it was, where it is read, and nothing is left beside it.

@@ -2,16 +2,17 @@
 // summary against the browse panel's, the table, Table and Graph, the range
 // options, a trend too short for a graph, Print, and Export of the text and
 // of the bitmap.
+#include "FirstIntervalTrend.h"
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
-#include "FirstIntervalTrend.h"
 #include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
 #include "support/MainWindowSupport.h"
+#include "support/TmpfsDisk.h"
 #include "support/TrendTestSupport.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -35,6 +36,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -341,6 +345,43 @@ TEST_F(TrendSearchWindow, ExportWritesTextAndBitmapAndNoKeepsTheOldFile)
     pick(w->cmdBrowse[2]);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(keep.lastFileName, bmp);
+}
+
+// An export onto a full disk: the box names the file, the system's cause
+// and the earlier file left as it was, which it is, in English and Japanese.
+TEST_F(TrendSearchWindow, AnExportOntoAFullDiskNamesTheFileAndKeepsTheEarlierOne)
+{
+    auto w = open(false);
+    w->show();
+    QApplication::processEvents();
+    const QByteArray earlier = "the earlier export\r\n";
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        TmpfsDisk disk(256 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.SkipReason();
+        const QString target = disk.Root() + QStringLiteral("/Sample.csv");
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(earlier), earlier.size());
+        }
+        ASSERT_TRUE(disk.LeaveRoom(0));
+        FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) { return target; });
+        modMain::SetTextLanguage(language);
+        messages.clear();
+        pick(w->cmdBrowse[2]);
+        const QString expected =
+            modMain::LoadResText(5158) + QStringLiteral(": ") +
+            modMain::LoadResText(
+                19772, modMain::LoadResText(19774, target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1].toStdString(), expected.toStdString());
+        modMain::SetTextLanguage(modMain::TextLanguage::English);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), earlier);
+    }
 }
 
 TEST_F(TrendSearchWindow, SummaryCommandTogglesTheSummaryAndReopeningReloads)

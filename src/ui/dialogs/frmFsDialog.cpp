@@ -6,6 +6,7 @@
 #include "ui/dialogs/DetailSettingsRules.h"
 #include "ui/dialogs/FsDialogLayout.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/export/ExportFailure.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/PanelKit.h"
 #include "ui/shell/FileDialog.h"
@@ -33,12 +34,11 @@ using NameListRules::List;
 using PanelKit::Indexed;
 
 namespace {
-constexpr int kTitle = 5001;         // "MORVEX  - Data Logger Management Program"
-constexpr int kImproperData = 8056;  // "Improper data found  ( ~1 )"
-constexpr int kStationList = 8038;   // "Station List"
-constexpr int kUserList = 8045;      // "User List"
-constexpr int kFileUnread = 8094;    // "The file could not be read.~c~1"
-constexpr int kFileUnwritten = 8095; // "The file could not be written.~c~1"
+constexpr int kTitle = 5001;        // "MORVEX  - Data Logger Management Program"
+constexpr int kImproperData = 8056; // "Improper data found  ( ~1 )"
+constexpr int kStationList = 8038;  // "Station List"
+constexpr int kUserList = 8045;     // "User List"
+constexpr int kFileUnread = 8094;   // "The file could not be read.~c~1"
 const QColor kValid(255, 255, 255), kInvalid(255, 0, 0);
 const QString kListFilter = QStringLiteral("All files (*.*);;Comma separated (*.csv)");
 
@@ -392,7 +392,7 @@ void frmFsDialog::ExportList(List list)
         names << gridOf(list)->TextMatrix(k, 1);
     QString error;
     if (!AtomicFile::Write(path, NameListRules::ExportBytes(names, listSeparator()), &error)) {
-        MsgBox::Show(this, modMain::LoadResText(kFileUnwritten, {error}), text(kTitle), QMessageBox::Ok,
+        MsgBox::Show(this, ExportFailure::Text(path, error), text(kTitle), QMessageBox::Ok,
                      QMessageBox::Critical);
         return;
     }

@@ -77,7 +77,8 @@ constexpr int SerialLogDeleteWaitMs = 2000;
 class StartTableCheck : public QObject {
 public:
     using Answer = ShellStartup::TableCheckRun::Answer;
-    StartTableCheck(QObject *parent, const QString &databasePath, std::function<void(const Answer &)> answered)
+    StartTableCheck(QObject *parent, const QString &databasePath,
+                    std::function<void(const Answer &)> answered)
         : QObject(parent)
     {
         m_thread = std::thread([this, databasePath, answered = std::move(answered)] {
@@ -425,12 +426,12 @@ bool frmMain::SaveSettings()
     modSettings::WindowHeight = float(twips(outer.height()));
     // A save that fails loses this run's settings: the user is told which
     // file, why and what to do, and the communication log notes it.
-    QString error;
-    const bool ok = SettingsApply::Write(&error);
+    const QString path = modMain::SettingsFilePath();
+    modMain::SettingsSaveFailure failure;
+    const bool ok = SettingsApply::Write(path, &failure);
     if (!ok) {
-        CommLog::Write(
-            QStringLiteral("Settings not saved in %1: %2").arg(modMain::SettingsFilePath(), error));
-        MsgBox::Show(this, SettingsApply::SaveFailureNotice(error), modMain::LoadResText(5001),
+        CommLog::Write(QStringLiteral("Settings not saved in %1: %2").arg(path, failure.why));
+        MsgBox::Show(this, SettingsApply::SaveFailureNotice(failure, path), modMain::LoadResText(5001),
                      QMessageBox::Ok, QMessageBox::Warning);
     }
     return ok;

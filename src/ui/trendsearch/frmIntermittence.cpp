@@ -11,6 +11,7 @@
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
+#include "ui/export/ExportFailure.h"
 #include "ui/graph/TrendPlotValues.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
@@ -613,7 +614,8 @@ bool writeFile(QWidget *parent, const QString &path, const QByteArray &bytes)
     QString error;
     if (AtomicFile::Write(path, bytes, &error))
         return true;
-    MsgBox::Show(parent, error, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+    MsgBox::Show(parent, ExportFailure::Text(path, error), LoadResText(kTextExport), QMessageBox::Ok,
+                 QMessageBox::Critical);
     return false;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/export/DataSampleExport.h"
+#include "ui/export/ExportFailure.h"
 #include "ui/graph/uclQtzGraph.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
@@ -309,7 +310,8 @@ void BrowseCommands::exportTable()
         DownloadPanelState::RunState = runState;
     }
     if (!saved) {
-        MsgBox::Show(m_c.panel, why, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why), LoadResText(kTextExport), QMessageBox::Ok,
+                     QMessageBox::Critical);
         return;
     }
     LastExportPath = path;
@@ -332,7 +334,8 @@ void BrowseCommands::exportGraph()
     else
         saved = AtomicFile::Write(path, bytes, &why);
     if (!saved) {
-        MsgBox::Show(m_c.panel, why, LoadResText(kTextExport), QMessageBox::Ok, QMessageBox::Critical);
+        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why), LoadResText(kTextExport), QMessageBox::Ok,
+                     QMessageBox::Critical);
         return;
     }
     LastExportPath = path;
