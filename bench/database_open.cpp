@@ -1,6 +1,7 @@
 // Speed of the start's opening of the log database (the data folders, the
 // lock, the check of the file, the upgrade steps and the certificate
-// identity) on databases of years of use: about 31 MB, 300 MB and 1.2 GB of
+// identity) on databases of years of use: about 31 MB (under the opening's
+// limit for checking the whole file), 300 MB and 1.2 GB of
 // stored downloads (Arg: the size in MB). The start must not grow with the
 // database.
 //
@@ -187,7 +188,7 @@ void BM_OpenLogDatabaseAtStart(benchmark::State &state)
     if (db.open(dbPath) && db.scalar(QStringLiteral("SELECT count(*) FROM Log_head"), {}, logs))
         state.counters["logs"] = logs.toDouble();
 }
-BENCHMARK(BM_OpenLogDatabaseAtStart)->Arg(31)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogDatabaseAtStart)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 // The check of the whole file after the start, on its own thread while the
 // program runs: the time the writes stay held on a file above the opening's
@@ -219,7 +220,7 @@ void BM_CheckAfterTheStart(benchmark::State &state)
     }
     state.counters["file_MB"] = double(QFileInfo(dbPath).size()) / double(kMegabyte);
 }
-BENCHMARK(BM_CheckAfterTheStart)->Arg(31)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckAfterTheStart)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

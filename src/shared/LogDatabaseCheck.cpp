@@ -79,13 +79,24 @@ bool heldElsewhere(int rc)
 
 // SQL of the schema compared as the program writes it: case, blanks and the
 // "IF NOT EXISTS" of the program's statements set aside.
-QString normalSql(QString sql)
+QString normalSql(const QString &sql)
 {
-    sql = sql.toLower().simplified();
-    sql.replace(QLatin1String(" if not exists "), QLatin1String(" "));
-    static const QRegularExpression aroundMarks(QStringLiteral("\\s*([(),])\\s*"));
-    sql.replace(aroundMarks, QStringLiteral("\\1"));
-    return sql;
+    QString simple = sql.toLower().simplified();
+    simple.replace(QLatin1String(" if not exists "), QLatin1String(" "));
+    // No blank next to a bracket or a comma.
+    QString out;
+    out.reserve(simple.size());
+    auto mark = [](QChar c) {
+        return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',');
+    };
+    for (qsizetype i = 0; i < simple.size(); ++i) {
+        const QChar c = simple[i];
+        if (c == QLatin1Char(' ') &&
+            ((!out.isEmpty() && mark(out.back())) || (i + 1 < simple.size() && mark(simple[i + 1]))))
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 // The definitions between the outermost brackets of a CREATE TABLE, split
@@ -144,9 +155,10 @@ QString definedName(const QString &def)
 
 bool isTableRule(const QString &def)
 {
-    static const QRegularExpression rule(QStringLiteral("^(constraint|primary|unique|check|foreign)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return rule.match(def).hasMatch();
+    const QString first = def.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('('), 0, 0).toLower();
+    return first == QLatin1String("constraint") || first == QLatin1String("primary") ||
+           first == QLatin1String("unique") || first == QLatin1String("check") ||
+           first == QLatin1String("foreign");
 }
 
 // The program's own definitions of each table's columns (those an older
@@ -154,26 +166,23 @@ bool isTableRule(const QString &def)
 struct ProgramSchema {
     QHash<QString, QSet<QString>> columns; // by table, lower case
     QHash<QString, QString> indexes;       // by index name, lower case
-    static const ProgramSchema &get()
+    // Made for each check (some milliseconds), so that no copy outlives it.
+    static ProgramSchema make()
     {
-        static const ProgramSchema schema = [] {
-            ProgramSchema s;
-            for (const LogSchema::Table &t : LogSchema::tables()) {
-                QString tail;
-                QSet<QString> &defs = s.columns[t.name.toLower()];
-                for (const QString &def : tableDefinitions(LogSchema::createStatement(t), tail))
-                    defs.insert(normalSql(def));
-                for (const QString &index : LogSchema::indexStatements(t)) {
-                    static const QRegularExpression named(QStringLiteral("INDEX IF NOT EXISTS (\\w+) ON"));
-                    s.indexes.insert(named.match(index).captured(1).toLower(), normalSql(index));
-                }
-            }
-            for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns())
-                s.columns[lc.table.toLower()].insert(
-                    normalSql(lc.column.name + QLatin1Char(' ') + LogSchema::sqlType(lc.column.type)));
-            return s;
-        }();
-        return schema;
+        ProgramSchema s;
+        const QRegularExpression named(QStringLiteral("INDEX IF NOT EXISTS (\\w+) ON"));
+        for (const LogSchema::Table &t : LogSchema::tables()) {
+            QString tail;
+            QSet<QString> &defs = s.columns[t.name.toLower()];
+            for (const QString &def : tableDefinitions(LogSchema::createStatement(t), tail))
+                defs.insert(normalSql(def));
+            for (const QString &index : LogSchema::indexStatements(t))
+                s.indexes.insert(named.match(index).captured(1).toLower(), normalSql(index));
+        }
+        for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns())
+            s.columns[lc.table.toLower()].insert(
+                normalSql(lc.column.name + QLatin1Char(' ') + LogSchema::sqlType(lc.column.type)));
+        return s;
     }
 };
 
@@ -289,12 +298,12 @@ QStringList inOperatorWords(const QStringList &lines, PagePlaces &places, const 
     for (const SchemaRow &r : schema)
         if (r.type == QLatin1String("index"))
             tableOfIndex.insert(r.name.toLower(), r.table);
-    static const QRegularExpression indexWords(QStringLiteral("\\bindex (\\w+)"));
-    static const QRegularExpression tableWords(
+    const QRegularExpression indexWords(QStringLiteral("\\bindex (\\w+)"));
+    const QRegularExpression tableWords(
         QStringLiteral("(?:NULL value in|CHECK constraint failed in) \"?(\\w+)"));
-    static const QRegularExpression neverUsed(QStringLiteral("^Page (\\d+) is never used"));
-    static const QRegularExpression twice(QStringLiteral("2nd reference to page (\\d+)"));
-    static const QRegularExpression pageWords(QStringLiteral("\\b[Pp]age (\\d+)"));
+    const QRegularExpression neverUsed(QStringLiteral("^Page (\\d+) is never used"));
+    const QRegularExpression twice(QStringLiteral("2nd reference to page (\\d+)"));
+    const QRegularExpression pageWords(QStringLiteral("\\b[Pp]age (\\d+)"));
     bool freeListDamaged = false, schemaDamaged = false;
     QList<qint64> unusedPages, filePages;
     // By owner (table, index): pages that cannot be read, pages the list of
@@ -400,7 +409,7 @@ QStringList structureDamage(const QList<SchemaRow> &schema,
                             const QList<QPair<QString, QStringList>> &tableColumns)
 {
     using modMain::LoadResText;
-    const ProgramSchema &own = ProgramSchema::get();
+    const ProgramSchema own = ProgramSchema::make();
     QStringList words = LogSchema::missingParts(tableColumns);
     QStringList foreign;
     QSet<QString> foreignTables;
