@@ -1,7 +1,8 @@
 // Speed of the start's opening of the log database (the data folders, the
 // lock, the check of the file, the upgrade steps and the certificate
-// identity) on databases of years of use: about 300 MB and 1.2 GB of stored
-// downloads (Arg: the size in MB). The start must not grow with the
+// identity) on databases of years of use: about 31 MB (under the opening's
+// limit for checking the whole file), 300 MB and 1.2 GB of
+// stored downloads (Arg: the size in MB). The start must not grow with the
 // database.
 //
 // The databases are made once, from the store sequence of the full sample
@@ -75,9 +76,10 @@ bool copyLogs(LogDatabase &db, qint64 upTo, int round)
                 values << c.name;
         }
         const QString which = t.name == QLatin1String("Log_head") ? QStringLiteral("SeqNo")
-                              : hasColumn(t, "RelNo")               ? QStringLiteral("RelNo")
-                                                                    : QString();
-        const QString where = which.isEmpty() ? QString() : QStringLiteral(" WHERE %1 <= %2").arg(which).arg(upTo);
+                              : hasColumn(t, "RelNo")             ? QStringLiteral("RelNo")
+                                                                  : QString();
+        const QString where =
+            which.isEmpty() ? QString() : QStringLiteral(" WHERE %1 <= %2").arg(which).arg(upTo);
         if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1%4")
                          .arg(t.name, names.join(QLatin1Char(',')), values.join(QLatin1Char(',')), where)))
             return false;
@@ -138,7 +140,8 @@ QString grownRoot(int megabytes, QString *why)
         }
         const qint64 size = QFileInfo(dbPath).size();
         const double share = std::min(1.0, double(target - size) / double(size) * 1.05);
-        const qint64 upTo = first.toLongLong() + qint64(share * double(last.toLongLong() - first.toLongLong()));
+        const qint64 upTo =
+            first.toLongLong() + qint64(share * double(last.toLongLong() - first.toLongLong()));
         if (!copyLogs(db, upTo, round)) {
             *why = db.lastError();
             return {};
@@ -185,7 +188,39 @@ void BM_OpenLogDatabaseAtStart(benchmark::State &state)
     if (db.open(dbPath) && db.scalar(QStringLiteral("SELECT count(*) FROM Log_head"), {}, logs))
         state.counters["logs"] = logs.toDouble();
 }
-BENCHMARK(BM_OpenLogDatabaseAtStart)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogDatabaseAtStart)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond);
+
+// The check of the whole file after the start, on its own thread while the
+// program runs: the time the writes stay held on a file above the opening's
+// limit (the file in the system's cache, as above).
+void BM_CheckAfterTheStart(benchmark::State &state)
+{
+    QString why;
+    const QString root = grownRoot(int(state.range(0)), &why);
+    if (root.isEmpty()) {
+        state.SkipWithError(("the database could not be made: " + why).toStdString().c_str());
+        return;
+    }
+    const QString dbPath = QDir(root).filePath(QStringLiteral("MORVEX.db"));
+    {
+        QFile f(dbPath);
+        if (f.open(QIODevice::ReadOnly))
+            while (!f.read(8 * kMegabyte).isEmpty()) {
+            }
+    }
+    for (auto _ : state) {
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(dbPath);
+        if (answer.unchecked || !answer.message.isEmpty()) {
+            state.SkipWithError(("the check did not find the file sound: " + answer.message + answer.why)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
+    }
+    state.counters["file_MB"] = double(QFileInfo(dbPath).size()) / double(kMegabyte);
+}
+BENCHMARK(BM_CheckAfterTheStart)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -55,6 +55,25 @@ constexpr int kIndexMismatch = 25544;        // "the index ~2 of the table ~1 do
 constexpr int kDatabaseBeingChecked = 25545; // "the log database is still being checked ..."
 constexpr int kTableMissing = 25547;         // "the table ~1 is missing"
 constexpr int kColumnMissing = 25548;        // "the table ~1 has no column ~2"
+constexpr int kFileEmpty = 25601;            // "the file is empty ..."
+constexpr int kFirstPageLost = 25602;        // "its first page ... is lost ..."
+constexpr int kFreeListDamaged = 25603;      // "the list of the file's free pages is damaged"
+constexpr int kFreeListNamesTablePages = 25604; // "... names pages ~2 of the table ~1 as free ..."
+constexpr int kFreeListNamesIndexPages = 25605; // "... names pages ~3 of the index ~2 of the table ~1 ..."
+constexpr int kPagesNeverUsed = 25606;          // "pages ~1 of the file belong to nothing ..."
+constexpr int kIndexPagesUnreadable = 25607;    // "pages ~3 of the index ~2 of the table ~1 cannot be read"
+constexpr int kFilePagesUnreadable = 25608;     // "pages ~1 of the file cannot be read"
+constexpr int kFileDamaged = 25609;             // "the file is damaged in a place no table names"
+constexpr int kForeignTable = 25610;            // "the table ~1 is not one of the program's"
+constexpr int kForeignColumn = 25611;           // "the column ~2 of the table ~1 is not one of the program's"
+constexpr int kColumnRedefined = 25612;         // "the column ~2 of the table ~1 is not defined as ..."
+constexpr int kTableRedefined = 25613;          // "the table ~1 is not defined as the program defines it"
+constexpr int kForeignIndex = 25614;            // "the index ~2 on the table ~1 is not one of the program's"
+constexpr int kIndexRedefined = 25615;          // "the index ~2 of the table ~1 is not defined as ..."
+constexpr int kForeignTrigger = 25616; // "the trigger ~2 on the table ~1 is not one of the program's ..."
+constexpr int kForeignView = 25617;    // "the view ~1 is not one of the program's"
+constexpr int kPageRange = 25618;         // "~1-~2": a run of page numbers
+constexpr int kPageListSeparator = 25619; // ", " between page numbers and runs
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"

@@ -231,19 +231,6 @@ public:
     // Adds a column to an existing table (upgrade of an older file).
     bool addColumn(const QString &table, const QString &column, const QString &sqlType);
 
-    // Checks one table of the file and its indexes for damage without
-    // changing it (the engine's integrity check of that table: its pages, and
-    // every index against the table's rows): true when the check ran, with
-    // what it found in problems (the engine's lines, at most `most`, and the
-    // error it stopped at, if any; empty when nothing). False only when it
-    // could not run for another program holding the file (lastError(),
-    // lastErrorBusy()). Only the table's own pages are read, so the time it
-    // takes follows the table's size, not the file's.
-    bool checkTable(const QString &table, QStringList &problems, int most = 10);
-    // Every table of the file with its columns, by name as the file writes
-    // them: false when they cannot be read.
-    bool structure(QList<QPair<QString, QStringList>> &tableColumns);
-
     struct Connection;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -424,101 +425,8 @@ static bool upgrade(LogDatabase &db, OpenOutcome &out)
 
 // At most this many of the check's findings are named in the message.
 constexpr int kDamageLinesShown = 6;
-// At most this many of the engine's lines per table go to the communication
-// log.
-constexpr int kCheckLinesKept = 20;
 // Text between two findings in the damage message.
 constexpr int kDamageSeparatorText = 5788;
-
-// "5, 7-9": the numbers in order, runs joined.
-static QString numberRuns(QList<qint64> numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    QStringList runs;
-    for (qsizetype i = 0; i < numbers.size();) {
-        qsizetype j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-            ++j;
-        runs << (j == i ? QString::number(numbers[i])
-                        : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
-        i = j + 1;
-    }
-    return runs.join(QStringLiteral(", "));
-}
-
-// The engine's findings on one table said as the operator reads them: which
-// of its indexes no longer match its rows, which of its pages cannot be read.
-static QStringList inOperatorWords(const QString &table, const QStringList &lines)
-{
-    // "row 3 missing from index X", "wrong # of entries in index X",
-    // "non-unique entry in index X"
-    const QRegularExpression indexWords(QStringLiteral("\\bindex (\\w+)"));
-    // "Page 23: btreeInitPage() returns error code 11", "Tree 4 page 9 cell 2: ..."
-    const QRegularExpression pageWords(QStringLiteral("(?:^|Tree \\d+ )[Pp]age (\\d+)"),
-                                       QRegularExpression::MultilineOption);
-    QStringList indexes;
-    QList<qint64> pages;
-    for (const QString &line : lines) {
-        for (auto it = indexWords.globalMatch(line); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            if (!indexes.contains(name))
-                indexes << name;
-        }
-        for (auto it = pageWords.globalMatch(line); it.hasNext();)
-            pages << it.next().captured(1).toLongLong();
-    }
-    QStringList words;
-    if (!pages.isEmpty())
-        words << modMain::LoadResText(CauseTexts::kTablePagesUnreadable, table, numberRuns(pages));
-    for (const QString &index : std::as_const(indexes))
-        words << modMain::LoadResText(CauseTexts::kIndexMismatch, table, index);
-    if (words.isEmpty())
-        words << modMain::LoadResText(CauseTexts::kTableUnreadable, table);
-    return words;
-}
-
-// What is damaged in the file, each as a line in the operator's words:
-// its list of tables and columns, the tables and columns the program reads,
-// and (checkTables) the pages and indexes of every table of the program's;
-// nothing when the file is sound. The engine's own lines go to diagnostic.
-// A check that another program holding the file kept from running (busy)
-// gives the engine's words as its one line.
-static QStringList damage(LogDatabase &db, bool &busy, QStringList &diagnostic, bool checkTables)
-{
-    busy = false;
-    QList<QPair<QString, QStringList>> tables;
-    if (!db.structure(tables)) {
-        busy = db.lastErrorBusy();
-        if (busy)
-            return {db.lastError()};
-        diagnostic << db.lastError();
-        return {modMain::LoadResText(CauseTexts::kSchemaUnreadable)};
-    }
-    const QStringList missing = LogSchema::missingParts(tables);
-    if (!missing.isEmpty() || !checkTables)
-        return missing;
-    QStringList found;
-    for (const auto &[name, columns] : std::as_const(tables)) {
-        if (!LogSchema::table(name))
-            continue;
-        QStringList lines;
-        if (!db.checkTable(name, lines, kCheckLinesKept)) {
-            if (db.lastErrorBusy()) {
-                busy = true;
-                return {db.lastError()};
-            }
-            diagnostic << name + QStringLiteral(": ") + db.lastError();
-            found << modMain::LoadResText(CauseTexts::kTableUnreadable, name);
-            continue;
-        }
-        for (const QString &line : std::as_const(lines))
-            diagnostic << name + QStringLiteral(": ") + line.simplified();
-        if (!lines.isEmpty())
-            found << inOperatorWords(name, lines);
-    }
-    return found;
-}
 
 static QString damageText(QStringList lines)
 {
@@ -546,20 +454,21 @@ static bool opensWithWrites(LogDatabase &db)
             continue;
         for (const QString &statement : LogSchema::indexStatements(t)) {
             QVariant n;
-            if (!db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                           {indexName.match(statement).captured(1)}, n) ||
+            if (!db.scalar(
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                    {indexName.match(statement).captured(1)}, n) ||
                 n.toLongLong() == 0)
                 return true;
         }
     }
     QVariant n;
-    return !db.scalar(QStringLiteral("SELECT count(*) FROM M_RIGHTUSE WHERE ADMIN = ?"), {QStringLiteral("CERTIFICATE")},
-                      n) ||
+    return !db.scalar(QStringLiteral("SELECT count(*) FROM M_RIGHTUSE WHERE ADMIN = ?"),
+                      {QStringLiteral("CERTIFICATE")}, n) ||
            n.toLongLong() == 0;
 }
 
 namespace {
-// Files up to this size have every table checked at the opening (some
+// Files up to this size have every page checked at the opening (some
 // tenths of a second at most); a larger one after the start, its writes held
 // until the check has answered, so that the start does not grow with the
 // database. -1: the default.
@@ -651,6 +560,35 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
             return out;
         }
     }
+    // Nothing is written to a damaged file: an upgrade would add back, empty,
+    // a column the damage took, and the file would pass for a sound one; a
+    // store through an index that lost its entries would store again what
+    // is already there; a trigger not of the program's would run with every
+    // store. The structure is checked whatever the file's size; every page
+    // of a file the opening writes to, or of a small one; a large one that
+    // the opening only reads is checked whole after the start
+    // (TableCheckRun), its writes held meanwhile.
+    auto told = [&out](const LogDatabaseCheck::Answer &answer) {
+        if (answer.busy) {
+            out.state = OpenOutcome::State::Busy;
+            out.message = answer.why;
+        } else if (answer.unchecked) {
+            out.state = OpenOutcome::State::OpenFailed;
+            out.message = modMain::LoadResText(CauseTexts::kDatabaseNotOpened, out.databasePath, answer.why);
+        } else if (!answer.damage.isEmpty()) {
+            out.state = OpenOutcome::State::Damaged;
+            out.message = damageText(answer.damage);
+            out.diagnostic = answer.diagnostic;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    LogDatabaseCheck check;
+    LogDatabaseCheck::Options structure;
+    structure.scope = LogDatabaseCheck::Scope::Structure;
+    if (told(check.Run(out.databasePath, structure)))
+        return out;
     LogDatabase db;
     if (!db.open(out.databasePath)) {
         if (db.lastErrorDamaged()) {
@@ -664,25 +602,10 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
         out.message = db.lastError();
         return out;
     }
-    // Nothing is written to a damaged file: an upgrade would add back, empty,
-    // a column the damage took, and the file would pass for a sound one; a
-    // store through an index that lost its entries would store again what
-    // is already there.
-    // A file the opening writes to is checked whole first, as a small one
-    // is; a large one that the opening only reads is checked after the start
-    // (TableCheckRun), its writes held meanwhile.
     const qint64 inlineLimit = g_inlineCheckBytes < 0 ? kInlineCheckBytes : g_inlineCheckBytes;
     const bool checkNow = QFileInfo(out.databasePath).size() <= inlineLimit || opensWithWrites(db);
-    bool busy = false;
-    QStringList diagnostic;
-    const QStringList damaged = damage(db, busy, diagnostic, checkNow);
-    if (!damaged.isEmpty()) {
-        out.state = busy ? OpenOutcome::State::Busy : OpenOutcome::State::Damaged;
-        out.message = busy ? damaged.first() : damageText(damaged);
-        if (!busy)
-            out.diagnostic = diagnostic;
+    if (checkNow && told(check.Run(out.databasePath, LogDatabaseCheck::Options())))
         return out;
-    }
     {
         // The upgrade's statements fail one by one without stopping it (a
         // column already there); only a file another program holds stops it,
@@ -707,81 +630,43 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
 }
 
 // ---------------------------------------------------------------- later check
+namespace {
+// The step a test runs between the two steps of the check after the start.
+std::function<void(TableCheckRun::TestStep)> g_checkStep;
+// How long the check after the start waits for another program holding the
+// file before it answers that it could not check: it is tried again.
+constexpr int kLaterCheckBusyWaitMs = 1000;
+} // namespace
+
 TableCheckRun::TableCheckRun() = default;
 TableCheckRun::~TableCheckRun() = default;
 
+void TableCheckRun::SetStepForTest(std::function<void(TestStep)> step)
+{
+    g_checkStep = std::move(step);
+}
+
 void TableCheckRun::Interrupt()
 {
-    const std::lock_guard<std::mutex> guard(m_mutex);
-    m_stop = true;
-    if (m_engine)
-        sqlite3_interrupt(m_engine);
+    m_check.Interrupt();
 }
 
 TableCheckRun::Answer TableCheckRun::Run(const QString &databasePath)
 {
+    LogDatabaseCheck::Options options;
+    options.busyWaitMs = kLaterCheckBusyWaitMs;
+    if (const auto step = g_checkStep) {
+        step(TestStep::BeforeCheck);
+        options.betweenSteps = [step] { step(TestStep::BetweenSteps); };
+    }
+    options.progress = [](int done, int total) { LogDatabase::ReportHoldProgress(done, total); };
+    const LogDatabaseCheck::Answer found = m_check.Run(databasePath, options);
     Answer answer;
-    sqlite3 *engine = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &engine, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        answer.diagnostic << QString::fromUtf8(sqlite3_errmsg(engine));
-        sqlite3_close(engine);
-        answer.unchecked = true;
-        return answer;
-    }
-    sqlite3_busy_timeout(engine, 5000);
-    {
-        const std::lock_guard<std::mutex> guard(m_mutex);
-        m_engine = engine;
-        if (m_stop)
-            sqlite3_interrupt(engine);
-    }
-    // The tables of the program's that the file holds, by their names there.
-    QStringList tables;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(engine, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
-        SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            if (LogSchema::table(name))
-                tables << name;
-        }
-    }
-    sqlite3_finalize(st);
-    for (const QString &table : std::as_const(tables)) {
-        QStringList lines;
-        const QByteArray sql = "PRAGMA integrity_check(" + table.toLatin1() + ")";
-        int rc = sqlite3_prepare_v2(engine, sql.constData(), -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const QString line =
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed();
-            if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0 && lines.size() < kCheckLinesKept)
-                lines << line;
-            rc = SQLITE_OK;
-        }
-        const int code = rc & 0xff;
-        if (code != SQLITE_DONE && code != SQLITE_OK) {
-            if (code == SQLITE_INTERRUPT || code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-                // Stopped, or another program holds the file: nothing is
-                // known of the rest.
-                answer.unchecked = true;
-                answer.diagnostic << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(engine));
-                sqlite3_finalize(st);
-                break;
-            }
-            lines << QString::fromUtf8(sqlite3_errmsg(engine));
-        }
-        sqlite3_finalize(st);
-        for (const QString &line : std::as_const(lines))
-            answer.diagnostic << table + QStringLiteral(": ") + line.simplified();
-        if (!lines.isEmpty())
-            answer.damage << inOperatorWords(table, lines);
-    }
-    {
-        const std::lock_guard<std::mutex> guard(m_mutex);
-        m_engine = nullptr;
-    }
-    sqlite3_close(engine);
+    answer.damage = found.damage;
+    answer.diagnostic = found.diagnostic;
+    answer.unchecked = found.unchecked;
+    answer.busy = found.busy;
+    answer.why = found.why;
     if (!answer.damage.isEmpty())
         answer.message = damageText(answer.damage);
     return answer;

@@ -4,14 +4,12 @@
 // and the communication log generations. The windows call these; tests reach
 // them without a display.
 
+#include "shared/LogDatabaseCheck.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-#include <mutex>
-
-struct sqlite3;
 
 namespace ShellStartup {
 
@@ -133,8 +131,10 @@ private:
 
 // Outcome of opening the log database at start.
 struct OpenOutcome {
-    // Damaged: the file is a database, but tables or columns the program
-    // reads are missing or its pages are damaged; nothing was written to it.
+    // Damaged: the file at the database's path is not a database the
+    // program can use as its own (empty, its first page lost, tables or
+    // columns it reads missing, objects not its own, pages damaged);
+    // nothing was written to it.
     // Busy: another program holds the database; nothing was written to it.
     // Either way the program goes on without its database (or, busy, tries
     // again); the lock is still held.
@@ -169,7 +169,7 @@ struct OpenOutcome {
     bool diskFull = false;
     QStringList addedColumns; // "table.column" added to an older file
     // Ready: the file is larger than the opening checks whole, and nothing
-    // was written to it; its tables are checked after the start
+    // was written to it; it is checked whole after the start
     // (TableCheckRun), its writes held until that has answered.
     bool tablesLeftToCheck = false;
 };
@@ -179,21 +179,23 @@ struct OpenOutcome {
 // M_RIGHTUSE exist and read or create the certificate identity. The lock is
 // taken before anything touches the database file, so a copy that finds the
 // database in use, or cannot take the lock at all, leaves it exactly as it
-// was; the program must then end. The file's structure is checked before
-// anything is written: a damaged file, or one another program holds, is left
-// exactly as it was. The check reads the list of tables and every table but
-// those of the trend samples, so its time follows the number of logs stored
-// and not the size of the file, which the samples make.
+// was; the program must then end. The file is checked before anything is
+// written (LogDatabaseCheck): a damaged file, or one another program holds,
+// is left exactly as it was. Its structure is checked whatever its size;
+// every page only up to the inline limit (or when the opening writes to it),
+// since that time grows with the file: a larger one is checked whole after
+// the start (TableCheckRun).
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
 
-// For tests: files up to this size have every table checked at the opening
+// For tests: files up to this size have every page checked at the opening
 // (-1: the program's own limit; 0: every file is checked after the start).
 void SetInlineCheckLimitForTest(qint64 bytes);
 
-// The check of a database's tables and indexes (the engine's integrity
-// check of each table of the program's) on a read-only connection of its
-// own: run on a thread of its own after the start, for a file the opening
-// left to it, while the program goes on. Interrupt (from any thread) stops it.
+// The check of the whole database file after the start (LogDatabaseCheck:
+// its structure, then every page), for a file the opening left to it, on a
+// read-only connection of its own: run on a thread of its own while the
+// program goes on, reporting its progress through
+// LogDatabase::ReportHoldProgress. Interrupt (from any thread) stops it.
 class TableCheckRun {
 public:
     TableCheckRun();
@@ -208,16 +210,24 @@ public:
         QString message;
         // The engine's own lines, for the communication log.
         QStringList diagnostic;
-        // Stopped, or another program held the file: not all was checked.
+        // Stopped, or another program held the file (busy): the file was
+        // not checked whole, and nothing can be said of it. why: the
+        // engine's words.
         bool unchecked = false;
+        bool busy = false;
+        QString why;
     };
     Answer Run(const QString &databasePath);
     void Interrupt();
 
+    // For tests: a step run on the checking thread before the check reads
+    // the file, and between its two steps (the structure and the pages),
+    // where another program may take the file. Empty: nothing runs.
+    enum class TestStep { BeforeCheck, BetweenSteps };
+    static void SetStepForTest(std::function<void(TestStep)> step);
+
 private:
-    std::mutex m_mutex;
-    ::sqlite3 *m_engine = nullptr;
-    bool m_stop = false;
+    LogDatabaseCheck m_check;
 };
 
 // Shifts SerialLog.log, SerialLog1.log .. SerialLog8.log one generation up in

@@ -18,19 +18,21 @@
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TmpfsDisk.h"
+#include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
-#include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/frmMain.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QList>
 #include <QMessageBox>
 #include <QProcess>
@@ -44,9 +46,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,7 +165,8 @@ QStringList engineRows(const QString &path, const char *sql)
 {
     QStringList rows;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return {QStringLiteral("<not opened>")};
     }
@@ -227,11 +233,55 @@ bool zeroBytes(const QString &path, qint64 from, qint64 to)
            f.write(QByteArray(to - from, '\0')) == to - from;
 }
 
+// Free pages made in the file (a table filled and dropped by the engine
+// itself), then the first entry of the list of free pages made to name the
+// first page of the table given, as a disk that lost a write of that list
+// leaves it: the table's page is taken as free by the next store. The page
+// named is returned (0 when the file has no list of free pages).
+int freeListNamingTable(const QString &path, const char *table)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    const int made =
+        sqlite3_exec(db,
+                     "CREATE TABLE scratch (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 400) INSERT INTO scratch SELECT randomblob(500) FROM n; "
+                     "DROP TABLE scratch;",
+                     nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'";
+    const QStringList root = engineRows(path, sql.constData());
+    const int size = pageSize(path);
+    QFile f(path);
+    if (made != SQLITE_OK || root.size() != 1 || size <= 0 || !f.open(QIODevice::ReadWrite))
+        return 0;
+    const QByteArray head = f.read(100);
+    auto be32 = [](const QByteArray &b, int at) {
+        return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) |
+               (quint32(quint8(b[at + 2])) << 8) | quint32(quint8(b[at + 3]));
+    };
+    const quint32 trunk = be32(head, 32);
+    if (trunk == 0 || !f.seek(qint64(trunk - 1) * size))
+        return 0;
+    const QByteArray trunkHead = f.read(12);
+    if (be32(trunkHead, 4) == 0)
+        return 0;
+    const quint32 page = root[0].toUInt();
+    const char entry[4] = {char(page >> 24), char(page >> 16), char(page >> 8), char(page)};
+    return f.seek(qint64(trunk - 1) * size + 8) && f.write(entry, 4) == 4 ? int(page) : 0;
+}
+
 struct Damage {
     const char *name;
     // Damages the file at the path; puts what the message must name of the
     // damage (in the texts of the table in force) in named.
     std::function<bool(const QString &, QStringList &named)> make;
+    // The message is the named parts alone (nothing else is said of it).
+    bool only = false;
 };
 
 const std::vector<Damage> &damages()
@@ -314,6 +364,86 @@ const std::vector<Damage> &damages()
                             QStringLiteral("ALTER TABLE Log_head DROP COLUMN Model"),
                             QStringLiteral("ALTER TABLE Log_head DROP COLUMN Dcount")});
          }},
+        {"a free-page list entry naming the first page of M_RIGHTUSE",
+         [](const QString &p, QStringList &named) {
+             const int page = freeListNamingTable(p, "M_RIGHTUSE");
+             // Damage the check of each table alone does not see; the
+             // engine's whole-file check does.
+             EXPECT_EQ(engineRows(p, "PRAGMA integrity_check(M_RIGHTUSE)"),
+                       QStringList{QStringLiteral("ok")});
+             EXPECT_TRUE(engineRows(p, "PRAGMA integrity_check")
+                             .join(QLatin1Char('\n'))
+                             .contains(QStringLiteral("2nd reference to page %1").arg(page)));
+             named << LoadResText(CauseTexts::kFreeListNamesTablePages, QStringLiteral("M_RIGHTUSE"),
+                                  QString::number(page));
+             return page > 0;
+         }},
+        {"the first 100 bytes zeroed",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kFirstPageLost);
+             return zeroBytes(p, 0, 100);
+         },
+         true},
+        {"the first 4 KiB zeroed",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kFirstPageLost);
+             return zeroBytes(p, 0, 4096);
+         },
+         true},
+        {"the file emptied",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kFileEmpty);
+             return QFile::resize(p, 0);
+         },
+         true},
+        {"a trigger that is not the program's",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kForeignTrigger, QStringLiteral("Log_head"),
+                                  QStringLiteral("x"));
+             return run(p, {QStringLiteral(
+                               "CREATE TRIGGER x AFTER INSERT ON Log_head BEGIN DELETE FROM Alarm_Event; "
+                               "END")});
+         },
+         true},
+        {"a view that is not the program's",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kForeignView, QStringLiteral("Latest"));
+             return run(p, {QStringLiteral("CREATE VIEW Latest AS SELECT SeqNo FROM Log_head")});
+         },
+         true},
+        {"an index that is not the program's",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kForeignIndex, QStringLiteral("Alarm_Event"),
+                                  QStringLiteral("Alarm_Event_Dates"));
+             return run(p,
+                        {QStringLiteral(
+                            "CREATE UNIQUE INDEX Alarm_Event_Dates ON Alarm_Event (Dates, RelNo, SeqNo)")});
+         },
+         true},
+        {"an index of the program's made on other columns",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kIndexRedefined, QStringLiteral("Log_head"),
+                                  QStringLiteral("Log_head_SerialNo"));
+             return run(p, {QStringLiteral("DROP INDEX Log_head_SerialNo"),
+                            QStringLiteral("CREATE INDEX Log_head_SerialNo ON Log_head (Dates)")});
+         },
+         true},
+        {"a column that is not the program's",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kForeignColumn, QStringLiteral("Bump"), QStringLiteral("Note"));
+             return run(p, {QStringLiteral("ALTER TABLE Bump ADD COLUMN Note TEXT")});
+         },
+         true},
+        {"a column of the program's with another type",
+         [](const QString &p, QStringList &named) {
+             named << LoadResText(CauseTexts::kColumnRedefined, QStringLiteral("Power_Event"),
+                                  QStringLiteral("Dates"));
+             return run(
+                 p, {QStringLiteral("PRAGMA writable_schema = ON"),
+                     QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'Dates TEXT', 'Dates REAL') "
+                                    "WHERE name = 'Power_Event'")});
+         },
+         true},
     };
     return list;
 }
@@ -321,11 +451,21 @@ const std::vector<Damage> &damages()
 // Words of the engine's own diagnostics, which the operator is never shown.
 const QStringList &engineWords()
 {
-    static const QStringList words = {
-        QStringLiteral("***"),        QStringLiteral("btree"),       QStringLiteral("error code"),
-        QStringLiteral("malformed"),  QStringLiteral("Tree "),       QStringLiteral("missing from index"),
-        QStringLiteral("wrong #"),    QStringLiteral("Unable to"),   QStringLiteral("disk image"),
-        QStringLiteral("not a log database")};
+    static const QStringList words = {QStringLiteral("***"),
+                                      QStringLiteral("btree"),
+                                      QStringLiteral("error code"),
+                                      QStringLiteral("malformed"),
+                                      QStringLiteral("Tree "),
+                                      QStringLiteral("missing from index"),
+                                      QStringLiteral("wrong #"),
+                                      QStringLiteral("Unable to"),
+                                      QStringLiteral("disk image"),
+                                      QStringLiteral("not a log database"),
+                                      QStringLiteral("not a database"),
+                                      QStringLiteral("2nd reference"),
+                                      QStringLiteral("never used"),
+                                      QStringLiteral("freelist"),
+                                      QStringLiteral("sqlite")};
     return words;
 }
 
@@ -438,6 +578,9 @@ TEST(DatabaseDamage, FoundAtTheOpeningAndTheFileLeftAsItWas)
                 << out.diagnostic.join(QLatin1Char('\n')).toStdString();
         for (const QString &word : engineWords())
             EXPECT_FALSE(out.message.contains(word, Qt::CaseInsensitive)) << out.message.toStdString();
+        if (d.only) {
+            EXPECT_EQ(out.message, named.join(QString())) << out.message.toStdString();
+        }
         EXPECT_TRUE(out.addedColumns.isEmpty());
         EXPECT_TRUE(out.certificateId.isEmpty());
         lock.Release();
@@ -616,15 +759,20 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
             EXPECT_TRUE(text.endsWith(opening.section(QLatin1Char('\x01'), 1))) << text.toStdString();
             for (const QString &part : std::as_const(named))
                 EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            if (d.only) {
+                EXPECT_EQ(text, modMain::LoadResText(5796, root.dbPath(), named.join(QString())));
+            }
             for (const QString &word : engineWords())
                 EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
             // Damage the engine words (pages, indexes, a list of tables it
             // cannot read) is in the communication log in its words.
             if (engineSays != QStringList{QStringLiteral("ok")}) {
-                EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database damaged: "))) << w.commLog.toStdString();
+                EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database damaged: ")))
+                    << w.commLog.toStdString();
             }
             EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
-            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+                << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
             EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
@@ -679,7 +827,8 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
             EXPECT_FALSE(w.lockHeld);
             EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
-            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+                << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_EQ(holder.LetGo(), "let go");
             EXPECT_EQ(fileHash(root.dbPath()), before);
         }
@@ -724,7 +873,8 @@ TEST(DatabaseCreationWindow, AFullDiskIsToldWithTheFileAndWhatToDo)
         EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database not created: "))) << w.commLog.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dbPath));
         EXPECT_EQ(QDir(root).entryList({QStringLiteral("MORVEX.db*")}, QDir::Files), QStringList());
-        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+            << w.tree.join(QLatin1Char('/')).toStdString();
     }
 }
 
@@ -737,7 +887,8 @@ bool foundByTheTableCheck(const Damage &d)
 {
     const std::string name = d.name;
     return name.find("pages 4 to 11") == 0 || name.find("middle of Log_head") != std::string::npos ||
-           name.find("indexes emptied") != std::string::npos;
+           name.find("indexes emptied") != std::string::npos ||
+           name.find("free-page list") != std::string::npos;
 }
 
 } // namespace
@@ -823,7 +974,8 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
 TEST(DatabaseLaterCheck, WritesHeldUntilTheCheckHasAnswered)
 {
     QTemporaryDir dir;
-    const QString held = dir.filePath(QStringLiteral("held.db")), other = dir.filePath(QStringLiteral("other.db"));
+    const QString held = dir.filePath(QStringLiteral("held.db")),
+                  other = dir.filePath(QStringLiteral("other.db"));
     ASSERT_TRUE(modMain::CreateLogDatabase(held));
     ASSERT_TRUE(modMain::CreateLogDatabase(other));
     const QString why = modMain::LoadResText(CauseTexts::kDatabaseBeingChecked);
@@ -846,34 +998,362 @@ TEST(DatabaseLaterCheck, WritesHeldUntilTheCheckHasAnswered)
 // data panel says so, and the file keeps every byte.
 TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
 {
-    const Damage *indexes = nullptr;
-    for (const Damage &d : damages())
-        if (std::string(d.name).find("indexes emptied") != std::string::npos)
-            indexes = &d;
-    ASSERT_NE(indexes, nullptr);
     for (const modMain::TextLanguage language :
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const LanguageScope texts(language);
-        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        for (const Damage &d : damages()) {
+            if (!foundByTheTableCheck(d))
+                continue;
+            SCOPED_TRACE(std::string(d.name) +
+                         (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
+            ShellStartup::SetInlineCheckLimitForTest(-1);
+            DownloadedRoot root;
+            ASSERT_TRUE(openedOnce(root));
+            ShellStartup::SetInlineCheckLimitForTest(0);
+            QStringList named;
+            ASSERT_TRUE(d.make(root.dbPath(), named));
+            const QByteArray before = fileHash(root.dbPath());
+            const WindowLoad w = loadOn(
+                root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+            EXPECT_TRUE(w.ready);
+            ASSERT_EQ(w.boxes.size(), 1u);
+            const QString &text = w.boxes[0].text;
+            const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
+            EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(opening.section(QLatin1Char('\x01'), 1))) << text.toStdString();
+            for (const QString &part : std::as_const(named))
+                EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            for (const QString &word : engineWords())
+                EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_TRUE(w.databasePath.isEmpty());
+            EXPECT_FALSE(w.lockHeld);
+            EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database check: "))) << w.commLog.toStdString();
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+                << w.tree.join(QLatin1Char('/')).toStdString();
+            EXPECT_EQ(fileHash(root.dbPath()), before);
+        }
+    }
+}
+
+// Every damage of the table is told by the check after the start as well,
+// the same function as the opening's: in the operator's words, without the
+// engine's, the file left as it was.
+TEST(DatabaseLaterCheck, TellsEveryDamageTheOpeningTells)
+{
+    for (const Damage &d : damages()) {
+        SCOPED_TRACE(d.name);
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        QStringList named;
+        ASSERT_TRUE(d.make(root.dbPath(), named));
+        const QByteArray before = fileHash(root.dbPath());
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_FALSE(answer.unchecked) << answer.why.toStdString();
+        for (const QString &part : std::as_const(named))
+            EXPECT_TRUE(answer.message.contains(part))
+                << answer.message.toStdString() << " | " << part.toStdString();
+        if (d.only) {
+            EXPECT_EQ(answer.message, named.join(QString()));
+        }
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+        EXPECT_EQ(fileHash(root.dbPath()), before);
+    }
+}
+
+// Damage nobody picked: bytes and pages of a stored database overwritten at
+// random (seeded). Either the check tells damage, at the opening and after
+// the start alike, or the file is sound: the engine's own check of the whole
+// file, on a connection of its own, finds nothing. The check never changes
+// the file, and a damaged file is left as it was.
+TEST(DatabaseDamage, RandomDamageIsToldOrTheFileIsSound)
+{
+    std::mt19937 random(20261217);
+    int told = 0, sound = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        const QString path = root.dbPath();
+        const int size = pageSize(path);
+        ASSERT_GT(size, 0);
+        const qint64 bytes = QFileInfo(path).size();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            auto randomBytes = [&random](qsizetype n) {
+                QByteArray b(n, '\0');
+                for (char &c : b)
+                    c = char(random() & 0xff);
+                return b;
+            };
+            const qint64 page = std::uniform_int_distribution<qint64>(0, bytes / size - 1)(random);
+            switch (round % 3) {
+            case 0: // a whole page
+                ASSERT_TRUE(f.seek(page * size));
+                ASSERT_EQ(f.write(randomBytes(size)), size);
+                break;
+            case 1: // a few bytes anywhere
+                for (int i = 0; i < 8; ++i) {
+                    ASSERT_TRUE(f.seek(std::uniform_int_distribution<qint64>(0, bytes - 1)(random)));
+                    ASSERT_EQ(f.write(randomBytes(1)), 1);
+                }
+                break;
+            default: // a run of bytes inside a page
+                ASSERT_TRUE(
+                    f.seek(page * size + std::uniform_int_distribution<qint64>(0, size - 64)(random)));
+                ASSERT_EQ(f.write(randomBytes(64)), 64);
+                break;
+            }
+        }
+        const bool engineSound =
+            engineRows(path, "PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+        const QByteArray before = fileHash(path);
+        ShellStartup::TableCheckRun run;
+        const ShellStartup::TableCheckRun::Answer answer = run.Run(path);
+        EXPECT_FALSE(answer.unchecked) << answer.why.toStdString();
+        if (!engineSound) {
+            EXPECT_FALSE(answer.message.isEmpty());
+        }
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+        EXPECT_EQ(fileHash(path), before);
+        DatabaseLock lock;
+        const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
+        lock.Release();
+        EXPECT_EQ(out.state == OpenOutcome::State::Damaged, !answer.message.isEmpty())
+            << out.message.toStdString() << " | " << answer.message.toStdString();
+        // A sound file may be written by the opening (bytes of the
+        // certificate's row changed take it for a file without one); a
+        // damaged one never is.
+        if (out.state == OpenOutcome::State::Damaged) {
+            EXPECT_EQ(out.message, answer.message);
+            EXPECT_EQ(fileHash(path), before);
+        }
+        (answer.message.isEmpty() ? sound : told)++;
+    }
+    // The seed gives both answers.
+    EXPECT_GT(told, 0);
+    EXPECT_GT(sound, 0);
+}
+
+namespace {
+
+// Another program's hold on the file, taken on a connection of this
+// process: an exclusive transaction, which keeps every other connection
+// from reading the file as another program's would. Taken on any thread,
+// let go on any.
+class EngineHolder {
+public:
+    ~EngineHolder() { LetGo(); }
+    bool Take(const QString &path)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            return false;
+        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return m_held;
+    }
+    void LetGo()
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_held = false;
+    }
+    bool Held() const { return m_held; }
+
+private:
+    std::mutex m_mutex;
+    sqlite3 *m_db = nullptr;
+    std::atomic<bool> m_held{false};
+};
+
+QString programFile(const QString &folder, const char *name)
+{
+    QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+// Another program holding the file from before the check: the check has not
+// checked, and says so (busy, not "no damage"); once the holder has let go
+// it checks and answers. A holder taking the file between the check's two
+// steps likewise.
+TEST(DatabaseLaterCheck, HeldByAnotherProgramItHasNotChecked)
+{
+    {
+        SCOPED_TRACE("held from before the check, by another program");
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ASSERT_TRUE(freeListNamingTable(root.dbPath(), "M_RIGHTUSE") > 0);
+        BusyHolder holder(root.dbPath());
+        ASSERT_EQ(holder.Said(), "held");
+        const ShellStartup::TableCheckRun::Answer held = ShellStartup::TableCheckRun().Run(root.dbPath());
+        EXPECT_TRUE(held.unchecked);
+        EXPECT_TRUE(held.busy);
+        EXPECT_TRUE(held.message.isEmpty());
+        EXPECT_EQ(holder.LetGo(), "let go");
+        const ShellStartup::TableCheckRun::Answer answered = ShellStartup::TableCheckRun().Run(root.dbPath());
+        EXPECT_FALSE(answered.unchecked);
+        EXPECT_TRUE(answered.message.contains(QStringLiteral("M_RIGHTUSE")))
+            << answered.message.toStdString();
+    }
+    using Step = ShellStartup::TableCheckRun::TestStep;
+    for (const Step step : {Step::BeforeCheck, Step::BetweenSteps}) {
+        SCOPED_TRACE(step == Step::BeforeCheck ? "taken before the check" : "taken between the two steps");
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        EngineHolder holder;
+        bool taken = false;
+        ShellStartup::TableCheckRun::SetStepForTest([&](Step at) {
+            if (at == step && !taken)
+                taken = holder.Take(root.dbPath());
+        });
+        const ShellStartup::TableCheckRun::Answer held = ShellStartup::TableCheckRun().Run(root.dbPath());
+        EXPECT_TRUE(taken);
+        EXPECT_TRUE(held.unchecked);
+        EXPECT_TRUE(held.busy);
+        EXPECT_TRUE(held.message.isEmpty());
+        holder.LetGo();
+        const ShellStartup::TableCheckRun::Answer answered = ShellStartup::TableCheckRun().Run(root.dbPath());
+        EXPECT_FALSE(answered.unchecked);
+        EXPECT_TRUE(answered.message.isEmpty()) << answered.message.toStdString();
+        ShellStartup::TableCheckRun::SetStepForTest({});
+    }
+}
+
+// The check reports how far it has come to whatever waits for it: at its
+// end, every page of the file.
+TEST(DatabaseLaterCheck, ReportsItsProgress)
+{
+    DownloadedRoot root;
+    ASSERT_TRUE(openedOnce(root));
+    LogDatabase::HoldWrites(root.dbPath(), QStringLiteral("checked"));
+    std::vector<std::pair<int, int>> seen;
+    ShellStartup::TableCheckRun::Answer answer = ShellStartup::TableCheckRun().Run(root.dbPath());
+    EXPECT_TRUE(answer.message.isEmpty());
+    int done = -1, total = -1;
+    LogDatabase::HoldProgress(done, total);
+    EXPECT_EQ(total, engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt());
+    EXPECT_EQ(done, total);
+    LogDatabase::ReleaseWrites();
+}
+
+// In the window: the check after the start finds the file held by another
+// program (from before it, or from between its two steps): the writes stay
+// held, the communication log says the file was not checked, and once the
+// holder has let go the check runs again and answers (a sound file: the
+// writes are let go, the database stays the program's).
+TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
+{
+    using Step = ShellStartup::TableCheckRun::TestStep;
+    for (const Step step : {Step::BeforeCheck, Step::BetweenSteps}) {
+        SCOPED_TRACE(step == Step::BeforeCheck ? "taken before the check" : "taken between the two steps");
         DownloadedRoot root;
         ASSERT_TRUE(openedOnce(root));
         ShellStartup::SetInlineCheckLimitForTest(0);
-        QStringList named;
-        ASSERT_TRUE(indexes->make(root.dbPath(), named));
-        const QByteArray before = fileHash(root.dbPath());
-        const WindowLoad w =
-            loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
-        EXPECT_TRUE(w.ready);
-        ASSERT_EQ(w.boxes.size(), 1u);
-        const QString &text = w.boxes[0].text;
-        const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));
-        EXPECT_TRUE(text.startsWith(opening.section(QLatin1Char('\x01'), 0, 0))) << text.toStdString();
-        for (const QString &part : std::as_const(named))
-            EXPECT_TRUE(text.contains(part)) << text.toStdString();
-        EXPECT_TRUE(w.databasePath.isEmpty());
-        EXPECT_FALSE(w.lockHeld);
-        EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database check: "))) << w.commLog.toStdString();
-        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789))) << w.tree.join(QLatin1Char('/')).toStdString();
-        EXPECT_EQ(fileHash(root.dbPath()), before);
+        EngineHolder holder;
+        // Each try of the check begins with the step before it.
+        std::atomic<int> tries{0};
+        ShellStartup::TableCheckRun::SetStepForTest([&](Step at) {
+            if (at == Step::BeforeCheck)
+                ++tries;
+            if (at == step && tries == 1)
+                holder.Take(root.dbPath());
+        });
+        std::vector<MsgBox::Request> boxes;
+        MsgBox::SetHandler([&](const MsgBox::Request &r) {
+            boxes.push_back(r);
+            return QMessageBox::Ok;
+        });
+        modAddLib::SetDeviceLister([] { return QList<modAddLib::SerialDevice>{}; });
+        QTemporaryDir program;
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(program.path());
+        AppGlobals::CommandLineDataPath = root.root();
+        {
+            frmMain m;
+            ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+            auto waitFor = [](const std::function<bool()> &condition) {
+                const QDeadlineTimer deadline(std::chrono::minutes(1));
+                while (!condition() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                return condition();
+            };
+            EXPECT_TRUE(waitFor([&] {
+                return programFile(program.path(), "SerialLog.log")
+                    .contains(QStringLiteral("Database check: not checked"));
+            })) << programFile(program.path(), "SerialLog.log").toStdString();
+            EXPECT_TRUE(holder.Held());
+            EXPECT_TRUE(LogDatabase::WritesHeld(root.dbPath()));
+            // Tried again while held: still held, nothing said twice.
+            EXPECT_TRUE(waitFor([&] { return tries >= 3; }));
+            EXPECT_TRUE(LogDatabase::WritesHeld(root.dbPath()));
+            holder.LetGo();
+            EXPECT_TRUE(waitFor([&] { return !LogDatabase::WritesHeld(root.dbPath()); }));
+            const QString log = programFile(program.path(), "SerialLog.log");
+            EXPECT_EQ(log.count(QStringLiteral("Database check: not checked")), 1) << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("Database check: checked after"))) << log.toStdString();
+            EXPECT_EQ(AppGlobals::DatabasePath, root.dbPath());
+            EXPECT_TRUE(boxes.empty());
+            m.Unload();
+        }
+        MsgBox::SetHandler({});
+        modAddLib::SetDeviceLister({});
+        AppGlobals::CommandLineDataPath.clear();
+        QDir::setCurrent(oldCurrent);
+        ShellStartup::TableCheckRun::SetStepForTest({});
     }
+}
+
+// With MORVEX_SHOTS set to a folder: pictures of the damage box as the
+// program shows it, with the new kinds of damage, in each language at 9 and
+// 12 points, for a person to look at.
+TEST(DatabaseDamageWindow, ShotsOfTheBox)
+{
+    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set MORVEX_SHOTS to a folder for pictures of the box";
+    const QFont oldFont = QApplication::font();
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        for (const int points : {9, 12}) {
+            QFont f = oldFont;
+            f.setPointSize(points);
+            QApplication::setFont(f);
+            const QString path = QStringLiteral("/home/operator/MORVEX/MORVEX.db");
+            const QStringList causes = {
+                modMain::LoadResText(CauseTexts::kFreeListNamesTablePages, QStringLiteral("M_RIGHTUSE"),
+                                     QStringLiteral("45")),
+                modMain::LoadResText(CauseTexts::kPagesNeverUsed, QStringLiteral("129")),
+                modMain::LoadResText(CauseTexts::kForeignTrigger, QStringLiteral("Log_head"),
+                                     QStringLiteral("x"))};
+            for (const auto &[name, cause] :
+                 {std::pair<QString, QString>{QStringLiteral("freelist"),
+                                              causes.join(modMain::LoadResText(5788))},
+                  {QStringLiteral("firstpage"), modMain::LoadResText(CauseTexts::kFirstPageLost)},
+                  {QStringLiteral("empty"), modMain::LoadResText(CauseTexts::kFileEmpty)}}) {
+                QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001),
+                                modMain::LoadResText(5796, path, cause), QMessageBox::Ok);
+                box.show();
+                QCoreApplication::processEvents();
+                const QString file = QDir(shots).filePath(
+                    QStringLiteral("damage-%1-%2-%3pt.png")
+                        .arg(name, language == modMain::TextLanguage::Japanese ? QStringLiteral("JP")
+                                                                               : QStringLiteral("EN"))
+                        .arg(points));
+                EXPECT_TRUE(box.grab().save(file)) << file.toStdString();
+                box.hide();
+            }
+        }
+    }
+    QApplication::setFont(oldFont);
 }

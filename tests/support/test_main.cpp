@@ -10,8 +10,8 @@
 #include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
 #include "shared/DurableFiles.h"
-#include "shared/QtTranslation.h"
 #include "shared/LogDatabase.h"
+#include "shared/QtTranslation.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
@@ -93,16 +93,20 @@ const std::vector<SeamReset> &seamResets()
          [] { CertificateCommand::SetModalHandler({}); }},
         {{{"link", "(anonymous namespace)::lister()::f", 1}}, [] { modAddLib::SetDeviceLister({}); }},
         {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
-        {{{"shared", "(anonymous namespace)::g_heldFile", 1}, {"shared", "(anonymous namespace)::g_heldWhy", 1},
-          {"shared", "(anonymous namespace)::g_holdDone", 1}, {"shared", "(anonymous namespace)::g_holdTotal", 1}},
+        {{{"shared", "(anonymous namespace)::g_heldFile", 1},
+          {"shared", "(anonymous namespace)::g_heldWhy", 1},
+          {"shared", "(anonymous namespace)::g_holdDone", 1},
+          {"shared", "(anonymous namespace)::g_holdTotal", 1}},
          [] { LogDatabase::ReleaseWrites(); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
         {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1},
           {"shared", "ShellStartup::(anonymous namespace)::g_failErrors", 1},
-          {"shared", "ShellStartup::(anonymous namespace)::g_inlineCheckBytes", 1}},
+          {"shared", "ShellStartup::(anonymous namespace)::g_inlineCheckBytes", 1},
+          {"shared", "ShellStartup::(anonymous namespace)::g_checkStep", 1}},
          [] {
              ShellStartup::SetInlineCheckLimitForTest(-1);
+             ShellStartup::TableCheckRun::SetStepForTest({});
              using Lock = ShellStartup::DatabaseLock;
              Lock::SetStepForTest({});
              for (const Lock::FailPoint point :

@@ -70,27 +70,20 @@ constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
 
-// The check of the database's tables after the start, for a file too large
-// to be checked at the opening: on a thread of its own, its answer handed to
-// the window's thread. Going with the window, it stops the check and waits
-// for the thread.
+// The check of the whole database after the start, for a file too large to
+// be checked at the opening: on a thread of its own, its answer handed to
+// the window's thread. A check that could not read the file (another
+// program held it) has not answered: it says so in the communication log
+// and runs again after a pause, the writes held, until it has answered.
+// Going with the window, it stops the check and waits for the thread.
 class StartTableCheck : public QObject {
 public:
     using Answer = ShellStartup::TableCheckRun::Answer;
     StartTableCheck(QObject *parent, const QString &databasePath,
                     std::function<void(const Answer &)> answered)
-        : QObject(parent)
+        : QObject(parent), m_path(databasePath), m_answered(std::move(answered))
     {
-        m_thread = std::thread([this, databasePath, answered = std::move(answered)] {
-            const Answer answer = m_run.Run(databasePath);
-            QMetaObject::invokeMethod(
-                this,
-                [this, answer, answered] {
-                    answered(answer);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        });
+        start();
     }
     ~StartTableCheck() override
     {
@@ -103,8 +96,46 @@ public:
     StartTableCheck &operator=(const StartTableCheck &) = delete;
 
 private:
+    void start()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_thread = std::thread([this] {
+            const Answer answer = m_run.Run(m_path);
+            QMetaObject::invokeMethod(
+                this, [this, answer] { ended(answer); }, Qt::QueuedConnection);
+        });
+    }
+    void ended(const Answer &answer)
+    {
+        if (answer.unchecked) {
+            // Said once for each new reason, not at every try.
+            if (answer.why != m_lastWhy)
+                CommLog::Write(
+                    QStringLiteral("Database check: not checked, %1 (%2); checked again until it has "
+                                   "answered, nothing is stored or deleted meanwhile")
+                        .arg(answer.busy ? QStringLiteral("another program holds the file")
+                                         : QStringLiteral("the file could not be read"),
+                             answer.why));
+            m_lastWhy = answer.why;
+            ++m_tries;
+            QTimer::singleShot(RecheckPauseMs, this, [this] { start(); });
+            return;
+        }
+        if (m_tries > 0)
+            CommLog::Write(QStringLiteral("Database check: checked after %1 tries").arg(m_tries + 1));
+        m_answered(answer);
+        deleteLater();
+    }
+
+    // The pause before a check that could not read the file runs again.
+    static constexpr int RecheckPauseMs = 2000;
+    QString m_path;
+    std::function<void(const Answer &)> m_answered;
     ShellStartup::TableCheckRun m_run;
     std::thread m_thread;
+    QString m_lastWhy;
+    int m_tries = 0;
 };
 
 struct SampleGas {
@@ -384,6 +415,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
         const QString path = out.databasePath;
         LogDatabase::HoldWrites(path, modMain::LoadResText(CauseTexts::kDatabaseBeingChecked));
         new StartTableCheck(this, path, [this, path](const StartTableCheck::Answer &answer) {
+            // Only a check that has read the whole file answers here.
             LogDatabase::ReleaseWrites();
             for (const QString &line : answer.diagnostic)
                 CommLog::Write(QStringLiteral("Database check: ") + line);

@@ -1,0 +1,648 @@
+#include "shared/LogDatabaseCheck.h"
+
+#include "shared/CauseTexts.h"
+#include "shared/LogSchema.h"
+#include "shared/modMainTexts.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// At most this many of the engine's lines go to the communication log.
+constexpr int kEngineLinesKept = 40;
+// The engine's check stops after this many findings: enough to place the
+// damage, and a file damaged all through is not listed page by page.
+constexpr int kEngineFindingsMost = 100;
+// The engine's page cache of the check: the index comparisons read the same
+// index pages again for every row.
+constexpr const char *kCheckCacheSize = "PRAGMA cache_size = -32768";
+
+QString engineText(const unsigned char *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+// "5, 7-9" (in Japanese "5、7～9"): the numbers in order, runs joined.
+QString pageRuns(QList<qint64> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs << (j == i ? QString::number(numbers[i])
+                        : modMain::LoadResText(CauseTexts::kPageRange, QString::number(numbers[i]),
+                                               QString::number(numbers[j])));
+        i = j + 1;
+    }
+    return runs.join(modMain::LoadResText(CauseTexts::kPageListSeparator));
+}
+
+// A statement of the check: runs it, handing each row over; the engine's
+// final result code (SQLITE_DONE when every row was read).
+int eachRow(sqlite3 *engine, const char *sql, const QString &bound,
+            const std::function<void(sqlite3_stmt *)> &row)
+{
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(engine, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return rc;
+    }
+    if (!bound.isNull())
+        sqlite3_bind_text16(st, 1, bound.utf16(), int(bound.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(st);
+    sqlite3_finalize(st);
+    return rc;
+}
+
+bool heldElsewhere(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// SQL of the schema compared as the program writes it: case, blanks and the
+// "IF NOT EXISTS" of the program's statements set aside.
+QString normalSql(const QString &sql)
+{
+    QString simple = sql.toLower().simplified();
+    simple.replace(QLatin1String(" if not exists "), QLatin1String(" "));
+    // No blank next to a bracket or a comma.
+    QString out;
+    out.reserve(simple.size());
+    auto mark = [](QChar c) {
+        return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',');
+    };
+    for (qsizetype i = 0; i < simple.size(); ++i) {
+        const QChar c = simple[i];
+        if (c == QLatin1Char(' ') &&
+            ((!out.isEmpty() && mark(out.back())) || (i + 1 < simple.size() && mark(simple[i + 1]))))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+// The definitions between the outermost brackets of a CREATE TABLE, split
+// at the commas outside brackets and quotes; what follows the closing
+// bracket (WITHOUT ROWID, STRICT) in tail.
+QStringList tableDefinitions(const QString &sql, QString &tail)
+{
+    QStringList defs;
+    const qsizetype open = sql.indexOf(QLatin1Char('('));
+    if (open < 0) {
+        tail = sql;
+        return defs;
+    }
+    int depth = 0;
+    QChar quote;
+    QString current;
+    qsizetype i = open + 1;
+    for (; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth == 0)
+                break;
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            defs << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    defs << current.trimmed();
+    tail = i < sql.size() ? sql.mid(i + 1).trimmed() : QString();
+    return defs;
+}
+
+// The name a column definition begins with, without its quotes.
+QString definedName(const QString &def)
+{
+    QString name = def.section(QLatin1Char(' '), 0, 0);
+    if (name.size() >= 2 && QStringLiteral("[\"`'").contains(name[0]))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+bool isTableRule(const QString &def)
+{
+    const QString first = def.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('('), 0, 0).toLower();
+    return first == QLatin1String("constraint") || first == QLatin1String("primary") ||
+           first == QLatin1String("unique") || first == QLatin1String("check") ||
+           first == QLatin1String("foreign");
+}
+
+// The program's own definitions of each table's columns (those an older
+// file gets added included), and of its indexes, as normalSql writes them.
+struct ProgramSchema {
+    QHash<QString, QSet<QString>> columns; // by table, lower case
+    QHash<QString, QString> indexes;       // by index name, lower case
+    // Made for each check (some milliseconds), so that no copy outlives it.
+    static ProgramSchema make()
+    {
+        ProgramSchema s;
+        const QRegularExpression named(QStringLiteral("INDEX IF NOT EXISTS (\\w+) ON"));
+        for (const LogSchema::Table &t : LogSchema::tables()) {
+            QString tail;
+            QSet<QString> &defs = s.columns[t.name.toLower()];
+            for (const QString &def : tableDefinitions(LogSchema::createStatement(t), tail))
+                defs.insert(normalSql(def));
+            for (const QString &index : LogSchema::indexStatements(t))
+                s.indexes.insert(named.match(index).captured(1).toLower(), normalSql(index));
+        }
+        for (const LogSchema::LaterColumn &lc : LogSchema::laterColumns())
+            s.columns[lc.table.toLower()].insert(
+                normalSql(lc.column.name + QLatin1Char(' ') + LogSchema::sqlType(lc.column.type)));
+        return s;
+    }
+};
+
+// A table the program reads when a file has it but never makes: its rows
+// are shown where present.
+bool knownTableNotMade(const QString &name)
+{
+    return name.compare(QLatin1String("SensorHistory"), Qt::CaseInsensitive) == 0;
+}
+
+struct SchemaRow {
+    QString type, name, table, sql;
+    qint64 rootPage = 0;
+};
+
+// The parts of the file the engine names by their first page.
+struct Owner {
+    QString name, table;
+    bool index = false;
+    bool schema = false; // the list of tables itself
+};
+
+// Where the pages the engine names lie: the first page of each table and
+// index, the file's list of free pages read from the file itself, and, when
+// a page is neither, the engine's page statistics of each table and index.
+class PagePlaces {
+public:
+    PagePlaces(sqlite3 *engine, const QString &path, const QList<SchemaRow> &schema)
+        : m_engine(engine), m_path(path)
+    {
+        m_owners.insert(1, Owner{QStringLiteral("sqlite_schema"), QString(), false, true});
+        for (const SchemaRow &r : schema) {
+            if (r.rootPage > 0 && (r.type == QLatin1String("table") || r.type == QLatin1String("index"))) {
+                const Owner o{r.name, r.table, r.type == QLatin1String("index"), false};
+                m_owners.insert(r.rootPage, o);
+                m_objects << o;
+            }
+        }
+        readFreeList();
+    }
+    bool onFreeList(qint64 page) const { return m_free.contains(page); }
+    // The table or index the page belongs to; nothing when unknown.
+    std::optional<Owner> owner(qint64 page)
+    {
+        if (!m_owners.contains(page) && !m_walked)
+            walk();
+        const auto it = m_owners.constFind(page);
+        if (it == m_owners.cend())
+            return std::nullopt;
+        return *it;
+    }
+
+private:
+    void readFreeList()
+    {
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray head = f.read(100);
+        if (head.size() < 100)
+            return;
+        auto be32 = [](const QByteArray &b, qsizetype at) {
+            return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) |
+                   (quint32(quint8(b[at + 2])) << 8) | quint32(quint8(b[at + 3]));
+        };
+        qint64 pageSize = (quint8(head[16]) << 8) | quint8(head[17]);
+        if (pageSize == 1)
+            pageSize = 65536;
+        if (pageSize < 512)
+            return;
+        const qint64 pages = f.size() / pageSize;
+        qint64 trunk = be32(head, 32);
+        // Each trunk once: a list that loops is damaged, not endless.
+        QSet<qint64> trunks;
+        while (trunk > 1 && trunk <= pages && !trunks.contains(trunk)) {
+            trunks.insert(trunk);
+            m_free.insert(trunk);
+            if (!f.seek((trunk - 1) * pageSize))
+                return;
+            const QByteArray page = f.read(pageSize);
+            if (page.size() != pageSize)
+                return;
+            const qint64 leaves = std::min<qint64>(be32(page, 4), (pageSize - 8) / 4);
+            for (qint64 i = 0; i < leaves; ++i)
+                m_free.insert(be32(page, 8 + 4 * i));
+            trunk = be32(page, 0);
+        }
+    }
+    void walk()
+    {
+        m_walked = true;
+        for (const Owner &o : std::as_const(m_objects)) {
+            // The pages reached before a page the engine cannot read are
+            // placed all the same, and so is that page.
+            eachRow(m_engine, "SELECT pageno FROM dbstat WHERE name = ?", o.name,
+                    [&](sqlite3_stmt *st) { m_owners.insert(sqlite3_column_int64(st, 0), o); });
+        }
+    }
+
+    sqlite3 *m_engine;
+    QString m_path;
+    QHash<qint64, Owner> m_owners;
+    QList<Owner> m_objects;
+    QSet<qint64> m_free;
+    bool m_walked = false;
+};
+
+// The engine's findings on the whole file said as the operator reads them.
+QStringList inOperatorWords(const QStringList &lines, PagePlaces &places, const QList<SchemaRow> &schema)
+{
+    using modMain::LoadResText;
+    QHash<QString, QString> tableOfIndex;
+    for (const SchemaRow &r : schema)
+        if (r.type == QLatin1String("index"))
+            tableOfIndex.insert(r.name.toLower(), r.table);
+    const QRegularExpression indexWords(QStringLiteral("\\bindex (\\w+)"));
+    const QRegularExpression tableWords(
+        QStringLiteral("(?:NULL value in|CHECK constraint failed in) \"?(\\w+)"));
+    const QRegularExpression neverUsed(QStringLiteral("^Page (\\d+) is never used"));
+    const QRegularExpression twice(QStringLiteral("2nd reference to page (\\d+)"));
+    const QRegularExpression pageWords(QStringLiteral("\\b[Pp]age (\\d+)"));
+    bool freeListDamaged = false, schemaDamaged = false;
+    QList<qint64> unusedPages, filePages;
+    // By owner (table, index): pages that cannot be read, pages the list of
+    // free pages names while they hold rows.
+    QList<QPair<Owner, QList<qint64>>> damagedPages, freedPages;
+    QStringList mismatchedIndexes, damagedTables;
+    auto add = [](QList<QPair<Owner, QList<qint64>>> &list, const Owner &o, qint64 page) {
+        for (auto &entry : list) {
+            if (entry.first.name == o.name) {
+                entry.second << page;
+                return;
+            }
+        }
+        list.append({o, {page}});
+    };
+    auto placePage = [&](qint64 page, bool freed) {
+        const std::optional<Owner> o = places.owner(page);
+        if (!o) {
+            if (freed)
+                freeListDamaged = true;
+            else
+                filePages << page;
+        } else if (o->schema) {
+            schemaDamaged = true;
+        } else {
+            add(freed ? freedPages : damagedPages, *o, page);
+        }
+    };
+    for (const QString &line : lines) {
+        if (const auto m = indexWords.match(line); m.hasMatch()) {
+            if (!mismatchedIndexes.contains(m.captured(1)))
+                mismatchedIndexes << m.captured(1);
+        } else if (const auto t = tableWords.match(line); t.hasMatch()) {
+            if (!damagedTables.contains(t.captured(1)))
+                damagedTables << t.captured(1);
+        } else if (const auto n = neverUsed.match(line); n.hasMatch()) {
+            unusedPages << n.captured(1).toLongLong();
+        } else if (const auto r = twice.match(line); r.hasMatch()) {
+            const qint64 page = r.captured(1).toLongLong();
+            if (places.onFreeList(page) || line.contains(QLatin1String("freelist"), Qt::CaseInsensitive))
+                placePage(page, true);
+            else
+                placePage(page, false);
+        } else if (line.contains(QLatin1String("freelist"), Qt::CaseInsensitive)) {
+            freeListDamaged = true;
+        } else if (const auto p = pageWords.match(line); p.hasMatch()) {
+            placePage(p.captured(1).toLongLong(), false);
+        } else {
+            filePages << 0;
+        }
+    }
+    QStringList words;
+    if (schemaDamaged)
+        words << LoadResText(CauseTexts::kSchemaUnreadable);
+    for (const auto &[o, pages] : std::as_const(freedPages))
+        words << (o.index
+                      ? LoadResText(CauseTexts::kFreeListNamesIndexPages, o.table, o.name, pageRuns(pages))
+                      : LoadResText(CauseTexts::kFreeListNamesTablePages, o.name, pageRuns(pages)));
+    if (freeListDamaged)
+        words << LoadResText(CauseTexts::kFreeListDamaged);
+    // One line per table: its pages and those of its indexes together (an
+    // index alone is named), so that a damage spread over many tables names
+    // each of them within the lines shown.
+    QStringList tablesDamaged;
+    for (const auto &[o, pages] : std::as_const(damagedPages)) {
+        const QString table = o.index ? o.table : o.name;
+        if (!tablesDamaged.contains(table))
+            tablesDamaged << table;
+    }
+    for (const QString &table : std::as_const(tablesDamaged)) {
+        QList<qint64> all;
+        QStringList indexes;
+        bool ownPages = false;
+        for (const auto &[o, pages] : std::as_const(damagedPages)) {
+            if ((o.index ? o.table : o.name) != table)
+                continue;
+            all << pages;
+            ownPages = ownPages || !o.index;
+            if (o.index)
+                indexes << o.name;
+        }
+        words << (!ownPages && indexes.size() == 1
+                      ? LoadResText(CauseTexts::kIndexPagesUnreadable, table, indexes.first(), pageRuns(all))
+                      : LoadResText(CauseTexts::kTablePagesUnreadable, table, pageRuns(all)));
+    }
+    for (const QString &index : std::as_const(mismatchedIndexes))
+        words << LoadResText(CauseTexts::kIndexMismatch, tableOfIndex.value(index.toLower()), index);
+    for (const QString &table : std::as_const(damagedTables))
+        words << LoadResText(CauseTexts::kTableUnreadable, table);
+    if (!unusedPages.isEmpty())
+        words << LoadResText(CauseTexts::kPagesNeverUsed, pageRuns(unusedPages));
+    filePages.removeAll(0);
+    if (!filePages.isEmpty())
+        words << LoadResText(CauseTexts::kFilePagesUnreadable, pageRuns(filePages));
+    if (words.isEmpty() && !lines.isEmpty())
+        words << LoadResText(CauseTexts::kFileDamaged);
+    return words;
+}
+
+// What of the file's list of tables is not the program's, or not as the
+// program makes it.
+QStringList structureDamage(const QList<SchemaRow> &schema,
+                            const QList<QPair<QString, QStringList>> &tableColumns)
+{
+    using modMain::LoadResText;
+    const ProgramSchema own = ProgramSchema::make();
+    QStringList words = LogSchema::missingParts(tableColumns);
+    QStringList foreign;
+    QSet<QString> foreignTables;
+    for (const SchemaRow &r : schema) {
+        if (r.type != QLatin1String("table"))
+            continue;
+        const auto defs = own.columns.constFind(r.name.toLower());
+        if (defs == own.columns.cend()) {
+            // The engine's own tables (its statistics) hold no logs.
+            if (knownTableNotMade(r.name) || r.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;
+            foreign << LoadResText(CauseTexts::kForeignTable, r.name);
+            foreignTables.insert(r.name.toLower());
+            continue;
+        }
+        QString tail;
+        bool tableRedefined = false;
+        for (const QString &def : tableDefinitions(r.sql, tail)) {
+            if (defs->contains(normalSql(def)))
+                continue;
+            const QString column = definedName(def);
+            if (isTableRule(def)) {
+                tableRedefined = true;
+            } else if (std::any_of(LogSchema::table(r.name)->columns.cbegin(),
+                                   LogSchema::table(r.name)->columns.cend(),
+                                   [&column](const LogSchema::Column &c) {
+                                       return c.name.compare(column, Qt::CaseInsensitive) == 0;
+                                   })) {
+                words << LoadResText(CauseTexts::kColumnRedefined, r.name, column);
+            } else {
+                foreign << LoadResText(CauseTexts::kForeignColumn, r.name, column);
+            }
+        }
+        if (tableRedefined || !tail.isEmpty())
+            words << LoadResText(CauseTexts::kTableRedefined, r.name);
+    }
+    for (const SchemaRow &r : schema) {
+        if (r.type == QLatin1String("index")) {
+            if (foreignTables.contains(r.table.toLower()))
+                continue; // told with its table
+            if (r.sql.isEmpty())
+                continue; // the engine's own, of a key the table defines
+            const auto made = own.indexes.constFind(r.name.toLower());
+            if (made == own.indexes.cend())
+                foreign << LoadResText(CauseTexts::kForeignIndex, r.table, r.name);
+            else if (*made != normalSql(r.sql))
+                words << LoadResText(CauseTexts::kIndexRedefined, r.table, r.name);
+        } else if (r.type == QLatin1String("trigger")) {
+            foreign << LoadResText(CauseTexts::kForeignTrigger, r.table, r.name);
+        } else if (r.type == QLatin1String("view")) {
+            foreign << LoadResText(CauseTexts::kForeignView, r.name);
+        }
+    }
+    return words + foreign;
+}
+
+// Whether the file begins with the engine's mark ("SQLite format 3" and a
+// zero byte), which every database file it writes begins with.
+bool beginsWithMark(const QString &path)
+{
+    constexpr char kMark[] = "SQLite format 3"; // 16 bytes, the zero byte included
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(sizeof kMark) == QByteArray(kMark, sizeof kMark);
+}
+
+} // namespace
+
+LogDatabaseCheck::LogDatabaseCheck() = default;
+LogDatabaseCheck::~LogDatabaseCheck() = default;
+
+void LogDatabaseCheck::Interrupt()
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_stop = true;
+    if (m_engine)
+        sqlite3_interrupt(m_engine);
+}
+
+LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Options &options)
+{
+    using modMain::LoadResText;
+    Answer answer;
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() == 0) {
+        answer.damage << LoadResText(CauseTexts::kFileEmpty);
+        return answer;
+    }
+    // Opened for writing where the file allows it, only so that the engine
+    // may roll back what a program that ended in the middle of a store left
+    // in its journal (a connection that only reads cannot, and would take
+    // the file for damaged); nothing the check runs writes (query_only).
+    sqlite3 *engine = nullptr;
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &engine, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK) {
+        answer.unchecked = true;
+        answer.why = QString::fromUtf8(sqlite3_errmsg(engine));
+        sqlite3_close(engine);
+        return answer;
+    }
+    sqlite3_busy_timeout(engine, options.busyWaitMs);
+    sqlite3_exec(engine, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(engine, kCheckCacheSize, nullptr, nullptr, nullptr);
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_engine = engine;
+        if (m_stop)
+            sqlite3_interrupt(engine);
+    }
+    // A result code that ends a step: the engine finding the file damaged
+    // where it read it, or not a database at all; anything else (another
+    // program holding the file, the check stopped, the disk refusing a
+    // read) leaves it unchecked: nothing is known of the file.
+    auto stopped = [&](int rc) {
+        const int code = rc & 0xff;
+        if (code == SQLITE_DONE || code == SQLITE_OK)
+            return false;
+        answer.why = QString::fromUtf8(sqlite3_errmsg(engine));
+        answer.busy = heldElsewhere(rc);
+        answer.unchecked = (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) || m_stop;
+        return true;
+    };
+
+    // The structure: the file's list of tables, indexes, triggers and views.
+    QList<SchemaRow> schema;
+    int rc = eachRow(engine, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master", QString(),
+                     [&](sqlite3_stmt *st) {
+                         schema.append({engineText(sqlite3_column_text(st, 0)),
+                                        engineText(sqlite3_column_text(st, 1)),
+                                        engineText(sqlite3_column_text(st, 2)),
+                                        engineText(sqlite3_column_text(st, 4)), sqlite3_column_int64(st, 3)});
+                     });
+    QList<QPair<QString, QStringList>> tableColumns;
+    if (!stopped(rc)) {
+        for (const SchemaRow &r : std::as_const(schema)) {
+            if (r.type != QLatin1String("table"))
+                continue;
+            QStringList columns;
+            rc = eachRow(engine, "SELECT name FROM pragma_table_info(?)", r.name,
+                         [&](sqlite3_stmt *st) { columns << engineText(sqlite3_column_text(st, 0)); });
+            if (stopped(rc))
+                break;
+            tableColumns.append({r.name, columns});
+        }
+    }
+    if (answer.why.isEmpty()) {
+        answer.damage = structureDamage(schema, tableColumns);
+    } else if (!answer.unchecked) {
+        answer.diagnostic << answer.why;
+        // A file that does not begin as a database, or whose first page
+        // says nothing the engine can read, is a log database that lost its
+        // first page (or a file of another kind put in its place); one that
+        // begins as one lost the pages of its list of tables.
+        answer.damage << ((rc & 0xff) == SQLITE_NOTADB || !beginsWithMark(path)
+                              ? LoadResText(CauseTexts::kFirstPageLost)
+                              : LoadResText(CauseTexts::kSchemaUnreadable));
+        answer.why.clear();
+    }
+
+    if (!answer.unchecked && answer.damage.isEmpty() && options.scope == Scope::WholeFile) {
+        if (options.betweenSteps)
+            options.betweenSteps();
+        // Every page of the file, in one read: each table and index, and
+        // every page that is neither (the list of free pages, pages used
+        // twice or by nothing).
+        qint64 pages = 0;
+        rc = eachRow(engine, "PRAGMA page_count", QString(),
+                     [&](sqlite3_stmt *st) { pages = sqlite3_column_int64(st, 0); });
+        QStringList lines;
+        if (!stopped(rc)) {
+            struct Progress {
+                sqlite3 *engine;
+                const LogDatabaseCheck::Options *options;
+                std::atomic<bool> *stop;
+                int total, last, base;
+            } progress{engine, &options, &m_stop, int(std::min<qint64>(pages, 1 << 30)), -1, 0};
+            int highest = 0;
+            sqlite3_db_status(engine, SQLITE_DBSTATUS_CACHE_MISS, &progress.base, &highest, 0);
+            if (options.progress)
+                options.progress(0, progress.total);
+            // The pages read so far stand for how far the check has come:
+            // the engine reads each page once, and the comparisons of the
+            // indexes mostly from its cache.
+            sqlite3_progress_handler(
+                engine, 20000,
+                [](void *context) {
+                    auto *p = static_cast<Progress *>(context);
+                    if (*p->stop)
+                        return 1;
+                    if (p->options->progress && p->total > 0) {
+                        int read = 0, high = 0;
+                        sqlite3_db_status(p->engine, SQLITE_DBSTATUS_CACHE_MISS, &read, &high, 0);
+                        const int done = std::clamp(read - p->base, 0, p->total - 1);
+                        if (done > p->last + p->total / 200) {
+                            p->last = done;
+                            p->options->progress(done, p->total);
+                        }
+                    }
+                    return 0;
+                },
+                &progress);
+            const QByteArray sql = "PRAGMA integrity_check(" + QByteArray::number(kEngineFindingsMost) + ")";
+            rc = eachRow(engine, sql.constData(), QString(), [&](sqlite3_stmt *st) {
+                for (const QString &line : engineText(sqlite3_column_text(st, 0)).split(QLatin1Char('\n'))) {
+                    const QString l = line.trimmed();
+                    if (!l.isEmpty() && !l.startsWith(QLatin1String("*** in database")) &&
+                        l.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                        lines << l;
+                }
+            });
+            sqlite3_progress_handler(engine, 0, nullptr, nullptr);
+            if (stopped(rc) && !answer.unchecked) {
+                // The check ended at a page it could not read: a finding
+                // like the others.
+                lines << answer.why;
+                answer.why.clear();
+            }
+            if (!answer.unchecked && options.progress)
+                options.progress(progress.total, progress.total);
+        }
+        if (!lines.isEmpty()) {
+            PagePlaces places(engine, path, schema);
+            answer.damage << inOperatorWords(lines, places, schema);
+            answer.diagnostic << lines.mid(0, kEngineLinesKept);
+            if (lines.size() > kEngineLinesKept)
+                answer.diagnostic << QStringLiteral("... (%1 lines)").arg(lines.size());
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_engine = nullptr;
+    }
+    sqlite3_close(engine);
+    return answer;
+}
