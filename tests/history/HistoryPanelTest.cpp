@@ -11,18 +11,24 @@
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -362,4 +368,87 @@ TEST_F(HistoryPanelTest, ALongIdInAMiddleRowOfALargeBoardIsShownWhole)
     ASSERT_EQ(grid.Rows(), 2001);
     ASSERT_EQ(grid.TextMatrix(501, 2), wide);
     EXPECT_GE(grid.columnWidth(2), QFontMetrics(grid.font()).horizontalAdvance(wide) + 4);
+}
+
+namespace {
+// The window of a wait for the check of the log database, once shown.
+QWidget *shownCheckWait()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(CheckWaitWindow::kObjectName) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Runs `act` once the wait window shows, from the event loop the wait runs.
+void onceCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &act)
+{
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &look, [&look, act] {
+        if (QWidget *w = shownCheckWait()) {
+            look.stop();
+            act(w);
+        }
+    });
+    look.start();
+}
+} // namespace
+
+// A board's deletion asked for during the check after the start waits for
+// it, its window saying so with the check's progress; nothing is deleted
+// until the check has answered, then the row goes. A check that lets go of
+// the database deletes nothing and says so; Exit in the window ends the wait
+// with nothing deleted.
+TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
+{
+    enum class Then { Answer, LetGo, Exit };
+    for (const Then then : {Then::Answer, Then::LetGo, Then::Exit}) {
+        SCOPED_TRACE(int(then));
+        AppGlobals::DatabasePath = path;
+        {
+            LogDatabase db;
+            ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("DELETE FROM cLatestHist")));
+        }
+        insert("cLatestHist", 1, QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("S1"), 40);
+        insert("cLatestHist", 2, QStringLiteral("Y"), QStringLiteral("U"), QStringLiteral("S2"), 40);
+        panel->optHistory[1]->click();
+        LogDatabase::HoldWrites(path, QStringLiteral("held"));
+        LogDatabase::ReportHoldProgress(1, 4);
+        answer = QMessageBox::Yes;
+        asked.clear();
+        QString shownText;
+        qint64 rowsWhileShown = -1;
+        QTimer look;
+        onceCheckWaitShows(look, [&](QWidget *w) {
+            shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+            rowsWhileShown = count("cLatestHist");
+            switch (then) {
+            case Then::Answer:
+                LogDatabase::ReleaseWrites();
+                break;
+            case Then::LetGo:
+                AppGlobals::DatabasePath.clear();
+                LogDatabase::ReleaseWrites();
+                break;
+            case Then::Exit:
+                w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"))->click();
+                break;
+            }
+        });
+        ASSERT_TRUE(rightClick(panel->vfgHistory, panel->mnuHistDels, 1));
+        panel->mnuHistDel->trigger();
+        LogDatabase::ReleaseWrites();
+
+        EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("25")}));
+        EXPECT_EQ(rowsWhileShown, 2) << "deleted while the check ran";
+        EXPECT_EQ(shownCheckWait(), nullptr);
+        EXPECT_EQ(count("cLatestHist"), then == Then::Answer ? 1 : 2);
+        if (then == Then::LetGo) {
+            EXPECT_TRUE(asked.last().contains(modMain::LoadResText(20249, {path})))
+                << asked.last().toStdString();
+        }
+        if (then == Then::Exit) {
+            EXPECT_TRUE(asked.last().endsWith(modMain::LoadResText(5373))) << asked.last().toStdString();
+        }
+    }
 }
