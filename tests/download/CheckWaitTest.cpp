@@ -317,7 +317,18 @@ TEST(StoreWaitsForCheck, EndOfTheProgramDuringTheWaitStoresNothing)
             QTimer::singleShot(0, [&ending] { ending = true; });
     };
     hooks.ending = [&ending] { return ending; };
+    // A wait deaf to the end would never return: the test lets go of the
+    // writes after a long while so as to fail rather than hang.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+        guardFired = true;
+        LogDatabase::ReleaseWrites();
+    });
+    guard.start(30000);
     const DownloadRoad::ImportResult r = DownloadRoad::ImportImage(image, image, nullptr, hooks);
+    EXPECT_FALSE(guardFired) << "the wait did not stop for the end of the program";
     EXPECT_TRUE(ending);
     EXPECT_TRUE(LogDatabase::WritesHeld(AppGlobals::DatabasePath))
         << "the wait stopped before the check answered";

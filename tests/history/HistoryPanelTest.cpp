@@ -8,6 +8,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -451,4 +453,54 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
             EXPECT_TRUE(asked.last().endsWith(modMain::LoadResText(5373))) << asked.last().toStdString();
         }
     }
+}
+
+// The wait window in both languages at 9 and 12 points: its text is shown
+// whole (the label has the height its wrapped text needs) and the Exit
+// button its caption. With MORVEX_SHOTS set to a folder each is saved there.
+MORVEX_LOCALE_RUNS(CheckWaitWindowLook, Japanese);
+
+TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("log.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(db));
+    const QString saved = AppGlobals::DatabasePath;
+    AppGlobals::DatabasePath = db;
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        for (const int points : {9, 12}) {
+            const LanguageScope texts(language);
+            modSettings::AppFont.Size = float(points);
+            SCOPED_TRACE(points);
+            LogDatabase::HoldWrites(db, QStringLiteral("held"));
+            LogDatabase::ReportHoldProgress(2, 3);
+            bool seen = false;
+            QTimer look;
+            onceCheckWaitShows(look, [&](QWidget *w) {
+                seen = true;
+                auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
+                auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
+                EXPECT_EQ(label->text(), modMain::LoadResText(20241, {QStringLiteral("66")}));
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
+                EXPECT_GE(exit->width(), exit->sizeHint().width());
+                const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                if (!shots.isEmpty())
+                    w->grab().save(QDir(shots).filePath(QStringLiteral("checkwait-%1-%2pt.png")
+                                                            .arg(language == modMain::TextLanguage::Japanese
+                                                                     ? QStringLiteral("JP")
+                                                                     : QStringLiteral("EN"))
+                                                            .arg(points)));
+                LogDatabase::ReleaseWrites();
+            });
+            EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
+            EXPECT_TRUE(seen);
+            LogDatabase::ReleaseWrites();
+        }
+    }
+    AppGlobals::DatabasePath = saved;
 }
