@@ -82,6 +82,60 @@ LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
     return o;
 }
 
+// Before a store into the database: a check of the database after the start
+// that has not answered is waited for, and said. False, with the cause said
+// and put into notStored, when nothing may be stored: the program let go of
+// the database meanwhile, or it is ending. Nothing is lost then: the image
+// stays where it is and the instrument keeps its logs.
+struct WaitTexts {
+    int waiting, answered, letGo, ending;
+};
+constexpr WaitTexts kLogsWait{kStoreWaitsForCheckText, kCheckAnsweredText, kNotStoredLetGoText,
+                              kNotStoredEndingText};
+constexpr WaitTexts kResultsWait{kResultsWaitForCheckText, kResultsCheckAnsweredText,
+                                 kResultsNotStoredLetGoText, kResultsNotStoredEndingText};
+
+bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *notStored)
+{
+    const QString path = hooks.databasePath;
+    const bool letGoBefore = hooks.databaseLetGo && *hooks.databaseLetGo;
+    if (!letGoBefore && (path.isEmpty() || !LogDatabase::WritesHeld(path)))
+        return true;
+    const QString waiting =
+        modMain::LoadResText(texts.waiting, {QString::number(qMax(0, DatabaseCheckWait::Percent()))});
+    DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Outcome::LetGo;
+    if (!letGoBefore) {
+        hooks.Info(waiting, Severity::Progress);
+        hooks.CommLog(QStringLiteral("--- ") + waiting + QStringLiteral(" ---"));
+        outcome = hooks.waitForCheck ? hooks.waitForCheck(path, texts.waiting)
+                                     : DatabaseCheckWait::Wait(path, {nullptr, hooks.ending});
+        if (outcome == DatabaseCheckWait::Outcome::LetGo && hooks.databaseLetGo)
+            *hooks.databaseLetGo = true;
+    }
+    QString said;
+    switch (outcome) {
+    case DatabaseCheckWait::Outcome::Free:
+        said = modMain::LoadResText(texts.answered);
+        hooks.Info(said, Severity::Progress);
+        hooks.CommLog(QStringLiteral("--- ") + said + QStringLiteral(" ---"));
+        return true;
+    case DatabaseCheckWait::Outcome::LetGo:
+        said = modMain::LoadResText(texts.letGo, {path});
+        break;
+    case DatabaseCheckWait::Outcome::Ending:
+        said = modMain::LoadResText(texts.ending);
+        break;
+    }
+    hooks.Info(said, Severity::Failure);
+    hooks.CommLog(QStringLiteral("--- ") + said.trimmed() + QStringLiteral(" ---"));
+    if (notStored) {
+        *notStored = LogStore::Result();
+        notStored->committed = false;
+        notStored->databaseError = said.trimmed();
+    }
+    return false;
+}
+
 // The file the image is downloaded into before it replaces the image file:
 // a download that fails or is cancelled leaves the image of the last good
 // download (or import) where it was.
@@ -179,7 +233,7 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
         if (link.GetLatestHistory(&instrument)) {
             link.ClearFlag(&instrument);
             LogDatabase db;
-            if (db.open(hooks.databasePath))
+            if (waitForCheck(hooks, kResultsWait, nullptr) && db.open(hooks.databasePath))
                 instrument.HistoryUpdate(db);
         }
         // Taken off before the results were all asked for: the read is of
@@ -371,10 +425,12 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
             hooks.CommLog(QStringLiteral("--- ") + modMain::LoadResText(kStoringPartDownloaded) +
                           QStringLiteral(" ---"));
         }
-        result.storeRan = true;
-        result.store = LogStore::Run(storedImage, &instrument, options);
-        if (storedImage == partial)
-            QFile::remove(partial);
+        if (waitForCheck(hooks, kLogsWait, &result.store)) {
+            result.storeRan = true;
+            result.store = LogStore::Run(storedImage, &instrument, options);
+            if (storedImage == partial)
+                QFile::remove(partial);
+        }
     }
     return result;
 }
@@ -460,7 +516,8 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
         hooks.CommLog(QStringLiteral("--- ") + modMain::LoadResText(kImportCutImage, {sourcePath}) +
                       QStringLiteral(" ---"));
     }
-    result.store = LogStore::Run(imagePath, instrument, options);
+    if (waitForCheck(hooks, kLogsWait, &result.store))
+        result.store = LogStore::Run(imagePath, instrument, options);
     return result;
 }
 

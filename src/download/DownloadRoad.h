@@ -10,11 +10,13 @@
 // instrument had answered anything before the step failed.
 
 #include "download/LogStoreSequence.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LineSink.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class clsInstrument;
 class uclZnif;
@@ -41,7 +43,34 @@ struct Hooks : LineSink {
     // The log database the instrument's latest results and the logs are
     // stored into; nothing is stored while no file is there.
     QString databasePath;
+    // A store that starts while the check of the database after the start
+    // has not answered waits for it (said in the information box first):
+    // this waits, showing the check's progress on screen (text number
+    // textNo, its ~1 the percent done) and honouring the end of the program;
+    // DatabaseCheckWait::Wait without a window (and with `ending`) when empty.
+    std::function<DatabaseCheckWait::Outcome(const QString &databasePath, int textNo)> waitForCheck;
+    std::function<bool()> ending;
+    // Set once a wait found that the program let go of the database: the
+    // later steps of the same run (these hooks and their copies) store
+    // nothing into it either, held or not.
+    std::shared_ptr<bool> databaseLetGo = std::make_shared<bool>(false);
 };
+
+// Said around a store of the logs that waits for the check of the log
+// database: "The Log Database Is Being Checked For Damage (~1% Done): The
+// Logs Are Stored Once The Check Has Answered.", then "The Check Of The Log
+// Database Has Answered: The Logs Are Stored Now.", or, in red, that the logs
+// were not stored for the database the program let go of (~1 its path) or
+// for the end of the program, nothing removed from MORVEX and the memory
+// image kept. The instrument's latest results say the same of themselves.
+constexpr int kStoreWaitsForCheckText = 20240;
+constexpr int kCheckAnsweredText = 20242;
+constexpr int kNotStoredLetGoText = 20243;
+constexpr int kNotStoredEndingText = 20244;
+constexpr int kResultsWaitForCheckText = 20245;
+constexpr int kResultsCheckAnsweredText = 20246;
+constexpr int kResultsNotStoredLetGoText = 20247;
+constexpr int kResultsNotStoredEndingText = 20248;
 
 // What is known of a switch-off (uclZnif::BodyPowerOff) that the link made
 // or lost during it cut short, the link having said that the instrument is

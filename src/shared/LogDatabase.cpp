@@ -343,6 +343,20 @@ void LogDatabase::close()
         map.remove(key);
 }
 
+namespace {
+// The engine's own statement under a prepared query; null when the driver
+// does not hand it out.
+sqlite3_stmt *nativeOf(const QSqlQuery &q)
+{
+    if (const QSqlResult *r = q.result()) {
+        const QVariant handle = r->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+            return *static_cast<sqlite3_stmt *const *>(handle.constData());
+    }
+    return nullptr;
+}
+} // namespace
+
 LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsRows)
 {
     if (!m_conn) {
@@ -397,11 +411,7 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
         cache.clear();
     Statement &st = cache[sql];
     st.query = std::move(q);
-    if (const QSqlResult *r = st.query->result()) {
-        const QVariant handle = r->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-            st.native = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    }
+    st.native = nativeOf(*st.query);
     return &st;
 }
 
@@ -465,6 +475,11 @@ int bindNative(sqlite3_stmt *st, int index, const QVariant &v, sqlite3_destructo
     }
 }
 
+// Whether the statement would change the file while its writes are held
+// (LogDatabase::HoldWrites); defined with the hold below.
+bool writeHeld(const QString &file, sqlite3_stmt *st);
+QString heldWhy();
+
 // The error text the driver would give for a failed run.
 QString engineError(sqlite3_stmt *st, const char *what)
 {
@@ -488,6 +503,8 @@ bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantLis
             m_conn->statements.erase(sql); // prepare it anew next time
         return fail(why);
     };
+    if (writeHeld(m_conn->path, h))
+        return refuse(heldWhy());
     if (sqlite3_bind_parameter_count(h) != params.size())
         return refuse(QStringLiteral("Parameter count mismatch"));
     sqlite3_reset(h);
@@ -521,6 +538,8 @@ bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariant
     // run with some of the old values.
     if (st.paramCount >= 0 && params.size() != st.paramCount)
         return fail(QStringLiteral("Parameter count mismatch"));
+    if (writeHeld(m_conn->path, st.native))
+        return fail(heldWhy());
     QSqlQuery &q = *st.query;
     for (qsizetype i = 0; i < params.size(); ++i)
         q.bindValue(int(i), params[i]);
@@ -542,6 +561,10 @@ bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariant
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fail(q.lastError());
+    if (writeHeld(m_conn->path, nativeOf(q))) {
+        q.finish();
+        return fail(heldWhy());
+    }
     for (const QVariant &v : params)
         q.addBindValue(v);
     if (!q.exec())
@@ -650,6 +673,8 @@ DbReader LogDatabase::reader(const QString &sql, const QVariantList &params)
             QStringLiteral("%1 Unable to execute statement").arg(QString::fromUtf8(sqlite3_errmsg(engine))));
     if (!r.m_stmt)
         return refuse(QStringLiteral("No statement to run."));
+    if (writeHeld(m_conn->path, r.m_stmt))
+        return refuse(heldWhy());
     if (!nativelyBindable(params))
         return refuse(QStringLiteral("A value of this kind cannot be bound."));
     if (sqlite3_bind_parameter_count(r.m_stmt) != params.size())
@@ -828,6 +853,25 @@ QString g_heldWhy;
 // from the check's thread.
 std::atomic<int> g_holdDone{0};
 std::atomic<int> g_holdTotal{0};
+
+QString heldWhy()
+{
+    return g_heldWhy;
+}
+
+// Every statement passes here before it runs, so no writer can forget the
+// hold: whatever would change the file (an insert, an update, a deletion, a
+// change of the schema) is refused while the file's writes are held; a read,
+// and the beginning and end of a transaction, which change nothing by
+// themselves, run. A statement the engine does not show is taken for a
+// write. The hold is asked only of a statement that is not a read, so a
+// check reading the file on a thread of its own never touches it.
+bool writeHeld(const QString &file, sqlite3_stmt *st)
+{
+    if (st && sqlite3_stmt_readonly(st))
+        return false;
+    return !g_heldFile.isEmpty() && file == g_heldFile;
+}
 } // namespace
 
 void LogDatabase::HoldWrites(const QString &path, const QString &why)

@@ -202,9 +202,11 @@ public:
     // with the reason given.
     bool transaction();
     // Holds the writes to the database at path (its stores, its deletions):
-    // each outermost transaction on it is refused with `why` until
-    // ReleaseWrites. For a check of the file that has not answered yet: a
-    // store through an index that lost its entries would store again what is
+    // every statement on it that is not a read (whatever runs it: exec,
+    // select, cursor or reader, inside a transaction or not) is refused with
+    // `why` until ReleaseWrites, and so is each outermost transaction; reads
+    // run. For a check of the file that has not answered yet: a store
+    // through an index that lost its entries would store again what is
     // already there. One file at a time; the user-interface thread only.
     static void HoldWrites(const QString &path, const QString &why);
     static void ReleaseWrites();

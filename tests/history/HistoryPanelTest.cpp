@@ -8,21 +8,29 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
+#include "shared/modSettings.h"
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -362,4 +370,137 @@ TEST_F(HistoryPanelTest, ALongIdInAMiddleRowOfALargeBoardIsShownWhole)
     ASSERT_EQ(grid.Rows(), 2001);
     ASSERT_EQ(grid.TextMatrix(501, 2), wide);
     EXPECT_GE(grid.columnWidth(2), QFontMetrics(grid.font()).horizontalAdvance(wide) + 4);
+}
+
+namespace {
+// The window of a wait for the check of the log database, once shown.
+QWidget *shownCheckWait()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(CheckWaitWindow::kObjectName) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Runs `act` once the wait window shows, from the event loop the wait runs.
+void onceCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &act)
+{
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &look, [&look, act] {
+        if (QWidget *w = shownCheckWait()) {
+            look.stop();
+            act(w);
+        }
+    });
+    look.start();
+}
+} // namespace
+
+// A board's deletion asked for during the check after the start waits for
+// it, its window saying so with the check's progress; nothing is deleted
+// until the check has answered, then the row goes. A check that lets go of
+// the database deletes nothing and says so; Exit in the window ends the wait
+// with nothing deleted.
+TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
+{
+    enum class Then { Answer, LetGo, Exit };
+    for (const Then then : {Then::Answer, Then::LetGo, Then::Exit}) {
+        SCOPED_TRACE(int(then));
+        AppGlobals::DatabasePath = path;
+        {
+            LogDatabase db;
+            ASSERT_TRUE(db.open(path) && db.exec(QStringLiteral("DELETE FROM cLatestHist")));
+        }
+        insert("cLatestHist", 1, QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("S1"), 40);
+        insert("cLatestHist", 2, QStringLiteral("Y"), QStringLiteral("U"), QStringLiteral("S2"), 40);
+        panel->optHistory[1]->click();
+        LogDatabase::HoldWrites(path, QStringLiteral("held"));
+        LogDatabase::ReportHoldProgress(1, 4);
+        answer = QMessageBox::Yes;
+        asked.clear();
+        QString shownText;
+        qint64 rowsWhileShown = -1;
+        QTimer look;
+        onceCheckWaitShows(look, [&](QWidget *w) {
+            shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+            rowsWhileShown = count("cLatestHist");
+            switch (then) {
+            case Then::Answer:
+                LogDatabase::ReleaseWrites();
+                break;
+            case Then::LetGo:
+                AppGlobals::DatabasePath.clear();
+                LogDatabase::ReleaseWrites();
+                break;
+            case Then::Exit:
+                w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"))->click();
+                break;
+            }
+        });
+        ASSERT_TRUE(rightClick(panel->vfgHistory, panel->mnuHistDels, 1));
+        panel->mnuHistDel->trigger();
+        LogDatabase::ReleaseWrites();
+
+        EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("25")}));
+        EXPECT_EQ(rowsWhileShown, 2) << "deleted while the check ran";
+        EXPECT_EQ(shownCheckWait(), nullptr);
+        EXPECT_EQ(count("cLatestHist"), then == Then::Answer ? 1 : 2);
+        if (then == Then::LetGo) {
+            EXPECT_TRUE(asked.last().contains(modMain::LoadResText(20249, {path})))
+                << asked.last().toStdString();
+        }
+        if (then == Then::Exit) {
+            EXPECT_TRUE(asked.last().endsWith(modMain::LoadResText(5373))) << asked.last().toStdString();
+        }
+    }
+}
+
+// The wait window in both languages at 9 and 12 points: its text is shown
+// whole (the label has the height its wrapped text needs) and the Exit
+// button its caption. With MORVEX_SHOTS set to a folder each is saved there.
+MORVEX_LOCALE_RUNS(CheckWaitWindowLook, Japanese);
+
+TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("log.db"));
+    ASSERT_TRUE(modMain::CreateLogDatabase(db));
+    const QString saved = AppGlobals::DatabasePath;
+    AppGlobals::DatabasePath = db;
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        for (const int points : {9, 12}) {
+            const LanguageScope texts(language);
+            modSettings::AppFont.Size = float(points);
+            SCOPED_TRACE(points);
+            LogDatabase::HoldWrites(db, QStringLiteral("held"));
+            LogDatabase::ReportHoldProgress(2, 3);
+            bool seen = false;
+            QTimer look;
+            onceCheckWaitShows(look, [&](QWidget *w) {
+                seen = true;
+                auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
+                auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
+                EXPECT_EQ(label->text(), modMain::LoadResText(20241, {QStringLiteral("66")}));
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
+                EXPECT_GE(exit->width(), exit->sizeHint().width());
+                const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                if (!shots.isEmpty())
+                    w->grab().save(QDir(shots).filePath(QStringLiteral("checkwait-%1-%2pt.png")
+                                                            .arg(language == modMain::TextLanguage::Japanese
+                                                                     ? QStringLiteral("JP")
+                                                                     : QStringLiteral("EN"))
+                                                            .arg(points)));
+                LogDatabase::ReleaseWrites();
+            });
+            EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
+            EXPECT_TRUE(seen);
+            LogDatabase::ReleaseWrites();
+        }
+    }
+    AppGlobals::DatabasePath = saved;
 }

@@ -9,16 +9,19 @@
 #include "ui/panels/detail/LogDetail.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/shell/CheckWaitWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -546,4 +549,56 @@ TEST_F(NavigatorWidget, ViewTeardownPassesThroughTheMouseFilter)
     EXPECT_FALSE(filter.eventFilter(list()->viewport(), &removed));
     panel.reset();
     host.panel = nullptr;
+}
+
+// A single log's deletion asked for during the check after the start waits
+// for it, its window saying so with the check's progress; the log and its
+// trend file stay until the check has answered, then go. A check that lets
+// go of the database deletes nothing and says so.
+TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
+{
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "answered");
+        AppGlobals::DatabasePath = fx.path;
+        clickTree(keyOf(QStringLiteral("Interval Trend")));
+        const QString key = LogNodeKey::ItemKey(trendA, u'G');
+        clickList(key, Qt::RightButton);
+        nav().deleteMenu()->hide();
+        const QString trendFile =
+            TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"));
+        LogDatabase::HoldWrites(fx.path, QStringLiteral("held"));
+        LogDatabase::ReportHoldProgress(0, 0);
+        QString shownText;
+        qint64 rowsWhileShown = -1;
+        bool fileWhileShown = false;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, &look, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
+                    continue;
+                look.stop();
+                shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+                rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
+                fileWhileShown = QFile::exists(trendFile);
+                if (letGo)
+                    AppGlobals::DatabasePath.clear();
+                LogDatabase::ReleaseWrites();
+                return;
+            }
+        });
+        look.start();
+        host.failures.clear();
+        nav().DeleteLogs();
+        LogDatabase::ReleaseWrites();
+
+        EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("0")}));
+        EXPECT_EQ(rowsWhileShown, 1) << "deleted while the check ran";
+        EXPECT_TRUE(fileWhileShown);
+        EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), letGo ? 1 : 0);
+        EXPECT_EQ(QFile::exists(trendFile), letGo);
+        if (letGo) {
+            EXPECT_EQ(host.failures, QStringList{modMain::LoadResText(20249, {fx.path})});
+        }
+    }
 }

@@ -181,6 +181,8 @@ public:
     // disk unlocked) without the closing question and without writing the
     // settings file; while an operation runs, once it has finished.
     void RequestEndProgram() override;
+    void EndProgramAsked() override;
+    bool ProgramEnding() const override;
     // Ends the program at once (the lost link with automatic termination):
     // the window unloads (settings saved unless the end already unloaded it,
     // lock released) and the event loop ends. Tests put a recorder in its
@@ -260,5 +262,7 @@ private:
     bool OperationRunning() const;
     void EndProgramNow();
     bool m_endPending = false;
+    // The operator chose Exit while an operation waited (EndProgramAsked).
+    bool m_exitAsked = false;
     QTimer *m_endTimer = nullptr;
 };

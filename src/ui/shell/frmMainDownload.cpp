@@ -182,6 +182,24 @@ void frmMain::RequestEndProgram()
     m_endTimer->start();
 }
 
+void frmMain::EndProgramAsked()
+{
+    if (m_unloaded)
+        return;
+    // The operator's Exit saves the settings as the closing does; the end
+    // itself follows the operation under way.
+    m_exitAsked = true;
+    SaveSettings();
+    RequestEndProgram();
+}
+
+bool frmMain::ProgramEnding() const
+{
+    // An end asked for otherwise (a lost link with the automatic end) lets
+    // the operation finish first, its logs stored.
+    return m_exitAsked || m_unloaded;
+}
+
 void frmMain::EndProgramNow()
 {
     m_endPending = false;

@@ -16,6 +16,7 @@
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/InfoColours.h"
 #include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
@@ -102,6 +103,10 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.cancelled = [this] { return m_host.ProgressCancelled(); };
     h.hiddenMode = AppGlobals::HiddenMode;
     h.databasePath = AppGlobals::DatabasePath;
+    h.waitForCheck = [this](const QString &path, int textNo) {
+        return CheckWaitWindow::Wait(this, path, textNo);
+    };
+    h.ending = [this] { return m_host.ProgramEnding(); };
     return h;
 }
 

@@ -53,6 +53,13 @@ public:
     virtual void AutoRunEnded(bool endProgram) = 0;
     // Ends the program once a running operation has finished.
     virtual void RequestEndProgram() = 0;
+    // The operator chose Exit where the main window's Exit cannot be reached
+    // (a wait for the check of the log database): as the Exit button, the
+    // program ends, once the operation under way has unwound.
+    virtual void EndProgramAsked() { RequestEndProgram(); }
+    // Whether the program is on its way to its end (asked to end, or the
+    // window unloaded): a wait stops for it.
+    virtual bool ProgramEnding() const { return false; }
     // The one record of which operation holds the link; it locks the
     // commands that use the link or end the program while one does.
     virtual LinkHold *Hold() = 0;

@@ -9,6 +9,7 @@
 #include "ui/dialogs/frmPassword.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/modLayout.h"
 
@@ -28,6 +29,13 @@ namespace {
 // and the bump test's.
 constexpr int kCalibrationDeleteFailed = 22502;
 constexpr int kBumpDeleteFailed = 23502;
+// A row's deletion asked for while the check of the database after the start
+// has not answered: "The log database is being checked for damage (~1%
+// done): the deletion follows once the check has answered."; "Nothing was
+// deleted: the check found the log database ~1 damaged, and the program goes
+// on without it."
+constexpr int kRowDeletionWaitsText = 20241;
+constexpr int kRowNotDeletedLetGoText = 20249;
 
 int boardIndex(Kind kind)
 {
@@ -144,6 +152,20 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
     if (answer != QMessageBox::Yes)
         return;
+    // Asked while the check of the database after the start has not
+    // answered: the deletion waits for it; a database the program let go of
+    // meanwhile is not written to.
+    const QString path = AppGlobals::DatabasePath;
+    switch (CheckWaitWindow::Wait(this, path, kRowDeletionWaitsText)) {
+    case DatabaseCheckWait::Outcome::Free:
+        break;
+    case DatabaseCheckWait::Outcome::LetGo:
+        MsgBox::Show(this, modMain::LoadResText(kRowNotDeletedLetGoText, path),
+                     modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    case DatabaseCheckWait::Outcome::Ending:
+        return;
+    }
     QString error;
     if (!HistoryBoard::DeleteInstrument(AppGlobals::DatabasePath, kind, key, &error)) {
         MsgBox::Show(this,

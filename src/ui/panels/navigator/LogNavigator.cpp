@@ -16,6 +16,7 @@
 #include "shared/modSettings.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/panels/navigator/NavigatorIcons.h"
+#include "ui/shell/CheckWaitWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -618,6 +619,14 @@ void LogNavigator::RawDataClicked()
 
 // ---- deletion
 
+namespace {
+// "The log database is being checked for damage (~1% done): the deletion
+// follows once the check has answered."; "Nothing was deleted: the check
+// found the log database ~1 damaged, and the program goes on without it."
+constexpr int kDeletionWaitsForCheckText = 20241;
+constexpr int kNothingDeletedLetGoText = 20249;
+} // namespace
+
 void LogNavigator::DeleteLogs()
 {
     const QString key = deleteTag();
@@ -667,6 +676,18 @@ void LogNavigator::DeleteLogs()
             m_host.Ask(modMain::LoadResText(5339), modMain::LoadResText(5340), yesNo, QMessageBox::Question);
     if (answer != QMessageBox::Yes)
         return;
+    // Asked while the check of the database after the start has not
+    // answered: the deletion waits for it, and what it relies on is asked
+    // again afterwards (the program may have let go of the database).
+    switch (CheckWaitWindow::Wait(m_c.tvwLog, databasePath(), kDeletionWaitsForCheckText)) {
+    case DatabaseCheckWait::Outcome::Free:
+        break;
+    case DatabaseCheckWait::Outcome::LetGo:
+        m_host.ReportFailure(modMain::LoadResText(kNothingDeletedLetGoText, databasePath()));
+        return;
+    case DatabaseCheckWait::Outcome::Ending:
+        return;
+    }
 
     setPanelBusy(true);
     LogDatabase db;

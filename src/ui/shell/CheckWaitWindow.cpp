@@ -1,0 +1,133 @@
+#include "ui/shell/CheckWaitWindow.h"
+
+#include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
+#include "ui/dialogs/modMainWidgets.h"
+#include "ui/panels/download/DownloadPanelHost.h"
+#include "ui/shell/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace CheckWaitWindow {
+
+namespace {
+
+// The closing question and the Exit caption of the main window.
+constexpr int kEndQuestionText = 5373;
+constexpr int kExitCaptionText = 5007;
+constexpr int kTitleText = 5001;
+
+class WaitDialog : public QDialog {
+public:
+    WaitDialog(QWidget *parent, int textNo, DownloadPanelHost *host)
+        : QDialog(parent), m_textNo(textNo), m_host(host)
+    {
+        setObjectName(QString::fromLatin1(kObjectName));
+        setWindowTitle(modMain::LoadResText(kTitleText));
+        setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("lblCheckWait"));
+        m_label->setWordWrap(true);
+        m_label->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+        m_bar = new QProgressBar(this);
+        m_bar->setObjectName(QStringLiteral("barCheckWait"));
+        m_bar->setRange(0, 100);
+        m_exit = new QPushButton(modMain::LoadResText(kExitCaptionText), this);
+        m_exit->setObjectName(QStringLiteral("cmdCheckWaitExit"));
+        m_exit->setAutoDefault(false);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(m_exit);
+        layout->addWidget(m_label);
+        layout->addWidget(m_bar);
+        layout->addLayout(buttons);
+        connect(m_exit, &QPushButton::clicked, this, [this] { askExit(); });
+        modMain::ApplyAppFont(this);
+    }
+
+    void ShowProgress(int percent)
+    {
+        m_label->setText(modMain::LoadResText(m_textNo, {QString::number(qMax(0, percent))}));
+        // Busy until the check knows its size.
+        if (percent < 0)
+            m_bar->setRange(0, 0);
+        else {
+            m_bar->setRange(0, 100);
+            m_bar->setValue(percent);
+        }
+    }
+
+    bool ExitChosen() const { return m_exitChosen; }
+
+protected:
+    // The window's own close stands for Exit: the wait goes on unless the
+    // program ends.
+    void closeEvent(QCloseEvent *e) override
+    {
+        e->ignore();
+        askExit();
+    }
+    void reject() override { askExit(); }
+
+private:
+    void askExit()
+    {
+        if (m_exitChosen || m_asking)
+            return;
+        m_asking = true;
+        const bool yes =
+            MsgBox::Show(this, modMain::LoadResText(kEndQuestionText), QStringLiteral("MORVEX"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
+        m_asking = false;
+        if (!yes)
+            return;
+        m_exitChosen = true;
+        // The operation that waits is running: the program ends once it has
+        // unwound.
+        if (m_host)
+            m_host->EndProgramAsked();
+    }
+
+    int m_textNo;
+    DownloadPanelHost *m_host;
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_exit = nullptr;
+    bool m_exitChosen = false;
+    bool m_asking = false;
+};
+
+} // namespace
+
+DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo)
+{
+    if (path.isEmpty() || !LogDatabase::WritesHeld(path))
+        return DatabaseCheckWait::Outcome::Free;
+    QWidget *top = parent ? parent->window() : nullptr;
+    DownloadPanelHost *host = dynamic_cast<DownloadPanelHost *>(top);
+    QPointer<WaitDialog> window = new WaitDialog(top, textNo, host);
+    DatabaseCheckWait::Watch watch;
+    watch.progress = [window](int percent) {
+        if (!window)
+            return;
+        window->ShowProgress(percent);
+        if (!window->isVisible())
+            window->show();
+    };
+    watch.ending = [window, host] {
+        return (window && window->ExitChosen()) || (host && host->ProgramEnding());
+    };
+    const DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Wait(path, watch);
+    delete window.data();
+    return outcome;
+}
+
+} // namespace CheckWaitWindow

@@ -1,0 +1,27 @@
+#pragma once
+// The window shown while a store or a deletion waits for the check of the
+// log database after the start: what waits, how far the check has come, and
+// an Exit button, since the operator cannot reach the main window's while
+// the wait stands.
+
+#include "shared/DatabaseCheckWait.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace CheckWaitWindow {
+
+// The window's object name, for the tests that look at it.
+inline constexpr const char *kObjectName = "frmCheckWait";
+
+// Waits while the writes to the database at path are held
+// (DatabaseCheckWait::Wait), showing the window over parent's window with
+// text number textNo (its ~1 the check's progress in percent). Exit asks the
+// closing question; on Yes the wait ends (Ending) and the program ends once
+// the waiting operation has unwound. A program asked to end otherwise (the
+// main window unloaded, an end requested) ends the wait too. Returns at once
+// with Free on a file that is not held, showing nothing.
+DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo);
+
+} // namespace CheckWaitWindow
