@@ -1013,9 +1013,22 @@ TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
             QStringList named;
             ASSERT_TRUE(d.make(root.dbPath(), named));
             const QByteArray before = fileHash(root.dbPath());
+            // While the box stands, the program has let go of the file
+            // already: a store that waited for the check, or starts behind
+            // the box, finds no database to write to.
+            QString pathAtTheBox = QStringLiteral("not asked");
+            bool heldAtTheBox = true;
             const WindowLoad w = loadOn(
-                root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+                root.root(),
+                [&](const MsgBox::Request &) {
+                    pathAtTheBox = AppGlobals::DatabasePath;
+                    heldAtTheBox = LogDatabase::WritesHeld(root.dbPath());
+                    return QMessageBox::Ok;
+                },
+                1);
             EXPECT_TRUE(w.ready);
+            EXPECT_TRUE(pathAtTheBox.isEmpty()) << pathAtTheBox.toStdString();
+            EXPECT_FALSE(heldAtTheBox);
             ASSERT_EQ(w.boxes.size(), 1u);
             const QString &text = w.boxes[0].text;
             const QString opening = modMain::LoadResText(5796, root.dbPath(), QStringLiteral("\x01"));

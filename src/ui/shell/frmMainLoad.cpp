@@ -416,20 +416,26 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
         LogDatabase::HoldWrites(path, modMain::LoadResText(CauseTexts::kDatabaseBeingChecked));
         new StartTableCheck(this, path, [this, path](const StartTableCheck::Answer &answer) {
             // Only a check that has read the whole file answers here.
-            LogDatabase::ReleaseWrites();
             for (const QString &line : answer.diagnostic)
                 CommLog::Write(QStringLiteral("Database check: ") + line);
-            if (answer.message.isEmpty() || AppGlobals::DatabasePath != path)
+            if (answer.message.isEmpty() || AppGlobals::DatabasePath != path) {
+                LogDatabase::ReleaseWrites();
                 return;
+            }
             // Told as at the opening: the program goes on without its
-            // database, and the file stays as it is.
-            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, path, answer.message),
-                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+            // database, and the file stays as it is. It lets go of the file
+            // before the writes are released and the box waits for the
+            // operator: a store or deletion that waited for the check, or
+            // one that starts while the box stands, finds no database to
+            // write to.
             m_lock->Release();
             AppGlobals::DatabasePath.clear();
             AppGlobals::DataFolder.clear();
             AppGlobals::CertificateId.clear();
             LogTreeStale = true;
+            LogDatabase::ReleaseWrites();
+            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, path, answer.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
             MakeLogTree();
         });
     }
