@@ -30,6 +30,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,10 +150,13 @@ TEST_F(CertificateScrollStep, ALineAPageAndTheWheelsLinesAStep)
                     shownWhole(report, seen);
                     const int left = down ? most - before : before; // what the page can still move
                     const int expected = std::min(step.expected, std::max(left, 0));
-                    EXPECT_NEAR(down ? now - before : before - now, expected, 2)
+                    const int moved = down ? now - before : before - now;
+                    const bool asExpected = std::abs(moved - expected) <= 2;
+                    EXPECT_TRUE(asExpected)
                         << w << ": " << step.name << (down ? " down" : " up") << " from " << before << " px ("
-                        << taken << ". step), a line " << line << " px, in view " << inView << " px";
-                    if (now == before || HasFailure())
+                        << taken << ". step) moved " << moved << " px, not " << expected << "; a line "
+                        << line << " px, in view " << inView << " px";
+                    if (now == before || !asExpected)
                         break;
                 }
                 EXPECT_NEAR(scrolled(report), down ? most : 0, 1)
@@ -169,8 +173,6 @@ TEST_F(CertificateScrollStep, ALineAPageAndTheWheelsLinesAStep)
             EXPECT_TRUE(missing.isEmpty())
                 << w << ": by the " << step.name
                 << " alone never whole in view: " << missing.join(QStringLiteral(", ")).toStdString();
-            if (HasFailure())
-                break;
         }
         bar.setValue(bar.maximum() / 2);
         smallscreens::shot(
