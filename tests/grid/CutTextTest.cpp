@@ -246,7 +246,8 @@ MORVEX_LOCALE_RUNS(CutTextInTheWindowsGrids, Japanese);
 
 TEST_P(CutTextInTheWindowsGrids, DrawnWholeOrCutBetweenPiecesAtEverySidewaysPlace)
 {
-    const auto [language, points] = GetParam();
+    const TextLanguage language = std::get<0>(GetParam());
+    const int points = std::get<1>(GetParam());
     mainwindowtest::WindowScope scope{language};
     const mainwindowtest::AnsweredBoxes boxes;
     int places = 0, cut = 0;
