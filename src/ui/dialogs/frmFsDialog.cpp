@@ -69,10 +69,10 @@ private:
     List m_list;
 };
 
-class NameDelegate : public QStyledItemDelegate {
+class NameDelegate : public VsGridDelegate {
 public:
     NameDelegate(List list, std::function<void(const QString &)> edited, QObject *parent)
-        : QStyledItemDelegate(parent), m_list(list), m_edited(std::move(edited))
+        : VsGridDelegate(parent), m_list(list), m_edited(std::move(edited))
     {
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override

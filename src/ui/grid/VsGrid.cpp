@@ -1,6 +1,7 @@
 #include "ui/grid/VsGrid.h"
 
 #include "ui/grid/ColumnFit.h"
+#include "ui/grid/CutText.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -28,21 +29,6 @@ QRect roomInView(const QRect &cell, int left, int right)
     if ((l <= cell.left() && r >= cell.left() + cell.width()) || r <= l)
         return cell;
     return {l, cell.top(), r - l, cell.height()};
-}
-
-// A value of a merged body row (a label's value over a row's width) needs
-// its whole width: where the part in view does not hold it, it is written
-// as far into view as its cell allows.
-QRect valueRoomInView(const QRect &cell, int left, int right, int need)
-{
-    const QRect part = roomInView(cell, left, right);
-    if (part == cell || part.width() >= need)
-        return part;
-    if (need >= cell.width())
-        return cell;
-    const int l = part.left(), r = part.left() + part.width();
-    const int x = std::clamp((l + r - need) / 2, cell.left(), cell.left() + cell.width() - need);
-    return {x, cell.top(), need, cell.height()};
 }
 
 // The header draws the grid's fixed rows, one band of its height each, so
@@ -195,16 +181,35 @@ private:
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
         // The label clips its text: a room that holds the text but not its
         // margins gives them up rather than cut the text; one that does not
-        // hold it shows its start, cut short.
-        const QFontMetrics metrics(painter->font());
-        const int width = int(std::ceil(QFontMetricsF(painter->font()).horizontalAdvance(opt.text)));
+        // hold it shows its start, cut between whole pieces.
+        const QFontMetricsF metrics(painter->font());
+        const int width = int(std::ceil(metrics.horizontalAdvance(opt.text)));
         if (label.width() < width && room.width() >= width)
             opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
         else
             opt.rect = label;
-        if (opt.rect.width() < width)
-            opt.text = metrics.elidedText(opt.text, Qt::ElideRight, opt.rect.width());
+        if (opt.rect.width() < width) {
+            opt.text = CutText::Fit(opt.text, QFontMetrics(painter->font()), opt.rect.width());
+        }
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    }
+
+    // The cell over `area`, its text in its label there; a text its label
+    // does not hold is written as a label cut short, never clipped unmarked.
+    void drawSection(QPainter *painter, QStyleOptionHeader opt, const QRect &area) const
+    {
+        opt.rect = area;
+        QStyleOptionHeader label = opt;
+        label.textAlignment = Qt::AlignCenter;
+        const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).width();
+        if (opt.text.isEmpty() || QFontMetrics(painter->font()).horizontalAdvance(opt.text) <= room) {
+            style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+            return;
+        }
+        QStyleOptionHeader section = opt;
+        section.text.clear();
+        style()->drawControl(QStyle::CE_Header, &section, painter, this);
+        drawLabel(painter, opt, area);
     }
 
     void paintCell(QPainter *painter, QRect band, int row, int logical) const
@@ -231,8 +236,7 @@ private:
                         opt.text.clear();
                         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
                     } else if (t.room == t.area) {
-                        opt.rect = t.area;
-                        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+                        drawSection(painter, opt, t.area);
                     } else {
                         QStyleOptionHeader section = opt;
                         section.text.clear();
@@ -261,7 +265,7 @@ private:
                 return;
             }
         }
-        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        drawSection(painter, opt, band);
         painter->restore();
     }
 
@@ -270,51 +274,6 @@ private:
     const FixedRowsHeader *m_main;
 };
 
-// Draws a body cell of a merged row with its text in the part of it in view
-// (see roomInView); every other cell as the standard delegate does.
-class InViewDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const auto *grid = qobject_cast<const VsGrid *>(option.widget);
-        const int inViewLeft = grid ? grid->InViewLeft() : 0;
-        const bool merged = grid && grid->gridModel()->MergeRow(grid->gridModel()->toGridRow(index.row()));
-        // A plain cell is drawn as it is unless it runs out of view on the
-        // left, or under the columns kept in view there.
-        if (!grid || (!merged && (option.rect.left() >= inViewLeft || option.rect.right() < inViewLeft))) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        // A merged row's value is written where it shows whole. A plain
-        // cell's value partly out of view there is written in the part in
-        // view, cut short at its end with a mark where it does not fit, as
-        // a heading there is: its end alone would read as another value
-        // (".9 vol%" of "20.9 vol%").
-        const QRect room = merged ? valueRoomInView(opt.rect, inViewLeft, grid->viewport()->width(),
-                                                    sizeHint(option, index).width())
-                                  : roomInView(opt.rect, inViewLeft, grid->viewport()->width());
-        if (opt.text.isEmpty() || room == opt.rect) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyle *style = grid->style();
-        QStyleOptionViewItem cell = opt;
-        cell.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, grid);
-        // The text alone over the cell just drawn (a selection's colour
-        // again under it, no second focus frame).
-        QStyleOptionViewItem text = opt;
-        text.rect = room;
-        text.backgroundBrush = Qt::NoBrush;
-        text.state &= ~QStyle::State_HasFocus;
-        text.textElideMode = Qt::ElideRight;
-        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, grid);
-    }
-};
 } // namespace
 
 namespace {
@@ -455,11 +414,55 @@ private:
 
 } // namespace
 
+void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!view || opt.text.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const auto *grid = qobject_cast<const VsGrid *>(view);
+    const int inViewLeft = grid ? grid->InViewLeft() : 0;
+    const int inViewRight = view->viewport()->width();
+    // A cell partly out of view on either side, or under the columns kept
+    // in view on the left (a merged row's value over the row's width as a
+    // plain cell), is written in the part in view: its end alone would read
+    // as another value (".9 vol%" of "20.9 vol%"), and its start clipped by
+    // the edge as a whole one ("23." of "23.5 °C").
+    const QRect room = roomInView(opt.rect, inViewLeft, inViewRight);
+    QStyle *style = view->style();
+    QStyleOptionViewItem text = opt;
+    text.rect = room;
+    // The width the style lays the text out in: its text rectangle less
+    // the margins it keeps on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &text, view).width() - 2 * margin;
+    text.text = CutText::Fit(opt.text, QFontMetrics(opt.font), width);
+    // The text is cut here or not at all: the style's own cut falls
+    // anywhere.
+    text.textElideMode = Qt::ElideNone;
+    if (room == opt.rect) {
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
+        return;
+    }
+    QStyleOptionViewItem cell = opt;
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    // The text alone over the cell just drawn (a selection's colour
+    // again under it, no second focus frame).
+    text.backgroundBrush = Qt::NoBrush;
+    text.state &= ~QStyle::State_HasFocus;
+    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
+}
+
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
 {
     setHorizontalHeader(new FixedRowsHeader(m_model, this, nullptr, this));
     setModel(m_model);
-    setItemDelegate(new InViewDelegate(this));
+    setItemDelegate(new VsGridDelegate(this));
     verticalHeader()->hide();
     // Fixed row heights keep a grid of tens of thousands of rows cheap to lay out.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -487,23 +490,31 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
     // the view now is: the header is drawn again whole, or the names it
     // moved stand beside their new copies ("H2S(30.(S(30.0ppm)"). In the
     // body, the cells of merged rows are written so, and so are the cells
-    // partly out of view on the left (or under the columns kept in view
-    // there): those of the column at that edge now, and of the one that was
-    // there before, are written again once the columns kept in view are
+    // partly out of view on either side (or under the columns kept in view
+    // on the left): those of the columns at the two edges now, and of those
+    // that were at them before the move (found where the edges were, moved
+    // by the scroll), are written again once the columns kept in view are
     // placed for the new offset.
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, atEdge = -1]() mutable {
-        placeFixedCols();
-        horizontalHeader()->viewport()->update();
-        if (m_model->HasMergeRows()) {
-            viewport()->update();
-            return;
-        }
-        const int now = columnAt(InViewLeft());
-        for (const int col : {atEdge, now})
-            if (col >= 0)
-                viewport()->update(QRect(columnViewportPosition(col), 0, columnWidth(col), viewport()->height()));
-        atEdge = now;
-    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, offset = 0, inViewLeft = 0]() mutable {
+                placeFixedCols();
+                horizontalHeader()->viewport()->update();
+                const int moved = offset - horizontalHeader()->offset();
+                offset = horizontalHeader()->offset();
+                const int wasLeft = inViewLeft;
+                inViewLeft = InViewLeft();
+                if (m_model->HasMergeRows()) {
+                    viewport()->update();
+                    return;
+                }
+                const int right = viewport()->width() - 1;
+                for (const int x : {wasLeft + moved, inViewLeft, right + moved, right}) {
+                    const int col = columnAt(x);
+                    if (col >= 0)
+                        viewport()->update(
+                            QRect(columnViewportPosition(col), 0, columnWidth(col), viewport()->height()));
+                }
+            });
 }
 
 int VsGrid::InViewLeft() const
@@ -564,6 +575,7 @@ void VsGrid::setFixedColsInView(bool on)
     view->setHorizontalHeader(
         new FixedRowsHeader(m_model, this, static_cast<const FixedRowsHeader *>(horizontalHeader()), view));
     view->setModel(m_model);
+    view->setItemDelegate(new VsGridDelegate(view));
     view->setSelectionModel(selectionModel());
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

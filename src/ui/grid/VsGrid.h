@@ -7,9 +7,23 @@
 
 #include "ui/grid/VsGridModel.h"
 
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <vector>
+
+// Draws a grid's cell with its text where it shows: in the part of the
+// cell in view (its end alone would read as another value: ".9 vol%" of
+// "20.9 vol%"); a text its room does not hold is written cut between whole
+// pieces with a mark (CutText), never clipped unmarked nor cut inside a
+// number. Every grid's cells are drawn by it, the fixed columns' own view's
+// too: a delegate a column is given derives from it.
+class VsGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
 
 class VsGrid : public QTableView {
     Q_OBJECT
@@ -41,11 +55,11 @@ public:
     bool FixedColsInView() const { return m_fixedColsView != nullptr; }
     // Where the body's own cells start to show (pixels from the viewport's
     // left edge): past the fixed columns drawn over it while it is scrolled
-    // sideways, else at the edge. A cell of a merged row (a title over the
-    // columns, a value over a row's width) is written within its part
-    // between here and the viewport's right edge when that part holds the
-    // text, so a title wider than the view reads whole wherever the grid
-    // is scrolled.
+    // sideways, else at the edge. A cell partly out of view (a title over
+    // the columns, a value over a row's width, a plain value) is written
+    // within its part between here and the viewport's right edge, whole
+    // where that part holds the text, else cut between whole pieces with a
+    // mark (see VsGridDelegate).
     int InViewLeft() const;
 
     QString TextMatrix(int row, int col) const { return m_model->TextMatrix(row, col); }

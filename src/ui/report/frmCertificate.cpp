@@ -6,6 +6,7 @@
 #include "ui/shell/MsgBox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -462,6 +464,11 @@ void frmCertificate::FitScrollBar()
     }
     VScroll1->setMinimum(0);
     VScroll1->setMaximum(std::max(0, int(std::lround(kPageHeight + kScrollMargin - twips(height())))));
+    // The bar counts twips: an arrow moves the page a line of its text, a
+    // click in the trough the height in view, as a scroll view does (a
+    // step of one twip, a fifteenth of a pixel, would not move it at all).
+    VScroll1->setSingleStep(std::max(1, int(std::lround(twips(fontMetrics().lineSpacing())))));
+    VScroll1->setPageStep(std::max(1, int(std::lround(twips(height())))));
     VScroll1->setGeometry(px(kPageWidth), 0, px(kWindowWidth - kPageWidth), height());
     VScroll1->setEnabled(true);
     VScroll1->show();
@@ -486,6 +493,18 @@ void frmCertificate::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (VScroll1 && pic1 && pic2)
         FitScrollBar();
+}
+
+void frmCertificate::wheelEvent(QWheelEvent *event)
+{
+    // The wheel over the page (a caption, a field that does not scroll
+    // itself, the page's ground) turns the page's scroll bar, as a scroll
+    // view's does.
+    if (!VScroll1 || !VScroll1->isVisible() || !VScroll1->isEnabled()) {
+        QDialog::wheelEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(VScroll1, event);
 }
 
 void frmCertificate::closeEvent(QCloseEvent *event)
