@@ -92,11 +92,10 @@ public:
             }
         }
         // The file's tables and their columns, the program's or not.
-        QList<QPair<QString, QStringList>> structure;
-        EXPECT_TRUE(db.structure(structure));
-        for (const auto &table : std::as_const(structure))
-            out << QStringLiteral("table|") + table.first + QLatin1Char('|') +
-                       table.second.join(QLatin1Char(','));
+        const QStringList tables = db.tables();
+        EXPECT_FALSE(tables.isEmpty());
+        for (const QString &table : tables)
+            out << QStringLiteral("table|") + table + QLatin1Char('|') + db.columns(table).join(QLatin1Char(','));
         QDirIterator files(AppGlobals::DataFolder, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
