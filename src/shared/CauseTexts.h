@@ -53,8 +53,8 @@ constexpr int kTablePagesUnreadable = 25542; // "pages ~2 of the table ~1 cannot
 constexpr int kTableUnreadable = 25543;      // "the table ~1 cannot be read whole"
 constexpr int kIndexMismatch = 25544;        // "the index ~2 of the table ~1 does not match the table's rows"
 constexpr int kDatabaseBeingChecked = 25545; // "the log database is still being checked ..."
-constexpr int kTableMissing = 25547;        // "the table ~1 is missing"
-constexpr int kColumnMissing = 25548;       // "the table ~1 has no column ~2"
+constexpr int kTableMissing = 25547;         // "the table ~1 is missing"
+constexpr int kColumnMissing = 25548;        // "the table ~1 has no column ~2"
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"
@@ -82,6 +82,18 @@ constexpr int kFileNotFound = 25572;       // "file not found"
 constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
+// The system's words for other errors it gives when a file cannot be
+// written, in glibc's words of each table's language.
+constexpr int kNoSpace = 25576;            // "No space left on device" (ENOSPC)
+constexpr int kReadOnlyFileSystem = 25577; // "Read-only file system" (EROFS)
+constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)
+constexpr int kInputOutputError = 25579;   // "Input/output error" (EIO)
+constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
+constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
+// "the database rolled the whole transaction back after a failure"
+constexpr int kTransactionEnded = 25583;
+// A cause put after a sentence's subject: " (~1)", in Japanese "（~1）".
+constexpr int kCauseBracket = 25582;
 // "line ~1 of the file is not in the form this program writes it in"
 constexpr int kSideFileLineBad = 25590;
 
