@@ -78,6 +78,8 @@ constexpr int kKeptReasons = 5;
 constexpr int kTextCauseDiskFull = 20182;
 constexpr int kTextCauseHeld = 20183;
 constexpr int kTextCauseNotWritable = 20184;
+// The system's words in those lines: " (~1)", in Japanese "（~1）".
+constexpr int kTextCauseBracket = 20189;
 
 // What a failed store's run noticed on its way to its cause: the first
 // failure whose cause is known gives it.
@@ -597,7 +599,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         if (number) {
             const QString words = systemWords(seen.error);
             const QString bracket =
-                words.isEmpty() ? QString() : modMain::LoadResText(CauseTexts::kCauseBracket, {words});
+                words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});
             options.Info(text, Severity::Failure);
             log(QStringLiteral("--- ") + text + QStringLiteral(" ---"));

@@ -92,8 +92,6 @@ constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
 constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
 // "the database rolled the whole transaction back after a failure"
 constexpr int kTransactionEnded = 25583;
-// A cause put after a sentence's subject: " (~1)", in Japanese "（~1）".
-constexpr int kCauseBracket = 25582;
 // "line ~1 of the file is not in the form this program writes it in"
 constexpr int kSideFileLineBad = 25590;
 

@@ -206,7 +206,7 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
 
     EXPECT_FALSE(result.ok());
     const QString bracket =
-        c.words ? modMain::LoadResText(25582, {modMain::LoadResText(c.words)}) : QString();
+        c.words ? modMain::LoadResText(20189, {modMain::LoadResText(c.words)}) : QString();
     QStringList wheres;
     if (c.whereDatabase)
         wheres << AppGlobals::DatabasePath;

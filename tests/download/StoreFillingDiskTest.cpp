@@ -168,7 +168,7 @@ TEST_P(StoreFillingDisk, EveryKindsLineIsWhatTheDatabaseHolds)
         EXPECT_EQ(result.ok(), missing == 0) << fillingBox(lines);
         // A store short of room says so, in the words of the system.
         if (missing > 0) {
-            const QString words = modMain::LoadResText(25582, {modMain::LoadResText(25576)});
+            const QString words = modMain::LoadResText(20189, {modMain::LoadResText(25576)});
             bool causeSaid = false;
             for (const roadtest::Line &l : std::as_const(lines)) {
                 causeSaid = causeSaid ||
