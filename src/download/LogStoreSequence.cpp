@@ -27,9 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
-#include <sys/statvfs.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LogStore {
 
@@ -74,62 +78,125 @@ constexpr int kKeptReasons = 5;
 constexpr int kTextCauseDiskFull = 20182;
 constexpr int kTextCauseHeld = 20183;
 constexpr int kTextCauseNotWritable = 20184;
+// The system's words in those lines: " (~1)", in Japanese "（~1）".
+constexpr int kTextCauseBracket = 20189;
 
-// Less room than this on the disk a store writes to, right after it failed:
-// the disk is full (a trend file of an interval log alone takes more).
-constexpr qint64 kFullDiskRoom = 1 << 20;
-
-// What a failed store's run noticed on its way to its cause.
+// What a failed store's run noticed on its way to its cause: the first
+// failure whose cause is known gives it.
 struct FailureSeen {
-    bool held = false;   // the database answered that another program holds it
-    QString firstReason; // the first failure's reason as the system gave it
+    bool held = false;      // the database answered that another program holds it
+    bool outerLost = false; // the engine rolled the run's transaction back itself
+    FailureCause cause = FailureCause::None;
+    QString where; // the folder or file the cause lies in
+    int error = 0; // the system's error number behind it (0: none known)
 };
 
-// The disk of folder: whether it is mounted read-only, and the room it has
-// left; false when it cannot be asked.
-bool diskOf(const QString &folder, bool &readOnly, qint64 &room)
+// The system's words for an error, in the language of the texts in force, or
+// nothing. The errors a store meets on a full or read-only disk are worded by
+// the text table (glibc words them in the user's language only where its
+// messages are installed); any other is glibc's words when they are in the
+// table's language, never English inside a Japanese sentence.
+QString systemWords(int error)
 {
-    struct statvfs disk {};
-    if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
-        return false;
-    readOnly = (disk.f_flag & ST_RDONLY) != 0;
-    room = qint64(disk.f_bavail) * qint64(disk.f_frsize);
-    return true;
+    int number = 0;
+    switch (error) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        number = CauseTexts::kNoSpace;
+        break;
+    case EROFS:
+        number = CauseTexts::kReadOnlyFileSystem;
+        break;
+    case EACCES:
+        number = CauseTexts::kPermissionDenied;
+        break;
+    case EPERM:
+        number = CauseTexts::kNotPermitted;
+        break;
+    case EIO:
+        number = CauseTexts::kInputOutputError;
+        break;
+    case EDQUOT:
+        number = CauseTexts::kQuotaExceeded;
+        break;
+    case EFBIG:
+        number = CauseTexts::kFileTooLarge;
+        break;
+    default:
+        break;
+    }
+    if (number)
+        return modMain::LoadResText(number);
+    const QString words = QString::fromLocal8Bit(std::strerror(error));
+    const bool latin = std::all_of(words.cbegin(), words.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return latin == (modMain::CurrentTextLanguage() == modMain::TextLanguage::English) ? words : QString();
 }
 
-// The cause of a failed store, from what the run saw and the disks it wrote
-// to as they are right after the failure (before the files it made go).
-FailureCause causeOf(const FailureSeen &seen, const QString &databasePath, QString &where)
+// Why path cannot be written, as the system answers for the user the program
+// runs as: its error number, or 0 when it can.
+int writeRefusal(const QString &path)
 {
-    if (seen.held) {
-        where = databasePath;
-        return FailureCause::DatabaseHeld;
+    if (path.isEmpty() || ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno;
+}
+
+// The cause a system error of a write under folder tells.
+FailureSeen causeOfWriteError(int error, const QString &folder)
+{
+    FailureSeen c;
+    c.error = error;
+    c.where = folder;
+    c.cause = error == ENOSPC || error == EDQUOT ? FailureCause::DiskFull : FailureCause::NotWritable;
+    return c;
+}
+
+// The cause of the database's last failure, from the engine's own answer.
+FailureSeen causeOfDatabaseFailure(const LogDatabase &db, const QString &databasePath)
+{
+    FailureSeen c;
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    switch (db.lastEngineAnswer()) {
+    case LogDatabase::EngineAnswer::Busy:
+        c.cause = FailureCause::DatabaseHeld;
+        c.where = databasePath;
+        return c;
+    case LogDatabase::EngineAnswer::Full:
+        return causeOfWriteError(ENOSPC, folder);
+    case LogDatabase::EngineAnswer::ReadOnly: {
+        // The engine opened the file for reading only: the system says why
+        // the file, or its folder (the journal goes beside it), is not
+        // written to.
+        int error = writeRefusal(databasePath);
+        if (error == 0)
+            error = writeRefusal(folder);
+        c = causeOfWriteError(error, databasePath);
+        c.cause = FailureCause::NotWritable;
+        return c;
     }
-    const QString folders[] = {AppGlobals::dataFolder(), QFileInfo(databasePath).absolutePath()};
-    for (const QString &folder : folders) {
-        // The trend folder may not be made yet: its nearest folder that is.
-        QFileInfo at(folder);
-        while (!at.exists() && !at.isRoot() && !at.filePath().isEmpty())
-            at = QFileInfo(at.absolutePath());
-        bool readOnly = false;
-        qint64 room = 0;
-        if (!diskOf(at.absoluteFilePath(), readOnly, room))
-            continue;
-        if (readOnly) {
-            where = folder;
-            return FailureCause::NotWritable;
-        }
-        if (room < kFullDiskRoom) {
-            where = folder;
-            return FailureCause::DiskFull;
-        }
+    case LogDatabase::EngineAnswer::CannotOpen:
+    case LogDatabase::EngineAnswer::IoError: {
+        const int error = db.lastSystemError();
+        return causeOfWriteError(error, error == ENOSPC || error == EDQUOT ? folder : databasePath);
     }
-    const QFileInfo database(databasePath);
-    if (database.exists() && !database.isWritable()) {
-        where = databasePath;
-        return FailureCause::NotWritable;
+    case LogDatabase::EngineAnswer::None:
+    case LogDatabase::EngineAnswer::Other:
+        break;
     }
-    return FailureCause::None;
+    return c;
+}
+
+// Notes a failure's cause when no earlier failure gave one.
+void noteCause(FailureSeen &seen, const FailureSeen &cause)
+{
+    if (cause.cause == FailureCause::DatabaseHeld)
+        seen.held = true;
+    if (seen.cause != FailureCause::None || cause.cause == FailureCause::None)
+        return;
+    seen.cause = cause.cause;
+    seen.where = cause.where;
+    seen.error = cause.error;
 }
 
 constexpr KindTexts kTexts[KindCount] = {
@@ -219,12 +286,15 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             continue;
         }
         QString why;
-        if (seen.held) {
+        if (seen.held || seen.outerLost) {
             // Every store waits for the file in vain while another program
-            // holds it: the logs after the first that did are not tried.
+            // holds it, and a transaction the engine rolled back takes every
+            // log with it: the logs after are not tried (nothing may run
+            // outside the run's transaction).
             ++report.failed;
             if (report.failures.size() < kKeptReasons)
-                report.failures << QStringLiteral("%1: %2").arg(item->Key(), seen.firstReason);
+                report.failures << QStringLiteral("%1: %2").arg(item->Key(),
+                                                                modMain::LoadResText(CauseTexts::kNotStored));
             continue;
         }
         std::unique_ptr<DbTransaction> savepoint;
@@ -233,26 +303,47 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         // An item whose block was refused by the parser carries Error already
         // and stores nothing: it counts as failed as well.
         const bool parsedBad = item->Error();
+        const qint64 changesBefore = db.totalChanges();
         bool ok = storeItem(*item, db, why) && !item->Error() && !parsedBad;
+        // The failure's own cause, taken before anything else runs: its
+        // trend file's write, or the engine's answer.
+        FailureSeen cause;
+        if (!ok) {
+            int fileError = 0;
+            if constexpr (requires { item->TrendFilePath(); })
+                fileError = journal.failureOf(item->TrendFilePath());
+            if (fileError != 0)
+                cause = causeOfWriteError(fileError, AppGlobals::dataFolder());
+            else if (!parsedBad)
+                cause = causeOfDatabaseFailure(db, options.databasePath);
+        }
         if (savepoint) {
             if (ok && !savepoint->commit()) {
                 ok = false;
                 why = db.lastError();
+                cause = causeOfDatabaseFailure(db, options.databasePath);
             } else if (!ok) {
                 savepoint->rollback();
             }
         }
         if (ok) {
             ++report.stored;
+            if (db.totalChanges() != changesBefore)
+                ++report.storedNow;
         } else {
-            if (db.lastErrorBusy())
-                seen.held = true;
-            if (seen.firstReason.isEmpty())
-                seen.firstReason = why.isEmpty() ? db.lastError() : why;
+            noteCause(seen, cause);
             ++report.failed;
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(
                     item->Key(), why.isEmpty() ? modMain::LoadResText(CauseTexts::kNotStored) : why);
+            if (inOuter && !db.engineInTransaction()) {
+                // The engine rolled the whole transaction back: the logs of
+                // this kind stored until now went with it.
+                seen.outerLost = true;
+                report.rolledBack += report.storedNow;
+                report.stored -= report.storedNow;
+                report.storedNow = 0;
+            }
         }
     }
 }
@@ -340,10 +431,8 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         if (!outer->isActive())
             outer.reset();
     }
-    if (!outer && db.lastErrorBusy()) {
-        seen.held = true;
-        seen.firstReason = db.lastError();
-    }
+    if (!outer && db.isOpen())
+        noteCause(seen, causeOfDatabaseFailure(db, options.databasePath));
     const bool inOuter = outer != nullptr;
     // Trend files written by the scans start their write-back at once and
     // are waited for together just before the commit.
@@ -429,8 +518,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         // Failures are shown whatever the kind's other lines do.
         if (!report.scanError.isEmpty())
             info(kTextScanStopped, Severity::Failure, {KindName(t.kind)});
-        if (report.failed > 0)
-            info(kTextKindFailed, Severity::Failure, {KindName(t.kind), QString::number(report.failed)});
+        if (report.failed + report.rolledBack > 0)
+            info(kTextKindFailed, Severity::Failure,
+                 {KindName(t.kind), QString::number(report.failed + report.rolledBack)});
         for (const QString &name : report.notStoredNames) {
             info(kTextNotStoredUnread, Severity::Failure, {name});
             log(QStringLiteral("<<< Not stored, part of it was not read >>> ") + name);
@@ -455,36 +545,62 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
 
     // Files first, then the rows: a log must never count as stored while its
     // samples are still only in memory. A file that cannot be synced fails the
-    // whole store, so nothing that follows clears the instrument.
+    // whole store, so nothing that follows clears the instrument. A
+    // transaction the engine has rolled back is not committed: nothing of
+    // the run is left in it.
     QString syncError;
-    if (!trendFiles.Sync(&syncError)) {
+    const bool synced = trendFiles.Sync(&syncError);
+    if (seen.outerLost) {
+        result.committed = false;
+        result.databaseError = modMain::LoadResText(CauseTexts::kTransactionEnded);
+        if (outer)
+            outer->rollback();
+        log(result.databaseError);
+    } else if (!synced) {
         if (outer)
             outer->rollback();
         result.committed = false;
         result.databaseError = syncError;
-        info(kTextCommitFailed, Severity::Failure);
         log(syncError);
     } else if (outer && !outer->commit()) {
         result.committed = false;
         result.databaseError = db.lastError();
-        if (db.lastErrorBusy())
-            seen.held = true;
-        info(kTextCommitFailed, Severity::Failure);
+        noteCause(seen, causeOfDatabaseFailure(db, options.databasePath));
+        // A commit the engine refused may leave the transaction open.
+        if (db.transactionDepth() > 0)
+            db.rollback();
         log(result.databaseError);
     }
 
-    // Logs that failed to be stored: why, and what to do, while the disks
-    // are as the failure left them.
+    // What the database holds once the store is over: without the commit,
+    // no log this run stored is in it, whatever each kind said on its way.
+    if (!result.committed) {
+        info(kTextCommitFailed, Severity::Failure);
+        for (KindReport &report : result.kinds) {
+            if (report.storedNow == 0)
+                continue;
+            report.rolledBack += report.storedNow;
+            report.stored -= report.storedNow;
+            report.storedNow = 0;
+            info(kTextKindFailed, Severity::Failure,
+                 {KindName(report.kind), QString::number(report.failed + report.rolledBack)});
+        }
+    }
+
+    // Logs that failed to be stored: why, and what to do, from the first
+    // failure whose cause is known.
     if (result.failed() > 0 || !result.committed) {
-        if (seen.firstReason.isEmpty())
-            seen.firstReason = result.databaseError;
-        result.cause = causeOf(seen, options.databasePath, result.causeWhere);
+        result.cause = seen.cause;
+        result.causeWhere = seen.where;
         const int number = result.cause == FailureCause::DatabaseHeld  ? kTextCauseHeld
                            : result.cause == FailureCause::DiskFull    ? kTextCauseDiskFull
                            : result.cause == FailureCause::NotWritable ? kTextCauseNotWritable
                                                                        : 0;
         if (number) {
-            const QString text = modMain::LoadResText(number, {result.causeWhere, seen.firstReason});
+            const QString words = systemWords(seen.error);
+            const QString bracket =
+                words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
+            const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});
             options.Info(text, Severity::Failure);
             log(QStringLiteral("--- ") + text + QStringLiteral(" ---"));
         }

@@ -51,6 +51,11 @@ struct KindReport {
     qsizetype found = 0;  // logs the scan made
     qsizetype stored = 0; // logs stored now or found stored already
     qsizetype failed = 0; // logs that failed to parse or to store
+    // Logs this run stored that the run's transaction still holds (counted
+    // in stored), and logs it stored that went when the engine or a failed
+    // commit rolled that transaction back (no longer counted in stored).
+    qsizetype storedNow = 0;
+    qsizetype rolledBack = 0;
     // Why the scan stopped before the end of its area (empty after a full scan).
     QString scanError;
     // The reasons the failed logs gave, in order (a few at most).
@@ -62,7 +67,7 @@ struct KindReport {
     QStringList notStoredNames;
     qint64 elapsedMs = 0;
 
-    bool ok() const { return failed == 0 && notStored == 0 && scanError.isEmpty(); }
+    bool ok() const { return failed == 0 && rolledBack == 0 && notStored == 0 && scanError.isEmpty(); }
 };
 
 // Why logs could not be stored, when the store can tell it: the operator

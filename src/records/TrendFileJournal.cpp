@@ -16,6 +16,12 @@ void TrendFileJournal::noteOpened(const QString &path, bool existed)
         m_existed.insert(path, existed);
 }
 
+void TrendFileJournal::noteFailed(const QString &path, int error)
+{
+    if (!path.isEmpty() && !m_failed.contains(path))
+        m_failed.insert(path, error);
+}
+
 QStringList TrendFileJournal::madeFiles() const
 {
     QStringList out;

@@ -22,6 +22,12 @@ public:
     // again is still its own.
     void noteOpened(const QString &path, bool existed);
 
+    // A writer could not write path: error is the system's error number.
+    // The first failure of a path holds.
+    void noteFailed(const QString &path, int error);
+    // The system's error number of the failed write of path; 0 when none failed.
+    int failureOf(const QString &path) const { return m_failed.value(path, 0); }
+
     // Files noted as not there before, in path order.
     QStringList madeFiles() const;
 
@@ -39,6 +45,7 @@ public:
 
 private:
     QMap<QString, bool> m_existed;
+    QMap<QString, int> m_failed;
 };
 
 // The trend files the trend logs (interval, bar hole, alarm trend) of the

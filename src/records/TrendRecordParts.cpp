@@ -13,8 +13,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TrendLayout;
 
@@ -109,8 +115,11 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
     // The folder key keeps "/" whatever the locale: it names folders, not a date to show.
     head.FolderID = start.toString(QStringLiteral("MM/yy"));
     head.Last = OaDate::missing();
-    if (!makeTrendFolders(head.FolderID))
+    if (trendFolder(head.FolderID).isEmpty())
         return fail();
+    // A folder that cannot be made is no fault of the log: its trend file's
+    // writer fails, with the system's cause, and the log is told not stored.
+    makeTrendFolders(head.FolderID);
 
     if (gasSlots.size() > size_t(kTemperatureSlot)) {
         LogGasSlot &t = gasSlots[kTemperatureSlot];
@@ -228,9 +237,35 @@ QString trendFilePath(const QString &folderId, const QString &names)
     return modTrendFile::TrendFilePath(dataFolder(), folderId, names);
 }
 
+namespace {
+// Makes folder and the folders above it that are missing: 0, or the
+// system's error number of the first that could not be made.
+int makeFolderPath(const QString &folder)
+{
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return 0;
+    const int above = makeFolderPath(QFileInfo(folder).absolutePath());
+    if (above != 0)
+        return above;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+} // namespace
+
+bool TrendFileWriter::failed(int error)
+{
+    m_systemError = error != 0 ? error : EIO;
+    if (m_journal)
+        m_journal->noteFailed(m_path, m_systemError);
+    return false;
+}
+
 bool TrendFileWriter::open(const QString &path, TrendFileJournal *journal)
 {
     m_path = path;
+    m_journal = journal;
+    m_systemError = 0;
     m_bytes.clear();
     m_before.clear();
     if (path.isEmpty())
@@ -238,8 +273,13 @@ bool TrendFileWriter::open(const QString &path, TrendFileJournal *journal)
     QFile f(path);
     m_existed = f.exists();
     if (m_existed) {
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return failed(errno);
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return failed(EIO);
+        }
         m_bytes = f.readAll();
         m_before = m_bytes; // shared until the first write
     }
@@ -255,12 +295,41 @@ bool TrendFileWriter::commit()
     m_buffer.close();
     if (m_existed && m_bytes == m_before)
         return true;
-    QFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    // Written through the system's own calls, so that a failure keeps the
+    // system's cause (no space, a read-only disk, no permission).
+    if (const int error = makeFolderPath(QFileInfo(m_path).absolutePath()))
+        return failed(error);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(errno);
+    const char *at = m_bytes.constData();
+    qint64 left = m_bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return failed(error);
+        }
+        at += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return failed(errno);
     // The samples live only here: the file must reach the disk before the
-    // log's rows are committed (the open durable batch waits for it).
-    return f.write(m_bytes) == m_bytes.size() && DurableFiles::Written(f);
+    // log's rows are committed (the open durable batch waits for it). Opened
+    // again by name, which the batch syncs it by.
+    QFile f(m_path);
+    errno = 0;
+    if (!f.open(QIODevice::ReadWrite))
+        return failed(errno);
+    errno = 0;
+    if (!DurableFiles::Written(f))
+        return failed(errno);
+    return true;
 }
 
 bool TrendFileReader::open(const QString &path, QString *error)

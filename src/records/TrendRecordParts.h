@@ -116,9 +116,16 @@ public:
     // whose content the scan left as it was is not written again (the same
     // log stored before): a failing disk can then never cut it short.
     bool commit();
+    // The system's error number of the last open or commit that failed (0
+    // when none did); the journal, when given, learns it too.
+    int systemError() const { return m_systemError; }
 
 private:
+    bool failed(int error);
+
     QString m_path;
+    TrendFileJournal *m_journal = nullptr;
+    int m_systemError = 0;
     QByteArray m_bytes;
     QByteArray m_before;
     bool m_existed = false;

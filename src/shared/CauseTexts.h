@@ -101,6 +101,16 @@ constexpr int kFileNotFound = 25572;       // "file not found"
 constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
+// The system's words for other errors it gives when a file cannot be
+// written, in glibc's words of each table's language.
+constexpr int kNoSpace = 25576;            // "No space left on device" (ENOSPC)
+constexpr int kReadOnlyFileSystem = 25577; // "Read-only file system" (EROFS)
+constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)
+constexpr int kInputOutputError = 25579;   // "Input/output error" (EIO)
+constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
+constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
+// "the database rolled the whole transaction back after a failure"
+constexpr int kTransactionEnded = 25583;
 // "line ~1 of the file is not in the form this program writes it in"
 constexpr int kSideFileLineBad = 25590;
 // "it holds no entry for this image, which may have been changed or replaced ..."

@@ -217,6 +217,8 @@ bool LogDatabase::fail(const QString &message)
     m_busy = false;
     m_damaged = false;
     m_diskFull = false;
+    m_engineCode = 0;
+    m_systemError = 0;
     return false;
 }
 
@@ -235,7 +237,72 @@ bool LogDatabase::fail(const QSqlError &error)
     const int code = error.nativeErrorCode().toInt(&number);
     m_busy = number && busyCode(code);
     m_diskFull = number && (code & 0xff) == SQLITE_FULL;
+    if (number)
+        noteEngineAnswer(code);
     return false;
+}
+
+namespace {
+// The engine under a connection; null when the driver does not hand it out.
+sqlite3 *engineOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+} // namespace
+
+void LogDatabase::noteEngineAnswer(int code)
+{
+    m_engineCode = code;
+    m_systemError = 0;
+    sqlite3 *engine = m_conn ? engineOf(m_conn->db()) : nullptr;
+    if (!engine)
+        return;
+    // The driver may hand over the primary code only: the engine still
+    // knows the extended one of the same failure.
+    const int extended = sqlite3_extended_errcode(engine);
+    if ((extended & 0xff) == (code & 0xff))
+        m_engineCode = extended;
+    // The system's error is kept by the engine only for these answers (and
+    // left from an older failure otherwise).
+    const int primary = m_engineCode & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+        m_systemError = sqlite3_system_errno(engine);
+}
+
+LogDatabase::EngineAnswer LogDatabase::lastEngineAnswer() const
+{
+    switch (m_engineCode & 0xff) {
+    case SQLITE_OK:
+        return EngineAnswer::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EngineAnswer::Busy;
+    case SQLITE_FULL:
+        return EngineAnswer::Full;
+    case SQLITE_READONLY:
+        return EngineAnswer::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return EngineAnswer::CannotOpen;
+    case SQLITE_IOERR:
+        return EngineAnswer::IoError;
+    default:
+        return EngineAnswer::Other;
+    }
+}
+
+bool LogDatabase::engineInTransaction() const
+{
+    sqlite3 *engine = m_conn ? engineOf(m_conn->db()) : nullptr;
+    return engine && sqlite3_get_autocommit(engine) == 0;
+}
+
+qint64 LogDatabase::totalChanges() const
+{
+    sqlite3 *engine = m_conn ? engineOf(m_conn->db()) : nullptr;
+    return engine ? qint64(sqlite3_total_changes64(engine)) : 0;
 }
 
 QString LogDatabase::path() const
@@ -361,6 +428,13 @@ LogDatabase::Statement *LogDatabase::statement(const QString &sql, bool returnsR
 {
     if (!m_conn) {
         fail(modMain::LoadResText(CauseTexts::kNotOpen));
+        return nullptr;
+    }
+    if (m_conn->depth > 0 && !engineInTransaction()) {
+        // The engine rolled the transaction back itself after a failure: a
+        // statement now would run, and be kept, outside it. The answer that
+        // ended it stays the last one.
+        m_error = modMain::LoadResText(CauseTexts::kTransactionEnded);
         return nullptr;
     }
     auto &cache = m_conn->statements;
@@ -521,6 +595,7 @@ bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantLis
         refuse(engineError(h, "Unable to fetch row"));
         m_busy = busyCode(rc);
         m_diskFull = (rc & 0xff) == SQLITE_FULL;
+        noteEngineAnswer(rc);
         return false;
     }
     m_rowsAffected = sqlite3_changes(sqlite3_db_handle(h));
@@ -942,7 +1017,13 @@ bool LogDatabase::rollback()
         return fail(QStringLiteral("No transaction is open."));
     const int depth = m_conn->depth - 1;
     bool ok;
-    if (depth == 0) {
+    sqlite3 *engine = engineOf(m_conn->db());
+    if (engine && sqlite3_get_autocommit(engine) != 0) {
+        // The engine rolled the whole transaction back itself (a full disk,
+        // an I/O error): nothing is left to undo, and a statement now would
+        // run outside any transaction.
+        ok = true;
+    } else if (depth == 0) {
         ok = exec(QStringLiteral("ROLLBACK"));
     } else {
         ok = exec(QStringLiteral("ROLLBACK TO sp%1").arg(depth));

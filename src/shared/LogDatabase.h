@@ -176,6 +176,29 @@ public:
     bool lastErrorDamaged() const { return m_damaged; }
     // Whether the last failure was the engine finding no room on the disk.
     bool lastErrorDiskFull() const { return m_diskFull; }
+    // What the engine answered to the last failed statement, in kinds a
+    // failure's cause is told by (None when the last failure was not the
+    // engine's answer to a statement).
+    enum class EngineAnswer {
+        None,
+        Busy,       // another connection holds the file
+        Full,       // no room left for the file
+        ReadOnly,   // the file was opened for reading only, or may not be changed
+        CannotOpen, // a file the engine needs (its journal) could not be opened
+        IoError,    // the system refused a read or a write of the file
+        Other,
+    };
+    EngineAnswer lastEngineAnswer() const;
+    // The system's error number behind the last failed statement, as the
+    // engine saw it (0 when it saw none: a full disk, for one, is the
+    // engine's own answer).
+    int lastSystemError() const { return m_systemError; }
+    // Whether the engine still holds a transaction open on the connection:
+    // after a failed statement it may have rolled the whole transaction back
+    // itself (a full disk, an I/O error), whatever transactionDepth() says.
+    bool engineInTransaction() const;
+    // Rows changed by every statement of the connection so far.
+    qint64 totalChanges() const;
 
     // Runs one statement with its values bound to the "?" placeholders in order.
     bool exec(const QString &sql, const QVariantList &params = {});
@@ -248,6 +271,9 @@ private:
     bool fail(const QString &message);
     // Also notes whether the engine's error says the file is held elsewhere.
     bool fail(const QSqlError &error);
+    // Notes the engine's answer to the statement that failed last: code is
+    // its result code as the statement gave it.
+    void noteEngineAnswer(int code);
 
     std::shared_ptr<Connection> m_conn;
     int m_ownTransactions = 0; // transactions this handle began and has not ended
@@ -255,6 +281,8 @@ private:
     bool m_busy = false;
     bool m_damaged = false;
     bool m_diskFull = false;
+    int m_engineCode = 0;  // the engine's extended result code of the last failure
+    int m_systemError = 0; // the system's errno behind it
     qint64 m_rowsAffected = 0;
 };
 

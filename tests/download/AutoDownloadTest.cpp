@@ -393,3 +393,22 @@ TEST(AutoDownloadNames, RenameChangesOnlyTheNameAndNeverReplaces)
         AutoDownload::RenameWithStamp(folder + QStringLiteral("/plain"), QStringLiteral("7"), &to, &why));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/plain")));
 }
+
+// The line after a removal that failed with every log stored says what to do
+// next, in both languages: clear the logs with the Download panel's command
+// and switch MORVEX off with its Power Off, each named by its caption.
+TEST(AutoDownloadLines, RemovalFailedSaysToClearAndSwitchOffWithTheCommands)
+{
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        LanguageScope texts(language);
+        const QString line = modMain::LoadResText(20188);
+        const QString clear = modMain::LoadResText(5040), powerOff = modMain::LoadResText(5041);
+        ASSERT_FALSE(clear.isEmpty());
+        const qsizetype clearAt = line.indexOf(clear);
+        EXPECT_GE(clearAt, 0) << line.toStdString();
+        // Cleared first, then switched off: the switch-off is named after the
+        // clearing (the line's own "switched off" aside).
+        EXPECT_GT(line.indexOf(powerOff, clearAt), clearAt) << line.toStdString();
+    }
+}
