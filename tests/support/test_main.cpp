@@ -9,9 +9,10 @@
 #include "model/clsInstrument.h"
 #include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
 #include "shared/DurableFiles.h"
-#include "shared/QtTranslation.h"
 #include "shared/LogDatabase.h"
+#include "shared/QtTranslation.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainSettings.h"
@@ -93,9 +94,15 @@ const std::vector<SeamReset> &seamResets()
          [] { CertificateCommand::SetModalHandler({}); }},
         {{{"link", "(anonymous namespace)::lister()::f", 1}}, [] { modAddLib::SetDeviceLister({}); }},
         {{{"link", "(anonymous namespace)::messageHook()::f", 1}}, [] { modAddLib::SetMessageHook({}); }},
-        {{{"shared", "(anonymous namespace)::g_heldFile", 1}, {"shared", "(anonymous namespace)::g_heldWhy", 1},
-          {"shared", "(anonymous namespace)::g_holdDone", 1}, {"shared", "(anonymous namespace)::g_holdTotal", 1}},
+        {{{"shared", "(anonymous namespace)::g_heldFile", 1},
+          {"shared", "(anonymous namespace)::g_heldWhy", 1},
+          {"shared", "(anonymous namespace)::g_holdDone", 1},
+          {"shared", "(anonymous namespace)::g_holdTotal", 1}},
          [] { LogDatabase::ReleaseWrites(); }},
+        {{{"shared", "CommLog::(anonymous namespace)::g_heldMutex", 1},
+          {"shared", "CommLog::(anonymous namespace)::g_holding", 1},
+          {"shared", "CommLog::(anonymous namespace)::g_heldLines", 1}},
+         [] { CommLog::ForgetHeldLinesForTest(); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
         {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1},
