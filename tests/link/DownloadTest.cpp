@@ -290,6 +290,8 @@ TEST_F(Download, CancelEndsTheWholeMemoryDownloadAtTheBlockItCameAt)
             }
         });
         EXPECT_FALSE(link.GetBinDump(image, 0, lastBlock));
+        // Every frame the link put on the line has reached the simulator.
+        linktest::waitUntil([&] { return sim.commandsTaken() >= link.Resends().CommandsSent(); });
         ASSERT_GT(cancelledAtCommand, 0) << "the Cancel came";
         qsizetype blocksAfter = 0;
         for (const QByteArray &c : sim.commands().mid(cancelledAtCommand))
