@@ -3,11 +3,41 @@
 #include "shared/AppGlobals.h"
 
 #include <QFile>
+#include <QList>
 #include <QTime>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+
+namespace CommLog {
+namespace {
+// Lines the start holds until this run's log has begun (HoldLines); the log
+// is written from other threads too.
+std::mutex g_heldMutex;
+bool g_holding = false;
+QList<QByteArray> g_heldLines;
+
+void append(const QByteArray &line)
+{
+    const QByteArray path = QFile::encodeName(Path());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+}
+} // namespace
+} // namespace CommLog
 
 namespace {
 QString controlName(ushort code)
@@ -93,18 +123,36 @@ void CommLog::Write(const QString &text)
         line += text.toUtf8();
     }
     line += "\r\n";
-    const QByteArray path = QFile::encodeName(Path());
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
-    qsizetype done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
+    {
+        const std::lock_guard<std::mutex> lock(g_heldMutex);
+        if (g_holding) {
+            g_heldLines.append(line);
+            return;
+        }
     }
-    ::close(fd);
+    append(line);
+}
+
+void CommLog::HoldLines()
+{
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_holding = true;
+}
+
+void CommLog::ReleaseLines()
+{
+    // Written under the lock, so that a line another thread writes meanwhile
+    // comes after them.
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    for (const QByteArray &line : std::as_const(g_heldLines))
+        append(line);
+    g_heldLines.clear();
+    g_holding = false;
+}
+
+void CommLog::ForgetHeldLinesForTest()
+{
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_heldLines.clear();
+    g_holding = false;
 }

@@ -16,4 +16,14 @@ QString ShowControlChars(const QByteArray &frame);
 QString ShowControlChars(const QString &text);
 // Path of the log file (AppFolder/SerialLog.log).
 QString Path();
+// The program's start holds the lines written before it has begun this
+// run's log (the reading of the settings file writes some): they are kept in
+// memory, in order, never written into the last run's log, which the start
+// moves to the older logs or deletes. ReleaseLines writes them to the log
+// and every line from then on at once.
+void HoldLines();
+void ReleaseLines();
+// For tests: lines held and not released are dropped, and lines are written
+// at once again.
+void ForgetHeldLinesForTest();
 } // namespace CommLog

@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -262,6 +263,49 @@ TEST_F(Download, FailedBlockOfAPartialReadIsErasedNotLeftFromTheLastImage)
     EXPECT_EQ(got.mid(0x12 * 512, 512), QByteArray(512, char(0xFF)));
     EXPECT_EQ(got.mid(0x13 * 512, 2 * 512), memory.image().mid(0x13 * 512, 2 * 512));
     EXPECT_EQ(got.mid(0x15 * 512, 512), earlier.mid(0x15 * 512, 512)) << "blocks not asked for stay";
+}
+
+// The operator's Cancel during a whole-memory download ends it at the block
+// it came at: the simulator is asked for no block after that one, every block
+// answered before it keeps the bytes the simulator served, and from that
+// block on the image is blank (never an earlier download's bytes). The block
+// the Cancel comes at is chosen at random besides the first and the last.
+TEST_F(Download, CancelEndsTheWholeMemoryDownloadAtTheBlockItCameAt)
+{
+    // No byte of the served memory is blank: an erased block shows.
+    memory.setImage(pattern(SimMemory::ImageSize, 5));
+    const int lastBlock = uclZnif::ImageLastBlock;
+    for (const int at : {0, int(QRandomGenerator::global()->bounded(1, lastBlock)), lastBlock}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(writeFile(image, QByteArray(SimMemory::ImageSize, char(0x5A))));
+        sim.clearLog();
+        QObject scope;
+        const QByteArray cancelAt =
+            QByteArray("EP,R,") + QByteArray::number(at, 16).toUpper().rightJustified(4, '0');
+        qsizetype cancelledAtCommand = -1;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t == cancelAt && cancelledAtCommand < 0) {
+                cancelledAtCommand = sim.commands().size();
+                link.setCancel(true);
+            }
+        });
+        EXPECT_FALSE(link.GetBinDump(image, 0, lastBlock));
+        // Every frame the link put on the line has reached the simulator.
+        linktest::waitUntil([&] { return sim.commandsTaken() >= link.Resends().CommandsSent(); });
+        ASSERT_GT(cancelledAtCommand, 0) << "the Cancel came";
+        qsizetype blocksAfter = 0;
+        for (const QByteArray &c : sim.commands().mid(cancelledAtCommand))
+            blocksAfter += c.startsWith("EP,R,");
+        EXPECT_EQ(blocksAfter, 0) << "blocks asked for after the Cancel";
+        EXPECT_EQ(requested(), range(0, at));
+
+        const QByteArray got = readFile(image);
+        ASSERT_EQ(got.size(), SimMemory::ImageSize);
+        const qsizetype read = qsizetype(at) * 512;
+        EXPECT_TRUE(got.left(read) == memory.image().left(read)) << "a block read before the Cancel changed";
+        EXPECT_TRUE(got.mid(read) == QByteArray(SimMemory::ImageSize - read, char(0xFF)))
+            << "the blocks from the Cancel on are not blank";
+    }
 }
 
 TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)

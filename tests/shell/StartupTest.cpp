@@ -9,16 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
 
 using namespace ShellStartup;
 
@@ -79,6 +83,87 @@ TEST(StartupPaths, DataRootAndLockName)
     EXPECT_EQ(JoinPath("/d", "Data"), "/d/Data");
     EXPECT_EQ(LockFilePath("/d/MORVEX.db"), "/d/MORVEX.LCK");
     EXPECT_EQ(LockFilePath("/d/MORVEX.mdb"), "/d/MORVEX.LCK");
+}
+
+namespace {
+// Environment variables set for one test and put back as they were.
+class VariablesScope {
+public:
+    VariablesScope(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            m_kept.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~VariablesScope()
+    {
+        for (const Kept &k : m_kept) {
+            if (k.set)
+                qputenv(k.name, k.value);
+            else
+                qunsetenv(k.name);
+        }
+    }
+    VariablesScope(const VariablesScope &) = delete;
+    VariablesScope &operator=(const VariablesScope &) = delete;
+
+private:
+    struct Kept {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Kept> m_kept;
+};
+
+// A user name no environment holds by chance.
+QByteArray someUserName(const char *stem)
+{
+    return QByteArray(stem) + '-' + QByteArray::number(QRandomGenerator::global()->bounded(100000, 999999));
+}
+} // namespace
+
+// The holder named in the lock file is USERNAME's user where it is set, USER's
+// only where USERNAME is missing or empty: the lock file's second line, as a
+// copy kept out reads it.
+TEST(StartupLock, TheHolderIsUsernameBeforeUser)
+{
+    const VariablesScope scope{"USERNAME", "USER", "COMPUTERNAME"};
+    const QByteArray computer = someUserName("pc"), username = someUserName("username"),
+                     user = someUserName("user");
+    qputenv("COMPUTERNAME", computer);
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> usernameVariable, userVariable;
+        QByteArray named;
+    };
+    const Case cases[] = {
+        {"both set", username, user, username},
+        {"USERNAME alone", username, std::nullopt, username},
+        {"USER alone", std::nullopt, user, user},
+        {"USERNAME empty", QByteArray(), user, user},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &[variable, value] :
+             {std::pair{"USERNAME", c.usernameVariable}, {"USER", c.userVariable}}) {
+            if (value)
+                qputenv(variable, *value);
+            else
+                qunsetenv(variable);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MORVEX.LCK"));
+        DatabaseLock holder;
+        ASSERT_EQ(holder.Acquire(path), DatabaseLock::Result::Acquired);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), computer + "\r\n" + c.named + "\r\n");
+        DatabaseLock keptOut;
+        QString holderComputer, holderUser;
+        EXPECT_EQ(keptOut.Acquire(path, &holderComputer, &holderUser), DatabaseLock::Result::HeldElsewhere);
+        EXPECT_EQ(holderUser.toUtf8(), c.named);
+        holder.Release();
+    }
 }
 
 TEST(StartupLock, HeldLockNamesItsHolderAndALeftLockDoesNotBlock)
@@ -294,8 +379,7 @@ TEST(StartupLock, EachFailurePointHoldsTheLockOrSaysWhy)
             const bool failed = result == DatabaseLock::Result::OpenFailed ||
                                 result == DatabaseLock::Result::LockFailed ||
                                 result == DatabaseLock::Result::LeftBehind;
-            EXPECT_EQ(lock.FailureReason(),
-                      failed ? lockCause(c.error) : QString());
+            EXPECT_EQ(lock.FailureReason(), failed ? lockCause(c.error) : QString());
             if (failed && leftBehind) { // the names left there are not touched
                 EXPECT_EQ(fileBytes(path), leftNames);
             }

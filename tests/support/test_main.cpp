@@ -9,6 +9,7 @@
 #include "model/clsInstrument.h"
 #include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/QtTranslation.h"
@@ -98,6 +99,10 @@ const std::vector<SeamReset> &seamResets()
           {"shared", "(anonymous namespace)::g_holdDone", 1},
           {"shared", "(anonymous namespace)::g_holdTotal", 1}},
          [] { LogDatabase::ReleaseWrites(); }},
+        {{{"shared", "CommLog::(anonymous namespace)::g_heldMutex", 1},
+          {"shared", "CommLog::(anonymous namespace)::g_holding", 1},
+          {"shared", "CommLog::(anonymous namespace)::g_heldLines", 1}},
+         [] { CommLog::ForgetHeldLinesForTest(); }},
         {{{"shared", "DurableFiles::(anonymous namespace)::g_syncForTest", 1}},
          [] { DurableFiles::SetSyncForTest({}); }},
         {{{"shared", "ShellStartup::(anonymous namespace)::g_testStep", 1},

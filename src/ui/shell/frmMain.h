@@ -214,6 +214,9 @@ private:
     // lateLog: lines for the communication log, written once the load has
     // started the log afresh.
     LoadResult OpenLogDatabase(QStringList &lateLog);
+    // This run's communication log begins: the last run's log moved to the
+    // older ones or deleted, then the lines held since the load began.
+    void StartCommLog();
     void OpenLinkAtLoad();
     void CloseLinkAtUnload();
 
@@ -231,6 +234,12 @@ private:
     std::unique_ptr<ShellStartup::DatabaseLock> m_lock;
     std::unique_ptr<LinkHold> m_hold;
     bool m_unloaded = false;
+    // The start (Load) is under way and has not yet decided that the program
+    // runs on: its boxes are answered first. Until then the link's port is
+    // never opened (openLinkPort is the one way to it), so nothing goes to the
+    // instrument, not a connection poll, and no automatic run can begin; a
+    // start that ends the program leaves it closed for good.
+    bool m_startUndecided = false;
     // The port state the watchdog saw on its last tick.
     bool m_portWasOpen = false;
     bool m_inLayout = false;

@@ -66,6 +66,11 @@ bool frmMain::OpenLinkPort()
 
 bool frmMain::openLinkPort()
 {
+    // Before the start has decided to run on (a box of the start is still to
+    // be answered, or the start ended the program) nothing is opened, not
+    // even looked for: the finder may ask a question of its own.
+    if (m_startUndecided)
+        return false;
     modAddLib::FindUsbSerialPort(QString::fromLatin1(modAddLib::ConverterHardwareId), false);
     if (modSettings::CommPortNo.isEmpty())
         return false;

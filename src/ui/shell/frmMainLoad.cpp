@@ -258,7 +258,13 @@ static void setChangedGasDefaults()
 
 frmMain::LoadResult frmMain::Load()
 {
+    // Nothing goes to the instrument until the start has answered its boxes
+    // and runs on; nothing of this run goes into the last run's log, which is
+    // moved away or deleted once the settings say which.
+    m_startUndecided = true;
+    CommLog::HoldLines();
     AppGlobals::AppFolder = QDir::currentPath();
+    m_download->ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
     FirstActivation = true;
     for (int i = 0; i < 4; ++i)
         modSettings::FactAutoCal[i] = -10000;
@@ -272,12 +278,20 @@ frmMain::LoadResult frmMain::Load()
     // first start: the defaults run, and the user's file is kept aside when
     // the settings are saved, never written over.
     const QString unreadSettings = SettingsApply::UnreadNotice(SettingsApply::Read());
+    StartCommLog();
     if (!unreadSettings.isEmpty())
         MsgBox::Show(this, unreadSettings, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
 
     QStringList lateLog;
-    if (OpenLogDatabase(lateLog) == LoadResult::EndProgram)
+    const LoadResult opened = OpenLogDatabase(lateLog);
+    for (const QString &line : std::as_const(lateLog))
+        CommLog::Write(line);
+    if (opened == LoadResult::EndProgram) {
+        // The program ends here: the link stays closed, and the watchdog
+        // that would try to open it stops.
+        tmrInter->stop();
         return LoadResult::EndProgram;
+    }
 
     m_download->ShowAutoModeSettings();
 
@@ -291,8 +305,6 @@ frmMain::LoadResult frmMain::Load()
     for (QGroupBox *fr : fraMenu)
         fr->setFont(bold); // its controls keep the plain font set above
     ApplyLanguageTexts();
-
-    OpenLinkAtLoad();
 
     // The settings file keeps the window's outer size, its frame included:
     // the window opens at that size, inside the screen's work area (a size
@@ -309,19 +321,27 @@ frmMain::LoadResult frmMain::Load()
     m_option->ResetClock(QDateTime::currentDateTime());
     m_option->fraOption[1]->show();
     m_option->fraOption[2]->hide();
+    m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
+    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
+    State().ResetAtLoad();
+
+    // The start runs on: from here the link may open, and an instrument on
+    // it is asked what the program asks (the automatic run among it).
+    m_startUndecided = false;
+    OpenLinkAtLoad();
+    return LoadResult::Ready;
+}
+
+void frmMain::StartCommLog()
+{
     if (modSettings::SerialLogOn)
         ShellStartup::RotateSerialLog(AppGlobals::AppFolder);
-    // Bounded: a log that cannot be deleted must not hold the start for ever.
+    // Bounded: a log that cannot be deleted must not hold the start for ever;
+    // this run's lines then follow the last run's in it.
     QDeadlineTimer deadline(SerialLogDeleteWaitMs);
     while (!ShellStartup::DeleteSerialLog(AppGlobals::AppFolder) && !deadline.hasExpired())
         QThread::msleep(20);
-    for (const QString &line : std::as_const(lateLog))
-        CommLog::Write(line);
-    m_download->txtSuffix->setText(modSettings::FactoryRecordSuffix);
-    m_download->ImageFilePath = ShellStartup::JoinPath(AppGlobals::AppFolder, QStringLiteral("MORVEX.DAT"));
-    LinkGlobals::LastReceiveTick = LinkGlobals::TickCount();
-    State().ResetAtLoad();
-    return LoadResult::Ready;
+    CommLog::ReleaseLines();
 }
 
 frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
