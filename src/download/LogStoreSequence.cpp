@@ -78,6 +78,8 @@ constexpr int kKeptReasons = 5;
 constexpr int kTextCauseDiskFull = 20182;
 constexpr int kTextCauseHeld = 20183;
 constexpr int kTextCauseNotWritable = 20184;
+// The program runs without its log database (the start told why).
+constexpr int kTextCauseNoDatabase = 20190;
 // The system's words in those lines: " (~1)", in Japanese "（~1）".
 constexpr int kTextCauseBracket = 20189;
 
@@ -592,9 +594,14 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     if (result.failed() > 0 || !result.committed) {
         result.cause = seen.cause;
         result.causeWhere = seen.where;
+        // Without a database every log fails for it alone, whatever else
+        // its items say.
+        if (options.databasePath.isEmpty())
+            result.cause = FailureCause::NoDatabase;
         const int number = result.cause == FailureCause::DatabaseHeld  ? kTextCauseHeld
                            : result.cause == FailureCause::DiskFull    ? kTextCauseDiskFull
                            : result.cause == FailureCause::NotWritable ? kTextCauseNotWritable
+                           : result.cause == FailureCause::NoDatabase  ? kTextCauseNoDatabase
                                                                        : 0;
         if (number) {
             const QString words = systemWords(seen.error);

@@ -77,6 +77,7 @@ enum class FailureCause {
     DatabaseHeld, // another program holds the log database
     DiskFull,     // the disk of the data folder or the database is full
     NotWritable,  // the database or the data folder cannot be written to
+    NoDatabase,   // the program runs without its log database
 };
 
 struct Result {

@@ -101,6 +101,26 @@ TEST_P(StoreFailureCause, DatabaseHeldByAnotherProgram)
     EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 0) << causeBox(rec);
 }
 
+// A program that runs without its log database (the start found it damaged,
+// or could not make its folder): no log is stored, and the box says that the
+// program runs without its database, in place of a failure with no cause.
+TEST_P(StoreFailureCause, NoDatabaseIsTheCause)
+{
+    UserScope user(GetParam());
+    TrendDataScope scope;
+    const QString image = scope.file(QStringLiteral("source.bin"));
+    ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+    AppGlobals::DatabasePath.clear();
+    roadtest::Recorder rec;
+    const DownloadRoad::ImportResult r =
+        DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.store.cause, LogStore::FailureCause::NoDatabase);
+    EXPECT_EQ(causeLines(rec, 20190, QString()), 1) << causeBox(rec);
+    for (const int other : {20182, 20183, 20184})
+        EXPECT_EQ(causeLines(rec, other, QString()), 0) << causeBox(rec);
+}
+
 // The disk of the data folder and the database filled to leave less room
 // than the trend files of the logs take: the box says the disk is full,
 // which folder's, and to make room, then download again.
