@@ -74,6 +74,7 @@ constexpr int kForeignTrigger = 25616; // "the trigger ~2 on the table ~1 is not
 constexpr int kForeignView = 25617;    // "the view ~1 is not one of the program's"
 constexpr int kPageRange = 25618;         // "~1-~2": a run of page numbers
 constexpr int kPageListSeparator = 25619; // ", " between page numbers and runs
+constexpr int kMoreDamage = 25620;        // "...": further findings not named
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"

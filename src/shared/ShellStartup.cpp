@@ -432,7 +432,7 @@ static QString damageText(QStringList lines)
 {
     if (lines.size() > kDamageLinesShown) {
         lines = lines.mid(0, kDamageLinesShown);
-        lines << QStringLiteral("...");
+        lines << modMain::LoadResText(CauseTexts::kMoreDamage);
     }
     return lines.join(modMain::LoadResText(kDamageSeparatorText));
 }
