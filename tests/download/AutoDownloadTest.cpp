@@ -13,6 +13,7 @@
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/AutoRunLink.h"
 #include "support/AutoRunSupport.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
@@ -39,36 +40,9 @@ using paneltest::countOf;
 using roadtest::Line;
 using roadtest::text;
 
-struct AutoRun : ::testing::Test {
-    TrendDataScope scope;
-    InstrumentSimulator sim;
-    SimMemory memory{sim};
-    SimOperations ops{&memory};
-    SimPty pty{&sim};
-    uclZnif link;
-    clsInstrument instrument;
-    qint16 savedDelay = modSettings::ClearPollDelay;
-
-    roadtest::Recorder rec;
+struct AutoRun : roadtest::AutoRunLink {
     int pauses = 0, resets = 0, ends = 0, dumps = 0;
     QList<bool> finished;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        ops.attach(sim);
-        ops.busyPolls = 1;
-        modSettings::ClearPollDelay = 1;
-        link.setPausePollMs(20);
-        link.setDumpSettleTicks(0);
-        ASSERT_TRUE(roadtest::connectLink(link, pty));
-        sim.clearLog();
-    }
-    void TearDown() override
-    {
-        modSettings::ClearPollDelay = savedDelay;
-        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
-    }
 
     AutoDownload::Options options(bool remove, bool terminate)
     {

@@ -18,6 +18,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
+#include "support/AutoRunLink.h"
 #include "support/LanguageScope.h"
 #include "support/PanelTestSupport.h"
 #include "support/RoadTestSupport.h"
@@ -173,34 +174,8 @@ TEST(StoreWaitsForCheck, NoCheckNoWaitNoLine)
 
 namespace {
 
-struct AutoRunDuringCheck : ::testing::Test {
-    TrendDataScope scope;
-    InstrumentSimulator sim;
-    SimMemory memory{sim};
-    SimOperations ops{&memory};
-    SimPty pty{&sim};
-    uclZnif link;
-    clsInstrument instrument;
-    qint16 savedDelay = modSettings::ClearPollDelay;
-    roadtest::Recorder rec;
+struct AutoRunDuringCheck : roadtest::AutoRunLink {
     int ends = 0;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        ops.attach(sim);
-        ops.busyPolls = 1;
-        modSettings::ClearPollDelay = 1;
-        link.setPausePollMs(20);
-        link.setDumpSettleTicks(0);
-        ASSERT_TRUE(roadtest::connectLink(link, pty));
-        sim.clearLog();
-    }
-    void TearDown() override
-    {
-        modSettings::ClearPollDelay = savedDelay;
-        DownloadPanelState::RunState = DownloadPanelState::RunIdle;
-    }
     AutoDownload::Options options()
     {
         AutoDownload::Options o;
