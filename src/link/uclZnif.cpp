@@ -572,6 +572,11 @@ bool uclZnif::settleLine()
     if (waiting_)
         return true; // a nested start is refused by the wait itself
     waiting_ = true;
+    // The quiet is measured from here, while this wait listens: what came
+    // while nothing read the line (the program busy elsewhere since the reply
+    // was given up) is still to be read, and a late answer taken for the next
+    // one would put one block's bytes in another's place.
+    drainMark_ = LinkGlobals::TickCount();
     QEventLoop loop;
     // Bounded even on a line that never falls quiet.
     const QDeadlineTimer deadline(qMax(2 * drainQuietMs_, timeoutTicks_ * TickMs));

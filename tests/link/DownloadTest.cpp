@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -306,6 +307,31 @@ TEST_F(Download, CancelEndsTheWholeMemoryDownloadAtTheBlockItCameAt)
         EXPECT_TRUE(got.mid(read) == QByteArray(SimMemory::ImageSize - read, char(0xFF)))
             << "the blocks from the Cancel on are not blank";
     }
+}
+
+// The answer to the block a Cancel came at arrives after the download gave
+// it up, while the program is busy elsewhere and nothing reads the line for
+// longer than the line takes to fall quiet. The next download must read
+// that late answer away, not take it for its own first block: every block
+// after it would then hold the bytes of the block before.
+TEST_F(Download, ALateAnswerToACancelledBlockIsNotTakenForTheNextOne)
+{
+    memory.setImage(pattern(SimMemory::ImageSize, 9));
+    ASSERT_TRUE(writeFile(image, QByteArray(SimMemory::ImageSize, char(0x5A))));
+    {
+        QObject scope;
+        QObject::connect(&sim, &InstrumentSimulator::commandReceived, &scope, [&](const QByteArray &t) {
+            if (t == "EP,R,0000")
+                link.setCancel(true);
+        });
+        EXPECT_FALSE(link.GetBinDump(image, 0, 7));
+    }
+    // Busy elsewhere: the answer waits on the line, unread, past the quiet.
+    QThread::msleep(unsigned(link.DrainQuietMs()) + 150);
+    ASSERT_TRUE(link.GetBinDump(image, 0, 7));
+    const QByteArray got = readFile(image);
+    for (int b = 0; b <= 7; ++b)
+        EXPECT_TRUE(got.mid(b * 512, 512) == memory.image().mid(b * 512, 512)) << "block " << b;
 }
 
 TEST_F(Download, SilentBlockTimesOutAndAsksForARetry)
