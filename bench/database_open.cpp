@@ -156,23 +156,31 @@ QString grownRoot(int megabytes, QString *why)
     return root;
 }
 
-void BM_OpenLogDatabaseAtStart(benchmark::State &state)
+// The data root grown to the benchmark's size, its database read once so
+// that every run finds the file in the system's cache, as a start after the
+// program ran before does; empty (the benchmark skipped) when it could not
+// be made.
+QString cachedRoot(benchmark::State &state)
 {
     QString why;
     const QString root = grownRoot(int(state.range(0)), &why);
     if (root.isEmpty()) {
         state.SkipWithError(("the database could not be made: " + why).toStdString().c_str());
+        return {};
+    }
+    QFile f(QDir(root).filePath(QStringLiteral("MORVEX.db")));
+    if (f.open(QIODevice::ReadOnly))
+        while (!f.read(8 * kMegabyte).isEmpty()) {
+        }
+    return root;
+}
+
+void BM_OpenLogDatabaseAtStart(benchmark::State &state)
+{
+    const QString root = cachedRoot(state);
+    if (root.isEmpty())
         return;
-    }
     const QString dbPath = QDir(root).filePath(QStringLiteral("MORVEX.db"));
-    // Read once, so that every run finds the file in the system's cache, as
-    // a start after the program ran before does.
-    {
-        QFile f(dbPath);
-        if (f.open(QIODevice::ReadOnly))
-            while (!f.read(8 * kMegabyte).isEmpty()) {
-            }
-    }
     for (auto _ : state) {
         ShellStartup::DatabaseLock lock;
         const ShellStartup::OpenOutcome out = ShellStartup::OpenLogDatabase(root, lock);
@@ -195,19 +203,10 @@ BENCHMARK(BM_OpenLogDatabaseAtStart)->Arg(30)->Arg(300)->Arg(1200)->Unit(benchma
 // limit (the file in the system's cache, as above).
 void BM_CheckAfterTheStart(benchmark::State &state)
 {
-    QString why;
-    const QString root = grownRoot(int(state.range(0)), &why);
-    if (root.isEmpty()) {
-        state.SkipWithError(("the database could not be made: " + why).toStdString().c_str());
+    const QString root = cachedRoot(state);
+    if (root.isEmpty())
         return;
-    }
     const QString dbPath = QDir(root).filePath(QStringLiteral("MORVEX.db"));
-    {
-        QFile f(dbPath);
-        if (f.open(QIODevice::ReadOnly))
-            while (!f.read(8 * kMegabyte).isEmpty()) {
-            }
-    }
     for (auto _ : state) {
         ShellStartup::TableCheckRun run;
         const ShellStartup::TableCheckRun::Answer answer = run.Run(dbPath);
