@@ -1,12 +1,15 @@
 // Filling the grid control: 60,000 rows of 10 columns, the size of the
 // largest log tables, written cell by cell as the table views fill it, then
-// shown once.
+// shown once; and the cut of a long text in a cell narrower than it.
 #include "BenchMain.h"
+#include "ui/grid/CutText.h"
 #include "ui/grid/VsGrid.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
 #include <benchmark/benchmark.h>
 
 static void BM_GridFill60000x10(benchmark::State &state)
@@ -64,5 +67,31 @@ static void BM_GridFit60000x10(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GridFit60000x10)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// One cell's cut of a text of range(1) characters, kana (range(0) 0) or
+// Latin words and readings (1), in a cell half its width: what a paint
+// costs a cell whose text runs long. The figure's growth with the length
+// is the cut's order.
+static void BM_CutTextFit(benchmark::State &state)
+{
+    const bool latin = state.range(0) == 1;
+    const int length = int(state.range(1));
+    const QString unit = latin ? QStringLiteral("CO2 20.9 vol% 1.5E-3 ppm H2S sensor ")
+                               : QStringLiteral("\u30AC\u30B9\u306E\u6FC3\u5EA6\u3092\u6E2C\u5B9A"
+                                                "\u3057\u307E\u3059\u3002");
+    QString text;
+    while (text.size() < length)
+        text += unit;
+    text.truncate(length);
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text) / 2;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CutText::Fit(text, metrics, width));
+    state.SetComplexityN(length);
+    state.SetLabel(latin ? "Latin" : "kana");
+}
+BENCHMARK(BM_CutTextFit)->ArgsProduct({{0, 1}, {250, 1000, 2000, 4000, 8000}})->Unit(benchmark::kMillisecond);
 
 MORVEX_BENCHMARK_MAIN(QApplication)

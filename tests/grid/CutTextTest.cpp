@@ -1,12 +1,16 @@
 // A text a grid's room does not hold is written as its start cut between
-// whole pieces, with a mark: never inside a number ("CO(50…" of
-// "CO(500ppm)" or "12…" of "120 ppm" read as other readings) nor inside a
-// unit's word, and never clipped without the mark ("23." of "23.5 °C").
+// whole pieces, with a mark: never inside a number or its exponent ("CO(50…"
+// of "CO(500ppm)", "12…" of "120 ppm", "1.5…" of "1.5E-3 ppm" read as other
+// readings), a word with its digits ("CO…" of "CO2"), a date or a time
+// ("2026/12/17 20:…"), nor between a letter and its combining marks; a
+// blank before the cut stays before the mark ("150 …", not "150…"); and
+// never clipped without the mark ("23." of "23.5 °C").
 //
 // The rule over the texts the program puts in its grids (every heading and
 // value of every grid of the main window with each kind of a stored
 // download open, gas headings and readings made at random, the one-line
-// texts of the text table) at every width from nothing to the text's own, in
+// texts of the text table, and mixes made at random of the values that stay
+// whole) at every width from nothing to the text's own, in
 // the application font at 9 and 12 pt, in English and in Japanese; and in
 // the running main window at 9 and 12 pt, each kind open, at every place the
 // scroll bars take each grid that scrolls sideways: every text the grids
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -34,6 +39,8 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +67,80 @@ QStringList oneLineTexts()
     return texts;
 }
 
+// Cuts that read as other values, each as a reader takes it, and cuts
+// that do not: the judge of the tests below calls the first wrong and the
+// second right.
+const struct JudgedCut {
+    const char16_t *text, *shown;
+    bool wrong;
+} kJudgedCuts[] = {
+    {u"CO2(5.00%)", u"CO\u2026", true}, // carbon monoxide
+    {u"CO2(5.00%)", u"CO2(\u2026", false},
+    {u"H2S", u"H2\u2026", true}, // hydrogen
+    {u"C6H6 5 ppm", u"C6H6 \u2026", false},
+    {u"150ppm", u"150\u2026", false},    // the unit goes, the number stays
+    {u"1.5E-3 ppm", u"1.5\u2026", true}, // 1.5 for 0.0015
+    {u"1.5E-3 ppm", u"1.5E\u2026", true},
+    {u"1.5E-3 ppm", u"1.5E-\u2026", true},
+    {u"2.5e+07", u"2.5e+0\u2026", true},
+    {u"1.5E-3 ppm", u"1.5E-3 \u2026", false},
+    {u"\uFF12\uFF10\uFF0E\uFF19", u"\uFF12\uFF10\u2026", true}, // 20 for 20.9
+    {u"\uFF12\uFF10\uFF0E\uFF19", u"\uFF12\u2026", true},
+    {u"\uFF12\uFF10\uFF0E\uFF19 \u6FC3\u5EA6", u"\uFF12\uFF10\uFF0E\uFF19 \u2026", false},
+    {u"e\u0301te\u0301", u"e\u2026", true},       // e for é
+    {u"e\u0301te\u0301", u"e\u0301\u2026", true}, // a word cut
+    {u"e\u0301te\u0301 20", u"e\u0301te\u0301 \u2026", false},
+    {u"150 ppb", u"150\u2026", true}, // 1500?
+    {u"150 ppb", u"150 \u2026", false},
+    {u"2024/03/05 8:12:07 \uFF5E 2024/03/06 9:00:00", u"2024/03/05 8:12:07 \uFF5E 2024/03/\u2026", true},
+    {u"2024/03/05 8:12:07 \uFF5E 2024/03/06 9:00:00", u"2024/03/05 8:12:07 \uFF5E \u2026", false},
+    {u"2026/12/17 20:15:00", u"2026/12/17 20:\u2026", true},
+    {u"2026/12/17 20:15:00", u"2026/12/17 \u2026", true},
+    {u"2026/12/17 20:15:00", u"2026/\u2026", true},
+    {u"12/17/26 8:15:00 PM", u"12/17/26 8:15:00 \u2026", true}, // morning or evening?
+    {u"12/17/26 8:15:00\u202FPM to 12/18/26 9:00:00\u202FAM", u"12/17/26 8:15:00\u202FPM \u2026", false},
+    {u"12/17 8:15:00 PM", u"12/\u2026", true},
+    {u"8:15:00 PM", u"8:\u2026", true},
+    {u"2026-12-17 20:15:00", u"2026-12-\u2026", true},
+    {u"O2(25.0%)", u"O2(25.\u2026", true},
+    {u"O2(25.0%)", u"O2(25.0\u2026", false},
+    {u"20.9 vol%", u"20.9 vol\u2026", false},
+};
+
+// The judge itself, on the cuts the issue's readers misread.
+TEST(CutTextJudge, CallsTheCutsThatReadAsOtherValuesWrong)
+{
+    for (const JudgedCut &c : kJudgedCuts) {
+        const QString text = QString::fromUtf16(c.text), shown = QString::fromUtf16(c.shown);
+        const QString problem = gridtexts::cutProblem(text, shown);
+        EXPECT_EQ(!problem.isEmpty(), c.wrong)
+            << "\"" << shown.toStdString() << "\" for \"" << text.toStdString()
+            << "\": " << (problem.isEmpty() ? std::string("passed") : problem.toStdString());
+    }
+}
+
+// The cuts allowed in each of those texts are the judge's right ones.
+TEST(CutTextJudge, CutPointsAreCutsTheJudgeCallsRight)
+{
+    for (const JudgedCut &c : kJudgedCuts) {
+        const QString text = QString::fromUtf16(c.text);
+        const QList<qsizetype> points = CutText::CutPoints(text);
+        for (const qsizetype at : points) {
+            if (at > 0 && at < text.size()) {
+                EXPECT_EQ(gridtexts::cutProblem(text, text.left(at) + gridtexts::kMark), QString())
+                    << "cut point " << at << " of \"" << text.toStdString() << "\"";
+            }
+        }
+        if (c.wrong) {
+            EXPECT_FALSE(points.contains(QString::fromUtf16(c.shown).size() - 1))
+                << "\"" << text.toStdString() << "\" may be cut as \""
+                << QString::fromUtf16(c.shown).toStdString() << "\"";
+        }
+    }
+}
+
+MORVEX_NO_LOCALE_RUNS(CutTextJudge, "judges texts by their characters; lays out none");
+
 class CutTextOverGridTexts : public ::testing::TestWithParam<TextLanguage> {};
 
 MORVEX_LOCALE_RUNS(CutTextOverGridTexts, Japanese);
@@ -77,6 +158,10 @@ TEST_P(CutTextOverGridTexts, WholeOrCutBetweenPiecesAtEveryWidth)
         gathered.insert(t);
     for (const QString &t : oneLineTexts())
         gathered.insert(t);
+    // Values that stay whole, mixed at random, from their own draw.
+    std::mt19937 mixing(GetParam() == TextLanguage::Japanese ? 12812u : 12811u);
+    for (const QString &t : gridtexts::mixedTexts(mixing, 300))
+        gathered.insert(t);
     QStringList texts(gathered.begin(), gathered.end());
     texts.sort();
 
@@ -86,44 +171,70 @@ TEST_P(CutTextOverGridTexts, WholeOrCutBetweenPiecesAtEveryWidth)
         QFont font = QApplication::font();
         font.setPointSize(points);
         const QFontMetrics metrics(font);
+        const int mark = metrics.horizontalAdvance(gridtexts::kMark);
         for (const QString &text : texts) {
             const double full = metrics.horizontalAdvance(text);
-            qsizetype before = 0; // the start kept at the width before
+            // One text at every width: its cuts measured once, each writing
+            // judged and measured once.
+            const CutText::Cuts cuts(text, metrics);
+            QHash<QString, std::pair<QString, int>> judged;
+            qsizetype before = 0;        // the start kept at the width before
+            std::vector<int> changes{0}; // the widths where the writing changes
+            QString last;
             for (int width = 0; width <= int(std::ceil(full)) + 1; ++width) {
-                const QString shown = CutText::Fit(text, metrics, width);
-                const QString where = QStringLiteral("%1 pt, %2 px: ").arg(points).arg(width);
+                const QString shown = cuts.Fit(width);
+                if (width > 0 && shown != last)
+                    changes.push_back(width);
+                last = shown;
+                const auto where = [&] { return QStringLiteral("%1 pt, %2 px: ").arg(points).arg(width); };
                 if (full <= width) {
                     if (shown != text)
-                        problems << where + QStringLiteral("\"%1\" for \"%2\", which fits").arg(shown, text);
+                        problems << where() +
+                                        QStringLiteral("\"%1\" for \"%2\", which fits").arg(shown, text);
                     continue;
                 }
                 ++cut;
                 if (shown.isEmpty()) {
                     // Only where not even the mark fits.
                     ++markOnly;
-                    if (metrics.horizontalAdvance(gridtexts::kMark) <= width)
-                        problems << where +
+                    if (mark <= width)
+                        problems << where() +
                                         QStringLiteral("nothing for \"%1\", though the mark fits").arg(text);
                     continue;
                 }
-                if (const QString p = gridtexts::cutProblem(text, shown); !p.isEmpty())
-                    problems << where + p;
+                auto seen = judged.find(shown);
+                if (seen == judged.end())
+                    seen = judged.insert(
+                        shown, {gridtexts::cutProblem(text, shown), metrics.horizontalAdvance(shown)});
+                const auto &[problem, shownWidth] = *seen;
+                if (!problem.isEmpty())
+                    problems << where() + problem;
                 else if (!shown.endsWith(gridtexts::kMark))
-                    problems << where + QStringLiteral("\"%1\" for \"%2\", which does not fit: not cut")
-                                            .arg(shown, text);
-                if (metrics.horizontalAdvance(shown) > width)
-                    problems << where + QStringLiteral("\"%1\" for \"%2\" is wider than its room")
-                                            .arg(shown, text);
+                    problems << where() + QStringLiteral("\"%1\" for \"%2\", which does not fit: not cut")
+                                              .arg(shown, text);
+                if (shownWidth > width)
+                    problems << where() + QStringLiteral("\"%1\" for \"%2\" is wider than its room")
+                                              .arg(shown, text);
                 else if (shown == QString(gridtexts::kMark))
                     ++markOnly;
-                else if (shown.chopped(1).back().isDigit())
+                else if (const QString kept = shown.chopped(1).trimmed();
+                         !kept.isEmpty() && kept.back().isDigit())
                     ++numbersKept;
                 // More room never keeps less of the text.
                 if (shown.size() - 1 < before)
-                    problems << where + QStringLiteral("\"%1\" for \"%2\" keeps less than at a pixel less")
-                                            .arg(shown, text);
+                    problems << where() + QStringLiteral("\"%1\" for \"%2\" keeps less than at a pixel less")
+                                              .arg(shown, text);
                 before = std::max(before, shown.size() - 1);
             }
+            // The one-off cut the grids ask for writes what the text's
+            // cuts write: where the writing first changes, in the middle of
+            // its changes and at its last.
+            for (const int width : {changes.front(), changes[changes.size() / 2], changes.back()})
+                if (const QString once = CutText::Fit(text, metrics, width); once != cuts.Fit(width))
+                    problems << QStringLiteral("%1 pt, %2 px: \"%3\" for \"%4\" where its cuts write \"%5\"")
+                                    .arg(points)
+                                    .arg(width)
+                                    .arg(once, text, cuts.Fit(width));
         }
     }
     EXPECT_GE(cut, 10000);
@@ -321,8 +432,13 @@ TEST_P(CutTextInGridsOfTheirTexts, DrawnWholeOrCutBetweenPiecesAtEverySidewaysPl
     ASSERT_GE(texts.size(), 100);
     std::mt19937 random(GetParam() == TextLanguage::Japanese ? 12404u : 12403u);
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    // Four grids more with values that stay whole, mixed at random, in
+    // their body's columns.
+    std::mt19937 mixing(GetParam() == TextLanguage::Japanese ? 12814u : 12813u);
+    const QStringList mixed = gridtexts::mixedTexts(mixing, 80);
     int places = 0, cut = 0;
-    for (int n = 0; n < 16; ++n) {
+    for (int n = 0; n < 20; ++n) {
+        const QStringList &from = n < 16 ? texts : mixed;
         const int cols = pick(3, 9), rows = 7;
         const bool kept = pick(0, 1) == 1;
         VsGrid g;
@@ -333,7 +449,8 @@ TEST_P(CutTextInGridsOfTheirTexts, DrawnWholeOrCutBetweenPiecesAtEverySidewaysPl
         g.setFixedColsInView(kept);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g.setTextMatrix(r, c, texts[pick(0, int(texts.size()) - 1)]);
+                g.setTextMatrix(r, c,
+                                (c == 0 ? texts : from)[pick(0, int((c == 0 ? texts : from).size()) - 1)]);
         const std::vector<int> need = g.TextWidths();
         for (int c = 0; c < cols; ++c)
             g.setColumnWidth(c, pick(0, 1) == 1 ? need[size_t(c)] : pick(4, std::max(need[size_t(c)], 5)));
