@@ -118,7 +118,7 @@ TEST(DatabaseProblemMessage, TheExampleNameStaysOnOneLineOfTheBox)
             ASSERT_EQ(label->font().pointSize(), pointSize);
             ASSERT_TRUE(label->wordWrap());
             const QFont font = label->font();
-            // The box's own width, then every other width the label may take.
+            // The widths up to the box's own label, then every other one it may take.
             EXPECT_EQ(widthsSplittingTheName(text, name, font, label->contentsRect().width()).size(), 0);
             const QList<int> split = widthsSplittingTheName(text, name, font, kWidest);
             EXPECT_TRUE(split.isEmpty()) << name.toStdString() << " is split at " << split.size()
