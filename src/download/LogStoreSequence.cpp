@@ -604,7 +604,10 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                            : result.cause == FailureCause::NoDatabase  ? kTextCauseNoDatabase
                                                                        : 0;
         if (number) {
-            const QString words = systemWords(seen.error);
+            // A full disk is named by the sentence itself: the system's
+            // "no space" would only say it again (a quota it does not name).
+            const QString words =
+                number == kTextCauseDiskFull && seen.error == ENOSPC ? QString() : systemWords(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

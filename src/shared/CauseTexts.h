@@ -103,7 +103,8 @@ constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
 // The system's words for other errors it gives when a file cannot be
-// written, in glibc's words of each table's language.
+// written, in glibc's words of each table's language (the Japanese read-only
+// in the glossary's 読み取り専用).
 constexpr int kNoSpace = 25576;            // "No space left on device" (ENOSPC)
 constexpr int kReadOnlyFileSystem = 25577; // "Read-only file system" (EROFS)
 constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)

@@ -378,25 +378,31 @@ TEST_F(BrowseGraphPanel, ExportWritesTheDataSampleAndTheBitmapAfterTheQuestion)
 }
 
 // An export onto a disk that is full or mounted read-only: the box names the
-// file that could not be written and the system's cause, and says that the
-// earlier file of that name is left as it was, which it is, byte for byte;
-// in English and Japanese, for the Data Sample and the graph's bitmap.
+// file that could not be written and the system's cause, and, where a file
+// of that name was there, says that it is left as it was, which it is, byte
+// for byte; where none was, it says nothing of one and none is left. In
+// English and Japanese, for the Data Sample and the graph's bitmap.
 TEST_F(BrowseGraphPanel, AnExportThatCannotBeWrittenNamesTheFileAndKeepsTheEarlierOne)
 {
     open(1);
     answer = QMessageBox::Yes; // to the overwrite question
     const QByteArray earlier = "the earlier export\r\n";
-    for (const bool readOnly : {false, true})
+    const struct {
+        bool readOnly, hadFile;
+    } disks[] = {{false, true}, {true, true}, {false, false}};
+    for (const auto &d : disks)
         for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
             for (const bool graph : {false, true}) {
+                const bool readOnly = d.readOnly;
                 SCOPED_TRACE(std::string(readOnly ? "read-only disk" : "full disk") +
+                             (d.hadFile ? ", an earlier file" : ", no earlier file") +
                              (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English") +
                              (graph ? ", bitmap" : ", Data Sample"));
                 TmpfsDisk disk(256 * 1024);
                 if (!disk.Mounted())
                     GTEST_SKIP() << disk.SkipReason();
                 const QString target = disk.Root() + (graph ? "/Sample.bmp" : "/Sample.csv");
-                {
+                if (d.hadFile) {
                     QFile f(target);
                     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                     ASSERT_EQ(f.write(earlier), earlier.size());
@@ -411,19 +417,23 @@ TEST_F(BrowseGraphPanel, AnExportThatCannotBeWrittenNamesTheFileAndKeepsTheEarli
                 messages.clear();
                 panel->cmdBrowse[2]->click();
                 const QString cause = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOSPC));
-                ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
-                EXPECT_EQ(messages[0], modMain::LoadResText(5307)); // the overwrite question
-                EXPECT_EQ(
-                    messages[1].toStdString(),
-                    modMain::LoadResText(19772, modMain::LoadResText(19774, target, cause)).toStdString());
+                const QString failure = modMain::LoadResText(19774, target, cause);
+                ASSERT_EQ(messages.size(), d.hadFile ? 2 : 1) << messages.join(QLatin1Char('\n')).toStdString();
+                if (d.hadFile) {
+                    EXPECT_EQ(messages[0], modMain::LoadResText(5307)); // the overwrite question
+                }
+                EXPECT_EQ(messages.last().toStdString(),
+                          (d.hadFile ? modMain::LoadResText(19772, failure) : failure).toStdString());
                 modMain::SetTextLanguage(modMain::TextLanguage::English);
-                QFile f(target);
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_EQ(f.readAll(), earlier);
+                if (d.hadFile) {
+                    QFile f(target);
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(f.readAll(), earlier);
+                }
                 // Nothing else of the export is left on the disk.
                 EXPECT_EQ(
                     QDir(disk.Root()).entryList({QStringLiteral("Sample*")}, QDir::Files | QDir::Hidden),
-                    QStringList{QFileInfo(target).fileName()});
+                    d.hadFile ? QStringList{QFileInfo(target).fileName()} : QStringList{});
             }
 }
 

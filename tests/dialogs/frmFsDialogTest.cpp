@@ -6,10 +6,12 @@
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
+#include "support/TmpfsDisk.h"
 
 #include "model/clsInstrument.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/FsDialogLayout.h"
+#include "shared/modMainTexts.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/PanelKit.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -203,6 +208,43 @@ TEST_F(DetailDialog, ExportedListComesBackUnchanged)
     EXPECT_EQ(after, before);
     EXPECT_EQ(after[5], QStringLiteral("NORTH,GATE"));
     EXPECT_TRUE(dialog->CheckStationList());
+}
+
+// A list export onto a disk mounted read-only: the box names the file and
+// the system's cause, and says that the earlier file of that name is left as
+// it was only where there was one (and it is); where none was, nothing is
+// said of one and none is made. In English and Japanese.
+TEST_F(DetailDialog, AListExportThatCannotBeWrittenNamesTheEarlierFileOnlyWhereThereWasOne)
+{
+    const QByteArray earlier = "1,OLD\r\n";
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const bool hadFile : {true, false}) {
+            SCOPED_TRACE(std::string(language == modMain::TextLanguage::Japanese ? "Japanese" : "English") +
+                         (hadFile ? ", an earlier file" : ", no earlier file"));
+            TmpfsDisk disk(64 * 1024);
+            if (!disk.Mounted())
+                GTEST_SKIP() << disk.SkipReason();
+            chosen = disk.Root() + QStringLiteral("/Station.csv");
+            if (hadFile) {
+                QFile f(chosen);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(earlier), earlier.size());
+            }
+            ASSERT_TRUE(disk.RemountReadOnly()) << std::strerror(errno);
+            LanguageScope shown(language);
+            boxes.clear();
+            dialog->ExportList(NameListRules::List::Station);
+            const QString failure =
+                modMain::LoadResText(19774, chosen, QString::fromLocal8Bit(std::strerror(EROFS)));
+            EXPECT_EQ(boxes, QStringList{hadFile ? modMain::LoadResText(19772, failure) : failure});
+            if (hadFile) {
+                QFile f(chosen);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), earlier);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(chosen));
+            }
+        }
 }
 
 // A list file holding a name of 17 characters or one with a character

@@ -50,9 +50,10 @@ struct CauseWordsCase {
 };
 
 const CauseWordsCase kCauseWordsCases[] = {
-    {CauseCase::DiskFull, "DiskFull", 20182, 25576, false},
-    {CauseCase::DatabaseDiskFull, "DatabaseDiskFull", 20182, 25576, false},
-    {CauseCase::TrendDiskFull, "TrendDiskFull", 20182, 25576, false},
+    // A full disk is said by the sentence alone, without the system's words.
+    {CauseCase::DiskFull, "DiskFull", 20182, 0, false},
+    {CauseCase::DatabaseDiskFull, "DatabaseDiskFull", 20182, 0, false},
+    {CauseCase::TrendDiskFull, "TrendDiskFull", 20182, 0, false},
     {CauseCase::ReadOnlyDisk, "ReadOnlyDisk", 20184, 25577, false},
     {CauseCase::ReadOnlyDatabaseFile, "ReadOnlyDatabaseFile", 20184, 25575, true},
     {CauseCase::TrendFolderReadOnly, "TrendFolderReadOnly", 20184, 25577, false},

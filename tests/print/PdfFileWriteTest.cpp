@@ -158,9 +158,9 @@ TEST(PdfFileWrite, AFullDiskKeepsTheEarlierFileAndNamesTheFileAndTheCause)
             SampleTableWindow window;
             const ReportPrint::Result r = ReportPrint::GoPrinter(window.request());
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
+            const QString failure = LoadResText(19770, print.pdfPath, noSpaceCause());
             EXPECT_EQ(print.messages,
-                      QStringList{LoadResText(
-                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, noSpaceCause())))})
+                      QStringList{LoadResText(19751, c.earlier ? LoadResText(19772, failure) : failure)})
                 << print.messages.join(QLatin1Char('\n')).toStdString();
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(print.pdfPath), kEarlierPrint);
@@ -214,9 +214,9 @@ TEST(PdfFileWrite, AReadOnlyFileSystemIsToldAsTheCauseAndTheEarlierFileStays)
             SampleTableWindow window;
             const ReportPrint::Result r = ReportPrint::GoPrinter(window.request());
             EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
+            const QString failure = LoadResText(19770, print.pdfPath, readOnlyCause());
             EXPECT_EQ(print.messages,
-                      QStringList{LoadResText(
-                          19751, LoadResText(19772, LoadResText(19770, print.pdfPath, readOnlyCause())))})
+                      QStringList{LoadResText(19751, c.earlier ? LoadResText(19772, failure) : failure)})
                 << print.messages.join(QLatin1Char('\n')).toStdString();
             if (c.earlier) {
                 EXPECT_EQ(bytesOf(folder + QStringLiteral("/report.pdf")), kEarlierPrint);
@@ -296,9 +296,12 @@ TEST(PdfFileWrite, APrintersPdfIsSavedWithoutItsTextMapsOrFailsButIsNeverCalledW
                 EXPECT_EQ(pagesRead(path), r.pages);
             } else {
                 EXPECT_EQ(r.outcome, ReportPrint::Outcome::Failed);
-                // The cause is the PDF reader's, after the file's name.
-                EXPECT_TRUE(r.error.startsWith(LoadResText(19770, path, QString()))) << r.error.toStdString();
-                EXPECT_GT(r.error.size(), LoadResText(19770, path, QString()).size());
+                // The cause is the PDF reader's, in its place after the file's name.
+                const QString form = LoadResText(19770, path, QStringLiteral("\x01"));
+                const QString before = form.section(QLatin1Char('\x01'), 0, 0);
+                const QString after = form.section(QLatin1Char('\x01'), 1);
+                EXPECT_TRUE(r.error.startsWith(before) && r.error.endsWith(after)) << r.error.toStdString();
+                EXPECT_GT(r.error.size(), before.size() + after.size());
                 EXPECT_TRUE(r.notice.isEmpty());
             }
             EXPECT_EQ(namesIn(disk.Root()), (QStringList{"drawn.pdf", "filler-0"}));

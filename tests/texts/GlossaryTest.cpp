@@ -242,6 +242,7 @@ TEST(Glossary, ListsTheAgreedTerms)
         {"import", "読込"},
         {"printer", "プリンター"},
         {"already", "既に"},
+        {"read-only", "読み込み専用"},
     };
     for (const auto &[english, other] : banned)
         EXPECT_TRUE(findTerm(terms, english)->forbidden.contains(QString::fromUtf8(other))) << english;
@@ -288,6 +289,15 @@ TEST(Glossary, ListsTheAgreedTerms)
         {5367, "PC の画面で変更した", "機器で変更した"},
         {7008, "新パスワード", "新しいパスワード"},
         {7003, "新パスワード", "新しいパスワード"},
+        // What the database check found is not always damage; damage it
+        // looks for, not damage it has found; an end the operator made.
+        {5796, "異常が見つかりました", "破損"},
+        {20243, "異常", "破損"},
+        {25540, "破損", "壊れ"},
+        {20240, "破損がないか", "破損をチェック"},
+        {20244, "プログラムを終了したため", "終了されました"},
+        {20153, "マウントし直して", "読み取り専用"},
+        {19772, "元のファイルはそのまま残っています", "あった場合"},
     };
     for (const auto &c : claims) {
         EXPECT_EQ(numberTerm(c.number).japanese, QString::fromUtf8(c.says)) << c.number;

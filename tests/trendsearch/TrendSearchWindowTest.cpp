@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -347,41 +349,50 @@ TEST_F(TrendSearchWindow, ExportWritesTextAndBitmapAndNoKeepsTheOldFile)
     EXPECT_EQ(keep.lastFileName, bmp);
 }
 
-// An export onto a full disk: the box names the file, the system's cause
-// and the earlier file left as it was, which it is, in English and Japanese.
+// An export onto a full disk: the box names the file and the system's
+// cause, and, where a file of that name was there, says that it is left as
+// it was, which it is; where none was, it says nothing of one and none is
+// left. In English and Japanese.
 TEST_F(TrendSearchWindow, AnExportOntoAFullDiskNamesTheFileAndKeepsTheEarlierOne)
 {
     auto w = open(false);
     w->show();
     QApplication::processEvents();
     const QByteArray earlier = "the earlier export\r\n";
-    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
-        TmpfsDisk disk(256 * 1024);
-        if (!disk.Mounted())
-            GTEST_SKIP() << disk.SkipReason();
-        const QString target = disk.Root() + QStringLiteral("/Sample.csv");
-        {
-            QFile f(target);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_EQ(f.write(earlier), earlier.size());
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const bool hadFile : {true, false}) {
+            SCOPED_TRACE(std::string(language == modMain::TextLanguage::Japanese ? "Japanese" : "English") +
+                         (hadFile ? ", an earlier file" : ", no earlier file"));
+            TmpfsDisk disk(256 * 1024);
+            if (!disk.Mounted())
+                GTEST_SKIP() << disk.SkipReason();
+            const QString target = disk.Root() + QStringLiteral("/Sample.csv");
+            if (hadFile) {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(earlier), earlier.size());
+            }
+            ASSERT_TRUE(disk.LeaveRoom(0));
+            FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) { return target; });
+            modMain::SetTextLanguage(language);
+            messages.clear();
+            pick(w->cmdBrowse[2]);
+            const QString failure =
+                modMain::LoadResText(19774, target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            const QString expected = modMain::LoadResText(5158) + QStringLiteral(": ") +
+                                     (hadFile ? modMain::LoadResText(19772, failure) : failure);
+            // Without an overwrite question, the failure is the only box.
+            ASSERT_EQ(messages.size(), hadFile ? 2 : 1);
+            EXPECT_EQ(messages.last().toStdString(), expected.toStdString());
+            modMain::SetTextLanguage(modMain::TextLanguage::English);
+            if (hadFile) {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), earlier);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(target));
+            }
         }
-        ASSERT_TRUE(disk.LeaveRoom(0));
-        FileDialog::SetSaveHandler([&](const FileDialog::SaveRequest &) { return target; });
-        modMain::SetTextLanguage(language);
-        messages.clear();
-        pick(w->cmdBrowse[2]);
-        const QString expected =
-            modMain::LoadResText(5158) + QStringLiteral(": ") +
-            modMain::LoadResText(
-                19772, modMain::LoadResText(19774, target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
-        ASSERT_EQ(messages.size(), 2);
-        EXPECT_EQ(messages[1].toStdString(), expected.toStdString());
-        modMain::SetTextLanguage(modMain::TextLanguage::English);
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), earlier);
-    }
 }
 
 TEST_F(TrendSearchWindow, SummaryCommandTogglesTheSummaryAndReopeningReloads)

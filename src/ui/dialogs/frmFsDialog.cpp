@@ -391,8 +391,9 @@ void frmFsDialog::ExportList(List list)
     for (int k = 0; k < NameListRules::kEntries; ++k)
         names << gridOf(list)->TextMatrix(k, 1);
     QString error;
+    const bool earlierFile = QFileInfo::exists(path);
     if (!AtomicFile::Write(path, NameListRules::ExportBytes(names, listSeparator()), &error)) {
-        MsgBox::Show(this, ExportFailure::Text(path, error), text(kTitle), QMessageBox::Ok,
+        MsgBox::Show(this, ExportFailure::Text(path, error, earlierFile), text(kTitle), QMessageBox::Ok,
                      QMessageBox::Critical);
         return;
     }

@@ -11,11 +11,11 @@ namespace {
 constexpr int kFileNotWritten = 19774; // "The file ~1 could not be written: ~2"
 } // namespace
 
-QString Text(const QString &path, const QString &cause)
+QString Text(const QString &path, const QString &cause, bool earlierFile)
 {
-    return modMain::LoadResText(
-        ReportTexts::kEarlierFileKept,
-        modMain::LoadResText(kFileNotWritten, QDir::toNativeSeparators(path), cause.trimmed()));
+    const QString failure =
+        modMain::LoadResText(kFileNotWritten, QDir::toNativeSeparators(path), cause.trimmed());
+    return earlierFile ? modMain::LoadResText(ReportTexts::kEarlierFileKept, failure) : failure;
 }
 
 } // namespace ExportFailure

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -204,12 +205,16 @@ Result printToPdf(frmPrint &report, const QString &target, const PdfMender &mend
                   const std::function<void(int)> &pageBegun)
 {
     const QString shown = QDir::toNativeSeparators(target);
+    // Asked before anything is written: the failure names the earlier file
+    // only where there was one.
+    const bool earlierFile = QFileInfo::exists(target);
     QString cause;
-    const auto notWritten = [&shown, &cause] {
+    const auto notWritten = [&shown, &cause, earlierFile] {
         Result failed;
         failed.outcome = Outcome::Failed;
-        failed.error = modMain::LoadResText(ReportTexts::kEarlierFileKept,
-                                            modMain::LoadResText(ReportTexts::kPdfNotWritten, shown, cause));
+        const QString failure = modMain::LoadResText(ReportTexts::kPdfNotWritten, shown, cause);
+        failed.error =
+            earlierFile ? modMain::LoadResText(ReportTexts::kEarlierFileKept, failure) : failure;
         return failed;
     };
     PdfDraft draft;

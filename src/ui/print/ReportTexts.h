@@ -26,7 +26,8 @@ constexpr int kPdfNotWritten = 19770; // "The PDF file ~1 could not be written: 
 constexpr int kPagesLost = 19771;     // "the rewritten file does not hold every page"
 // "the rewritten file does not give back the searchable text written into it"
 constexpr int kMapsNotReadBack = 19773;
-// "~1~cAn earlier file of that name, if there was one, is left as it was."
+// "~1~cThe earlier file of that name is left as it was.": only where a file
+// of that name was there before the write.
 constexpr int kEarlierFileKept = 19772;
 constexpr int kPdfEntry = 20030;   // "PDF file"
 constexpr int kPdfCaption = 20031; // "Print to PDF file"

@@ -612,10 +612,11 @@ Target chooseTarget(QWidget *parent, const QString &lastFileName, bool bitmap)
 bool writeFile(QWidget *parent, const QString &path, const QByteArray &bytes)
 {
     QString error;
+    const bool earlierFile = QFileInfo::exists(path);
     if (AtomicFile::Write(path, bytes, &error))
         return true;
-    MsgBox::Show(parent, ExportFailure::Text(path, error), LoadResText(kTextExport), QMessageBox::Ok,
-                 QMessageBox::Critical);
+    MsgBox::Show(parent, ExportFailure::Text(path, error, earlierFile), LoadResText(kTextExport),
+                 QMessageBox::Ok, QMessageBox::Critical);
     return false;
 }
 } // namespace

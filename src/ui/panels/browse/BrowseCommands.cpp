@@ -276,6 +276,7 @@ void BrowseCommands::exportTable()
         false, LoadResText(types == 1 || types == 2 ? kTextFilterTrend : kTextFilterOther), &filterIndex);
     if (path.isEmpty())
         return;
+    const bool earlierFile = QFileInfo::exists(path);
     DataSampleExport::Source source;
     source.log = &m_state.SelectedLog;
     source.summary = m_c.vfgSummary ? m_c.vfgSummary->gridModel() : nullptr;
@@ -310,8 +311,8 @@ void BrowseCommands::exportTable()
         DownloadPanelState::RunState = runState;
     }
     if (!saved) {
-        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why), LoadResText(kTextExport), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why, earlierFile), LoadResText(kTextExport),
+                     QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     LastExportPath = path;
@@ -325,6 +326,7 @@ void BrowseCommands::exportGraph()
     const QString path = askPath(true, LoadResText(kTextFilterBitmap), &filterIndex);
     if (path.isEmpty())
         return;
+    const bool earlierFile = QFileInfo::exists(path);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QString why;
@@ -334,8 +336,8 @@ void BrowseCommands::exportGraph()
     else
         saved = AtomicFile::Write(path, bytes, &why);
     if (!saved) {
-        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why), LoadResText(kTextExport), QMessageBox::Ok,
-                     QMessageBox::Critical);
+        MsgBox::Show(m_c.panel, ExportFailure::Text(path, why, earlierFile), LoadResText(kTextExport),
+                     QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     LastExportPath = path;

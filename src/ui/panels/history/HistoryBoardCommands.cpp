@@ -32,8 +32,8 @@ constexpr int kBumpDeleteFailed = 23502;
 // A row's deletion asked for while the check of the database after the start
 // has not answered: "The log database is being checked for damage (~1%
 // done): the deletion follows once the check has answered."; "Nothing was
-// deleted: the check found the log database ~1 damaged, and the program goes
-// on without it."
+// deleted: the check found a problem in the log database ~1, and the program
+// goes on without it."
 constexpr int kRowDeletionWaitsText = 20241;
 constexpr int kRowNotDeletedLetGoText = 20249;
 

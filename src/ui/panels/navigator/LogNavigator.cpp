@@ -622,7 +622,7 @@ void LogNavigator::RawDataClicked()
 namespace {
 // "The log database is being checked for damage (~1% done): the deletion
 // follows once the check has answered."; "Nothing was deleted: the check
-// found the log database ~1 damaged, and the program goes on without it."
+// found a problem in the log database ~1, and the program goes on without it."
 constexpr int kDeletionWaitsForCheckText = 20241;
 constexpr int kNothingDeletedLetGoText = 20249;
 } // namespace

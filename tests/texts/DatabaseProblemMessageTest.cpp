@@ -1,0 +1,142 @@
+// The message the start shows for a log database with a problem: the example
+// name it gives for the file set aside is what the operator types, so it is
+// never split between two lines of the box, wherever its label wraps, in
+// English and Japanese, at 9 and 12 pt.
+
+#include "shared/modMainTexts.h"
+#include "support/LanguageScope.h"
+#include "support/LocaleRuns.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The text's example name: MORVEX, something, .db (the database's own name,
+// MORVEX.db, is not an example).
+QString exampleNameIn(const QString &text)
+{
+    return QRegularExpression(QStringLiteral("MORVEX[^\\s./）)]+\\.db")).match(text).captured();
+}
+
+// The lines a word-wrapped label of the given width makes of text, as the
+// first character of each.
+QList<int> lineStarts(const QString &text, const QFont &font, int width)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// The label widths, from the name's own width up, at which the name of text
+// does not stand on one line.
+QList<int> widthsSplittingTheName(const QString &text, const QString &name, const QFont &font, int widest)
+{
+    const int from = text.indexOf(name);
+    const int to = from + int(name.size());
+    QList<int> split;
+    for (int width = QFontMetrics(font).horizontalAdvance(name) + 1; width <= widest; ++width) {
+        for (const int start : lineStarts(text, font, width)) {
+            if (start > from && start < to) {
+                split << width;
+                break;
+            }
+        }
+    }
+    return split;
+}
+
+class ApplicationFontScope {
+public:
+    explicit ApplicationFontScope(int pointSize) : m_kept(QApplication::font())
+    {
+        QFont font = m_kept;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontScope() { QApplication::setFont(m_kept); }
+    ApplicationFontScope(const ApplicationFontScope &) = delete;
+    ApplicationFontScope &operator=(const ApplicationFontScope &) = delete;
+
+private:
+    QFont m_kept;
+};
+
+} // namespace
+
+MORVEX_LOCALE_RUNS(DatabaseProblemMessage, Japanese);
+
+TEST(DatabaseProblemMessage, TheExampleNameStaysOnOneLineOfTheBox)
+{
+    // Widths up to the widest a message box's label takes on a large screen.
+    constexpr int kWidest = 900;
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const int pointSize : {9, 12}) {
+            const std::string tag = std::string(language == modMain::TextLanguage::English ? "en" : "jp") +
+                                    "-" + std::to_string(pointSize) + "pt";
+            SCOPED_TRACE(tag);
+            const LanguageScope shownIn(language);
+            const ApplicationFontScope fontScope(pointSize);
+            // A finding of each kind: a trigger the program did not make, and
+            // pages that cannot be read.
+            const QString finding = modMain::LoadResText(25616, QStringLiteral("Log_head"),
+                                                         QStringLiteral("keep_copy")) +
+                                    modMain::LoadResText(25619) +
+                                    modMain::LoadResText(25608, QStringLiteral("12-40"));
+            const QString text =
+                modMain::LoadResText(5796, QStringLiteral("/home/operator/logs/MORVEX.db"), finding);
+            const QString name = exampleNameIn(text);
+            ASSERT_FALSE(name.isEmpty()) << text.toStdString();
+
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("MORVEX"), text, QMessageBox::Ok);
+            box.show();
+            QApplication::processEvents();
+            const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label->font().pointSize(), pointSize);
+            ASSERT_TRUE(label->wordWrap());
+            const QFont font = label->font();
+            // The widths up to the box's own label, then every other one it may take.
+            EXPECT_EQ(widthsSplittingTheName(text, name, font, label->contentsRect().width()).size(), 0);
+            const QList<int> split = widthsSplittingTheName(text, name, font, kWidest);
+            EXPECT_TRUE(split.isEmpty()) << name.toStdString() << " is split at " << split.size()
+                                         << " widths, the first " << split.value(0) << " px";
+            // The sweep finds a split where there is one: a hyphen in its
+            // place is a point the text may break at.
+            QString hyphenated = name;
+            hyphenated.replace(QLatin1Char('_'), QLatin1Char('-'));
+            QString withHyphen = text;
+            withHyphen.replace(name, hyphenated);
+            if (hyphenated != name) {
+                EXPECT_FALSE(widthsSplittingTheName(withHyphen, hyphenated, font, kWidest).isEmpty());
+            }
+
+            const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                box.grab().save(
+                    QDir(shots).filePath(QStringLiteral("database-problem-%1.png").arg(QString::fromStdString(tag))));
+            box.hide();
+        }
+}
