@@ -15,6 +15,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -268,6 +269,38 @@ TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothi
     EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kResultsNotStoredLetGoText, {path}), Severity::Failure));
     EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kNotStoredLetGoText, {path}), Severity::Failure))
         << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ends, 0);
+}
+
+// The check's answer lets go of the database because it could not read the
+// file (moved away, a disk error), not for damage: the run says so with the
+// cause, never that the file was found damaged, and stores and clears
+// nothing.
+TEST_F(AutoRunDuringCheck, DatabaseLetGoUnreadDuringTheWaitSaysWhy)
+{
+    memory.setImage(storeimage::image({}));
+    const QString path = AppGlobals::DatabasePath;
+    const QByteArray before = hashOf(path);
+    const QString cause = modMain::LoadResText(CauseTexts::kFileGone);
+    HeldCheck check(path);
+    check.answer = [&cause] {
+        AppGlobals::DatabasePath.clear();
+        DatabaseCheckWait::SetLetGoCause(cause);
+    };
+    DownloadRoad::Hooks road = rec.hooks();
+    check.watch(road, text(DownloadRoad::kResultsWaitForCheckText, {QStringLiteral("75")}));
+    const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(), hooks(road));
+
+    EXPECT_TRUE(check.answered());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(hashOf(path), before);
+    EXPECT_EQ(ops.dataClears(), 0);
+    EXPECT_FALSE(ops.poweredOff());
+    EXPECT_TRUE(rec.hasLine(text(20265, {path, cause}), Severity::Failure))
+        << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.hasLine(text(20264, {path, cause}), Severity::Failure))
+        << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(rec.hasLine(text(DownloadRoad::kNotStoredLetGoText, {path}), Severity::Failure));
     EXPECT_EQ(ends, 0);
 }
 

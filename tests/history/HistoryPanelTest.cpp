@@ -6,6 +6,7 @@
 
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modSettings.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -455,9 +457,11 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
     }
 }
 
-// The wait window in both languages at 9 and 12 points: its text is shown
-// whole (the label has the height its wrapped text needs) and the Exit
-// button its caption. With MORVEX_SHOTS set to a folder each is saved there.
+// The wait window in both languages at 9 and 12 points, while the check
+// runs and while another program holds the file: its text is shown whole
+// (the label has the height its wrapped text needs), naming the file in the
+// second case, and the Exit button its caption. With MORVEX_SHOTS set to a
+// folder each is saved there.
 MORVEX_LOCALE_RUNS(CheckWaitWindowLook, Japanese);
 
 TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
@@ -473,33 +477,40 @@ TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
     for (const modMain::TextLanguage language :
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         for (const int points : {9, 12}) {
-            const LanguageScope texts(language);
-            modSettings::AppFont.Size = float(points);
-            SCOPED_TRACE(points);
-            LogDatabase::HoldWrites(db, QStringLiteral("held"));
-            LogDatabase::ReportHoldProgress(2, 3);
-            bool seen = false;
-            QTimer look;
-            onceCheckWaitShows(look, [&](QWidget *w) {
-                seen = true;
-                auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
-                auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
-                EXPECT_EQ(label->text(), modMain::LoadResText(20241, {QStringLiteral("66")}));
-                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-                EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
-                EXPECT_GE(exit->width(), exit->sizeHint().width());
-                const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-                if (!shots.isEmpty())
-                    w->grab().save(QDir(shots).filePath(QStringLiteral("checkwait-%1-%2pt.png")
-                                                            .arg(language == modMain::TextLanguage::Japanese
-                                                                     ? QStringLiteral("JP")
-                                                                     : QStringLiteral("EN"))
-                                                            .arg(points)));
+            for (const bool heldElsewhere : {false, true}) {
+                const LanguageScope texts(language);
+                modSettings::AppFont.Size = float(points);
+                SCOPED_TRACE(std::to_string(points) + (heldElsewhere ? " pt, held elsewhere" : " pt"));
+                LogDatabase::HoldWrites(db, QStringLiteral("held"));
+                LogDatabase::ReportHoldProgress(2, 3);
+                DatabaseCheckWait::SetHeldElsewhere(heldElsewhere);
+                bool seen = false;
+                QTimer look;
+                onceCheckWaitShows(look, [&](QWidget *w) {
+                    seen = true;
+                    auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
+                    auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
+                    EXPECT_EQ(label->text(), heldElsewhere
+                                                 ? modMain::LoadResText(20262, {db})
+                                                 : modMain::LoadResText(20241, {QStringLiteral("66")}));
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                    EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
+                    EXPECT_GE(exit->width(), exit->sizeHint().width());
+                    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                    if (!shots.isEmpty())
+                        w->grab().save(QDir(shots).filePath(
+                            QStringLiteral("checkwait-%1-%2pt%3.png")
+                                .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("JP")
+                                                                                 : QStringLiteral("EN"))
+                                .arg(points)
+                                .arg(heldElsewhere ? QStringLiteral("-held") : QString())));
+                    LogDatabase::ReleaseWrites();
+                });
+                EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
+                EXPECT_TRUE(seen);
                 LogDatabase::ReleaseWrites();
-            });
-            EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
-            EXPECT_TRUE(seen);
-            LogDatabase::ReleaseWrites();
+                DatabaseCheckWait::SetHeldElsewhere(false);
+            }
         }
     }
     AppGlobals::DatabasePath = saved;
