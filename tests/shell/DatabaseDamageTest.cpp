@@ -1237,12 +1237,23 @@ TEST(DatabaseLaterCheck, ReportsItsProgressAsItReadsThePages)
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(root.dbPath()).constData(), &db, SQLITE_OPEN_READWRITE,
                                   nullptr),
                   SQLITE_OK);
-        const QStringList tables = engineRows(root.dbPath(), "SELECT name FROM sqlite_master WHERE type = 'table'");
-        for (int round = 0; round < 12 && engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt() < 1500;
-             ++round) {
+        const QStringList tables =
+            engineRows(root.dbPath(), "SELECT name FROM sqlite_master WHERE type = 'table'");
+        for (int round = 0;
+             round < 12 && engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt() < 1500; ++round) {
             for (const QString &table : tables) {
-                // A table whose rows must be unique keeps its own.
-                const QByteArray copy = "INSERT INTO [" + table.toUtf8() + "] SELECT * FROM [" + table.toUtf8() + "]";
+                // Each row again under a key past the table's last (a table
+                // keyed by text keeps its own rows).
+                QStringList columns =
+                    engineRows(root.dbPath(),
+                               ("SELECT name FROM pragma_table_info('" + table.toUtf8() + "')").constData());
+                if (columns.isEmpty())
+                    continue;
+                const QString names = columns.join(QLatin1Char(','));
+                columns[0] = QStringLiteral("%1 + (SELECT max(%1) FROM %2)").arg(columns[0], table);
+                const QByteArray copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
+                                            .arg(table, names, columns.join(QLatin1Char(',')))
+                                            .toUtf8();
                 sqlite3_exec(db, copy.constData(), nullptr, nullptr, nullptr);
             }
         }
