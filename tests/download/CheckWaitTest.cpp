@@ -187,6 +187,7 @@ struct AutoRunDuringCheck : roadtest::AutoRunLink {
         return o;
     }
     void waitsThenStoresEveryLog(modMain::TextLanguage language);
+    void letGoDuringTheWait(const QString &unreadCause);
     AutoDownload::Hooks hooks(const DownloadRoad::Hooks &road)
     {
         AutoDownload::Hooks h;
@@ -244,14 +245,19 @@ TEST_F(AutoRunDuringCheck, WaitsForTheCheckThenStoresEveryLogJapanese)
 // cleared, as the damage box does) while the logs wait: nothing is written
 // to the file, the run says why the logs were not stored, and the
 // instrument is neither cleared nor switched off; its logs stay on it and
-// the image is kept.
-TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothing)
+// the image is kept. Why the program let go is said as the check found it:
+// the file damaged (unreadCause empty), or not readable (moved away, a disk
+// error) with its cause, never that it was found damaged.
+void AutoRunDuringCheck::letGoDuringTheWait(const QString &unreadCause)
 {
     memory.setImage(storeimage::image({}));
     const QString path = AppGlobals::DatabasePath;
     const QByteArray before = hashOf(path);
     HeldCheck check(path);
-    check.answer = [] { AppGlobals::DatabasePath.clear(); };
+    check.answer = [&unreadCause] {
+        AppGlobals::DatabasePath.clear();
+        DatabaseCheckWait::SetLetGoCause(unreadCause);
+    };
     DownloadRoad::Hooks road = rec.hooks();
     check.watch(road, text(DownloadRoad::kResultsWaitForCheckText, {QStringLiteral("75")}));
     const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(), hooks(road));
@@ -266,42 +272,30 @@ TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothi
     EXPECT_EQ(hashOf(scope.file(QStringLiteral("MORVEX.DAT"))),
               QCryptographicHash::hash(storeimage::image({}), QCryptographicHash::Sha256))
         << "the image is kept";
-    EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kResultsNotStoredLetGoText, {path}), Severity::Failure));
-    EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kNotStoredLetGoText, {path}), Severity::Failure))
-        << rec.texts().join(QLatin1Char('\n')).toStdString();
+    const bool damaged = unreadCause.isEmpty();
+    const QStringList said = rec.texts();
+    EXPECT_TRUE(rec.hasLine(damaged ? text(DownloadRoad::kResultsNotStoredLetGoText, {path})
+                                    : text(20265, {path, unreadCause}),
+                            Severity::Failure))
+        << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.hasLine(damaged ? text(DownloadRoad::kNotStoredLetGoText, {path})
+                                    : text(20264, {path, unreadCause}),
+                            Severity::Failure))
+        << said.join(QLatin1Char('\n')).toStdString();
+    if (!damaged) {
+        EXPECT_FALSE(said.contains(text(DownloadRoad::kNotStoredLetGoText, {path})));
+    }
     EXPECT_EQ(ends, 0);
 }
 
-// The check's answer lets go of the database because it could not read the
-// file (moved away, a disk error), not for damage: the run says so with the
-// cause, never that the file was found damaged, and stores and clears
-// nothing.
+TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothing)
+{
+    letGoDuringTheWait(QString());
+}
+
 TEST_F(AutoRunDuringCheck, DatabaseLetGoUnreadDuringTheWaitSaysWhy)
 {
-    memory.setImage(storeimage::image({}));
-    const QString path = AppGlobals::DatabasePath;
-    const QByteArray before = hashOf(path);
-    const QString cause = modMain::LoadResText(CauseTexts::kFileGone);
-    HeldCheck check(path);
-    check.answer = [&cause] {
-        AppGlobals::DatabasePath.clear();
-        DatabaseCheckWait::SetLetGoCause(cause);
-    };
-    DownloadRoad::Hooks road = rec.hooks();
-    check.watch(road, text(DownloadRoad::kResultsWaitForCheckText, {QStringLiteral("75")}));
-    const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(), hooks(road));
-
-    EXPECT_TRUE(check.answered());
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(hashOf(path), before);
-    EXPECT_EQ(ops.dataClears(), 0);
-    EXPECT_FALSE(ops.poweredOff());
-    EXPECT_TRUE(rec.hasLine(text(20265, {path, cause}), Severity::Failure))
-        << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(rec.hasLine(text(20264, {path, cause}), Severity::Failure))
-        << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(rec.hasLine(text(DownloadRoad::kNotStoredLetGoText, {path}), Severity::Failure));
-    EXPECT_EQ(ends, 0);
+    letGoDuringTheWait(modMain::LoadResText(CauseTexts::kFileGone));
 }
 
 // The program ends during the wait: the wait stops, nothing is written, and

@@ -11,6 +11,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/CheckWaitShown.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "support/SimLinkSupport.h"
@@ -46,14 +47,6 @@ struct Shown {
     QString label, line;
     int bar, barMaximum;
 };
-
-QWidget *shownWaitWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(CheckWaitWindow::kObjectName) && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 } // namespace
 
@@ -97,7 +90,7 @@ TEST(CheckWaitLine, TheWindowAndTheLineFollowTheCheckTogether)
         QTimer look;
         look.setInterval(5);
         QObject::connect(&look, &QTimer::timeout, &look, [&] {
-            QWidget *w = shownWaitWindow();
+            QWidget *w = CheckWaitShown();
             if (!w)
                 return;
             const auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));

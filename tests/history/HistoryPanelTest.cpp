@@ -10,6 +10,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modSettings.h"
+#include "support/CheckWaitShown.h"
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
@@ -375,21 +376,12 @@ TEST_F(HistoryPanelTest, ALongIdInAMiddleRowOfALargeBoardIsShownWhole)
 }
 
 namespace {
-// The window of a wait for the check of the log database, once shown.
-QWidget *shownCheckWait()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(CheckWaitWindow::kObjectName) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Runs `act` once the wait window shows, from the event loop the wait runs.
 void onceCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &act)
 {
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, &look, [&look, act] {
-        if (QWidget *w = shownCheckWait()) {
+        if (QWidget *w = CheckWaitShown()) {
             look.stop();
             act(w);
         }
@@ -445,7 +437,7 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
 
         EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("25")}));
         EXPECT_EQ(rowsWhileShown, 2) << "deleted while the check ran";
-        EXPECT_EQ(shownCheckWait(), nullptr);
+        EXPECT_EQ(CheckWaitShown(), nullptr);
         EXPECT_EQ(count("cLatestHist"), then == Then::Answer ? 1 : 2);
         if (then == Then::LetGo) {
             EXPECT_TRUE(asked.last().contains(modMain::LoadResText(20249, {path})))

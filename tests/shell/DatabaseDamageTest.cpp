@@ -15,6 +15,7 @@
 #include "shared/LogSchema.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainTexts.h"
+#include "support/CheckWaitShown.h"
 #include "support/DatabaseHeldElsewhere.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
@@ -1402,15 +1403,13 @@ TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
             QTimer look;
             look.setInterval(5);
             QObject::connect(&look, &QTimer::timeout, &look, [&] {
-                for (QWidget *top : QApplication::topLevelWidgets()) {
-                    if (top->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !top->isVisible())
-                        continue;
-                    look.stop();
-                    waitSaid = top->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
-                    barMaximum = top->findChild<QProgressBar *>(QStringLiteral("barCheckWait"))->maximum();
-                    holder.LetGo();
+                QWidget *top = CheckWaitShown();
+                if (!top)
                     return;
-                }
+                look.stop();
+                waitSaid = top->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+                barMaximum = top->findChild<QProgressBar *>(QStringLiteral("barCheckWait"))->maximum();
+                holder.LetGo();
             });
             look.start();
             EXPECT_EQ(CheckWaitWindow::Wait(&m, root.dbPath(), 20241), DatabaseCheckWait::Outcome::Free);
