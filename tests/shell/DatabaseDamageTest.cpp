@@ -1522,9 +1522,13 @@ TEST(DatabaseDamageWindow, ShotsOfTheBox)
                  {std::pair<QString, QString>{QStringLiteral("freelist"),
                                               causes.join(modMain::LoadResText(5788))},
                   {QStringLiteral("firstpage"), modMain::LoadResText(CauseTexts::kFirstPageLost)},
-                  {QStringLiteral("empty"), modMain::LoadResText(CauseTexts::kFileEmpty)}}) {
+                  {QStringLiteral("empty"), modMain::LoadResText(CauseTexts::kFileEmpty)},
+                  {QStringLiteral("unreadable"), modMain::LoadResText(CauseTexts::kFileGone)}}) {
+                // The file the check after the start could not read is told
+                // by its own box.
+                const int textNo = name == QLatin1String("unreadable") ? 20267 : 5796;
                 QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001),
-                                modMain::LoadResText(5796, path, cause), QMessageBox::Ok);
+                                modMain::LoadResText(textNo, path, cause), QMessageBox::Ok);
                 box.show();
                 QCoreApplication::processEvents();
                 const QString file = QDir(shots).filePath(
