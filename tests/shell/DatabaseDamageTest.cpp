@@ -1295,6 +1295,29 @@ TEST(DatabaseLaterCheck, ReportsItsProgressAsItReadsThePages)
     LogDatabase::ReleaseWrites();
 }
 
+// A check stopped while it reads the pages (the window that runs it goes):
+// it ends there, and answers that it was stopped, never that the pages it no
+// longer read are damaged.
+TEST(DatabaseLaterCheck, StoppedWhileItReadsThePagesItSaysSoNotDamage)
+{
+    DownloadedRoot root;
+    ASSERT_TRUE(openedOnce(root));
+    LogDatabaseCheck check;
+    LogDatabaseCheck::Options options;
+    int reports = 0;
+    options.progress = [&](int done, int) {
+        if (done > 0 && ++reports == 1)
+            check.Interrupt();
+    };
+    const LogDatabaseCheck::Answer answer = check.Run(root.dbPath(), options);
+    EXPECT_EQ(reports, 1) << "the check went on reading after it was stopped";
+    EXPECT_TRUE(answer.unchecked);
+    EXPECT_TRUE(answer.stopped);
+    EXPECT_FALSE(answer.busy);
+    EXPECT_FALSE(answer.Unreadable());
+    EXPECT_TRUE(answer.damage.isEmpty()) << answer.damage.join(QLatin1Char('|')).toStdString();
+}
+
 // A file the check after the start cannot open or read, for another reason
 // than another program's hold: the check has not checked it, is not held
 // off, and says why in the operator's words of each language, never the
