@@ -208,10 +208,11 @@ void BM_CheckAfterTheStart(benchmark::State &state)
         return;
     const QString dbPath = QDir(root).filePath(QStringLiteral("MORVEX.db"));
     for (auto _ : state) {
-        ShellStartup::TableCheckRun run;
-        const ShellStartup::TableCheckRun::Answer answer = run.Run(dbPath);
-        if (answer.unchecked || !answer.message.isEmpty()) {
-            state.SkipWithError(("the check did not find the file sound: " + answer.message + answer.why)
+        ShellStartup::WholeFileCheck run;
+        const LogDatabaseCheck::Answer answer = run.Run(dbPath);
+        if (answer.unchecked || !answer.damage.isEmpty()) {
+            state.SkipWithError(("the check did not find the file sound: " +
+                                 answer.damage.join(QLatin1Char(' ')) + answer.why)
                                     .toStdString()
                                     .c_str());
             break;

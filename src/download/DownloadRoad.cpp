@@ -101,14 +101,29 @@ bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *
     const bool letGoBefore = hooks.databaseLetGo && *hooks.databaseLetGo;
     if (!letGoBefore && (path.isEmpty() || !LogDatabase::WritesHeld(path)))
         return true;
-    const QString waiting =
-        modMain::LoadResText(texts.waiting, {QString::number(qMax(0, DatabaseCheckWait::Percent()))});
     DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Outcome::LetGo;
     if (!letGoBefore) {
-        hooks.Info(waiting, Severity::Progress);
-        hooks.CommLog(QStringLiteral("--- ") + waiting + QStringLiteral(" ---"));
-        outcome = hooks.waitForCheck ? hooks.waitForCheck(path, texts.waiting)
-                                     : DatabaseCheckWait::Wait(path, {nullptr, hooks.ending});
+        // One line that follows the wait as the window does, from the same
+        // state at the same moment: the check's progress, or another
+        // program holding the file. The communication log has each change
+        // of what is waited for.
+        DatabaseCheckWait::State shown = DatabaseCheckWait::Now();
+        QString line = DatabaseCheckWait::Words(texts.waiting, shown, path);
+        hooks.Info(line, Severity::Progress);
+        hooks.CommLog(QStringLiteral("--- ") + line + QStringLiteral(" ---"));
+        const auto changed = [&](const DatabaseCheckWait::State &now) {
+            const QString again = DatabaseCheckWait::Words(texts.waiting, now, path);
+            if (again == line)
+                return;
+            if (hooks.infoAgain)
+                hooks.infoAgain(line, again, Severity::Progress);
+            if (now.heldElsewhere != shown.heldElsewhere)
+                hooks.CommLog(QStringLiteral("--- ") + again + QStringLiteral(" ---"));
+            line = again;
+            shown = now;
+        };
+        outcome = hooks.waitForCheck ? hooks.waitForCheck(path, texts.waiting, changed)
+                                     : DatabaseCheckWait::Wait(path, {changed, hooks.ending});
         if (outcome == DatabaseCheckWait::Outcome::LetGo && hooks.databaseLetGo)
             *hooks.databaseLetGo = true;
     }
@@ -120,7 +135,7 @@ bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *
         hooks.CommLog(QStringLiteral("--- ") + said + QStringLiteral(" ---"));
         return true;
     case DatabaseCheckWait::Outcome::LetGo:
-        said = modMain::LoadResText(texts.letGo, {path});
+        said = DatabaseCheckWait::LetGoWords(texts.letGo, path);
         break;
     case DatabaseCheckWait::Outcome::Ending:
         said = modMain::LoadResText(texts.ending);

@@ -45,10 +45,19 @@ struct Hooks : LineSink {
     QString databasePath;
     // A store that starts while the check of the database after the start
     // has not answered waits for it (said in the information box first):
-    // this waits, showing the check's progress on screen (text number
-    // textNo, its ~1 the percent done) and honouring the end of the program;
+    // this waits, showing what it waits for on screen (text number textNo,
+    // DatabaseCheckWait::Words), telling `changed` of each change of the
+    // wait's state as it shows it, and honouring the end of the program;
     // DatabaseCheckWait::Wait without a window (and with `ending`) when empty.
-    std::function<DatabaseCheckWait::Outcome(const QString &databasePath, int textNo)> waitForCheck;
+    std::function<DatabaseCheckWait::Outcome(
+        const QString &databasePath, int textNo,
+        const std::function<void(const DatabaseCheckWait::State &)> &changed)>
+        waitForCheck;
+    // The information line `was` said again in new words (the wait for the
+    // check: its progress, or another program holding the file): in its
+    // place while it is still the box's last line, else as a new line. The
+    // line stays as first said when empty.
+    std::function<void(const QString &was, const QString &text, Severity severity)> infoAgain;
     std::function<bool()> ending;
     // Set once a wait found that the program let go of the database: the
     // later steps of the same run (these hooks and their copies) store

@@ -18,6 +18,7 @@
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/MemoryMap.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -92,48 +93,6 @@ struct FailureSeen {
     QString where; // the folder or file the cause lies in
     int error = 0; // the system's error number behind it (0: none known)
 };
-
-// The system's words for an error, in the language of the texts in force, or
-// nothing. The errors a store meets on a full or read-only disk are worded by
-// the text table (glibc words them in the user's language only where its
-// messages are installed); any other is glibc's words when they are in the
-// table's language, never English inside a Japanese sentence.
-QString systemWords(int error)
-{
-    int number = 0;
-    switch (error) {
-    case 0:
-        return QString();
-    case ENOSPC:
-        number = CauseTexts::kNoSpace;
-        break;
-    case EROFS:
-        number = CauseTexts::kReadOnlyFileSystem;
-        break;
-    case EACCES:
-        number = CauseTexts::kPermissionDenied;
-        break;
-    case EPERM:
-        number = CauseTexts::kNotPermitted;
-        break;
-    case EIO:
-        number = CauseTexts::kInputOutputError;
-        break;
-    case EDQUOT:
-        number = CauseTexts::kQuotaExceeded;
-        break;
-    case EFBIG:
-        number = CauseTexts::kFileTooLarge;
-        break;
-    default:
-        break;
-    }
-    if (number)
-        return modMain::LoadResText(number);
-    const QString words = QString::fromLocal8Bit(std::strerror(error));
-    const bool latin = std::all_of(words.cbegin(), words.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    return latin == (modMain::CurrentTextLanguage() == modMain::TextLanguage::English) ? words : QString();
-}
 
 // Why path cannot be written, as the system answers for the user the program
 // runs as: its error number, or 0 when it can.
@@ -607,7 +566,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
             // A full disk is named by the sentence itself: the system's
             // "no space" would only say it again (a quota it does not name).
             const QString words =
-                number == kTextCauseDiskFull && seen.error == ENOSPC ? QString() : systemWords(seen.error);
+                number == kTextCauseDiskFull && seen.error == ENOSPC ? QString() : SystemWords::Of(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

@@ -75,6 +75,10 @@ constexpr int kForeignView = 25617;    // "the view ~1 is not one of the program
 constexpr int kPageRange = 25618;         // "~1-~2": a run of page numbers
 constexpr int kPageListSeparator = 25619; // ", " between page numbers and runs
 constexpr int kMoreDamage = 25620;        // "...": further findings not named
+// Why a log database cannot be opened or read, other than another program
+// holding it or the system's words for its error.
+constexpr int kFileGone = 25631;     // "the file is no longer there (moved, renamed or deleted)"
+constexpr int kFileNotGiven = 25632; // "the system could not read the file"
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"

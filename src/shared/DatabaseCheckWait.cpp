@@ -2,10 +2,14 @@
 
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "shared/modMainTexts.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
+#include <iterator>
 
 namespace DatabaseCheckWait {
 
@@ -15,21 +19,74 @@ namespace {
 // nothing tells the wait itself.
 constexpr int kLookMs = 50;
 
+// Why the program let go of the file on the check's answer: empty for a
+// file found damaged.
+QString g_letGoCause;
+// The check is held off by another program (SetHeldElsewhere).
+bool g_heldElsewhere = false;
+
 QString sameFileKey(const QString &path)
 {
     const QFileInfo fi(path);
     const QString canonical = fi.canonicalFilePath();
     return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
 }
+
+// The twin of text in the table; a text without one is a fault of the
+// program's own, said in the text itself rather than passed over.
+template <size_t N>
+int twinOf(const TextTwin (&table)[N], int text)
+{
+    const auto it = std::find_if(std::begin(table), std::end(table),
+                                 [text](const TextTwin &t) { return t.text == text; });
+    return it == std::end(table) ? 0 : it->twin;
+}
 } // namespace
 
-int Percent()
+void SetHeldElsewhere(bool held)
 {
+    g_heldElsewhere = held;
+    if (held) {
+        // Tried again, the check begins at its first page.
+        int done = 0, total = 0;
+        LogDatabase::HoldProgress(done, total);
+        LogDatabase::ReportHoldProgress(0, total);
+    }
+}
+
+State Now()
+{
+    State s;
     int done = 0, total = 0;
     LogDatabase::HoldProgress(done, total);
-    if (total <= 0)
-        return -1;
-    return int(qBound(qint64(0), qint64(done) * 100 / total, qint64(100)));
+    s.heldElsewhere = g_heldElsewhere && done == 0;
+    if (total > 0)
+        s.percent = int(qBound(qint64(0), qint64(done) * 100 / total, qint64(100)));
+    return s;
+}
+
+QString Words(int waitText, const State &state, const QString &path)
+{
+    if (state.heldElsewhere) {
+        const int twin = twinOf(kWaitTexts, waitText);
+        return twin ? modMain::LoadResText(twin, {path})
+                    : QStringLiteral("[%1: no words for another program's hold]").arg(waitText);
+    }
+    return modMain::LoadResText(waitText, {QString::number(qMax(0, state.percent))});
+}
+
+void SetLetGoCause(const QString &unreadableCause)
+{
+    g_letGoCause = unreadableCause;
+}
+
+QString LetGoWords(int letGoText, const QString &path)
+{
+    if (g_letGoCause.isEmpty())
+        return modMain::LoadResText(letGoText, {path});
+    const int twin = twinOf(kLetGoTexts, letGoText);
+    return twin ? modMain::LoadResText(twin, {path, g_letGoCause})
+                : QStringLiteral("[%1: no words for a file not read]").arg(letGoText);
 }
 
 Outcome Wait(const QString &path, const Watch &watch)
@@ -37,9 +94,9 @@ Outcome Wait(const QString &path, const Watch &watch)
     if (path.isEmpty() || !LogDatabase::WritesHeld(path))
         return Outcome::Free;
     const auto ending = [&watch] { return watch.ending && watch.ending(); };
-    int shown = Percent();
-    if (watch.progress)
-        watch.progress(shown);
+    State shown = Now();
+    if (watch.changed)
+        watch.changed(shown);
     if (ending())
         return Outcome::Ending;
     {
@@ -51,11 +108,11 @@ Outcome Wait(const QString &path, const Watch &watch)
                 loop.quit();
                 return;
             }
-            const int now = Percent();
-            if (now != shown) {
+            const State now = Now();
+            if (!(now == shown)) {
                 shown = now;
-                if (watch.progress)
-                    watch.progress(now);
+                if (watch.changed)
+                    watch.changed(now);
             }
         });
         look.start();

@@ -18,14 +18,29 @@ enum class Outcome {
     // The program is ending: nothing was written.
     Ending,
     // The check answered, and the program let go of the file (it found it
-    // damaged): nothing was written, nothing may be.
+    // damaged, or could not read it): nothing was written, nothing may be.
     LetGo,
 };
 
+// What a wait waits for, as the check holding the writes last said: the
+// check itself with how far it has come, or another program that holds the
+// file, which the check waits for.
+struct State {
+    bool heldElsewhere = false;
+    // In percent; -1 while the check's size is not known.
+    int percent = -1;
+    bool operator==(const State &) const = default;
+};
+State Now();
+// The check holding the writes could not read the file because another
+// program holds it, and is tried again (said by whatever runs the check; it
+// starts again from its first page): so said while the check has read no
+// page since, and the writes are held.
+void SetHeldElsewhere(bool held);
+
 struct Watch {
-    // The check's progress in percent (-1 while its size is not known),
-    // once as the wait begins and again at each change.
-    std::function<void(int percent)> progress;
+    // The state of the wait, once as it begins and again at each change.
+    std::function<void(const State &)> changed;
     // Whether the program is ending; asked while the wait runs.
     std::function<bool()> ending;
 };
@@ -35,7 +50,28 @@ struct Watch {
 // must still be AppGlobals::DatabasePath.
 Outcome Wait(const QString &path, const Watch &watch = {});
 
-// How far the holding check has come, in percent; -1 before its size is known.
-int Percent();
+// The words of a wait (the window's and the information line's alike): the
+// wait's text waitText, its ~1 the percent done, while the check runs; while
+// another program holds the file, the text said in its place, its ~1 the
+// file. Each text a wait shows has its twin (kWaitTexts).
+QString Words(int waitText, const State &state, const QString &path);
+
+// The window that lets go of the file on the check's answer says why before
+// it releases the writes: found damaged (cause empty), or not readable
+// (cause: why, in the operator's words).
+void SetLetGoCause(const QString &unreadableCause);
+// The words of a wait that ended in LetGo: letGoText (its ~1 the file) for a
+// file found damaged, its twin (~1 the file, ~2 why) for one that could not
+// be read.
+QString LetGoWords(int letGoText, const QString &path);
+
+// The texts of the waits, each with its twin for another program holding
+// the file; the texts said when a wait ends on a let-go file, each with its
+// twin for a file that could not be read.
+struct TextTwin {
+    int text, twin;
+};
+inline constexpr TextTwin kWaitTexts[] = {{20240, 20261}, {20241, 20262}, {20245, 20263}};
+inline constexpr TextTwin kLetGoTexts[] = {{20243, 20264}, {20247, 20265}, {20249, 20266}};
 
 } // namespace DatabaseCheckWait

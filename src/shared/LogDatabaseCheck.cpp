@@ -2,6 +2,7 @@
 
 #include "shared/CauseTexts.h"
 #include "shared/LogSchema.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QByteArray>
@@ -16,7 +17,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -30,6 +33,129 @@ constexpr int kEngineFindingsMost = 100;
 // The engine's page cache of the check: the index comparisons read the same
 // index pages again for every row.
 constexpr const char *kCheckCacheSize = "PRAGMA cache_size = -32768";
+
+// ------------------------------------------------------- the counted reads
+
+// What the check's reads of the database file go through: the pages read so
+// far, a function told after each, and the check's stop, which fails the
+// next read.
+struct PageReads {
+    qint64 count = 0;
+    std::function<void(qint64)> read;
+    const std::atomic<bool> *stop = nullptr;
+};
+
+// A file opened through the counting layer: the system's own file follows it
+// in the same allocation.
+struct CountedFile {
+    sqlite3_file base;
+    sqlite3_file *real;
+    PageReads *reads; // set on the database file of a check; null otherwise
+};
+
+sqlite3_file *realFile(sqlite3_file *f)
+{
+    return reinterpret_cast<CountedFile *>(f)->real;
+}
+
+int countedRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
+{
+    PageReads *reads = reinterpret_cast<CountedFile *>(f)->reads;
+    if (reads && reads->stop && *reads->stop)
+        return SQLITE_IOERR_READ;
+    const int rc = realFile(f)->pMethods->xRead(realFile(f), buffer, amount, offset);
+    if (reads && rc == SQLITE_OK) {
+        ++reads->count;
+        if (reads->read)
+            reads->read(reads->count);
+    }
+    return rc;
+}
+
+const sqlite3_io_methods kCountedMethods = {
+    3,
+    [](sqlite3_file *f) { return realFile(f)->pMethods->xClose(realFile(f)); },
+    countedRead,
+    [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+        return realFile(f)->pMethods->xWrite(realFile(f), b, n, o);
+    },
+    [](sqlite3_file *f, sqlite3_int64 size) { return realFile(f)->pMethods->xTruncate(realFile(f), size); },
+    [](sqlite3_file *f, int flags) { return realFile(f)->pMethods->xSync(realFile(f), flags); },
+    [](sqlite3_file *f, sqlite3_int64 *size) { return realFile(f)->pMethods->xFileSize(realFile(f), size); },
+    [](sqlite3_file *f, int level) { return realFile(f)->pMethods->xLock(realFile(f), level); },
+    [](sqlite3_file *f, int level) { return realFile(f)->pMethods->xUnlock(realFile(f), level); },
+    [](sqlite3_file *f, int *out) { return realFile(f)->pMethods->xCheckReservedLock(realFile(f), out); },
+    [](sqlite3_file *f, int op, void *arg) {
+        return realFile(f)->pMethods->xFileControl(realFile(f), op, arg);
+    },
+    [](sqlite3_file *f) { return realFile(f)->pMethods->xSectorSize(realFile(f)); },
+    [](sqlite3_file *f) { return realFile(f)->pMethods->xDeviceCharacteristics(realFile(f)); },
+    [](sqlite3_file *f, int region, int size, int extend, void volatile **p) {
+        return realFile(f)->pMethods->xShmMap(realFile(f), region, size, extend, p);
+    },
+    [](sqlite3_file *f, int offset, int n, int flags) {
+        return realFile(f)->pMethods->xShmLock(realFile(f), offset, n, flags);
+    },
+    [](sqlite3_file *f) { realFile(f)->pMethods->xShmBarrier(realFile(f)); },
+    [](sqlite3_file *f, int deleteFlag) { return realFile(f)->pMethods->xShmUnmap(realFile(f), deleteFlag); },
+    // No page is handed over from a memory map: each is read, and counted.
+    [](sqlite3_file *, sqlite3_int64, int, void **p) {
+        *p = nullptr;
+        return SQLITE_OK;
+    },
+    [](sqlite3_file *, sqlite3_int64, void *) { return SQLITE_OK; },
+};
+
+int countedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *real = static_cast<sqlite3_vfs *>(vfs->pAppData);
+    auto *counted = reinterpret_cast<CountedFile *>(file);
+    counted->base.pMethods = nullptr;
+    counted->reads = nullptr;
+    counted->real = reinterpret_cast<sqlite3_file *>(counted + 1);
+    counted->real->pMethods = nullptr;
+    const int rc = real->xOpen(real, name, counted->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        // A file whose open failed has no methods: the engine never closes
+        // it.
+        if (counted->real->pMethods)
+            counted->real->pMethods->xClose(counted->real);
+        return rc;
+    }
+    counted->base.pMethods = &kCountedMethods;
+    return rc;
+}
+
+constexpr const char *kCountedVfsName = "morvex-counted-reads";
+
+// The counting layer over the system's, registered with the engine once.
+const char *countedVfs()
+{
+    static const bool registered = [] {
+        sqlite3_vfs *real = sqlite3_vfs_find(nullptr);
+        auto *vfs = new sqlite3_vfs(*real);
+        vfs->szOsFile = int(sizeof(CountedFile)) + real->szOsFile;
+        vfs->zName = kCountedVfsName;
+        vfs->pAppData = real;
+        vfs->pNext = nullptr;
+        vfs->xOpen = countedOpen;
+        return sqlite3_vfs_register(vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? kCountedVfsName : nullptr;
+}
+
+// Why the file at path cannot be opened or read, in the operator's words:
+// gone from its place, else the system's words for its error, else that the
+// system did not give it.
+QString unreadableCause(const QString &path, sqlite3 *engine)
+{
+    if (!QFileInfo::exists(path))
+        return modMain::LoadResText(CauseTexts::kFileGone);
+    const int error = engine ? sqlite3_system_errno(engine) : 0;
+    const QString words =
+        error == ENOENT ? modMain::LoadResText(CauseTexts::kFileGone) : SystemWords::Of(error);
+    return words.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotGiven) : words;
+}
 
 QString engineText(const unsigned char *text)
 {
@@ -503,16 +629,30 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
     // in its journal (a connection that only reads cannot, and would take
     // the file for damaged); nothing the check runs writes (query_only).
     sqlite3 *engine = nullptr;
-    const int opened =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &engine, SQLITE_OPEN_READWRITE, nullptr);
-    if (opened != SQLITE_OK) {
+    const int openRc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &engine, SQLITE_OPEN_READWRITE, countedVfs());
+    if (openRc != SQLITE_OK) {
         answer.unchecked = true;
+        answer.stopped = m_stop;
+        answer.busy = heldElsewhere(openRc);
         answer.why = QString::fromUtf8(sqlite3_errmsg(engine));
+        if (answer.Unreadable())
+            answer.cause = unreadableCause(path, engine);
         sqlite3_close(engine);
         return answer;
     }
+    // The pages read from the database file, counted through the layer it
+    // was opened with (none when the layer could not be had: the check then
+    // runs without its progress).
+    PageReads reads;
+    reads.stop = &m_stop;
+    sqlite3_file *opened = nullptr;
+    if (sqlite3_file_control(engine, "main", SQLITE_FCNTL_FILE_POINTER, &opened) == SQLITE_OK && opened &&
+        opened->pMethods == &kCountedMethods)
+        reinterpret_cast<CountedFile *>(opened)->reads = &reads;
     sqlite3_busy_timeout(engine, options.busyWaitMs);
     sqlite3_exec(engine, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(engine, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     sqlite3_exec(engine, kCheckCacheSize, nullptr, nullptr, nullptr);
     {
         const std::lock_guard<std::mutex> guard(m_mutex);
@@ -523,14 +663,18 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
     // A result code that ends a step: the engine finding the file damaged
     // where it read it, or not a database at all; anything else (another
     // program holding the file, the check stopped, the disk refusing a
-    // read) leaves it unchecked: nothing is known of the file.
+    // read, the file gone) leaves it unchecked: nothing is known of the
+    // file.
     auto stopped = [&](int rc) {
         const int code = rc & 0xff;
         if (code == SQLITE_DONE || code == SQLITE_OK)
             return false;
         answer.why = QString::fromUtf8(sqlite3_errmsg(engine));
-        answer.busy = heldElsewhere(rc);
+        answer.stopped = m_stop;
+        answer.busy = !answer.stopped && heldElsewhere(rc);
         answer.unchecked = (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) || m_stop;
+        if (answer.Unreadable())
+            answer.cause = unreadableCause(path, engine);
         return true;
     };
 
@@ -581,37 +725,30 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
                      [&](sqlite3_stmt *st) { pages = sqlite3_column_int64(st, 0); });
         QStringList lines;
         if (!stopped(rc)) {
-            struct Progress {
-                sqlite3 *engine;
-                const LogDatabaseCheck::Options *options;
-                std::atomic<bool> *stop;
-                int total, last, base;
-            } progress{engine, &options, &m_stop, int(std::min<qint64>(pages, 1 << 30)), -1, 0};
-            int highest = 0;
-            sqlite3_db_status(engine, SQLITE_DBSTATUS_CACHE_MISS, &progress.base, &highest, 0);
-            if (options.progress)
-                options.progress(0, progress.total);
-            // The pages read so far stand for how far the check has come:
-            // the engine reads each page once, and the comparisons of the
-            // indexes mostly from its cache.
-            sqlite3_progress_handler(
-                engine, 20000,
-                [](void *context) {
-                    auto *p = static_cast<Progress *>(context);
-                    if (*p->stop)
-                        return 1;
-                    if (p->options->progress && p->total > 0) {
-                        int read = 0, high = 0;
-                        sqlite3_db_status(p->engine, SQLITE_DBSTATUS_CACHE_MISS, &read, &high, 0);
-                        const int done = std::clamp(read - p->base, 0, p->total - 1);
-                        if (done > p->last + p->total / 200) {
-                            p->last = done;
-                            p->options->progress(done, p->total);
-                        }
+            // The pages read stand for how far the check has come: the
+            // engine reads every page once for the pages' own check, then
+            // about as many again comparing each table's rows with its
+            // indexes, mostly past its cache. Never all done before the
+            // answer.
+            const int total = int(std::min<qint64>(pages * 2, 1 << 30));
+            const qint64 base = reads.count;
+            int last = -1;
+            const int step = std::max(1, total / 1000);
+            if (options.progress) {
+                options.progress(0, total);
+                reads.read = [&](qint64 count) {
+                    const int done = int(std::clamp<qint64>(count - base, 0, std::max(0, total - 1)));
+                    if (done >= last + step) {
+                        last = done;
+                        options.progress(done, total);
                     }
-                    return 0;
-                },
-                &progress);
+                };
+            }
+            // The reads fail once the check is stopped; the comparisons of
+            // the rows, which read mostly from the engine's cache, stop here.
+            sqlite3_progress_handler(
+                engine, 20000, [](void *stop) { return *static_cast<std::atomic<bool> *>(stop) ? 1 : 0; },
+                &m_stop);
             const QByteArray sql = "PRAGMA integrity_check(" + QByteArray::number(kEngineFindingsMost) + ")";
             rc = eachRow(engine, sql.constData(), QString(), [&](sqlite3_stmt *st) {
                 for (const QString &line : engineText(sqlite3_column_text(st, 0)).split(QLatin1Char('\n'))) {
@@ -622,6 +759,7 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
                 }
             });
             sqlite3_progress_handler(engine, 0, nullptr, nullptr);
+            reads.read = nullptr;
             if (stopped(rc) && !answer.unchecked) {
                 // The check ended at a page it could not read: a finding
                 // like the others.
@@ -629,7 +767,7 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
                 answer.why.clear();
             }
             if (!answer.unchecked && options.progress)
-                options.progress(progress.total, progress.total);
+                options.progress(total, total);
         }
         if (!lines.isEmpty()) {
             PagePlaces places(engine, path, schema);
@@ -638,6 +776,14 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
             if (lines.size() > kEngineLinesKept)
                 answer.diagnostic << QStringLiteral("... (%1 lines)").arg(lines.size());
         }
+    }
+    // A file moved away while it was read was checked where it no longer
+    // is: what was found says nothing of the file at the path.
+    if (!answer.unchecked && !QFileInfo::exists(path)) {
+        answer.unchecked = true;
+        answer.damage.clear();
+        answer.why = QStringLiteral("the file left its path during the check");
+        answer.cause = modMain::LoadResText(CauseTexts::kFileGone);
     }
     {
         const std::lock_guard<std::mutex> guard(m_mutex);

@@ -14,6 +14,12 @@
 // What is found is said in the operator's words (a table, an index, the list
 // of free pages, the file); the engine's own lines are kept apart, for the
 // communication log.
+//
+// The file is read through a thin layer over the system's file access that
+// counts the pages read: the engine checks every page of the file in one
+// step that reports nothing until it ends, so the pages read are what tells
+// how far the check has come, and a check stopped inside that step ends at
+// its next read.
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +46,8 @@ public:
         // there). Runs on the checking thread.
         std::function<void()> betweenSteps;
         // How far the check of the pages has come: done of total (total 0:
-        // not known yet). Runs on the checking thread.
+        // not known yet), from the pages read. Runs on the checking thread,
+        // inside the engine's reads: it must be quick.
         std::function<void(int done, int total)> progress;
     };
     struct Answer {
@@ -50,12 +57,18 @@ public:
         // The engine's own lines on what it found, for the communication log.
         QStringList diagnostic;
         // Not all that was asked was checked: another program held the file
-        // (busy), or the check was stopped. What was found before is in
-        // damage; nothing can be said of the rest.
+        // (busy), the check was stopped, or the file could not be opened or
+        // read for another reason (unreadable: moved away, a disk error).
+        // What was found before is in damage; nothing can be said of the
+        // rest.
         bool unchecked = false;
         bool busy = false;
-        // unchecked: the engine's words on why.
+        bool stopped = false;
+        bool Unreadable() const { return unchecked && !busy && !stopped; }
+        // unchecked: the engine's words on why, for the communication log;
+        // Unreadable: why in the operator's words (the text table in force).
         QString why;
+        QString cause;
     };
     Answer Run(const QString &path, const Options &options);
     // Stops a check under way (from any thread); a later Run stops at once.

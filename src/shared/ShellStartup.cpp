@@ -428,8 +428,9 @@ constexpr int kDamageLinesShown = 6;
 // Text between two findings in the damage message.
 constexpr int kDamageSeparatorText = 5788;
 
-static QString damageText(QStringList lines)
+QString DamageText(const QStringList &damage)
 {
+    QStringList lines = damage;
     if (lines.size() > kDamageLinesShown) {
         lines = lines.mid(0, kDamageLinesShown);
         lines << modMain::LoadResText(CauseTexts::kMoreDamage);
@@ -567,17 +568,18 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
     // store. The structure is checked whatever the file's size; every page
     // of a file the opening writes to, or of a small one; a large one that
     // the opening only reads is checked whole after the start
-    // (TableCheckRun), its writes held meanwhile.
+    // (WholeFileCheck), its writes held meanwhile.
     auto told = [&out](const LogDatabaseCheck::Answer &answer) {
         if (answer.busy) {
             out.state = OpenOutcome::State::Busy;
             out.message = answer.why;
         } else if (answer.unchecked) {
             out.state = OpenOutcome::State::OpenFailed;
-            out.message = modMain::LoadResText(CauseTexts::kDatabaseNotOpened, out.databasePath, answer.why);
+            out.message =
+                modMain::LoadResText(CauseTexts::kDatabaseNotOpened, out.databasePath, answer.cause);
         } else if (!answer.damage.isEmpty()) {
             out.state = OpenOutcome::State::Damaged;
-            out.message = damageText(answer.damage);
+            out.message = DamageText(answer.damage);
             out.diagnostic = answer.diagnostic;
         } else {
             return false;
@@ -625,33 +627,33 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
         }
     }
     db.close();
-    out.tablesLeftToCheck = !checkNow;
+    out.fileLeftToCheck = !checkNow;
     return out;
 }
 
 // ---------------------------------------------------------------- later check
 namespace {
 // The step a test runs between the two steps of the check after the start.
-std::function<void(TableCheckRun::TestStep)> g_checkStep;
+std::function<void(WholeFileCheck::TestStep)> g_checkStep;
 // How long the check after the start waits for another program holding the
 // file before it answers that it could not check: it is tried again.
 constexpr int kLaterCheckBusyWaitMs = 1000;
 } // namespace
 
-TableCheckRun::TableCheckRun() = default;
-TableCheckRun::~TableCheckRun() = default;
+WholeFileCheck::WholeFileCheck() = default;
+WholeFileCheck::~WholeFileCheck() = default;
 
-void TableCheckRun::SetStepForTest(std::function<void(TestStep)> step)
+void WholeFileCheck::SetStepForTest(std::function<void(TestStep)> step)
 {
     g_checkStep = std::move(step);
 }
 
-void TableCheckRun::Interrupt()
+void WholeFileCheck::Interrupt()
 {
     m_check.Interrupt();
 }
 
-TableCheckRun::Answer TableCheckRun::Run(const QString &databasePath)
+LogDatabaseCheck::Answer WholeFileCheck::Run(const QString &databasePath)
 {
     LogDatabaseCheck::Options options;
     options.busyWaitMs = kLaterCheckBusyWaitMs;
@@ -660,16 +662,7 @@ TableCheckRun::Answer TableCheckRun::Run(const QString &databasePath)
         options.betweenSteps = [step] { step(TestStep::BetweenSteps); };
     }
     options.progress = [](int done, int total) { LogDatabase::ReportHoldProgress(done, total); };
-    const LogDatabaseCheck::Answer found = m_check.Run(databasePath, options);
-    Answer answer;
-    answer.damage = found.damage;
-    answer.diagnostic = found.diagnostic;
-    answer.unchecked = found.unchecked;
-    answer.busy = found.busy;
-    answer.why = found.why;
-    if (!answer.damage.isEmpty())
-        answer.message = damageText(answer.damage);
-    return answer;
+    return m_check.Run(databasePath, options);
 }
 
 // ---------------------------------------------------------------- serial logs

@@ -170,8 +170,8 @@ struct OpenOutcome {
     QStringList addedColumns; // "table.column" added to an older file
     // Ready: the file is larger than the opening checks whole, and nothing
     // was written to it; it is checked whole after the start
-    // (TableCheckRun), its writes held until that has answered.
-    bool tablesLeftToCheck = false;
+    // (WholeFileCheck), its writes held until that has answered.
+    bool fileLeftToCheck = false;
 };
 // Makes the data root's last level and its Data folder, takes the database
 // lock, creates the database when missing, adds the columns an older file
@@ -184,45 +184,36 @@ struct OpenOutcome {
 // is left exactly as it was. Its structure is checked whatever its size;
 // every page only up to the inline limit (or when the opening writes to it),
 // since that time grows with the file: a larger one is checked whole after
-// the start (TableCheckRun).
+// the start (WholeFileCheck).
 OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock);
 
 // For tests: files up to this size have every page checked at the opening
 // (-1: the program's own limit; 0: every file is checked after the start).
 void SetInlineCheckLimitForTest(qint64 bytes);
 
+// The message of text 5796's damage made of what the check found: the
+// findings in the operator's words, at most the first few of them.
+QString DamageText(const QStringList &damage);
+
 // The check of the whole database file after the start (LogDatabaseCheck:
 // its structure, then every page), for a file the opening left to it, on a
 // read-only connection of its own: run on a thread of its own while the
 // program goes on, reporting its progress through
 // LogDatabase::ReportHoldProgress. Interrupt (from any thread) stops it.
-class TableCheckRun {
+class WholeFileCheck {
 public:
-    TableCheckRun();
-    ~TableCheckRun();
-    TableCheckRun(const TableCheckRun &) = delete;
-    TableCheckRun &operator=(const TableCheckRun &) = delete;
+    WholeFileCheck();
+    ~WholeFileCheck();
+    WholeFileCheck(const WholeFileCheck &) = delete;
+    WholeFileCheck &operator=(const WholeFileCheck &) = delete;
 
-    struct Answer {
-        // What is damaged, in the operator's words, and the message of text
-        // 5796 made of it (empty: nothing found).
-        QStringList damage;
-        QString message;
-        // The engine's own lines, for the communication log.
-        QStringList diagnostic;
-        // Stopped, or another program held the file (busy): the file was
-        // not checked whole, and nothing can be said of it. why: the
-        // engine's words.
-        bool unchecked = false;
-        bool busy = false;
-        QString why;
-    };
-    Answer Run(const QString &databasePath);
+    LogDatabaseCheck::Answer Run(const QString &databasePath);
     void Interrupt();
 
     // For tests: a step run on the checking thread before the check reads
     // the file, and between its two steps (the structure and the pages),
-    // where another program may take the file. Empty: nothing runs.
+    // where another program may take the file, or the file go. Empty:
+    // nothing runs.
     enum class TestStep { BeforeCheck, BetweenSteps };
     static void SetStepForTest(std::function<void(TestStep)> step);
 

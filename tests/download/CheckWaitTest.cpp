@@ -15,6 +15,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -186,6 +187,7 @@ struct AutoRunDuringCheck : roadtest::AutoRunLink {
         return o;
     }
     void waitsThenStoresEveryLog(modMain::TextLanguage language);
+    void letGoDuringTheWait(const QString &unreadCause);
     AutoDownload::Hooks hooks(const DownloadRoad::Hooks &road)
     {
         AutoDownload::Hooks h;
@@ -243,14 +245,19 @@ TEST_F(AutoRunDuringCheck, WaitsForTheCheckThenStoresEveryLogJapanese)
 // cleared, as the damage box does) while the logs wait: nothing is written
 // to the file, the run says why the logs were not stored, and the
 // instrument is neither cleared nor switched off; its logs stay on it and
-// the image is kept.
-TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothing)
+// the image is kept. Why the program let go is said as the check found it:
+// the file damaged (unreadCause empty), or not readable (moved away, a disk
+// error) with its cause, never that it was found damaged.
+void AutoRunDuringCheck::letGoDuringTheWait(const QString &unreadCause)
 {
     memory.setImage(storeimage::image({}));
     const QString path = AppGlobals::DatabasePath;
     const QByteArray before = hashOf(path);
     HeldCheck check(path);
-    check.answer = [] { AppGlobals::DatabasePath.clear(); };
+    check.answer = [&unreadCause] {
+        AppGlobals::DatabasePath.clear();
+        DatabaseCheckWait::SetLetGoCause(unreadCause);
+    };
     DownloadRoad::Hooks road = rec.hooks();
     check.watch(road, text(DownloadRoad::kResultsWaitForCheckText, {QStringLiteral("75")}));
     const AutoDownload::Result r = AutoDownload::Run(link, instrument, options(), hooks(road));
@@ -265,10 +272,30 @@ TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothi
     EXPECT_EQ(hashOf(scope.file(QStringLiteral("MORVEX.DAT"))),
               QCryptographicHash::hash(storeimage::image({}), QCryptographicHash::Sha256))
         << "the image is kept";
-    EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kResultsNotStoredLetGoText, {path}), Severity::Failure));
-    EXPECT_TRUE(rec.hasLine(text(DownloadRoad::kNotStoredLetGoText, {path}), Severity::Failure))
-        << rec.texts().join(QLatin1Char('\n')).toStdString();
+    const bool damaged = unreadCause.isEmpty();
+    const QStringList said = rec.texts();
+    EXPECT_TRUE(rec.hasLine(damaged ? text(DownloadRoad::kResultsNotStoredLetGoText, {path})
+                                    : text(20265, {path, unreadCause}),
+                            Severity::Failure))
+        << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.hasLine(damaged ? text(DownloadRoad::kNotStoredLetGoText, {path})
+                                    : text(20264, {path, unreadCause}),
+                            Severity::Failure))
+        << said.join(QLatin1Char('\n')).toStdString();
+    if (!damaged) {
+        EXPECT_FALSE(said.contains(text(DownloadRoad::kNotStoredLetGoText, {path})));
+    }
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(AutoRunDuringCheck, DatabaseLetGoDuringTheWaitStoresNothingAndClearsNothing)
+{
+    letGoDuringTheWait(QString());
+}
+
+TEST_F(AutoRunDuringCheck, DatabaseLetGoUnreadDuringTheWaitSaysWhy)
+{
+    letGoDuringTheWait(modMain::LoadResText(CauseTexts::kFileGone));
 }
 
 // The program ends during the wait: the wait stops, nothing is written, and

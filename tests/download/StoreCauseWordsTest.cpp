@@ -10,6 +10,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
+#include "support/DatabaseHeldElsewhere.h"
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
@@ -59,30 +60,6 @@ const CauseWordsCase kCauseWordsCases[] = {
     {CauseCase::TrendFolderReadOnly, "TrendFolderReadOnly", 20184, 25577, false},
     {CauseCase::HeldExclusive, "HeldExclusive", 20183, 0, true},
     {CauseCase::WriteTransaction, "WriteTransaction", 20183, 0, true},
-};
-
-// Another program's connection, in a transaction of the given kind for as
-// long as it lives.
-class OtherConnection {
-public:
-    OtherConnection(const QString &path, const char *begin)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK)
-            m_in = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OtherConnection()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    OtherConnection(const OtherConnection &) = delete;
-    OtherConnection &operator=(const OtherConnection &) = delete;
-    bool in() const { return m_in; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_in = false;
 };
 
 // The file system user of this thread for a scope: root's permission checks
@@ -135,7 +112,7 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
     // Where the database and the trend files go for the case.
     std::unique_ptr<TmpfsDisk> disk, dataDisk;
     std::unique_ptr<ReadOnlyView> view;
-    std::unique_ptr<OtherConnection> other;
+    std::unique_ptr<DatabaseHeldElsewhere> other;
     std::unique_ptr<OtherFileUser> fileUser;
     const auto mount = [](std::unique_ptr<TmpfsDisk> &d, qint64 size) {
         d = std::make_unique<TmpfsDisk>(size);
@@ -187,10 +164,10 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
     case CauseCase::HeldExclusive:
     case CauseCase::WriteTransaction:
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
-        other = std::make_unique<OtherConnection>(AppGlobals::DatabasePath, c.what == CauseCase::HeldExclusive
-                                                                                ? "BEGIN EXCLUSIVE"
-                                                                                : "BEGIN IMMEDIATE");
-        ASSERT_TRUE(other->in());
+        other = std::make_unique<DatabaseHeldElsewhere>(
+            AppGlobals::DatabasePath,
+            c.what == CauseCase::HeldExclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+        ASSERT_TRUE(other->Held());
         break;
     }
 

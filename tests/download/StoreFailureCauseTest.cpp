@@ -7,6 +7,7 @@
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/modMainTexts.h"
+#include "support/DatabaseHeldElsewhere.h"
 #include "support/LanguageScope.h"
 #include "support/RoadTestSupport.h"
 #include "support/StoreImageSupport.h"
@@ -47,30 +48,6 @@ int causeLines(const roadtest::Recorder &rec, int number, const QString &where)
     return n;
 }
 
-// Another program's connection with the database locked for writing and
-// reading, for as long as it lives.
-class HeldDatabase {
-public:
-    explicit HeldDatabase(const QString &path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK)
-            m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldDatabase()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    HeldDatabase(const HeldDatabase &) = delete;
-    HeldDatabase &operator=(const HeldDatabase &) = delete;
-    bool held() const { return m_held; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
-
 class StoreFailureCause : public ::testing::TestWithParam<modMain::TextLanguage> {};
 
 std::string causeBox(const roadtest::Recorder &rec)
@@ -90,8 +67,8 @@ TEST_P(StoreFailureCause, DatabaseHeldByAnotherProgram)
     ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
     const QString image = scope.file(QStringLiteral("source.bin"));
     ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
-    HeldDatabase other(AppGlobals::DatabasePath);
-    ASSERT_TRUE(other.held());
+    DatabaseHeldElsewhere other(AppGlobals::DatabasePath);
+    ASSERT_TRUE(other.Held());
     roadtest::Recorder rec;
     const DownloadRoad::ImportResult r =
         DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());

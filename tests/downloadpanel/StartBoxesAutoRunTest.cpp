@@ -15,6 +15,7 @@
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modSettings.h"
+#include "support/DatabaseHeldElsewhere.h"
 #include "support/LinkTestSupport.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
@@ -77,30 +78,6 @@ bool isBlockRequest(const QByteArray &command)
 {
     return command.startsWith("EP,R,");
 }
-
-// Another program's connection holding the database locked for as long as
-// it lives.
-class DatabaseHeldElsewhere {
-public:
-    explicit DatabaseHeldElsewhere(const QString &path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK)
-            m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~DatabaseHeldElsewhere()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    DatabaseHeldElsewhere(const DatabaseHeldElsewhere &) = delete;
-    DatabaseHeldElsewhere &operator=(const DatabaseHeldElsewhere &) = delete;
-    bool held() const { return m_held; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
 
 bool dropTable(const QString &path, const char *table)
 {
@@ -226,7 +203,7 @@ struct StartBoxes : ::testing::TestWithParam<StartBoxCase> {
         case StartBox::DatabaseBusy:
             ASSERT_TRUE(modMain::CreateLogDatabase(dbPath));
             otherProgram = std::make_unique<DatabaseHeldElsewhere>(dbPath);
-            ASSERT_TRUE(otherProgram->held());
+            ASSERT_TRUE(otherProgram->Held());
             break;
         case StartBox::DataFolderNotMade:
             // Only the last level is made: its parent does not exist.

@@ -6,9 +6,11 @@
 
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modSettings.h"
+#include "support/CheckWaitShown.h"
 #include "support/LanguageScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -373,21 +376,12 @@ TEST_F(HistoryPanelTest, ALongIdInAMiddleRowOfALargeBoardIsShownWhole)
 }
 
 namespace {
-// The window of a wait for the check of the log database, once shown.
-QWidget *shownCheckWait()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(CheckWaitWindow::kObjectName) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Runs `act` once the wait window shows, from the event loop the wait runs.
 void onceCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &act)
 {
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, &look, [&look, act] {
-        if (QWidget *w = shownCheckWait()) {
+        if (QWidget *w = CheckWaitShown()) {
             look.stop();
             act(w);
         }
@@ -443,7 +437,7 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
 
         EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("25")}));
         EXPECT_EQ(rowsWhileShown, 2) << "deleted while the check ran";
-        EXPECT_EQ(shownCheckWait(), nullptr);
+        EXPECT_EQ(CheckWaitShown(), nullptr);
         EXPECT_EQ(count("cLatestHist"), then == Then::Answer ? 1 : 2);
         if (then == Then::LetGo) {
             EXPECT_TRUE(asked.last().contains(modMain::LoadResText(20249, {path})))
@@ -455,9 +449,11 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
     }
 }
 
-// The wait window in both languages at 9 and 12 points: its text is shown
-// whole (the label has the height its wrapped text needs) and the Exit
-// button its caption. With MORVEX_SHOTS set to a folder each is saved there.
+// The wait window in both languages at 9 and 12 points, while the check
+// runs and while another program holds the file: its text is shown whole
+// (the label has the height its wrapped text needs), naming the file in the
+// second case, and the Exit button its caption. With MORVEX_SHOTS set to a
+// folder each is saved there.
 MORVEX_LOCALE_RUNS(CheckWaitWindowLook, Japanese);
 
 TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
@@ -473,33 +469,40 @@ TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
     for (const modMain::TextLanguage language :
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         for (const int points : {9, 12}) {
-            const LanguageScope texts(language);
-            modSettings::AppFont.Size = float(points);
-            SCOPED_TRACE(points);
-            LogDatabase::HoldWrites(db, QStringLiteral("held"));
-            LogDatabase::ReportHoldProgress(2, 3);
-            bool seen = false;
-            QTimer look;
-            onceCheckWaitShows(look, [&](QWidget *w) {
-                seen = true;
-                auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
-                auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
-                EXPECT_EQ(label->text(), modMain::LoadResText(20241, {QStringLiteral("66")}));
-                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-                EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
-                EXPECT_GE(exit->width(), exit->sizeHint().width());
-                const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-                if (!shots.isEmpty())
-                    w->grab().save(QDir(shots).filePath(QStringLiteral("checkwait-%1-%2pt.png")
-                                                            .arg(language == modMain::TextLanguage::Japanese
-                                                                     ? QStringLiteral("JP")
-                                                                     : QStringLiteral("EN"))
-                                                            .arg(points)));
+            for (const bool heldElsewhere : {false, true}) {
+                const LanguageScope texts(language);
+                modSettings::AppFont.Size = float(points);
+                SCOPED_TRACE(std::to_string(points) + (heldElsewhere ? " pt, held elsewhere" : " pt"));
+                LogDatabase::HoldWrites(db, QStringLiteral("held"));
+                LogDatabase::ReportHoldProgress(2, 3);
+                DatabaseCheckWait::SetHeldElsewhere(heldElsewhere);
+                bool seen = false;
+                QTimer look;
+                onceCheckWaitShows(look, [&](QWidget *w) {
+                    seen = true;
+                    auto *label = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"));
+                    auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"));
+                    EXPECT_EQ(label->text(), heldElsewhere
+                                                 ? modMain::LoadResText(20262, {db})
+                                                 : modMain::LoadResText(20241, {QStringLiteral("66")}));
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                    EXPECT_EQ(exit->text(), modMain::LoadResText(5007));
+                    EXPECT_GE(exit->width(), exit->sizeHint().width());
+                    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                    if (!shots.isEmpty())
+                        w->grab().save(QDir(shots).filePath(
+                            QStringLiteral("checkwait-%1-%2pt%3.png")
+                                .arg(language == modMain::TextLanguage::Japanese ? QStringLiteral("JP")
+                                                                                 : QStringLiteral("EN"))
+                                .arg(points)
+                                .arg(heldElsewhere ? QStringLiteral("-held") : QString())));
+                    LogDatabase::ReleaseWrites();
+                });
+                EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
+                EXPECT_TRUE(seen);
                 LogDatabase::ReleaseWrites();
-            });
-            EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
-            EXPECT_TRUE(seen);
-            LogDatabase::ReleaseWrites();
+                DatabaseCheckWait::SetHeldElsewhere(false);
+            }
         }
     }
     AppGlobals::DatabasePath = saved;

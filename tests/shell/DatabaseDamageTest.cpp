@@ -9,16 +9,21 @@
 #include "link/modAddLib.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/LogSchema.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainTexts.h"
+#include "support/CheckWaitShown.h"
+#include "support/DatabaseHeldElsewhere.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TmpfsDisk.h"
 #include "ui/panels/navigator/DataPanel.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/InfoBox.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
@@ -33,13 +38,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -921,7 +929,7 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
         DatabaseLock lock;
         const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
         EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
-        EXPECT_FALSE(out.tablesLeftToCheck);
+        EXPECT_FALSE(out.fileLeftToCheck);
         lock.Release();
         ShellStartup::SetInlineCheckLimitForTest(-1);
     }
@@ -932,11 +940,12 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
         DatabaseLock lock;
         const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
         EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
-        EXPECT_TRUE(out.tablesLeftToCheck);
+        EXPECT_TRUE(out.fileLeftToCheck);
         lock.Release();
-        ShellStartup::TableCheckRun run;
-        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
-        EXPECT_TRUE(answer.message.isEmpty()) << answer.message.toStdString();
+        ShellStartup::WholeFileCheck run;
+        const LogDatabaseCheck::Answer answer = run.Run(root.dbPath());
+        EXPECT_TRUE(ShellStartup::DamageText(answer.damage).isEmpty())
+            << ShellStartup::DamageText(answer.damage).toStdString();
         EXPECT_FALSE(answer.unchecked);
     }
     for (const Damage &d : damages()) {
@@ -954,15 +963,16 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
         const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
         lock.Release();
         EXPECT_EQ(out.state, OpenOutcome::State::Ready) << out.message.toStdString();
-        EXPECT_TRUE(out.tablesLeftToCheck);
-        ShellStartup::TableCheckRun run;
-        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        EXPECT_TRUE(out.fileLeftToCheck);
+        ShellStartup::WholeFileCheck run;
+        const LogDatabaseCheck::Answer answer = run.Run(root.dbPath());
         EXPECT_FALSE(answer.unchecked);
         for (const QString &part : std::as_const(named))
-            EXPECT_TRUE(answer.message.contains(part))
-                << answer.message.toStdString() << " | " << part.toStdString();
+            EXPECT_TRUE(ShellStartup::DamageText(answer.damage).contains(part))
+                << ShellStartup::DamageText(answer.damage).toStdString() << " | " << part.toStdString();
         for (const QString &word : engineWords())
-            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+            EXPECT_FALSE(ShellStartup::DamageText(answer.damage).contains(word, Qt::CaseInsensitive))
+                << ShellStartup::DamageText(answer.damage).toStdString();
         EXPECT_FALSE(answer.diagnostic.isEmpty());
         EXPECT_EQ(fileHash(root.dbPath()), before);
     }
@@ -1060,17 +1070,18 @@ TEST(DatabaseLaterCheck, TellsEveryDamageTheOpeningTells)
         QStringList named;
         ASSERT_TRUE(d.make(root.dbPath(), named));
         const QByteArray before = fileHash(root.dbPath());
-        ShellStartup::TableCheckRun run;
-        const ShellStartup::TableCheckRun::Answer answer = run.Run(root.dbPath());
+        ShellStartup::WholeFileCheck run;
+        const LogDatabaseCheck::Answer answer = run.Run(root.dbPath());
         EXPECT_FALSE(answer.unchecked) << answer.why.toStdString();
         for (const QString &part : std::as_const(named))
-            EXPECT_TRUE(answer.message.contains(part))
-                << answer.message.toStdString() << " | " << part.toStdString();
+            EXPECT_TRUE(ShellStartup::DamageText(answer.damage).contains(part))
+                << ShellStartup::DamageText(answer.damage).toStdString() << " | " << part.toStdString();
         if (d.only) {
-            EXPECT_EQ(answer.message, named.join(QString()));
+            EXPECT_EQ(ShellStartup::DamageText(answer.damage), named.join(QString()));
         }
         for (const QString &word : engineWords())
-            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+            EXPECT_FALSE(ShellStartup::DamageText(answer.damage).contains(word, Qt::CaseInsensitive))
+                << ShellStartup::DamageText(answer.damage).toStdString();
         EXPECT_EQ(fileHash(root.dbPath()), before);
     }
 }
@@ -1123,28 +1134,30 @@ TEST(DatabaseDamage, RandomDamageIsToldOrTheFileIsSound)
         const bool engineSound =
             engineRows(path, "PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
         const QByteArray before = fileHash(path);
-        ShellStartup::TableCheckRun run;
-        const ShellStartup::TableCheckRun::Answer answer = run.Run(path);
+        ShellStartup::WholeFileCheck run;
+        const LogDatabaseCheck::Answer answer = run.Run(path);
         EXPECT_FALSE(answer.unchecked) << answer.why.toStdString();
         if (!engineSound) {
-            EXPECT_FALSE(answer.message.isEmpty());
+            EXPECT_FALSE(ShellStartup::DamageText(answer.damage).isEmpty());
         }
         for (const QString &word : engineWords())
-            EXPECT_FALSE(answer.message.contains(word, Qt::CaseInsensitive)) << answer.message.toStdString();
+            EXPECT_FALSE(ShellStartup::DamageText(answer.damage).contains(word, Qt::CaseInsensitive))
+                << ShellStartup::DamageText(answer.damage).toStdString();
         EXPECT_EQ(fileHash(path), before);
         DatabaseLock lock;
         const OpenOutcome out = ShellStartup::OpenLogDatabase(root.root(), lock);
         lock.Release();
-        EXPECT_EQ(out.state == OpenOutcome::State::Damaged, !answer.message.isEmpty())
-            << out.message.toStdString() << " | " << answer.message.toStdString();
+        EXPECT_EQ(out.state == OpenOutcome::State::Damaged,
+                  !ShellStartup::DamageText(answer.damage).isEmpty())
+            << out.message.toStdString() << " | " << ShellStartup::DamageText(answer.damage).toStdString();
         // A sound file may be written by the opening (bytes of the
         // certificate's row changed take it for a file without one); a
         // damaged one never is.
         if (out.state == OpenOutcome::State::Damaged) {
-            EXPECT_EQ(out.message, answer.message);
+            EXPECT_EQ(out.message, ShellStartup::DamageText(answer.damage));
             EXPECT_EQ(fileHash(path), before);
         }
-        (answer.message.isEmpty() ? sound : told)++;
+        (ShellStartup::DamageText(answer.damage).isEmpty() ? sound : told)++;
     }
     // The seed gives both answers.
     EXPECT_GT(told, 0);
@@ -1152,40 +1165,6 @@ TEST(DatabaseDamage, RandomDamageIsToldOrTheFileIsSound)
 }
 
 namespace {
-
-// Another program's hold on the file, taken on a connection of this
-// process: an exclusive transaction, which keeps every other connection
-// from reading the file as another program's would. Taken on any thread,
-// let go on any.
-class EngineHolder {
-public:
-    ~EngineHolder() { LetGo(); }
-    bool Take(const QString &path)
-    {
-        const std::lock_guard<std::mutex> guard(m_mutex);
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            return false;
-        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        return m_held;
-    }
-    void LetGo()
-    {
-        const std::lock_guard<std::mutex> guard(m_mutex);
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        m_held = false;
-    }
-    bool Held() const { return m_held; }
-
-private:
-    std::mutex m_mutex;
-    sqlite3 *m_db = nullptr;
-    std::atomic<bool> m_held{false};
-};
 
 QString programFile(const QString &folder, const char *name)
 {
@@ -1208,55 +1187,184 @@ TEST(DatabaseLaterCheck, HeldByAnotherProgramItHasNotChecked)
         ASSERT_TRUE(freeListNamingTable(root.dbPath(), "M_RIGHTUSE") > 0);
         BusyHolder holder(root.dbPath());
         ASSERT_EQ(holder.Said(), "held");
-        const ShellStartup::TableCheckRun::Answer held = ShellStartup::TableCheckRun().Run(root.dbPath());
+        const LogDatabaseCheck::Answer held = ShellStartup::WholeFileCheck().Run(root.dbPath());
         EXPECT_TRUE(held.unchecked);
         EXPECT_TRUE(held.busy);
-        EXPECT_TRUE(held.message.isEmpty());
+        EXPECT_TRUE(ShellStartup::DamageText(held.damage).isEmpty());
         EXPECT_EQ(holder.LetGo(), "let go");
-        const ShellStartup::TableCheckRun::Answer answered = ShellStartup::TableCheckRun().Run(root.dbPath());
+        const LogDatabaseCheck::Answer answered = ShellStartup::WholeFileCheck().Run(root.dbPath());
         EXPECT_FALSE(answered.unchecked);
-        EXPECT_TRUE(answered.message.contains(QStringLiteral("M_RIGHTUSE")))
-            << answered.message.toStdString();
+        EXPECT_TRUE(ShellStartup::DamageText(answered.damage).contains(QStringLiteral("M_RIGHTUSE")))
+            << ShellStartup::DamageText(answered.damage).toStdString();
     }
-    using Step = ShellStartup::TableCheckRun::TestStep;
+    using Step = ShellStartup::WholeFileCheck::TestStep;
     for (const Step step : {Step::BeforeCheck, Step::BetweenSteps}) {
         SCOPED_TRACE(step == Step::BeforeCheck ? "taken before the check" : "taken between the two steps");
         DownloadedRoot root;
         ASSERT_TRUE(openedOnce(root));
-        EngineHolder holder;
+        DatabaseHeldElsewhere holder;
         bool taken = false;
-        ShellStartup::TableCheckRun::SetStepForTest([&](Step at) {
+        ShellStartup::WholeFileCheck::SetStepForTest([&](Step at) {
             if (at == step && !taken)
                 taken = holder.Take(root.dbPath());
         });
-        const ShellStartup::TableCheckRun::Answer held = ShellStartup::TableCheckRun().Run(root.dbPath());
+        const LogDatabaseCheck::Answer held = ShellStartup::WholeFileCheck().Run(root.dbPath());
         EXPECT_TRUE(taken);
         EXPECT_TRUE(held.unchecked);
         EXPECT_TRUE(held.busy);
-        EXPECT_TRUE(held.message.isEmpty());
+        EXPECT_TRUE(ShellStartup::DamageText(held.damage).isEmpty());
         holder.LetGo();
-        const ShellStartup::TableCheckRun::Answer answered = ShellStartup::TableCheckRun().Run(root.dbPath());
+        const LogDatabaseCheck::Answer answered = ShellStartup::WholeFileCheck().Run(root.dbPath());
         EXPECT_FALSE(answered.unchecked);
-        EXPECT_TRUE(answered.message.isEmpty()) << answered.message.toStdString();
-        ShellStartup::TableCheckRun::SetStepForTest({});
+        EXPECT_TRUE(ShellStartup::DamageText(answered.damage).isEmpty())
+            << ShellStartup::DamageText(answered.damage).toStdString();
+        ShellStartup::WholeFileCheck::SetStepForTest({});
     }
 }
 
-// The check reports how far it has come to whatever waits for it: at its
-// end, every page of the file.
-TEST(DatabaseLaterCheck, ReportsItsProgress)
+// The check reports how far it has come to whatever waits for it, from the
+// pages it reads, while it reads them: many steps, each further than the one
+// before, the first of them a small share of the whole (so the engine's pass
+// over every page, which itself reports nothing until it ends, is followed
+// page by page), and all done only at its end.
+TEST(DatabaseLaterCheck, ReportsItsProgressAsItReadsThePages)
 {
     DownloadedRoot root;
     ASSERT_TRUE(openedOnce(root));
-    LogDatabase::HoldWrites(root.dbPath(), QStringLiteral("checked"));
+    // The downloaded logs copied into their own tables until the file has
+    // pages enough for a share of them to be a step.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(root.dbPath()).constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        const QStringList tables =
+            engineRows(root.dbPath(), "SELECT name FROM sqlite_master WHERE type = 'table'");
+        for (int round = 0;
+             round < 12 && engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt() < 1500; ++round) {
+            for (const QString &table : tables) {
+                // Each row again under a key past the table's last (a table
+                // keyed by text keeps its own rows).
+                QStringList columns =
+                    engineRows(root.dbPath(),
+                               ("SELECT name FROM pragma_table_info('" + table.toUtf8() + "')").constData());
+                if (columns.isEmpty())
+                    continue;
+                const QString names = columns.join(QLatin1Char(','));
+                columns[0] = QStringLiteral("%1 + (SELECT max(%1) FROM %2)").arg(columns[0], table);
+                const QByteArray copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
+                                            .arg(table, names, columns.join(QLatin1Char(',')))
+                                            .toUtf8();
+                sqlite3_exec(db, copy.constData(), nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(engineRows(root.dbPath(), "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+    const int pages = engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt();
+    ASSERT_GE(pages, 1500);
     std::vector<std::pair<int, int>> seen;
-    ShellStartup::TableCheckRun::Answer answer = ShellStartup::TableCheckRun().Run(root.dbPath());
-    EXPECT_TRUE(answer.message.isEmpty());
-    int done = -1, total = -1;
-    LogDatabase::HoldProgress(done, total);
-    EXPECT_EQ(total, engineRows(root.dbPath(), "PRAGMA page_count").value(0).toInt());
-    EXPECT_EQ(done, total);
+    LogDatabaseCheck check;
+    LogDatabaseCheck::Options options;
+    options.progress = [&seen](int done, int total) { seen.emplace_back(done, total); };
+    const LogDatabaseCheck::Answer answer = check.Run(root.dbPath(), options);
+    EXPECT_FALSE(answer.unchecked) << answer.why.toStdString();
+    ASSERT_GE(seen.size(), 3u);
+    const int total = seen.front().second;
+    EXPECT_GE(total, pages);
+    EXPECT_EQ(seen.front().first, 0);
+    EXPECT_EQ(seen.back(), std::make_pair(total, total));
+    int steps = 0;
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, total);
+        EXPECT_GT(seen[i].first, seen[i - 1].first);
+        EXPECT_LT(seen[i].first, total);
+        ++steps;
+    }
+    EXPECT_GE(steps, 20);
+    EXPECT_LT(seen[1].first, total / 20)
+        << "the first step came only after " << seen[1].first << " of " << total;
+
+    // Through the check after the start, to whatever waits for it.
+    LogDatabase::HoldWrites(root.dbPath(), QStringLiteral("checked"));
+    EXPECT_FALSE(ShellStartup::WholeFileCheck().Run(root.dbPath()).unchecked);
+    int done = -1, held = -1;
+    LogDatabase::HoldProgress(done, held);
+    EXPECT_GE(held, pages);
+    EXPECT_EQ(done, held);
     LogDatabase::ReleaseWrites();
+}
+
+// A check stopped while it reads the pages (the window that runs it goes):
+// it ends there, and answers that it was stopped, never that the pages it no
+// longer read are damaged.
+TEST(DatabaseLaterCheck, StoppedWhileItReadsThePagesItSaysSoNotDamage)
+{
+    DownloadedRoot root;
+    ASSERT_TRUE(openedOnce(root));
+    LogDatabaseCheck check;
+    LogDatabaseCheck::Options options;
+    int reports = 0;
+    options.progress = [&](int done, int) {
+        if (done > 0 && ++reports == 1)
+            check.Interrupt();
+    };
+    const LogDatabaseCheck::Answer answer = check.Run(root.dbPath(), options);
+    EXPECT_EQ(reports, 1) << "the check went on reading after it was stopped";
+    EXPECT_TRUE(answer.unchecked);
+    EXPECT_TRUE(answer.stopped);
+    EXPECT_FALSE(answer.busy);
+    EXPECT_FALSE(answer.Unreadable());
+    EXPECT_TRUE(answer.damage.isEmpty()) << answer.damage.join(QLatin1Char('|')).toStdString();
+}
+
+// A file the check after the start cannot open or read, for another reason
+// than another program's hold: the check has not checked it, is not held
+// off, and says why in the operator's words of each language, never the
+// engine's: the file moved away before the check or while it ran, a folder
+// put in its place.
+TEST(DatabaseLaterCheck, AFileItCannotReadIsToldInTheOperatorsWords)
+{
+    using Step = ShellStartup::WholeFileCheck::TestStep;
+    enum class Gone { MovedBefore, MovedBetweenSteps, FolderInItsPlace };
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        for (const Gone gone : {Gone::MovedBefore, Gone::MovedBetweenSteps, Gone::FolderInItsPlace}) {
+            SCOPED_TRACE(std::to_string(int(gone)) +
+                         (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
+            DownloadedRoot root;
+            ASSERT_TRUE(openedOnce(root));
+            const QString path = root.dbPath();
+            const QString away = path + QStringLiteral(".moved");
+            const QByteArray before = fileHash(path);
+            bool done = false;
+            ShellStartup::WholeFileCheck::SetStepForTest([&](Step at) {
+                if (done || (at == Step::BetweenSteps) != (gone == Gone::MovedBetweenSteps))
+                    return;
+                done = QFile::rename(path, away) && (gone != Gone::FolderInItsPlace || QDir().mkdir(path));
+            });
+            const LogDatabaseCheck::Answer answer = ShellStartup::WholeFileCheck().Run(path);
+            ShellStartup::WholeFileCheck::SetStepForTest({});
+            ASSERT_TRUE(done);
+            EXPECT_TRUE(answer.unchecked);
+            EXPECT_TRUE(answer.Unreadable());
+            EXPECT_FALSE(answer.busy);
+            EXPECT_TRUE(answer.damage.isEmpty());
+            EXPECT_FALSE(answer.why.isEmpty());
+            if (gone == Gone::FolderInItsPlace) {
+                EXPECT_FALSE(answer.cause.isEmpty());
+                EXPECT_NE(answer.cause, answer.why);
+            } else {
+                EXPECT_EQ(answer.cause, modMain::LoadResText(CauseTexts::kFileGone));
+            }
+            for (const QString &word : engineWords())
+                EXPECT_FALSE(answer.cause.contains(word, Qt::CaseInsensitive)) << answer.cause.toStdString();
+            EXPECT_FALSE(answer.cause.contains(QStringLiteral("database"), Qt::CaseInsensitive))
+                << answer.cause.toStdString();
+            EXPECT_EQ(fileHash(away), before);
+        }
+    }
 }
 
 // In the window: the check after the start finds the file held by another
@@ -1266,16 +1374,16 @@ TEST(DatabaseLaterCheck, ReportsItsProgress)
 // writes are let go, the database stays the program's).
 TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
 {
-    using Step = ShellStartup::TableCheckRun::TestStep;
+    using Step = ShellStartup::WholeFileCheck::TestStep;
     for (const Step step : {Step::BeforeCheck, Step::BetweenSteps}) {
         SCOPED_TRACE(step == Step::BeforeCheck ? "taken before the check" : "taken between the two steps");
         DownloadedRoot root;
         ASSERT_TRUE(openedOnce(root));
         ShellStartup::SetInlineCheckLimitForTest(0);
-        EngineHolder holder;
+        DatabaseHeldElsewhere holder;
         // Each try of the check begins with the step before it.
         std::atomic<int> tries{0};
-        ShellStartup::TableCheckRun::SetStepForTest([&](Step at) {
+        ShellStartup::WholeFileCheck::SetStepForTest([&](Step at) {
             if (at == Step::BeforeCheck)
                 ++tries;
             if (at == step && tries == 1)
@@ -1309,8 +1417,30 @@ TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
             // Tried again while held: still held, nothing said twice.
             EXPECT_TRUE(waitFor([&] { return tries >= 3; }));
             EXPECT_TRUE(LogDatabase::WritesHeld(root.dbPath()));
+            // A deletion asked for meanwhile waits, and its window says that
+            // another program holds the file, and which, not how far a check
+            // has come; once the holder lets go, the check answers and the
+            // deletion goes on.
+            QString waitSaid;
+            int barMaximum = -1;
+            QTimer look;
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, &look, [&] {
+                QWidget *top = CheckWaitShown();
+                if (!top)
+                    return;
+                look.stop();
+                waitSaid = top->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+                barMaximum = top->findChild<QProgressBar *>(QStringLiteral("barCheckWait"))->maximum();
+                holder.LetGo();
+            });
+            look.start();
+            EXPECT_EQ(CheckWaitWindow::Wait(&m, root.dbPath(), 20241), DatabaseCheckWait::Outcome::Free);
+            EXPECT_EQ(waitSaid, modMain::LoadResText(20262, {root.dbPath()}));
+            EXPECT_EQ(barMaximum, 0) << "a bar of progress while nothing is checked";
             holder.LetGo();
             EXPECT_TRUE(waitFor([&] { return !LogDatabase::WritesHeld(root.dbPath()); }));
+            EXPECT_FALSE(DatabaseCheckWait::Now().heldElsewhere);
             const QString log = programFile(program.path(), "SerialLog.log");
             EXPECT_EQ(log.count(QStringLiteral("Database check: not checked")), 1) << log.toStdString();
             EXPECT_TRUE(log.contains(QStringLiteral("Database check: checked after"))) << log.toStdString();
@@ -1322,7 +1452,69 @@ TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
         modAddLib::SetDeviceLister({});
         AppGlobals::CommandLineDataPath.clear();
         QDir::setCurrent(oldCurrent);
-        ShellStartup::TableCheckRun::SetStepForTest({});
+        ShellStartup::WholeFileCheck::SetStepForTest({});
+    }
+}
+
+// At the start, in both languages: the check after the start finds the
+// file gone from its place (moved away before it read it): it is not tried
+// again and again with the writes held, but told once in the operator's
+// words, naming the file, and the program lets go of it as it does of a
+// damaged one: no path, no lock, no Data folder, the writes released only
+// once the program holds no file to write to, the data panel saying it runs
+// without its database.
+TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
+{
+    using Step = ShellStartup::WholeFileCheck::TestStep;
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
+        ShellStartup::SetInlineCheckLimitForTest(-1);
+        DownloadedRoot root;
+        ASSERT_TRUE(openedOnce(root));
+        ShellStartup::SetInlineCheckLimitForTest(0);
+        const QString path = root.dbPath();
+        const QString away = path + QStringLiteral(".moved");
+        const QByteArray before = fileHash(path);
+        std::atomic<int> tries{0};
+        ShellStartup::WholeFileCheck::SetStepForTest([&](Step at) {
+            if (at == Step::BeforeCheck && ++tries == 1)
+                QFile::rename(path, away);
+        });
+        QString pathAtTheBox = QStringLiteral("not asked");
+        QString dataFolderAtTheBox = QStringLiteral("not asked");
+        bool heldAtTheBox = true;
+        const WindowLoad w = loadOn(
+            root.root(),
+            [&](const MsgBox::Request &) {
+                pathAtTheBox = AppGlobals::DatabasePath;
+                dataFolderAtTheBox = AppGlobals::DataFolder;
+                heldAtTheBox = LogDatabase::WritesHeld(path);
+                return QMessageBox::Ok;
+            },
+            1);
+        ShellStartup::WholeFileCheck::SetStepForTest({});
+        EXPECT_TRUE(w.ready);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        EXPECT_EQ(w.boxes[0].text,
+                  modMain::LoadResText(20267, path, modMain::LoadResText(CauseTexts::kFileGone)));
+        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+        for (const QString &word : engineWords())
+            EXPECT_FALSE(w.boxes[0].text.contains(word, Qt::CaseInsensitive))
+                << w.boxes[0].text.toStdString();
+        EXPECT_TRUE(pathAtTheBox.isEmpty()) << pathAtTheBox.toStdString();
+        EXPECT_TRUE(dataFolderAtTheBox.isEmpty()) << dataFolderAtTheBox.toStdString();
+        EXPECT_FALSE(heldAtTheBox);
+        EXPECT_EQ(tries, 1);
+        EXPECT_TRUE(w.databasePath.isEmpty());
+        EXPECT_FALSE(w.lockHeld);
+        EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database check: the file could not be read")))
+            << w.commLog.toStdString();
+        EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+            << w.tree.join(QLatin1Char('/')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(fileHash(away), before);
     }
 }
 
@@ -1353,9 +1545,13 @@ TEST(DatabaseDamageWindow, ShotsOfTheBox)
                  {std::pair<QString, QString>{QStringLiteral("freelist"),
                                               causes.join(modMain::LoadResText(5788))},
                   {QStringLiteral("firstpage"), modMain::LoadResText(CauseTexts::kFirstPageLost)},
-                  {QStringLiteral("empty"), modMain::LoadResText(CauseTexts::kFileEmpty)}}) {
+                  {QStringLiteral("empty"), modMain::LoadResText(CauseTexts::kFileEmpty)},
+                  {QStringLiteral("unreadable"), modMain::LoadResText(CauseTexts::kFileGone)}}) {
+                // The file the check after the start could not read is told
+                // by its own box.
+                const int textNo = name == QLatin1String("unreadable") ? 20267 : 5796;
                 QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001),
-                                modMain::LoadResText(5796, path, cause), QMessageBox::Ok);
+                                modMain::LoadResText(textNo, path, cause), QMessageBox::Ok);
                 box.show();
                 QCoreApplication::processEvents();
                 const QString file = QDir(shots).filePath(

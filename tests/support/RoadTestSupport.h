@@ -52,6 +52,13 @@ struct Recorder {
     {
         DownloadRoad::Hooks h;
         h.info = [this](const QString &t, Severity c) { info << Line{t, c}; };
+        // As the information box: in its place while it is the last line.
+        h.infoAgain = [this](const QString &was, const QString &t, Severity c) {
+            if (!info.isEmpty() && info.last().text == was)
+                info.last() = Line{t, c};
+            else
+                info << Line{t, c};
+        };
         h.commLog = [this](const QString &t) { log << t; };
         h.instrumentShown = [this] { ++shown; };
         h.showProgress = [this](const QString &c) { captions << c; };

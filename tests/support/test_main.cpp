@@ -10,6 +10,7 @@
 #include "records/TrendViewFlags.h"
 #include "shared/AppGlobals.h"
 #include "shared/CommLog.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/QtTranslation.h"
@@ -99,6 +100,12 @@ const std::vector<SeamReset> &seamResets()
           {"shared", "(anonymous namespace)::g_holdDone", 1},
           {"shared", "(anonymous namespace)::g_holdTotal", 1}},
          [] { LogDatabase::ReleaseWrites(); }},
+        {{{"shared", "DatabaseCheckWait::(anonymous namespace)::g_letGoCause", 1},
+          {"shared", "DatabaseCheckWait::(anonymous namespace)::g_heldElsewhere", 1}},
+         [] {
+             DatabaseCheckWait::SetLetGoCause({});
+             DatabaseCheckWait::SetHeldElsewhere(false);
+         }},
         {{{"shared", "CommLog::(anonymous namespace)::g_heldMutex", 1},
           {"shared", "CommLog::(anonymous namespace)::g_holding", 1},
           {"shared", "CommLog::(anonymous namespace)::g_heldLines", 1}},
@@ -111,7 +118,7 @@ const std::vector<SeamReset> &seamResets()
           {"shared", "ShellStartup::(anonymous namespace)::g_checkStep", 1}},
          [] {
              ShellStartup::SetInlineCheckLimitForTest(-1);
-             ShellStartup::TableCheckRun::SetStepForTest({});
+             ShellStartup::WholeFileCheck::SetStepForTest({});
              using Lock = ShellStartup::DatabaseLock;
              Lock::SetStepForTest({});
              for (const Lock::FailPoint point :
@@ -485,6 +492,9 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
              "only makes each database connection's name unique"},
             {"link", "LinkGlobals::TickCount()::clock", 1,
              "the start of the tick count, read only for differences"},
+            {"shared", "(anonymous namespace)::countedVfs()::registered", 1,
+             "whether the database engine took the file layer that counts a check's reads, registered with "
+             "it once for the process"},
             {"shared", "(anonymous namespace)::dummy", 1,
              "registers the compiled-in text tables with Qt's resources when the library loads"},
             // The main's own: what it keeps and how the run went, none of it

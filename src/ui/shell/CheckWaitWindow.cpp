@@ -26,8 +26,8 @@ constexpr int kTitleText = 5001;
 
 class WaitDialog : public QDialog {
 public:
-    WaitDialog(QWidget *parent, int textNo, DownloadPanelHost *host)
-        : QDialog(parent), m_textNo(textNo), m_host(host)
+    WaitDialog(QWidget *parent, const QString &path, int textNo, DownloadPanelHost *host)
+        : QDialog(parent), m_path(path), m_textNo(textNo), m_host(host)
     {
         setObjectName(QString::fromLatin1(kObjectName));
         setWindowTitle(modMain::LoadResText(kTitleText));
@@ -53,15 +53,16 @@ public:
         modMain::ApplyAppFont(this);
     }
 
-    void ShowProgress(int percent)
+    void ShowProgress(const DatabaseCheckWait::State &state)
     {
-        m_label->setText(modMain::LoadResText(m_textNo, {QString::number(qMax(0, percent))}));
-        // Busy until the check knows its size.
-        if (percent < 0)
+        m_label->setText(DatabaseCheckWait::Words(m_textNo, state, m_path));
+        // Busy until the check knows its size, and while another program
+        // holds the file.
+        if (state.percent < 0 || state.heldElsewhere)
             m_bar->setRange(0, 0);
         else {
             m_bar->setRange(0, 100);
-            m_bar->setValue(percent);
+            m_bar->setValue(state.percent);
         }
     }
 
@@ -96,6 +97,7 @@ private:
             m_host->EndProgramAsked();
     }
 
+    QString m_path;
     int m_textNo;
     DownloadPanelHost *m_host;
     QLabel *m_label = nullptr;
@@ -107,18 +109,23 @@ private:
 
 } // namespace
 
-DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo)
+DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo,
+                                const std::function<void(const DatabaseCheckWait::State &)> &changed)
 {
     if (path.isEmpty() || !LogDatabase::WritesHeld(path))
         return DatabaseCheckWait::Outcome::Free;
     QWidget *top = parent ? parent->window() : nullptr;
     DownloadPanelHost *host = dynamic_cast<DownloadPanelHost *>(top);
-    QPointer<WaitDialog> window = new WaitDialog(top, textNo, host);
+    QPointer<WaitDialog> window = new WaitDialog(top, path, textNo, host);
     DatabaseCheckWait::Watch watch;
-    watch.progress = [window](int percent) {
+    // The window and whatever else shows the wait (the information line)
+    // take the same state at the same moment.
+    watch.changed = [window, &changed](const DatabaseCheckWait::State &state) {
+        if (changed)
+            changed(state);
         if (!window)
             return;
-        window->ShowProgress(percent);
+        window->ShowProgress(state);
         if (!window->isVisible())
             window->show();
     };

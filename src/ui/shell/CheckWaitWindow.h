@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace CheckWaitWindow {
@@ -17,11 +19,15 @@ inline constexpr const char *kObjectName = "frmCheckWait";
 
 // Waits while the writes to the database at path are held
 // (DatabaseCheckWait::Wait), showing the window over parent's window with
-// text number textNo (its ~1 the check's progress in percent). Exit asks the
+// what the wait waits for: text number textNo (its ~1 the check's progress
+// in percent) and the bar at that percent, or, while another program holds
+// the file, its twin naming the file (DatabaseCheckWait::Words); `changed`,
+// when given, is told each state as the window shows it. Exit asks the
 // closing question; on Yes the wait ends (Ending) and the program ends once
 // the waiting operation has unwound. A program asked to end otherwise (the
 // main window unloaded, an end requested) ends the wait too. Returns at once
 // with Free on a file that is not held, showing nothing.
-DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo);
+DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo,
+                                const std::function<void(const DatabaseCheckWait::State &)> &changed = {});
 
 } // namespace CheckWaitWindow

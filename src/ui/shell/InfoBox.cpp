@@ -27,6 +27,26 @@ void InfoBox::AddInfo(const QString &text, qint32 colour)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+void InfoBox::AddInfoAgain(const QString &was, const QString &text, qint32 colour)
+{
+    // The document ends with the empty line after the last line break; the
+    // line before it is the last one said (one paragraph: a line said with
+    // a break inside it is never replaced).
+    const QTextBlock empty = document()->lastBlock();
+    const QTextBlock last = empty.previous();
+    if (!empty.text().isEmpty() || !last.isValid() || last.text() != was) {
+        AddInfo(text, colour);
+        return;
+    }
+    QTextCursor c(last);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(VbColorToQColor(colour));
+    c.insertText(text, f);
+    ensureCursorVisible();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
 QStringList InfoBox::Lines() const
 {
     QStringList lines;

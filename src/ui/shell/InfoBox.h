@@ -11,6 +11,9 @@ public:
     // Appends the text and a line break in the colour (red in the low byte)
     // and scrolls to the end.
     void AddInfo(const QString &text, qint32 colour);
+    // The line `was` (added by AddInfo) said again as text: in its place
+    // while it is the last line, else appended as AddInfo does.
+    void AddInfoAgain(const QString &was, const QString &text, qint32 colour);
     // Lines of the box (the text after the last line break is the empty last line).
     QStringList Lines() const;
 };

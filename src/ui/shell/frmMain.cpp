@@ -281,6 +281,11 @@ void frmMain::AddInfo(const QString &text, qint32 colour)
     rtbLog->AddInfo(text, colour);
 }
 
+void frmMain::AddInfoAgain(const QString &was, const QString &text, qint32 colour)
+{
+    rtbLog->AddInfoAgain(was, text, colour);
+}
+
 bool frmMain::PutGridRow(VsGrid &grid, qint64 row, int startCol, bool fill, const QVariantList &values)
 {
     if (row < 0 || row >= grid.Rows())

@@ -103,6 +103,7 @@ public:
     // ---- public operations of the main window
     // One coloured line (red in the low byte) appended to the information box.
     void AddInfo(const QString &text, qint32 colour) override;
+    void AddInfoAgain(const QString &was, const QString &text, qint32 colour) override;
     // Writes values into consecutive cells of one grid row from startCol; with
     // fill, the rest of the row gets the last value's text. False when the row
     // lies outside the grid or a value has no text form (cells before it are

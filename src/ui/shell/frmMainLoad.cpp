@@ -8,7 +8,9 @@
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMain.h"
 #include "shared/modPassword.h"
@@ -61,6 +63,9 @@ constexpr int LockLeftUnnamedText = 5795;
 // The database damaged; held by another program (Retry, Cancel).
 constexpr int DatabaseDamagedText = 5796;
 constexpr int DatabaseBusyText = 5797;
+// The database that the check after the start could not open or read, for
+// another reason than another program's hold.
+constexpr int DatabaseUnreadableText = 20267;
 // The database that cannot be made at the first start: the disk full; any
 // other cause.
 constexpr int DatabaseNoRoomText = 5798;
@@ -70,30 +75,34 @@ constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
 constexpr int SerialLogDeleteWaitMs = 2000;
 
-// The check of the whole database after the start, for a file too large to
-// be checked at the opening: on a thread of its own, its answer handed to
-// the window's thread. A check that could not read the file (another
-// program held it) has not answered: it says so in the communication log
-// and runs again after a pause, the writes held, until it has answered.
-// Going with the window, it stops the check and waits for the thread.
-class StartTableCheck : public QObject {
+// The check of the whole database file after the start, for a file too
+// large to be checked at the opening: on a thread of its own, its answer
+// handed to the window's thread. A check that could not read the file
+// because another program held it has not answered: it says so (the
+// communication log, and the waits for it) and runs again after a pause,
+// the writes held, until it has answered. A file it cannot open or read for
+// any other reason (moved away, a disk error) is its answer, as at the
+// opening. Going with the window, it stops the check and waits for the
+// thread.
+class StartWholeFileCheck : public QObject {
 public:
-    using Answer = ShellStartup::TableCheckRun::Answer;
-    StartTableCheck(QObject *parent, const QString &databasePath,
-                    std::function<void(const Answer &)> answered)
+    using Answer = LogDatabaseCheck::Answer;
+    StartWholeFileCheck(QObject *parent, const QString &databasePath,
+                        std::function<void(const Answer &)> answered)
         : QObject(parent), m_path(databasePath), m_answered(std::move(answered))
     {
         start();
     }
-    ~StartTableCheck() override
+    ~StartWholeFileCheck() override
     {
         m_run.Interrupt();
         if (m_thread.joinable())
             m_thread.join();
+        DatabaseCheckWait::SetHeldElsewhere(false);
         LogDatabase::ReleaseWrites();
     }
-    StartTableCheck(const StartTableCheck &) = delete;
-    StartTableCheck &operator=(const StartTableCheck &) = delete;
+    StartWholeFileCheck(const StartWholeFileCheck &) = delete;
+    StartWholeFileCheck &operator=(const StartWholeFileCheck &) = delete;
 
 private:
     void start()
@@ -108,20 +117,22 @@ private:
     }
     void ended(const Answer &answer)
     {
-        if (answer.unchecked) {
+        if (answer.busy) {
             // Said once for each new reason, not at every try.
             if (answer.why != m_lastWhy)
-                CommLog::Write(
-                    QStringLiteral("Database check: not checked, %1 (%2); checked again until it has "
-                                   "answered, nothing is stored or deleted meanwhile")
-                        .arg(answer.busy ? QStringLiteral("another program holds the file")
-                                         : QStringLiteral("the file could not be read"),
-                             answer.why));
+                CommLog::Write(QStringLiteral("Database check: not checked, another program holds the file "
+                                              "(%1); checked again until it has answered, nothing is stored "
+                                              "or deleted meanwhile")
+                                   .arg(answer.why));
             m_lastWhy = answer.why;
             ++m_tries;
+            DatabaseCheckWait::SetHeldElsewhere(true);
             QTimer::singleShot(RecheckPauseMs, this, [this] { start(); });
             return;
         }
+        DatabaseCheckWait::SetHeldElsewhere(false);
+        if (answer.stopped)
+            return;
         if (m_tries > 0)
             CommLog::Write(QStringLiteral("Database check: checked after %1 tries").arg(m_tries + 1));
         m_answered(answer);
@@ -132,7 +143,7 @@ private:
     static constexpr int RecheckPauseMs = 2000;
     QString m_path;
     std::function<void(const Answer &)> m_answered;
-    ShellStartup::TableCheckRun m_run;
+    ShellStartup::WholeFileCheck m_run;
     std::thread m_thread;
     QString m_lastWhy;
     int m_tries = 0;
@@ -429,16 +440,21 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
     AppGlobals::CertificateId = out.certificateId;
     if (!out.addedColumns.isEmpty())
         lateLog << QStringLiteral("Database upgraded: ") + out.addedColumns.join(QLatin1Char(','));
-    if (out.tablesLeftToCheck) {
+    if (out.fileLeftToCheck) {
         // A large file is checked while the program goes on; nothing is
         // stored into it or deleted from it until the check has answered.
         const QString path = out.databasePath;
         LogDatabase::HoldWrites(path, modMain::LoadResText(CauseTexts::kDatabaseBeingChecked));
-        new StartTableCheck(this, path, [this, path](const StartTableCheck::Answer &answer) {
-            // Only a check that has read the whole file answers here.
+        new StartWholeFileCheck(this, path, [this, path](const StartWholeFileCheck::Answer &answer) {
+            // Only a check that has read the whole file, or could not read
+            // it for another reason than another program's hold, answers
+            // here.
             for (const QString &line : answer.diagnostic)
                 CommLog::Write(QStringLiteral("Database check: ") + line);
-            if (answer.message.isEmpty() || AppGlobals::DatabasePath != path) {
+            if (answer.Unreadable())
+                CommLog::Write(QStringLiteral("Database check: the file could not be read: ") + answer.why);
+            const bool damaged = !answer.damage.isEmpty() && !answer.unchecked;
+            if ((!damaged && !answer.Unreadable()) || AppGlobals::DatabasePath != path) {
                 LogDatabase::ReleaseWrites();
                 return;
             }
@@ -447,14 +463,18 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
             // before the writes are released and the box waits for the
             // operator: a store or deletion that waited for the check, or
             // one that starts while the box stands, finds no database to
-            // write to.
+            // write to, and says why.
             m_lock->Release();
             AppGlobals::DatabasePath.clear();
             AppGlobals::DataFolder.clear();
             AppGlobals::CertificateId.clear();
             LogTreeStale = true;
+            DatabaseCheckWait::SetLetGoCause(damaged ? QString() : answer.cause);
             LogDatabase::ReleaseWrites();
-            MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, path, answer.message),
+            MsgBox::Show(this,
+                         damaged ? modMain::LoadResText(DatabaseDamagedText, path,
+                                                        ShellStartup::DamageText(answer.damage))
+                                 : modMain::LoadResText(DatabaseUnreadableText, path, answer.cause),
                          modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
             MakeLogTree();
         });

@@ -103,8 +103,12 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.cancelled = [this] { return m_host.ProgressCancelled(); };
     h.hiddenMode = AppGlobals::HiddenMode;
     h.databasePath = AppGlobals::DatabasePath;
-    h.waitForCheck = [this](const QString &path, int textNo) {
-        return CheckWaitWindow::Wait(this, path, textNo);
+    h.waitForCheck = [this](const QString &path, int textNo,
+                            const std::function<void(const DatabaseCheckWait::State &)> &changed) {
+        return CheckWaitWindow::Wait(this, path, textNo, changed);
+    };
+    h.infoAgain = [this](const QString &was, const QString &text, Severity severity) {
+        m_host.AddInfoAgain(was, text, InfoColours::InfoColour(severity));
     };
     h.ending = [this] { return m_host.ProgramEnding(); };
     return h;

@@ -24,6 +24,9 @@ public:
     virtual clsInstrument &CurrentInstrument() = 0;
     // One coloured line (red in the low byte) in the information box.
     virtual void AddInfo(const QString &text, qint32 colour) = 0;
+    // The line `was` said again as text: in its place while it is the box's
+    // last line, else as a new line.
+    virtual void AddInfoAgain(const QString &was, const QString &text, qint32 colour) = 0;
     // The progress window (one for the program).
     virtual frmUpload &UploadWindow() = 0;
     // Whether the operator cancelled in the progress window (false while

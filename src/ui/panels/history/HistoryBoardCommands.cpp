@@ -4,6 +4,7 @@
 #include "ui/panels/history/HistoryPanel.h"
 
 #include "shared/AppGlobals.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/frmPassword.h"
@@ -160,7 +161,7 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
     case DatabaseCheckWait::Outcome::Free:
         break;
     case DatabaseCheckWait::Outcome::LetGo:
-        MsgBox::Show(this, modMain::LoadResText(kRowNotDeletedLetGoText, path),
+        MsgBox::Show(this, DatabaseCheckWait::LetGoWords(kRowNotDeletedLetGoText, path),
                      modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok, QMessageBox::Warning);
         return;
     case DatabaseCheckWait::Outcome::Ending:

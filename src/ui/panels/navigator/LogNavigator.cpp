@@ -9,6 +9,7 @@
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainLocale.h"
@@ -683,7 +684,7 @@ void LogNavigator::DeleteLogs()
     case DatabaseCheckWait::Outcome::Free:
         break;
     case DatabaseCheckWait::Outcome::LetGo:
-        m_host.ReportFailure(modMain::LoadResText(kNothingDeletedLetGoText, databasePath()));
+        m_host.ReportFailure(DatabaseCheckWait::LetGoWords(kNothingDeletedLetGoText, databasePath()));
         return;
     case DatabaseCheckWait::Outcome::Ending:
         return;
