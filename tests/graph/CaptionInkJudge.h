@@ -15,6 +15,7 @@
 // recorded (InkRecordingCanvas), never the placement.
 
 #include "graph/DrawnTriangle.h"
+#include "graph/KeptInkCanvas.h"
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
@@ -32,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +41,9 @@
 namespace captionink {
 
 // The real canvas of the surface, recording each mark it draws.
-class InkRecordingCanvas : public qtzgraph::PainterCanvas {
+class InkRecordingCanvas : public KeptInkCanvas {
 public:
-    using PainterCanvas::PainterCanvas;
+    using KeptInkCanvas::KeptInkCanvas;
     std::vector<RecordedMark> marks;
     void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
               qtzgraph::GraphColor color, int width) override
@@ -138,8 +140,8 @@ private:
         probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
         const QFontMetricsF fm(font, &probe);
         const int pad = int(std::ceil(fm.height()));
-        QImage image(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad, int(std::ceil(fm.height())) + 2 * pad,
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad,
+                     int(std::ceil(fm.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(probe.dotsPerMeterX());
         image.setDotsPerMeterY(probe.dotsPerMeterY());
         image.fill(Qt::transparent);
@@ -251,6 +253,53 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     for (size_t i = 0; i < marks.size(); ++i)
         if (!marks[i].text.isEmpty())
             captions[i] = inkAt(marks[i], marks[i].textTopLeft);
+    // The triangles and the captions shown by their left side, and the widest
+    // of each: what stands within a reach along a row of a place is found
+    // without going through every mark (a full row holds thousands).
+    std::vector<std::pair<int, size_t>> trianglesAlong, captionsAlong;
+    int widestTriangle = 0, widestCaption = 0;
+    for (size_t j = 0; j < marks.size(); ++j) {
+        trianglesAlong.emplace_back(triangles[j].left, j);
+        widestTriangle = std::max(widestTriangle, triangles[j].right - triangles[j].left);
+        if (!captions[j].empty()) {
+            captionsAlong.emplace_back(captions[j].left, j);
+            widestCaption = std::max(widestCaption, captions[j].right - captions[j].left);
+        }
+    }
+    std::sort(trianglesAlong.begin(), trianglesAlong.end());
+    std::sort(captionsAlong.begin(), captionsAlong.end());
+    // The marks whose triangle's box stands less than `triangleReach` units
+    // along from the box `ink` or whose caption's box less than
+    // `captionReach`: every other mark is farther along than any rule below
+    // looks. `inOrder`: once each, in the order of the marks (the first rule
+    // a caption breaks is the one reported); else in any order, a mark
+    // perhaps twice (whether a place breaks a rule is all that is asked).
+    std::vector<size_t> near;
+    auto marksNear = [&](const PixelBox &ink, double triangleReach, double captionReach,
+                         bool inOrder) -> const std::vector<size_t> & {
+        near.clear();
+        auto within = [&](const std::vector<std::pair<int, size_t>> &along, int widest, double reach,
+                          const std::vector<PixelBox> &boxes) {
+            // A box whose left lies that far left of the ink or farther ends
+            // at least `reach` before it.
+            const double from = ink.left - reach - widest;
+            auto it =
+                std::lower_bound(along.begin(), along.end(), from,
+                                 [](const std::pair<int, size_t> &a, double at) { return a.first <= at; });
+            for (; it != along.end() && it->first < ink.right + reach; ++it) {
+                const PixelBox &b = boxes[it->second];
+                if (std::max(ink.left - b.right, b.left - ink.right) < reach)
+                    near.push_back(it->second);
+            }
+        };
+        within(trianglesAlong, widestTriangle, triangleReach, triangles);
+        within(captionsAlong, widestCaption, captionReach, captions);
+        if (inOrder) {
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+        }
+        return near;
+    };
 
     // Whether a caption's ink stands centred on the triangle of mark i: its
     // middle over the triangle (within half its width of the apex, and the
@@ -277,7 +326,13 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             return no("ink on or beside the frame line");
         const double own = distanceBetween(ink, triangles[i]);
         const double ownDrawn = drawnApart(units, ink, i);
-        for (size_t j = 0; j < marks.size(); ++j) {
+        // How far along the rules below look: a triangle on or beside the
+        // ink, another row's nearer than its own (its box grown by a unit),
+        // one of its row as near as its own; a caption beside it on its line.
+        const double triangleReach =
+            std::max({2.0 + margin, ownDrawn + 2 + 2 * margin, own + 2 * margin + 1});
+        const double captionReach = captionGap + margin + 2;
+        for (const size_t j : marksNear(ink, triangleReach, captionReach, why != nullptr)) {
             // A place tried is set a pixel from its own triangle.
             if (pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin))
                 return no("ink on or beside the triangle at " + std::to_string(triangles[j].left) + "," +
@@ -303,9 +358,10 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             // farther is farther.
             if (!sameRow && nearerThan(ink, triangles[j].grown(1), ownDrawn + 1 + 2 * margin) &&
                 drawnNearer(units, ink, j, ownDrawn + 1 + 2 * margin - 1e-9))
-                return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() + " at " +
-                          std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
-                          " of another row (" + std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +
+                return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() +
+                          " at " + std::to_string(triangles[j].left) + "," +
+                          std::to_string(triangles[j].top) + " of another row (" +
+                          std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +
                           std::to_string(ownDrawn) + ")");
             if (onOwn || !sameRow)
                 continue;
@@ -345,16 +401,17 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     // other side, centred on it and moved inside the plot's sides; beside it
     // on the right and on the left, centred on its height; on its other side
     // beside it on the right.
+    // The apexes of each row where a caption is shown.
+    std::set<std::pair<qint64, int>> shownAtApex;
+    for (size_t j = 0; j < marks.size(); ++j)
+        if (!marks[j].text.isEmpty())
+            shownAtApex.insert({rowOf[j], marks[j].triangle[0].x()});
     for (size_t i = 0; i < marks.size(); ++i) {
         RecordedMark m = marks[i];
         if (!m.text.isEmpty())
             continue;
         m.text = given[i];
-        const RecordedMark *shownOnSpot = nullptr;
-        for (size_t j = 0; j < marks.size(); ++j)
-            if (rowOf[j] == rowOf[i] && marks[j].triangle[0].x() == m.triangle[0].x() &&
-                !marks[j].text.isEmpty())
-                shownOnSpot = &marks[j];
+        const bool shownOnSpot = shownAtApex.count({rowOf[i], m.triangle[0].x()}) > 0;
         const PixelBox &t = triangles[i];
         const PixelBox ink = inks.of(m.text, m.font).grown(printedPad);
         const int w = ink.right - ink.left, h = ink.bottom - ink.top;

@@ -7,6 +7,7 @@
 // every second level, every fifth or the frame's top and bottom, evenly and
 // the top and bottom kept, and at least the top; where there is room it
 // shows all eleven. The grid keeps its nine levels whatever the labels.
+#include "graph/KeptInkCanvas.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
@@ -23,6 +24,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,9 +50,9 @@ struct DrawnText {
 
 // The real canvas of the surface, recording every text it prints and the
 // dash-dot-dot lines of the grid, and telling the ink a text drew.
-class LabelInkCanvas : public PainterCanvas {
+class LabelInkCanvas : public KeptInkCanvas {
 public:
-    LabelInkCanvas(QPainter &painter, bool printer) : PainterCanvas(painter, printer, kWhite) {}
+    LabelInkCanvas(QPainter &painter, bool printer) : KeptInkCanvas(painter, printer, kWhite) {}
     std::vector<DrawnText> printed;
     int gridLines = 0;
 
@@ -274,6 +276,10 @@ TEST(ScaleLabelsApart, NoTwoLabelsOfAColumnOverlapAtAnyPlotHeight)
                     pdf->setPageLayout(
                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
                     painter.begin(pdf.get());
+                    // The page is never read: drawn clipped away, every
+                    // drawing is measured and laid out as on any page, and
+                    // the page holds nothing to compress at its end.
+                    painter.setClipRect(QRect(), Qt::ReplaceClip);
                 } else {
                     image =
                         QImage(int(k.width / 15), int(k.tallest / 15), QImage::Format_ARGB32_Premultiplied);
