@@ -15,6 +15,7 @@
 // recorded (InkRecordingCanvas), never the placement.
 
 #include "graph/DrawnTriangle.h"
+#include "graph/KeptInkCanvas.h"
 #include "graph/RecordingCanvas.h"
 #include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphData.h"
@@ -32,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +41,9 @@
 namespace captionink {
 
 // The real canvas of the surface, recording each mark it draws.
-class InkRecordingCanvas : public qtzgraph::PainterCanvas {
+class InkRecordingCanvas : public KeptInkCanvas {
 public:
-    using PainterCanvas::PainterCanvas;
+    using KeptInkCanvas::KeptInkCanvas;
     std::vector<RecordedMark> marks;
     void Mark(const std::array<QPoint, 3> &triangle, QPointF textTopLeft, const QString &text,
               qtzgraph::GraphColor color, int width) override
@@ -138,8 +140,8 @@ private:
         probe.setDotsPerMeterY(qRound(m_dpi / 0.0254));
         const QFontMetricsF fm(font, &probe);
         const int pad = int(std::ceil(fm.height()));
-        QImage image(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad, int(std::ceil(fm.height())) + 2 * pad,
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(int(std::ceil(fm.horizontalAdvance(text))) + 3 * pad,
+                     int(std::ceil(fm.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(probe.dotsPerMeterX());
         image.setDotsPerMeterY(probe.dotsPerMeterY());
         image.fill(Qt::transparent);
@@ -251,6 +253,56 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     for (size_t i = 0; i < marks.size(); ++i)
         if (!marks[i].text.isEmpty())
             captions[i] = inkAt(marks[i], marks[i].textTopLeft);
+    // The triangles and the captions shown by their left side, and the widest
+    // of each: what stands within a reach along a row of a place is found
+    // without going through every mark (a full row holds thousands).
+    std::vector<std::pair<int, size_t>> trianglesAlong, captionsAlong;
+    int widestTriangle = 0, widestCaption = 0;
+    for (size_t j = 0; j < marks.size(); ++j) {
+        trianglesAlong.emplace_back(triangles[j].left, j);
+        widestTriangle = std::max(widestTriangle, triangles[j].right - triangles[j].left);
+        if (!captions[j].empty()) {
+            captionsAlong.emplace_back(captions[j].left, j);
+            widestCaption = std::max(widestCaption, captions[j].right - captions[j].left);
+        }
+    }
+    std::sort(trianglesAlong.begin(), trianglesAlong.end());
+    std::sort(captionsAlong.begin(), captionsAlong.end());
+    // The marks whose triangle's box stands less than `triangleReach` units
+    // along from the box `ink` or whose caption's box less than
+    // `captionReach` (kNoCaptions: none): every other mark is farther along
+    // than any rule below looks. `inOrder`: once each, in the order of the
+    // marks (the first rule a caption breaks is the one reported); else in
+    // any order, a mark perhaps twice (whether a place breaks a rule is all
+    // that is asked).
+    std::vector<size_t> near;
+    constexpr double kNoCaptions = -1; // no caption looked for
+    auto marksNear = [&](const PixelBox &ink, double triangleReach, double captionReach,
+                         bool inOrder) -> const std::vector<size_t> & {
+        near.clear();
+        auto within = [&](const std::vector<std::pair<int, size_t>> &along, int widest, double reach,
+                          const std::vector<PixelBox> &boxes) {
+            // A box whose left lies that far left of the ink or farther ends
+            // at least `reach` before it.
+            const double from = ink.left - reach - widest;
+            auto it =
+                std::lower_bound(along.begin(), along.end(), from,
+                                 [](const std::pair<int, size_t> &a, double at) { return a.first <= at; });
+            for (; it != along.end() && it->first < ink.right + reach; ++it) {
+                const PixelBox &b = boxes[it->second];
+                if (std::max(ink.left - b.right, b.left - ink.right) < reach)
+                    near.push_back(it->second);
+            }
+        };
+        within(trianglesAlong, widestTriangle, triangleReach, triangles);
+        if (captionReach != kNoCaptions)
+            within(captionsAlong, widestCaption, captionReach, captions);
+        if (inOrder) {
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+        }
+        return near;
+    };
 
     // Whether a caption's ink stands centred on the triangle of mark i: its
     // middle over the triangle (within half its width of the apex, and the
@@ -276,47 +328,78 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
             ink.top < frameTop + 2 + margin || ink.bottom > frameBottom - 2 - margin)
             return no("ink on or beside the frame line");
         const double own = distanceBetween(ink, triangles[i]);
+        // A place tried is set a pixel from its own triangle.
+        auto onTriangle = [&](size_t j) {
+            return pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin);
+        };
+        // Beside another caption on its line, a place tried keeps the gap
+        // between words.
+        auto besideCaption = [&](size_t j) {
+            if (j == i || captions[j].empty())
+                return false;
+            const PixelBox &c = captions[j];
+            const int rowsApart = std::max(ink.top - c.bottom, c.top - ink.bottom) - 1;
+            const int along = std::max(ink.left - c.right, c.left - ink.right) - 1;
+            return rowsApart < 1 + margin && along < (margin > 0 ? captionGap + margin : 1);
+        };
+        // Another row's triangle less than a pixel farther than its own,
+        // where the caption stands centred on its own too: it reads as that
+        // mark's. Both ways measured alike, between the pixels the caption's
+        // ink covers and those the triangles cover, across the rows as along
+        // them. A place tried wins clearly. What the triangle inks lies in
+        // its box and the pixel around it: a box farther is farther.
+        auto nearerOtherRow = [&](size_t j, double ownDrawn) {
+            return j != i && rowOf[j] != rowOf[i] &&
+                   nearerThan(ink, triangles[j].grown(1), ownDrawn + 1 + 2 * margin) &&
+                   drawnNearer(units, ink, j, ownDrawn + 1 + 2 * margin - 1e-9);
+        };
+        // A triangle of its row as near as its own, where the caption does
+        // not stand centred on its own.
+        auto asNearInRow = [&](size_t j) {
+            if (j == i || onOwn || rowOf[j] != rowOf[i])
+                return false;
+            // A triangle farther along than this looks (its own mark's
+            // distance and twice the margin) is no nearer than its own.
+            if (std::max(ink.left - triangles[j].right, triangles[j].left - ink.right) > own + 2 * margin)
+                return false;
+            const bool sameSpot = std::abs(marks[j].triangle[0].x() - marks[i].triangle[0].x()) <= spot;
+            return !sameSpot && distanceBetween(ink, triangles[j]) <= own + margin;
+        };
+        // How far along these rules look: a triangle on or beside the ink,
+        // one of its row as near as its own, another row's nearer than its
+        // own (its box grown by a unit); a caption beside it on its line.
+        const double rowReach = std::max(2.0 + margin, own + 2 * margin + 1);
+        const double captionReach = captionGap + margin + 2;
+        auto otherRowReach = [&](double ownDrawn) { return ownDrawn + 2 + 2 * margin; };
+        if (!why) {
+            // Whether a place keeps every rule is all that is asked: the
+            // rules that need no way drawn first, the way to its own mark
+            // drawn only for a place that keeps them.
+            for (const size_t j : marksNear(ink, rowReach, captionReach, false))
+                if (onTriangle(j) || besideCaption(j) || asNearInRow(j))
+                    return false;
+            const double ownDrawn = drawnApart(units, ink, i);
+            for (const size_t j : marksNear(ink, otherRowReach(ownDrawn), kNoCaptions, false))
+                if (nearerOtherRow(j, ownDrawn))
+                    return false;
+            return true;
+        }
+        // A caption shown: the first rule it breaks, mark by mark.
         const double ownDrawn = drawnApart(units, ink, i);
-        for (size_t j = 0; j < marks.size(); ++j) {
-            // A place tried is set a pixel from its own triangle.
-            if (pixelsBetween(ink, triangles[j]) < 1 + (j == i ? 0 : margin))
+        for (const size_t j :
+             marksNear(ink, std::max(rowReach, otherRowReach(ownDrawn)), captionReach, true)) {
+            if (onTriangle(j))
                 return no("ink on or beside the triangle at " + std::to_string(triangles[j].left) + "," +
                           std::to_string(triangles[j].top) + (j == i ? " (its own)" : ""));
-            if (j != i && !captions[j].empty()) {
-                // Beside another caption on its line, a place tried keeps the
-                // gap between words.
-                const PixelBox &c = captions[j];
-                const int rowsApart = std::max(ink.top - c.bottom, c.top - ink.bottom) - 1;
-                const int along = std::max(ink.left - c.right, c.left - ink.right) - 1;
-                if (rowsApart < 1 + margin && along < (margin > 0 ? captionGap + margin : 1))
-                    return no("ink on or beside the caption of " + marks[j].text.toStdString());
-            }
-            if (j == i)
-                continue;
-            const bool sameRow = rowOf[j] == rowOf[i];
-            // Another row's triangle less than a pixel farther than its own,
-            // where the caption stands centred on its own too: it reads as
-            // that mark's. Both ways measured alike, between the pixels the
-            // caption's ink covers and those the triangles cover, across the
-            // rows as along them. A place tried wins clearly. What the
-            // triangle inks lies in its box and the pixel around it: a box
-            // farther is farther.
-            if (!sameRow && nearerThan(ink, triangles[j].grown(1), ownDrawn + 1 + 2 * margin) &&
-                drawnNearer(units, ink, j, ownDrawn + 1 + 2 * margin - 1e-9))
-                return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() + " at " +
-                          std::to_string(triangles[j].left) + "," + std::to_string(triangles[j].top) +
-                          " of another row (" + std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +
+            if (besideCaption(j))
+                return no("ink on or beside the caption of " + marks[j].text.toStdString());
+            if (nearerOtherRow(j, ownDrawn))
+                return no("less than a pixel farther from the mark of " + marks[j].text.toStdString() +
+                          " at " + std::to_string(triangles[j].left) + "," +
+                          std::to_string(triangles[j].top) + " of another row (" +
+                          std::to_string(drawnApart(units, ink, j)) + ") than from its own (" +
                           std::to_string(ownDrawn) + ")");
-            if (onOwn || !sameRow)
-                continue;
-            // A triangle farther along than the rule below looks (its own
-            // mark's distance and twice the margin) is no nearer than its own.
-            if (std::max(ink.left - triangles[j].right, triangles[j].left - ink.right) > own + 2 * margin)
-                continue;
-            const bool sameSpot =
-                sameRow && std::abs(marks[j].triangle[0].x() - marks[i].triangle[0].x()) <= spot;
-            const double other = distanceBetween(ink, triangles[j]);
-            if (!sameSpot && other <= own + margin)
+            if (asNearInRow(j))
                 return no("as near the mark at " + std::to_string(triangles[j].left) +
                           " of its row as its own");
         }
@@ -345,16 +428,17 @@ inline InkTally judgeCaptions(const std::vector<RecordedMark> &marks, double uni
     // other side, centred on it and moved inside the plot's sides; beside it
     // on the right and on the left, centred on its height; on its other side
     // beside it on the right.
+    // The apexes of each row where a caption is shown.
+    std::set<std::pair<qint64, int>> shownAtApex;
+    for (size_t j = 0; j < marks.size(); ++j)
+        if (!marks[j].text.isEmpty())
+            shownAtApex.insert({rowOf[j], marks[j].triangle[0].x()});
     for (size_t i = 0; i < marks.size(); ++i) {
         RecordedMark m = marks[i];
         if (!m.text.isEmpty())
             continue;
         m.text = given[i];
-        const RecordedMark *shownOnSpot = nullptr;
-        for (size_t j = 0; j < marks.size(); ++j)
-            if (rowOf[j] == rowOf[i] && marks[j].triangle[0].x() == m.triangle[0].x() &&
-                !marks[j].text.isEmpty())
-                shownOnSpot = &marks[j];
+        const bool shownOnSpot = shownAtApex.count({rowOf[i], m.triangle[0].x()}) > 0;
         const PixelBox &t = triangles[i];
         const PixelBox ink = inks.of(m.text, m.font).grown(printedPad);
         const int w = ink.right - ink.left, h = ink.bottom - ink.top;

@@ -34,6 +34,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -352,7 +353,8 @@ std::vector<InkMark> issueTriples(std::mt19937 &, double span, double, double)
 std::vector<InkMark> randomTriples(std::mt19937 &rng, double span, double secondsPerUnit, double)
 {
     std::uniform_int_distribution<int> clusters(2, 6), size(1, 3), first(0, 3), samples(1, 3), pixels(1, 6);
-    std::uniform_int_distribution<int> word(0, int(std::size(kInkWords)) - 1), kind(0, 9), late(1, 2), row(0, 5);
+    std::uniform_int_distribution<int> word(0, int(std::size(kInkWords)) - 1), kind(0, 9), late(1, 2),
+        row(0, 5);
     std::uniform_real_distribution<double> at(0, span);
     std::vector<InkMark> marks;
     auto add = [&](int series, double t) {
@@ -407,6 +409,13 @@ struct InkGraph {
             painter.begin(&image);
         }
         painter.setFont(font);
+        // A page no one reads is not written: drawn clipped away, the graph
+        // and the marks of every layout are measured and placed as on any
+        // page, and the page holds nothing to compress at its end (the
+        // graph's curves of four hours each time). A page asked for keeps
+        // all.
+        if (k.printer && !pdfOut)
+            painter.setClipRect(QRect(), Qt::ReplaceClip);
         canvas =
             std::make_unique<InkRecordingCanvas>(painter, k.printer, kWhite, k.printer ? nullptr : &sprites);
         EXPECT_TRUE(DrawGraph(d, *canvas, k.frame, ScreenPixel{}, GraphStyle{}));
@@ -678,8 +687,9 @@ TEST(CaptionInk, AnAlarmAndItsStelAtOneSecondAreBothShown)
 TEST(CaptionInk, TriplesOfMarksAtOneSecondOnAdjacentRows)
 {
     const std::vector<InkSurface> surfaces(std::begin(kEveryInkSurface), std::end(kEveryInkSurface));
-    EXPECT_EQ(judgeInkLayouts(issueTriples, 1, 3, QStringLiteral("caption-triples"), surfaces, {9.0, 12.0}, false),
-              0);
+    EXPECT_EQ(
+        judgeInkLayouts(issueTriples, 1, 3, QStringLiteral("caption-triples"), surfaces, {9.0, 12.0}, false),
+        0);
     EXPECT_EQ(judgeInkLayouts(randomTriples, 12, 3, QStringLiteral("caption-random-triples"), surfaces,
                               {9.0, 12.0}, false),
               0);
@@ -690,9 +700,10 @@ TEST(CaptionInk, TriplesOfMarksAtOneSecondOnAdjacentRows)
 // of every other ink is shown, whatever triangle stands beside its own.
 TEST(CaptionInk, AlarmEpisodesOnScreensAndPages)
 {
-    EXPECT_EQ(judgeInkLayouts(alarmEpisodes, 6, 2, QStringLiteral("caption-episodes"),
-                              std::vector<InkSurface>(std::begin(kEveryInkSurface), std::end(kEveryInkSurface))),
-              0);
+    EXPECT_EQ(
+        judgeInkLayouts(alarmEpisodes, 6, 2, QStringLiteral("caption-episodes"),
+                        std::vector<InkSurface>(std::begin(kEveryInkSurface), std::end(kEveryInkSurface))),
+        0);
 }
 
 // An interval trend of one hour at ten seconds: on CO a warning, 27 seconds

@@ -11,8 +11,8 @@
 #include "ui/graph/InkPixels.h"
 
 #include <QDir>
-#include <QFont>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QImageReader>
 #include <QPageLayout>
@@ -39,8 +39,8 @@ const char *const kPrintedWords[] = {"WARNING", "ALARM", "STEL",  "TWA",        
 // A caption drawn on a page, where it was drawn and the ink reckoned for it.
 struct PrintedCaption {
     std::string what;
-    QRect reckoned; // dots, both ends included
-    QRect cell;     // the room it was given on the page, dots
+    QRect reckoned;  // dots, both ends included
+    QRect cell;      // the room it was given on the page, dots
     InkPixels units; // the dots reckoned, dot by dot, from `at`
     QPoint at;       // the dot the text's line was drawn from
 };
@@ -132,16 +132,19 @@ TEST(PrintedCaptionInk, EveryDotPrintedLiesInsideTheReckonedInk)
                 }
             }
         }
-        const QString pngBase = dir.filePath(QStringLiteral("page-%1").arg(dpi));
+        // The page as a plain grey map (PGM): a page of 600 dots per inch is
+        // 35 million dots, which a PNG would compress only for the test to
+        // uncompress them again.
+        const QString pageBase = dir.filePath(QStringLiteral("page-%1").arg(dpi));
         ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                    {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"),
-                                     QString::number(dpi), QStringLiteral("-singlefile"), pdfPath, pngBase}),
+                                    {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                     QStringLiteral("-singlefile"), pdfPath, pageBase}),
                   0);
         const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
         if (!shots.isEmpty() && QDir().mkpath(shots))
             QFile::copy(pdfPath, QDir(shots).filePath(QStringLiteral("printed-captions-%1.pdf").arg(dpi)));
         QImageReader::setAllocationLimit(1024);
-        QImage page(pngBase + QStringLiteral(".png"));
+        QImage page(pageBase + QStringLiteral(".pgm"));
         ASSERT_FALSE(page.isNull());
         page = page.convertToFormat(QImage::Format_Grayscale8);
         for (const PrintedCaption &c : drawn) {
@@ -149,9 +152,9 @@ TEST(PrintedCaptionInk, EveryDotPrintedLiesInsideTheReckonedInk)
             ++captions;
             ASSERT_FALSE(printed.isEmpty()) << c.what << ": nothing printed";
             EXPECT_TRUE(c.reckoned.contains(printed))
-                << c.what << ": printed " << printed.left() << "," << printed.top() << " to " << printed.right()
-                << "," << printed.bottom() << ", reckoned " << c.reckoned.left() << "," << c.reckoned.top()
-                << " to " << c.reckoned.right() << "," << c.reckoned.bottom();
+                << c.what << ": printed " << printed.left() << "," << printed.top() << " to "
+                << printed.right() << "," << printed.bottom() << ", reckoned " << c.reckoned.left() << ","
+                << c.reckoned.top() << " to " << c.reckoned.right() << "," << c.reckoned.bottom();
             // Every dot printed that the eye can see (of more than a fiftieth
             // of the ink: poppler's smoothing leaves a dot of 1/255 a dot
             // farther now and then) lies on a dot reckoned, not only in their

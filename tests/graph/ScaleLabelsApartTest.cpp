@@ -7,6 +7,7 @@
 // every second level, every fifth or the frame's top and bottom, evenly and
 // the top and bottom kept, and at least the top; where there is room it
 // shows all eleven. The grid keeps its nine levels whatever the labels.
+#include "graph/KeptInkCanvas.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "ui/graph/GraphCanvas.h"
@@ -23,6 +24,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,9 +50,9 @@ struct DrawnText {
 
 // The real canvas of the surface, recording every text it prints and the
 // dash-dot-dot lines of the grid, and telling the ink a text drew.
-class LabelInkCanvas : public PainterCanvas {
+class LabelInkCanvas : public KeptInkCanvas {
 public:
-    LabelInkCanvas(QPainter &painter, bool printer) : PainterCanvas(painter, printer, kWhite) {}
+    LabelInkCanvas(QPainter &painter, bool printer) : KeptInkCanvas(painter, printer, kWhite) {}
     std::vector<DrawnText> printed;
     int gridLines = 0;
 
@@ -82,23 +84,32 @@ public:
             probe.setDotsPerMeterY(qRound(dpiY / 0.0254));
             const QFontMetricsF fm(Font(), &probe);
             const int pad = 2 + int(std::ceil(fm.height() / 4));
-            QImage picture(int(std::ceil(fm.horizontalAdvance(t.text))) + 2 * pad,
-                           int(std::ceil(fm.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-            picture.setDotsPerMeterX(probe.dotsPerMeterX());
-            picture.setDotsPerMeterY(probe.dotsPerMeterY());
-            picture.fill(Qt::transparent);
+            // Drawn in the top left corner of one kept picture, as large as
+            // the largest asked for yet, and clipped to the text's own: a
+            // picture for each text and place would be allocated, mapped and
+            // cleared thousands of times on a page (under the sanitizers
+            // most of the test's time).
+            const int width = int(std::ceil(fm.horizontalAdvance(t.text))) + 2 * pad,
+                      height = int(std::ceil(fm.height())) + 2 * pad;
+            if (m_picture.width() < width || m_picture.height() < height) {
+                m_picture = QImage(std::max(width, m_picture.width()), std::max(height, m_picture.height()),
+                                   QImage::Format_ARGB32_Premultiplied);
+                m_picture.setDotsPerMeterX(probe.dotsPerMeterX());
+                m_picture.setDotsPerMeterY(probe.dotsPerMeterY());
+            }
+            m_picture.fill(Qt::transparent);
             {
-                QPainter p(&picture);
+                QPainter p(&m_picture);
+                p.setClipRect(0, 0, width, height);
                 p.setFont(Font());
                 p.setPen(Qt::black);
                 p.drawText(QPointF(pad + part.x() / 8.0, pad + part.y() / 8.0 + fm.ascent()), t.text);
             }
             // The box of the inked pixels, its sides kept as numbers: a
             // picture at a page's resolution holds many thousands.
-            const int width = picture.width(), height = picture.height();
             int left = width, top = height, right = -1, bottom = -1;
             for (int y = 0; y < height; ++y) {
-                const QRgb *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+                const QRgb *row = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
                 for (int x = 0; x < width; ++x)
                     if (qAlpha(row[x])) {
                         left = std::min(left, x);
@@ -116,6 +127,7 @@ public:
 
 private:
     QHash<QString, QRect> m_inks; // one font on the surface: by text and place within a unit
+    QImage m_picture;             // at the surface's resolution
 };
 
 QString labelFamily(bool japanese)
@@ -274,6 +286,10 @@ TEST(ScaleLabelsApart, NoTwoLabelsOfAColumnOverlapAtAnyPlotHeight)
                     pdf->setPageLayout(
                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
                     painter.begin(pdf.get());
+                    // The page is never read: drawn clipped away, every
+                    // drawing is measured and laid out as on any page, and
+                    // the page holds nothing to compress at its end.
+                    painter.setClipRect(QRect(), Qt::ReplaceClip);
                 } else {
                     image =
                         QImage(int(k.width / 15), int(k.tallest / 15), QImage::Format_ARGB32_Premultiplied);
