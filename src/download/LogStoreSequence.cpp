@@ -27,9 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -92,48 +90,6 @@ struct FailureSeen {
     QString where; // the folder or file the cause lies in
     int error = 0; // the system's error number behind it (0: none known)
 };
-
-// The system's words for an error, in the language of the texts in force, or
-// nothing. The errors a store meets on a full or read-only disk are worded by
-// the text table (glibc words them in the user's language only where its
-// messages are installed); any other is glibc's words when they are in the
-// table's language, never English inside a Japanese sentence.
-QString systemWords(int error)
-{
-    int number = 0;
-    switch (error) {
-    case 0:
-        return QString();
-    case ENOSPC:
-        number = CauseTexts::kNoSpace;
-        break;
-    case EROFS:
-        number = CauseTexts::kReadOnlyFileSystem;
-        break;
-    case EACCES:
-        number = CauseTexts::kPermissionDenied;
-        break;
-    case EPERM:
-        number = CauseTexts::kNotPermitted;
-        break;
-    case EIO:
-        number = CauseTexts::kInputOutputError;
-        break;
-    case EDQUOT:
-        number = CauseTexts::kQuotaExceeded;
-        break;
-    case EFBIG:
-        number = CauseTexts::kFileTooLarge;
-        break;
-    default:
-        break;
-    }
-    if (number)
-        return modMain::LoadResText(number);
-    const QString words = QString::fromLocal8Bit(std::strerror(error));
-    const bool latin = std::all_of(words.cbegin(), words.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    return latin == (modMain::CurrentTextLanguage() == modMain::TextLanguage::English) ? words : QString();
-}
 
 // Why path cannot be written, as the system answers for the user the program
 // runs as: its error number, or 0 when it can.
@@ -442,6 +398,10 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     // The scans write a log's trend file before its rows are stored: the
     // files made for logs that in the end are not stored go again.
     TrendParts::TrendFileJournal journal;
+    // Without a database no log can be kept: nothing of the run goes to the
+    // disk, not even the data folder.
+    if (!db.isOpen())
+        journal.keepOffDisk();
 
     for (const KindTexts &t : kTexts) {
         KindReport report;
@@ -604,7 +564,7 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                            : result.cause == FailureCause::NoDatabase  ? kTextCauseNoDatabase
                                                                        : 0;
         if (number) {
-            const QString words = systemWords(seen.error);
+            const QString words = modMain::SystemErrorWords(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

@@ -1,5 +1,6 @@
 #include "shared/modMainTexts.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/ResTextTable.h"
 
 #include <QDate>
@@ -8,7 +9,10 @@
 #include <QTime>
 #include <QtDebug>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 std::atomic<modMain::TextLanguage> g_forced{modMain::TextLanguage::System};
@@ -111,6 +115,46 @@ QString LoadResTextArgs(int number, const QString &, const QVariantList &args, i
 QString LoadResText(int number, const QVariantList &args)
 {
     return LoadResTextArgs(number, QString(), args, 0);
+}
+
+QString SystemErrorWords(int error)
+{
+    int number = 0;
+    switch (error) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        number = CauseTexts::kNoSpace;
+        break;
+    case EROFS:
+        number = CauseTexts::kReadOnlyFileSystem;
+        break;
+    case EACCES:
+        number = CauseTexts::kPermissionDenied;
+        break;
+    case EPERM:
+        number = CauseTexts::kNotPermitted;
+        break;
+    case EIO:
+        number = CauseTexts::kInputOutputError;
+        break;
+    case EDQUOT:
+        number = CauseTexts::kQuotaExceeded;
+        break;
+    case EFBIG:
+        number = CauseTexts::kFileTooLarge;
+        break;
+    case ENOENT:
+        number = CauseTexts::kNoSuchFile;
+        break;
+    default:
+        break;
+    }
+    if (number)
+        return LoadResText(number);
+    const QString words = QString::fromLocal8Bit(std::strerror(error));
+    const bool latin = std::all_of(words.cbegin(), words.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return latin == (CurrentTextLanguage() == TextLanguage::English) ? words : QString();
 }
 
 } // namespace modMain

@@ -75,4 +75,12 @@ QString ExpandResText(const QString &text, const QVariantList &args, int lowerBo
 // they are, a null value as an empty text.
 QString VariantText(const QVariant &value);
 
+// The system's words for an error number, in the language of the texts in
+// force, or nothing. The errors met on a full or read-only disk, a refused
+// permission or a missing folder are worded by the text table (glibc words
+// them in the user's language only where its messages are installed); any
+// other is glibc's words when they are in the table's language, never
+// English inside a Japanese sentence.
+QString SystemErrorWords(int error);
+
 } // namespace modMain
