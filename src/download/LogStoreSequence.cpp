@@ -243,6 +243,13 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             report.notStoredNames << UnreadLogs::LogName(report.kind, item->Key());
             continue;
         }
+        // A log of a mode the program does not keep (a snapshot-area block
+        // of another mode) could never be stored: it is neither stored nor
+        // failed, whatever happens to the others.
+        if constexpr (requires { item->Kept(); }) {
+            if (!item->Error() && !item->Kept())
+                continue;
+        }
         QString why;
         if (seen.held || seen.outerLost) {
             // Every store waits for the file in vain while another program
