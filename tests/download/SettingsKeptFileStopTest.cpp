@@ -49,12 +49,12 @@ const SaveStopCase kSaveStops[] = {
 };
 
 // A file of text none of whose lines is a setting: the start cannot read it.
-const QByteArray kUnreadSettings = "these lines are no settings\r\nnor is this one\r\n";
+const std::string kUnreadSettings = "these lines are no settings\r\nnor is this one\r\n";
 
-QByteArray stopBytesOf(const QString &path)
+std::string stopBytesOf(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
 }
 
 // The settings text without its line of the moment it was written, which
@@ -88,7 +88,8 @@ TEST(SettingsKeptFileStop, EveryStopKeepsTheOldFileAndTheNextStartReadsOneOfThem
         {
             QFile f(ini);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_EQ(f.write(kUnreadSettings), kUnreadSettings.size());
+            ASSERT_EQ(f.write(kUnreadSettings.data(), qint64(kUnreadSettings.size())),
+                      qint64(kUnreadSettings.size()));
         }
         ASSERT_TRUE(SettingsApply::Read(ini).unreadable);
         modSettings::DueLimitDays = 37; // this run's own value
@@ -98,11 +99,12 @@ TEST(SettingsKeptFileStop, EveryStopKeepsTheOldFileAndTheNextStartReadsOneOfThem
         QTemporaryDir other;
         ASSERT_TRUE(SettingsApply::Write(other.filePath(QStringLiteral("MORVEX.ini")),
                                          static_cast<QString *>(nullptr)));
-        const QByteArray newText =
-            stopWithoutMoment(stopBytesOf(other.filePath(QStringLiteral("MORVEX.ini"))));
+        const QByteArray newText = stopWithoutMoment(
+            QByteArray::fromStdString(stopBytesOf(other.filePath(QStringLiteral("MORVEX.ini")))));
         ASSERT_TRUE(newText.contains("LIMITDAYS\t37"));
         const auto isNewWhole = [&newText](const QString &path) {
-            return QFileInfo(path).isFile() && stopWithoutMoment(stopBytesOf(path)) == newText;
+            return QFileInfo(path).isFile() &&
+                   stopWithoutMoment(QByteArray::fromStdString(stopBytesOf(path))) == newText;
         };
 
         const pid_t child = ::fork();
@@ -172,7 +174,7 @@ TEST(SettingsKeptFileStop, EveryStopKeepsTheOldFileAndTheNextStartReadsOneOfThem
         // the old one kept once, nothing left beside them.
         modSettings::DueLimitDays = 37;
         ASSERT_TRUE(SettingsApply::Write(ini, static_cast<QString *>(nullptr)));
-        EXPECT_TRUE(stopBytesOf(ini).contains("LIMITDAYS\t37"));
+        EXPECT_NE(stopBytesOf(ini).find("LIMITDAYS\t37"), std::string::npos);
         EXPECT_FALSE(SettingsApply::Read(ini).unreadable);
         EXPECT_EQ(stopBytesOf(kept), kUnreadSettings);
         QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

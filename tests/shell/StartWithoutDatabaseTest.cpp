@@ -270,7 +270,8 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     // Nothing written where the data would go; nothing made in the program's
     // folder but what a failed store does with the communication log (moved
     // into ErrorLogs, and begun again).
-    EXPECT_EQ(nodbTree(disk ? disk->Root() : data.path()), dataBefore);
+    EXPECT_EQ(nodbTree(disk ? disk->Root() : data.path()).join(QLatin1Char('\n')).toStdString(),
+              dataBefore.join(QLatin1Char('\n')).toStdString());
     QStringList programAfter = nodbTree(program.path());
     programAfter.removeIf([](const QString &entry) {
         return entry.startsWith(QLatin1String("SerialLog.log ")) ||
@@ -281,7 +282,8 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
         return entry.startsWith(QLatin1String("SerialLog.log ")) ||
                entry.startsWith(QLatin1String("ErrorLogs"));
     });
-    EXPECT_EQ(programAfter, programExpected);
+    EXPECT_EQ(programAfter.join(QLatin1Char('\n')).toStdString(),
+              programExpected.join(QLatin1Char('\n')).toStdString());
     EXPECT_FALSE(QFileInfo::exists(program.filePath(QStringLiteral("Data"))));
     for (const QString &entry : QDir(program.filePath(QStringLiteral("ErrorLogs")))
                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
