@@ -7,7 +7,6 @@
 // operator's language (glibc's own Japanese words), or is left out; never
 // the engine's English, never a log's record state.
 #include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -209,13 +208,7 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
     }
 
     QList<roadtest::Line> lines;
-    LogStore::Options o;
-    o.archiveOnFailure = false;
-    o.databasePath = AppGlobals::DatabasePath;
-    o.info = [&lines](const QString &text, Severity severity) { lines << roadtest::Line{text, severity}; };
-    o.commLog = [](const QString &) {};
-    clsInstrument instrument;
-    const LogStore::Result result = LogStore::Run(image, &instrument, o);
+    const LogStore::Result result = roadtest::storeKeepingLines(image, lines);
     fileUser.reset();
     other.reset();
 

@@ -8,7 +8,6 @@
 // snapshot); the expected counts come from where the image builder put each
 // block.
 #include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
@@ -32,11 +31,9 @@
 
 namespace {
 
-using LogStore::Kind;
-
-// The image: a few logs of each kind and, in the snapshot area, `kept`
-// blocks of the modes the program keeps (0 to 5) and `notKept` of mode 6,
-// in the order `modes` gives.
+// The image: a few logs of each other kind and, in the snapshot area, one
+// block of each mode `modes` names, in its order (0 to 5 are kept, 6 is not),
+// each on a day of its own.
 QByteArray lostCountsImage(const QList<int> &modes)
 {
     storeimage::Counts c;
@@ -58,7 +55,7 @@ QByteArray lostCountsImage(const QList<int> &modes)
 
 // The failure lines of a kind ("~1: ~2 Log(s) Could Not Be Stored."), each
 // by the count it says.
-QList<int> lostCountsSaid(const QList<roadtest::Line> &lines, Kind kind)
+QList<int> lostCountsSaid(const QList<roadtest::Line> &lines, LogStore::Kind kind)
 {
     QList<int> said;
     for (const roadtest::Line &l : lines) {
@@ -119,35 +116,27 @@ TEST_P(StoreLostCounts, ARollbackPartWayThroughTheSnapshotsCountsEverySnapshotTh
         }
 
         QList<roadtest::Line> lines;
-        LogStore::Options o;
-        o.archiveOnFailure = false;
-        o.databasePath = AppGlobals::DatabasePath;
-        o.info = [&lines](const QString &text, Severity severity) {
-            lines << roadtest::Line{text, severity};
-        };
-        o.commLog = [](const QString &) {};
-        clsInstrument instrument;
-        const LogStore::Result result = LogStore::Run(image, &instrument, o);
+        const LogStore::Result result = roadtest::storeKeepingLines(image, lines);
 
         EXPECT_FALSE(result.ok());
         EXPECT_FALSE(result.committed);
         // Nothing of the run is left in the database.
         EXPECT_EQ(paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
         // The snapshots: every kept one, each time the kind is told.
-        const QList<int> snapshots = lostCountsSaid(lines, Kind::SnapShots);
+        const QList<int> snapshots = lostCountsSaid(lines, LogStore::Kind::SnapShots);
         ASSERT_FALSE(snapshots.isEmpty()) << lostCountsBox(lines);
         for (const int n : snapshots)
             EXPECT_EQ(n, kept) << lostCountsBox(lines);
-        const LogStore::KindReport *report = result.report(Kind::SnapShots);
+        const LogStore::KindReport *report = result.report(LogStore::Kind::SnapShots);
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->failed + report->rolledBack, kept);
         EXPECT_EQ(report->stored, 0);
         // The interval trends, stored before the snapshots, went with the
         // rollback too; the kinds after were not tried.
-        const QList<int> intervals = lostCountsSaid(lines, Kind::Intervals);
+        const QList<int> intervals = lostCountsSaid(lines, LogStore::Kind::Intervals);
         ASSERT_FALSE(intervals.isEmpty()) << lostCountsBox(lines);
         EXPECT_EQ(intervals.last(), 2) << lostCountsBox(lines);
-        EXPECT_EQ(lostCountsSaid(lines, Kind::Alarms), QList<int>{1}) << lostCountsBox(lines);
+        EXPECT_EQ(lostCountsSaid(lines, LogStore::Kind::Alarms), QList<int>{1}) << lostCountsBox(lines);
     }
 }
 
