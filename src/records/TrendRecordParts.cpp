@@ -117,10 +117,11 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
     head.Last = OaDate::missing();
     if (trendFolder(head.FolderID).isEmpty())
         return fail();
-    // The folders are made by the trend file's writer, when it writes the
-    // file (a store without a database writes none); one that cannot be
-    // made is no fault of the log: the writer fails, with the system's
-    // cause, and the log is told not stored.
+    // A folder that cannot be made is no fault of the log: its trend file's
+    // writer fails, with the system's cause, and the log is told not stored.
+    // A store that writes no trend file (it has no database) makes none.
+    if (options.makeFolders)
+        makeTrendFolders(head.FolderID);
 
     if (gasSlots.size() > size_t(kTemperatureSlot)) {
         LogGasSlot &t = gasSlots[kTemperatureSlot];

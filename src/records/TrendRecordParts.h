@@ -76,6 +76,7 @@ struct HeaderAOptions {
     QString namePrefix;       // "iv" or "al"
     bool barHole45 = false;   // 45 s accepted for a bar-hole log
     bool debugExempt = false; // the debug switch lifts the interval check
+    bool makeFolders = true;  // false: no trend file is written (a store without a database)
 };
 
 // Header A into head and gasSlots 0..6 (6: the temperature channel). On failure
