@@ -28,9 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -246,6 +244,13 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             report.notStoredNames << UnreadLogs::LogName(report.kind, item->Key());
             continue;
         }
+        // A log of a mode the program does not keep (a snapshot-area block
+        // of another mode) could never be stored: it is neither stored nor
+        // failed, whatever happens to the others.
+        if constexpr (requires { item->Kept(); }) {
+            if (!item->Error() && !item->Kept())
+                continue;
+        }
         QString why;
         if (seen.held || seen.outerLost) {
             // Every store waits for the file in vain while another program
@@ -401,6 +406,10 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
     // The scans write a log's trend file before its rows are stored: the
     // files made for logs that in the end are not stored go again.
     TrendParts::TrendFileJournal journal;
+    // Without a database no log can be kept: nothing of the run goes to the
+    // disk, not even the data folder.
+    if (!db.isOpen())
+        journal.keepOffDisk();
 
     for (const KindTexts &t : kTexts) {
         KindReport report;

@@ -28,6 +28,13 @@ public:
     // The system's error number of the failed write of path; 0 when none failed.
     int failureOf(const QString &path) const { return m_failed.value(path, 0); }
 
+    // A store that can keep no log (it has no database to store into): the
+    // scans still read every log, so that the store can tell how many it
+    // could not keep, but no trend file, and no folder for one, reaches the
+    // disk.
+    void keepOffDisk() { m_offDisk = true; }
+    bool offDisk() const { return m_offDisk; }
+
     // Files noted as not there before, in path order.
     QStringList madeFiles() const;
 
@@ -46,6 +53,7 @@ public:
 private:
     QMap<QString, bool> m_existed;
     QMap<QString, int> m_failed;
+    bool m_offDisk = false;
 };
 
 // The trend files the trend logs (interval, bar hole, alarm trend) of the

@@ -119,7 +119,9 @@ bool parseHeaderA(const QByteArray &data, int &st, TrendHeader &head, std::span<
         return fail();
     // A folder that cannot be made is no fault of the log: its trend file's
     // writer fails, with the system's cause, and the log is told not stored.
-    makeTrendFolders(head.FolderID);
+    // A store that writes no trend file (it has no database) makes none.
+    if (options.makeFolders)
+        makeTrendFolders(head.FolderID);
 
     if (gasSlots.size() > size_t(kTemperatureSlot)) {
         LogGasSlot &t = gasSlots[kTemperatureSlot];
@@ -283,7 +285,7 @@ bool TrendFileWriter::open(const QString &path, TrendFileJournal *journal)
         m_bytes = f.readAll();
         m_before = m_bytes; // shared until the first write
     }
-    if (journal)
+    if (journal && !journal->offDisk())
         journal->noteOpened(path, m_existed);
     m_buffer.close();
     m_buffer.setBuffer(&m_bytes);
@@ -294,6 +296,9 @@ bool TrendFileWriter::commit()
 {
     m_buffer.close();
     if (m_existed && m_bytes == m_before)
+        return true;
+    // A store without a database keeps its samples nowhere.
+    if (m_journal && m_journal->offDisk())
         return true;
     // Written through the system's own calls, so that a failure keeps the
     // system's cause (no space, a read-only disk, no permission).

@@ -76,6 +76,7 @@ struct HeaderAOptions {
     QString namePrefix;       // "iv" or "al"
     bool barHole45 = false;   // 45 s accepted for a bar-hole log
     bool debugExempt = false; // the debug switch lifts the interval check
+    bool makeFolders = true;  // false: no trend file is written (a store without a database)
 };
 
 // Header A into head and gasSlots 0..6 (6: the temperature channel). On failure
@@ -114,7 +115,8 @@ public:
     QIODevice &device() { return m_buffer; }
     // Writes the content back; false when the file cannot be written. A file
     // whose content the scan left as it was is not written again (the same
-    // log stored before): a failing disk can then never cut it short.
+    // log stored before): a failing disk can then never cut it short. With a
+    // journal kept off the disk nothing is written.
     bool commit();
     // The system's error number of the last open or commit that failed (0
     // when none did); the journal, when given, learns it too.

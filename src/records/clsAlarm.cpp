@@ -103,10 +103,10 @@ void clsAlarm::setValue(int gas, qint64 index, float v)
         m_samples[size_t(index)].Values[size_t(gas)] = v;
 }
 
-bool clsAlarm::SetHeaderA(const QByteArray &data, int &st)
+bool clsAlarm::SetHeaderA(const QByteArray &data, int &st, bool makeFolders)
 {
     // No debug exception and no 45 s bar-hole exception for the alarm trend.
-    const TrendParts::HeaderAOptions options{QStringLiteral("al"), false, false};
+    const TrendParts::HeaderAOptions options{QStringLiteral("al"), false, false, makeFolders};
     return TrendParts::parseHeaderA(data, st, m_head, std::span(m_gas).first(7), options);
 }
 

@@ -76,7 +76,9 @@ public:
     bool ReLoad(LogDatabase &db, QString *error = nullptr);
 
     static void PointUnit(quint8 dat, int &pt, QString &unit) { LogBlockHeader::pointUnit(dat, pt, unit); }
-    bool SetHeaderA(const QByteArray &data, int &st);
+    // makeFolders false: the trend file's folders are not made (a store
+    // that writes no trend file).
+    bool SetHeaderA(const QByteArray &data, int &st, bool makeFolders = true);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);
     // One 16-byte sample at st, offset -360..359 from the alarm moment.

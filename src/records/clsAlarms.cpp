@@ -1,6 +1,7 @@
 #include "records/clsAlarms.h"
 
 #include "records/LogBlockHeader.h"
+#include "records/TrendFileJournal.h"
 #include "records/TrendLayout.h"
 #include "shared/CommLog.h"
 #include "shared/modBinaryDump.h"
@@ -125,7 +126,7 @@ bool clsAlarms::ReadBinaryLog(const ImageFile &image)
         }
         item->ClearDatas();
         int position = 0;
-        bool ok = item->SetHeaderA(bytes, position);
+        bool ok = item->SetHeaderA(bytes, position, !(m_journal && m_journal->offDisk()));
         if (ok) {
             ok = modBinaryDump::FindRecordMark(bytes, position) && item->SetHeaderB(bytes, position);
         }

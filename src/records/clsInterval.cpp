@@ -305,9 +305,9 @@ qint64 clsInterval::SerchValue(OaDate dates) const
 
 // ---- block parsers ---------------------------------------------------------------
 
-bool clsInterval::SetHeaderA(const QByteArray &data, int &st)
+bool clsInterval::SetHeaderA(const QByteArray &data, int &st, bool makeFolders)
 {
-    const TrendParts::HeaderAOptions options{QStringLiteral("iv"), true, true};
+    const TrendParts::HeaderAOptions options{QStringLiteral("iv"), true, true, makeFolders};
     const bool ok = TrendParts::parseHeaderA(data, st, m_head, std::span(m_gas).first(7), options);
     m_lastDataTime = m_head.Dates;
     return ok;

@@ -135,7 +135,9 @@ public:
     // Block parsers over the scanner's buffer; st points at the block's mark
     // (or the data word) and always moves on.
     static void PointUnit(quint8 dat, int &pt, QString &unit) { LogBlockHeader::pointUnit(dat, pt, unit); }
-    bool SetHeaderA(const QByteArray &data, int &st);
+    // makeFolders false: the trend file's folders are not made (a store
+    // that writes no trend file).
+    bool SetHeaderA(const QByteArray &data, int &st, bool makeFolders = true);
     int Port2Ch(int port) const;
     bool SetHeaderB(const QByteArray &data, int &st);
     bool SetData(const QByteArray &data, int &st, QIODevice &tf);

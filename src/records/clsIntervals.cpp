@@ -1,5 +1,6 @@
 #include "records/clsIntervals.h"
 
+#include "records/TrendFileJournal.h"
 #include "records/TrendLayout.h"
 #include "shared/CommLog.h"
 #include "shared/modBinaryDump.h"
@@ -153,7 +154,7 @@ bool clsIntervals::ReadBinaryLog(const ImageFile &image)
                 item->ClearDatas();
                 item->clearImagePages();
                 item->noteImagePage(walk.page - walk.page % kPageSize);
-                if (item->SetHeaderA(walk.buffer, walk.index))
+                if (item->SetHeaderA(walk.buffer, walk.index, !(m_journal && m_journal->offDisk())))
                     state = ScanState::HeaderA;
                 else
                     dropRefused();

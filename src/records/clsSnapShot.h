@@ -39,6 +39,10 @@ public:
     // it could not be stored or Error was set before. The store runs in a
     // transaction (a savepoint inside the caller's) on db.
     bool Update(LogDatabase &db);
+    // Whether the mode byte makes the record one the program keeps (a
+    // snapshot, leak check or benzene-mode snapshot); Update stores nothing
+    // of any other.
+    bool Kept() const;
     // Loads the selected snapshot and every snapshot of its kind, instrument
     // and model in its period of use from db. False when the database could
     // not be read; a closed database (no file) changes nothing.

@@ -51,6 +51,11 @@ const OaDate kNullTrendDate = OaDate(-10000.0);
 
 // ---- Store ------------------------------------------------------------------
 
+bool clsSnapShot::Kept() const
+{
+    return isSnapshotMode(m_lunchBreak) || isBenzeneMode(m_lunchBreak) || isLeakMode(m_lunchBreak);
+}
+
 bool clsSnapShot::Update(LogDatabase &db)
 {
     const int mode = m_lunchBreak;

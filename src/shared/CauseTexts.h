@@ -115,6 +115,7 @@ constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)
 constexpr int kInputOutputError = 25579;   // "Input/output error" (EIO)
 constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
 constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
+constexpr int kNoSuchFile = 25584;         // "No such file or directory" (ENOENT)
 // "the database rolled the whole transaction back after a failure"
 constexpr int kTransactionEnded = 25583;
 // "line ~1 of the file is not in the form this program writes it in"

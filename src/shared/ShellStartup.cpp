@@ -517,15 +517,22 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
     OpenOutcome out;
     // Only the last level is made: a root whose parent is missing is a typing
     // error more often than a wish for a new tree.
-    if (!QFileInfo(dataRoot).isDir() && !QDir().mkdir(dataRoot)) {
+    // Made through the system's own call, so that a failure keeps its cause.
+    const auto made = [&out](const QString &folder) {
+        if (QFileInfo(folder).isDir())
+            return true;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+            return true;
         out.state = OpenOutcome::State::FolderFailed;
-        out.message = dataRoot;
+        out.message = folder;
+        out.error = errno;
+        return false;
+    };
+    if (!made(dataRoot))
         return out;
-    }
     out.dataFolder = JoinPath(dataRoot, QStringLiteral("Data"));
-    if (!QFileInfo(out.dataFolder).isDir() && !QDir().mkdir(out.dataFolder)) {
-        out.state = OpenOutcome::State::FolderFailed;
-        out.message = out.dataFolder;
+    if (!made(out.dataFolder)) {
+        out.dataFolder.clear();
         return out;
     }
     out.databasePath = JoinPath(dataRoot, QStringLiteral("MORVEX.db"));

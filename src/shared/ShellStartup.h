@@ -167,6 +167,9 @@ struct OpenOutcome {
     QStringList diagnostic;
     // CreateFailed: the disk had no room for the new database.
     bool diskFull = false;
+    // FolderFailed: the system's error number for the folder (EEXIST: a file
+    // of that name is in its place).
+    int error = 0;
     QStringList addedColumns; // "table.column" added to an older file
     // Ready: the file is larger than the opening checks whole, and nothing
     // was written to it; it is checked whole after the start

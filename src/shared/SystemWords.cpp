@@ -36,6 +36,9 @@ QString Of(int error)
     case EFBIG:
         number = CauseTexts::kFileTooLarge;
         break;
+    case ENOENT:
+        number = CauseTexts::kNoSuchFile;
+        break;
     default:
         break;
     }

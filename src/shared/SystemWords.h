@@ -6,11 +6,11 @@
 
 namespace SystemWords {
 
-// The errors met on a full, read-only or failing disk or a file the user may
-// not use are worded by the text table (glibc words them in the user's
-// language only where its messages are installed); any other is glibc's
-// words when they are in the table's language, else nothing: never English
-// inside a Japanese sentence. Nothing for 0.
+// The errors met on a full, read-only or failing disk, a file the user may
+// not use or a missing file or folder are worded by the text table (glibc
+// words them in the user's language only where its messages are installed);
+// any other is glibc's words when they are in the table's language, else
+// nothing: never English inside a Japanese sentence. Nothing for 0.
 QString Of(int error);
 
 } // namespace SystemWords

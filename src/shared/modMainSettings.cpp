@@ -3,6 +3,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
 #include "shared/CommLog.h"
+#include "shared/SystemWords.h"
 #include "shared/clsToken.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -502,6 +503,24 @@ QString keptNameFor(const QString &path)
     return name;
 }
 
+// The name the new settings file is written under beside path while a file
+// there that could not be read is still in place: "MORVEX.ini.new", which
+// the next start looks for when a stop left no file at path (a file of that
+// name left by an earlier stop is written over), or "MORVEX.ini.new2" and
+// onwards where something else holds that name.
+QString freshNameFor(const QString &path)
+{
+    const QString fresh = path + QStringLiteral(".new");
+    const QFileInfo info(fresh);
+    if (!info.isSymLink() && (!info.exists() || info.isFile()))
+        return fresh;
+    for (int n = 2;; ++n) {
+        const QString other = path + QStringLiteral(".new%1").arg(n);
+        if (!QFileInfo::exists(other) && !QFileInfo(other).isSymLink())
+            return other;
+    }
+}
+
 // ---- writing -------------------------------------------------------------
 
 QString trueFalse(bool b)
@@ -566,6 +585,22 @@ SettingsReadReport ReadSettingsFile()
 
 SettingsReadReport ReadSettingsFile(const QString &path)
 {
+    // A save of a file that could not be read stopped between its last two
+    // steps: that file is kept under its new name and the new settings are
+    // whole beside it. They are put in place, so the start is not taken for
+    // a first one.
+    const QString fresh = path + QStringLiteral(".new");
+    const QFileInfo left(fresh);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && left.isFile() && !left.isSymLink()) {
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote whole as %1 are put "
+                                          "in place")
+                               .arg(fresh));
+        else
+            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote as %1 could not be "
+                                          "put in place: %2")
+                               .arg(fresh, QString::fromLocal8Bit(std::strerror(errno))));
+    }
     return readSettings(path, true);
 }
 
@@ -694,7 +729,10 @@ bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure)
     using Cause = SettingsSaveFailure::Cause;
     const auto fail = [failure](const QString &why, int error, bool fileRefused) {
         if (failure) {
-            failure->why = why;
+            // Worded as every cause told to the operator is, in the
+            // language of the texts in force.
+            const QString words = SystemWords::Of(error);
+            failure->why = words.isEmpty() ? why : words;
             if (error == ENOSPC || error == EDQUOT)
                 failure->cause = Cause::DiskFull;
             else if (error == EROFS)
@@ -716,50 +754,41 @@ bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure)
         return fail(why.why, why.error, why.fileRefused);
     }
     // The file that could not be read stays where it is read until the new
-    // one is written whole: the new text goes to a name of its own beside it
-    // (the file may be another account's, which this user may not write,
-    // or a folder, which cannot be written as a file), the old file is moved
-    // to its kept name just before the new one is done, and back again when
-    // that fails, so a failed save leaves it where the next start reads it
-    // (and tells of it again).
+    // one is whole on the disk: the new text goes to a name of its own beside
+    // it first (the file may be another account's, which this user may not
+    // write, or a folder, which cannot be written as a file), written and
+    // synced there as a temporary that takes that name only when whole. Only
+    // then is the old file renamed to its kept name, and the new one put in
+    // its place. A stop between those two renames leaves no settings file
+    // but the new one whole beside it, which the next start puts in place
+    // (ReadSettingsFile); a failure puts the old one back.
     const QString kept = keptNameFor(path);
-    QString fresh = path + QStringLiteral(".new");
-    for (int n = 2; QFileInfo(fresh).exists() || QFileInfo(fresh).isSymLink(); ++n)
-        fresh = path + QStringLiteral(".new%1").arg(n);
+    const QString fresh = freshNameFor(path);
     const QByteArray pathName = QFile::encodeName(path), keptName = QFile::encodeName(kept),
                      freshName = QFile::encodeName(fresh);
-    int moveError = 0;
-    bool moved = false;
-    const auto beforeCommit = [&](QSaveFile &file) {
-        if (::rename(pathName.constData(), keptName.constData()) != 0) {
-            moveError = errno;
-            file.cancelWriting();
-            return;
-        }
-        moved = true;
-        if (detail::settingsBeforeCommit)
-            detail::settingsBeforeCommit(file);
+    const auto step = [](SettingsCommitStep s) {
+        if (detail::settingsCommitStep)
+            detail::settingsCommitStep(s);
+    };
+    const auto renameFailed = [&](int error) {
+        ::unlink(freshName.constData());
+        // A rename asks the folder, not the file.
+        return fail(QString::fromLocal8Bit(std::strerror(error)), error, false);
     };
     AtomicFile::Failure why;
-    bool written = AtomicFile::Write(fresh, text, why, beforeCommit);
-    if (written && ::rename(freshName.constData(), pathName.constData()) != 0) {
-        why.error = errno;
-        why.why = QString::fromLocal8Bit(std::strerror(why.error));
-        why.fileRefused = false;
-        ::unlink(freshName.constData());
-        written = false;
-    }
-    if (moveError != 0) {
-        why.error = moveError;
-        why.why = QString::fromLocal8Bit(std::strerror(moveError));
-        why.fileRefused = false; // a rename asks the folder, not the file
-    }
-    if (!written) {
-        if (moved && ::rename(keptName.constData(), pathName.constData()) != 0)
+    if (!AtomicFile::Write(fresh, text, why, detail::settingsBeforeCommit))
+        return fail(why.why, why.error, why.fileRefused);
+    step(SettingsCommitStep::NewFileWhole);
+    if (::rename(pathName.constData(), keptName.constData()) != 0)
+        return renameFailed(errno);
+    step(SettingsCommitStep::OldFileKept);
+    if (::rename(freshName.constData(), pathName.constData()) != 0) {
+        const int error = errno;
+        if (::rename(keptName.constData(), pathName.constData()) != 0)
             CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
                                           "from %1")
                                .arg(kept));
-        return fail(why.why, why.error, why.fileRefused);
+        return renameFailed(error);
     }
     CommLog::Write(
         QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "

@@ -39,6 +39,9 @@ QString SettingsFilePath();
 // neither a hash nor an older scramble) is skipped whole and the reading goes
 // on with the next line. Lines end at CR LF, LF or CR alike; a leading byte
 // order mark is passed over.
+// Where no file is at path but a save of a file that could not be read
+// stopped with the new file whole beside it (path + ".new"), that file is put
+// in place first.
 SettingsReadReport ReadSettingsFile();
 SettingsReadReport ReadSettingsFile(const QString &path);
 
@@ -47,11 +50,11 @@ SettingsReadReport ReadSettingsFile(const QString &path);
 // only when it was written completely, so a failure leaves the previous file
 // as it was. A file there that could not be read (see
 // SettingsReadReport::unreadable) is renamed to UnreadSettingsKeptName(path)
-// once the new text is written whole, just before it takes the file's place,
-// and noted in the communication log; when the new file cannot be put in
-// place, the old one is where it was. The new file is written beside it
-// under a name of its own first, so a file there that this user may not
-// write (another account's) is kept all the same. False with the cause (the
+// once the new text is written whole and synced beside it under a name of
+// its own (so a file there that this user may not write, another account's,
+// is kept all the same), then the new file takes its place; noted in the
+// communication log. When the new file cannot be put in place, the old one
+// is where it was. False with the cause (the
 // system's words) in *error on a failure.
 bool WriteSettingsFile(QString *error = nullptr);
 bool WriteSettingsFile(const QString &path, QString *error = nullptr);
@@ -76,10 +79,18 @@ QString UnreadSettingsKeptName(const QString &path);
 // The text the writer writes (lines ended by CR LF).
 QString SettingsFileText();
 
+// The steps of a save that keeps a file that could not be read, after the
+// new file was written whole beside it: the old file renamed to its kept
+// name; then the new one put in its place.
+enum class SettingsCommitStep { NewFileWhole, OldFileKept };
+
 namespace detail {
 // Test seam: called with the temporary file after the text was written and
 // before it replaces the old file (a test cancels the write here).
 inline std::function<void(QSaveFile &)> settingsBeforeCommit;
+// Test seam: called after each step of a save that keeps a file that could
+// not be read (a test ends the process there).
+inline std::function<void(SettingsCommitStep)> settingsCommitStep;
 } // namespace detail
 
 } // namespace modMain

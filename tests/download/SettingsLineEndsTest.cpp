@@ -4,6 +4,7 @@
 // the new one, and the user is told where.
 #include "download/SettingsApply.h"
 #include "shared/AppGlobals.h"
+#include "shared/modMainSettings.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -319,15 +319,20 @@ TEST_F(SettingsLineEnds, AFailedSaveLeavesTheUnreadFileWhereItIsRead)
     put(settingsPath(), damaged);
     ASSERT_TRUE(SettingsApply::Read().unreadable);
     bool movedAside = false;
-    modMain::detail::settingsBeforeCommit = [&](QSaveFile &file) {
-        movedAside = !QFile::exists(settingsPath()) && QFile::exists(keptPath());
-        file.cancelWriting();
+    modMain::detail::settingsCommitStep = [&](modMain::SettingsCommitStep step) {
+        if (step != modMain::SettingsCommitStep::OldFileKept)
+            return;
+        // Kept aside only once the new file was written whole beside it.
+        movedAside = !QFile::exists(settingsPath()) && QFile::exists(keptPath()) &&
+                     QFile::exists(settingsPath() + QStringLiteral(".new"));
+        // The new file gone before it is put in place: the last step fails.
+        QFile::remove(settingsPath() + QStringLiteral(".new"));
     };
     QString error;
     EXPECT_FALSE(SettingsApply::Write(&error));
-    modMain::detail::settingsBeforeCommit = nullptr;
+    modMain::detail::settingsCommitStep = nullptr;
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(movedAside); // kept aside only once the new file was written
+    EXPECT_TRUE(movedAside);
     EXPECT_EQ(bytesOf(settingsPath()), damaged);
     EXPECT_EQ(folderFiles(), "MORVEX.ini");
     EXPECT_TRUE(SettingsApply::Read().unreadable);

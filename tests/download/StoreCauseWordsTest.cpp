@@ -1,12 +1,12 @@
 // Each failed store tells the cause the failure itself gave, brought about
 // here for real: a disk filled up, a disk mounted read-only, a database file
-// this user may not write on a disk it may, a trend folder it may not write
+// this user may not write on a disk it may, a database file it may write in
+// a folder it may not (where its journal goes), a trend folder it may not write
 // while the database takes rows, another program holding the file or in a
 // write transaction of its own. The bracket holds the system's words in the
 // operator's language (glibc's own Japanese words), or is left out; never
 // the engine's English, never a log's record state.
 #include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -32,14 +32,15 @@
 namespace {
 
 enum class CauseCase {
-    DiskFull,             // database and data folder on one full disk
-    DatabaseDiskFull,     // only the database's disk is full
-    TrendDiskFull,        // only the data folder's disk is full
-    ReadOnlyDisk,         // database and data folder on a disk mounted read-only
-    ReadOnlyDatabaseFile, // a database file this user may not write, on a writable disk
-    TrendFolderReadOnly,  // the data folder read-only, the database writable
-    HeldExclusive,        // another program holds the file (reads refused too)
-    WriteTransaction,     // another program in a write transaction (BEGIN IMMEDIATE)
+    DiskFull,               // database and data folder on one full disk
+    DatabaseDiskFull,       // only the database's disk is full
+    TrendDiskFull,          // only the data folder's disk is full
+    ReadOnlyDisk,           // database and data folder on a disk mounted read-only
+    ReadOnlyDatabaseFile,   // a database file this user may not write, on a writable disk
+    ReadOnlyDatabaseFolder, // a database file this user may write, in a folder it may not
+    TrendFolderReadOnly,    // the data folder read-only, the database writable
+    HeldExclusive,          // another program holds the file (reads refused too)
+    WriteTransaction,       // another program in a write transaction (BEGIN IMMEDIATE)
 };
 
 struct CauseWordsCase {
@@ -57,6 +58,7 @@ const CauseWordsCase kCauseWordsCases[] = {
     {CauseCase::TrendDiskFull, "TrendDiskFull", 20182, 0, false},
     {CauseCase::ReadOnlyDisk, "ReadOnlyDisk", 20184, 25577, false},
     {CauseCase::ReadOnlyDatabaseFile, "ReadOnlyDatabaseFile", 20184, 25575, true},
+    {CauseCase::ReadOnlyDatabaseFolder, "ReadOnlyDatabaseFolder", 20184, 25575, true},
     {CauseCase::TrendFolderReadOnly, "TrendFolderReadOnly", 20184, 25577, false},
     {CauseCase::HeldExclusive, "HeldExclusive", 20183, 0, true},
     {CauseCase::WriteTransaction, "WriteTransaction", 20183, 0, true},
@@ -161,6 +163,18 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
         ASSERT_EQ(::chmod(QFile::encodeName(AppGlobals::DatabasePath).constData(), 0444), 0);
         fileUser = std::make_unique<OtherFileUser>();
         break;
+    case CauseCase::ReadOnlyDatabaseFolder:
+        // The database in a folder of its own that the other user may not
+        // write (its journal cannot be made beside it); the file and the
+        // data folder are the other user's to write.
+        ASSERT_TRUE(QDir().mkdir(scope.file(QStringLiteral("db"))));
+        AppGlobals::DatabasePath = scope.file(QStringLiteral("db/MORVEX.db"));
+        ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
+        ASSERT_EQ(::chmod(QFile::encodeName(scope.path()).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(AppGlobals::DatabasePath).constData(), 0666), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(scope.file(QStringLiteral("db"))).constData(), 0555), 0);
+        fileUser = std::make_unique<OtherFileUser>();
+        break;
     case CauseCase::HeldExclusive:
     case CauseCase::WriteTransaction:
         ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
@@ -172,13 +186,7 @@ TEST_P(StoreCauseWords, TheBracketIsTheFailuresOwnCause)
     }
 
     QList<roadtest::Line> lines;
-    LogStore::Options o;
-    o.archiveOnFailure = false;
-    o.databasePath = AppGlobals::DatabasePath;
-    o.info = [&lines](const QString &text, Severity severity) { lines << roadtest::Line{text, severity}; };
-    o.commLog = [](const QString &) {};
-    clsInstrument instrument;
-    const LogStore::Result result = LogStore::Run(image, &instrument, o);
+    const LogStore::Result result = roadtest::storeKeepingLines(image, lines);
     fileUser.reset();
     other.reset();
 

@@ -3,7 +3,6 @@
 // once the store is over, counted in the database itself; the instrument's
 // logs count as stored only when every one of them is.
 #include "download/LogStoreSequence.h"
-#include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -132,15 +131,7 @@ TEST_P(StoreFillingDisk, EveryKindsLineIsWhatTheDatabaseHolds)
         ASSERT_TRUE(disk.LeaveRoom(room));
 
         QList<roadtest::Line> lines;
-        LogStore::Options o;
-        o.archiveOnFailure = false;
-        o.databasePath = AppGlobals::DatabasePath;
-        o.info = [&lines](const QString &text, Severity severity) {
-            lines << roadtest::Line{text, severity};
-        };
-        o.commLog = [](const QString &) {};
-        clsInstrument instrument;
-        const LogStore::Result result = LogStore::Run(image, &instrument, o);
+        const LogStore::Result result = roadtest::storeKeepingLines(image, lines);
 
         // Room again, so that the count cannot fail for want of it.
         disk.Free();

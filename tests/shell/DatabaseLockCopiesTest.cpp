@@ -650,21 +650,27 @@ TEST(DatabaseLockCopies, NeverTwoHoldersUnderRandomInterleaving)
     EXPECT_EQ(lockHolderSeen(path), "nobody");
 }
 
-// A full disk: the first copy takes the lock though its names do not fit in
-// the file, and runs; every later copy is refused, before and after room is
-// made, for as long as it holds the lock, and once there is room the first
-// names itself to them. Once it ends, a copy starting on the freed disk
-// holds the lock and names itself.
+// A full disk under a database made while there was room: the first copy
+// takes the lock though its names do not fit in the file, and runs; every
+// later copy is refused, before and after room is made, for as long as it
+// holds the lock, and once there is room the first names itself to them.
+// Once it ends, a copy starting on the freed disk holds the lock and names
+// itself. (A copy that cannot make the database at all runs without one and
+// holds no lock: the start's own tests.)
 TEST(DatabaseLockCopies, FullDiskOneCopyHoldsTheLockOthersAreRefused)
 {
-    SmallDisk disk("size=64k");
+    SmallDisk disk("size=1m");
     if (!disk.Refusal().empty())
         GTEST_SKIP() << smallDiskRefused(disk);
     QTemporaryDir program;
     const QString lockPath = disk.FilePath(QStringLiteral("MORVEX.LCK"));
-    ASSERT_TRUE(disk.FillBytes());
     LockCopyProcess first(lockPath, 1), second(lockPath, 2), third(lockPath, 3);
     const std::string load = loadCommand(program, disk);
+    const std::string made = first.Ask(load);
+    ASSERT_EQ(made, "Ready") << made;
+    ASSERT_EQ(first.Ask("unload"), "done");
+    ASSERT_TRUE(QFile::exists(disk.FilePath(QStringLiteral("MORVEX.db"))));
+    ASSERT_TRUE(disk.FillBytes());
     const std::string heldUnnamed = "EndProgram | " + modMain::LoadResText(5791, lockPath).toStdString();
 
     const std::string firstSaid = first.Ask(load);
@@ -725,7 +731,7 @@ TEST(DatabaseLockCopies, ACopyWithoutUserVariablesIsNamedByItsAccount)
 // takes the lock.
 TEST(DatabaseLockCopies, NoRoomForTheLockFileEveryCopySaysWhyAndEnds)
 {
-    SmallDisk disk("size=64k,nr_inodes=16");
+    SmallDisk disk("size=1m,nr_inodes=16");
     if (!disk.Refusal().empty())
         GTEST_SKIP() << smallDiskRefused(disk);
     QTemporaryDir program;

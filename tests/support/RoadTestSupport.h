@@ -38,6 +38,20 @@ inline QString text(int n, const QVariantList &args = {})
     return modMain::LoadResText(n, args);
 }
 
+// The store sequence run on the image into the database at
+// AppGlobals::DatabasePath, its information box's lines kept in lines (its
+// communication log dropped, nothing archived).
+inline LogStore::Result storeKeepingLines(const QString &imagePath, QList<Line> &lines)
+{
+    LogStore::Options o;
+    o.archiveOnFailure = false;
+    o.databasePath = AppGlobals::DatabasePath;
+    o.info = [&lines](const QString &text, Severity severity) { lines << Line{text, severity}; };
+    o.commLog = [](const QString &) {};
+    clsInstrument instrument;
+    return LogStore::Run(imagePath, &instrument, o);
+}
+
 // What the road showed and logged, and how often it called each hook.
 struct Recorder {
     QList<Line> info;

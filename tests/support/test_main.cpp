@@ -165,7 +165,8 @@ public:
                                        TrendViewFlags::ExportRawData));
         m_restore.push_back(keepValues(InstrumentDefaults()));
         m_restore.push_back(keepValues(modMain::OsPlatformId, modMain::OsVersionCode,
-                                       modMain::detail::settingsBeforeCommit, TrendSearchState::Keep,
+                                       modMain::detail::settingsBeforeCommit,
+                                       modMain::detail::settingsCommitStep, TrendSearchState::Keep,
                                        OptionPanelControls::FontChooser, OptionPanelControls::ColourChooser));
     }
 

@@ -12,7 +12,9 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogDatabaseCheck.h"
 #include "shared/ShellStartup.h"
+#include "shared/SystemWords.h"
 #include "shared/modMain.h"
+#include "shared/modMainTexts.h"
 #include "shared/modPassword.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/modMainWidgets.h"
@@ -42,13 +44,18 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
 
 namespace {
-// Text shown when the data root cannot be made.
+// Texts shown when the data root or its Data folder cannot be made: a file
+// of that name in its place; the system's cause; no cause known.
+constexpr int DataFolderInTheWayText = 5800;
+constexpr int DataFolderNotMadeText = 5801;
 constexpr int DataFolderFailedText = 5790;
 constexpr int LockHeldText = 300;
 // The database lock held by a copy whose lock file names nobody; the lock
@@ -148,6 +155,17 @@ private:
     QString m_lastWhy;
     int m_tries = 0;
 };
+
+// Why a folder of the data root could not be made, and what to do, as the
+// system answered.
+QString folderFailureText(const QString &folder, int error)
+{
+    if (error == EEXIST)
+        return modMain::LoadResText(DataFolderInTheWayText, folder);
+    const QString words = SystemWords::Of(error);
+    return words.isEmpty() ? modMain::LoadResText(DataFolderFailedText, folder)
+                           : modMain::LoadResText(DataFolderNotMadeText, folder, words);
+}
 
 struct SampleGas {
     const char *name;
@@ -399,10 +417,17 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
         return LoadResult::EndProgram;
     case State::Damaged:
     case State::Busy:
+    case State::CreateFailed:
+    case State::OpenFailed: {
         // Never shown as a database without logs: the program goes on
-        // without one, so every use of the database says it has none, and
-        // the file stays as it is. Without a database there is nothing to
-        // lock.
+        // without one, so every use of the database says it has none (a
+        // store says so, and refers to the box), and a file that is there
+        // stays as it is. Without a database there is nothing to lock. It
+        // lets go before the box stands, as the later check does.
+        m_lock->Release();
+        AppGlobals::DatabasePath.clear();
+        AppGlobals::DataFolder.clear();
+        AppGlobals::CertificateId.clear();
         if (out.state == State::Damaged) {
             // The engine's own words are for whoever looks into the file
             // afterwards, not for the operator.
@@ -410,28 +435,28 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
                 lateLog << QStringLiteral("Database damaged: ") + line;
             MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, out.databasePath, out.message),
                          modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        } else if (out.state == State::CreateFailed) {
+            // No file was left behind.
+            lateLog << QStringLiteral("Database not created: ") + out.message;
+            MsgBox::Show(this,
+                         out.diskFull
+                             ? modMain::LoadResText(DatabaseNoRoomText, out.databasePath)
+                             : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+        } else if (out.state == State::OpenFailed) {
+            lateLog << QStringLiteral("Database not opened: ") + out.message;
+            MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok,
+                         QMessageBox::Critical);
         }
-        m_lock->Release();
-        AppGlobals::DatabasePath.clear();
-        AppGlobals::DataFolder.clear();
-        AppGlobals::CertificateId.clear();
         return LoadResult::Ready;
+    }
     case State::FolderFailed:
-        MsgBox::Show(this, modMain::LoadResText(DataFolderFailedText, out.message),
-                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Warning);
+        // Never made: nothing was locked or opened.
+        lateLog << QStringLiteral("Data folder not made: %1 (%2)")
+                       .arg(out.message, QString::fromLocal8Bit(std::strerror(out.error)));
+        MsgBox::Show(this, folderFailureText(out.message, out.error), modMain::LoadResText(5001),
+                     QMessageBox::Ok, QMessageBox::Warning);
         return LoadResult::Ready; // runs on without a database
-    case State::CreateFailed:
-        // No file was left behind: the program goes on without a database,
-        // each later use of it saying that it is missing.
-        lateLog << QStringLiteral("Database not created: ") + out.message;
-        MsgBox::Show(this,
-                     out.diskFull ? modMain::LoadResText(DatabaseNoRoomText, out.databasePath)
-                                  : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
-                     modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
-        break;
-    case State::OpenFailed:
-        MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
-        break;
     case State::Ready:
         break;
     }
