@@ -104,7 +104,7 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.hiddenMode = AppGlobals::HiddenMode;
     h.databasePath = AppGlobals::DatabasePath;
     h.waitForCheck = [this](const QString &path, int textNo) {
-        return CheckWaitWindow::Wait(this, path, textNo);
+        return CheckWaitWindow::Wait(this, m_host, path, textNo);
     };
     h.ending = [this] { return m_host.ProgramEnding(); };
     return h;
