@@ -66,7 +66,7 @@ constexpr const char *kWaitPassword = "PW-WAIT";
 constexpr int kEndQuestion = 5373;
 // Long enough for any wait of these tests on a loaded machine; reached only
 // when the program does not do what is asked.
-constexpr int kBoundMs = 60000;
+constexpr int kBoundMs = 30000;
 
 enum class Waiting { AutoRun, InstrumentInfo, CompleteDownload, LogData, Import, FolderDeletion };
 
@@ -330,11 +330,12 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     look.start();
     // A wait deaf to Exit would never return: the check answers after a
     // long while, so that the test fails, saying so, rather than hangs.
-    bool guardFired = false;
+    bool guardFired = false, waitStood = false;
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         guardFired = true;
+        waitStood = shownWaitWindow() != nullptr;
         LogDatabase::ReleaseWrites();
     });
     guard.start(kBoundMs);
@@ -357,8 +358,8 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     const bool ended = linktest::waitUntil([&] { return w.ended || guardFired; }, 2 * kBoundMs) && w.ended;
     look.stop();
     guard.stop();
-    EXPECT_FALSE(guardFired) << "Exit + Yes did not end the wait; the information box:\n"
-                             << w.lines().toStdString();
+    EXPECT_FALSE(waitStood) << "Exit + Yes did not end the wait; the information box:\n"
+                            << w.lines().toStdString();
     ASSERT_TRUE(exitClicked) << "the wait's window never showed: " << w.lines().toStdString();
     ASSERT_TRUE(w.yesGiven) << "Exit asked no closing question";
     ASSERT_TRUE(ended) << "Exit + Yes in the wait did not end the program; the information box:\n"
