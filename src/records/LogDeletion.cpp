@@ -52,10 +52,10 @@ QString trendFileOf(const QVariant &folderId, const QVariant &names)
     return TrendParts::trendFilePath(folderId.toString(), names.toString());
 }
 
-// Deletes the rows and then the files that no remaining log reads; an
-// empty model stands for rows of any model.
+// Deletes the rows and then the files that no remaining log reads; with
+// anyModel, rows of any model (the whole database chosen).
 bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows, Result &result,
-                QString *error)
+                QString *error, bool anyModel = false)
 {
     result = Result();
     if (rows.isEmpty())
@@ -85,12 +85,11 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
                 return deletionFail(db, error);
         }
         QVariantList params;
-        if (!model.isEmpty())
+        if (!anyModel)
             params << model;
         params += seqNos;
-        if (!db.exec((model.isEmpty()
-                          ? QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (%1)")
-                          : QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)"))
+        if (!db.exec((anyModel ? QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (%1)")
+                               : QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)"))
                          .arg(in),
                      params))
             return deletionFail(db, error);
@@ -137,20 +136,27 @@ bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QL
     return true;
 }
 
-// Log_head's rows among seqNos, of model (any model when empty).
-bool collectChosen(LogDatabase &db, const QString &model, const QList<qint64> &seqNos, QList<Doomed> &out,
-                   QString *error)
+// Log_head's rows among seqNos, of model (of any with anyModel) and of kind
+// types (any kind when 0).
+bool collectBySeqNo(LogDatabase &db, const QString &model, int types, const QList<qint64> &seqNos,
+                    QList<Doomed> &out, QString *error, bool anyModel = false)
 {
     for (qsizetype first = 0; first < seqNos.size(); first += kChunk) {
         const qsizetype n = qMin<qsizetype>(kChunk, seqNos.size() - first);
         QVariantList params;
-        if (!model.isEmpty())
+        QString where;
+        if (!anyModel) {
             params << model;
+            where += QStringLiteral("Model = ? AND ");
+        }
+        if (types != 0) {
+            params << types;
+            where += QStringLiteral("Types = ? AND ");
+        }
         for (qsizetype i = 0; i < n; ++i)
             params << seqNos.at(first + i);
         const QString sql = QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head WHERE ") +
-                            (model.isEmpty() ? QString() : QStringLiteral("Model = ? AND ")) +
-                            QStringLiteral("SeqNo IN (%1)").arg(placeholders(n));
+                            where + QStringLiteral("SeqNo IN (%1)").arg(placeholders(n));
         if (!collect(db, sql, params, out, error))
             return false;
     }
@@ -248,18 +254,8 @@ bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qi
 {
     result = Result();
     QList<Doomed> rows;
-    for (qsizetype first = 0; first < seqNos.size(); first += kChunk) {
-        const qsizetype n = qMin<qsizetype>(kChunk, seqNos.size() - first);
-        QVariantList params{model, types};
-        for (qsizetype i = 0; i < n; ++i)
-            params << seqNos.at(first + i);
-        if (!collect(db,
-                     QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head "
-                                    "WHERE Model = ? AND Types = ? AND SeqNo IN (%1)")
-                         .arg(placeholders(n)),
-                     params, rows, error))
-            return false;
-    }
+    if (!collectBySeqNo(db, model, types, seqNos, rows, error))
+        return false;
     return deleteRows(db, model, rows, result, error);
 }
 
@@ -306,9 +302,9 @@ bool DeleteChosen(LogDatabase &db, const Chosen &chosen, Result &result, QString
             return DeleteAll(db, result, error);
     }
     QList<Doomed> rows;
-    if (!collectChosen(db, chosen.model, chosen.seqNos, rows, error))
+    if (!collectBySeqNo(db, chosen.model, 0, chosen.seqNos, rows, error, chosen.everything))
         return false;
-    return deleteRows(db, chosen.model, rows, result, error);
+    return deleteRows(db, chosen.model, rows, result, error, chosen.everything);
 }
 
 } // namespace LogDeletion

@@ -51,7 +51,7 @@ bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qi
 // wait for the check of the database), exactly those rows go, whatever was
 // stored meanwhile.
 struct Chosen {
-    QString model;        // empty with everything: rows of any model
+    QString model;        // the model (rows of any model with everything)
     QList<qint64> seqNos; // the rows chosen
     // The whole database (DeleteAll), as long as it still holds exactly the
     // rows chosen; else only those rows go and the data folder stays.

@@ -31,9 +31,9 @@
 #include "support/LinkTestSupport.h"
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
+#include "support/PasswordTyper.h"
 #include "support/SimLinkSupport.h"
 #include "support/StoreImageSupport.h"
-#include "ui/dialogs/frmPassword.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/CheckWaitWindow.h"
@@ -45,10 +45,8 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -217,24 +215,9 @@ public:
         QTreeWidgetItem *item = nav.treeItem(key);
         ASSERT_NE(item, nullptr) << key.toStdString();
         view->scrollToItem(item);
-        const QPoint at = view->visualItemRect(item).center();
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::RightButton,
-                          t == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &e);
-        }
+        mainwindowtest::click(view->viewport(), view->visualItemRect(item).center(), Qt::RightButton);
         nav.deleteMenu()->hide();
-        QTimer typer;
-        typer.setInterval(10);
-        QObject::connect(&typer, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<frmPassword *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            typer.stop();
-            dialog->txtPass->setText(QString::fromLatin1(kWaitPassword));
-            dialog->cmdPass[0]->click();
-        });
-        typer.start();
+        const PasswordTyper typer(QString::fromLatin1(kWaitPassword));
         nav.deleteMenu()->actions().first()->trigger();
     }
 
