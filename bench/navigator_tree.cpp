@@ -5,6 +5,7 @@
 #include "records/BrowseDatasType.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
+#include "support/RecordedEnd.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 
@@ -65,6 +66,9 @@ public:
     {
         return QMessageBox::No;
     }
+    LinkHold *Hold() override { return nullptr; }
+    CheckWaitHost &WaitHost() override { return end; }
+    RecordedEnd end;
 };
 
 void BM_LogTreePanelRebuild(benchmark::State &state)

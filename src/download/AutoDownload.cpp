@@ -40,9 +40,13 @@ constexpr int kRunRemovalFailed = 20188;
 
 const QString kDat = QStringLiteral(".DAT");
 
+// The operator's Cancel, or the end of the program (chosen during a wait
+// for the check of the log database): the run asks nothing more of the
+// instrument, neither clears nor switches it off.
 bool cancelled(const Hooks &hooks)
 {
-    return hooks.cancelled && hooks.cancelled();
+    return (hooks.cancelled && hooks.cancelled()) || (hooks.road.ending && hooks.road.ending()) ||
+           (hooks.road.endedInWait && *hooks.road.endedInWait);
 }
 
 void pause(const Hooks &hooks)

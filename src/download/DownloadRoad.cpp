@@ -95,6 +95,13 @@ constexpr WaitTexts kLogsWait{kStoreWaitsForCheckText, kCheckAnsweredText, kNotS
 constexpr WaitTexts kResultsWait{kResultsWaitForCheckText, kResultsCheckAnsweredText,
                                  kResultsNotStoredLetGoText, kResultsNotStoredEndingText};
 
+// The program is ending (its end chosen during a wait of this run, or
+// otherwise): nothing more is asked of the instrument.
+bool programEnding(const Hooks &hooks)
+{
+    return (hooks.endedInWait && *hooks.endedInWait) || (hooks.ending && hooks.ending());
+}
+
 bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *notStored)
 {
     const QString path = hooks.databasePath;
@@ -139,6 +146,8 @@ bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *
         break;
     case DatabaseCheckWait::Outcome::Ending:
         said = modMain::LoadResText(texts.ending);
+        if (hooks.endedInWait)
+            *hooks.endedInWait = true;
         break;
     }
     hooks.Info(said, Severity::Failure);
@@ -251,6 +260,10 @@ bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hook
             if (waitForCheck(hooks, kResultsWait, nullptr) && db.open(hooks.databasePath))
                 instrument.HistoryUpdate(db);
         }
+        // Ended during the wait for the check (said there): the read goes
+        // no further and nothing after it asks the instrument anything.
+        if (programEnding(hooks))
+            return false;
         // Taken off before the results were all asked for: the read is of
         // an instrument no longer there, and the one there now is not read.
         if (link.InstrumentGone()) {
@@ -301,6 +314,10 @@ LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString 
                         bool completelyRead, const Hooks &hooks)
 {
     LogsResult result;
+    if (programEnding(hooks)) {
+        result.outcome = LogsResult::Cancelled;
+        return result;
+    }
     if (!link.Connected()) {
         info(hooks, kLogsNoResponse, Severity::Failure);
         hooks.CommLog(modMain::LoadResText(kLogLogsNoResponse, {modMain::NowText()}));

@@ -63,6 +63,10 @@ struct Hooks : LineSink {
     // later steps of the same run (these hooks and their copies) store
     // nothing into it either, held or not.
     std::shared_ptr<bool> databaseLetGo = std::make_shared<bool>(false);
+    // Set once a wait ended for the end of the program: the later steps of
+    // the same run (these hooks and their copies) ask nothing more of the
+    // instrument and store nothing, as when `ending` says so.
+    std::shared_ptr<bool> endedInWait = std::make_shared<bool>(false);
 };
 
 // Said around a store of the logs that waits for the check of the log
@@ -104,7 +108,8 @@ bool SwitchOffFailed(uclZnif &link, const LineSink &sink);
 
 // Reads the instrument's identity and settings into instrument, then its
 // latest bump-test and calibration results into the history board tables.
-// False when no instrument is connected, the read failed or was cancelled.
+// False when no instrument is connected, the read failed or was cancelled,
+// or the program is ending (its latest results not stored, said).
 bool DownloadInstrumentInfo(uclZnif &link, clsInstrument &instrument, const Hooks &hooks);
 
 struct LogsResult {
@@ -132,6 +137,8 @@ struct LogsResult {
 // the retry) stays a failure, yet the image with the unread blocks erased is
 // scanned and every log that does not touch them is stored. Nothing is
 // stored from a download that was cancelled or could not make its image.
+// While the program is ending nothing is asked of the instrument (Cancelled,
+// nothing said).
 LogsResult DownloadLogs(uclZnif &link, clsInstrument &instrument, const QString &imagePath,
                         bool completelyRead, const Hooks &hooks);
 

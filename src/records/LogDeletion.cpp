@@ -52,9 +52,10 @@ QString trendFileOf(const QVariant &folderId, const QVariant &names)
     return TrendParts::trendFilePath(folderId.toString(), names.toString());
 }
 
-// Deletes the rows and then the files that no remaining log reads.
+// Deletes the rows and then the files that no remaining log reads; with
+// anyModel, rows of any model (the whole database chosen).
 bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows, Result &result,
-                QString *error)
+                QString *error, bool anyModel = false)
 {
     result = Result();
     if (rows.isEmpty())
@@ -83,9 +84,13 @@ bool deleteRows(LogDatabase &db, const QString &model, const QList<Doomed> &rows
             if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE RelNo IN (%2)").arg(table, in), seqNos))
                 return deletionFail(db, error);
         }
-        QVariantList params{model};
+        QVariantList params;
+        if (!anyModel)
+            params << model;
         params += seqNos;
-        if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)").arg(in),
+        if (!db.exec((anyModel ? QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (%1)")
+                               : QStringLiteral("DELETE FROM Log_head WHERE Model = ? AND SeqNo IN (%1)"))
+                         .arg(in),
                      params))
             return deletionFail(db, error);
         result.logs += int(db.rowsAffected());
@@ -128,6 +133,45 @@ bool collect(LogDatabase &db, const QString &sql, const QVariantList &params, QL
     for (const DbRow &r : std::as_const(rows))
         out.append(
             {r.value(0).toLongLong(), r.value(1).toInt(), r.value(2).toString(), r.value(3).toString()});
+    return true;
+}
+
+// Log_head's rows among seqNos, of model (of any with anyModel) and of kind
+// types (any kind when 0).
+bool collectBySeqNo(LogDatabase &db, const QString &model, int types, const QList<qint64> &seqNos,
+                    QList<Doomed> &out, QString *error, bool anyModel = false)
+{
+    for (qsizetype first = 0; first < seqNos.size(); first += kChunk) {
+        const qsizetype n = qMin<qsizetype>(kChunk, seqNos.size() - first);
+        QVariantList params;
+        QString where;
+        if (!anyModel) {
+            params << model;
+            where += QStringLiteral("Model = ? AND ");
+        }
+        if (types != 0) {
+            params << types;
+            where += QStringLiteral("Types = ? AND ");
+        }
+        for (qsizetype i = 0; i < n; ++i)
+            params << seqNos.at(first + i);
+        const QString sql = QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head WHERE ") +
+                            where + QStringLiteral("SeqNo IN (%1)").arg(placeholders(n));
+        if (!collect(db, sql, params, out, error))
+            return false;
+    }
+    return true;
+}
+
+bool seqNosOf(LogDatabase &db, const QString &sql, const QVariantList &params, QList<qint64> &out,
+              QString *error)
+{
+    QList<DbRow> rows;
+    if (!db.select(sql, params, rows))
+        return deletionFail(db, error);
+    out.clear();
+    for (const DbRow &r : std::as_const(rows))
+        out << r.value(0).toLongLong();
     return true;
 }
 
@@ -210,19 +254,57 @@ bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qi
 {
     result = Result();
     QList<Doomed> rows;
-    for (qsizetype first = 0; first < seqNos.size(); first += kChunk) {
-        const qsizetype n = qMin<qsizetype>(kChunk, seqNos.size() - first);
-        QVariantList params{model, types};
-        for (qsizetype i = 0; i < n; ++i)
-            params << seqNos.at(first + i);
-        if (!collect(db,
-                     QStringLiteral("SELECT SeqNo, Types, FolderID, Names FROM Log_head "
-                                    "WHERE Model = ? AND Types = ? AND SeqNo IN (%1)")
-                         .arg(placeholders(n)),
-                     params, rows, error))
-            return false;
-    }
+    if (!collectBySeqNo(db, model, types, seqNos, rows, error))
+        return false;
     return deleteRows(db, model, rows, result, error);
+}
+
+bool ChooseFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Chosen &chosen,
+                    QString *error)
+{
+    chosen = Chosen();
+    chosen.model = model;
+    if (filter.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No condition for the deletion");
+        return false;
+    }
+    QList<DbRow> found;
+    if (!LogHeadQuery::OpenLogHead(db, QStringLiteral("SeqNo"), model, filter, QString(), found, error))
+        return false;
+    for (const DbRow &r : std::as_const(found))
+        chosen.seqNos << r.value(0).toLongLong();
+    return true;
+}
+
+bool ChooseModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Chosen &chosen,
+                     QString *error)
+{
+    chosen = Chosen();
+    chosen.everything = modelsShown == 1;
+    if (chosen.everything)
+        return seqNosOf(db, QStringLiteral("SELECT SeqNo FROM Log_head"), {}, chosen.seqNos, error);
+    chosen.model = model;
+    return seqNosOf(db, QStringLiteral("SELECT SeqNo FROM Log_head WHERE Model = ?"), {model}, chosen.seqNos,
+                    error);
+}
+
+bool DeleteChosen(LogDatabase &db, const Chosen &chosen, Result &result, QString *error)
+{
+    result = Result();
+    if (chosen.everything) {
+        // Nothing came since the answer: the whole database goes, as asked.
+        QList<qint64> now;
+        if (!seqNosOf(db, QStringLiteral("SELECT SeqNo FROM Log_head"), {}, now, error))
+            return false;
+        const QSet<qint64> chosenSet(chosen.seqNos.cbegin(), chosen.seqNos.cend());
+        if (QSet<qint64>(now.cbegin(), now.cend()) == chosenSet)
+            return DeleteAll(db, result, error);
+    }
+    QList<Doomed> rows;
+    if (!collectBySeqNo(db, chosen.model, 0, chosen.seqNos, rows, error, chosen.everything))
+        return false;
+    return deleteRows(db, chosen.model, rows, result, error, chosen.everything);
 }
 
 } // namespace LogDeletion

@@ -46,6 +46,28 @@ bool DeleteFiltered(LogDatabase &db, const QString &model, const LogFilter &filt
 bool DeleteLogs(LogDatabase &db, const QString &model, int types, const QList<qint64> &seqNos, Result &result,
                 QString *error = nullptr);
 
+// What a deletion of a tree node deletes, fixed when the operator answers:
+// the Log_head rows the node selects at that moment. Deleted later (after a
+// wait for the check of the database), exactly those rows go, whatever was
+// stored meanwhile.
+struct Chosen {
+    QString model;        // the model (rows of any model with everything)
+    QList<qint64> seqNos; // the rows chosen
+    // The whole database (DeleteAll), as long as it still holds exactly the
+    // rows chosen; else only those rows go and the data folder stays.
+    bool everything = false;
+};
+// The logs of one model that a tree node's condition selects now (an empty
+// condition is refused, as by DeleteFiltered).
+bool ChooseFiltered(LogDatabase &db, const QString &model, const LogFilter &filter, Chosen &chosen,
+                    QString *error = nullptr);
+// "Delete all samples" on a model's root, as DeleteModelRoot would delete it now.
+bool ChooseModelRoot(LogDatabase &db, const QString &model, qsizetype modelsShown, Chosen &chosen,
+                     QString *error = nullptr);
+// Deletes what was chosen, in one transaction, with the trend files no
+// remaining log reads.
+bool DeleteChosen(LogDatabase &db, const Chosen &chosen, Result &result, QString *error = nullptr);
+
 // The detail tables whose rows point to a Log_head row by RelNo.
 const QStringList &DetailTables();
 

@@ -12,9 +12,11 @@
 #include "shared/modSettings.h"
 #include "support/CheckWaitShown.h"
 #include "support/LanguageScope.h"
+#include "support/RecordedEnd.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
 #include "ui/shell/CheckWaitWindow.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/ViewState.h"
 
@@ -47,7 +49,11 @@ public:
         return password;
     }
     void PrintBoard(int kind, VsGrid &) override { printed << kind; }
+    LinkHold *Hold() override { return &hold; }
+    CheckWaitHost &WaitHost() override { return end; }
     clsInstrument instrument;
+    LinkHold hold;
+    RecordedEnd end;
     ViewState state;
     bool password = true;
     int passwordAsks = 0;
@@ -224,6 +230,35 @@ TEST_F(HistoryPanelTest, DeleteRemovesExactlyThePointedInstrumentAfterPasswordAn
             stations << panel->vfgHistory->TextMatrix(r, 3);
         EXPECT_EQ(stations.contains(QStringLiteral("S2")), c.left == 3);
         EXPECT_TRUE(stations.contains(QStringLiteral("S1")));
+    }
+}
+
+// While another operation holds the program (an automatic run, whose
+// information read rewrites these rows, a store, another deletion) a board's
+// deletion starts nothing: no password, no question, nothing deleted, and
+// it says so.
+TEST_F(HistoryPanelTest, ADeletionWhileAnotherOperationHoldsTheProgramDeletesNothing)
+{
+    insert("cLatestHist", 1, QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("S1"), 40);
+    insert("cLatestBumpHist", 1, QStringLiteral("X"), QStringLiteral("U"), QStringLiteral("S1"), 40);
+    panel->optHistory[1]->click();
+    panel->optBumpHistory[1]->click();
+    answer = QMessageBox::Yes;
+    for (const LinkHold::Use other : {LinkHold::Use::AutomaticRun, LinkHold::Use::Deletion}) {
+        for (const bool cal : {true, false}) {
+            SCOPED_TRACE(cal ? "calibration" : "bump test");
+            ASSERT_TRUE(rightClick(cal ? panel->vfgHistory : panel->vfgBumpHistory,
+                                   cal ? panel->mnuHistDels : panel->mnuBumpHistDels, 1));
+            ASSERT_TRUE(host.hold.Take(other));
+            asked.clear();
+            const int passwords = host.passwordAsks;
+            (cal ? panel->mnuHistDel : panel->mnuBumpHistDel)->trigger();
+            host.hold.Give(other);
+            EXPECT_EQ(host.passwordAsks, passwords);
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked[0].endsWith(modMain::LoadResText(20260))) << asked[0].toStdString();
+            EXPECT_EQ(count(cal ? "cLatestHist" : "cLatestBumpHist"), 1);
+        }
     }
 }
 
@@ -414,10 +449,13 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
         asked.clear();
         QString shownText;
         qint64 rowsWhileShown = -1;
+        LinkHold::Use heldBy = LinkHold::Use::None;
+        const int endsAsked = host.end.asked;
         QTimer look;
         onceCheckWaitShows(look, [&](QWidget *w) {
             shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
             rowsWhileShown = count("cLatestHist");
+            heldBy = host.hold.Holder();
             switch (then) {
             case Then::Answer:
                 LogDatabase::ReleaseWrites();
@@ -437,6 +475,11 @@ TEST_F(HistoryPanelTest, DeletionDuringTheCheckWaitsForItThenDeletes)
 
         EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("25")}));
         EXPECT_EQ(rowsWhileShown, 2) << "deleted while the check ran";
+        // The deletion holds the program through its wait, and lets go after;
+        // Exit + Yes asks the program around it to end.
+        EXPECT_EQ(heldBy, LinkHold::Use::Deletion);
+        EXPECT_FALSE(host.hold.Held());
+        EXPECT_EQ(host.end.asked - endsAsked, then == Then::Exit ? 1 : 0);
         EXPECT_EQ(CheckWaitShown(), nullptr);
         EXPECT_EQ(count("cLatestHist"), then == Then::Answer ? 1 : 2);
         if (then == Then::LetGo) {
@@ -466,6 +509,7 @@ TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
     QWidget parent;
     parent.resize(400, 300);
     parent.show();
+    RecordedEnd end;
     for (const modMain::TextLanguage language :
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         for (const int points : {9, 12}) {
@@ -498,7 +542,7 @@ TEST(CheckWaitWindowLook, TextWholeInBothLanguagesAtBothSizes)
                                 .arg(heldElsewhere ? QStringLiteral("-held") : QString())));
                     LogDatabase::ReleaseWrites();
                 });
-                EXPECT_EQ(CheckWaitWindow::Wait(&parent, db, 20241), DatabaseCheckWait::Outcome::Free);
+                EXPECT_EQ(CheckWaitWindow::Wait(&parent, end, db, 20241), DatabaseCheckWait::Outcome::Free);
                 EXPECT_TRUE(seen);
                 LogDatabase::ReleaseWrites();
                 DatabaseCheckWait::SetHeldElsewhere(false);

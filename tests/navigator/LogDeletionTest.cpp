@@ -1,9 +1,12 @@
 #include "records/LogDeletion.h"
+#include "records/LogHeadQuery.h"
 #include "records/LogNodeKey.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
 #include "support/UncheckableTables.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace navtest;
@@ -232,4 +235,86 @@ TEST_F(LogDeletionTest, DeleteAllSamplesEmptiesEverythingOnlyWhileOneModelIsShow
             EXPECT_EQ(db.count(QStringLiteral("SensorHistory")), 1) << "sensor history is kept";
         }
     }
+}
+
+namespace {
+
+// A trend log of the given month (1 to 3 of 2024) and kind.
+Log monthLog(int month, int types, int n)
+{
+    Log l;
+    l.types = types;
+    l.folder = QStringLiteral("%1/24").arg(month, 2, 10, QLatin1Char('0'));
+    l.names = QStringLiteral("R%1").arg(n);
+    l.dates = OaDate::fromParts(2024, month, 2, 10, 0, 0);
+    l.last = OaDate::fromParts(2024, month, 2, 11, 0, 0);
+    return l;
+}
+
+QSet<qint64> seqNosIn(LogDb &fx)
+{
+    QList<DbRow> rows;
+    fx.db.select(QStringLiteral("SELECT SeqNo FROM Log_head"), {}, rows);
+    QSet<qint64> out;
+    for (const DbRow &r : std::as_const(rows))
+        out.insert(r.value(0).toLongLong());
+    return out;
+}
+
+} // namespace
+
+// What a node's deletion takes is fixed when the operator answers: logs
+// stored between the answer and the deletion (a wait for the check of the
+// database lies there) stay, whichever node they fall under. Random logs of
+// random months and kinds, before and after the answer, for a month node and
+// the root.
+TEST_F(LogDeletionTest, WhatTheNodeHeldAtTheAnswerIsWhatGoes)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(seed);
+    QRandomGenerator random(seed);
+    const int kinds[] = {LogTypes::Interval, LogTypes::AlarmEvents, LogTypes::TroubleEvents};
+    int n = 0;
+    const auto addSome = [&](int count) {
+        QSet<qint64> added;
+        for (int i = 0; i < count; ++i)
+            added.insert(
+                storeTrend(fx, monthLog(1 + int(random.bounded(3)), kinds[random.bounded(3)], ++n)).seq);
+        return added;
+    };
+    const QSet<qint64> before = addSome(4 + int(random.bounded(8)));
+    LogTree tree;
+    tree.Build(fx.db, {}, false, QStringLiteral("MORVEX"));
+    const QString monthKey = tree.node(tree.node(0).children[0]).key;
+    QList<DbRow> inMonth;
+    ASSERT_TRUE(LogHeadQuery::OpenLogHead(fx.db, QStringLiteral("SeqNo"), QStringLiteral("MORVEX"),
+                                          tree.KeyToWhere(monthKey), QString(), inMonth));
+    QSet<qint64> expectedGone;
+    for (const DbRow &r : std::as_const(inMonth))
+        expectedGone.insert(r.value(0).toLongLong());
+    ASSERT_FALSE(expectedGone.isEmpty());
+
+    LogDeletion::Chosen month;
+    ASSERT_TRUE(
+        LogDeletion::ChooseFiltered(fx.db, QStringLiteral("MORVEX"), tree.KeyToWhere(monthKey), month));
+    const QSet<qint64> after = addSome(3 + int(random.bounded(6)));
+    LogDeletion::Result r;
+    ASSERT_TRUE(LogDeletion::DeleteChosen(fx.db, month, r));
+    EXPECT_EQ(r.logs, expectedGone.size());
+    EXPECT_EQ(seqNosIn(fx), (before - expectedGone) + after);
+
+    // The root while one model is shown: what was there at the answer goes,
+    // the data folder stays for the log stored since.
+    LogDeletion::Chosen root;
+    ASSERT_TRUE(LogDeletion::ChooseModelRoot(fx.db, QStringLiteral("MORVEX"), 1, root));
+    const QSet<qint64> late = addSome(1 + int(random.bounded(3)));
+    ASSERT_TRUE(LogDeletion::DeleteChosen(fx.db, root, r));
+    EXPECT_EQ(seqNosIn(fx), late);
+    for (const qint64 seq : late)
+        EXPECT_EQ(detailRows(seq), qint64(LogDeletion::DetailTables().size()));
+    // Nothing stored since: everything goes, as Delete All Samples.
+    ASSERT_TRUE(LogDeletion::ChooseModelRoot(fx.db, QStringLiteral("MORVEX"), 1, root));
+    ASSERT_TRUE(LogDeletion::DeleteChosen(fx.db, root, r));
+    EXPECT_TRUE(seqNosIn(fx).isEmpty());
+    EXPECT_EQ(fx.count(QStringLiteral("Interval_Data")), 0);
 }

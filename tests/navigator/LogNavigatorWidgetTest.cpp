@@ -5,11 +5,13 @@
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
+#include "support/RecordedEnd.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/detail/LogDetail.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/shell/CheckWaitWindow.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +104,11 @@ public:
     void OpenSelectedLog() override { ++opened; }
     void SetMenuEnabled(bool enabled) override { menuStates << enabled; }
     void ReportFailure(const QString &text) override { failures << text; }
+    LinkHold *Hold() override { return &hold; }
+    CheckWaitHost &WaitHost() override { return end; }
 
+    LinkHold hold;
+    RecordedEnd end;
     bool password = true;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int passwordAsks = 0, placeholders = 0, opened = 0, clears = 0;
@@ -571,6 +577,7 @@ TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
         QString shownText;
         qint64 rowsWhileShown = -1;
         bool fileWhileShown = false;
+        LinkHold::Use heldBy = LinkHold::Use::None;
         QTimer look;
         look.setInterval(5);
         QObject::connect(&look, &QTimer::timeout, &look, [&] {
@@ -581,6 +588,7 @@ TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
                 shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
                 rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
                 fileWhileShown = QFile::exists(trendFile);
+                heldBy = host.hold.Holder();
                 if (letGo)
                     AppGlobals::DatabasePath.clear();
                 LogDatabase::ReleaseWrites();
@@ -595,10 +603,34 @@ TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
         EXPECT_EQ(shownText, modMain::LoadResText(20241, {QStringLiteral("0")}));
         EXPECT_EQ(rowsWhileShown, 1) << "deleted while the check ran";
         EXPECT_TRUE(fileWhileShown);
+        // The deletion holds the program through its wait, and lets go after.
+        EXPECT_EQ(heldBy, LinkHold::Use::Deletion);
+        EXPECT_FALSE(host.hold.Held());
         EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), letGo ? 1 : 0);
         EXPECT_EQ(QFile::exists(trendFile), letGo);
         if (letGo) {
             EXPECT_EQ(host.failures, QStringList{modMain::LoadResText(20249, {fx.path})});
         }
+    }
+}
+
+// While another operation holds the program (an automatic run, a store,
+// another deletion) a deletion starts nothing: no password, no question,
+// nothing deleted, and it says so.
+TEST_F(NavigatorWidget, ADeletionWhileAnotherOperationHoldsTheProgramDeletesNothing)
+{
+    clickTree(keyOf(QStringLiteral("Interval Trend")));
+    clickList(LogNodeKey::ItemKey(trendA, u'G'), Qt::RightButton);
+    nav().deleteMenu()->hide();
+    for (const LinkHold::Use other : {LinkHold::Use::AutomaticRun, LinkHold::Use::Deletion}) {
+        ASSERT_TRUE(host.hold.Take(other));
+        host.asked.clear();
+        const int passwords = host.passwordAsks;
+        nav().DeleteLogs();
+        host.hold.Give(other);
+        EXPECT_EQ(host.passwordAsks, passwords);
+        ASSERT_EQ(host.asked.size(), 1);
+        EXPECT_TRUE(host.asked[0].endsWith(modMain::LoadResText(20260))) << host.asked[0].toStdString();
+        EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), 1);
     }
 }

@@ -6,6 +6,7 @@
 #include "records/BrowseDatasType.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleRuns.h"
+#include "support/RecordedEnd.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigator.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
@@ -38,6 +39,9 @@ public:
     void OpenSelectedLog() override {}
     void SetMenuEnabled(bool) override {}
     void ReportFailure(const QString &) override {}
+    LinkHold *Hold() override { return nullptr; }
+    CheckWaitHost &WaitHost() override { return end; }
+    RecordedEnd end;
 };
 
 QTreeWidgetItem *noteItem(QTreeWidget *tree, const QString &text)
@@ -89,8 +93,8 @@ TEST(WithoutDatabaseNote, IsReadWholeAtEveryWidthAndSize)
             // the item view keeps on either side of a text, told by the font
             // itself.
             const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
-            const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, row.width() - 2 * margin, 100000),
-                                                                 Qt::TextWordWrap, text);
+            const QRect needed = QFontMetrics(font).boundingRect(
+                QRect(0, 0, row.width() - 2 * margin, 100000), Qt::TextWordWrap, text);
             EXPECT_GE(row.height(), needed.height())
                 << "the note's row is " << row.height() << " px, its text needs " << needed.height();
             EXPECT_LE(needed.width(), row.width() - 2 * margin) << "a word wider than the row";

@@ -20,6 +20,7 @@
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
+#include "support/RecordedEnd.h"
 #include "support/StoreImageSupport.h"
 #include "support/TmpfsDisk.h"
 #include "ui/panels/navigator/DataPanel.h"
@@ -1435,7 +1436,9 @@ TEST(DatabaseDamageWindow, TheLaterCheckHeldKeepsTheWritesHeldUntilItHasChecked)
                 holder.LetGo();
             });
             look.start();
-            EXPECT_EQ(CheckWaitWindow::Wait(&m, root.dbPath(), 20241), DatabaseCheckWait::Outcome::Free);
+            RecordedEnd end;
+            EXPECT_EQ(CheckWaitWindow::Wait(&m, end, root.dbPath(), 20241), DatabaseCheckWait::Outcome::Free);
+            EXPECT_EQ(end.asked, 0);
             EXPECT_EQ(waitSaid, modMain::LoadResText(20262, {root.dbPath()}));
             EXPECT_EQ(barMaximum, 0) << "a bar of progress while nothing is checked";
             holder.LetGo();

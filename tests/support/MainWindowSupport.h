@@ -25,11 +25,11 @@ namespace mainwindowtest {
 // them (not the panel numbers: the Exit button lies between them).
 constexpr int kMenuInstrument = 1, kMenuData = 2, kMenuHistory = 3, kMenuSet = 4;
 
-inline void click(QWidget *viewport, QPoint p)
+inline void click(QWidget *viewport, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QMouseEvent e(t, QPointF(p), viewport->mapToGlobal(QPointF(p)), button,
+                      t == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &e);
     }
 }

@@ -3,7 +3,6 @@
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/modMainWidgets.h"
-#include "ui/panels/download/DownloadPanelHost.h"
 #include "ui/shell/MsgBox.h"
 
 #include <QCloseEvent>
@@ -26,7 +25,7 @@ constexpr int kTitleText = 5001;
 
 class WaitDialog : public QDialog {
 public:
-    WaitDialog(QWidget *parent, const QString &path, int textNo, DownloadPanelHost *host)
+    WaitDialog(QWidget *parent, const QString &path, int textNo, CheckWaitHost &host)
         : QDialog(parent), m_path(path), m_textNo(textNo), m_host(host)
     {
         setObjectName(QString::fromLatin1(kObjectName));
@@ -93,13 +92,12 @@ private:
         m_exitChosen = true;
         // The operation that waits is running: the program ends once it has
         // unwound.
-        if (m_host)
-            m_host->EndProgramAsked();
+        m_host.EndProgramAsked();
     }
 
     QString m_path;
     int m_textNo;
-    DownloadPanelHost *m_host;
+    CheckWaitHost &m_host;
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_exit = nullptr;
@@ -109,13 +107,12 @@ private:
 
 } // namespace
 
-DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo,
+DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QString &path, int textNo,
                                 const std::function<void(const DatabaseCheckWait::State &)> &changed)
 {
     if (path.isEmpty() || !LogDatabase::WritesHeld(path))
         return DatabaseCheckWait::Outcome::Free;
     QWidget *top = parent ? parent->window() : nullptr;
-    DownloadPanelHost *host = dynamic_cast<DownloadPanelHost *>(top);
     QPointer<WaitDialog> window = new WaitDialog(top, path, textNo, host);
     DatabaseCheckWait::Watch watch;
     // The window and whatever else shows the wait (the information line)
@@ -129,9 +126,7 @@ DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo
         if (!window->isVisible())
             window->show();
     };
-    watch.ending = [window, host] {
-        return (window && window->ExitChosen()) || (host && host->ProgramEnding());
-    };
+    watch.ending = [window, &host] { return (window && window->ExitChosen()) || host.ProgramEnding(); };
     const DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Wait(path, watch);
     delete window.data();
     return outcome;

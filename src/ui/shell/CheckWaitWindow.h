@@ -12,6 +12,20 @@
 
 class QWidget;
 
+// What the window asks of the program around the operation that waits: the
+// program's end. The window is handed its host by the operation; it never
+// looks for one.
+class CheckWaitHost {
+public:
+    virtual ~CheckWaitHost() = default;
+    // The operator chose Exit where the main window's cannot be reached: as
+    // the main window's Exit, the program ends (its settings saved) once the
+    // operation that waits has unwound.
+    virtual void EndProgramAsked() = 0;
+    // Whether the program is on its way to its end: the wait stops for it.
+    virtual bool ProgramEnding() const = 0;
+};
+
 namespace CheckWaitWindow {
 
 // The window's object name, for the tests that look at it.
@@ -23,11 +37,11 @@ inline constexpr const char *kObjectName = "frmCheckWait";
 // in percent) and the bar at that percent, or, while another program holds
 // the file, its twin naming the file (DatabaseCheckWait::Words); `changed`,
 // when given, is told each state as the window shows it. Exit asks the
-// closing question; on Yes the wait ends (Ending) and the program ends once
-// the waiting operation has unwound. A program asked to end otherwise (the
-// main window unloaded, an end requested) ends the wait too. Returns at once
-// with Free on a file that is not held, showing nothing.
-DatabaseCheckWait::Outcome Wait(QWidget *parent, const QString &path, int textNo,
+// closing question; on Yes the wait ends (Ending) and host ends the program
+// once the waiting operation has unwound. A program asked to end otherwise
+// (host's ProgramEnding) ends the wait too. Returns at once with Free on a
+// file that is not held, showing nothing.
+DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QString &path, int textNo,
                                 const std::function<void(const DatabaseCheckWait::State &)> &changed = {});
 
 } // namespace CheckWaitWindow

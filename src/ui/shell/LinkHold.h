@@ -49,6 +49,10 @@ public:
         ClockSet,
         GasChange,
         ImageImport, // the debug mode's store of the image file on disk
+        // A deletion of stored logs or of a board's row, from its password to
+        // its end: it sends nothing, but may wait for the check of the log
+        // database, and nothing may store into the database inside it.
+        Deletion,
     };
 
     // A control that uses the link or ends the program.

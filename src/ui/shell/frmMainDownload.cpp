@@ -186,10 +186,11 @@ void frmMain::EndProgramAsked()
 {
     if (m_unloaded)
         return;
-    // The operator's Exit saves the settings as the closing does; the end
-    // itself follows the operation under way.
+    // The operator's Exit: the program ends as by the Exit button (its
+    // settings saved, EndProgramNow), once the operation under way has
+    // unwound; that operation asks nothing more of the instrument meanwhile
+    // (ProgramEnding).
     m_exitAsked = true;
-    SaveSettings();
     RequestEndProgram();
 }
 
@@ -207,16 +208,23 @@ void frmMain::EndProgramNow()
         m_endTimer->stop();
     if (m_unloaded)
         return;
-    // The closing question is not asked, and the settings file is not
-    // written again: an end after a good run follows the power-off reset's
-    // save, and an end on a lost link keeps the file as that save (or the
-    // start) left it. The link is closed and the database lock file closed,
-    // left on disk unlocked for the next start to write anew; the window
-    // counts as unloaded, so nothing saves it afterwards.
-    m_unloaded = true;
-    tmrInter->stop();
-    CloseLinkAtUnload();
-    m_lock->Close();
+    if (m_exitAsked) {
+        // The operator answered the closing question: the end is the Exit
+        // button's, the window unloaded (settings saved, lock released).
+        Unload();
+    } else {
+        // The closing question is not asked, and the settings file is not
+        // written again: an end after a good run follows the power-off
+        // reset's save, and an end on a lost link keeps the file as that
+        // save (or the start) left it. The link is closed and the database
+        // lock file closed, left on disk unlocked for the next start to
+        // write anew; the window counts as unloaded, so nothing saves it
+        // afterwards.
+        m_unloaded = true;
+        tmrInter->stop();
+        CloseLinkAtUnload();
+        m_lock->Close();
+    }
     hide();
     if (TerminateProgram)
         TerminateProgram();

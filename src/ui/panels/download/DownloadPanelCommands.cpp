@@ -105,7 +105,7 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.databasePath = AppGlobals::DatabasePath;
     h.waitForCheck = [this](const QString &path, int textNo,
                             const std::function<void(const DatabaseCheckWait::State &)> &changed) {
-        return CheckWaitWindow::Wait(this, path, textNo, changed);
+        return CheckWaitWindow::Wait(this, m_host, path, textNo, changed);
     };
     h.infoAgain = [this](const QString &was, const QString &text, Severity severity) {
         m_host.AddInfoAgain(was, text, InfoColours::InfoColour(severity));

@@ -5,6 +5,8 @@
 // refreshes, and the window's life (the reset after power-off, the end of the
 // program). The main window implements it.
 
+#include "ui/shell/CheckWaitWindow.h"
+
 #include <QString>
 
 class LinkHold;
@@ -13,10 +15,8 @@ class clsInstrument;
 class frmUpload;
 class uclZnif;
 
-class DownloadPanelHost {
+class DownloadPanelHost : public CheckWaitHost {
 public:
-    virtual ~DownloadPanelHost() = default;
-
     // The menu buttons the commands lock.
     enum MenuIndex { MenuOption = 4, MenuExit = 5 };
 
@@ -59,10 +59,10 @@ public:
     // The operator chose Exit where the main window's Exit cannot be reached
     // (a wait for the check of the log database): as the Exit button, the
     // program ends, once the operation under way has unwound.
-    virtual void EndProgramAsked() { RequestEndProgram(); }
+    void EndProgramAsked() override { RequestEndProgram(); }
     // Whether the program is on its way to its end (asked to end, or the
     // window unloaded): a wait stops for it.
-    virtual bool ProgramEnding() const { return false; }
+    bool ProgramEnding() const override { return false; }
     // The one record of which operation holds the link; it locks the
     // commands that use the link or end the program while one does.
     virtual LinkHold *Hold() = 0;

@@ -11,6 +11,7 @@
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/history/HistoryPanelHost.h"
 #include "ui/shell/CheckWaitWindow.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/modLayout.h"
 
@@ -37,6 +38,9 @@ constexpr int kBumpDeleteFailed = 23502;
 // goes on without it."
 constexpr int kRowDeletionWaitsText = 20241;
 constexpr int kRowNotDeletedLetGoText = 20249;
+// "Nothing was deleted: another operation is under way. Delete again when it
+// has finished."
+constexpr int kRowNotDeletedBusyText = 20260;
 
 int boardIndex(Kind kind)
 {
@@ -145,6 +149,16 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
     if (row < 1 || row > keys.size() || keys[row - 1] == 0)
         return;
     const qint64 key = keys[row - 1];
+    // The deletion holds the program from its password to its end, as any
+    // operation does: no automatic run (whose information read rewrites
+    // these rows), store or other deletion starts inside it, and none that
+    // holds it now is cut into. The row is the one named when asked.
+    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::Deletion);
+    if (!hold.Taken()) {
+        MsgBox::Show(this, modMain::LoadResText(kRowNotDeletedBusyText),
+                     modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     if (!m_host.AskPassword())
         return;
     const QString serial = grid->TextMatrix(row, 1);
@@ -157,7 +171,7 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
     // answered: the deletion waits for it; a database the program let go of
     // meanwhile is not written to.
     const QString path = AppGlobals::DatabasePath;
-    switch (CheckWaitWindow::Wait(this, path, kRowDeletionWaitsText)) {
+    switch (CheckWaitWindow::Wait(this, m_host.WaitHost(), path, kRowDeletionWaitsText)) {
     case DatabaseCheckWait::Outcome::Free:
         break;
     case DatabaseCheckWait::Outcome::LetGo:

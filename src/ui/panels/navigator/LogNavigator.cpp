@@ -18,6 +18,7 @@
 #include "ui/panels/navigator/LogNavigatorHost.h"
 #include "ui/panels/navigator/NavigatorIcons.h"
 #include "ui/shell/CheckWaitWindow.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -626,6 +627,9 @@ namespace {
 // found a problem in the log database ~1, and the program goes on without it."
 constexpr int kDeletionWaitsForCheckText = 20241;
 constexpr int kNothingDeletedLetGoText = 20249;
+// "Nothing was deleted: another operation is under way. Delete again when it
+// has finished."
+constexpr int kNothingDeletedBusyText = 20260;
 } // namespace
 
 void LogNavigator::DeleteLogs()
@@ -633,11 +637,22 @@ void LogNavigator::DeleteLogs()
     const QString key = deleteTag();
     if (key.isEmpty() || m_busy)
         return;
+    const QChar letter = LogNodeKey::Letter(key);
+    const LetterClass cls = LogNodeKey::Classify(letter);
+    const int titleText = cls == LetterClass::Root ? 5318 : cls == LetterClass::Item ? 5328 : 5340;
+    // The deletion holds the program from its password to its end, as any
+    // operation does: no automatic run, store or other deletion starts
+    // inside it (an instrument put on meanwhile waits with its run), and
+    // none that holds it now is cut into.
+    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::Deletion);
+    if (!hold.Taken()) {
+        m_host.Ask(modMain::LoadResText(kNothingDeletedBusyText), modMain::LoadResText(titleText),
+                   QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     if (!m_host.AskPassword())
         return;
 
-    const QChar letter = LogNodeKey::Letter(key);
-    const LetterClass cls = LogNodeKey::Classify(letter);
     QString model;
     QString itemText;
     QList<qint64> seqNos;
@@ -677,10 +692,30 @@ void LogNavigator::DeleteLogs()
             m_host.Ask(modMain::LoadResText(5339), modMain::LoadResText(5340), yesNo, QMessageBox::Question);
     if (answer != QMessageBox::Yes)
         return;
+    // What goes is what the node selects as the operator answers: fixed now,
+    // before any wait, so a log stored after the answer is never deleted.
+    LogDeletion::Chosen chosen;
+    if (cls == LetterClass::Root || cls == LetterClass::Group || cls == LetterClass::KindFolder) {
+        LogDatabase db;
+        QString error;
+        bool ok = db.open(databasePath());
+        if (!ok)
+            error = db.lastError();
+        else if (cls == LetterClass::Root)
+            ok = LogDeletion::ChooseModelRoot(db, model, m_tree.ModelList().size(), chosen, &error);
+        else
+            ok = LogDeletion::ChooseFiltered(db, model, m_tree.KeyToWhere(key), chosen, &error);
+        db.close();
+        if (!ok) {
+            m_host.ReportFailure(error);
+            return;
+        }
+    }
     // Asked while the check of the database after the start has not
     // answered: the deletion waits for it, and what it relies on is asked
     // again afterwards (the program may have let go of the database).
-    switch (CheckWaitWindow::Wait(m_c.tvwLog, databasePath(), kDeletionWaitsForCheckText)) {
+    switch (
+        CheckWaitWindow::Wait(m_c.tvwLog, m_host.WaitHost(), databasePath(), kDeletionWaitsForCheckText)) {
     case DatabaseCheckWait::Outcome::Free:
         break;
     case DatabaseCheckWait::Outcome::LetGo:
@@ -697,13 +732,11 @@ void LogNavigator::DeleteLogs()
     bool ok = db.open(databasePath());
     if (!ok) {
         error = db.lastError();
-    } else if (cls == LetterClass::Root) {
-        ok = LogDeletion::DeleteModelRoot(db, model, m_tree.ModelList().size(), result, &error);
     } else if (cls == LetterClass::Item) {
         ok = LogDeletion::DeleteLogs(db, model, LogNodeKey::KindByItemLetter(letter)->types, seqNos, result,
                                      &error);
     } else {
-        ok = LogDeletion::DeleteFiltered(db, model, m_tree.KeyToWhere(key), result, &error);
+        ok = LogDeletion::DeleteChosen(db, chosen, result, &error);
     }
     db.close();
     setPanelBusy(false);

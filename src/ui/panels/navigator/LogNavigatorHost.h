@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QString>
 
+class CheckWaitHost;
+class LinkHold;
+
 class LogNavigatorHost {
 public:
     virtual ~LogNavigatorHost() = default;
@@ -33,4 +36,11 @@ public:
     virtual void SetMenuEnabled(bool enabled) { (void)enabled; }
     // A failure line for the operator (information box, red).
     virtual void ReportFailure(const QString &text) { (void)text; }
+    // The one record of which operation holds the program: a deletion holds
+    // it from its password to its end, so nothing else (an automatic run, a
+    // store, another deletion) runs inside it. Null where there is none.
+    virtual LinkHold *Hold() = 0;
+    // The program's end, for a deletion's wait for the check of the log
+    // database.
+    virtual CheckWaitHost &WaitHost() = 0;
 };
