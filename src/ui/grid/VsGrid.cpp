@@ -589,14 +589,28 @@ void VsGrid::setFixedColsInView(bool on)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
     view->setShowGrid(showGrid());
+    // The view never scrolls itself: it shares the grid's current cell, and
+    // would otherwise scroll to it when the cell changes (a focus coming
+    // back with the window's restore gives the grid its first cell) or when
+    // it shows again after a change made while it was hidden, and take the
+    // grid's rows with it (rows 1-15 where 354-368 stood).
+    view->setAutoScroll(false);
     view->hide();
-    // Both views scroll down together, whichever the wheel turned.
+    // Both views scroll down together, whichever the wheel turned: the body
+    // leads, and the view follows it.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(), &QScrollBar::setValue);
-    // Only a view in place turns the body: a hidden one keeps the range of
-    // its last showing, and would pull the body back into it.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+    // Only the user's turn of the view (the wheel over it) turns the body.
+    // A value the view takes by itself (a range of its own laid out as it
+    // shows or resizes) is the body's place put back, never a new place for
+    // the body. A hidden view keeps the range of its last showing and turns
+    // nothing.
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this, view](int) {
         if (!view->isHidden())
-            verticalScrollBar()->setValue(value);
+            verticalScrollBar()->setValue(view->verticalScrollBar()->sliderPosition());
+    });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+        if (value != verticalScrollBar()->value())
+            view->verticalScrollBar()->setValue(verticalScrollBar()->value());
     });
     // (Placed anew at each sideways scroll: see the constructor.)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VsGrid::placeFixedCols);
