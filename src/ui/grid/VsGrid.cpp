@@ -179,17 +179,21 @@ private:
         opt.rect = room;
         opt.textAlignment = Qt::AlignCenter;
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
-        // The label clips its text: a room that holds the text but not its
-        // margins gives them up rather than cut the text; one that does not
-        // hold it shows its start, cut between whole pieces.
-        const QFontMetricsF metrics(painter->font());
-        const int width = int(std::ceil(metrics.horizontalAdvance(opt.text)));
-        if (label.width() < width && room.width() >= width)
+        // The label clips its text: one it does not hold shows its start,
+        // cut between whole pieces. A room that holds more of the text
+        // without its margins (the text whole, or the mark where the margins
+        // leave no room for it) gives them up, as a cell does
+        // (VsGridDelegate): a narrow column's heading and cells show the
+        // same.
+        const QFontMetrics metrics(painter->font());
+        const QString fitted = CutText::Fit(opt.text, metrics, label.width());
+        const QString bare = CutText::Fit(opt.text, metrics, room.width());
+        if (bare.size() > fitted.size()) {
             opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
-        else
+            opt.text = bare;
+        } else {
             opt.rect = label;
-        if (opt.rect.width() < width) {
-            opt.text = CutText::Fit(opt.text, QFontMetrics(painter->font()), opt.rect.width());
+            opt.text = fitted;
         }
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
     }
@@ -439,11 +443,36 @@ void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The width the style lays the text out in: its text rectangle less
     // the margins it keeps on either side.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &text, view).width() - 2 * margin;
-    text.text = CutText::Fit(opt.text, QFontMetrics(opt.font), width);
+    const QRect textRoom = style->subElementRect(QStyle::SE_ItemViewItemText, &text, view);
+    const QFontMetrics metrics(opt.font);
+    text.text = CutText::Fit(opt.text, metrics, textRoom.width() - 2 * margin);
     // The text is cut here or not at all: the style's own cut falls
     // anywhere.
     text.textElideMode = Qt::ElideNone;
+    // As in a heading: a room that holds more of the text without its
+    // margins (the text whole, or at least the mark where the margins
+    // leave no room for it) gives them up, so a narrow column's cells show
+    // the mark its heading shows rather than nothing.
+    if (text.text != opt.text) {
+        const QString bare = CutText::Fit(opt.text, metrics, textRoom.width());
+        if (bare.size() > text.text.size()) {
+            QStyleOptionViewItem cell = opt;
+            cell.text.clear();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+            QPalette::ColorGroup group =
+                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->save();
+            painter->setClipRect(textRoom);
+            painter->setFont(opt.font);
+            painter->setPen(opt.palette.color(
+                group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawText(textRoom, int(opt.displayAlignment) | Qt::TextSingleLine, bare);
+            painter->restore();
+            return;
+        }
+    }
     if (room == opt.rect) {
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
         return;
