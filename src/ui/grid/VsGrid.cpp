@@ -180,15 +180,15 @@ private:
         opt.textAlignment = Qt::AlignCenter;
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
         // The label clips its text: one it does not hold shows its start,
-        // cut between whole pieces. A room that holds more of the text
-        // without its margins (the text whole, or the mark where the margins
-        // leave no room for it) gives them up, as a cell does
+        // cut between whole pieces. A room that holds the text whole but
+        // not its margins gives them up rather than cut it; so does one
+        // whose margins leave no room even for the mark, as a cell's does
         // (VsGridDelegate): a narrow column's heading and cells show the
-        // same.
+        // mark alike.
         const QFontMetrics metrics(painter->font());
         const QString fitted = CutText::Fit(opt.text, metrics, label.width());
         const QString bare = CutText::Fit(opt.text, metrics, room.width());
-        if (bare.size() > fitted.size()) {
+        if (bare.size() > fitted.size() && (bare == opt.text || fitted.isEmpty())) {
             opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
             opt.text = bare;
         } else {
@@ -449,13 +449,14 @@ void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The text is cut here or not at all: the style's own cut falls
     // anywhere.
     text.textElideMode = Qt::ElideNone;
-    // As in a heading: a room that holds more of the text without its
-    // margins (the text whole, or at least the mark where the margins
-    // leave no room for it) gives them up, so a narrow column's cells show
-    // the mark its heading shows rather than nothing.
-    if (text.text != opt.text) {
+    // As in a heading: a room whose margins leave no room even for the
+    // mark gives them up where the room holds it (or a text narrower than
+    // it), so a narrow column's cells show the mark its heading shows
+    // rather than nothing. (A longer cut keeps its margins: two cut values
+    // side by side with none between them read as one.)
+    if (text.text.isEmpty()) {
         const QString bare = CutText::Fit(opt.text, metrics, textRoom.width());
-        if (bare.size() > text.text.size()) {
+        if (!bare.isEmpty()) {
             QStyleOptionViewItem cell = opt;
             cell.text.clear();
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
@@ -485,6 +486,51 @@ void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     text.backgroundBrush = Qt::NoBrush;
     text.state &= ~QStyle::State_HasFocus;
     style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
+}
+
+InViewHeader::InViewHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    // The caption is cut here or not at all.
+    setTextElideMode(Qt::ElideNone);
+    // A sideways scroll moves what is drawn: a caption partly in view is
+    // written anew where the view now is.
+    connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+}
+
+void InViewHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
+    const QString caption = opt.text;
+    opt.text.clear();
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    if (caption.isEmpty())
+        return;
+    // As a grid's heading (FixedRowsHeader::drawLabel): its label in the
+    // part in view, the margins given up for the caption whole or for the
+    // mark where they leave no room for it.
+    const QRect room = roomInView(rect, 0, viewport()->width());
+    opt.rect = room;
+    opt.text = caption;
+    const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    const QFontMetrics metrics(painter->font());
+    const QString fitted = CutText::Fit(caption, metrics, label.width());
+    const QString bare = CutText::Fit(caption, metrics, room.width());
+    if (bare.size() > fitted.size() && (bare == caption || fitted.isEmpty())) {
+        opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
+        opt.text = bare;
+    } else {
+        opt.rect = label;
+        opt.text = fitted;
+    }
+    painter->save();
+    painter->setClipRect(room);
+    style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    painter->restore();
 }
 
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
