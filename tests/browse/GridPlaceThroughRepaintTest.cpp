@@ -8,7 +8,8 @@
 // steps, or is given it while the window is minimised, so that it comes
 // back with the restore. Every time, each grid shows the same rows, and
 // both its scroll bars stand where they stood. In English and Japanese, at 9
-// and 12 pt.
+// and 12 pt. With MORVEX_SHOTS set to a folder the restored window is saved
+// there as a picture.
 
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/frmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +168,17 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                 m.activateWindow();
                 settle();
                 expectKept("a minimise and restore");
+                if (const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                    focus == Focus::BackWithTheRestore && !shots.isEmpty() && QDir().mkpath(shots))
+                    m.grab().save(QDir(shots).filePath(
+                        QStringLiteral("grid-place-%1-%2pt-%3%4.png")
+                            .arg(language() == modMain::TextLanguage::Japanese ? QStringLiteral("jp")
+                                                                               : QStringLiteral("en"))
+                            .arg(points)
+                            .arg(summaryFocused ? QStringLiteral("summary") : QStringLiteral("table"))
+                            .arg(windowmanager::Present()
+                                     ? QStringLiteral("-") + smallscreens::windowManager()
+                                     : QString())));
                 m.update();
                 table.viewport()->repaint();
                 summary.viewport()->repaint();

@@ -8,7 +8,8 @@
 // the text table, in a column whose part in view at the grid's right edge
 // runs through every width from nothing to past the mark and its margins,
 // in English and Japanese at 9 and 12 pt; what is drawn is read back from
-// the grid's painting.
+// the grid's painting. With MORVEX_SHOTS set to a folder a grid whose
+// column holds the mark and a little more is saved there as a picture.
 
 #include "GridTexts.h"
 #include "shared/modMainTexts.h"
@@ -18,6 +19,7 @@
 #include "ui/grid/VsGrid.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -31,9 +33,9 @@
 namespace {
 
 using modMain::TextLanguage;
-using LanguagePoints = std::tuple<TextLanguage, int>;
+using NarrowCase = std::tuple<TextLanguage, int>;
 
-class NarrowColumnMark : public ::testing::TestWithParam<LanguagePoints> {
+class NarrowColumnMark : public ::testing::TestWithParam<NarrowCase> {
 protected:
     TextLanguage language() const { return std::get<0>(GetParam()); }
     int points() const { return std::get<1>(GetParam()); }
@@ -124,6 +126,11 @@ TEST_P(NarrowColumnMark, CellsShowWhatTheHeadingShowsAtEveryNarrowWidth)
                 continue; // (the view scrolled elsewhere at this size)
             ++widths;
             const DrawnColumn drawn = drawnIn(g, left, right);
+            if (const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                !shots.isEmpty() && inView == mark + 2 && &text == &texts.last() && QDir().mkpath(shots))
+                g.grab().save(QDir(shots).filePath(QStringLiteral("narrow-column-%1-%2pt.png")
+                                                       .arg(QString::fromStdString(what.substr(0, 2)))
+                                                       .arg(points())));
             const QString where = QStringLiteral("%1 px of \"%2\" in view: ").arg(inView).arg(text);
             for (const QString &shown : drawn.cells + QStringList{drawn.heading}) {
                 if (shown.isEmpty() != (mark > inView))
@@ -159,7 +166,7 @@ TEST_P(NarrowColumnMark, CellsShowWhatTheHeadingShowsAtEveryNarrowWidth)
 INSTANTIATE_TEST_SUITE_P(LanguagesAndPoints, NarrowColumnMark,
                          ::testing::Combine(::testing::Values(TextLanguage::English, TextLanguage::Japanese),
                                             ::testing::Values(9, 12)),
-                         [](const ::testing::TestParamInfo<LanguagePoints> &info) {
+                         [](const ::testing::TestParamInfo<NarrowCase> &info) {
                              return std::string(std::get<0>(info.param) == TextLanguage::Japanese ? "JP"
                                                                                                   : "EN") +
                                     "_" + std::to_string(std::get<1>(info.param)) + "pt";

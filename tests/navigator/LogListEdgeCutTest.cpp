@@ -5,7 +5,8 @@
 // IDs, "Date/Ti", "1 Jan 2"). The list as the panel makes it, its captions
 // and its user IDs and dates, at every width of the last column's part in
 // view, in English and Japanese at 9 and 12 pt; what is drawn is read back
-// from the list's painting.
+// from the list's painting. With MORVEX_SHOTS set to a folder the list with
+// its last column half in view is saved there as a picture.
 
 #include "records/BrowseDatasType.h"
 #include "shared/OaDate.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -152,6 +154,13 @@ TEST_P(LogListEdgeCut, TheLastColumnCutAtTheEdgeIsMarked)
                 cells[at.row()] += d.text;
             }
             const QString where = QStringLiteral("%1 px of %2 in view: ").arg(inView).arg(full);
+            if (const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                !shots.isEmpty() && inView == full / 2 && QDir().mkpath(shots))
+                list.grab().save(QDir(shots).filePath(
+                    QStringLiteral("log-list-%1-%2pt-%3.png")
+                        .arg(QString::fromStdString(what.substr(0, 2)))
+                        .arg(points())
+                        .arg(datesLast ? QStringLiteral("dates") : QStringLiteral("ids"))));
             QStringList shownTexts = cells;
             QStringList texts = last;
             shownTexts << heading;
