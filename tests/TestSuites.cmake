@@ -106,7 +106,8 @@ set(window_manager_runs
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@fluxbox"
   "test_trendsearch/TrendSearchOpensInWorkAreaScreens@icewm"
   "test_report/CertificateShortScreens@openbox"
-  "test_report/CertificateScrollSteps@openbox")
+  "test_report/CertificateScrollSteps@openbox"
+  "test_browse/GridPlaceScreens@openbox")
 
 # The suites of the font dialog, the settings panel's status rows and the
 # print to a PDF file run once more with the families a desktop commonly

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,24 @@ TEST(VsGridFixedCols, TheGasColumnStaysInViewWhileTheBodyScrollsSideways)
     g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
     QApplication::processEvents();
     EXPECT_EQ(view->indexAt(QPoint(5, 5)).row(), g.indexAt(QPoint(body.width() - 5, 5)).row());
+    // The wheel turned over it turns the grid.
+    const int down = g.verticalScrollBar()->value();
+    ASSERT_GT(down, 3);
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    QApplication::processEvents();
+    EXPECT_LT(g.verticalScrollBar()->value(), down) << "the wheel over the gas column";
+    EXPECT_EQ(view->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+    // A place it takes by itself (a range of its own laid out, a scroll to
+    // the current cell) is the grid's put back, never the grid's new place.
+    const int place = g.verticalScrollBar()->value();
     view->verticalScrollBar()->setValue(3);
-    EXPECT_EQ(g.verticalScrollBar()->value(), 3);
+    EXPECT_EQ(g.verticalScrollBar()->value(), place);
+    EXPECT_EQ(view->verticalScrollBar()->value(), place);
+    view->scrollTo(g.gridModel()->index(0, 0));
+    EXPECT_EQ(g.verticalScrollBar()->value(), place);
 
     // A hidden row hides its gas; a wider column widens the view.
     g.setRowHidden(5, true);

@@ -179,17 +179,21 @@ private:
         opt.rect = room;
         opt.textAlignment = Qt::AlignCenter;
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
-        // The label clips its text: a room that holds the text but not its
-        // margins gives them up rather than cut the text; one that does not
-        // hold it shows its start, cut between whole pieces.
-        const QFontMetricsF metrics(painter->font());
-        const int width = int(std::ceil(metrics.horizontalAdvance(opt.text)));
-        if (label.width() < width && room.width() >= width)
+        // The label clips its text: one it does not hold shows its start,
+        // cut between whole pieces. A room that holds the text whole but
+        // not its margins gives them up rather than cut it; so does one
+        // whose margins leave no room even for the mark, as a cell's does
+        // (VsGridDelegate): a narrow column's heading and cells show the
+        // mark alike.
+        const QFontMetrics metrics(painter->font());
+        const QString fitted = CutText::Fit(opt.text, metrics, label.width());
+        const QString bare = CutText::Fit(opt.text, metrics, room.width());
+        if (bare.size() > fitted.size() && (bare == opt.text || fitted.isEmpty())) {
             opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
-        else
+            opt.text = bare;
+        } else {
             opt.rect = label;
-        if (opt.rect.width() < width) {
-            opt.text = CutText::Fit(opt.text, QFontMetrics(painter->font()), opt.rect.width());
+            opt.text = fitted;
         }
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
     }
@@ -439,11 +443,37 @@ void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The width the style lays the text out in: its text rectangle less
     // the margins it keeps on either side.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &text, view).width() - 2 * margin;
-    text.text = CutText::Fit(opt.text, QFontMetrics(opt.font), width);
+    const QRect textRoom = style->subElementRect(QStyle::SE_ItemViewItemText, &text, view);
+    const QFontMetrics metrics(opt.font);
+    text.text = CutText::Fit(opt.text, metrics, textRoom.width() - 2 * margin);
     // The text is cut here or not at all: the style's own cut falls
     // anywhere.
     text.textElideMode = Qt::ElideNone;
+    // As in a heading: a room whose margins leave no room even for the
+    // mark gives them up where the room holds it (or a text narrower than
+    // it), so a narrow column's cells show the mark its heading shows
+    // rather than nothing. (A longer cut keeps its margins: two cut values
+    // side by side with none between them read as one.)
+    if (text.text.isEmpty()) {
+        const QString bare = CutText::Fit(opt.text, metrics, textRoom.width());
+        if (!bare.isEmpty()) {
+            QStyleOptionViewItem cell = opt;
+            cell.text.clear();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+            QPalette::ColorGroup group =
+                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->save();
+            painter->setClipRect(textRoom);
+            painter->setFont(opt.font);
+            painter->setPen(opt.palette.color(
+                group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawText(textRoom, int(opt.displayAlignment) | Qt::TextSingleLine, bare);
+            painter->restore();
+            return;
+        }
+    }
     if (room == opt.rect) {
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
         return;
@@ -456,6 +486,51 @@ void VsGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     text.backgroundBrush = Qt::NoBrush;
     text.state &= ~QStyle::State_HasFocus;
     style->drawControl(QStyle::CE_ItemViewItem, &text, painter, view);
+}
+
+InViewHeader::InViewHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    // The caption is cut here or not at all.
+    setTextElideMode(Qt::ElideNone);
+    // A sideways scroll moves what is drawn: a caption partly in view is
+    // written anew where the view now is.
+    connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+}
+
+void InViewHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
+    const QString caption = opt.text;
+    opt.text.clear();
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    if (caption.isEmpty())
+        return;
+    // As a grid's heading (FixedRowsHeader::drawLabel): its label in the
+    // part in view, the margins given up for the caption whole or for the
+    // mark where they leave no room for it.
+    const QRect room = roomInView(rect, 0, viewport()->width());
+    opt.rect = room;
+    opt.text = caption;
+    const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    const QFontMetrics metrics(painter->font());
+    const QString fitted = CutText::Fit(caption, metrics, label.width());
+    const QString bare = CutText::Fit(caption, metrics, room.width());
+    if (bare.size() > fitted.size() && (bare == caption || fitted.isEmpty())) {
+        opt.rect = QRect(room.left(), label.top(), room.width(), label.height());
+        opt.text = bare;
+    } else {
+        opt.rect = label;
+        opt.text = fitted;
+    }
+    painter->save();
+    painter->setClipRect(room);
+    style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
+    painter->restore();
 }
 
 VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(this))
@@ -589,14 +664,28 @@ void VsGrid::setFixedColsInView(bool on)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
     view->setShowGrid(showGrid());
+    // The view never scrolls itself: it shares the grid's current cell, and
+    // would otherwise scroll to it when the cell changes (a focus coming
+    // back with the window's restore gives the grid its first cell) or when
+    // it shows again after a change made while it was hidden, and take the
+    // grid's rows with it (rows 1-15 where 354-368 stood).
+    view->setAutoScroll(false);
     view->hide();
-    // Both views scroll down together, whichever the wheel turned.
+    // Both views scroll down together, whichever the wheel turned: the body
+    // leads, and the view follows it.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(), &QScrollBar::setValue);
-    // Only a view in place turns the body: a hidden one keeps the range of
-    // its last showing, and would pull the body back into it.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+    // Only the user's turn of the view (the wheel over it) turns the body.
+    // A value the view takes by itself (a range of its own laid out as it
+    // shows or resizes) is the body's place put back, never a new place for
+    // the body. A hidden view keeps the range of its last showing and turns
+    // nothing.
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this, view](int) {
         if (!view->isHidden())
-            verticalScrollBar()->setValue(value);
+            verticalScrollBar()->setValue(view->verticalScrollBar()->sliderPosition());
+    });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view](int value) {
+        if (value != verticalScrollBar()->value())
+            view->verticalScrollBar()->setValue(verticalScrollBar()->value());
     });
     // (Placed anew at each sideways scroll: see the constructor.)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VsGrid::placeFixedCols);

@@ -7,6 +7,7 @@
 
 #include "ui/grid/VsGridModel.h"
 
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -23,6 +24,19 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+};
+
+// A list's header (a tree or table view that is no grid) that writes each
+// caption as a grid's heading is written: in the part of its section in
+// view, cut between whole pieces with the mark where that part does not hold
+// it, never clipped unmarked at the view's edge ("Date/Ti" of "Date/Time").
+// The list's cells take a VsGridDelegate for the same rule.
+class InViewHeader : public QHeaderView {
+public:
+    explicit InViewHeader(QWidget *parent = nullptr);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };
 
 class VsGrid : public QTableView {

@@ -5,7 +5,9 @@
 #include "ui/panels/detail/LogDetail.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -30,6 +32,22 @@ DataPanel::DataPanel(LogNavigatorHost &host, BrowseDatasType &selectedLog, QWidg
         s.place(chkLog[i], {0, i * 337.5, 2655, 300});
     }
     lvwLog = Make<QTreeWidget>(this, QStringLiteral("lvwLog"), s);
+    // A caption or a value the list's edge cuts is marked as a grid marks
+    // it: a cut user ID read whole is another user's ("J.SM" of "J.SMITH").
+    auto *header = new InViewHeader(lvwLog);
+    header->setSectionsMovable(lvwLog->header()->sectionsMovable());
+    header->setStretchLastSection(lvwLog->header()->stretchLastSection());
+    header->setDefaultAlignment(lvwLog->header()->defaultAlignment());
+    lvwLog->setHeader(header);
+    lvwLog->setItemDelegate(new VsGridDelegate(lvwLog));
+    lvwLog->setTextElideMode(Qt::ElideNone);
+    // A sideways scroll moves what is drawn and draws only the strip it
+    // uncovers: the captions and values written in their part in view are
+    // written again where the view now is.
+    connect(lvwLog->horizontalScrollBar(), &QScrollBar::valueChanged, lvwLog, [this] {
+        lvwLog->header()->viewport()->update();
+        lvwLog->viewport()->update();
+    });
     lvwLog->setRootIsDecorated(false);
     lvwLog->setHeaderLabels({QString()});
     vfgLog = Make<VsGrid>(this, QStringLiteral("vfgLog"), s);
