@@ -8,6 +8,7 @@
 #include "support/RecordedEnd.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,8 +67,9 @@ public:
     {
         return QMessageBox::No;
     }
-    LinkHold *Hold() override { return nullptr; }
+    LinkHold &OperationHold() override { return hold; }
     CheckWaitHost &WaitHost() override { return end; }
+    LinkHold hold;
     RecordedEnd end;
 };
 

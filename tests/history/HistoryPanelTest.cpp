@@ -49,7 +49,7 @@ public:
         return password;
     }
     void PrintBoard(int kind, VsGrid &) override { printed << kind; }
-    LinkHold *Hold() override { return &hold; }
+    LinkHold &OperationHold() override { return hold; }
     CheckWaitHost &WaitHost() override { return end; }
     clsInstrument instrument;
     LinkHold hold;

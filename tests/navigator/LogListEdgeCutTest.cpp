@@ -14,9 +14,11 @@
 #include "support/DrawnTexts.h"
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
+#include "support/RecordedEnd.h"
 #include "ui/grid/ColumnFit.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -46,6 +48,10 @@ public:
     {
         return QMessageBox::No;
     }
+    LinkHold &OperationHold() override { return hold; }
+    CheckWaitHost &WaitHost() override { return end; }
+    LinkHold hold;
+    RecordedEnd end;
 };
 
 // What is wrong with `shown` as the writing of `text`: not the text whole

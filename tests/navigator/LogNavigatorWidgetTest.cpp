@@ -104,7 +104,7 @@ public:
     void OpenSelectedLog() override { ++opened; }
     void SetMenuEnabled(bool enabled) override { menuStates << enabled; }
     void ReportFailure(const QString &text) override { failures << text; }
-    LinkHold *Hold() override { return &hold; }
+    LinkHold &OperationHold() override { return hold; }
     CheckWaitHost &WaitHost() override { return end; }
 
     LinkHold hold;

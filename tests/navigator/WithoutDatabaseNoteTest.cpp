@@ -10,6 +10,7 @@
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigator.h"
 #include "ui/panels/navigator/LogNavigatorHost.h"
+#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -39,8 +40,9 @@ public:
     void OpenSelectedLog() override {}
     void SetMenuEnabled(bool) override {}
     void ReportFailure(const QString &) override {}
-    LinkHold *Hold() override { return nullptr; }
+    LinkHold &OperationHold() override { return hold; }
     CheckWaitHost &WaitHost() override { return end; }
+    LinkHold hold;
     RecordedEnd end;
 };
 

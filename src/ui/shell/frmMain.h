@@ -167,6 +167,7 @@ public:
     // Which operation holds the link; it locks the commands that use the
     // link or end the program while one does.
     LinkHold *Hold() override { return m_hold.get(); }
+    LinkHold &OperationHold() override { return *m_hold; }
     // The program's end as a wait for the check of the log database asks
     // for it (the Exit in its window).
     CheckWaitHost &WaitHost() override { return static_cast<DownloadPanelHost &>(*this); }

@@ -153,7 +153,7 @@ void HistoryPanel::deleteCurrentRow(Kind kind)
     // operation does: no automatic run (whose information read rewrites
     // these rows), store or other deletion starts inside it, and none that
     // holds it now is cut into. The row is the one named when asked.
-    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::Deletion);
+    LinkHold::Scope hold(&m_host.OperationHold(), LinkHold::Use::Deletion);
     if (!hold.Taken()) {
         MsgBox::Show(this, modMain::LoadResText(kRowNotDeletedBusyText),
                      modMain::LoadResText(cal ? 5358 : 5383), QMessageBox::Ok, QMessageBox::Warning);

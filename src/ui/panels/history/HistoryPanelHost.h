@@ -20,8 +20,9 @@ public:
     virtual void PrintBoard(int /*reportKind*/, VsGrid & /*grid*/) {}
     // The one record of which operation holds the program: a row's deletion
     // holds it from its password to its end, so nothing else (an automatic
-    // run, a store, another deletion) runs inside it. Null where there is none.
-    virtual LinkHold *Hold() = 0;
+    // run, a store, another deletion) runs inside it. Every host has one: a
+    // deletion never runs unheld.
+    virtual LinkHold &OperationHold() = 0;
     // The program's end, for a deletion's wait for the check of the log
     // database.
     virtual CheckWaitHost &WaitHost() = 0;

@@ -644,7 +644,7 @@ void LogNavigator::DeleteLogs()
     // operation does: no automatic run, store or other deletion starts
     // inside it (an instrument put on meanwhile waits with its run), and
     // none that holds it now is cut into.
-    LinkHold::Scope hold(m_host.Hold(), LinkHold::Use::Deletion);
+    LinkHold::Scope hold(&m_host.OperationHold(), LinkHold::Use::Deletion);
     if (!hold.Taken()) {
         m_host.Ask(modMain::LoadResText(kNothingDeletedBusyText), modMain::LoadResText(titleText),
                    QMessageBox::Ok, QMessageBox::Warning);

@@ -62,7 +62,7 @@ public:
             b->setEnabled(enabled);
     }
     void ReportFailure(const QString &text) override { m_w.AddInfo(text, kFailureColour); }
-    LinkHold *Hold() override { return m_w.Hold(); }
+    LinkHold &OperationHold() override { return *m_w.Hold(); }
     CheckWaitHost &WaitHost() override { return m_w.WaitHost(); }
 
 private:
