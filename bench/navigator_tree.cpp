@@ -5,10 +5,8 @@
 #include "records/BrowseDatasType.h"
 #include "records/LogTree.h"
 #include "support/NavigatorFixture.h"
-#include "support/RecordedEnd.h"
+#include "support/QuietNavigatorHost.h"
 #include "ui/panels/navigator/DataPanel.h"
-#include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,24 +57,10 @@ void BM_LogTreeBuild(benchmark::State &state)
 }
 BENCHMARK(BM_LogTreeBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-class QuietHost : public LogNavigatorHost {
-public:
-    bool AskPassword() override { return false; }
-    QMessageBox::StandardButton Ask(const QString &, const QString &, QMessageBox::StandardButtons,
-                                    QMessageBox::Icon) override
-    {
-        return QMessageBox::No;
-    }
-    LinkHold &OperationHold() override { return hold; }
-    CheckWaitHost &WaitHost() override { return end; }
-    LinkHold hold;
-    RecordedEnd end;
-};
-
 void BM_LogTreePanelRebuild(benchmark::State &state)
 {
     navtest::LogDb &fx = database();
-    QuietHost host;
+    QuietNavigatorHost host;
     BrowseDatasType selected;
     DataPanel panel(host, selected);
     panel.navigator().setDatabasePath(fx.path);

@@ -14,11 +14,9 @@
 #include "support/DrawnTexts.h"
 #include "support/LocaleRuns.h"
 #include "support/MainWindowSupport.h"
-#include "support/RecordedEnd.h"
+#include "support/QuietNavigatorHost.h"
 #include "ui/grid/ColumnFit.h"
 #include "ui/panels/navigator/DataPanel.h"
-#include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -40,20 +38,6 @@ using LanguagePoints = std::tuple<TextLanguage, int>;
 
 constexpr QChar kListMark = QChar(0x2026);
 
-class QuietHost : public LogNavigatorHost {
-public:
-    bool AskPassword() override { return false; }
-    QMessageBox::StandardButton Ask(const QString &, const QString &, QMessageBox::StandardButtons,
-                                    QMessageBox::Icon) override
-    {
-        return QMessageBox::No;
-    }
-    LinkHold &OperationHold() override { return hold; }
-    CheckWaitHost &WaitHost() override { return end; }
-    LinkHold hold;
-    RecordedEnd end;
-};
-
 // What is wrong with `shown` as the writing of `text`: not the text whole
 // nor its start with the mark (the mark alone included).
 QString listCutProblem(const QString &text, const QString &shown)
@@ -72,7 +56,7 @@ protected:
     TextLanguage language() const { return std::get<0>(GetParam()); }
     int points() const { return std::get<1>(GetParam()); }
     mainwindowtest::WindowScope scope{language()};
-    QuietHost host;
+    QuietNavigatorHost host;
     BrowseDatasType selected;
 };
 

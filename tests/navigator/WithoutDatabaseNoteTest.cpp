@@ -6,11 +6,9 @@
 #include "records/BrowseDatasType.h"
 #include "shared/modMainTexts.h"
 #include "support/LocaleRuns.h"
-#include "support/RecordedEnd.h"
+#include "support/QuietNavigatorHost.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/panels/navigator/LogNavigator.h"
-#include "ui/panels/navigator/LogNavigatorHost.h"
-#include "ui/shell/LinkHold.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,26 +23,6 @@
 MORVEX_LOCALE_RUNS(WithoutDatabaseNote, Japanese);
 
 namespace {
-
-class NoteHost : public LogNavigatorHost {
-public:
-    bool AskPassword() override { return false; }
-    QMessageBox::StandardButton Ask(const QString &, const QString &, QMessageBox::StandardButtons,
-                                    QMessageBox::Icon) override
-    {
-        return QMessageBox::No;
-    }
-    void ShowDetailPreview(const QString &, const QString &) override {}
-    void ShowFolderPlaceholder() override {}
-    void ClearDetailPreview() override {}
-    void OpenSelectedLog() override {}
-    void SetMenuEnabled(bool) override {}
-    void ReportFailure(const QString &) override {}
-    LinkHold &OperationHold() override { return hold; }
-    CheckWaitHost &WaitHost() override { return end; }
-    LinkHold hold;
-    RecordedEnd end;
-};
 
 QTreeWidgetItem *noteItem(QTreeWidget *tree, const QString &text)
 {
@@ -63,7 +41,7 @@ TEST(WithoutDatabaseNote, IsReadWholeAtEveryWidthAndSize)
     const QString text = modMain::LoadResText(5789);
     ASSERT_FALSE(text.isEmpty());
 
-    NoteHost host;
+    QuietNavigatorHost host;
     BrowseDatasType selected;
     DataPanel panel(host, selected);
     QTreeWidget *tree = panel.tvwLog;
