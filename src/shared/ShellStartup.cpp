@@ -582,8 +582,8 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
             out.message = answer.why;
         } else if (answer.unchecked) {
             out.state = OpenOutcome::State::OpenFailed;
-            out.message =
-                modMain::LoadResText(CauseTexts::kDatabaseNotOpened, out.databasePath, answer.cause);
+            out.message = answer.cause;
+            out.diagnostic << answer.why;
         } else if (!answer.damage.isEmpty()) {
             out.state = OpenOutcome::State::Damaged;
             out.message = DamageText(answer.damage);
@@ -607,8 +607,16 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
             out.diagnostic << db.lastError();
             return out;
         }
-        out.state = db.lastErrorBusy() ? OpenOutcome::State::Busy : OpenOutcome::State::OpenFailed;
-        out.message = db.lastError();
+        if (db.lastErrorBusy()) {
+            out.state = OpenOutcome::State::Busy;
+            out.message = db.lastError();
+            return out;
+        }
+        // The engine's words are for the communication log; the operator is
+        // told what is known of the cause.
+        out.state = OpenOutcome::State::OpenFailed;
+        out.message = modMain::LoadResText(CauseTexts::kFileNotGiven);
+        out.diagnostic << db.lastError();
         return out;
     }
     const qint64 inlineLimit = g_inlineCheckBytes < 0 ? kInlineCheckBytes : g_inlineCheckBytes;

@@ -156,14 +156,13 @@ struct OpenOutcome {
     // LockedElsewhere: the holder, both empty when the file names nobody;
     // LockLeftBehind: the copy that left the file.
     QString holderComputer, holderUser;
-    // FolderFailed, CreateFailed, OpenFailed (a file that is no database):
-    // what went wrong; LockOpenFailed,
+    // FolderFailed, CreateFailed: what went wrong; OpenFailed (a file that
+    // cannot be opened or read): why, in the operator's words; LockOpenFailed,
     // LockFailed, LockLeftBehind, Busy: the system's words for it; Damaged:
-    // what is damaged.
-    // Damaged: in the operator's words.
+    // what is damaged, in the operator's words.
     QString message;
-    // Damaged: the database engine's own lines on what it found, for the
-    // communication log.
+    // Damaged, OpenFailed: the database engine's own lines on what it found,
+    // for the communication log.
     QStringList diagnostic;
     // CreateFailed: the disk had no room for the new database.
     bool diskFull = false;

@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -207,7 +209,13 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
         EXPECT_TRUE(box.endsWith(nodbAfter(5799))) << box.toStdString();
         break;
     case NoDbStart::NotOpened:
-        EXPECT_TRUE(box.startsWith(nodbBefore(CauseTexts::kDatabaseNotOpened) + dbPath()))
+        // Told as the check after the start tells a file it cannot read:
+        // what to do, and no engine words.
+        // A folder stands where the file should be: the system's words for
+        // that where they are in the operator's language, else that the
+        // system could not read the file.
+        EXPECT_TRUE(box == modMain::LoadResText(20267, dbPath(), QString::fromLocal8Bit(std::strerror(EISDIR))) ||
+                    box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kFileNotGiven)))
             << box.toStdString();
         break;
     case NoDbStart::DataFolderAFile:

@@ -444,9 +444,11 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
                              : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
                          modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         } else if (out.state == State::OpenFailed) {
-            lateLog << QStringLiteral("Database not opened: ") + out.message;
-            MsgBox::Show(this, out.message, modMain::LoadResText(5001), QMessageBox::Ok,
-                         QMessageBox::Critical);
+            // Told as the check after the start tells a file it cannot read.
+            for (const QString &line : std::as_const(out.diagnostic))
+                lateLog << QStringLiteral("Database not opened: ") + line;
+            MsgBox::Show(this, modMain::LoadResText(DatabaseUnreadableText, out.databasePath, out.message),
+                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
         }
         return LoadResult::Ready;
     }
