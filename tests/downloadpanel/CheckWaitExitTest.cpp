@@ -280,8 +280,9 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     WaitWindow w(std::get<1>(GetParam()), c.what == Waiting::AutoRun, debug, true);
     w.memory.setImage(storeimage::image({}));
     ASSERT_TRUE(w.load());
-    if (c.what == Waiting::Import)
+    if (c.what == Waiting::Import) {
         ASSERT_TRUE(simlink::writeFile(w.imagePath(), storeimage::image({})));
+    }
     LogNavigator *nav = nullptr;
     QString folder;
     if (c.what == Waiting::FolderDeletion) {
@@ -357,8 +358,9 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     EXPECT_FALSE(QFile::exists(w.lockPath())) << "the lock file was not released";
     EXPECT_EQ(fileHash(AppGlobals::DatabasePath), databaseBefore) << "written to during the wait";
     EXPECT_EQ(w.count(QStringLiteral("1 = 1")), logsBefore);
-    if (c.notStoredText)
+    if (c.notStoredText) {
         EXPECT_TRUE(w.shown(c.notStoredText)) << w.lines().toStdString();
+    }
     // The automatic run is cut where the Exit came: nothing cleared or off.
     EXPECT_EQ(w.ops.dataClears(), 0);
     EXPECT_FALSE(w.ops.poweredOff());
