@@ -184,8 +184,9 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     frmMain m;
     frmMain::LoadResult loaded = frmMain::LoadResult::EndProgram;
     {
-        if (c.start == NoDbStart::DiskFull)
+        if (c.start == NoDbStart::DiskFull) {
             EXPECT_TRUE(disk->LeaveRoom(6 * TmpfsDisk::kBlock)); // the folders and the lock, not the tables
+        }
         // Room for the lock and the first pages of the new file, not for
         // all of its tables: the file grows past what this process may
         // write, which is no full disk.
