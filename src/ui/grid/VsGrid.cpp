@@ -258,7 +258,10 @@ private:
         // A column partly scrolled out of view (or under the fixed columns
         // drawn over the body's left edge) names itself in the part in
         // view, as a title does, rather than show the middle of its name.
-        if (OwnView() && m_grid && !opt.text.isEmpty()) {
+        // So does a fixed column wider than the grid in the fixed columns'
+        // own view, which ends at the grid's right edge: drawn whole there,
+        // its name would be clipped at the edge with no mark.
+        if (m_grid && !opt.text.isEmpty()) {
             const QRect room = roomInView(band, InViewLeft(), viewport()->width());
             if (room != band) {
                 QStyleOptionHeader section = opt;
