@@ -6,42 +6,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace SystemWords {
 
+namespace {
+
+// The errors the text table words, with their texts.
+struct Worded {
+    int error;
+    int text;
+};
+constexpr Worded kWorded[] = {
+    {ENOSPC, CauseTexts::kNoSpace},          {EROFS, CauseTexts::kReadOnlyFileSystem},
+    {EACCES, CauseTexts::kPermissionDenied}, {EPERM, CauseTexts::kNotPermitted},
+    {EIO, CauseTexts::kInputOutputError},    {EDQUOT, CauseTexts::kQuotaExceeded},
+    {EFBIG, CauseTexts::kFileTooLarge},      {ENOENT, CauseTexts::kNoSuchFile},
+};
+
+} // namespace
+
 QString Of(int error)
 {
-    int number = 0;
-    switch (error) {
-    case 0:
+    if (error == 0)
         return QString();
-    case ENOSPC:
-        number = CauseTexts::kNoSpace;
-        break;
-    case EROFS:
-        number = CauseTexts::kReadOnlyFileSystem;
-        break;
-    case EACCES:
-        number = CauseTexts::kPermissionDenied;
-        break;
-    case EPERM:
-        number = CauseTexts::kNotPermitted;
-        break;
-    case EIO:
-        number = CauseTexts::kInputOutputError;
-        break;
-    case EDQUOT:
-        number = CauseTexts::kQuotaExceeded;
-        break;
-    case EFBIG:
-        number = CauseTexts::kFileTooLarge;
-        break;
-    case ENOENT:
-        number = CauseTexts::kNoSuchFile;
-        break;
-    default:
-        break;
-    }
+    const auto worded =
+        std::find_if(std::begin(kWorded), std::end(kWorded), [error](const Worded &w) { return w.error == error; });
+    const int number = worded == std::end(kWorded) ? 0 : worded->text;
     if (number)
         return modMain::LoadResText(number);
     const QString words = QString::fromLocal8Bit(std::strerror(error));
