@@ -10,6 +10,7 @@
 // - the information box keeps one line for the wait, in its place, while
 //   other lines (port errors) come between its changes.
 // With MORVEX_SHOTS set to a folder the window is saved there at each step.
+#include "StoreWaitSetup.h"
 #include "download/DownloadRoad.h"
 #include "shared/AppGlobals.h"
 #include "shared/DatabaseCheckWait.h"
@@ -220,18 +221,10 @@ MORVEX_NO_LOCALE_RUNS(CheckWaitOneLine, "reads the information box's lines in ea
 // one line, where it was first said, in the words of the latest state.
 TEST(CheckWaitOneLine, LinesBetweenTheChangesLeaveOneWaitLine)
 {
-    for (const modMain::TextLanguage language :
-         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        const LanguageScope texts(language);
-        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
-        TrendDataScope scope;
-        const QString db = AppGlobals::DatabasePath;
-        ASSERT_TRUE(modMain::CreateLogDatabase(db));
-        const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
-        frmMain m;
-        DownloadRoad::Hooks hooks = m.downloadPanel()->DownloadHooks();
-        hooks.databasePath = db;
+    InEachLanguageWithStoreWait([&](StoreWaitSetup &setup) {
+        const QString &db = setup.db, &image = setup.image;
+        frmMain &m = setup.m;
+        DownloadRoad::Hooks &hooks = setup.hooks;
         // 0 %, then a port error after each change but the last, the file
         // held by another program between.
         const std::vector<FitStep> steps = {{0, false}, {1, false}, {2, false}, {0, true}, {3, false}};
@@ -273,5 +266,5 @@ TEST(CheckWaitOneLine, LinesBetweenTheChangesLeaveOneWaitLine)
         }
         EXPECT_EQ(lines.count(waitLines.front()), 1) << all;
         EXPECT_TRUE(lines.contains(modMain::LoadResText(DownloadRoad::kCheckAnsweredText))) << all;
-    }
+    });
 }
