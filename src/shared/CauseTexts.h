@@ -78,7 +78,7 @@ constexpr int kMoreDamage = 25620;        // "...": further findings not named
 // Why a log database cannot be opened or read, other than another program
 // holding it or the system's words for its error.
 constexpr int kFileGone = 25631;     // "the file is no longer there (moved, renamed or deleted)"
-constexpr int kFileNotGiven = 25632; // "the system could not read the file"
+constexpr int kNoReasonGiven = 25632; // "the system gave no reason"
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"
@@ -116,6 +116,38 @@ constexpr int kInputOutputError = 25579;   // "Input/output error" (EIO)
 constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
 constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
 constexpr int kNoSuchFile = 25584;         // "No such file or directory" (ENOENT)
+// The system's words for the other errors a file, a folder, a disk or a
+// lock meets, in glibc's English and the glossary's Japanese (フォルダ, never
+// ディレクトリ).
+constexpr int kNotAFolder = 25700;               // "Not a directory" (ENOTDIR)
+constexpr int kIsAFolder = 25701;                // "Is a directory" (EISDIR)
+constexpr int kNoLocks = 25702;                  // "No locks available" (ENOLCK)
+constexpr int kNotConnected = 25703;             // "Transport endpoint is not connected" (ENOTCONN)
+constexpr int kExists = 25704;                   // "File exists" (EEXIST)
+constexpr int kNameTooLong = 25705;              // "File name too long" (ENAMETOOLONG)
+constexpr int kTooManyLinkLevels = 25706;        // "Too many levels of symbolic links" (ELOOP)
+constexpr int kBusy = 25707;                     // "Device or resource busy" (EBUSY)
+constexpr int kFileBusy = 25708;                 // "Text file busy" (ETXTBSY)
+constexpr int kTooManyOpenFiles = 25709;         // "Too many open files" (EMFILE)
+constexpr int kTooManyOpenFilesInSystem = 25710; // "Too many open files in system" (ENFILE)
+constexpr int kNoMemory = 25711;                 // "Cannot allocate memory" (ENOMEM)
+constexpr int kStaleHandle = 25712;              // "Stale file handle" (ESTALE)
+constexpr int kTemporarilyUnavailable = 25713;   // "Resource temporarily unavailable" (EAGAIN)
+constexpr int kNoDeviceOrAddress = 25714;        // "No such device or address" (ENXIO)
+constexpr int kNoDevice = 25715;                 // "No such device" (ENODEV)
+constexpr int kTimedOut = 25716;                 // "Connection timed out" (ETIMEDOUT)
+constexpr int kInvalidArgument = 25717;          // "Invalid argument" (EINVAL)
+constexpr int kBadDescriptor = 25718;            // "Bad file descriptor" (EBADF)
+constexpr int kInterrupted = 25719;              // "Interrupted system call" (EINTR)
+constexpr int kCrossDevice = 25720;              // "Invalid cross-device link" (EXDEV)
+constexpr int kFolderNotEmpty = 25721;           // "Directory not empty" (ENOTEMPTY)
+constexpr int kTooManyLinks = 25722;             // "Too many links" (EMLINK)
+constexpr int kNotSupported = 25723;             // "Operation not supported" (EOPNOTSUPP)
+constexpr int kDeadlockAvoided = 25724;          // "Resource deadlock avoided" (EDEADLK)
+constexpr int kValueTooLarge = 25725;            // "Value too large for defined data type" (EOVERFLOW)
+constexpr int kNotImplemented = 25726;           // "Function not implemented" (ENOSYS)
+constexpr int kConnectionReset = 25728;          // "Connection reset by peer" (ECONNRESET)
+constexpr int kOtherSystemError = 25729;         // "system error ~1": any other error, by its number
 // "the database rolled the whole transaction back after a failure"
 constexpr int kTransactionEnded = 25583;
 // "line ~1 of the file is not in the form this program writes it in"
