@@ -161,12 +161,10 @@ TEST(DatabaseProblemMessage, NoLineOfTheBoxHoldsALoneTail)
                         font = label->font();
                     }
                     const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-                    if (!shots.isEmpty() &&
-                        text.startsWith(
-                            modMain::LoadResText(5800, QStringLiteral("\x01")).section(QChar(1), 0, 0)) &&
-                        QDir().mkpath(shots))
-                        box->grab().save(QDir(shots).filePath(
-                            QStringLiteral("without-database-%1.png").arg(QString::fromStdString(tag))));
+                    if (!shots.isEmpty() && QDir().mkpath(shots))
+                        box->grab().save(QDir(shots).filePath(QStringLiteral("without-database-%1-%2.png")
+                                                                  .arg(QString::fromStdString(tag))
+                                                                  .arg(withoutDatabaseTexts().indexOf(text))));
                     box->accept();
                 });
                 MsgBox::Show(nullptr, text, QStringLiteral("MORVEX"), QMessageBox::Ok, QMessageBox::Warning);
