@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -127,6 +128,21 @@ QStringList withoutDatabaseTexts()
     return texts;
 }
 
+// Runs check with each table of texts and the application font at 9 and
+// 12 pt, with a tag naming the pair ("jp-12pt").
+void inEachLanguageAndSize(const std::function<void(const std::string &tag, int pointSize)> &check)
+{
+    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
+        for (const int pointSize : {9, 12}) {
+            const std::string tag = std::string(language == modMain::TextLanguage::English ? "en" : "jp") +
+                                    "-" + std::to_string(pointSize) + "pt";
+            SCOPED_TRACE(tag);
+            const LanguageScope shownIn(language);
+            const ApplicationFontScope fontScope(pointSize);
+            check(tag, pointSize);
+        }
+}
+
 } // namespace
 
 MORVEX_LOCALE_RUNS(DatabaseProblemMessage, Japanese);
@@ -136,108 +152,96 @@ TEST(DatabaseProblemMessage, NoLineOfTheBoxHoldsALoneTail)
     // The label's widths on screens from 800 px wide to the widest.
     constexpr int kNarrowest = 200;
     constexpr int kWidest = 900;
-    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
-        for (const int pointSize : {9, 12}) {
-            const std::string tag = std::string(language == modMain::TextLanguage::English ? "en" : "jp") +
-                                    "-" + std::to_string(pointSize) + "pt";
-            SCOPED_TRACE(tag);
-            const LanguageScope shownIn(language);
-            const ApplicationFontScope fontScope(pointSize);
-            for (const QString &text : withoutDatabaseTexts()) {
-                // The box as the program shows it, and the text its label holds.
-                QString shown;
-                QFont font;
-                QTimer::singleShot(0, [&] {
-                    // The box the program's call shows, open in its own loop.
-                    QMessageBox *box = nullptr;
-                    for (QWidget *window : QApplication::topLevelWidgets())
-                        if (auto *shownBox = qobject_cast<QMessageBox *>(window);
-                            shownBox && shownBox->isVisible())
-                            box = shownBox;
-                    if (!box)
-                        return;
-                    if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
-                        shown = label->text();
-                        font = label->font();
+    inEachLanguageAndSize([&](const std::string &tag, int pointSize) {
+        for (const QString &text : withoutDatabaseTexts()) {
+            // The box as the program shows it, and the text its label holds.
+            QString shown;
+            QFont font;
+            QTimer::singleShot(0, [&] {
+                // The box the program's call shows, open in its own loop.
+                QMessageBox *box = nullptr;
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (auto *shownBox = qobject_cast<QMessageBox *>(window);
+                        shownBox && shownBox->isVisible())
+                        box = shownBox;
+                if (!box)
+                    return;
+                if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                    shown = label->text();
+                    font = label->font();
+                }
+                const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+                if (!shots.isEmpty() && QDir().mkpath(shots))
+                    box->grab().save(QDir(shots).filePath(QStringLiteral("without-database-%1-%2.png")
+                                                              .arg(QString::fromStdString(tag))
+                                                              .arg(withoutDatabaseTexts().indexOf(text))));
+                box->accept();
+            });
+            MsgBox::Show(nullptr, text, QStringLiteral("MORVEX"), QMessageBox::Ok, QMessageBox::Warning);
+            ASSERT_FALSE(shown.isEmpty());
+            ASSERT_EQ(font.pointSize(), pointSize);
+            // What the box shows reads as the text.
+            EXPECT_EQ(QString(shown).remove(QChar(0x2060)), text);
+            int lone = 0;
+            QString example;
+            for (int width = kNarrowest; width <= kWidest; ++width)
+                for (const QString &last : lastLinesWithoutMarks(shown, font, width))
+                    if (last.size() < 3) {
+                        ++lone;
+                        example = last;
                     }
-                    const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-                    if (!shots.isEmpty() && QDir().mkpath(shots))
-                        box->grab().save(QDir(shots).filePath(QStringLiteral("without-database-%1-%2.png")
-                                                                  .arg(QString::fromStdString(tag))
-                                                                  .arg(withoutDatabaseTexts().indexOf(text))));
-                    box->accept();
-                });
-                MsgBox::Show(nullptr, text, QStringLiteral("MORVEX"), QMessageBox::Ok, QMessageBox::Warning);
-                ASSERT_FALSE(shown.isEmpty());
-                ASSERT_EQ(font.pointSize(), pointSize);
-                // What the box shows reads as the text.
-                EXPECT_EQ(QString(shown).remove(QChar(0x2060)), text);
-                int lone = 0;
-                QString example;
-                for (int width = kNarrowest; width <= kWidest; ++width)
-                    for (const QString &last : lastLinesWithoutMarks(shown, font, width))
-                        if (last.size() < 3) {
-                            ++lone;
-                            example = last;
-                        }
-                EXPECT_EQ(lone, 0) << "a line holds only \"" << example.toStdString() << "\" in "
-                                   << text.toStdString();
-            }
+            EXPECT_EQ(lone, 0) << "a line holds only \"" << example.toStdString() << "\" in "
+                               << text.toStdString();
         }
+    });
 }
 
 TEST(DatabaseProblemMessage, TheExampleNameStaysOnOneLineOfTheBox)
 {
     // Widths up to the widest a message box's label takes on a large screen.
     constexpr int kWidest = 900;
-    for (const auto language : {modMain::TextLanguage::English, modMain::TextLanguage::Japanese})
-        for (const int pointSize : {9, 12}) {
-            const std::string tag = std::string(language == modMain::TextLanguage::English ? "en" : "jp") +
-                                    "-" + std::to_string(pointSize) + "pt";
-            SCOPED_TRACE(tag);
-            const LanguageScope shownIn(language);
-            const ApplicationFontScope fontScope(pointSize);
-            // A finding of each kind: a trigger the program did not make, and
-            // pages that cannot be read; put together as the start puts them.
-            QList<qint64> pages;
-            for (qint64 page = 12; page <= 40; ++page)
-                pages << page;
-            const QString findings = ShellStartup::DamageText(
-                {modMain::LoadResText(CauseTexts::kForeignTrigger, QStringLiteral("Log_head"),
-                                      QStringLiteral("keep_copy")),
-                 modMain::LoadResText(CauseTexts::kFilePagesUnreadable, LogDatabaseCheck::PageRuns(pages))});
-            const QString text =
-                modMain::LoadResText(5796, QStringLiteral("/home/operator/logs/MORVEX.db"), findings);
-            const QString name = exampleNameIn(text);
-            ASSERT_FALSE(name.isEmpty()) << text.toStdString();
+    inEachLanguageAndSize([&](const std::string &tag, int pointSize) {
+        // A finding of each kind: a trigger the program did not make, and
+        // pages that cannot be read; put together as the start puts them.
+        QList<qint64> pages;
+        for (qint64 page = 12; page <= 40; ++page)
+            pages << page;
+        const QString findings = ShellStartup::DamageText(
+            {modMain::LoadResText(CauseTexts::kForeignTrigger, QStringLiteral("Log_head"),
+                                  QStringLiteral("keep_copy")),
+             modMain::LoadResText(CauseTexts::kFilePagesUnreadable, LogDatabaseCheck::PageRuns(pages))});
+        const QString text =
+            modMain::LoadResText(5796, QStringLiteral("/home/operator/logs/MORVEX.db"), findings);
+        const QString name = exampleNameIn(text);
+        ASSERT_FALSE(name.isEmpty()) << text.toStdString();
 
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("MORVEX"), text, QMessageBox::Ok);
-            box.show();
-            QApplication::processEvents();
-            const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            ASSERT_EQ(label->font().pointSize(), pointSize);
-            ASSERT_TRUE(label->wordWrap());
-            const QFont font = label->font();
-            // The widths up to the box's own label, then every other one it may take.
-            EXPECT_EQ(widthsSplittingTheName(text, name, font, label->contentsRect().width()).size(), 0);
-            const QList<int> split = widthsSplittingTheName(text, name, font, kWidest);
-            EXPECT_TRUE(split.isEmpty()) << name.toStdString() << " is split at " << split.size()
-                                         << " widths, the first " << split.value(0) << " px";
-            // The sweep finds a split where there is one: a hyphen in its
-            // place is a point the text may break at.
-            QString hyphenated = name;
-            hyphenated.replace(QLatin1Char('_'), QLatin1Char('-'));
-            QString withHyphen = text;
-            withHyphen.replace(name, hyphenated);
-            if (hyphenated != name) {
-                EXPECT_FALSE(widthsSplittingTheName(withHyphen, hyphenated, font, kWidest).isEmpty());
-            }
-
-            const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
-            if (!shots.isEmpty() && QDir().mkpath(shots))
-                box.grab().save(
-                    QDir(shots).filePath(QStringLiteral("database-problem-%1.png").arg(QString::fromStdString(tag))));
-            box.hide();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("MORVEX"), text, QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->font().pointSize(), pointSize);
+        ASSERT_TRUE(label->wordWrap());
+        const QFont font = label->font();
+        // The widths up to the box's own label, then every other one it may take.
+        EXPECT_EQ(widthsSplittingTheName(text, name, font, label->contentsRect().width()).size(), 0);
+        const QList<int> split = widthsSplittingTheName(text, name, font, kWidest);
+        EXPECT_TRUE(split.isEmpty()) << name.toStdString() << " is split at " << split.size()
+                                     << " widths, the first " << split.value(0) << " px";
+        // The sweep finds a split where there is one: a hyphen in its
+        // place is a point the text may break at.
+        QString hyphenated = name;
+        hyphenated.replace(QLatin1Char('_'), QLatin1Char('-'));
+        QString withHyphen = text;
+        withHyphen.replace(name, hyphenated);
+        if (hyphenated != name) {
+            EXPECT_FALSE(widthsSplittingTheName(withHyphen, hyphenated, font, kWidest).isEmpty());
         }
+
+        const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            box.grab().save(QDir(shots).filePath(
+                QStringLiteral("database-problem-%1.png").arg(QString::fromStdString(tag))));
+        box.hide();
+    });
 }
