@@ -2,8 +2,9 @@
 // Numbers of the causes that the storage and download layers give after a
 // failure text or line. The layers below the windows word their own causes
 // through the text table in force, as the windows do, so a Japanese failure
-// text never ends in an English cause of the program's own; a cause from the
-// system (the database engine, the file system) is passed on as it comes.
+// text never ends in an English cause of the program's own. An error number
+// from the system is worded by SystemWords in the same table; the database
+// engine's own words are passed on as they come.
 
 namespace CauseTexts {
 
@@ -107,8 +108,8 @@ constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
 // The system's words for other errors it gives when a file cannot be
-// written, in glibc's words of each table's language (the Japanese read-only
-// in the glossary's 読み取り専用).
+// written: glibc's English, and Japanese in the glossary's terms (読み取り
+// 専用, フォルダ, 空き容量).
 constexpr int kNoSpace = 25576;            // "No space left on device" (ENOSPC)
 constexpr int kReadOnlyFileSystem = 25577; // "Read-only file system" (EROFS)
 constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)
