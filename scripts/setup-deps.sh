@@ -59,5 +59,38 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Another package run (an install in another terminal, a fresh system's daily
+# upgrade) may hold the package manager's locks for minutes: this run waits
+# for it rather than failing, and says so. A first try does not wait, so that
+# a held lock is seen and told; the next ones wait in apt itself
+# (DPkg::Lock::Timeout), which covers the dpkg lock of an install, and an
+# update refused for the lock of the package lists, which apt does not wait
+# for, is tried again here every few seconds. Any other failure ends the run.
+LOCK_WAIT=900
+apt_get() {
+  local err timeout=0 deadline=$((SECONDS + LOCK_WAIT)) waited=0
+  err=$(mktemp)
+  until $SUDO apt-get -o DPkg::Lock::Timeout="$timeout" "$@" 2>"$err"; do
+    if ! grep -q 'Could not get lock' "$err" || [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another package run holds the package manager's lock; waiting for it to end" \
+        "(at most $((LOCK_WAIT / 60)) minutes)"
+      waited=1
+    else
+      sleep 5
+    fi
+    timeout=$((deadline > SECONDS ? deadline - SECONDS : 0))
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  if [ "$waited" -ne 0 ]; then
+    echo "The package manager's lock is free; going on"
+  fi
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -150,7 +150,7 @@ QString unreadableCause(const QString &path, sqlite3 *engine)
     const int error = engine ? sqlite3_system_errno(engine) : 0;
     const QString words =
         error == ENOENT ? modMain::LoadResText(CauseTexts::kFileGone) : SystemWords::Of(error);
-    return words.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotGiven) : words;
+    return words.isEmpty() ? modMain::LoadResText(CauseTexts::kNoReasonGiven) : words;
 }
 
 QString engineText(const unsigned char *text)
@@ -599,6 +599,11 @@ bool beginsWithMark(const QString &path)
 }
 
 } // namespace
+
+QString LogDatabaseCheck::PageRuns(QList<qint64> numbers)
+{
+    return pageRuns(std::move(numbers));
+}
 
 LogDatabaseCheck::LogDatabaseCheck() = default;
 LogDatabaseCheck::~LogDatabaseCheck() = default;

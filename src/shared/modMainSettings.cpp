@@ -438,10 +438,10 @@ modMain::SettingsReadReport readSettings(const QString &path, bool apply)
         return report;
     };
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+        return unreadable(SystemWords::OfFile(file));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
+        return unreadable(SystemWords::OfFile(file));
 
     clsToken tokens;
     tokens.ClearComments();
@@ -599,7 +599,7 @@ SettingsReadReport ReadSettingsFile(const QString &path)
         else
             CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote as %1 could not be "
                                           "put in place: %2")
-                               .arg(fresh, QString::fromLocal8Bit(std::strerror(errno))));
+                               .arg(fresh, SystemWords::InEnglish(errno)));
     }
     return readSettings(path, true);
 }
@@ -773,7 +773,7 @@ bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure)
     const auto renameFailed = [&](int error) {
         ::unlink(freshName.constData());
         // A rename asks the folder, not the file.
-        return fail(QString::fromLocal8Bit(std::strerror(error)), error, false);
+        return fail(SystemWords::Of(error), error, false);
     };
     AtomicFile::Failure why;
     if (!AtomicFile::Write(fresh, text, why, detail::settingsBeforeCommit))

@@ -201,6 +201,9 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     // The start's one box: which file or folder, why, and what to do.
     ASSERT_EQ(boxes.size(), 1u);
     const QString box = boxes[0].text;
+    // Every start that goes on without its database shows one icon: the
+    // program runs on, so a warning, whatever stopped the opening.
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     switch (c.start) {
     case NoDbStart::DiskFull:
         EXPECT_EQ(box, modMain::LoadResText(5798, dbPath()));
@@ -212,11 +215,12 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     case NoDbStart::NotOpened:
         // Told as the check after the start tells a file it cannot read:
         // what to do, and no engine words.
-        // A folder stands where the file should be: the system's words for
-        // that where they are in the operator's language, else that the
-        // system could not read the file.
-        EXPECT_TRUE(box == modMain::LoadResText(20267, dbPath(), QString::fromLocal8Bit(std::strerror(EISDIR))) ||
-                    box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kFileNotGiven)))
+        // A folder stands where the file should be: the table's words for
+        // it in the operator's language, else that the system gave no
+        // reason.
+        EXPECT_TRUE(
+            box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kIsAFolder)) ||
+            box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kNoReasonGiven)))
             << box.toStdString();
         break;
     case NoDbStart::DataFolderAFile:

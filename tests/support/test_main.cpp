@@ -456,6 +456,7 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
         {"shared model link records download ui", "modGasCommon::kTemperatureUnit", 1},
         {"shared", "modMain::(anonymous namespace)::formatPieces(QString const&)::letters", 1},
         {"shared", "modTrendFile::SafeFileName(QString const&)::unsafe", 1},
+        {"shared", "SystemWords::(anonymous namespace)::cLocale()::c", 1},
         {"shared", "modTrendFile::TrendFilePath(QString const&, QString const&, QString const&)::key", 1},
         {"ui", "qtzgraph::(anonymous namespace)::kProbe", 1},
         {"ui", "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::crlf", 1},

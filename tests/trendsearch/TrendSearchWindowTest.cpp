@@ -6,6 +6,7 @@
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -378,7 +379,7 @@ TEST_F(TrendSearchWindow, AnExportOntoAFullDiskNamesTheFileAndKeepsTheEarlierOne
             messages.clear();
             pick(w->cmdBrowse[2]);
             const QString failure =
-                modMain::LoadResText(19774, target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                modMain::LoadResText(19774, target, modMain::LoadResText(CauseTexts::kNoSpace));
             const QString expected = modMain::LoadResText(5158) + QStringLiteral(": ") +
                                      (hadFile ? modMain::LoadResText(19772, failure) : failure);
             // Without an overwrite question, the failure is the only box.
