@@ -35,16 +35,24 @@
 #include <cmath>
 #include <random>
 #include <string>
-#include <utility>
 
 namespace {
 
 using modMain::TextLanguage;
 
-// A text and the runs of it (from, to) a reader reads whole.
+// A run of a text (from, to) a reader reads whole, and what it is.
+struct WholeRun {
+    qsizetype from, to;
+    const char *what;
+};
+
+constexpr const char *kDate = "a date";
+constexpr const char *kNumberAndUnit = "a number with its unit";
+
+// A text and the runs of it a reader reads whole.
 struct ReadWhole {
     QString text;
-    QList<std::pair<qsizetype, qsizetype>> wholes;
+    QList<WholeRun> wholes;
 };
 
 // A character that a number is written with, full-width digits and points
@@ -80,9 +88,9 @@ QString readerProblem(const ReadWhole &t, const QString &shown)
     const qsizetype at = start.size();
     if (at == 0)
         return QString();
-    for (const auto &[from, to] : t.wholes)
-        if (from < at && at < to)
-            return said("cut inside a date, or a number with its unit");
+    for (const WholeRun &run : t.wholes)
+        if (run.from < at && at < run.to)
+            return said(run.what == kDate ? "cut inside a date" : "cut inside a number with its unit");
     const QChar last = start.back(), next = text[at];
     if (next.isSpace())
         return said("cut before a blank");
@@ -92,10 +100,10 @@ QString readerProblem(const ReadWhole &t, const QString &shown)
     return QString();
 }
 
-// A whole-run text: the text read whole from end to end.
-ReadWhole readWholeText(const QString &text)
+// A text read whole from end to end.
+ReadWhole readWholeText(const QString &text, const char *what = kDate)
 {
-    return {text, {{0, text.size()}}};
+    return {text, {{0, text.size(), what}}};
 }
 
 // A text of the table in force with its arguments, each read whole; an
@@ -110,7 +118,7 @@ ReadWhole withArguments(int number, const QStringList &arguments)
                          << t.text.toStdString() << "\"";
         if (at < 0)
             continue;
-        t.wholes << std::pair{at, at + a.size()};
+        t.wholes << WholeRun{at, at + a.size(), kDate};
         from = at + a.size();
     }
     return t;
@@ -183,12 +191,13 @@ QList<ReadWhole> gasTexts(std::mt19937 &random, int count)
         // "NAME(" the full scale and its unit ")".
         const QString heading = modGasCommon::GasHeaderText(name, unit, full, decimals);
         EXPECT_EQ(heading, name + QLatin1Char('(') + fullText + unit + QLatin1Char(')'));
-        texts << ReadWhole{heading, {{name.size() + 1, heading.size() - 1}}};
+        texts << ReadWhole{heading, {{name.size() + 1, heading.size() - 1, kNumberAndUnit}}};
         const QString value = modMain::FormatFixed(float(pick(-50, 60000)) / 100.0f, decimals);
         // A cell with a blank before the unit, and one without.
         texts << ReadWhole{value + QLatin1Char(' ') + unit,
-                           {{0, value.size()}, {value.size() + 1, value.size() + 1 + unit.size()}}};
-        texts << readWholeText(value + unit);
+                           {{0, value.size(), kNumberAndUnit},
+                            {value.size() + 1, value.size() + 1 + unit.size(), kNumberAndUnit}}};
+        texts << readWholeText(value + unit, kNumberAndUnit);
     }
     return texts;
 }
