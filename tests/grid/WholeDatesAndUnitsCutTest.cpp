@@ -148,7 +148,7 @@ QList<OaDate> chosenMoments()
 QList<ReadWhole> writtenDates(const QList<OaDate> &moments)
 {
     const QString general = QStringLiteral("General Date");
-    QList<ReadWhole> texts;
+    QList<ReadWhole> texts{readWholeText(modMain::NowText())};
     for (const OaDate &d : moments) {
         texts << readWholeText(modMain::GeneralDateText(d)) << readWholeText(modMain::FormatDateTimeText(d, general))
               << readWholeText(modMain::FormatDateNoYear(1.0f, d)) << readWholeText(modMain::MediumDateText(d))
@@ -246,6 +246,8 @@ TEST_P(WholeDatesAndUnitsCut, DatesWholeOrLeftOutAtEveryWidth)
 {
     const LocaleScope locale{QLocale(QString::fromLatin1(GetParam().name))};
     const LanguageScope language{GetParam().texts};
+    // A locale Qt does not know would stand in for another unseen.
+    ASSERT_EQ(QLocale().name().toStdString(), GetParam().name);
     QList<OaDate> moments = chosenMoments();
     std::mt19937 random(13401u);
     for (int n = 0; n < 8; ++n) {
