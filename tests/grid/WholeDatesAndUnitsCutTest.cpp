@@ -17,10 +17,14 @@
 #include "shared/modGasCommon.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
+#include "support/DrawnTexts.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
 #include "support/LocaleScope.h"
+#include "support/MainWindowSupport.h"
 #include "ui/grid/CutText.h"
+#include "ui/grid/VsGrid.h"
+#include "ui/shell/frmMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,13 +32,16 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -286,6 +293,89 @@ INSTANTIATE_TEST_SUITE_P(Locales, WholeDatesAndUnitsCut,
                                            LocaleCase{"ja_JP", TextLanguage::Japanese}),
                          [](const ::testing::TestParamInfo<LocaleCase> &info) {
                              return std::string(info.param.name).substr(0, 5);
+                         });
+
+// The main window's grids as the program fills them, in C English, with a
+// date as "5 Mar 2024 08:12:07", and in Japanese, with every column narrowed
+// to a share of its texts' width: every text drawn cut is a start of its
+// cell's text that the judge of the grid tests calls right (a date cut
+// whole, its time with it, a number with its unit).
+using WindowCase = std::tuple<const char *, TextLanguage, int>;
+
+class WholeDatesInTheWindowsGrids : public ::testing::TestWithParam<WindowCase> {};
+
+MORVEX_LOCALE_RUNS(WholeDatesInTheWindowsGrids, Japanese);
+
+TEST_P(WholeDatesInTheWindowsGrids, DrawnWholeOrLeftOutInNarrowColumns)
+{
+    const auto [name, texts, points] = GetParam();
+    mainwindowtest::WindowScope scope{texts};
+    const LocaleScope locale{QLocale(QString::fromLatin1(name))};
+    ASSERT_EQ(QLocale().name().toStdString(), name);
+    const mainwindowtest::AnsweredBoxes boxes;
+    // The locale's general date as the grids write it: what must be there
+    // to be cut.
+    const QRegularExpression date(texts == TextLanguage::Japanese
+                                      ? QStringLiteral("^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}$")
+                                      : QStringLiteral("^[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    int dates = 0, cut = 0, marks = 0;
+    QStringList problems;
+    gridtexts::eachKindOpen(scope, points, [&](frmMain &m, QChar kind) {
+        for (VsGrid *g : m.findChildren<VsGrid *>()) {
+            if (!g->isVisible())
+                continue;
+            QStringList cells;
+            for (int r = 0; r < g->Rows(); ++r)
+                for (int c = 0; c < g->Cols(); ++c)
+                    if (const QString t = g->TextMatrix(r, c); !t.trimmed().isEmpty())
+                        cells << t;
+            dates += int(std::count_if(cells.begin(), cells.end(),
+                                       [&](const QString &t) { return date.match(t).hasMatch(); }));
+            const std::vector<int> need = g->TextWidths();
+            for (const int share : {30, 55, 80}) {
+                for (int c = 0; c < g->Cols(); ++c)
+                    g->setColumnWidth(c, std::max(1, need[size_t(c)] * share / 100));
+                QApplication::processEvents();
+                drawntexts::Recorder recorder(*g);
+                g->render(&recorder);
+                for (const drawntexts::Drawn &d : recorder.texts()) {
+                    if (d.text == QString(gridtexts::kMark))
+                        ++marks; // a date's only cut where its cell does not hold it
+                    if (!d.text.endsWith(gridtexts::kMark) || d.text == QString(gridtexts::kMark))
+                        continue;
+                    const QString start = d.text.chopped(1);
+                    QStringList owners;
+                    for (const QString &t : cells)
+                        if (t.startsWith(start) && t != d.text)
+                            owners << t;
+                    const QString where =
+                        QStringLiteral("%1 of kind %2 at %3%: ").arg(g->objectName(), QString(kind)).arg(share);
+                    if (owners.isEmpty()) {
+                        problems << where + QStringLiteral("\"%1\" starts no cell's text").arg(d.text);
+                        continue;
+                    }
+                    ++cut;
+                    if (std::none_of(owners.begin(), owners.end(), [&](const QString &t) {
+                            return gridtexts::cutProblem(t, d.text).isEmpty();
+                        }))
+                        problems << where + gridtexts::cutProblem(owners.front(), d.text);
+                }
+            }
+        }
+    });
+    EXPECT_GE(dates, 20) << "cells of general dates";
+    EXPECT_GE(cut, 100) << "texts drawn cut";
+    EXPECT_GE(marks, 20) << "marks drawn alone";
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
+                                    << problems.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalesAndPoints, WholeDatesInTheWindowsGrids,
+                         ::testing::Values(WindowCase{"C", TextLanguage::English, 9},
+                                           WindowCase{"ja_JP", TextLanguage::Japanese, 12}),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) {
+                             return std::string(std::get<0>(info.param)).substr(0, 5) + "_" +
+                                    std::to_string(std::get<2>(info.param)) + "pt";
                          });
 
 } // namespace
