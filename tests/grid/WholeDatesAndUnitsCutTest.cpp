@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -244,6 +245,11 @@ struct LocaleCase {
     const char *name;
     TextLanguage texts;
 };
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class WholeDatesAndUnitsCut : public ::testing::TestWithParam<LocaleCase> {};
 
