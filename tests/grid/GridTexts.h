@@ -272,9 +272,10 @@ inline const QList<std::pair<QRegularExpression, QString>> &wholeValues()
 // is): the text whole, or its start followed by the mark, the start not
 // ending inside a number (a digit or point before the mark where the text
 // goes on with a digit or point; an exponent), a word (letters, or a letter
-// and a digit: "CO" of "CO2", "H2" of "H2S"), a date or a time, before a
-// letter's combining mark, or before a blank (the blank goes before the
-// mark: "150…" of "150 ppb" reads as a longer number).
+// and a digit: "CO" of "CO2", "H2" of "H2S"), a date or a time, between a
+// number and the unit written against it ("150…" of "150ppm", "12 %…" of
+// "12 %LEL"), before a letter's combining mark, or before a blank (the blank
+// goes before the mark: "150…" of "150 ppb" reads as a longer number).
 inline QString cutProblem(const QString &text, const QString &shown)
 {
     if (shown == text)

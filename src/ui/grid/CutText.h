@@ -3,7 +3,8 @@
 // between whole pieces, and a mark. A reading cut inside its number reads as
 // another reading ("CO(50…" of "CO(500ppm)", "12…" of "120 ppm"), so a
 // number is never split: the unit goes first, then the whole number
-// ("20.9 vol%", "20.9 …", "…"). Every text a grid draws in its cells and in
+// ("20.9 vol%", "20.9 …", "…"); a unit written against its number goes with
+// it ("CO(500ppm)", "CO(…"), and a date with its time. Every text a grid draws in its cells and in
 // its fixed rows passes through here.
 
 #include <QChar>
