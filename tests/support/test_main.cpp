@@ -475,6 +475,9 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
             {"records", "DueDate::GetDateText(OaDate)::cache", 1,
              "date and time texts, filled again whenever the default "
              "locale differs from the one they were made in"},
+            {"ui", "CutText::(anonymous namespace)::formsInForce()::forms", 1,
+             "the forms the program writes dates in, read again whenever the default locale differs from "
+             "the one they were read in"},
             {"ui", "DetailSettingsRules::Rows()::rows", 1,
              "the settings rows, made anew at every call in the language then in force"},
             {"ui", "(anonymous namespace)::extentsAtom(xcb_connection_t*)::extents", 1,
