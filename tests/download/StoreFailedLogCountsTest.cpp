@@ -40,8 +40,6 @@
 
 namespace {
 
-using LogStore::Kind;
-
 // The IDs an instrument writes into its blocks; each differs from another
 // in one ID only, so a count that ignores one of them is seen.
 struct FailedCountsInstrument {
@@ -62,18 +60,27 @@ struct FailedCountsPlaced {
 };
 
 // The Log_head kinds each store kind writes.
-const QList<int> &failedCountsTypes(Kind kind)
+QList<int> failedCountsTypes(LogStore::Kind kind)
 {
-    static const std::array<QList<int>, LogStore::KindCount> types = {
-        QList<int>{LogTypes::Interval},
-        QList<int>{LogTypes::Snapshot, LogTypes::LeakCheck, LogTypes::Benzene},
-        QList<int>{LogTypes::AlarmTrend},
-        QList<int>{LogTypes::AlarmEvents},
-        QList<int>{LogTypes::TroubleEvents},
-        QList<int>{LogTypes::Calibration, LogTypes::BumpTest},
-        QList<int>{LogTypes::PowerEvents},
-        QList<int>{LogTypes::SettingEvents}};
-    return types[size_t(kind)];
+    switch (kind) {
+    case LogStore::Kind::Intervals:
+        return {LogTypes::Interval};
+    case LogStore::Kind::SnapShots:
+        return {LogTypes::Snapshot, LogTypes::LeakCheck, LogTypes::Benzene};
+    case LogStore::Kind::Alarms:
+        return {LogTypes::AlarmTrend};
+    case LogStore::Kind::AlarmEvents:
+        return {LogTypes::AlarmEvents};
+    case LogStore::Kind::TroubleEvents:
+        return {LogTypes::TroubleEvents};
+    case LogStore::Kind::Historys:
+        return {LogTypes::Calibration, LogTypes::BumpTest};
+    case LogStore::Kind::PowerEvents:
+        return {LogTypes::PowerEvents};
+    case LogStore::Kind::SettingEvents:
+        return {LogTypes::SettingEvents};
+    }
+    return {};
 }
 
 IntervalEncoder::HeaderA failedCountsHeader(int k, const FailedCountsInstrument &who)
@@ -97,26 +104,27 @@ QByteArray failedCountsImage(std::mt19937 &random, FailedCountsPlaced &placed)
     c.alarmEvents = c.troubleEvents = c.powerEvents = c.settingEvents = c.historys = 0;
     imagebuilder::ImageBuilder image;
     image.bytes() = storeimage::image(c);
-    placed.all[size_t(Kind::Intervals)] = 2;
-    placed.all[size_t(Kind::Alarms)] = 1;
+    placed.all[size_t(LogStore::Kind::Intervals)] = 2;
+    placed.all[size_t(LogStore::Kind::Alarms)] = 1;
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(recordsample::putBlock(
             image, k, recordsample::snapshot("SN-COUNT", 0, QDateTime(QDate(2024, 4, 1 + k), QTime(9, 0)))));
-    placed.all[size_t(Kind::SnapShots)] = 2;
+    placed.all[size_t(LogStore::Kind::SnapShots)] = 2;
 
     const int instruments = int(std::size(kFailedCountsInstruments));
     // The instruments (and history kinds) a kind's blocks came from.
-    const auto tally = [&placed](Kind kind, const QSet<int> &sources, const QSet<int> &refusedSources) {
+    const auto tally = [&placed](LogStore::Kind kind, const QSet<int> &sources,
+                                 const QSet<int> &refusedSources) {
         placed.all[size_t(kind)] = int(sources.size());
         placed.refused[size_t(kind)] = int(refusedSources.size());
     };
-    for (const Kind kind : {Kind::AlarmEvents, Kind::TroubleEvents}) {
+    for (const LogStore::Kind kind : {LogStore::Kind::AlarmEvents, LogStore::Kind::TroubleEvents}) {
         QSet<int> sources, refused;
         const int blocks = 3 + int(random() % 6);
         for (int k = 0; k < blocks; ++k) {
             const int who = int(random() % unsigned(instruments));
             const IntervalEncoder::HeaderA h = failedCountsHeader(k, kFailedCountsInstruments[who]);
-            if (kind == Kind::AlarmEvents)
+            if (kind == LogStore::Kind::AlarmEvents)
                 EXPECT_TRUE(image.put(kAlarmEventArea + k * kEventBlockSize,
                                       alarmEventBlock(h, {{0, 1, quint16(0x0010 + k)}, {1, 2, 0x0020}})));
             else
@@ -145,7 +153,7 @@ QByteArray failedCountsImage(std::mt19937 &random, FailedCountsPlaced &placed)
             if (who == kRefusedInstrument)
                 refused.insert(who * 2 + (bump ? 1 : 0));
         }
-        tally(Kind::Historys, sources, refused);
+        tally(LogStore::Kind::Historys, sources, refused);
     }
     // Power and setting-change blocks carry no IDs: all of them are one log
     // of the instrument connected (one with blank IDs here).
@@ -155,19 +163,19 @@ QByteArray failedCountsImage(std::mt19937 &random, FailedCountsPlaced &placed)
         EXPECT_TRUE(
             image.put(kPowerArea + k * kEventBlockSize, powerEventBlock(quint16(k), d, quint8(k % 2))));
     }
-    placed.all[size_t(Kind::PowerEvents)] = 1;
+    placed.all[size_t(LogStore::Kind::PowerEvents)] = 1;
     const int settings = 1 + int(random() % 4);
     for (int k = 0; k < settings; ++k) {
         const PackedDate d{24, 6, quint8(1 + k), 12, quint8(k), 0};
         EXPECT_TRUE(image.put(kSettingArea + k * kSettingBlockSize,
                               settingEventBlock(d, "P1", QByteArray(501, char(0x11 + k)))));
     }
-    placed.all[size_t(Kind::SettingEvents)] = 1;
+    placed.all[size_t(LogStore::Kind::SettingEvents)] = 1;
     return image.bytes();
 }
 
 // The counts the failure lines of a kind said, in order.
-QList<int> failedCountsSaid(const QList<roadtest::Line> &lines, Kind kind)
+QList<int> failedCountsSaid(const QList<roadtest::Line> &lines, LogStore::Kind kind)
 {
     QList<int> said;
     for (const roadtest::Line &l : lines) {
@@ -237,16 +245,16 @@ TEST_P(StoreFailedLogCounts, EachKindCountsTheLogsTheDataPanelWouldHaveShown)
                 ASSERT_TRUE(roadtest::storeKeepingLines(image, lines).ok()) << failedCountsBox(lines);
                 for (int k = 0; k < LogStore::KindCount; ++k) {
                     QStringList types;
-                    for (const int t : failedCountsTypes(Kind(k)))
+                    for (const int t : failedCountsTypes(LogStore::Kind(k)))
                         types << QString::number(t);
                     const QString in = QStringLiteral(" WHERE Types IN (%1)").arg(types.join(u','));
                     EXPECT_EQ(paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head") + in),
                               placed.all[size_t(k)])
-                        << LogStore::KindName(Kind(k)).toStdString();
+                        << LogStore::KindName(LogStore::Kind(k)).toStdString();
                     EXPECT_EQ(paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head") + in +
                                                  QStringLiteral(" AND UserID = 'U2'")),
                               placed.refused[size_t(k)])
-                        << LogStore::KindName(Kind(k)).toStdString();
+                        << LogStore::KindName(LogStore::Kind(k)).toStdString();
                 }
             }
 
@@ -281,7 +289,7 @@ TEST_P(StoreFailedLogCounts, EachKindCountsTheLogsTheDataPanelWouldHaveShown)
             const LogStore::Result result = roadtest::storeKeepingLines(image, lines);
             EXPECT_FALSE(result.ok());
             for (int k = 0; k < LogStore::KindCount; ++k) {
-                const Kind kind = Kind(k);
+                const LogStore::Kind kind = LogStore::Kind(k);
                 SCOPED_TRACE(LogStore::KindName(kind).toStdString());
                 const int expected = c.way == FailedCountsWay::OneInstrument ? placed.refused[size_t(k)]
                                                                              : placed.all[size_t(k)];
