@@ -19,6 +19,7 @@
 #include "support/PanelTestSupport.h"
 #include "support/RecordSamples.h"
 #include "support/RoadTestSupport.h"
+#include "support/SimLinkSupport.h"
 #include "support/StoreImageSupport.h"
 #include "support/TrendTestSupport.h"
 
@@ -174,32 +175,6 @@ QByteArray failedCountsImage(std::mt19937 &random, FailedCountsPlaced &placed)
     return image.bytes();
 }
 
-// The counts the failure lines of a kind said, in order.
-QList<int> failedCountsSaid(const QList<roadtest::Line> &lines, LogStore::Kind kind)
-{
-    QList<int> said;
-    for (const roadtest::Line &l : lines) {
-        for (int n = 1; n <= 300; ++n)
-            if (l.text == modMain::LoadResText(5493, {LogStore::KindName(kind), QString::number(n)}))
-                said << n;
-    }
-    return said;
-}
-
-std::string failedCountsBox(const QList<roadtest::Line> &lines)
-{
-    std::string out;
-    for (const roadtest::Line &l : lines)
-        out += l.text.toStdString() + "\n";
-    return out;
-}
-
-bool failedCountsImageFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // How the store is made to fail.
 enum class FailedCountsWay {
     LetGo,           // the program let go of its database: no path to store into
@@ -239,10 +214,10 @@ TEST_P(StoreFailedLogCounts, EachKindCountsTheLogsTheDataPanelWouldHaveShown)
             {
                 TrendDataScope scope;
                 const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
-                ASSERT_TRUE(failedCountsImageFile(image, bytes));
+                ASSERT_TRUE(simlink::writeFile(image, bytes));
                 ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
                 QList<roadtest::Line> lines;
-                ASSERT_TRUE(roadtest::storeKeepingLines(image, lines).ok()) << failedCountsBox(lines);
+                ASSERT_TRUE(roadtest::storeKeepingLines(image, lines).ok()) << roadtest::boxText(lines);
                 for (int k = 0; k < LogStore::KindCount; ++k) {
                     QStringList types;
                     for (const int t : failedCountsTypes(LogStore::Kind(k)))
@@ -260,7 +235,7 @@ TEST_P(StoreFailedLogCounts, EachKindCountsTheLogsTheDataPanelWouldHaveShown)
 
             TrendDataScope scope;
             const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
-            ASSERT_TRUE(failedCountsImageFile(image, bytes));
+            ASSERT_TRUE(simlink::writeFile(image, bytes));
             ASSERT_TRUE(modMain::CreateLogDatabase(AppGlobals::DatabasePath));
             {
                 LogDatabase db;
@@ -293,16 +268,16 @@ TEST_P(StoreFailedLogCounts, EachKindCountsTheLogsTheDataPanelWouldHaveShown)
                 SCOPED_TRACE(LogStore::KindName(kind).toStdString());
                 const int expected = c.way == FailedCountsWay::OneInstrument ? placed.refused[size_t(k)]
                                                                              : placed.all[size_t(k)];
-                const QList<int> said = failedCountsSaid(lines, kind);
+                const QList<int> said = roadtest::kindFailureCounts(lines, kind);
                 if (expected == 0) {
-                    EXPECT_TRUE(said.isEmpty()) << failedCountsBox(lines);
+                    EXPECT_TRUE(said.isEmpty()) << roadtest::boxText(lines);
                     continue;
                 }
                 // The last line said of the kind tells what the store lost.
-                ASSERT_FALSE(said.isEmpty()) << failedCountsBox(lines);
-                EXPECT_EQ(said.last(), expected) << failedCountsBox(lines);
+                ASSERT_FALSE(said.isEmpty()) << roadtest::boxText(lines);
+                EXPECT_EQ(said.last(), expected) << roadtest::boxText(lines);
                 for (const int n : said)
-                    EXPECT_LE(n, expected) << failedCountsBox(lines);
+                    EXPECT_LE(n, expected) << roadtest::boxText(lines);
             }
         }
     }

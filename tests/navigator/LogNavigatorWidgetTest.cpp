@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace navtest;
 
 namespace {
@@ -72,6 +74,23 @@ void key(QWidget *w, Qt::Key k)
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// Calls then once with the window of the wait for the check of the database,
+// as soon as it shows (look polls while the wait runs the events).
+void whenCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &then)
+{
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &look, [&look, then] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
+                continue;
+            look.stop();
+            then(w);
+            return;
+        }
+    });
+    look.start();
 }
 
 // Answers the panel's questions and records what it asked of the window.
@@ -585,23 +604,15 @@ TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
         bool fileWhileShown = false;
         LinkHold::Use heldBy = LinkHold::Use::None;
         QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, &look, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
-                    continue;
-                look.stop();
-                shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
-                rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
-                fileWhileShown = QFile::exists(trendFile);
-                heldBy = host.hold.Holder();
-                if (letGo)
-                    AppGlobals::DatabasePath.clear();
-                LogDatabase::ReleaseWrites();
-                return;
-            }
+        whenCheckWaitShows(look, [&](QWidget *w) {
+            shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+            rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
+            fileWhileShown = QFile::exists(trendFile);
+            heldBy = host.hold.Holder();
+            if (letGo)
+                AppGlobals::DatabasePath.clear();
+            LogDatabase::ReleaseWrites();
         });
-        look.start();
         host.failures.clear();
         nav().DeleteLogs();
         LogDatabase::ReleaseWrites();
@@ -706,21 +717,13 @@ TEST_F(NavigatorWidget, AModelsRootAmongTwoTakesOnlyThatModelsLogsOfTheAnswer)
     Log laterLog;
     laterLog.names = QStringLiteral("LATER");
     QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, &look, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
-                continue;
-            look.stop();
-            // The check answers, and a store runs before the deletion does.
-            LogDatabase::ReleaseWrites();
-            later = fx.add(laterLog);
-            fx.detail(QStringLiteral("Interval_Data"), later);
-            fx.trendFile(laterLog.folder, laterLog.names);
-            return;
-        }
+    whenCheckWaitShows(look, [&](QWidget *) {
+        // The check answers, and a store runs before the deletion does.
+        LogDatabase::ReleaseWrites();
+        later = fx.add(laterLog);
+        fx.detail(QStringLiteral("Interval_Data"), later);
+        fx.trendFile(laterLog.folder, laterLog.names);
     });
-    look.start();
     host.failures.clear();
     nav().DeleteLogs();
     LogDatabase::ReleaseWrites();
