@@ -604,9 +604,8 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         if (number) {
             // A full disk is named by the sentence itself: the system's
             // "no space" would only say it again (a quota it does not name).
-            const QString words = number == kTextCauseDiskFull && seen.error == ENOSPC
-                                      ? QString()
-                                      : SystemWords::Of(seen.error);
+            const QString words =
+                number == kTextCauseDiskFull && seen.error == ENOSPC ? QString() : SystemWords::Of(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

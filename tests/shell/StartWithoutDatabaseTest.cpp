@@ -215,9 +215,8 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
         // A folder stands where the file should be: the system's words for
         // that where they are in the operator's language, else that the
         // system could not read the file.
-        EXPECT_TRUE(
-            box == modMain::LoadResText(20267, dbPath(), QString::fromLocal8Bit(std::strerror(EISDIR))) ||
-            box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kFileNotGiven)))
+        EXPECT_TRUE(box == modMain::LoadResText(20267, dbPath(), QString::fromLocal8Bit(std::strerror(EISDIR))) ||
+                    box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kFileNotGiven)))
             << box.toStdString();
         break;
     case NoDbStart::DataFolderAFile:
