@@ -207,15 +207,16 @@ bool storeItem(T &item, LogDatabase &db, QString &why)
         return item.Update(db);
 }
 
-// The log (as the log list shows it) an item is stored into: the row its
-// kind files it under where it shares one with other items, else its own.
+// The log (as the log list shows it) the item at position of its collection
+// is stored into: the row its kind files it under where it shares one with
+// other items, else one of its own.
 template <class T>
-QString logOf(const T &item)
+QString logOf(const T &item, qsizetype position)
 {
     if constexpr (requires { item.HeadKey(); })
         return item.HeadKey();
     else
-        return item.Key();
+        return QStringLiteral("#%1").arg(position);
 }
 
 template <class C>
@@ -272,7 +273,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             // log with it: the logs after are not tried (nothing may run
             // outside the run's transaction).
             ++report.failed;
-            report.failedLogs.insert(logOf(*item));
+            report.failedLogs.insert(logOf(*item, i));
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(item->Key(),
                                                                 modMain::LoadResText(CauseTexts::kNotStored));
@@ -311,12 +312,12 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             ++report.stored;
             if (db.totalChanges() != changesBefore) {
                 ++report.storedNow;
-                report.storedNowLogs.insert(logOf(*item));
+                report.storedNowLogs.insert(logOf(*item, i));
             }
         } else {
             noteCause(seen, cause);
             ++report.failed;
-            report.failedLogs.insert(logOf(*item));
+            report.failedLogs.insert(logOf(*item, i));
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(
                     item->Key(), why.isEmpty() ? modMain::LoadResText(CauseTexts::kNotStored) : why);
