@@ -255,16 +255,19 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
         line = line.trimmed();
     const std::string told = shown.join(QLatin1Char('\n')).toStdString();
 
-    // Each kind's logs, as many as the image holds, not stored; then why.
+    // Each kind's logs, as many as the data panel would have listed, not
+    // stored; then why. The image's event and history blocks all come from
+    // one instrument: one log of each event kind, and two histories (its
+    // calibrations and its bump test).
     const storeimage::Counts counts = nodbCounts();
     const std::pair<LogStore::Kind, int> kinds[] = {
         {LogStore::Kind::Intervals, counts.intervals},
         {LogStore::Kind::Alarms, counts.alarms},
-        {LogStore::Kind::AlarmEvents, counts.alarmEvents},
-        {LogStore::Kind::TroubleEvents, counts.troubleEvents},
-        {LogStore::Kind::Historys, counts.historys},
-        {LogStore::Kind::PowerEvents, counts.powerEvents},
-        {LogStore::Kind::SettingEvents, counts.settingEvents},
+        {LogStore::Kind::AlarmEvents, 1},
+        {LogStore::Kind::TroubleEvents, 1},
+        {LogStore::Kind::Historys, 2},
+        {LogStore::Kind::PowerEvents, 1},
+        {LogStore::Kind::SettingEvents, 1},
     };
     const QString noDatabase = modMain::LoadResText(20190).trimmed();
     EXPECT_EQ(shown.count(noDatabase), 1) << told;
