@@ -4,8 +4,8 @@
 // instrument, history, option and time panels), of the trend search window
 // it opens, and of the detail settings dialog, found in the windows as they
 // stand (a window or panel where none is found fails). Each grid is put at a
-// place of the operator's (a page down, two arrow clicks sideways, its first
-// shown column after the fixed ones dragged narrower), filled with rows and
+// place of the operator's (its first shown column after the fixed ones
+// dragged narrower, then at its end down and sideways), filled with rows and
 // columns of its own where the program left it too little to scroll; then
 // its window is maximised and restored, minimised and restored, resized and
 // sized back, hidden and shown and repainted (the dialog, of a fixed size,
@@ -131,12 +131,12 @@ std::vector<WatchedGrid> placeGrids(QWidget &in, const std::string &where, const
     gridplace::settle();
     for (WatchedGrid &w : watched) {
         VsGrid &g = *w.grid;
-        // A page down and two steps sideways, as the bars' trough and
-        // arrow give them (a bar may not show: a grid the wheel scrolls).
-        g.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        // At its end both ways, as the bars' sliders dragged to their ends
+        // put it (a bar may not show: a grid the wheel scrolls): where a
+        // larger window leaves the bars less range than that.
+        g.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
         if (&g != follower)
-            for (int i = 0; i < 2; ++i)
-                g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     }
     gridplace::settle();
     for (WatchedGrid &w : watched) {
