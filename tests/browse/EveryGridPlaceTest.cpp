@@ -17,13 +17,12 @@
 
 #include "browse/GridPlaceSupport.h"
 #include "model/clsInstrument.h"
-#include "shared/AppGlobals.h"
-#include "shared/LogDatabase.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SixGasTrend.h"
 #include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
+#include "trendsearch/FirstIntervalTrend.h"
 #include "ui/dialogs/frmFsDialog.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
@@ -47,7 +46,6 @@
 #include <QSize>
 #include <QString>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,28 +190,6 @@ void changeWindow(QWidget &window, const std::vector<WatchedGrid> &watched, bool
     expectKept(watched, "a repaint");
 }
 
-TrendSearchRequest alarmTrendRequest(const BrowsePanel &browse)
-{
-    TrendSearchRequest r;
-    LogDatabase db;
-    EXPECT_TRUE(db.open(AppGlobals::DatabasePath));
-    QList<DbRow> rows;
-    EXPECT_TRUE(db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head WHERE Types = 2 ORDER BY SeqNo"),
-                          {}, rows));
-    if (rows.isEmpty()) {
-        ADD_FAILURE() << "no alarm trend stored";
-        return r;
-    }
-    r.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
-    r.modelName = rows[0].value(QStringLiteral("Model")).toString();
-    r.tableChosen = true;
-    r.graphChosen = false;
-    for (int i = 0; i < 8; ++i)
-        r.seriesChecked[size_t(i)] = browse.chkBrowse[size_t(i)]->isChecked();
-    r.summaryShown = true;
-    return r;
-}
-
 } // namespace
 
 TEST_F(GridPlaceKept, EveryGridKeepsItsPlaceAndDraggedWidths)
@@ -248,13 +224,7 @@ TEST_F(GridPlaceKept, EveryGridKeepsItsPlaceAndDraggedWidths)
     }
 
     // The data view of the alarm trend: its table and the summary over it.
-    mainwindowtest::openFirstStoredLogOf(m, u'A');
-    BrowsePanel &browse = *m.browsePanel();
-    if (!browse.optBrowse[0]->isChecked())
-        browse.optBrowse[0]->click();
-    if (browse.vfgSummary->isHidden())
-        browse.cmdBrowse[3]->click(); // Summary
-    gridplace::settle();
+    BrowsePanel &browse = gridplace::openAlarmTableWithSummary(m);
     {
         SCOPED_TRACE("data view");
         const std::vector<WatchedGrid> watched = placeGrids(browse, "data view", browse.vfgSummary);
@@ -263,23 +233,17 @@ TEST_F(GridPlaceKept, EveryGridKeepsItsPlaceAndDraggedWidths)
     }
 
     // The trend search window on the same trend, its table shown.
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
-        if (!w)
-            return;
-        seen = true;
-        gridplace::settle();
-        {
-            SCOPED_TRACE("trend search window");
-            const std::vector<WatchedGrid> watched = placeGrids(*w, "trend search", w->vfgSummary);
-            EXPECT_EQ(watched.size(), 2u);
-            changeWindow(*w, watched, true);
-        }
-        w->close();
+    TrendSearchRequest request;
+    ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(request));
+    request.tableChosen = true;
+    request.graphChosen = false;
+    request.summaryShown = true;
+    trendsearchtest::openTrendSearch(m, request, [](frmIntermittence &w) {
+        SCOPED_TRACE("trend search window");
+        const std::vector<WatchedGrid> watched = placeGrids(w, "trend search", w.vfgSummary);
+        EXPECT_EQ(watched.size(), 2u);
+        changeWindow(w, watched, true);
     });
-    m.OpenTrendSearch(alarmTrendRequest(browse));
-    EXPECT_TRUE(seen) << "the trend search window did not show";
 
     // The detail settings dialog (of a fixed size).
     {

@@ -4,15 +4,20 @@
 // drags it, and the window's changes as a desktop makes them (under a window
 // manager asked of the manager, and seen done in the state it declares).
 
+#include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SmallScreens.h"
 #include "support/WindowManager.h"
 #include "ui/grid/VsGrid.h"
+#include "ui/panels/browse/BrowsePanel.h"
+#include "ui/shell/frmMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
@@ -47,6 +52,20 @@ inline void settle()
     QApplication::processEvents();
     windowmanager::settle();
     QApplication::processEvents();
+}
+
+// The first alarm trend stored opened in the main window's data view, its
+// table shown with the summary over it.
+inline BrowsePanel &openAlarmTableWithSummary(frmMain &m)
+{
+    mainwindowtest::openFirstStoredLogOf(m, u'A');
+    BrowsePanel &browse = *m.browsePanel();
+    if (!browse.optBrowse[0]->isChecked())
+        browse.optBrowse[0]->click();
+    if (browse.vfgSummary->isHidden())
+        browse.cmdBrowse[3]->click(); // Summary
+    settle();
+    return browse;
 }
 
 // The fixed columns' own view of a grid that keeps them in view (null

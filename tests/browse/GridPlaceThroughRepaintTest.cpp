@@ -70,13 +70,7 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                                                    sixgas::image(true)));
                 m.show();
                 settle();
-                mainwindowtest::openFirstStoredLogOf(m, u'A');
-                BrowsePanel &browse = *m.browsePanel();
-                if (!browse.optBrowse[0]->isChecked())
-                    browse.optBrowse[0]->click();
-                if (browse.vfgSummary->isHidden())
-                    browse.cmdBrowse[3]->click(); // Summary
-                settle();
+                BrowsePanel &browse = gridplace::openAlarmTableWithSummary(m);
                 VsGrid &table = *browse.vfgBrowse, &summary = *browse.vfgSummary;
                 ASSERT_TRUE(table.isVisible() && summary.isVisible());
                 // The table opens with its alarm row in view, far from its top.
