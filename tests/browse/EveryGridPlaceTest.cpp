@@ -4,8 +4,8 @@
 // instrument, history, option and time panels), of the trend search window
 // it opens, and of the detail settings dialog, found in the windows as they
 // stand (a window or panel where none is found fails). Each grid is put at a
-// place of the operator's (its first shown column after the fixed ones
-// dragged narrower, then at its end down and sideways), filled with rows and
+// place of the operator's (its second column, a table's date, dragged
+// narrower, then at its end down and sideways), filled with rows and
 // columns of its own where the program left it too little to scroll; then
 // its window is maximised and restored, minimised and restored, resized and
 // sized back, hidden and shown and repainted (the dialog, of a fixed size,
@@ -109,13 +109,13 @@ std::vector<WatchedGrid> placeGrids(QWidget &in, const std::string &where, const
         if (&g != follower) {
             EXPECT_TRUE(scrollsBothWays(g)) << w.name << ": does not scroll both ways";
         }
-        // The first shown column past the fixed ones, dragged narrower by
-        // its right edge (in view while the grid is not scrolled sideways).
+        // The second shown column (a table's date), dragged narrower by its
+        // right edge (in view while the grid is not scrolled sideways).
         // A grid with no header (the summary) has no edge to drag.
         const QHeaderView &header = *g.horizontalHeader();
         if (header.isHidden())
             continue;
-        for (int c = std::max(g.FixedCols(), 1); c < g.Cols() && w.dragged < 0; ++c)
+        for (int c = 1; c < g.Cols() && w.dragged < 0; ++c)
             if (!g.isColumnHidden(c) && g.columnWidth(c) >= 24)
                 w.dragged = c;
         if (w.dragged < 0) {
