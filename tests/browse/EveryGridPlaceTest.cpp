@@ -61,6 +61,8 @@ struct WatchedGrid {
     std::string name;
     gridplace::Place at;
     int dragged = -1, width = 0;
+    // The table a summary follows sideways.
+    const VsGrid *lead = nullptr;
 };
 
 // Rows and columns enough to scroll both ways, for a grid the program left
@@ -96,8 +98,12 @@ std::vector<WatchedGrid> placeGrids(QWidget &in, const std::string &where, const
     EXPECT_FALSE(grids.isEmpty()) << where << ": no grid found";
     for (VsGrid *g : grids)
         if (g->isVisible())
-            watched.push_back({g, where + " " + g->objectName().toStdString(), {}, -1, 0});
+            watched.push_back({g, where + " " + g->objectName().toStdString(), {}, -1, 0, nullptr});
     EXPECT_FALSE(watched.empty()) << where << ": none of its " << grids.size() << " grids shows";
+    for (WatchedGrid &w : watched)
+        for (const WatchedGrid &other : watched)
+            if (w.grid == follower && other.grid != follower)
+                w.lead = other.grid;
     for (WatchedGrid &w : watched) {
         VsGrid &g = *w.grid;
         if ((&g != follower && !scrollsBothWays(g)))
@@ -166,8 +172,17 @@ void expectKept(const std::vector<WatchedGrid> &watched, const std::string &afte
 void changeWindow(QWidget &window, const std::vector<WatchedGrid> &watched, bool sizable)
 {
     if (sizable) {
-        if (gridplace::maximise(window, true) && gridplace::maximise(window, false))
-            expectKept(watched, "a maximise and restore");
+        if (gridplace::maximise(window, true)) {
+            // Larger, each shows at least the rows it showed, and is
+            // scrolled sideways only where a bar can scroll it back.
+            for (const WatchedGrid &w : watched) {
+                EXPECT_LE(w.grid->TopRow(), w.at.top) << w.name << " maximised";
+                EXPECT_GE(w.grid->BottomRow(), w.at.bottom) << w.name << " maximised";
+                gridplace::expectScrolledWithABar(*w.grid, w.lead, w.name + " maximised");
+            }
+            if (gridplace::maximise(window, false))
+                expectKept(watched, "a maximise and restore");
+        }
         if (gridplace::minimiseAndRestore(window))
             expectKept(watched, "a minimise and restore");
         const QSize size = window.size();
