@@ -155,14 +155,19 @@ inline bool maximise(QWidget &w, bool on)
     return maximised(w) == on;
 }
 
-// The window minimised, then restored and active again.
+// The window minimised, then restored and active again. False where it
+// was not minimised: a failure, but for a window that stands over another
+// (a modal dialog), which a manager may keep with it (fluxbox does).
 inline bool minimiseAndRestore(QWidget &w)
 {
     w.showMinimized();
     settle();
-    EXPECT_TRUE(minimised(w)) << "not minimised";
-    if (!minimised(w))
+    if (!minimised(w)) {
+        EXPECT_TRUE(w.isModal() && windowmanager::Present()) << "not minimised";
+        w.showNormal();
+        settle();
         return false;
+    }
     w.showNormal();
     w.activateWindow();
     settle();
