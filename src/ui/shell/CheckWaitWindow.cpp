@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace CheckWaitWindow {
 
@@ -114,20 +115,34 @@ DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QStr
         return DatabaseCheckWait::Outcome::Free;
     QWidget *top = parent ? parent->window() : nullptr;
     QPointer<WaitDialog> window = new WaitDialog(top, path, textNo, host);
+    // The window shuts out every window but its own children: the one the
+    // operation keeps heard becomes one of them while the wait stands.
+    QPointer<QWindow> heard, heardParent;
     DatabaseCheckWait::Watch watch;
     // The window and whatever else shows the wait (the information line)
     // take the same state at the same moment.
-    watch.changed = [window, &changed](const DatabaseCheckWait::State &state) {
+    watch.changed = [window, &changed, &host, &heard, &heardParent](const DatabaseCheckWait::State &state) {
         if (changed)
             changed(state);
         if (!window)
             return;
         window->ShowProgress(state);
-        if (!window->isVisible())
-            window->show();
+        if (window->isVisible())
+            return;
+        window->show();
+        QWidget *keep = host.HeardInWait();
+        if (keep && keep->isVisible() && keep->windowHandle() && window->windowHandle()) {
+            heard = keep->windowHandle();
+            heardParent = heard->transientParent();
+            heard->setTransientParent(window->windowHandle());
+        }
     };
-    watch.ending = [window, &host] { return (window && window->ExitChosen()) || host.ProgramEnding(); };
+    watch.ending = [window, &host] {
+        return (window && window->ExitChosen()) || host.ProgramEnding() || host.OperationCancelled();
+    };
     const DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Wait(path, watch);
+    if (heard)
+        heard->setTransientParent(heardParent);
     delete window.data();
     return outcome;
 }

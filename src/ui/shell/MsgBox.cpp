@@ -7,6 +7,11 @@ Handler &handler()
     static Handler h;
     return h;
 }
+std::function<bool()> &operationRunning()
+{
+    static std::function<bool()> f;
+    return f;
+}
 } // namespace
 
 QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QString &title,
@@ -14,6 +19,15 @@ QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QSt
 {
     if (handler())
         return handler()(Request{text, title, icon, buttons});
+    if (buttons == QMessageBox::Ok && operationRunning() && operationRunning()()) {
+        // Modeless: a box modal to the window would also shut out the
+        // progress window's Cancel of the operation that runs.
+        auto *box = new QMessageBox(icon, title, text, buttons, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        return QMessageBox::Ok;
+    }
     QMessageBox box(icon, title, text, buttons, parent);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -21,6 +35,11 @@ QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QSt
 void SetHandler(Handler h)
 {
     handler() = std::move(h);
+}
+
+void SetOperationRunning(std::function<bool()> running)
+{
+    operationRunning() = std::move(running);
 }
 
 } // namespace MsgBox

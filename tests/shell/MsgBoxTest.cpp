@@ -1,0 +1,79 @@
+// A box said while an operation runs never holds that operation: one that
+// only tells (OK alone) is shown and left standing, its caller going on at
+// once; one that asks waits for its answer, as every box does while nothing
+// runs. Judged from whether Show returned before the box on screen was
+// answered.
+#include "ui/shell/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QMessageBox *standingBox(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == text)
+            return b;
+    return nullptr;
+}
+
+struct BoxCase {
+    QMessageBox::StandardButtons buttons;
+    bool running;
+    bool waits;
+};
+
+} // namespace
+
+TEST(MsgBoxWhileAnOperationRuns, OnlyABoxThatTellsGoesOnWithoutItsAnswer)
+{
+    using B = QMessageBox;
+    const BoxCase cases[] = {
+        {B::Ok, true, false},           {B::Ok, false, true},
+        {B::Yes | B::No, true, true},   {B::Yes | B::No, false, true},
+        {B::Ok | B::Cancel, true, true}, {B::Retry | B::Cancel, true, true},
+    };
+    for (const BoxCase &c : cases) {
+        const QString text = QStringLiteral("box %1 %2").arg(int(c.buttons)).arg(c.running);
+        MsgBox::SetOperationRunning([&c] { return c.running; });
+        // Answers the box once it stands, from the event loop: a box that
+        // waits is answered inside its own wait, one that does not, after.
+        bool answeredInside = false;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QMessageBox *b = standingBox(text)) {
+                answer.stop();
+                answeredInside = true;
+                for (const B::StandardButton choice : {B::Ok, B::No, B::Cancel})
+                    if (QAbstractButton *button = b->button(choice)) {
+                        button->click();
+                        break;
+                    }
+            }
+        });
+        answer.start();
+        MsgBox::Show(nullptr, text, QStringLiteral("title"), c.buttons, QMessageBox::Information);
+        const bool waited = answeredInside;
+        QPointer<QMessageBox> left = standingBox(text);
+        answer.stop();
+        EXPECT_EQ(waited, c.waits) << text.toStdString();
+        if (!c.waits) {
+            ASSERT_FALSE(left.isNull()) << "the box that tells is not on screen";
+            left->button(B::Ok)->click();
+            for (int i = 0; i < 50 && left; ++i)
+                QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(left.isNull()) << "the box stayed after its OK";
+        }
+    }
+    MsgBox::SetOperationRunning({});
+}
