@@ -575,7 +575,7 @@ TEST_P(EndWithARunWaiting, NothingWaitingForTheLinkStartsAfterTheYes)
 
     // Once the wait shows, the instrument is put on; once it is connected
     // and its run said to wait, Exit.
-    bool attached = false, exitClicked = false, guardFired = false;
+    bool attached = false, exitClicked = false, guardFired = false, portClosedAtYes = false;
     qsizetype askedAtYes = -1;
     QDeadlineTimer bound;
     QTimer look;
@@ -602,6 +602,7 @@ TEST_P(EndWithARunWaiting, NothingWaitingForTheLinkStartsAfterTheYes)
         exitClicked = true;
         askedAtYes = w.asked.size();
         exitInTheWait(wait);
+        portClosedAtYes = !w.window->uclZN5840->PortOpen();
     });
     look.start();
     w.window->show();
@@ -615,6 +616,7 @@ TEST_P(EndWithARunWaiting, NothingWaitingForTheLinkStartsAfterTheYes)
                              << w.lines().toStdString();
     ASSERT_TRUE(exitClicked);
     ASSERT_TRUE(w.yesGiven) << "Exit asked no closing question";
+    EXPECT_TRUE(portClosedAtYes) << "the link's port stayed open after the Yes";
     // Whatever was queued for the link has had its turn.
     ASSERT_TRUE(linktest::waitUntil([&] { return w.ended; }, kBoundMs)) << w.lines().toStdString();
     linktest::pump(300);
@@ -688,6 +690,7 @@ TEST_P(CancelInTheRunsWait, EndsTheWaitAndTheRunFailsWithNoClearNoSwitchOff)
     EXPECT_TRUE(w.shown(5411)) << w.lines().toStdString();
     EXPECT_FALSE(w.shown(5410)) << w.lines().toStdString();
     EXPECT_TRUE(w.shown(20250)) << w.lines().toStdString();
+    EXPECT_FALSE(w.shown(20248)) << "a Cancel said as the end of the program: " << w.lines().toStdString();
     QStringList afterCancel;
     for (qsizetype i = askedAtCancel; i < w.asked.size(); ++i) {
         const QByteArray &c = w.asked[i].command;
