@@ -42,6 +42,7 @@
 #include "support/MainWindowSupport.h"
 #include "support/PasswordTyper.h"
 #include "support/SimLinkSupport.h"
+#include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
 #include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanel.h"
@@ -666,6 +667,7 @@ TEST_P(CancelInTheRunsWait, EndsTheWaitAndTheRunFailsWithNoClearNoSwitchOff)
         look.stop();
         clicked = true;
         askedAtCancel = w.asked.size();
+        smallscreens::shot(upload, QStringLiteral("cancel-in-the-wait-") + QString::fromStdString(languageName(GetParam())));
         clickThroughWindow(upload.cmdUpload);
         cancelOffAfter = !upload.cmdUpload->isEnabled();
     });

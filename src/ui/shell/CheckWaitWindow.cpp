@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -106,6 +107,25 @@ private:
     bool m_asking = false;
 };
 
+// Puts the window below `other` (above it where the screen ends first),
+// centred on it.
+void placeBeside(QWidget *window, const QWidget *other)
+{
+    constexpr int kGap = 8;
+    window->adjustSize();
+    const QRect by = other->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    const QScreen *screen = other->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    int top = by.bottom() + 1 + kGap;
+    if (room.isValid() && top + size.height() > room.bottom() + 1)
+        top = qMax(room.top(), by.top() - kGap - size.height());
+    int left = by.center().x() - size.width() / 2;
+    if (room.isValid())
+        left = qBound(room.left(), left, qMax(room.left(), room.right() + 1 - size.width()));
+    window->move(left, top);
+}
+
 } // namespace
 
 DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QString &path, int textNo,
@@ -129,9 +149,15 @@ DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QStr
         window->ShowProgress(state);
         if (window->isVisible())
             return;
-        window->show();
         QWidget *keep = host.HeardInWait();
-        if (keep && keep->isVisible() && keep->windowHandle() && window->windowHandle()) {
+        if (keep && !keep->isVisible())
+            keep = nullptr;
+        // Beside the window kept heard, never over it: both stay readable,
+        // Exit and its Cancel both in sight.
+        if (keep)
+            placeBeside(window, keep);
+        window->show();
+        if (keep && keep->windowHandle() && window->windowHandle()) {
             heard = keep->windowHandle();
             heardParent = heard->transientParent();
             heard->setTransientParent(window->windowHandle());
