@@ -539,7 +539,8 @@ MORVEX_NO_LOCALE_RUNS(CancelInTheRunsWait, "checks what the simulator was asked 
 
 class BoxDuringADownload : public ::testing::TestWithParam<modMain::TextLanguage> {};
 
-MORVEX_NO_LOCALE_RUNS(BoxDuringADownload, "counts what the simulator was asked while a box stood, not a font");
+MORVEX_NO_LOCALE_RUNS(BoxDuringADownload,
+                      "counts what the simulator was asked while a box stood, not a font");
 
 std::string languageName(modMain::TextLanguage language)
 {
@@ -667,7 +668,8 @@ TEST_P(CancelInTheRunsWait, EndsTheWaitAndTheRunFailsWithNoClearNoSwitchOff)
         look.stop();
         clicked = true;
         askedAtCancel = w.asked.size();
-        smallscreens::shot(upload, QStringLiteral("cancel-in-the-wait-") + QString::fromStdString(languageName(GetParam())));
+        smallscreens::shot(upload, QStringLiteral("cancel-in-the-wait-") +
+                                       QString::fromStdString(languageName(GetParam())));
         clickThroughWindow(upload.cmdUpload);
         cancelOffAfter = !upload.cmdUpload->isEnabled();
     });
@@ -699,8 +701,8 @@ TEST_P(CancelInTheRunsWait, EndsTheWaitAndTheRunFailsWithNoClearNoSwitchOff)
         if (asksBlock(c) || c.startsWith("XC,") || c.startsWith("RO,"))
             afterCancel << QString::fromLatin1(c.left(9));
     }
-    EXPECT_TRUE(afterCancel.isEmpty()) << "asked after the Cancel: "
-                                       << afterCancel.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(afterCancel.isEmpty())
+        << "asked after the Cancel: " << afterCancel.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(w.ops.dataClears(), 0);
     EXPECT_FALSE(w.ops.poweredOff());
     EXPECT_EQ(fileHash(AppGlobals::DatabasePath), databaseBefore);

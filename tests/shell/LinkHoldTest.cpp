@@ -267,8 +267,8 @@ TEST(LinkHoldGenerated, InstrumentControlsNeverEnabledWithoutAnInstrument)
 TEST(LinkHoldClosed, TakesNoUseAndStartsNothingWaiting)
 {
     using Use = LinkHold::Use;
-    const Use uses[] = {Use::InformationRead, Use::Download,  Use::DataClear, Use::PowerOff,
-                        Use::AutomaticRun,    Use::Update,    Use::ClockSet,  Use::GasChange,
+    const Use uses[] = {Use::InformationRead, Use::Download, Use::DataClear, Use::PowerOff,
+                        Use::AutomaticRun,    Use::Update,   Use::ClockSet,  Use::GasChange,
                         Use::ImageImport,     Use::Deletion};
     for (const Use held : uses) {
         HoldBench b;

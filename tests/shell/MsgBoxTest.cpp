@@ -5,10 +5,10 @@
 // answered.
 #include "ui/shell/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -37,9 +37,12 @@ TEST(MsgBoxWhileAnOperationRuns, OnlyABoxThatTellsGoesOnWithoutItsAnswer)
 {
     using B = QMessageBox;
     const BoxCase cases[] = {
-        {B::Ok, true, false},           {B::Ok, false, true},
-        {B::Yes | B::No, true, true},   {B::Yes | B::No, false, true},
-        {B::Ok | B::Cancel, true, true}, {B::Retry | B::Cancel, true, true},
+        {B::Ok, true, false},
+        {B::Ok, false, true},
+        {B::Yes | B::No, true, true},
+        {B::Yes | B::No, false, true},
+        {B::Ok | B::Cancel, true, true},
+        {B::Retry | B::Cancel, true, true},
     };
     for (const BoxCase &c : cases) {
         const QString text = QStringLiteral("box %1 %2").arg(int(c.buttons)).arg(c.running);
