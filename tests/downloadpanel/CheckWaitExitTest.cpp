@@ -221,6 +221,18 @@ public:
         window->MakeLogTree();
         return nav;
     }
+    // The builder's image stored and the data panel showing it: the key of
+    // its first interval folder (empty when none, or nothing stored).
+    QString storedIntervalFolder(LogNavigator *&nav)
+    {
+        if (!storeimage::storeImage(imagePath(), storeimage::image({})))
+            return {};
+        nav = &showData();
+        for (int i = 0; i < nav->tree().count(); ++i)
+            if (LogNodeKey::Letter(nav->tree().node(i).key) == u'I')
+                return nav->tree().node(i).key;
+        return {};
+    }
     // Right-click on a tree node, then the menu's Delete with the password
     // typed into its window.
     void deleteNode(LogNavigator &nav, const QString &key)
@@ -300,11 +312,7 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     LogNavigator *nav = nullptr;
     QString folder;
     if (c.what == Waiting::FolderDeletion) {
-        ASSERT_TRUE(storeimage::storeImage(w.imagePath(), storeimage::image({})));
-        nav = &w.showData();
-        for (int i = 0; i < nav->tree().count() && folder.isEmpty(); ++i)
-            if (LogNodeKey::Letter(nav->tree().node(i).key) == u'I')
-                folder = nav->tree().node(i).key;
+        folder = w.storedIntervalFolder(nav);
         ASSERT_FALSE(folder.isEmpty());
     }
     const qint64 logsBefore = w.count(QStringLiteral("1 = 1"));
@@ -565,11 +573,7 @@ TEST_P(EndWithARunWaiting, NothingWaitingForTheLinkStartsAfterTheYes)
     if (import) {
         ASSERT_TRUE(simlink::writeFile(w.imagePath(), storeimage::image({})));
     } else {
-        ASSERT_TRUE(storeimage::storeImage(w.imagePath(), storeimage::image({})));
-        nav = &w.showData();
-        for (int i = 0; i < nav->tree().count() && folder.isEmpty(); ++i)
-            if (LogNodeKey::Letter(nav->tree().node(i).key) == u'I')
-                folder = nav->tree().node(i).key;
+        folder = w.storedIntervalFolder(nav);
         ASSERT_FALSE(folder.isEmpty());
     }
     const qint64 logsBefore = w.count(QStringLiteral("1 = 1"));
