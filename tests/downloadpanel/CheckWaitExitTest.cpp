@@ -758,6 +758,8 @@ TEST_P(BoxDuringADownload, StandsWhileTheDownloadGoesOnToItsEnd)
                 return;
             askedAtBox = w.asked.size();
             bound = QDeadlineTimer(kBoundMs);
+            smallscreens::shot(*box, QStringLiteral("box-during-a-download-") +
+                                         QString::fromStdString(languageName(GetParam())));
         }
         endedWhileStood = !hold.Held();
         guardFired = bound.hasExpired();
