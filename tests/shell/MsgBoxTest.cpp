@@ -1,12 +1,14 @@
 // A box said while an operation runs never holds that operation: one that
 // only tells (OK alone) is shown and left standing, its caller going on at
 // once; one that asks waits for its answer, as every box does while nothing
-// runs. Judged from whether Show returned before the box on screen was
+// runs and every box said inside a modal window (whose own loop already
+// stands above the operation's). Judged from whether Show returned before the box on screen was
 // answered.
 #include "ui/shell/MsgBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +30,7 @@ QMessageBox *standingBox(const QString &text)
 struct BoxCase {
     QMessageBox::StandardButtons buttons;
     bool running;
+    bool inModalWindow;
     bool waits;
 };
 
@@ -37,16 +40,25 @@ TEST(MsgBoxWhileAnOperationRuns, OnlyABoxThatTellsGoesOnWithoutItsAnswer)
 {
     using B = QMessageBox;
     const BoxCase cases[] = {
-        {B::Ok, true, false},
-        {B::Ok, false, true},
-        {B::Yes | B::No, true, true},
-        {B::Yes | B::No, false, true},
-        {B::Ok | B::Cancel, true, true},
-        {B::Retry | B::Cancel, true, true},
+        {B::Ok, true, false, false},
+        {B::Ok, false, false, true},
+        {B::Yes | B::No, true, false, true},
+        {B::Yes | B::No, false, false, true},
+        {B::Ok | B::Cancel, true, false, true},
+        {B::Retry | B::Cancel, true, false, true},
+        {B::Ok, true, true, true},
+        {B::Yes | B::No, true, true, true},
     };
     for (const BoxCase &c : cases) {
-        const QString text = QStringLiteral("box %1 %2").arg(int(c.buttons)).arg(c.running);
+        const QString text =
+            QStringLiteral("box %1 %2 %3").arg(int(c.buttons)).arg(c.running).arg(c.inModalWindow);
         MsgBox::SetOperationRunning([&c] { return c.running; });
+        // A dialog's own loop stands: the box is said from inside it.
+        QDialog dialog;
+        if (c.inModalWindow) {
+            dialog.setModal(true);
+            dialog.show();
+        }
         // Answers the box once it stands, from the event loop: a box that
         // waits is answered inside its own wait, one that does not, after.
         bool answeredInside = false;
@@ -64,7 +76,8 @@ TEST(MsgBoxWhileAnOperationRuns, OnlyABoxThatTellsGoesOnWithoutItsAnswer)
             }
         });
         answer.start();
-        MsgBox::Show(nullptr, text, QStringLiteral("title"), c.buttons, QMessageBox::Information);
+        MsgBox::Show(c.inModalWindow ? &dialog : nullptr, text, QStringLiteral("title"), c.buttons,
+                     QMessageBox::Information);
         const bool waited = answeredInside;
         QPointer<QMessageBox> left = standingBox(text);
         answer.stop();

@@ -1,5 +1,7 @@
 #include "ui/shell/MsgBox.h"
 
+#include <QApplication>
+
 namespace MsgBox {
 namespace {
 Handler &handler()
@@ -19,10 +21,14 @@ QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QSt
 {
     if (handler())
         return handler()(Request{text, title, icon, buttons});
-    if (buttons == QMessageBox::Ok && operationRunning() && operationRunning()()) {
+    // Inside a modal window (a dialog's own loop already stands above the
+    // operation's) the box waits as the window does: a box left standing
+    // would go with a dialog that closes after it.
+    if (buttons == QMessageBox::Ok && !QApplication::activeModalWidget() && operationRunning() &&
+        operationRunning()()) {
         // Modeless: a box modal to the window would also shut out the
         // progress window's Cancel of the operation that runs.
-        auto *box = new QMessageBox(icon, title, text, buttons, parent);
+        auto *box = new QMessageBox(icon, title, text, buttons, parent ? parent->window() : nullptr);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->show();

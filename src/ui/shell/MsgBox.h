@@ -7,7 +7,8 @@
 // instrument in an event loop of its own; a box waiting for its OK runs
 // another loop above it, and the operation could not go on before the OK,
 // whatever the instrument answered meanwhile. A box that asks (Yes/No) still
-// waits: its caller needs the answer.
+// waits: its caller needs the answer; so does any box said inside a modal
+// window (its own loop stands above the operation's already).
 
 #include <QMessageBox>
 #include <functional>
