@@ -89,12 +89,13 @@ LogStore::Options storeOptions(const Hooks &hooks, const QString &modelName)
 // the database meanwhile, or it is ending. Nothing is lost then: the image
 // stays where it is and the instrument keeps its logs.
 struct WaitTexts {
-    int waiting, answered, letGo, ending;
+    int waiting, answered, letGo, ending, cancelled;
 };
 constexpr WaitTexts kLogsWait{kStoreWaitsForCheckText, kCheckAnsweredText, kNotStoredLetGoText,
-                              kNotStoredEndingText};
+                              kNotStoredEndingText, kNotStoredCancelledText};
 constexpr WaitTexts kResultsWait{kResultsWaitForCheckText, kResultsCheckAnsweredText,
-                                 kResultsNotStoredLetGoText, kResultsNotStoredEndingText};
+                                 kResultsNotStoredLetGoText, kResultsNotStoredEndingText,
+                                 kResultsNotStoredCancelledText};
 
 // The program is ending (its end chosen during a wait of this run, or
 // otherwise): nothing more is asked of the instrument.
@@ -146,6 +147,12 @@ bool waitForCheck(const Hooks &hooks, const WaitTexts &texts, LogStore::Result *
         said = DatabaseCheckWait::LetGoWords(texts.letGo, path);
         break;
     case DatabaseCheckWait::Outcome::Ending:
+        // The operator's Cancel stopped the wait: the operation fails as
+        // cancelled, and the program goes on.
+        if (!(hooks.ending && hooks.ending()) && hooks.cancelled && hooks.cancelled()) {
+            said = modMain::LoadResText(texts.cancelled);
+            break;
+        }
         said = modMain::LoadResText(texts.ending);
         if (hooks.endedInWait)
             *hooks.endedInWait = true;

@@ -47,8 +47,10 @@ struct Hooks : LineSink {
     // has not answered waits for it (said in the information box first):
     // this waits, showing what it waits for on screen (text number textNo,
     // DatabaseCheckWait::Words), telling `changed` of each change of the
-    // wait's state as it shows it, and honouring the end of the program;
-    // DatabaseCheckWait::Wait without a window (and with `ending`) when empty.
+    // wait's state as it shows it, and honouring the end of the program and
+    // the operator's Cancel (both as Ending; `ending` and `cancelled` tell
+    // which); DatabaseCheckWait::Wait without a window (and with `ending`)
+    // when empty.
     std::function<DatabaseCheckWait::Outcome(
         const QString &databasePath, int textNo,
         const std::function<void(const DatabaseCheckWait::State &)> &changed)>
@@ -84,6 +86,10 @@ constexpr int kResultsWaitForCheckText = 20245;
 constexpr int kResultsCheckAnsweredText = 20246;
 constexpr int kResultsNotStoredLetGoText = 20247;
 constexpr int kResultsNotStoredEndingText = 20248;
+// Or that they were not stored because the operator cancelled the download
+// in its progress window while the wait stood.
+constexpr int kNotStoredCancelledText = 20251;
+constexpr int kResultsNotStoredCancelledText = 20250;
 
 // What is known of a switch-off (uclZnif::BodyPowerOff) that the link made
 // or lost during it cut short, the link having said that the instrument is

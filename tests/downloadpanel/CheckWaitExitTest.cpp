@@ -12,6 +12,15 @@
 //   has its run only once the deletion has ended, and the deletion deletes
 //   what the tree node held when the operator answered, never a log that
 //   run stored.
+// - once Exit + Yes has ended a wait, nothing waiting for the link starts:
+//   an instrument put on during a deletion's or an import's wait, its
+//   automatic run waiting for that operation, has no run, and the simulator
+//   takes nothing after the Yes;
+// - the automatic run's progress window stays heard above the wait's window:
+//   a click on its Cancel (through the window, as the operator's) ends the
+//   wait and the run fails, with no block, no clear and no switch-off;
+// - a box that only tells, said while a download runs (a deletion refused),
+//   stands while the download goes on to its end.
 // No test relies on a hang: a wait that Exit does not end, or a run that
 // never comes, fails with what was shown after a bounded wait.
 #include "InstrumentSimulator.h"
@@ -33,11 +42,14 @@
 #include "support/MainWindowSupport.h"
 #include "support/PasswordTyper.h"
 #include "support/SimLinkSupport.h"
+#include "support/SmallScreens.h"
 #include "support/StoreImageSupport.h"
+#include "ui/dialogs/frmUpload.h"
 #include "ui/panels/download/DownloadPanel.h"
 #include "ui/panels/navigator/DataPanel.h"
 #include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/InfoBox.h"
+#include "ui/shell/LinkHold.h"
 #include "ui/shell/MsgBox.h"
 #include "ui/shell/frmMain.h"
 
@@ -47,9 +59,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -207,6 +222,18 @@ public:
         window->MakeLogTree();
         return nav;
     }
+    // The builder's image stored and the data panel showing it: the key of
+    // its first interval folder (empty when none, or nothing stored).
+    QString storedIntervalFolder(LogNavigator *&nav)
+    {
+        if (!storeimage::storeImage(imagePath(), storeimage::image({})))
+            return {};
+        nav = &showData();
+        for (int i = 0; i < nav->tree().count(); ++i)
+            if (LogNodeKey::Letter(nav->tree().node(i).key) == u'I')
+                return nav->tree().node(i).key;
+        return {};
+    }
     // Right-click on a tree node, then the menu's Delete with the password
     // typed into its window.
     void deleteNode(LogNavigator &nav, const QString &key)
@@ -286,11 +313,7 @@ TEST_P(ExitInTheWait, EndsTheProgramAsExitDoesAndAsksNothingMoreOfTheInstrument)
     LogNavigator *nav = nullptr;
     QString folder;
     if (c.what == Waiting::FolderDeletion) {
-        ASSERT_TRUE(storeimage::storeImage(w.imagePath(), storeimage::image({})));
-        nav = &w.showData();
-        for (int i = 0; i < nav->tree().count() && folder.isEmpty(); ++i)
-            if (LogNodeKey::Letter(nav->tree().node(i).key) == u'I')
-                folder = nav->tree().node(i).key;
+        folder = w.storedIntervalFolder(nav);
         ASSERT_FALSE(folder.isEmpty());
     }
     const qint64 logsBefore = w.count(QStringLiteral("1 = 1"));
@@ -484,3 +507,288 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(i.param) == NodeDeleted::Root ? "Root" : "IntervalFolder") +
                (std::get<1>(i.param) == modMain::TextLanguage::Japanese ? "Japanese" : "English");
     });
+
+namespace {
+
+// A left click as the window system gives it: to the button's window, where
+// a modal window shuts it out, never straight to the button.
+void clickThroughWindow(QWidget *button)
+{
+    QWidget *top = button->window();
+    QWindow *handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the button's window is not on screen";
+    const QPoint centre = button->rect().center();
+    const QPointF inWindow(button->mapTo(top, centre));
+    const QPointF global(button->mapToGlobal(centre));
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, inWindow, global, Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+}
+
+// Clicks Exit in the wait's window; the handler answers the question Yes.
+void exitInTheWait(QWidget *wait)
+{
+    wait->findChild<QPushButton *>(QStringLiteral("cmdCheckWaitExit"))->click();
+}
+
+enum class WaitingOperation { FolderDeletion, Import };
+
+class EndWithARunWaiting
+    : public ::testing::TestWithParam<std::tuple<WaitingOperation, modMain::TextLanguage>> {};
+
+MORVEX_NO_LOCALE_RUNS(EndWithARunWaiting,
+                      "checks what the simulator was asked and the program's end, not a font");
+
+class CancelInTheRunsWait : public ::testing::TestWithParam<modMain::TextLanguage> {};
+
+MORVEX_NO_LOCALE_RUNS(CancelInTheRunsWait, "checks what the simulator was asked and the run's result lines, "
+                                           "not a font");
+
+class BoxDuringADownload : public ::testing::TestWithParam<modMain::TextLanguage> {};
+
+MORVEX_NO_LOCALE_RUNS(BoxDuringADownload,
+                      "counts what the simulator was asked while a box stood, not a font");
+
+std::string languageName(modMain::TextLanguage language)
+{
+    return language == modMain::TextLanguage::Japanese ? "Japanese" : "English";
+}
+
+} // namespace
+
+// An instrument in the automatic mode put on while a deletion or an import
+// waits for the check: its run waits for that operation (said), and Exit +
+// Yes in the wait's window ends the program with the run never started and
+// nothing at all sent after the Yes.
+TEST_P(EndWithARunWaiting, NothingWaitingForTheLinkStartsAfterTheYes)
+{
+    const WaitingOperation what = std::get<0>(GetParam());
+    const bool import = what == WaitingOperation::Import;
+    WaitWindow w(std::get<1>(GetParam()), true, import, false);
+    w.memory.setImage(storeimage::image({}));
+    ASSERT_TRUE(w.load());
+    LogNavigator *nav = nullptr;
+    QString folder;
+    if (import) {
+        ASSERT_TRUE(simlink::writeFile(w.imagePath(), storeimage::image({})));
+    } else {
+        folder = w.storedIntervalFolder(nav);
+        ASSERT_FALSE(folder.isEmpty());
+    }
+    const qint64 logsBefore = w.count(QStringLiteral("1 = 1"));
+    w.holdWrites();
+
+    // Once the wait shows, the instrument is put on; once it is connected
+    // and its run said to wait, Exit.
+    bool attached = false, exitClicked = false, guardFired = false, portClosedAtYes = false;
+    qsizetype askedAtYes = -1;
+    QDeadlineTimer bound;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *wait = shownWaitWindow();
+        if (!wait)
+            return;
+        if (!attached) {
+            attached = true;
+            bound = QDeadlineTimer(kBoundMs);
+            w.attach();
+            return;
+        }
+        if (bound.hasExpired()) {
+            look.stop();
+            guardFired = true;
+            LogDatabase::ReleaseWrites();
+            return;
+        }
+        if (!w.window->uclZN5840->Connected() || !w.shown(20047))
+            return;
+        look.stop();
+        exitClicked = true;
+        askedAtYes = w.asked.size();
+        exitInTheWait(wait);
+        portClosedAtYes = !w.window->uclZN5840->PortOpen();
+    });
+    look.start();
+    w.window->show();
+    if (import)
+        w.window->downloadPanel()->cmdInportDat->click();
+    else
+        w.deleteNode(*nav, folder);
+    look.stop();
+    ASSERT_TRUE(attached) << "the wait's window never showed: " << w.lines().toStdString();
+    ASSERT_FALSE(guardFired) << "the instrument put on was not connected, or its run did not wait: "
+                             << w.lines().toStdString();
+    ASSERT_TRUE(exitClicked);
+    ASSERT_TRUE(w.yesGiven) << "Exit asked no closing question";
+    EXPECT_TRUE(portClosedAtYes) << "the link's port stayed open after the Yes";
+    // Whatever was queued for the link has had its turn.
+    ASSERT_TRUE(linktest::waitUntil([&] { return w.ended; }, kBoundMs)) << w.lines().toStdString();
+    linktest::pump(300);
+
+    EXPECT_EQ(w.ends, 1);
+    QStringList afterYes;
+    for (qsizetype i = askedAtYes; i < w.asked.size(); ++i)
+        afterYes << QString::fromLatin1(w.asked[i].command.left(9));
+    EXPECT_TRUE(afterYes.isEmpty()) << "asked of the instrument after the Yes: "
+                                    << afterYes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(w.shown(5401)) << "the waiting run started: " << w.lines().toStdString();
+    EXPECT_EQ(w.ops.dataClears(), 0);
+    EXPECT_FALSE(w.ops.poweredOff());
+    EXPECT_EQ(w.count(QStringLiteral("1 = 1")), logsBefore);
+    EXPECT_FALSE(QFile::exists(w.lockPath())) << "the lock file was not released";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, EndWithARunWaiting,
+    ::testing::Combine(::testing::Values(WaitingOperation::FolderDeletion, WaitingOperation::Import),
+                       ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese)),
+    [](const ::testing::TestParamInfo<std::tuple<WaitingOperation, modMain::TextLanguage>> &i) {
+        return std::string(std::get<0>(i.param) == WaitingOperation::Import ? "Import" : "FolderDeletion") +
+               languageName(std::get<1>(i.param));
+    });
+
+// The automatic run waits for the check to store the instrument's latest
+// results; Cancel in its progress window, clicked through the window system
+// while the wait's window stands, ends the wait: the run fails as cancelled,
+// nothing more is asked of the instrument and the program goes on.
+TEST_P(CancelInTheRunsWait, EndsTheWaitAndTheRunFailsWithNoClearNoSwitchOff)
+{
+    WaitWindow w(GetParam(), true, false, true);
+    w.memory.setImage(storeimage::image({}));
+    ASSERT_TRUE(w.load());
+    w.holdWrites();
+    const QByteArray databaseBefore = fileHash(AppGlobals::DatabasePath);
+
+    frmUpload &upload = w.window->UploadWindow();
+    bool clicked = false, cancelOffAfter = false, guardFired = false;
+    qsizetype askedAtCancel = -1;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!shownWaitWindow() || !upload.isVisible() || !upload.cmdUpload->isVisible())
+            return;
+        look.stop();
+        clicked = true;
+        askedAtCancel = w.asked.size();
+        smallscreens::shot(upload, QStringLiteral("cancel-in-the-wait-") +
+                                       QString::fromStdString(languageName(GetParam())));
+        clickThroughWindow(upload.cmdUpload);
+        cancelOffAfter = !upload.cmdUpload->isEnabled();
+    });
+    look.start();
+    // A wait deaf to the Cancel would stand until the check answers: it
+    // answers after a long while, so that the test fails rather than hangs.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        LogDatabase::ReleaseWrites();
+    });
+    guard.start(kBoundMs);
+    w.window->show();
+    const bool runEnded = linktest::waitUntil([&] { return w.shown(5410) || w.shown(5411); }, 2 * kBoundMs);
+    look.stop();
+    guard.stop();
+    ASSERT_TRUE(clicked) << "the run's wait never showed: " << w.lines().toStdString();
+    ASSERT_TRUE(runEnded) << w.lines().toStdString();
+    EXPECT_FALSE(guardFired) << "the Cancel did not end the wait";
+    EXPECT_TRUE(cancelOffAfter) << "Cancel still offered after the click";
+    EXPECT_TRUE(w.shown(5411)) << w.lines().toStdString();
+    EXPECT_FALSE(w.shown(5410)) << w.lines().toStdString();
+    EXPECT_TRUE(w.shown(20250)) << w.lines().toStdString();
+    EXPECT_FALSE(w.shown(20248)) << "a Cancel said as the end of the program: " << w.lines().toStdString();
+    QStringList afterCancel;
+    for (qsizetype i = askedAtCancel; i < w.asked.size(); ++i) {
+        const QByteArray &c = w.asked[i].command;
+        if (asksBlock(c) || c.startsWith("XC,") || c.startsWith("RO,"))
+            afterCancel << QString::fromLatin1(c.left(9));
+    }
+    EXPECT_TRUE(afterCancel.isEmpty())
+        << "asked after the Cancel: " << afterCancel.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(w.ops.dataClears(), 0);
+    EXPECT_FALSE(w.ops.poweredOff());
+    EXPECT_EQ(fileHash(AppGlobals::DatabasePath), databaseBefore);
+    EXPECT_EQ(w.ends, 0) << "a Cancel is no end of the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CancelInTheRunsWait,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese),
+                         [](const ::testing::TestParamInfo<modMain::TextLanguage> &i) {
+                             return languageName(i.param);
+                         });
+
+// A deletion asked for while a Complete Download runs is refused with a box
+// that only tells. The box stands, unanswered, while the download reads its
+// blocks and stores them to its end; the test answers it only then (or, when
+// the download stalls behind it, after a long while, and fails).
+TEST_P(BoxDuringADownload, StandsWhileTheDownloadGoesOnToItsEnd)
+{
+    WaitWindow w(GetParam(), false, false, true);
+    // The real boxes: one that waited for its OK would hold what runs below it.
+    MsgBox::SetHandler({});
+    w.memory.setImage(storeimage::image({}));
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(storeimage::storeImage(w.imagePath(), storeimage::image({})));
+    LogNavigator &nav = w.showData();
+    const QString refused = modMain::LoadResText(20260);
+    LinkHold &hold = *w.window->Hold();
+
+    // The deletion is asked for once the download reads its first block.
+    bool deletionAsked = false;
+    QObject::connect(&w.sim, &InstrumentSimulator::commandReceived, &w.sim, [&](const QByteArray &c) {
+        if (deletionAsked || !asksBlock(c))
+            return;
+        deletionAsked = true;
+        QTimer::singleShot(0, w.window.get(), [&] { w.deleteNode(nav, LogNodeKey::RootKey(0)); });
+    });
+    QPointer<QMessageBox> box;
+    qsizetype askedAtBox = -1, askedWhileStood = -1;
+    bool endedWhileStood = false, guardFired = false;
+    QDeadlineTimer bound;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!box) {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible() && b->text() == refused)
+                    box = b;
+            if (!box)
+                return;
+            askedAtBox = w.asked.size();
+            bound = QDeadlineTimer(kBoundMs);
+            smallscreens::shot(*box, QStringLiteral("box-during-a-download-") +
+                                         QString::fromStdString(languageName(GetParam())));
+        }
+        endedWhileStood = !hold.Held();
+        guardFired = bound.hasExpired();
+        if (!endedWhileStood && !guardFired)
+            return;
+        look.stop();
+        askedWhileStood = w.asked.size() - askedAtBox;
+        box->button(QMessageBox::Ok)->click();
+    });
+    look.start();
+    w.window->show();
+    DownloadPanel &panel = *w.window->downloadPanel();
+    ASSERT_TRUE(linktest::waitUntil([&] { return panel.cmdDown[0]->isEnabled(); }, kBoundMs))
+        << w.lines().toStdString();
+    panel.cmdDown[0]->click();
+    ASSERT_TRUE(linktest::waitUntil([&] { return !hold.Held() && askedWhileStood >= 0; }, 2 * kBoundMs))
+        << w.lines().toStdString();
+    look.stop();
+    ASSERT_TRUE(deletionAsked);
+    ASSERT_GE(askedAtBox, 0) << "no box said the deletion was refused";
+    EXPECT_FALSE(guardFired) << "the download stood still behind the box";
+    EXPECT_TRUE(endedWhileStood);
+    EXPECT_GT(askedWhileStood, 0) << "nothing asked of the instrument while the box stood";
+    EXPECT_TRUE(linktest::waitUntil([&] { return box.isNull(); }, kBoundMs)) << "the box outlived its OK";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BoxDuringADownload,
+                         ::testing::Values(modMain::TextLanguage::English, modMain::TextLanguage::Japanese),
+                         [](const ::testing::TestParamInfo<modMain::TextLanguage> &i) {
+                             return languageName(i.param);
+                         });

@@ -260,3 +260,35 @@ TEST(LinkHoldGenerated, InstrumentControlsNeverEnabledWithoutAnInstrument)
         }
     }
 }
+
+// Closed for the program's end, the link takes no use of any kind, whoever
+// asks; an operation that held it keeps its hold until it gives it back, and
+// work that waited for the hold's end is not started.
+TEST(LinkHoldClosed, TakesNoUseAndStartsNothingWaiting)
+{
+    using Use = LinkHold::Use;
+    const Use uses[] = {Use::InformationRead, Use::Download, Use::DataClear, Use::PowerOff,
+                        Use::AutomaticRun,    Use::Update,   Use::ClockSet,  Use::GasChange,
+                        Use::ImageImport,     Use::Deletion};
+    for (const Use held : uses) {
+        HoldBench b;
+        int waitingStarts = 0;
+        b.hold.SetOnGiven([&] { ++waitingStarts; });
+        ASSERT_TRUE(b.hold.Take(held));
+        b.hold.Close();
+        EXPECT_EQ(b.hold.Holder(), held) << "the hold under way was cut";
+        for (const Use u : uses)
+            EXPECT_FALSE(b.hold.Take(u)) << int(u) << " taken while held by " << int(held);
+        b.hold.Give(held);
+        EXPECT_FALSE(b.hold.Held());
+        EXPECT_EQ(waitingStarts, 0) << "work waiting for the link was started after the close";
+        for (const Use u : uses) {
+            EXPECT_FALSE(b.hold.Take(u)) << int(u) << " taken after the close";
+            EXPECT_FALSE(LinkHold::Scope(&b.hold, u).Taken());
+        }
+        // The controls get back the state set for them: the end closes the
+        // link, not the window.
+        for (QWidget *c : b.controls)
+            EXPECT_TRUE(c->isEnabled());
+    }
+}

@@ -84,6 +84,8 @@ const std::vector<SeamReset> &seamResets()
         {{{"shared", "(anonymous namespace)::g_forced", 1}},
          [] { modMain::SetTextLanguage(modMain::TextLanguage::System); }},
         {{{"ui", "MsgBox::(anonymous namespace)::handler()::h", 1}}, [] { MsgBox::SetHandler({}); }},
+        {{{"ui", "MsgBox::(anonymous namespace)::operationRunning()::f", 1}},
+         [] { MsgBox::SetOperationRunning({}); }},
         {{{"ui", "FileDialog::(anonymous namespace)::handler()::h", 1}},
          [] { FileDialog::SetSaveHandler({}); }},
         {{{"ui", "FileDialog::(anonymous namespace)::openHandler()::h", 1}},

@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,24 @@ private:
     bool m_asking = false;
 };
 
+// Puts the window, at the size its text gave it, below `other` (above it
+// where the screen ends first), centred on it.
+void placeBeside(QWidget *window, const QWidget *other)
+{
+    constexpr int kGap = 8;
+    const QRect by = other->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    const QScreen *screen = other->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    int top = by.bottom() + 1 + kGap;
+    if (room.isValid() && top + size.height() > room.bottom() + 1)
+        top = qMax(room.top(), by.top() - kGap - size.height());
+    int left = by.center().x() - size.width() / 2;
+    if (room.isValid())
+        left = qBound(room.left(), left, qMax(room.left(), room.right() + 1 - size.width()));
+    window->move(left, top);
+}
+
 } // namespace
 
 DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QString &path, int textNo,
@@ -230,20 +249,40 @@ DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QStr
         return DatabaseCheckWait::Outcome::Free;
     QWidget *top = parent ? parent->window() : nullptr;
     QPointer<WaitDialog> window = new WaitDialog(top, path, textNo, host);
+    // The window shuts out every window but its own children: the one the
+    // operation keeps heard becomes one of them while the wait stands.
+    QPointer<QWindow> heard, heardParent;
     DatabaseCheckWait::Watch watch;
     // The window and whatever else shows the wait (the information line)
     // take the same state at the same moment.
-    watch.changed = [window, &changed](const DatabaseCheckWait::State &state) {
+    watch.changed = [window, &changed, &host, &heard, &heardParent](const DatabaseCheckWait::State &state) {
         if (changed)
             changed(state);
         if (!window)
             return;
         window->ShowProgress(state);
-        if (!window->isVisible())
-            window->show();
+        if (window->isVisible())
+            return;
+        QWidget *keep = host.HeardInWait();
+        if (keep && !keep->isVisible())
+            keep = nullptr;
+        // Beside the window kept heard, never over it: both stay readable,
+        // Exit and its Cancel both in sight.
+        if (keep)
+            placeBeside(window, keep);
+        window->show();
+        if (keep && keep->windowHandle() && window->windowHandle()) {
+            heard = keep->windowHandle();
+            heardParent = heard->transientParent();
+            heard->setTransientParent(window->windowHandle());
+        }
     };
-    watch.ending = [window, &host] { return (window && window->ExitChosen()) || host.ProgramEnding(); };
+    watch.ending = [window, &host] {
+        return (window && window->ExitChosen()) || host.ProgramEnding() || host.OperationCancelled();
+    };
     const DatabaseCheckWait::Outcome outcome = DatabaseCheckWait::Wait(path, watch);
+    if (heard)
+        heard->setTransientParent(heardParent);
     delete window.data();
     return outcome;
 }

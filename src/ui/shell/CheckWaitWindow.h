@@ -24,6 +24,12 @@ public:
     virtual void EndProgramAsked() = 0;
     // Whether the program is on its way to its end: the wait stops for it.
     virtual bool ProgramEnding() const = 0;
+    // Whether the operator cancelled the operation that waits (its progress
+    // window's Cancel): the wait stops for it too.
+    virtual bool OperationCancelled() { return false; }
+    // A window of the operation that waits which the wait's window must not
+    // shut out (its progress window, whose Cancel stays heard); none when null.
+    virtual QWidget *HeardInWait() { return nullptr; }
 };
 
 namespace CheckWaitWindow {
@@ -39,7 +45,9 @@ inline constexpr const char *kObjectName = "frmCheckWait";
 // when given, is told each state as the window shows it. Exit asks the
 // closing question; on Yes the wait ends (Ending) and host ends the program
 // once the waiting operation has unwound. A program asked to end otherwise
-// (host's ProgramEnding) ends the wait too. Returns at once with Free on a
+// (host's ProgramEnding) and the operation cancelled (host's
+// OperationCancelled) end the wait too, as Ending; the host's HeardInWait
+// window takes input while the window stands. Returns at once with Free on a
 // file that is not held, showing nothing.
 DatabaseCheckWait::Outcome Wait(QWidget *parent, CheckWaitHost &host, const QString &path, int textNo,
                                 const std::function<void(const DatabaseCheckWait::State &)> &changed = {});

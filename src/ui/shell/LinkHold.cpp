@@ -60,7 +60,7 @@ bool LinkHold::Allowed(const QWidget *control) const
 
 bool LinkHold::Take(Use use)
 {
-    if (Held() || use == Use::None)
+    if (Held() || use == Use::None || m_closed)
         return false;
     m_holder = use;
     m_set.clear();
@@ -90,7 +90,8 @@ void LinkHold::Give(Use use)
             c->setEnabled((enabledUnseen || m_set.value(c.data())) && Allowed(c.data()));
         }
     m_set.clear();
-    if (m_onGiven)
+    // Closed for the end: whatever waited for the link has no use of it.
+    if (m_onGiven && !m_closed)
         m_onGiven();
 }
 

@@ -64,8 +64,15 @@ public:
     const QList<QPointer<QWidget>> &Controls() const { return m_controls; }
 
     // Takes the link for `use`: false, with nothing changed, while an
-    // operation holds it. Every control is locked until Give.
+    // operation holds it or once the link is closed for the program's end.
+    // Every control is locked until Give.
     bool Take(Use use);
+    // The program is ending (the operator answered Yes to the closing
+    // question): from now on the link takes no new use, whoever asks, and
+    // nothing more is sent. An operation holding it keeps its hold until it
+    // has unwound; work waiting for the link never starts.
+    void Close() { m_closed = true; }
+    bool Closed() const { return m_closed; }
     // The hold of `use` ends; each control gets the state last set for it.
     void Give(Use use);
     // Called after each hold has ended and the controls have their states
@@ -137,6 +144,7 @@ private:
     // The state set for each control while the link is held.
     QHash<const QWidget *, bool> m_set;
     quint64 m_connection = 0;
+    bool m_closed = false;
     std::function<void()> m_onGiven;
     QList<const QWidget *> m_instrumentControls;
     std::function<bool()> m_present;

@@ -1,5 +1,6 @@
 #include "ui/shell/MsgBox.h"
 
+#include <QApplication>
 #include <QChar>
 #include <QStringList>
 
@@ -33,6 +34,11 @@ bool wordCharacter(QChar c)
            (c.unicode() >= 0x30A0 && c.unicode() <= 0x30FF);
 }
 
+std::function<bool()> &operationRunning()
+{
+    static std::function<bool()> f;
+    return f;
+}
 } // namespace
 
 QString KeepEndsWhole(const QString &text)
@@ -66,6 +72,20 @@ QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QSt
 {
     if (handler())
         return handler()(Request{text, title, icon, buttons});
+    // Inside a modal window (a dialog's own loop already stands above the
+    // operation's) the box waits as the window does: a box left standing
+    // would go with a dialog that closes after it.
+    if (buttons == QMessageBox::Ok && !QApplication::activeModalWidget() && operationRunning() &&
+        operationRunning()()) {
+        // Modeless: a box modal to the window would also shut out the
+        // progress window's Cancel of the operation that runs.
+        auto *box =
+            new QMessageBox(icon, title, KeepEndsWhole(text), buttons, parent ? parent->window() : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        return QMessageBox::Ok;
+    }
     QMessageBox box(icon, title, KeepEndsWhole(text), buttons, parent);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -73,6 +93,11 @@ QMessageBox::StandardButton Show(QWidget *parent, const QString &text, const QSt
 void SetHandler(Handler h)
 {
     handler() = std::move(h);
+}
+
+void SetOperationRunning(std::function<bool()> running)
+{
+    operationRunning() = std::move(running);
 }
 
 } // namespace MsgBox

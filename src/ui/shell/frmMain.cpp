@@ -63,6 +63,8 @@ frmMain::frmMain(QWidget *parent)
     connect(tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     m_download->AttachLink();
     connect(uclZN5840, &uclZnif::Disconnected, this, &frmMain::OnLinkLost);
+    // A box that only tells never stands in the way of the operation under way.
+    MsgBox::SetOperationRunning([this] { return m_hold->Held() || m_download->AutoRunning(); });
     TerminateProgram = [this] {
         Unload();
         QCoreApplication::exit(0);
@@ -75,6 +77,7 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    MsgBox::SetOperationRunning({});
     // The panels go while the window they ask things of is still whole.
     delete m_inner;
     // The trend folder belongs to the database this window opened.
@@ -378,8 +381,7 @@ void frmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    tmrInter->stop();
-    uclZN5840->setPortOpen(false);
+    CloseLinkForEnd();
     Unload();
     e->accept();
 }

@@ -224,6 +224,9 @@ private:
     void StartCommLog();
     void OpenLinkAtLoad();
     void CloseLinkAtUnload();
+    // The closing question answered Yes: the watchdog stops and the link is
+    // closed for every operation (no new use, its port closed).
+    void CloseLinkForEnd();
 
     QWidget *m_inner = nullptr;
     DownloadPanel *m_download = nullptr;

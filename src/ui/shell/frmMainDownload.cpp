@@ -140,7 +140,7 @@ void frmMain::AutoPause()
     check.setInterval(10);
     const QDeadlineTimer guard(qint64(AutoPauseTicks) * 100 + PauseGuardMs);
     connect(&check, &QTimer::timeout, &loop, [&] {
-        if (WatchdogTicks >= AutoPauseTicks || guard.hasExpired() || m_unloaded)
+        if (WatchdogTicks >= AutoPauseTicks || guard.hasExpired() || m_unloaded || m_exitAsked)
             loop.quit();
     });
     check.start();
@@ -191,6 +191,7 @@ void frmMain::EndProgramAsked()
     // unwound; that operation asks nothing more of the instrument meanwhile
     // (ProgramEnding).
     m_exitAsked = true;
+    CloseLinkForEnd();
     RequestEndProgram();
 }
 

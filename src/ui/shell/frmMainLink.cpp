@@ -57,6 +57,19 @@ void frmMain::CloseLinkAtUnload()
     modAddLib::SetMessageHook({});
 }
 
+void frmMain::CloseLinkForEnd()
+{
+    // Whichever operation is under way unwinds on its own; none starts from
+    // now on (an automatic run waiting for the link included), and with the
+    // port closed nothing more reaches the instrument. The watchdog would
+    // open the port again and call a closed port a lost converter.
+    tmrInter->stop();
+    m_hold->Close();
+    m_portWasOpen = false;
+    uclZN5840->setTimerEnabled(false);
+    uclZN5840->setPortOpen(false);
+}
+
 bool frmMain::OpenLinkPort()
 {
     const bool found = openLinkPort();
@@ -127,7 +140,8 @@ void frmMain::tmrInter_Timer()
     if (!fraMenu[PanelOption]->isHidden())
         m_option->ShowClocks(QDateTime::currentDateTime(), uclZN5840->Status());
     m_portWasOpen = uclZN5840->PortOpen();
-    if (!m_unloaded)
+    // A tick that waited (a box) may come back after the end was asked.
+    if (!m_unloaded && !m_hold->Closed())
         tmrInter->start();
 }
 

@@ -73,6 +73,27 @@ constexpr int TextAskedForAnother = 20043;
 // no instrument is connected, so nothing was sent. ..."
 constexpr int TextPowerOffNoInstrument = 20070;
 
+// The wait for the check as the panel's operations meet it: the operation's
+// progress window stays heard above the wait's window, and its Cancel ends
+// the wait as it ends the operation.
+class OperationWaitHost : public CheckWaitHost {
+public:
+    explicit OperationWaitHost(DownloadPanelHost &host) : m_host(host) {}
+    void EndProgramAsked() override { m_host.EndProgramAsked(); }
+    bool ProgramEnding() const override { return m_host.ProgramEnding(); }
+    bool OperationCancelled() override { return progressShown() && m_host.ProgressCancelled(); }
+    QWidget *HeardInWait() override { return progressShown() ? &m_host.UploadWindow() : nullptr; }
+
+private:
+    // A Cancel counts while the window it was pressed in is the operation's.
+    bool progressShown() const
+    {
+        const frmUpload &upload = m_host.UploadWindow();
+        return upload.Loaded() && upload.isVisible();
+    }
+    DownloadPanelHost &m_host;
+};
+
 LinkHold::Use LinkUseOf(int command)
 {
     switch (command) {
@@ -105,7 +126,8 @@ DownloadRoad::Hooks DownloadPanel::DownloadHooks()
     h.databasePath = AppGlobals::DatabasePath;
     h.waitForCheck = [this](const QString &path, int textNo,
                             const std::function<void(const DatabaseCheckWait::State &)> &changed) {
-        return CheckWaitWindow::Wait(this, m_host, path, textNo, changed);
+        OperationWaitHost host(m_host);
+        return CheckWaitWindow::Wait(this, host, path, textNo, changed);
     };
     h.infoAgain = [this](const QString &was, const QString &text, Severity severity) {
         m_host.AddInfoAgain(was, text, InfoColours::InfoColour(severity));

@@ -146,6 +146,9 @@ void DownloadPanel::AutoRunOnConnection(quint64 connection)
         OpenCommandsAfterConnect(*ran);
         return;
     }
+    // The program is ending: the link takes no new use, so nothing waits for it.
+    if (const LinkHold *hold = m_host.Hold(); hold && hold->Closed())
+        return;
     // Connected while another operation holds the link (a download storing
     // its logs, an information read, an Update): the run starts when that
     // operation ends, for this instrument only. Said once for each
