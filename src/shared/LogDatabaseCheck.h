@@ -73,6 +73,10 @@ public:
     Answer Run(const QString &path, const Options &options);
     // Stops a check under way (from any thread); a later Run stops at once.
     void Interrupt();
+    // For tests run as a user the system lets read and write anything: how
+    // the check asks whether the program may read and write the file (the
+    // system's error number, 0 when it may). Empty: the system is asked.
+    static void SetAccessForTest(std::function<int(const QString &)> refusal);
 
 private:
     std::mutex m_mutex;
