@@ -171,7 +171,9 @@ FailureSeen causeOfUnusableDatabase(const LogDatabase &db, const QString &path)
         return c;
     }
     c.words = LogDatabase::CheckedFileCause(path);
-    if (c.words.isEmpty() && db.isOpen())
+    // Open on that file, or held by another program (told as such by the
+    // engine's answer), the database itself is not the cause.
+    if (c.words.isEmpty() && (db.isOpen() || db.lastErrorBusy()))
         return FailureSeen();
     if (c.words.isEmpty()) {
         const QFileInfo file(path);

@@ -197,10 +197,12 @@ TEST_P(StoreFailureCause, DatabaseNamedButNotTheFileCheckedIsTheCause)
         structure.scope = LogDatabaseCheck::Scope::Structure;
         ASSERT_TRUE(LogDatabaseCheck().Run(path, structure).damage.isEmpty());
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
-        if (put == Put::Folder)
+        if (put == Put::Folder) {
             ASSERT_TRUE(QDir().mkdir(path));
-        if (put == Put::OtherDatabase)
+        }
+        if (put == Put::OtherDatabase) {
             ASSERT_TRUE(modMain::CreateLogDatabase(path));
+        }
         const QString image = scope.file(QStringLiteral("source.bin"));
         ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
         roadtest::Recorder rec;
@@ -223,9 +225,11 @@ TEST_P(StoreFailureCause, DatabaseNamedButNotTheFileCheckedIsTheCause)
             << causeBox(rec);
         for (const int other : {20182, 20183, 20184, 20190})
             EXPECT_EQ(causeLines(rec, other, path), 0) << causeBox(rec);
-        for (const QString &file : {path, path + QStringLiteral(".away")})
-            if (QFileInfo(file).isFile())
+        for (const QString &file : {path, path + QStringLiteral(".away")}) {
+            if (QFileInfo(file).isFile()) {
                 EXPECT_EQ(engineLogRows(file), 0) << file.toStdString();
+            }
+        }
     }
 }
 
