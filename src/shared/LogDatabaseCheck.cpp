@@ -147,9 +147,10 @@ const char *countedVfs()
     return registered ? kCountedVfsName : nullptr;
 }
 
-// How the program asks whether it may read and write the file (tests, run
-// as a user the system lets do anything, put the refusal of another user
-// here): the system's error number, 0 when it may.
+// How the program asks whether it may read the file (tests, run as a user
+// the system lets do anything, put the refusal of another user here): the
+// system's error number, 0 when it may. (A file it may read but not write
+// is still its database: a store then says it cannot write to it.)
 std::function<int(const QString &)> &accessSeam()
 {
     static std::function<int(const QString &)> seam;
@@ -160,7 +161,7 @@ int accessRefusal(const QString &path)
 {
     if (const auto &seam = accessSeam())
         return seam(path);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) == 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0)
         return 0;
     return errno;
 }
@@ -808,7 +809,7 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
     }
     // The answer holds for the file read only. Another thing at its path
     // now (nothing, a folder, another file), or the file no longer readable
-    // and writable by the program, is a file the program cannot go on with:
+    // by the program, is a file the program cannot go on with:
     // what was found says nothing of what is at the path.
     if (!answer.unchecked) {
         QString cause = LogDatabase::IdentityCause(LogDatabase::IdentityAt(path), readFile);
@@ -824,7 +825,7 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
             answer.unchecked = true;
             answer.damage.clear();
             answer.why = QStringLiteral("the file checked is no longer the one at its path, or no longer "
-                                        "readable and writable: ") +
+                                        "readable: ") +
                          cause;
             answer.cause = cause;
         } else if (answer.damage.isEmpty()) {

@@ -73,9 +73,9 @@ public:
     Answer Run(const QString &path, const Options &options);
     // Stops a check under way (from any thread); a later Run stops at once.
     void Interrupt();
-    // For tests run as a user the system lets read and write anything: how
-    // the check asks whether the program may read and write the file (the
-    // system's error number, 0 when it may). Empty: the system is asked.
+    // For tests run as a user the system lets read anything: how the check
+    // asks whether the program may read the file (the system's error
+    // number, 0 when it may). Empty: the system is asked.
     static void SetAccessForTest(std::function<int(const QString &)> refusal);
 
 private:

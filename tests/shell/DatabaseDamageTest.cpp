@@ -786,8 +786,12 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
                 << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
-            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+            // The box said why; that no file is named is for the
+            // communication log, never the operator's account.
+            EXPECT_FALSE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
+            EXPECT_TRUE(w.commLog.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.commLog.toStdString();
             EXPECT_EQ(fileHash(root.dbPath()), before);
         }
     }
@@ -836,7 +840,8 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
             EXPECT_EQ(w.boxes[0].text, busyText);
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
-            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+            // The box said why: no "no database file is named" in the account.
+            EXPECT_FALSE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
             EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
                 << w.tree.join(QLatin1Char('/')).toStdString();
@@ -1526,7 +1531,7 @@ TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
 // During the check after the start, something else takes the database's
 // place while the check reads the file through its own descriptor: a folder
 // (the file renamed away), another database, or the file itself no longer
-// readable and writable for the program (as another user would find it).
+// readable for the program (as another user would find it).
 // The check's answer is for the file it read only: each is told with the
 // file and its cause in the operator's words, the program lets go (no path,
 // no lock file), the account holds no "no database file is named" line (the
