@@ -921,6 +921,16 @@ bool openedOnce(const DownloadedRoot &root)
     return ready;
 }
 
+// The same, then the database left by the opening to the check after the
+// start, whatever its size.
+bool openedOnceLeftToTheLaterCheck(const DownloadedRoot &root)
+{
+    ShellStartup::SetInlineCheckLimitForTest(-1);
+    const bool opened = openedOnce(root);
+    ShellStartup::SetInlineCheckLimitForTest(0);
+    return opened;
+}
+
 } // namespace
 
 // A file larger than the opening checks whole opens without its tables read
@@ -960,10 +970,8 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
         if (!foundByTheTableCheck(d))
             continue;
         SCOPED_TRACE(d.name);
-        ShellStartup::SetInlineCheckLimitForTest(-1);
         DownloadedRoot root;
-        ASSERT_TRUE(openedOnce(root));
-        ShellStartup::SetInlineCheckLimitForTest(0);
+        ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
         QStringList named;
         ASSERT_TRUE(d.make(root.dbPath(), named));
         const QByteArray before = fileHash(root.dbPath());
@@ -1024,10 +1032,8 @@ TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
                 continue;
             SCOPED_TRACE(std::string(d.name) +
                          (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
-            ShellStartup::SetInlineCheckLimitForTest(-1);
             DownloadedRoot root;
-            ASSERT_TRUE(openedOnce(root));
-            ShellStartup::SetInlineCheckLimitForTest(0);
+            ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
             QStringList named;
             ASSERT_TRUE(d.make(root.dbPath(), named));
             const QByteArray before = fileHash(root.dbPath());
@@ -1480,10 +1486,8 @@ TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const LanguageScope texts(language);
         SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
-        ShellStartup::SetInlineCheckLimitForTest(-1);
         DownloadedRoot root;
-        ASSERT_TRUE(openedOnce(root));
-        ShellStartup::SetInlineCheckLimitForTest(0);
+        ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
         const QString path = root.dbPath();
         const QString away = path + QStringLiteral(".moved");
         const QByteArray before = fileHash(path);
@@ -1550,10 +1554,8 @@ TEST(DatabaseDamageWindow, SomethingElseAtThePathAfterTheCheckIsToldAndLetGo)
         for (const Put put : {Put::Folder, Put::OtherDatabase, Put::Unreadable}) {
             SCOPED_TRACE(std::to_string(int(put)) +
                          (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
-            ShellStartup::SetInlineCheckLimitForTest(-1);
             DownloadedRoot root;
-            ASSERT_TRUE(openedOnce(root));
-            ShellStartup::SetInlineCheckLimitForTest(0);
+            ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
             const QString path = root.dbPath();
             const QString away = path + QStringLiteral(".moved");
             const QByteArray before = fileHash(path);
