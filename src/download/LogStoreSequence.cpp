@@ -626,9 +626,10 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         } else if (number) {
             // A full disk is named by the sentence itself: the system's
             // "no space" would only say it again (a quota it does not name).
-            const QString words = !seen.words.isEmpty()                           ? seen.words
-                                  : number == kTextCauseDiskFull && seen.error == ENOSPC ? QString()
-                                                                                        : SystemWords::Of(seen.error);
+            const QString words = !seen.words.isEmpty() ? seen.words
+                                  : number == kTextCauseDiskFull && seen.error == ENOSPC
+                                      ? QString()
+                                      : SystemWords::Of(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

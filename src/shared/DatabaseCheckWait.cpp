@@ -128,7 +128,8 @@ Outcome Wait(const QString &path, const Watch &watch)
     return Outcome::Free;
 }
 
-Outcome OpenForWriting(LogDatabase &db, const QString &was, const std::function<Outcome(const QString &)> &wait)
+Outcome OpenForWriting(LogDatabase &db, const QString &was,
+                       const std::function<Outcome(const QString &)> &wait)
 {
     db.close();
     // The program let go of the file the operation read, or has another

@@ -994,7 +994,8 @@ QString LogDatabase::IdentityCause(const FileIdentity &now, const FileIdentity &
         return QString();
     if (!now.known())
         return modMain::LoadResText(CauseTexts::kFileGone);
-    return modMain::LoadResText(now.folder ? CauseTexts::kFolderInItsPlace : CauseTexts::kOtherFileInItsPlace);
+    return modMain::LoadResText(now.folder ? CauseTexts::kFolderInItsPlace
+                                           : CauseTexts::kOtherFileInItsPlace);
 }
 
 void LogDatabase::NoteChecked(const QString &path, const FileIdentity &file)
@@ -1018,6 +1019,13 @@ bool LogDatabase::LetGoOf(const QString &path)
     const QString key = fileKey(path);
     const std::lock_guard<std::mutex> guard(g_gateMutex);
     return g_letGo.contains(key);
+}
+
+void LogDatabase::ForgetGateForTest()
+{
+    const std::lock_guard<std::mutex> guard(g_gateMutex);
+    g_letGo.clear();
+    g_checked.clear();
 }
 
 QString LogDatabase::CheckedFileCause(const QString &path)

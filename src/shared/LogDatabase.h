@@ -271,6 +271,8 @@ public:
     // again.
     static void LetGo(const QString &path, const QString &why);
     static bool LetGoOf(const QString &path);
+    // For tests: no file let go of, no check's file noted, as at the start.
+    static void ForgetGateForTest();
     bool commit();
     bool rollback();
     // Depth of the connection's open transactions (shared by nested handles).

@@ -478,8 +478,9 @@ TEST_F(CertificateReportTest, DatabaseLetGoTakesNoReportAndPrintsNothing)
             EXPECT_EQ(command.prints, 0);
             EXPECT_FALSE(QFile::exists(command.pdfPath));
             EXPECT_EQ(engineCount(dbPath, "SELECT count(*) FROM T_CERTIFICATE"), 0);
-            EXPECT_EQ(engineCount(dbPath, "SELECT count(*) FROM M_RIGHTUSE WHERE OBJECT = 'CERTIFICATE_COUNT' "
-                                          "AND ADMIN = '0'"),
+            EXPECT_EQ(engineCount(dbPath,
+                                  "SELECT count(*) FROM M_RIGHTUSE WHERE OBJECT = 'CERTIFICATE_COUNT' "
+                                  "AND ADMIN = '0'"),
                       1);
             // The program takes the file again for the next case.
             DatabaseCheckWait::SetLetGoCause({});

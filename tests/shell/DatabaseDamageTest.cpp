@@ -1577,7 +1577,8 @@ TEST(DatabaseDamageWindow, SomethingElseAtThePathAfterTheCheckIsToldAndLetGo)
                     break;
                 }
             });
-            const WindowLoad w = loadOn(root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+            const WindowLoad w = loadOn(
+                root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
             ShellStartup::WholeFileCheck::SetStepForTest({});
             LogDatabaseCheck::SetAccessForTest({});
             ASSERT_TRUE(done);

@@ -335,7 +335,8 @@ TEST(WriteHold, EveryWriterWritesOnlyToTheFileTheCheckReadAndNeverToOneLetGo)
                 ASSERT_TRUE(QFile::rename(away + QStringLiteral(".copy"), root.dbPath()));
             }
             const QStringList before = root.contents();
-            const QByteArray checkedBefore = c == Case::OtherFileInItsPlace ? heldFileBytes(away) : QByteArray();
+            const QByteArray checkedBefore =
+                c == Case::OtherFileInItsPlace ? heldFileBytes(away) : QByteArray();
             ASSERT_FALSE(before.isEmpty());
             if (c == Case::Checked) {
                 EXPECT_TRUE(w.write(root));
