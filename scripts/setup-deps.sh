@@ -22,25 +22,35 @@ PACKAGES+=(locales libc-l10n)
 # it) and Lato; the runs "+desktop-fonts" of TestSuites.cmake need them.
 PACKAGES+=(fonts-terminus-otb fonts-lato)
 
-# ja_JP.UTF-8 as a compiled locale: without it glibc runs the Japanese runs
-# in the C locale and only Qt reads their variables. Made only when missing;
+# The locales the runs and the date tests take, compiled: ja_JP.UTF-8 (a
+# Japanese desktop; without it glibc runs the Japanese runs in the C locale
+# and only Qt reads their variables), and the English and German ones whose
+# dates the program writes in their own forms. Made only when missing;
 # locale-gen keeps the locales already made.
-japanese_locale() {
-  if locale -a 2>/dev/null | grep -x 'ja_JP\.utf8' >/dev/null; then
+user_locales() {
+  local wanted=(ja_JP en_US en_GB de_DE) missing=() l
+  for l in "${wanted[@]}"; do
+    if ! locale -a 2>/dev/null | grep -x "$l\.utf8" >/dev/null; then
+      missing+=("$l")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
   fi
-  echo "Generating the locale ja_JP.UTF-8"
-  if [ -f /etc/locale.gen ] && ! grep -qx 'ja_JP\.UTF-8 UTF-8' /etc/locale.gen; then
-    echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
-  fi
+  for l in "${missing[@]}"; do
+    echo "Generating the locale $l.UTF-8"
+    if [ -f /etc/locale.gen ] && ! grep -qx "$l\.UTF-8 UTF-8" /etc/locale.gen; then
+      echo "$l.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+  done
   $sudo locale-gen --keep-existing >/dev/null
 }
 # After the packages (locales among them), also when none was missing.
-trap japanese_locale EXIT
+trap user_locales EXIT
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -59,5 +69,38 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Another package run (an install in another terminal, a fresh system's daily
+# upgrade) may hold the package manager's locks for minutes: this run waits
+# for it rather than failing, and says so. A first try does not wait, so that
+# a held lock is seen and told; the next ones wait in apt itself
+# (DPkg::Lock::Timeout), which covers the dpkg lock of an install, and an
+# update refused for the lock of the package lists, which apt does not wait
+# for, is tried again here every few seconds. Any other failure ends the run.
+LOCK_WAIT=900
+apt_get() {
+  local err timeout=0 deadline=$((SECONDS + LOCK_WAIT)) waited=0
+  err=$(mktemp)
+  until $SUDO apt-get -o DPkg::Lock::Timeout="$timeout" "$@" 2>"$err"; do
+    if ! grep -q 'Could not get lock' "$err" || [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another package run holds the package manager's lock; waiting for it to end" \
+        "(at most $((LOCK_WAIT / 60)) minutes)"
+      waited=1
+    else
+      sleep 5
+    fi
+    timeout=$((deadline > SECONDS ? deadline - SECONDS : 0))
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  if [ "$waited" -ne 0 ]; then
+    echo "The package manager's lock is free; going on"
+  fi
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

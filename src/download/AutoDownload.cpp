@@ -6,6 +6,7 @@
 #include "model/clsInstrument.h"
 #include "shared/CauseTexts.h"
 #include "shared/ImageUnreadFile.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -126,7 +127,7 @@ bool RenameWithStamp(const QString &path, const QString &stamp, QString *newPath
     QFile file(sourcePath);
     if (!file.rename(targetPath)) {
         ImageUnreadFile::DropAfterRename(targetPath);
-        return fail(file.errorString());
+        return fail(SystemWords::OfFile(file));
     }
     ImageUnreadFile::DropAfterRename(sourcePath);
     if (newPath)

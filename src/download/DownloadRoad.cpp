@@ -7,6 +7,7 @@
 #include "shared/CauseTexts.h"
 #include "shared/ImageUnreadFile.h"
 #include "shared/LogDatabase.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -484,7 +485,7 @@ bool CheckImageFile(const QString &path, QString *why)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (why)
-            *why = modMain::LoadResText(CauseTexts::kFileUnread, path, f.errorString());
+            *why = modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(f));
         return false;
     }
     return true;
@@ -521,7 +522,7 @@ ImportResult ImportImage(const QString &sourcePath, const QString &imagePath, cl
         // whole. A cut image's list goes beside the copy before the copy does.
         QFile source(sourcePath);
         bool copied = source.open(QIODevice::ReadOnly);
-        QString why = source.errorString();
+        QString why = SystemWords::OfFile(source);
         if (copied) {
             const QByteArray bytes = source.readAll();
             copied = bytes.size() == ImageFileSize &&

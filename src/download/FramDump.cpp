@@ -6,6 +6,7 @@
 #include "link/uclZnif.h"
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -46,7 +47,7 @@ bool reserveTemporary(QTemporaryFile &file, const QString &listing, QString *err
 {
     file.setFileTemplate(listing + QStringLiteral(".XXXXXX.part"));
     if (!file.open()) {
-        *error = modMain::LoadResText(CauseTexts::kNoListingBeside, listing, file.errorString());
+        *error = modMain::LoadResText(CauseTexts::kNoListingBeside, listing, SystemWords::OfFile(file));
         return false;
     }
     file.close();

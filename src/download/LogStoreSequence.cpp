@@ -28,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QString>
 
 #include <cerrno>
 #include <memory>
@@ -250,6 +252,18 @@ bool storeItem(T &item, LogDatabase &db, QString &why)
         return item.Update(db);
 }
 
+// The log (as the log list shows it) the item at position of its collection
+// is stored into: the row its kind files it under where it shares one with
+// other items, else one of its own.
+template <class T>
+QString logOf(const T &item, qsizetype position)
+{
+    if constexpr (requires { item.HeadKey(); })
+        return item.HeadKey();
+    else
+        return QStringLiteral("#%1").arg(position);
+}
+
 template <class C>
 QString scanErrorOf(const C &collection)
 {
@@ -281,6 +295,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         auto *item = collection->Item(i);
         if (!item) {
             ++report.failed;
+            report.failedLogs.insert(QStringLiteral("#%1").arg(i));
             continue;
         }
         item->setInstrument(&instrument);
@@ -303,6 +318,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
             // log with it: the logs after are not tried (nothing may run
             // outside the run's transaction).
             ++report.failed;
+            report.failedLogs.insert(logOf(*item, i));
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(item->Key(),
                                                                 modMain::LoadResText(CauseTexts::kNotStored));
@@ -339,11 +355,14 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
         }
         if (ok) {
             ++report.stored;
-            if (db.totalChanges() != changesBefore)
+            if (db.totalChanges() != changesBefore) {
                 ++report.storedNow;
+                report.storedNowLogs.insert(logOf(*item, i));
+            }
         } else {
             noteCause(seen, cause);
             ++report.failed;
+            report.failedLogs.insert(logOf(*item, i));
             if (report.failures.size() < kKeptReasons)
                 report.failures << QStringLiteral("%1: %2").arg(
                     item->Key(), why.isEmpty() ? modMain::LoadResText(CauseTexts::kNotStored) : why);
@@ -351,9 +370,7 @@ void scanAndStore(KindReport &report, const QString &imagePath, clsInstrument &i
                 // The engine rolled the whole transaction back: the logs of
                 // this kind stored until now went with it.
                 seen.outerLost = true;
-                report.rolledBack += report.storedNow;
-                report.stored -= report.storedNow;
-                report.storedNow = 0;
+                report.rollBackStoredNow();
             }
         }
     }
@@ -379,6 +396,22 @@ bool ArchiveSerialLog()
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".log"));
     // Two archives in one second target the same name: the second stays put.
     return QFile::rename(source, target);
+}
+
+qsizetype KindReport::logsNotStored() const
+{
+    if (failedLogs.isEmpty() && rolledBackLogs.isEmpty())
+        return failed + rolledBack;
+    return (failedLogs | rolledBackLogs).size();
+}
+
+void KindReport::rollBackStoredNow()
+{
+    rolledBack += storedNow;
+    stored -= storedNow;
+    storedNow = 0;
+    rolledBackLogs.unite(storedNowLogs);
+    storedNowLogs.clear();
 }
 
 qsizetype Result::found() const
@@ -535,9 +568,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         // Failures are shown whatever the kind's other lines do.
         if (!report.scanError.isEmpty())
             info(kTextScanStopped, Severity::Failure, {KindName(t.kind)});
-        if (report.failed + report.rolledBack > 0)
+        if (report.logsNotStored() > 0)
             info(kTextKindFailed, Severity::Failure,
-                 {KindName(t.kind), QString::number(report.failed + report.rolledBack)});
+                 {KindName(t.kind), QString::number(report.logsNotStored())});
         for (const QString &name : report.notStoredNames) {
             info(kTextNotStoredUnread, Severity::Failure, {name});
             log(QStringLiteral("<<< Not stored, part of it was not read >>> ") + name);
@@ -596,11 +629,9 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         for (KindReport &report : result.kinds) {
             if (report.storedNow == 0)
                 continue;
-            report.rolledBack += report.storedNow;
-            report.stored -= report.storedNow;
-            report.storedNow = 0;
+            report.rollBackStoredNow();
             info(kTextKindFailed, Severity::Failure,
-                 {KindName(report.kind), QString::number(report.failed + report.rolledBack)});
+                 {KindName(report.kind), QString::number(report.logsNotStored())});
         }
     }
 

@@ -21,6 +21,7 @@
 #include "shared/LineSink.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -66,8 +67,23 @@ struct KindReport {
     qsizetype notStored = 0;
     QStringList notStoredNames;
     qint64 elapsedMs = 0;
+    // The logs, as the log list shows them (one Log_head row each), that the
+    // failed items belong to, the items stored now, and the items rolled
+    // back. A trend or snapshot is a log of its own; the blocks of an event
+    // or history kind are gathered into one log per instrument, model and
+    // kind, so several failed blocks may be one log.
+    QSet<QString> failedLogs;
+    QSet<QString> storedNowLogs;
+    QSet<QString> rolledBackLogs;
 
     bool ok() const { return failed == 0 && rolledBack == 0 && notStored == 0 && scanError.isEmpty(); }
+    // The logs that could not be stored (whole), as the failure line counts
+    // them. A report that names no log (one given whole in place of a scan)
+    // counts each failed or rolled-back item as a log.
+    qsizetype logsNotStored() const;
+    // What this run stored of the kind went when its transaction was
+    // rolled back.
+    void rollBackStoredNow();
 };
 
 // Why logs could not be stored, when the store can tell it: the operator

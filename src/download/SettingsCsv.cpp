@@ -5,6 +5,7 @@
 #include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
 #include "shared/CsvText.h"
+#include "shared/SystemWords.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
@@ -227,12 +228,12 @@ bool Export(const clsInstrument &instrument, const QString &folder, const QStrin
         // only receives the new row.
         QFile old(path);
         if (!info.isFile() || !old.open(QIODevice::ReadOnly)) {
-            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, old.errorString()));
+            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(old)));
             return false;
         }
         contents = old.readAll();
         if (old.error() != QFileDevice::NoError) {
-            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, old.errorString()));
+            setError(error, modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(old)));
             return false;
         }
         // A last row without its line end would run into the new one.

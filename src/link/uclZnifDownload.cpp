@@ -19,6 +19,7 @@
 #include "shared/CommLog.h"
 #include "shared/MemoryMap.h"
 #include "shared/OaDate.h"
+#include "shared/SystemWords.h"
 #include "shared/modBinaryDump.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
@@ -719,7 +720,7 @@ bool uclZnif::GetRomDump2(const QString &path, const QString &shownAs)
                    .toUtf8());
     // What is still buffered reaches the disk here: a full disk shows now.
     const bool written = file.flush() && file.error() == QFileDevice::NoError;
-    const QString reason = file.errorString();
+    const QString reason = SystemWords::OfFile(file);
     file.close();
     dumpFile_ = nullptr;
     if (!written) {

@@ -8,6 +8,7 @@
 #include "link/LinkTexts.h"
 #include "link/WireFrame.h"
 #include "shared/CommLog.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ bool writeImageBytes(const QString &path, qint64 offset, const char *data, int c
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = qt_error_string(errno);
+        error = SystemWords::InEnglish(errno);
         return false;
     }
     int done = 0;
@@ -37,14 +38,14 @@ bool writeImageBytes(const QString &path, qint64 offset, const char *data, int c
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing written");
+            error = n < 0 ? SystemWords::InEnglish(errno) : QStringLiteral("nothing written");
             ::close(fd);
             return false;
         }
         done += int(n);
     }
     if (::close(fd) != 0) {
-        error = qt_error_string(errno);
+        error = SystemWords::InEnglish(errno);
         return false;
     }
     return true;

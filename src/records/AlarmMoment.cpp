@@ -2,6 +2,7 @@
 
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 #include "shared/modTrendFile.h"
 
@@ -43,7 +44,7 @@ bool ReadAlarmMoment(const QString &databasePath, const QString &dataFolder, qin
         return momentFail(error, QStringLiteral("No trend file folder for FolderID \"%1\"").arg(folderId));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return momentFail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return momentFail(error, QStringLiteral("%1: %2").arg(path, SystemWords::OfFile(file)));
     if (modTrendFile::TrendRecordCount(file) < MomentRecord)
         return true;
     Readings read;

@@ -366,6 +366,17 @@ void LoadGas(const DbRow &row, int group, LogGasRecord &gas)
     }
 }
 
+QString RowKey(const QVariantList &match)
+{
+    // Each value led by its length, so no text can pass for two.
+    QString key;
+    for (const QVariant &v : match) {
+        const QString text = v.isNull() ? QString() : v.toString();
+        key += QString::number(v.isNull() ? -1 : text.size()) + QLatin1Char(':') + text;
+    }
+    return key;
+}
+
 bool OpenForReload(LogDatabase &db, const QString &path, QString *error)
 {
     db.close();

@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -183,6 +184,12 @@ qint64 NextSeqNo(LogDatabase &db);
 // column, a duplicate SeqNo); nothing is written then.
 bool Insert(LogDatabase &db, const LogHeadRecord &record, const LogHeadColumns &columns,
             QString *error = nullptr);
+
+// The Log_head row a writer files a log under, from the values it finds that
+// row by (IDs, model, kind): a text equal for two lists exactly when their
+// values are, so logs of one row are told apart from those of another
+// without the database.
+QString RowKey(const QVariantList &match);
 
 // Reading back: fills the fields of the columns the row holds that are not
 // Null; the others keep what they held (the caller's cleared values).

@@ -5,6 +5,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
 #include "shared/DurableFiles.h"
+#include "shared/SystemWords.h"
 #include "shared/modGasCommon.h"
 #include "shared/modMainKeys.h"
 #include "shared/modMainTexts.h"
@@ -344,13 +345,13 @@ bool TrendFileReader::open(const QString &path, QString *error)
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = path.isEmpty() ? modMain::LoadResText(CauseTexts::kNoTrendFile) : f.errorString();
+            *error = path.isEmpty() ? modMain::LoadResText(CauseTexts::kNoTrendFile) : SystemWords::OfFile(f);
         return false;
     }
     m_bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = SystemWords::OfFile(f);
         m_bytes.clear();
         return false;
     }

@@ -102,6 +102,10 @@ public:
     // the reason is in *error, and a failed header lookup also sets Error.
     // Power and setting items are filed under the IDs of their Instrument.
     bool Update(LogDatabase &db, QString *error = nullptr);
+    // The stored log (the one Log_head row, one entry of the log list) that
+    // Update files the item's events under (LogHead::RowKey): equal for two
+    // items exactly when their events go to one log.
+    QString HeadKey() const;
 
     // Reads the stored log's Log_head row (by SeqNo and ModelName) in db back
     // into the header fields and gas records its kind reloads, a Null column
@@ -127,6 +131,8 @@ protected:
     explicit clsEventLog(Kind kind, int gasSlots, int rowUpperBound);
 
     bool StoreLog(LogDatabase &db, QString &error);
+    // The values the item's Log_head row is found by, in kHeadMatch's order.
+    QVariantList headMatch() const;
 
     // Steps of ClearDatas shared by the four kinds, in their order.
     void clearHeaderAndGases();

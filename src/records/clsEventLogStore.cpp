@@ -50,19 +50,35 @@ bool clsEventLog::Update(LogDatabase &db, QString *error)
     return ok;
 }
 
-bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
+QVariantList clsEventLog::headMatch() const
 {
     // Power and setting records carry no IDs: they are filed under the
     // instrument that was connected when they were downloaded.
+    const bool filedUnderInstrument = m_kind == Kind::Power || m_kind == Kind::Setting;
+    const Identity id =
+        !filedUnderInstrument ? Identity{m_header.UserID, m_header.StationID, m_header.SerialNo}
+        : m_instrument ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
+                       : Identity{};
+    // An unset model is stored and matched as the empty text, never as Null.
+    return {DbValue::text(id.userId, IdBlanks::UserID), DbValue::text(id.stationId, IdBlanks::StationID),
+            DbValue::text(m_modelName), DbValue::text(id.serialNo, IdBlanks::SerialNo), LogType()};
+}
+
+QString clsEventLog::HeadKey() const
+{
+    return LogHead::RowKey(headMatch());
+}
+
+bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
+{
     const bool filedUnderInstrument = m_kind == Kind::Power || m_kind == Kind::Setting;
     if (filedUnderInstrument && !m_instrument) {
         error = modMain::LoadResText(CauseTexts::kEventsNoInstrument, LogName());
         return false;
     }
-    const Identity id =
-        filedUnderInstrument
-            ? Identity{m_instrument->UserID(), m_instrument->StationID(), m_instrument->SerialNo()}
-            : Identity{m_header.UserID, m_header.StationID, m_header.SerialNo};
+    const QVariantList match = headMatch();
+    const QString model = match.at(2).toString();
+    const Identity id{match.at(0).toString(), match.at(1).toString(), match.at(3).toString()};
 
     if (!db.isOpen()) {
         error = modMain::LoadResText(CauseTexts::kEventsNoDatabase);
@@ -73,12 +89,6 @@ bool clsEventLog::StoreLog(LogDatabase &db, QString &error)
         error = db.lastError();
         return false;
     }
-
-    // An unset model is stored and matched as the empty text, never as Null.
-    const QString model = DbValue::text(m_modelName);
-    const QVariantList match{DbValue::text(id.userId, IdBlanks::UserID),
-                             DbValue::text(id.stationId, IdBlanks::StationID), model,
-                             DbValue::text(id.serialNo, IdBlanks::SerialNo), LogType()};
     DbRow head;
     bool found = false;
     if (!db.selectFirst(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE ") + kHeadMatch +

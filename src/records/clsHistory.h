@@ -155,6 +155,11 @@ public:
     // caller's). Sets Error and returns false when
     // it could not; a record stored already adds nothing and is no failure.
     bool HistoryUpdate(LogDatabase &db);
+    // The stored log (the one Log_head row of the instrument, model and
+    // kind, one entry of the log list) that HistoryUpdate files the record
+    // under (LogHead::RowKey): equal for two records exactly when they go
+    // to one log.
+    QString HeadKey() const;
 
     // Splits a point/unit byte: low nibble the decimals, high nibble the unit.
     static void PointUnit(int code, qint16 &decimals, QString &unit);
@@ -189,6 +194,8 @@ private:
     static const Entry &unheldEntry(int e);
     static void clearEntry(Entry &entry);
     float readingValue(int slot, qint32 steps, qint16 range, qint16 sentinel) const;
+    // The values this history's Log_head row is found by.
+    QVariantList headMatch() const;
     // SeqNo of this history's Log_head row, -1 when there is none.
     qint64 findLogHead(LogDatabase &db, bool &failed) const;
 

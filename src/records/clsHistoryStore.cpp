@@ -79,6 +79,17 @@ QString detailInsertSql(const QString &table, bool withLifeWarning, int &placeho
 
 } // namespace
 
+QVariantList clsHistory::headMatch() const
+{
+    return {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
+            DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::text(m_modelName), logTypeOf(m_kindFlag)};
+}
+
+QString clsHistory::HeadKey() const
+{
+    return LogHead::RowKey(headMatch());
+}
+
 qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
 {
     // The one row of this instrument, model and kind; the oldest when a
@@ -89,10 +100,7 @@ qint64 clsHistory::findLogHead(LogDatabase &db, bool &failed) const
     if (!db.selectFirst(
             QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? AND SerialNo = ? "
                            "AND Model = ? AND Types = ? ORDER BY SeqNo"),
-            {DbValue::text(m_userId, IdBlanks::UserID), DbValue::text(m_stationId, IdBlanks::StationID),
-             DbValue::text(m_serialNo, IdBlanks::SerialNo), DbValue::text(m_modelName),
-             logTypeOf(m_kindFlag)},
-            row, found)) {
+            headMatch(), row, found)) {
         failed = true;
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 // The cause the system gave for the last failed call.
 QString systemCause(int error)
 {
-    return QString::fromStdString(std::generic_category().message(error));
+    return SystemWords::Of(error);
 }
 
 // Why a file at path cannot be written where QSaveFile refused to open it:
@@ -87,7 +88,7 @@ bool Write(const QString &path, const QByteArray &bytes, Failure &failure,
         openRefusalCause(path, failure);
         // Where neither the file nor its folder is in the way, the refusal
         // is the temporary file's (no room or no inode left on the disk).
-        return fail(file.errorString(), openError == ENOSPC || openError == EDQUOT ? openError : 0);
+        return fail(SystemWords::OfFile(file), openError == ENOSPC || openError == EDQUOT ? openError : 0);
     }
     // A write that stops short is asked again for the rest: only a call that
     // writes nothing carries the system's cause (a full disk), taken from
@@ -100,7 +101,7 @@ bool Write(const QString &path, const QByteArray &bytes, Failure &failure,
             continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : 0;
-            const QString why = n < 0 ? systemCause(error) : file.errorString();
+            const QString why = n < 0 ? systemCause(error) : SystemWords::OfFile(file);
             file.cancelWriting();
             return fail(why, error);
         }
@@ -113,7 +114,8 @@ bool Write(const QString &path, const QByteArray &bytes, Failure &failure,
         // The sync to the disk or the rename into place: the system's
         // number where it left one (a disk that filled up at the sync).
         const int error = errno;
-        return fail(file.errorString(), error == ENOSPC || error == EDQUOT || error == EROFS ? error : 0);
+        return fail(SystemWords::OfFile(file),
+                    error == ENOSPC || error == EDQUOT || error == EROFS ? error : 0);
     }
     return true;
 }
@@ -145,10 +147,10 @@ bool Replace(const QString &from, const QString &to, QString *error)
     // through a file written whole beside it.
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(source.errorString());
+        return fail(SystemWords::OfFile(source));
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return fail(source.errorString());
+        return fail(SystemWords::OfFile(source));
     source.close();
     QString why;
     if (!Write(target, bytes, &why))

@@ -2,8 +2,9 @@
 // Numbers of the causes that the storage and download layers give after a
 // failure text or line. The layers below the windows word their own causes
 // through the text table in force, as the windows do, so a Japanese failure
-// text never ends in an English cause of the program's own; a cause from the
-// system (the database engine, the file system) is passed on as it comes.
+// text never ends in an English cause of the program's own. An error number
+// from the system is worded by SystemWords in the same table; the database
+// engine's own words are passed on as they come.
 
 namespace CauseTexts {
 
@@ -78,7 +79,7 @@ constexpr int kMoreDamage = 25620;        // "...": further findings not named
 // Why a log database cannot be opened or read, other than another program
 // holding it or the system's words for its error.
 constexpr int kFileGone = 25631;     // "the file is no longer there (moved, renamed or deleted)"
-constexpr int kFileNotGiven = 25632; // "the system could not read the file"
+constexpr int kNoReasonGiven = 25632; // "the system gave no reason"
 // Something other than the file its check read is at the database's path.
 constexpr int kFolderInItsPlace = 25633;   // "a folder has been put at its path in its place"
 constexpr int kOtherFileInItsPlace = 25634; // "another file has been put at its path in its place"
@@ -116,8 +117,8 @@ constexpr int kFileExists = 25573;         // "~1 exists already"
 constexpr int kBlockRefused = 25574;       // "MORVEX refused the read of block ~1"
 constexpr int kPermissionDenied = 25575;   // "Permission denied" (a file the user may not write)
 // The system's words for other errors it gives when a file cannot be
-// written, in glibc's words of each table's language (the Japanese read-only
-// in the glossary's 読み取り専用).
+// written: glibc's English, and Japanese in the glossary's terms (読み取り
+// 専用, フォルダ, 空き容量).
 constexpr int kNoSpace = 25576;            // "No space left on device" (ENOSPC)
 constexpr int kReadOnlyFileSystem = 25577; // "Read-only file system" (EROFS)
 constexpr int kNotPermitted = 25578;       // "Operation not permitted" (EPERM)
@@ -125,6 +126,38 @@ constexpr int kInputOutputError = 25579;   // "Input/output error" (EIO)
 constexpr int kQuotaExceeded = 25580;      // "Disk quota exceeded" (EDQUOT)
 constexpr int kFileTooLarge = 25581;       // "File too large" (EFBIG)
 constexpr int kNoSuchFile = 25584;         // "No such file or directory" (ENOENT)
+// The system's words for the other errors a file, a folder, a disk or a
+// lock meets, in glibc's English and the glossary's Japanese (フォルダ, never
+// ディレクトリ).
+constexpr int kNotAFolder = 25700;               // "Not a directory" (ENOTDIR)
+constexpr int kIsAFolder = 25701;                // "Is a directory" (EISDIR)
+constexpr int kNoLocks = 25702;                  // "No locks available" (ENOLCK)
+constexpr int kNotConnected = 25703;             // "Transport endpoint is not connected" (ENOTCONN)
+constexpr int kExists = 25704;                   // "File exists" (EEXIST)
+constexpr int kNameTooLong = 25705;              // "File name too long" (ENAMETOOLONG)
+constexpr int kTooManyLinkLevels = 25706;        // "Too many levels of symbolic links" (ELOOP)
+constexpr int kBusy = 25707;                     // "Device or resource busy" (EBUSY)
+constexpr int kFileBusy = 25708;                 // "Text file busy" (ETXTBSY)
+constexpr int kTooManyOpenFiles = 25709;         // "Too many open files" (EMFILE)
+constexpr int kTooManyOpenFilesInSystem = 25710; // "Too many open files in system" (ENFILE)
+constexpr int kNoMemory = 25711;                 // "Cannot allocate memory" (ENOMEM)
+constexpr int kStaleHandle = 25712;              // "Stale file handle" (ESTALE)
+constexpr int kTemporarilyUnavailable = 25713;   // "Resource temporarily unavailable" (EAGAIN)
+constexpr int kNoDeviceOrAddress = 25714;        // "No such device or address" (ENXIO)
+constexpr int kNoDevice = 25715;                 // "No such device" (ENODEV)
+constexpr int kTimedOut = 25716;                 // "Connection timed out" (ETIMEDOUT)
+constexpr int kInvalidArgument = 25717;          // "Invalid argument" (EINVAL)
+constexpr int kBadDescriptor = 25718;            // "Bad file descriptor" (EBADF)
+constexpr int kInterrupted = 25719;              // "Interrupted system call" (EINTR)
+constexpr int kCrossDevice = 25720;              // "Invalid cross-device link" (EXDEV)
+constexpr int kFolderNotEmpty = 25721;           // "Directory not empty" (ENOTEMPTY)
+constexpr int kTooManyLinks = 25722;             // "Too many links" (EMLINK)
+constexpr int kNotSupported = 25723;             // "Operation not supported" (EOPNOTSUPP)
+constexpr int kDeadlockAvoided = 25724;          // "Resource deadlock avoided" (EDEADLK)
+constexpr int kValueTooLarge = 25725;            // "Value too large for defined data type" (EOVERFLOW)
+constexpr int kNotImplemented = 25726;           // "Function not implemented" (ENOSYS)
+constexpr int kConnectionReset = 25728;          // "Connection reset by peer" (ECONNRESET)
+constexpr int kOtherSystemError = 25729;         // "system error ~1": any other error, by its number
 // "the database rolled the whole transaction back after a failure"
 constexpr int kTransactionEnded = 25583;
 // "line ~1 of the file is not in the form this program writes it in"

@@ -1,4 +1,5 @@
 #include "shared/DurableFiles.h"
+#include "shared/SystemWords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +27,7 @@ bool fail(QString *error, const QString &message)
 
 QString errnoText(const QString &path)
 {
-    return QStringLiteral("%1 cannot be written to the disk: %2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1 cannot be written to the disk: %2").arg(path, SystemWords::InEnglish(errno));
 }
 
 // fsync of a file or folder by path: the data and the metadata that finds it.

@@ -3,6 +3,7 @@
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
 #include "shared/MemoryMap.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QByteArrayView>
@@ -42,7 +43,7 @@ bool readEntries(const QString &path, QList<SideEntry> &entries, QString &why)
         return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        why = modMain::LoadResText(CauseTexts::kFileUnread, path, file.errorString());
+        why = modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(file));
         return false;
     }
     if (file.size() > kLargestSideFile) {
@@ -51,7 +52,7 @@ bool readEntries(const QString &path, QList<SideEntry> &entries, QString &why)
     }
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        why = modMain::LoadResText(CauseTexts::kFileUnread, path, file.errorString());
+        why = modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(file));
         return false;
     }
     QList<QByteArray> lines = text.split('\n');
@@ -121,7 +122,7 @@ bool DigestOfFile(const QString &path, QByteArray &digest, QString *why)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || file.error() != QFileDevice::NoError) {
         if (why)
-            *why = modMain::LoadResText(CauseTexts::kFileUnread, path, file.errorString());
+            *why = modMain::LoadResText(CauseTexts::kFileUnread, path, SystemWords::OfFile(file));
         return false;
     }
     digest = hash.result().toHex();
@@ -182,7 +183,7 @@ bool RemoveAfterWhole(const QString &imagePath, QString *why)
     if (!side.exists() || side.remove())
         return true;
     if (why)
-        *why = side.errorString();
+        *why = SystemWords::OfFile(side);
     return false;
 }
 
@@ -194,7 +195,7 @@ bool CopyBeforeRename(const QString &imagePath, const QString &newImagePath, QSt
     QFile side(from);
     if (!side.open(QIODevice::ReadOnly)) {
         if (why)
-            *why = side.errorString();
+            *why = SystemWords::OfFile(side);
         return false;
     }
     return AtomicFile::Write(SidePath(newImagePath), side.readAll(), why);

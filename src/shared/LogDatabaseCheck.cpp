@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,12 +40,10 @@ constexpr const char *kCheckCacheSize = "PRAGMA cache_size = -32768";
 
 // ------------------------------------------------------- the counted reads
 
-// What the check's reads of the database file go through: the pages read so
-// far, a function told after each, and the check's stop, which fails the
-// next read.
+// What the check's reads of the database file go through: a function told
+// the offset of each read, and the check's stop, which fails the next read.
 struct PageReads {
-    qint64 count = 0;
-    std::function<void(qint64)> read;
+    std::function<void(qint64 offset)> read;
     const std::atomic<bool> *stop = nullptr;
 };
 
@@ -67,11 +66,8 @@ int countedRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
     if (reads && reads->stop && *reads->stop)
         return SQLITE_IOERR_READ;
     const int rc = realFile(f)->pMethods->xRead(realFile(f), buffer, amount, offset);
-    if (reads && rc == SQLITE_OK) {
-        ++reads->count;
-        if (reads->read)
-            reads->read(reads->count);
-    }
+    if (reads && rc == SQLITE_OK && reads->read)
+        reads->read(offset);
     return rc;
 }
 
@@ -176,7 +172,7 @@ QString unreadableCause(const QString &path, sqlite3 *engine)
     const int error = engine ? sqlite3_system_errno(engine) : 0;
     const QString words =
         error == ENOENT ? modMain::LoadResText(CauseTexts::kFileGone) : SystemWords::Of(error);
-    return words.isEmpty() ? modMain::LoadResText(CauseTexts::kFileNotGiven) : words;
+    return words.isEmpty() ? modMain::LoadResText(CauseTexts::kNoReasonGiven) : words;
 }
 
 QString engineText(const unsigned char *text)
@@ -626,6 +622,11 @@ bool beginsWithMark(const QString &path)
 
 } // namespace
 
+QString LogDatabaseCheck::PageRuns(QList<qint64> numbers)
+{
+    return pageRuns(std::move(numbers));
+}
+
 LogDatabaseCheck::LogDatabaseCheck() = default;
 LogDatabaseCheck::~LogDatabaseCheck() = default;
 
@@ -750,24 +751,35 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
         // Every page of the file, in one read: each table and index, and
         // every page that is neither (the list of free pages, pages used
         // twice or by nothing).
-        qint64 pages = 0;
+        qint64 pages = 0, freePages = 0, pageSize = 0;
         rc = eachRow(engine, "PRAGMA page_count", QString(),
                      [&](sqlite3_stmt *st) { pages = sqlite3_column_int64(st, 0); });
+        if (!stopped(rc))
+            rc = eachRow(engine, "PRAGMA freelist_count", QString(),
+                         [&](sqlite3_stmt *st) { freePages = sqlite3_column_int64(st, 0); });
+        if (!stopped(rc))
+            rc = eachRow(engine, "PRAGMA page_size", QString(),
+                         [&](sqlite3_stmt *st) { pageSize = sqlite3_column_int64(st, 0); });
         QStringList lines;
         if (!stopped(rc)) {
-            // The pages read stand for how far the check has come: the
-            // engine reads every page once for the pages' own check, then
-            // about as many again comparing each table's rows with its
-            // indexes, mostly past its cache. Never all done before the
-            // answer.
-            const int total = int(std::min<qint64>(pages * 2, 1 << 30));
-            const qint64 base = reads.count;
-            int last = -1;
+            // How far the check has come is the share of the file's pages in
+            // use it has read, each page once: the engine reads each of them
+            // for the pages' own check (the free pages past the list's own
+            // are never read), and what it reads again comparing each
+            // table's rows with its indexes says nothing of what is left.
+            // Never all done before the answer.
+            const int total = int(std::clamp<qint64>(pages - freePages, 1, 1 << 30));
+            std::vector<bool> pageRead(size_t(std::max<qint64>(pages, 0)), false);
+            int done = 0, last = -1;
             const int step = std::max(1, total / 1000);
-            if (options.progress) {
+            if (options.progress && pageSize > 0) {
                 options.progress(0, total);
-                reads.read = [&](qint64 count) {
-                    const int done = int(std::clamp<qint64>(count - base, 0, std::max(0, total - 1)));
+                reads.read = [&](qint64 offset) {
+                    const qint64 page = offset / pageSize;
+                    if (page < 0 || page >= qint64(pageRead.size()) || pageRead[size_t(page)])
+                        return;
+                    pageRead[size_t(page)] = true;
+                    done = std::min(done + 1, total - 1);
                     if (done >= last + step) {
                         last = done;
                         options.progress(done, total);
@@ -818,7 +830,7 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
             if (refused != 0) {
                 cause = SystemWords::Of(refused);
                 if (cause.isEmpty())
-                    cause = modMain::LoadResText(CauseTexts::kFileNotGiven);
+                    cause = modMain::LoadResText(CauseTexts::kNoReasonGiven);
             }
         }
         if (!cause.isEmpty()) {

@@ -21,6 +21,7 @@
 // how far the check has come, and a check stopped inside that step ends at
 // its next read.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,9 @@ public:
     Answer Run(const QString &path, const Options &options);
     // Stops a check under way (from any thread); a later Run stops at once.
     void Interrupt();
+    // Page numbers as the findings write them: in order, runs joined
+    // ("5, 7-9"; in Japanese "5、7～9").
+    static QString PageRuns(QList<qint64> numbers);
     // For tests run as a user the system lets read anything: how the check
     // asks whether the program may read the file (the system's error
     // number, 0 when it may). Empty: the system is asked.

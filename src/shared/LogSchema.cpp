@@ -3,6 +3,7 @@
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QByteArray>
@@ -389,13 +390,13 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
     QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     errno = 0;
     if (!temp.open())
-        return systemFailed(errno, modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
+        return systemFailed(
+            errno, modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, SystemWords::OfFile(temp)));
     // A temporary file is the owner's alone; the database is the user's
     // file, shared as the umask shares the user's files (the users of one
     // data folder with a group-writable umask).
     if (::fchmod(temp.handle(), mode_t(AtomicFile::NewFileMode())) != 0)
-        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path,
-                                             QString::fromLocal8Bit(std::strerror(errno))));
+        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, SystemWords::Of(errno)));
     temp.close();
 
     {
@@ -422,7 +423,8 @@ bool createDatabaseFile(const QString &path, const QList<Table> &tableList, QStr
         // Another program may have made the file in the meantime: theirs stays.
         if (QFileInfo::exists(path))
             return true;
-        return failWith(modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, temp.errorString()));
+        return failWith(
+            modMain::LoadResText(CauseTexts::kDatabaseNotCreated, path, SystemWords::OfFile(temp)));
     }
     temp.setAutoRemove(false);
     return true;

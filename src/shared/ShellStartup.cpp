@@ -4,6 +4,7 @@
 #include "shared/LogDatabase.h"
 #include "shared/LogDatabaseCheck.h"
 #include "shared/LogSchema.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 
@@ -123,18 +124,6 @@ int failedForTest(DatabaseLock::FailPoint point)
     if (error != 0)
         errno = error;
     return error;
-}
-
-// The system's words for why the lock file could not be had. A refused
-// permission, the cause the operator can act on (delete the file, ask the
-// administrator), is worded in the text table in force: glibc words it in
-// the table's language only where its locale is compiled and its messages
-// installed, and a Japanese box must not end in "Permission denied".
-QString systemWords(int error)
-{
-    if (error == EACCES)
-        return modMain::LoadResText(CauseTexts::kPermissionDenied);
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Each new try follows another copy's end between our open and our lock; a
@@ -276,7 +265,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
             // told by its lock all the same.
             fd = writeRefused(writeError) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
             if (fd < 0) {
-                m_failureReason = systemWords(writeError);
+                m_failureReason = SystemWords::Of(writeError);
                 return Result::OpenFailed;
             }
         }
@@ -286,7 +275,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
             const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK) {
-                m_failureReason = systemWords(error);
+                m_failureReason = SystemWords::Of(error);
                 return Result::LockFailed;
             }
             readHolder(lockPath, holderComputer, holderUser);
@@ -314,7 +303,7 @@ DatabaseLock::Result DatabaseLock::Acquire(const QString &lockPath, QString *hol
             if (replaced)
                 continue;
             putHolder(left, holderComputer, holderUser);
-            m_failureReason = systemWords(writeError);
+            m_failureReason = SystemWords::Of(writeError);
             return Result::LeftBehind;
         }
         // Names that cannot be written (a full disk) leave the lock held all
@@ -615,7 +604,7 @@ OpenOutcome OpenLogDatabase(const QString &dataRoot, DatabaseLock &lock)
         // The engine's words are for the communication log; the operator is
         // told what is known of the cause.
         out.state = OpenOutcome::State::OpenFailed;
-        out.message = modMain::LoadResText(CauseTexts::kFileNotGiven);
+        out.message = modMain::LoadResText(CauseTexts::kNoReasonGiven);
         out.diagnostic << db.lastError();
         return out;
     }

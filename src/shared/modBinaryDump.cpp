@@ -3,6 +3,7 @@
 #include "shared/AtomicFile.h"
 #include "shared/CauseTexts.h"
 #include "shared/InstrumentText.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ bool ImageFile::open(const QString &path, QString *error)
     }
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = modMain::LoadResText(CauseTexts::kImageUnread, path, f.errorString());
+            *error = modMain::LoadResText(CauseTexts::kImageUnread, path, SystemWords::OfFile(f));
         return false;
     }
     const QByteArray bytes = f.read(ImageSize);

@@ -214,7 +214,11 @@ QString MediumDateText(OaDate date)
     return QLocale().toString(date.toDateTime().date(), MediumDateFormat());
 }
 
-QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &timeFormat)
+namespace {
+
+// The two halves of the format without the year: the short date without its
+// four-digit year, and the time with the locale's AM/PM marker in Qt's form.
+QString dateFormatNoYear(const QString &shortDateFormat)
 {
     QString date = removeAll(shortDateFormat, "yyyy/");
     const char *const others[] = {"/yyyy", "yyyy-", "-yyyy", ".yyyy", "yyyy."};
@@ -223,10 +227,22 @@ QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &time
             date = removeAll(date, o);
     }
     date.remove(QChar(0));
+    return date;
+}
+
+QString timeFormatNoYear(const QString &timeFormat)
+{
     QString time = timeFormat;
     time.remove(QChar(0));
     time.replace(QLatin1String("tt"), QLatin1String("AP"));
-    return date + QLatin1Char(' ') + time;
+    return time;
+}
+
+} // namespace
+
+QString DateTimeFormatNoYear(const QString &shortDateFormat, const QString &timeFormat)
+{
+    return dateFormatNoYear(shortDateFormat) + QLatin1Char(' ') + timeFormatNoYear(timeFormat);
 }
 
 QString DateTimeFormatNoYear()
@@ -268,6 +284,20 @@ QString ElapsedText(qint64 ms)
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+DateForms WrittenDateForms()
+{
+    const QLocale locale;
+    const QString shortDate = GetLocaleText(kLocaleShortDate);
+    const QString time = GetLocaleText(kLocaleTimeFormat);
+    DateForms forms;
+    forms.dates = QStringList{shortDate, dateFormatNoYear(shortDate), MediumDateFormat()};
+    forms.times = QStringList{time, timeFormatNoYear(time), locale.timeFormat(QLocale::ShortFormat),
+                              locale.timeFormat(QLocale::LongFormat), QStringLiteral("hh:mm:ss")};
+    forms.dates.removeDuplicates();
+    forms.times.removeDuplicates();
+    return forms;
 }
 
 QString FormatDateTimeText(OaDate date, const QString &format)

@@ -7,6 +7,7 @@
 #include "shared/OaDate.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -62,6 +63,20 @@ QString GeneralDateText(OaDate date);
 QString NowText();
 // An elapsed time as "hh:nn:ss" of a time of day (it wraps after 24 hours).
 QString ElapsedText(qint64 ms);
+
+// The forms (Qt formats) in which the program writes a date or a time of
+// day in the locale in force: `dates` the short date, the short date without
+// its year and the medium date; `times` the time with seconds, the short
+// time, the long time of a time value, the time after a date without its
+// year, and the 24-hour time written after a medium date. A written date may
+// be followed by a blank and a time; a range writes two of them with a word
+// between. What reads a written text back (or cuts it between whole dates)
+// takes the forms from here, so that it knows every form written.
+struct DateForms {
+    QStringList dates;
+    QStringList times;
+};
+DateForms WrittenDateForms();
 
 // ---- numbers and separators ----
 bool IsDecimalComma();

@@ -15,11 +15,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -438,10 +441,10 @@ modMain::SettingsReadReport readSettings(const QString &path, bool apply)
         return report;
     };
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+        return unreadable(SystemWords::OfFile(file));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
+        return unreadable(SystemWords::OfFile(file));
 
     clsToken tokens;
     tokens.ClearComments();
@@ -505,8 +508,8 @@ QString keptNameFor(const QString &path)
 
 // The name the new settings file is written under beside path while a file
 // there that could not be read is still in place: "MORVEX.ini.new", which
-// the next start looks for when a stop left no file at path (a file of that
-// name left by an earlier stop is written over), or "MORVEX.ini.new2" and
+// the next start looks for to finish a save that was cut off (a file of that
+// name that the start could not read is written over), or "MORVEX.ini.new2" and
 // onwards where something else holds that name.
 QString freshNameFor(const QString &path)
 {
@@ -519,6 +522,107 @@ QString freshNameFor(const QString &path)
         if (!QFileInfo::exists(other) && !QFileInfo(other).isSymLink())
             return other;
     }
+}
+
+// Moves the file at path that could not be read to its kept name and the
+// new file fresh into its place; afterKept runs between the two renames.
+// When the new file cannot be put in place, the old one is put back where it
+// was. 0, or the system's error number of the rename that failed.
+int putFreshInPlace(const QString &path, const QString &kept, const QString &fresh,
+                    const std::function<void()> &afterKept)
+{
+    const QByteArray pathName = QFile::encodeName(path), keptName = QFile::encodeName(kept),
+                     freshName = QFile::encodeName(fresh);
+    if (::rename(pathName.constData(), keptName.constData()) != 0)
+        return errno;
+    if (afterKept)
+        afterKept();
+    if (::rename(freshName.constData(), pathName.constData()) != 0) {
+        const int error = errno;
+        if (::rename(keptName.constData(), pathName.constData()) != 0)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
+                                          "from %1")
+                               .arg(kept));
+        return error;
+    }
+    return 0;
+}
+
+// Whether a file that could not be read is kept beside path under one of
+// the names keptNameFor gives.
+bool keptFileBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString kept = info.fileName() + QStringLiteral(".unread");
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!name.startsWith(kept))
+            continue;
+        const QStringView rest = QStringView(name).mid(kept.size());
+        if (std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    }
+    return false;
+}
+
+// Puts right, before the file at path is read, what a save of a file that
+// could not be read left when it was cut off. That save writes the new
+// settings whole as path.new, renames the old file to its kept name
+// (path.unread and onwards), then renames the new one to path. Cut off after
+// the first step, the old file is still at path with the new one whole
+// beside it; after the second, nothing is at path and the old file is kept
+// beside. In both the save is finished now, as it would have ended. A whole
+// path.new beside anything else belongs to no save under way: a file put
+// back at path by hand since the stop, or path removed on purpose, which
+// leaves every default in force. Such a leftover is removed, so that no
+// later start takes it for the settings. A path.new that cannot be read is
+// never taken and is left as it is.
+void finishCutSave(const QString &path)
+{
+    const QString fresh = path + QStringLiteral(".new");
+    const QFileInfo left(fresh);
+    if (!left.isFile() || left.isSymLink())
+        return;
+    const modMain::SettingsReadReport newFile = readSettings(fresh, false);
+    if (newFile.unreadable) {
+        CommLog::Write(
+            QStringLiteral("MORVEX.ini: %1 cannot be read; it is not taken and is left as it is").arg(fresh));
+        return;
+    }
+    const bool nothingAtPath = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    if (nothingAtPath && keptFileBeside(path)) {
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote whole as %1 are put "
+                                          "in place")
+                               .arg(fresh));
+        else
+            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote as %1 could not be "
+                                          "put in place: %2")
+                               .arg(fresh, SystemWords::InEnglish(errno)));
+        return;
+    }
+    if (readSettings(path, false).unreadable) {
+        const QString kept = keptNameFor(path);
+        if (const int error = putFreshInPlace(path, kept, fresh, {}); error != 0)
+            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote as %1 could not be "
+                                          "put in place: %2")
+                               .arg(fresh, SystemWords::InEnglish(error)));
+        else
+            CommLog::Write(QStringLiteral("MORVEX.ini: the last save was cut off; the file that could not be "
+                                          "read is kept as %1 and the settings it wrote whole as %2 are put "
+                                          "in place")
+                               .arg(kept, fresh));
+        return;
+    }
+    if (::unlink(QFile::encodeName(fresh).constData()) == 0)
+        CommLog::Write(QStringLiteral("MORVEX.ini: %1, left by an earlier save, is removed; it is not "
+                                      "taken for the settings")
+                           .arg(fresh));
+    else
+        CommLog::Write(QStringLiteral("MORVEX.ini: %1, left by an earlier save, could not be removed: %2")
+                           .arg(fresh, SystemWords::InEnglish(errno)));
 }
 
 // ---- writing -------------------------------------------------------------
@@ -585,22 +689,7 @@ SettingsReadReport ReadSettingsFile()
 
 SettingsReadReport ReadSettingsFile(const QString &path)
 {
-    // A save of a file that could not be read stopped between its last two
-    // steps: that file is kept under its new name and the new settings are
-    // whole beside it. They are put in place, so the start is not taken for
-    // a first one.
-    const QString fresh = path + QStringLiteral(".new");
-    const QFileInfo left(fresh);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && left.isFile() && !left.isSymLink()) {
-        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0)
-            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote whole as %1 are put "
-                                          "in place")
-                               .arg(fresh));
-        else
-            CommLog::Write(QStringLiteral("MORVEX.ini: the settings the last save wrote as %1 could not be "
-                                          "put in place: %2")
-                               .arg(fresh, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    finishCutSave(path);
     return readSettings(path, true);
 }
 
@@ -759,36 +848,26 @@ bool WriteSettingsFile(const QString &path, SettingsSaveFailure *failure)
     // write, or a folder, which cannot be written as a file), written and
     // synced there as a temporary that takes that name only when whole. Only
     // then is the old file renamed to its kept name, and the new one put in
-    // its place. A stop between those two renames leaves no settings file
-    // but the new one whole beside it, which the next start puts in place
-    // (ReadSettingsFile); a failure puts the old one back.
+    // its place. A stop after the new file is whole leaves it beside the old
+    // file or, between the two renames, beside no settings file; the next
+    // start finishes the save either way (ReadSettingsFile). A failure puts
+    // the old one back.
     const QString kept = keptNameFor(path);
     const QString fresh = freshNameFor(path);
-    const QByteArray pathName = QFile::encodeName(path), keptName = QFile::encodeName(kept),
-                     freshName = QFile::encodeName(fresh);
     const auto step = [](SettingsCommitStep s) {
         if (detail::settingsCommitStep)
             detail::settingsCommitStep(s);
-    };
-    const auto renameFailed = [&](int error) {
-        ::unlink(freshName.constData());
-        // A rename asks the folder, not the file.
-        return fail(QString::fromLocal8Bit(std::strerror(error)), error, false);
     };
     AtomicFile::Failure why;
     if (!AtomicFile::Write(fresh, text, why, detail::settingsBeforeCommit))
         return fail(why.why, why.error, why.fileRefused);
     step(SettingsCommitStep::NewFileWhole);
-    if (::rename(pathName.constData(), keptName.constData()) != 0)
-        return renameFailed(errno);
-    step(SettingsCommitStep::OldFileKept);
-    if (::rename(freshName.constData(), pathName.constData()) != 0) {
-        const int error = errno;
-        if (::rename(keptName.constData(), pathName.constData()) != 0)
-            CommLog::Write(QStringLiteral("MORVEX.ini: the file that could not be read could not be put back "
-                                          "from %1")
-                               .arg(kept));
-        return renameFailed(error);
+    if (const int error =
+            putFreshInPlace(path, kept, fresh, [&step] { step(SettingsCommitStep::OldFileKept); });
+        error != 0) {
+        ::unlink(QFile::encodeName(fresh).constData());
+        // A rename asks the folder, not the file.
+        return fail(SystemWords::Of(error), error, false);
     }
     CommLog::Write(
         QStringLiteral("MORVEX.ini: the file could not be read; it is kept as %1 and the settings are "

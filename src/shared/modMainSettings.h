@@ -39,9 +39,14 @@ QString SettingsFilePath();
 // neither a hash nor an older scramble) is skipped whole and the reading goes
 // on with the next line. Lines end at CR LF, LF or CR alike; a leading byte
 // order mark is passed over.
-// Where no file is at path but a save of a file that could not be read
-// stopped with the new file whole beside it (path + ".new"), that file is put
-// in place first.
+// A save of a file that could not be read that was cut off after it wrote
+// the new file whole beside it (path + ".new") is finished first: the new
+// file is put in place, the old one kept as the save keeps it. That is where
+// the file at path cannot be read, or where no file is at path and a kept
+// file (path + ".unread" and onwards) is beside it. A whole path + ".new" in
+// any other state is a leftover of no save under way and is removed (a
+// missing file leaves the defaults in force); one that cannot be read is
+// never taken.
 SettingsReadReport ReadSettingsFile();
 SettingsReadReport ReadSettingsFile(const QString &path);
 

@@ -1,5 +1,6 @@
 #include "shared/modTrendFile.h"
 #include "shared/CauseTexts.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 
 #include <QBuffer>
@@ -43,10 +44,10 @@ bool readAt(QIODevice &file, qint64 offset, char *out, int count, QString *error
     if (offset >= file.size())
         return true;
     if (!file.seek(offset))
-        return fail(error, file.errorString());
+        return fail(error, SystemWords::OfFile(file));
     const qint64 n = file.read(out, qMin<qint64>(count, file.size() - offset));
     if (n < 0)
-        return fail(error, file.errorString());
+        return fail(error, SystemWords::OfFile(file));
     return true;
 }
 
@@ -57,13 +58,13 @@ bool writeAt(QIODevice &file, qint64 offset, const char *data, int count, QStrin
     const qint64 size = file.size();
     if (offset > size) {
         if (!file.seek(size))
-            return fail(error, file.errorString());
+            return fail(error, SystemWords::OfFile(file));
         const QByteArray zeros(int(offset - size), '\0');
         if (file.write(zeros) != zeros.size())
-            return fail(error, file.errorString());
+            return fail(error, SystemWords::OfFile(file));
     }
     if (!file.seek(offset) || file.write(data, count) != count)
-        return fail(error, file.errorString());
+        return fail(error, SystemWords::OfFile(file));
     return true;
 }
 

@@ -1,16 +1,20 @@
 // A grid keeps its place, down and sideways, through what repaints it: the
 // data view's alarm trend in the running main window on a 1024 x 600 screen,
-// its table opened at the alarm row, the summary shown over it, scrolled a
-// few arrow clicks sideways; then the window hidden and shown, resized and
-// sized back, and minimised and restored (under a window manager, by the
-// manager: the runs "@openbox"). The grid the keyboard is in (the table, or
-// the summary scrolled down to its last rows) had the focus before the
-// steps, or is given it while the window is minimised, so that it comes
-// back with the restore. Every time, each grid shows the same rows, and
-// both its scroll bars stand where they stood. In English and Japanese, at 9
-// and 12 pt. With MORVEX_SHOTS set to a folder the restored window is saved
-// there as a picture.
+// its table opened at the alarm row, the summary shown over it, its date
+// column dragged narrower and scrolled a few arrow clicks sideways; then the
+// window hidden and shown, resized and sized back, maximised and restored,
+// and minimised and restored (under a window manager, by the manager: the
+// runs "@openbox", each change seen done in the state the manager
+// declares). The grid the keyboard is in (the table, or the summary
+// scrolled down to its last rows) had the focus before the steps, or is
+// given it while the window is minimised, so that it comes back with the
+// restore. Every time, each grid shows the same rows, both its scroll bars
+// stand where they stood, the fixed columns drawn over the body stand at
+// the body's rows, and the dragged column keeps its width. In English and
+// Japanese, at 9 and 12 pt. With MORVEX_SHOTS set to a folder the restored
+// window is saved there as a picture.
 
+#include "browse/GridPlaceSupport.h"
 #include "support/MainWindowNavigation.h"
 #include "support/MainWindowSupport.h"
 #include "support/SidewaysArrow.h"
@@ -33,54 +37,18 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char *kPlaceRun = "MORVEX_GRID_PLACE_RUN";
+using gridplace::kPlaceRun;
+using gridplace::Place;
+using gridplace::placeOf;
+using gridplace::settle;
+using gridplace::told;
 // The alarm trend's alarm row, which the table opens in the middle of.
 constexpr int kAlarmRow = 361;
-
-// Where a grid stands: the rows in view and both its bars.
-struct Place {
-    int top = -1, bottom = -1, down = -1, sideways = -1;
-    bool operator==(const Place &) const = default;
-};
-
-Place placeOf(const VsGrid &g)
-{
-    return {g.TopRow(), g.BottomRow(), g.verticalScrollBar()->value(), g.horizontalScrollBar()->value()};
-}
-
-std::string told(const Place &p)
-{
-    return "rows " + std::to_string(p.top) + "-" + std::to_string(p.bottom) + ", down " +
-           std::to_string(p.down) + ", sideways " + std::to_string(p.sideways);
-}
-
-// The events handled, and under a window manager all it was asked done.
-void settle()
-{
-    QApplication::processEvents();
-    windowmanager::settle();
-    QApplication::processEvents();
-}
-
-class GridPlaceKept : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!smallscreens::inRun(kPlaceRun))
-            GTEST_SKIP() << "run in a process of its own by GridPlaceScreens.OnSmallScreens";
-    }
-    static modMain::TextLanguage language()
-    {
-        return QLocale::system().language() == QLocale::Japanese ? modMain::TextLanguage::Japanese
-                                                                 : modMain::TextLanguage::English;
-    }
-    mainwindowtest::WindowScope scope{language()};
-    mainwindowtest::AnsweredBoxes boxes;
-};
 
 enum class Focus { BeforeTheSteps, BackWithTheRestore };
 
@@ -102,13 +70,7 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                                                    sixgas::image(true)));
                 m.show();
                 settle();
-                mainwindowtest::openFirstStoredLogOf(m, u'A');
-                BrowsePanel &browse = *m.browsePanel();
-                if (!browse.optBrowse[0]->isChecked())
-                    browse.optBrowse[0]->click();
-                if (browse.vfgSummary->isHidden())
-                    browse.cmdBrowse[3]->click(); // Summary
-                settle();
+                BrowsePanel &browse = gridplace::openAlarmTableWithSummary(m);
                 VsGrid &table = *browse.vfgBrowse, &summary = *browse.vfgSummary;
                 ASSERT_TRUE(table.isVisible() && summary.isVisible());
                 // The table opens with its alarm row in view, far from its top.
@@ -125,6 +87,17 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                     focused.setFocus(Qt::TabFocusReason);
                     settle();
                 }
+                // Half the cases with the date column dragged narrower (it
+                // is a fixed column, drawn again over the body's left edge
+                // while the table is scrolled sideways).
+                const int dateWidth = table.columnWidth(1);
+                const bool dragged = focus == Focus::BackWithTheRestore;
+                if (dragged) {
+                    ASSERT_LT(gridplace::dragColumnEdge(table, 1, -std::max(12, dateWidth / 4)), dateWidth)
+                        << "the drag did not narrow the date column";
+                }
+                const int draggedWidth = table.columnWidth(1);
+                settle();
                 sidewaysarrow::clickRight(sideways, std::min(4, sideways.maximum()));
                 settle();
                 const Place tableAt = placeOf(table), summaryAt = placeOf(summary);
@@ -139,7 +112,14 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                     EXPECT_EQ(placeOf(summary), summaryAt)
                         << "after " << after << ": the summary at " << told(placeOf(summary)) << ", was at "
                         << told(summaryAt);
+                    for (const VsGrid *g : {&table, &summary})
+                        gridplace::expectFixedColsAtBody(*g, std::string("after ") + after);
+                    if (dragged) {
+                        EXPECT_EQ(table.columnWidth(1), draggedWidth)
+                            << "after " << after << ": the date column the operator dragged";
+                    }
                 };
+                expectKept("the sideways steps");
 
                 m.hide();
                 settle();
@@ -155,8 +135,24 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                 if (m.size() == size)
                     expectKept("a resize and back");
 
+                if (gridplace::maximise(m, true)) {
+                    // Taller and wider, the grids show at least the rows
+                    // they showed; scrolled sideways only where a bar
+                    // shows to scroll them back (the summary with no bar
+                    // of its own stands over the table's columns).
+                    for (const auto &[g, at] : {std::pair{&table, tableAt}, std::pair{&summary, summaryAt}}) {
+                        EXPECT_LE(g->TopRow(), at.top) << "maximised: " << told(placeOf(*g));
+                        EXPECT_GE(g->BottomRow(), at.bottom) << "maximised: " << told(placeOf(*g));
+                    }
+                    gridplace::expectScrolledWithABar(table, nullptr, "maximised");
+                    gridplace::expectScrolledWithABar(summary, &table, "maximised");
+                    if (gridplace::maximise(m, false))
+                        expectKept("a maximise and restore");
+                }
+
                 m.showMinimized();
                 settle();
+                EXPECT_TRUE(gridplace::minimised(m)) << "not minimised";
                 if (focus == Focus::BackWithTheRestore) {
                     // The keyboard's place is the grid's, with no cell of
                     // its own: the restore's focus gives it its first.
@@ -167,6 +163,7 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
                 m.showNormal();
                 m.activateWindow();
                 settle();
+                EXPECT_FALSE(gridplace::minimised(m)) << "not restored";
                 expectKept("a minimise and restore");
                 if (const QString shots = qEnvironmentVariable("MORVEX_SHOTS");
                     focus == Focus::BackWithTheRestore && !shots.isEmpty() && QDir().mkpath(shots))
@@ -195,5 +192,5 @@ TEST_F(GridPlaceKept, TableAndSummaryKeepTheirPlaceThroughRepaints)
 } // namespace
 
 // On a 1024 x 600 screen, in English and in Japanese.
-MORVEX_ON_SCREENS(GridPlaceScreens, kPlaceRun, "GridPlaceKept.*", 1,
+MORVEX_ON_SCREENS(GridPlaceScreens, kPlaceRun, "GridPlaceKept.*", 2,
                   (std::vector<smallscreens::Screen>{{QSize(1024, 600), QPoint(0, 0)}}))

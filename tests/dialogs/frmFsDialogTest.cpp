@@ -9,6 +9,7 @@
 #include "support/TmpfsDisk.h"
 
 #include "model/clsInstrument.h"
+#include "shared/CauseTexts.h"
 #include "shared/modSettings.h"
 #include "ui/dialogs/FsDialogLayout.h"
 #include "shared/modMainTexts.h"
@@ -235,7 +236,7 @@ TEST_F(DetailDialog, AListExportThatCannotBeWrittenNamesTheEarlierFileOnlyWhereT
             boxes.clear();
             dialog->ExportList(NameListRules::List::Station);
             const QString failure =
-                modMain::LoadResText(19774, chosen, QString::fromLocal8Bit(std::strerror(EROFS)));
+                modMain::LoadResText(19774, chosen, modMain::LoadResText(CauseTexts::kReadOnlyFileSystem));
             EXPECT_EQ(boxes, QStringList{hadFile ? modMain::LoadResText(19772, failure) : failure});
             if (hadFile) {
                 QFile f(chosen);

@@ -8,10 +8,12 @@
 #include "SimPty.h"
 #include "download/DownloadPanelState.h"
 #include "download/DownloadRoad.h"
+#include "download/LogStoreSequence.h"
 #include "link/uclZnif.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
 #include "shared/MemoryMap.h"
+#include "shared/modMainTexts.h"
 #include "support/CradleSupport.h"
 #include "support/LanguageScope.h"
 #include "support/LinkTestSupport.h"
@@ -377,9 +379,13 @@ TEST(DownloadLogs, KindThatFailsToStoreMakesTheDownloadAFailure)
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(power->failed, 4);
     EXPECT_EQ(r.store.failed(), 4);
+    // The four power blocks are one log of the instrument, as the data
+    // panel would have listed it.
+    const QString lost =
+        modMain::LoadResText(5493, {LogStore::KindName(LogStore::Kind::PowerEvents), QStringLiteral("1")});
     bool red = false;
     for (const Line &l : rig.rec.info)
-        red = red || (l.severity == Severity::Failure && l.text.contains(QLatin1String("4")));
+        red = red || (l.severity == Severity::Failure && l.text == lost);
     EXPECT_TRUE(red) << rig.rec.texts().join(QLatin1Char('\n')).toStdString();
     // The other kinds are stored all the same.
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1")), 3);

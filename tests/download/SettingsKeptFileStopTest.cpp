@@ -4,8 +4,9 @@
 // under its own name or as MORVEX.ini.unread, and the settings file is the
 // old one, the new one whole, or, between the two renames, the new one whole
 // beside it. The next start never runs as a first start with the old file
-// lost: it reads the old file (and says again that it cannot), or the new
-// one, put in place if the stop left it beside.
+// lost: it reads the old file (and says again that it cannot) where the new
+// one was not yet whole, else the new one, the save finished where the stop
+// left it beside.
 #include "download/SettingsApply.h"
 #include "shared/modMainSettings.h"
 #include "shared/modSettings.h"
@@ -160,7 +161,7 @@ TEST(SettingsKeptFileStop, EveryStopKeepsTheOldFileAndTheNextStartReadsOneOfThem
         modSettings::DueLimitDays = 0;
         const modMain::SettingsReadReport read = SettingsApply::Read(ini);
         EXPECT_TRUE(read.fileFound) << "taken for a first start: " << stopFolderFiles(dir.path());
-        const bool oldStays = c.stop == SaveStop::TemporaryWritten || c.stop == SaveStop::NewFileWhole;
+        const bool oldStays = c.stop == SaveStop::TemporaryWritten;
         EXPECT_EQ(read.unreadable, oldStays);
         if (oldStays) {
             EXPECT_EQ(stopBytesOf(ini), kUnreadSettings);

@@ -1,7 +1,8 @@
 // A store onto a disk that fills part way: at every amount of room, what each
 // kind's line and the database update line say is what the database holds
-// once the store is over, counted in the database itself; the instrument's
-// logs count as stored only when every one of them is.
+// once the store is over, counted in the database itself (a kind's line
+// counts the logs the data panel lists that are not held whole); the
+// instrument's logs count as stored only when every one of them is.
 #include "download/LogStoreSequence.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogSchema.h"
@@ -61,6 +62,40 @@ qsizetype fillingFound(const storeimage::Counts &c, Kind kind)
         return c.powerEvents;
     case Kind::SettingEvents:
         return c.settingEvents;
+    }
+    return 0;
+}
+
+// How many of the kind's logs, as the data panel lists them, the database
+// does not hold whole: a trend is a log of its own, but the image's event
+// blocks all come from one instrument, so each event kind is one log, and
+// its histories two (calibrations, and bump tests every third block).
+qsizetype fillingLogsShort(const storeimage::Counts &c, Kind kind)
+{
+    const auto shortOf = [](const char *sql, qint64 whole) {
+        return paneltest::countOf(QString::fromLatin1(sql)) < whole ? 1 : 0;
+    };
+    switch (kind) {
+    case Kind::Intervals:
+        return c.intervals -
+               paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)"));
+    case Kind::SnapShots:
+        return 0;
+    case Kind::Alarms:
+        return c.alarms - paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2"));
+    case Kind::AlarmEvents:
+        return shortOf("SELECT COUNT(*) FROM Alarm_Event", 2 * qint64(c.alarmEvents));
+    case Kind::TroubleEvents:
+        return shortOf("SELECT COUNT(*) FROM Trouble_Event", 2 * qint64(c.troubleEvents));
+    case Kind::Historys: {
+        const qint64 bumps = c.historys / 3;
+        return shortOf("SELECT COUNT(*) FROM cHistory", c.historys - bumps) +
+               shortOf("SELECT COUNT(*) FROM Bump", bumps);
+    }
+    case Kind::PowerEvents:
+        return shortOf("SELECT COUNT(*) FROM Power_Event", c.powerEvents);
+    case Kind::SettingEvents:
+        return shortOf("SELECT COUNT(*) FROM Setting_Event", c.settingEvents);
     }
     return 0;
 }
@@ -147,7 +182,7 @@ TEST_P(StoreFillingDisk, EveryKindsLineIsWhatTheDatabaseHolds)
             const qint64 rows = eventRows / k.perLog;
             held += rows;
             missing += found - rows;
-            EXPECT_EQ(fillingToldNotStored(lines, k.kind, found), found - rows)
+            EXPECT_EQ(fillingToldNotStored(lines, k.kind, found), fillingLogsShort(counts, k.kind))
                 << LogStore::KindName(k.kind).toStdString() << "\n"
                 << fillingBox(lines);
         }

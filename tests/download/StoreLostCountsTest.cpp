@@ -53,27 +53,6 @@ QByteArray lostCountsImage(const QList<int> &modes)
     return image.bytes();
 }
 
-// The failure lines of a kind ("~1: ~2 Log(s) Could Not Be Stored."), each
-// by the count it says.
-QList<int> lostCountsSaid(const QList<roadtest::Line> &lines, LogStore::Kind kind)
-{
-    QList<int> said;
-    for (const roadtest::Line &l : lines) {
-        for (int n = 1; n <= 64; ++n)
-            if (l.text == modMain::LoadResText(5493, {LogStore::KindName(kind), QString::number(n)}))
-                said << n;
-    }
-    return said;
-}
-
-std::string lostCountsBox(const QList<roadtest::Line> &lines)
-{
-    std::string out;
-    for (const roadtest::Line &l : lines)
-        out += l.text.toStdString() + "\n";
-    return out;
-}
-
 class StoreLostCounts : public ::testing::TestWithParam<modMain::TextLanguage> {};
 
 } // namespace
@@ -123,20 +102,21 @@ TEST_P(StoreLostCounts, ARollbackPartWayThroughTheSnapshotsCountsEverySnapshotTh
         // Nothing of the run is left in the database.
         EXPECT_EQ(paneltest::countOf(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
         // The snapshots: every kept one, each time the kind is told.
-        const QList<int> snapshots = lostCountsSaid(lines, LogStore::Kind::SnapShots);
-        ASSERT_FALSE(snapshots.isEmpty()) << lostCountsBox(lines);
+        const QList<int> snapshots = roadtest::kindFailureCounts(lines, LogStore::Kind::SnapShots);
+        ASSERT_FALSE(snapshots.isEmpty()) << roadtest::boxText(lines);
         for (const int n : snapshots)
-            EXPECT_EQ(n, kept) << lostCountsBox(lines);
+            EXPECT_EQ(n, kept) << roadtest::boxText(lines);
         const LogStore::KindReport *report = result.report(LogStore::Kind::SnapShots);
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->failed + report->rolledBack, kept);
         EXPECT_EQ(report->stored, 0);
         // The interval trends, stored before the snapshots, went with the
         // rollback too; the kinds after were not tried.
-        const QList<int> intervals = lostCountsSaid(lines, LogStore::Kind::Intervals);
-        ASSERT_FALSE(intervals.isEmpty()) << lostCountsBox(lines);
-        EXPECT_EQ(intervals.last(), 2) << lostCountsBox(lines);
-        EXPECT_EQ(lostCountsSaid(lines, LogStore::Kind::Alarms), QList<int>{1}) << lostCountsBox(lines);
+        const QList<int> intervals = roadtest::kindFailureCounts(lines, LogStore::Kind::Intervals);
+        ASSERT_FALSE(intervals.isEmpty()) << roadtest::boxText(lines);
+        EXPECT_EQ(intervals.last(), 2) << roadtest::boxText(lines);
+        EXPECT_EQ(roadtest::kindFailureCounts(lines, LogStore::Kind::Alarms), QList<int>{1})
+            << roadtest::boxText(lines);
     }
 }
 

@@ -5,6 +5,7 @@
 // another program holds the file, that it does and which file (the bar then
 // busy, since nothing is checked). The check is stood in for by the test,
 // which steps its progress once the window shows the step before.
+#include "StoreWaitSetup.h"
 #include "download/DownloadRoad.h"
 #include "shared/AppGlobals.h"
 #include "shared/DatabaseCheckWait.h"
@@ -57,18 +58,10 @@ TEST(CheckWaitLine, TheWindowAndTheLineFollowTheCheckTogether)
 {
     const std::vector<CheckStep> steps = {{0, false}, {0, true},  {1, false}, {2, false}, {3, false},
                                           {0, true},  {5, false}, {7, false}, {8, false}};
-    for (const modMain::TextLanguage language :
-         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
-        const LanguageScope texts(language);
-        SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
-        TrendDataScope scope;
-        const QString db = AppGlobals::DatabasePath;
-        ASSERT_TRUE(modMain::CreateLogDatabase(db));
-        const QString image = scope.file(QStringLiteral("MORVEX.DAT"));
-        ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
-        frmMain m;
-        DownloadRoad::Hooks hooks = m.downloadPanel()->DownloadHooks();
-        hooks.databasePath = db;
+    InEachLanguageWithStoreWait([&](StoreWaitSetup &setup) {
+        const QString &db = setup.db, &image = setup.image;
+        frmMain &m = setup.m;
+        DownloadRoad::Hooks &hooks = setup.hooks;
 
         // What each step is said as, from the texts themselves.
         auto expected = [&db](const CheckStep &step) {
@@ -145,5 +138,5 @@ TEST(CheckWaitLine, TheWindowAndTheLineFollowTheCheckTogether)
         EXPECT_LE(waitLines, 1) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(lines.contains(modMain::LoadResText(DownloadRoad::kCheckAnsweredText)))
             << lines.join(QLatin1Char('\n')).toStdString();
-    }
+    });
 }

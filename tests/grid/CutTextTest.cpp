@@ -22,6 +22,7 @@
 #include "GridTexts.h"
 #include "support/DrawnTexts.h"
 #include "support/LocaleRuns.h"
+#include "support/LocaleScope.h"
 #include "support/WindowFitCheck.h"
 #include "ui/panels/browse/BrowsePanel.h"
 
@@ -30,6 +31,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -73,12 +75,18 @@ QStringList oneLineTexts()
 const struct JudgedCut {
     const char16_t *text, *shown;
     bool wrong;
+    const char *locale = nullptr; // the locale that writes the date, where another than C
 } kJudgedCuts[] = {
     {u"CO2(5.00%)", u"CO\u2026", true}, // carbon monoxide
     {u"CO2(5.00%)", u"CO2(\u2026", false},
     {u"H2S", u"H2\u2026", true}, // hydrogen
     {u"C6H6 5 ppm", u"C6H6 \u2026", false},
-    {u"150ppm", u"150\u2026", false},    // the unit goes, the number stays
+    {u"150ppm", u"150\u2026", true}, // 1500?
+    {u"150ppm", u"\u2026", false},
+    {u"CO(500ppm)", u"CO(500\u2026", true},
+    {u"CO(500ppm)", u"CO(500ppm\u2026", false},
+    {u"12 %LEL", u"12 %\u2026", true}, // 12 vol%
+    {u"12 %LEL", u"12 \u2026", false},
     {u"1.5E-3 ppm", u"1.5\u2026", true}, // 1.5 for 0.0015
     {u"1.5E-3 ppm", u"1.5E\u2026", true},
     {u"1.5E-3 ppm", u"1.5E-\u2026", true},
@@ -103,7 +111,15 @@ const struct JudgedCut {
     {u"8:15:00 PM", u"8:\u2026", true},
     {u"2026-12-17 20:15:00", u"2026-12-\u2026", true},
     {u"O2(25.0%)", u"O2(25.\u2026", true},
-    {u"O2(25.0%)", u"O2(25.0\u2026", false},
+    {u"O2(25.0%)", u"O2(25.0\u2026", true},
+    {u"O2(25.0%)", u"O2(\u2026", false},
+    {u"5 Mar 2024 08:12:07", u"5 Mar 2024 \u2026", true}, // a day's date
+    {u"5 Mar 2024 08:12:07", u"5 Mar \u2026", true},
+    {u"5 Mar 2024 08:12:07 to 5 Mar 2024 08:12:07", u"5 Mar 2024 08:12:07 to 5 Mar 2024 \u2026", true},
+    {u"5 Mar 2024 08:12:07 to 5 Mar 2024 08:12:07", u"5 Mar 2024 08:12:07 to \u2026", false},
+    {u"Mar 5, 2024 8:12:07 PM", u"Mar 5, \u2026", true, "en_US"},
+    {u"5. M\u00E4rz 2024 20:12:07", u"5. \u2026", true, "de_DE"},
+    {u"2024\u5E743\u67085\u65E5 8:12:07", u"2024\u5E743\u2026", true, "ja_JP"},
     {u"20.9 vol%", u"20.9 vol\u2026", false},
 };
 
@@ -124,6 +140,7 @@ TEST(CutTextJudge, CutPointsAreCutsTheJudgeCallsRight)
 {
     for (const JudgedCut &c : kJudgedCuts) {
         const QString text = QString::fromUtf16(c.text);
+        const LocaleScope locale{c.locale ? QLocale(QString::fromLatin1(c.locale)) : QLocale::c()};
         const QList<qsizetype> points = CutText::CutPoints(text);
         for (const qsizetype at : points) {
             if (at > 0 && at < text.size()) {

@@ -243,7 +243,8 @@ inline bool combiningMark(QChar c)
 // Values read whole or not at all, and what the oracle calls them: a number
 // with its exponent, and a date, a time or both as the program writes them
 // (the short dates of the locales and ISO ones, with or without the year,
-// hours, minutes, seconds and the AM/PM marker).
+// dates with the month's name or in kanji, hours, minutes, seconds and the
+// AM/PM marker).
 inline const QList<std::pair<QRegularExpression, QString>> &wholeValues()
 {
     static const QList<std::pair<QRegularExpression, QString>> values = {
@@ -256,6 +257,13 @@ inline const QList<std::pair<QRegularExpression, QString>> &wholeValues()
         {QRegularExpression(
              QStringLiteral("(?<![0-9.,/:])[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?(?:\\p{Zs}?[AP]M)?(?![0-9])")),
          QStringLiteral("inside a time")},
+        // Dates with the month's name or in kanji, with their time: the
+        // English (day first or month first), German and Japanese forms.
+        {QRegularExpression(QStringLiteral(
+             "(?<![0-9])(?:[0-9]{1,2}\\.?\\p{Zs}+\\p{Lu}\\p{Ll}{2,4}\\.?\\p{Zs}+[0-9]{4}|\\p{Lu}\\p{Ll}{2,4}\\.?\\p{Zs}+"
+             "[0-9]{1,2},\\p{Zs}+[0-9]{4}|[0-9]{4}\u5E74[0-9]{1,2}\u6708[0-9]{1,2}\u65E5)"
+             "(?:\\p{Zs}+[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?(?:\\p{Zs}?[AP]M)?)?(?![0-9])")),
+         QStringLiteral("inside a date")},
     };
     return values;
 }
@@ -264,9 +272,10 @@ inline const QList<std::pair<QRegularExpression, QString>> &wholeValues()
 // is): the text whole, or its start followed by the mark, the start not
 // ending inside a number (a digit or point before the mark where the text
 // goes on with a digit or point; an exponent), a word (letters, or a letter
-// and a digit: "CO" of "CO2", "H2" of "H2S"), a date or a time, before a
-// letter's combining mark, or before a blank (the blank goes before the
-// mark: "150…" of "150 ppb" reads as a longer number).
+// and a digit: "CO" of "CO2", "H2" of "H2S"), a date or a time, between a
+// number and the unit written against it ("150…" of "150ppm", "12 %…" of
+// "12 %LEL"), before a letter's combining mark, or before a blank (the blank
+// goes before the mark: "150…" of "150 ppb" reads as a longer number).
 inline QString cutProblem(const QString &text, const QString &shown)
 {
     if (shown == text)
@@ -295,13 +304,18 @@ inline QString cutProblem(const QString &text, const QString &shown)
     if (latinLetter(last) && (latinLetter(next) || next.isDigit()))
         return QStringLiteral("\"%1\" for \"%2\": cut inside a word").arg(shown, text);
     if (last.isDigit() && latinLetter(next)) {
-        // A word's digits ("H2S"), not a number before its unit ("150ppm").
+        // A word's digits ("H2S"), or a number before the unit written
+        // against it ("150…" of "150ppm" reads as a longer number).
         qsizetype first = base;
         while (first > 0 && (start[first - 1].isLetterOrNumber() || combiningMark(start[first - 1])))
             --first;
         if (latinLetter(start[first]))
             return QStringLiteral("\"%1\" for \"%2\": cut inside a word").arg(shown, text);
+        return QStringLiteral("\"%1\" for \"%2\": a number cut from its unit").arg(shown, text);
     }
+    // "25.0…" of "25.0%", and "12 %…" of "12 %LEL" (read as 12 vol%).
+    if ((numberPart(last) && next == u'%') || (last == u'%' && latinLetter(next)))
+        return QStringLiteral("\"%1\" for \"%2\": a number cut from its unit").arg(shown, text);
     for (const auto &[value, name] : wholeValues())
         for (auto m = value.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch match = m.next();

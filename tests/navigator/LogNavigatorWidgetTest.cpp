@@ -1,7 +1,10 @@
 #include "records/BrowseDatasType.h"
+#include "records/LogDeletion.h"
+#include "records/LogHead.h"
 #include "records/LogNodeKey.h"
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
+#include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "support/NavigatorFixture.h"
@@ -19,13 +22,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace navtest;
 
@@ -66,6 +74,23 @@ void key(QWidget *w, Qt::Key k)
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// Calls then once with the window of the wait for the check of the database,
+// as soon as it shows (look polls while the wait runs the events).
+void whenCheckWaitShows(QTimer &look, const std::function<void(QWidget *)> &then)
+{
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &look, [&look, then] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
+                continue;
+            look.stop();
+            then(w);
+            return;
+        }
+    });
+    look.start();
 }
 
 // Answers the panel's questions and records what it asked of the window.
@@ -579,23 +604,15 @@ TEST_F(NavigatorWidget, DeletionDuringTheCheckWaitsForItThenDeletes)
         bool fileWhileShown = false;
         LinkHold::Use heldBy = LinkHold::Use::None;
         QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, &look, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != QLatin1String(CheckWaitWindow::kObjectName) || !w->isVisible())
-                    continue;
-                look.stop();
-                shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
-                rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
-                fileWhileShown = QFile::exists(trendFile);
-                heldBy = host.hold.Holder();
-                if (letGo)
-                    AppGlobals::DatabasePath.clear();
-                LogDatabase::ReleaseWrites();
-                return;
-            }
+        whenCheckWaitShows(look, [&](QWidget *w) {
+            shownText = w->findChild<QLabel *>(QStringLiteral("lblCheckWait"))->text();
+            rowsWhileShown = fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA});
+            fileWhileShown = QFile::exists(trendFile);
+            heldBy = host.hold.Holder();
+            if (letGo)
+                AppGlobals::DatabasePath.clear();
+            LogDatabase::ReleaseWrites();
         });
-        look.start();
         host.failures.clear();
         nav().DeleteLogs();
         LogDatabase::ReleaseWrites();
@@ -633,4 +650,99 @@ TEST_F(NavigatorWidget, ADeletionWhileAnotherOperationHoldsTheProgramDeletesNoth
         EXPECT_TRUE(host.asked[0].endsWith(modMain::LoadResText(20260))) << host.asked[0].toStdString();
         EXPECT_EQ(fx.count(QStringLiteral("Log_head"), QStringLiteral("SeqNo = ?"), {trendA}), 1);
     }
+}
+
+namespace {
+
+// Every Log_head row with its model ("" for a row without one).
+QMap<qint64, QString> modelsOfRows(LogDb &fx)
+{
+    QList<DbRow> rows;
+    EXPECT_TRUE(fx.db.select(QStringLiteral("SELECT SeqNo, Model FROM Log_head"), {}, rows));
+    QMap<qint64, QString> out;
+    for (const DbRow &r : std::as_const(rows))
+        out.insert(r.value(0).toLongLong(), r.value(1).isNull() ? QString() : r.value(1).toString());
+    return out;
+}
+
+} // namespace
+
+// "Delete all samples" on one model's root while the tree shows two models
+// takes that model's logs as they stood at the answer, and only those: the
+// other model's logs, the rows without a model and a log of the same model
+// stored between the answer and the deletion (while the deletion waits for
+// the check of the database) stay, with their detail rows and trend files.
+TEST_F(NavigatorWidget, AModelsRootAmongTwoTakesOnlyThatModelsLogsOfTheAnswer)
+{
+    AppGlobals::DatabasePath = fx.path;
+    Log other;
+    other.model = QStringLiteral("OTHER");
+    other.names = QStringLiteral("OTHER-T");
+    const qint64 otherTrend = fx.add(other);
+    fx.detail(QStringLiteral("Interval_Data"), otherTrend);
+    const QString otherFile = fx.trendFile(other.folder, other.names);
+    other.types = LogTypes::AlarmEvents;
+    fx.detail(QStringLiteral("Alarm_Event"), fx.add(other));
+    for (const int types : {LogTypes::Interval, LogTypes::PowerEvents}) {
+        const qint64 seq = LogHead::NextSeqNo(fx.db);
+        ASSERT_TRUE(
+            fx.db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types) VALUES (?, ?)"), {seq, types}));
+        fx.detail(QStringLiteral("Power_Event"), seq);
+    }
+    nav().setStale(true);
+    nav().MakeLogTree();
+    ASSERT_EQ(nav().tree().ModelList(), (QStringList{QStringLiteral("MORVEX"), QStringLiteral("OTHER")}));
+    const QString root = keyOf(QStringLiteral("MORVEX"));
+    ASSERT_EQ(LogNodeKey::Classify(LogNodeKey::Letter(root)), LogNodeKey::LetterClass::Root);
+
+    // What stays, from the rows as they are at the answer: every row but
+    // MORVEX's, and the log stored after it.
+    const QMap<qint64, QString> atAnswer = modelsOfRows(fx);
+    QSet<qint64> staying;
+    qint64 details = 0;
+    for (auto it = atAnswer.cbegin(); it != atAnswer.cend(); ++it) {
+        if (it.value() != QLatin1String("MORVEX")) {
+            staying.insert(it.key());
+            for (const QString &t : LogDeletion::DetailTables())
+                details += fx.count(t, QStringLiteral("RelNo = ?"), {it.key()});
+        }
+    }
+    ASSERT_EQ(staying.size(), 4);
+    ASSERT_GT(details, 0);
+
+    rightPressTree(root);
+    LogDatabase::HoldWrites(fx.path, QStringLiteral("held"));
+    LogDatabase::ReportHoldProgress(0, 0);
+    qint64 later = 0;
+    Log laterLog;
+    laterLog.names = QStringLiteral("LATER");
+    QTimer look;
+    whenCheckWaitShows(look, [&](QWidget *) {
+        // The check answers, and a store runs before the deletion does.
+        LogDatabase::ReleaseWrites();
+        later = fx.add(laterLog);
+        fx.detail(QStringLiteral("Interval_Data"), later);
+        fx.trendFile(laterLog.folder, laterLog.names);
+    });
+    host.failures.clear();
+    nav().DeleteLogs();
+    LogDatabase::ReleaseWrites();
+
+    ASSERT_GT(later, 0) << "no wait for the check came between the answer and the deletion";
+    EXPECT_TRUE(host.failures.isEmpty()) << host.failures.join(u'\n').toStdString();
+    ASSERT_FALSE(host.asked.isEmpty());
+    EXPECT_EQ(host.asked.last(), QStringLiteral("Delete Samples|Delete all samples.\r\nReady?"));
+    staying.insert(later);
+    const QMap<qint64, QString> left = modelsOfRows(fx);
+    EXPECT_EQ(QSet<qint64>(left.keyBegin(), left.keyEnd()), staying);
+    qint64 detailsLeft = 0;
+    for (const QString &t : LogDeletion::DetailTables())
+        detailsLeft += fx.count(t);
+    EXPECT_EQ(detailsLeft, details + 1);
+    EXPECT_TRUE(QFile::exists(otherFile));
+    EXPECT_TRUE(QFile::exists(TrendParts::trendFilePath(laterLog.folder, laterLog.names)));
+    EXPECT_FALSE(
+        QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-A"))));
+    EXPECT_FALSE(
+        QFile::exists(TrendParts::trendFilePath(QStringLiteral("03/24"), QStringLiteral("TREND-B"))));
 }

@@ -8,6 +8,7 @@
 
 #include "PrintSupport.h"
 
+#include "shared/CauseTexts.h"
 #include "shared/modMainTexts.h"
 #include "support/LanguageScope.h"
 #include "support/LocaleRuns.h"
@@ -71,18 +72,18 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The words for a full disk the box shows: the system's own for the error the
-// write met (ENOSPC), in the process's language (glibc's Japanese words on a
-// Japanese desktop that has its messages, English elsewhere).
+// The words for a full disk the box shows: the text table's for the error
+// the write met (ENOSPC), in the language of the texts in force whatever the
+// process locale.
 QString noSpaceCause()
 {
-    return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return LoadResText(CauseTexts::kNoSpace);
 }
 
-// The system's own words for a file system mounted read-only.
+// The table's words for a file system mounted read-only.
 QString readOnlyCause()
 {
-    return QString::fromLocal8Bit(std::strerror(EROFS));
+    return LoadResText(CauseTexts::kReadOnlyFileSystem);
 }
 
 // The pages pdfinfo reads from a file (0 when it cannot read it).

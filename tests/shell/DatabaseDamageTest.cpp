@@ -781,7 +781,7 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
                 EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database damaged: ")))
                     << w.commLog.toStdString();
             }
-            EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(w.boxes[0].icon, QMessageBox::Warning);
             EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
                 << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_TRUE(w.databasePath.isEmpty());
@@ -883,7 +883,7 @@ TEST(DatabaseCreationWindow, AFullDiskIsToldWithTheFileAndWhatToDo)
         EXPECT_TRUE(w.ready);
         ASSERT_EQ(w.boxes.size(), 1u);
         EXPECT_EQ(w.boxes[0].text, modMain::LoadResText(5798, dbPath));
-        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Warning);
         for (const QString &word : engineWords())
             EXPECT_FALSE(w.boxes[0].text.contains(word, Qt::CaseInsensitive));
         EXPECT_TRUE(w.commLog.contains(QStringLiteral("Database not created: "))) << w.commLog.toStdString();
@@ -1513,7 +1513,7 @@ TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
         ASSERT_EQ(w.boxes.size(), 1u);
         EXPECT_EQ(w.boxes[0].text,
                   modMain::LoadResText(20267, path, modMain::LoadResText(CauseTexts::kFileGone)));
-        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(w.boxes[0].icon, QMessageBox::Warning);
         for (const QString &word : engineWords())
             EXPECT_FALSE(w.boxes[0].text.contains(word, Qt::CaseInsensitive))
                 << w.boxes[0].text.toStdString();
@@ -1664,7 +1664,7 @@ TEST(DatabaseDamageWindow, ShotsOfTheBox)
                 // The file the check after the start could not read is told
                 // by its own box.
                 const int textNo = name == QLatin1String("unreadable") ? 20267 : 5796;
-                QMessageBox box(QMessageBox::Critical, modMain::LoadResText(5001),
+                QMessageBox box(QMessageBox::Warning, modMain::LoadResText(5001),
                                 modMain::LoadResText(textNo, path, cause), QMessageBox::Ok);
                 box.show();
                 QCoreApplication::processEvents();

@@ -201,6 +201,9 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     // The start's one box: which file or folder, why, and what to do.
     ASSERT_EQ(boxes.size(), 1u);
     const QString box = boxes[0].text;
+    // Every start that goes on without its database shows one icon: the
+    // program runs on, so a warning, whatever stopped the opening.
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     switch (c.start) {
     case NoDbStart::DiskFull:
         EXPECT_EQ(box, modMain::LoadResText(5798, dbPath()));
@@ -212,11 +215,12 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
     case NoDbStart::NotOpened:
         // Told as the check after the start tells a file it cannot read:
         // what to do, and no engine words.
-        // A folder stands where the file should be: the system's words for
-        // that where they are in the operator's language, else that the
-        // system could not read the file.
-        EXPECT_TRUE(box == modMain::LoadResText(20267, dbPath(), QString::fromLocal8Bit(std::strerror(EISDIR))) ||
-                    box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kFileNotGiven)))
+        // A folder stands where the file should be: the table's words for
+        // it in the operator's language, else that the system gave no
+        // reason.
+        EXPECT_TRUE(
+            box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kIsAFolder)) ||
+            box == modMain::LoadResText(20267, dbPath(), modMain::LoadResText(CauseTexts::kNoReasonGiven)))
             << box.toStdString();
         break;
     case NoDbStart::DataFolderAFile:
@@ -251,16 +255,19 @@ TEST_P(StartWithoutDatabase, TheBoxSaysWhyAndAStoreAfterItSaysSoAndWritesNothing
         line = line.trimmed();
     const std::string told = shown.join(QLatin1Char('\n')).toStdString();
 
-    // Each kind's logs, as many as the image holds, not stored; then why.
+    // Each kind's logs, as many as the data panel would have listed, not
+    // stored; then why. The image's event and history blocks all come from
+    // one instrument: one log of each event kind, and two histories (its
+    // calibrations and its bump test).
     const storeimage::Counts counts = nodbCounts();
     const std::pair<LogStore::Kind, int> kinds[] = {
         {LogStore::Kind::Intervals, counts.intervals},
         {LogStore::Kind::Alarms, counts.alarms},
-        {LogStore::Kind::AlarmEvents, counts.alarmEvents},
-        {LogStore::Kind::TroubleEvents, counts.troubleEvents},
-        {LogStore::Kind::Historys, counts.historys},
-        {LogStore::Kind::PowerEvents, counts.powerEvents},
-        {LogStore::Kind::SettingEvents, counts.settingEvents},
+        {LogStore::Kind::AlarmEvents, 1},
+        {LogStore::Kind::TroubleEvents, 1},
+        {LogStore::Kind::Historys, 2},
+        {LogStore::Kind::PowerEvents, 1},
+        {LogStore::Kind::SettingEvents, 1},
     };
     const QString noDatabase = modMain::LoadResText(20190).trimmed();
     EXPECT_EQ(shown.count(noDatabase), 1) << told;

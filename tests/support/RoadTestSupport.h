@@ -7,6 +7,7 @@
 #include "InstrumentSimulator.h"
 #include "SimPty.h"
 #include "download/DownloadRoad.h"
+#include "download/LogStoreSequence.h"
 #include "link/LinkClock.h"
 #include "link/LinkGlobals.h"
 #include "link/uclZnif.h"
@@ -22,8 +23,11 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace roadtest {
 
@@ -50,6 +54,28 @@ inline LogStore::Result storeKeepingLines(const QString &imagePath, QList<Line> 
     o.commLog = [](const QString &) {};
     clsInstrument instrument;
     return LogStore::Run(imagePath, &instrument, o);
+}
+
+// The counts the failure lines of a kind ("~1: ~2 Log(s) Could Not Be
+// Stored.") said, in the order said.
+inline QList<int> kindFailureCounts(const QList<Line> &lines, LogStore::Kind kind)
+{
+    QList<int> said;
+    for (const Line &l : lines) {
+        for (int n = 1; n <= 300; ++n)
+            if (l.text == modMain::LoadResText(5493, {LogStore::KindName(kind), QString::number(n)}))
+                said << n;
+    }
+    return said;
+}
+
+// The lines, one a line, for a failure's message.
+inline std::string boxText(const QList<Line> &lines)
+{
+    std::string out;
+    for (const Line &l : lines)
+        out += l.text.toStdString() + "\n";
+    return out;
 }
 
 // What the road showed and logged, and how often it called each hook.

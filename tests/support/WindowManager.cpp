@@ -287,6 +287,37 @@ bool askState(const QWidget &window, bool add, bool vertically, bool horizontall
     return true;
 }
 
+std::optional<Qt::WindowStates> declaredState(const QWidget &window)
+{
+    xcb_connection_t *c = managedConnection();
+    if (!c || !window.windowHandle() || !managerDeclares(c) || !managerSupports(c, "_NET_WM_STATE"))
+        return std::nullopt;
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t vertical = internAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = internAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t hidden = internAtom(c, "_NET_WM_STATE_HIDDEN");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.windowHandle()->winId()), state, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    bool up = false, across = false, iconic = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i) {
+            up = up || atoms[i] == vertical;
+            across = across || atoms[i] == horizontal;
+            iconic = iconic || atoms[i] == hidden;
+        }
+    }
+    std::free(reply);
+    Qt::WindowStates states = Qt::WindowNoState;
+    if (up && across)
+        states |= Qt::WindowMaximized;
+    if (iconic)
+        states |= Qt::WindowMinimized;
+    return states;
+}
+
 bool Present()
 {
     return managedConnection() != nullptr;

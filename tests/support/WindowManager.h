@@ -9,6 +9,9 @@
 // it looks, by settle() where it would process the events.
 
 #include <QRect>
+#include <Qt>
+
+#include <optional>
 
 class QWidget;
 
@@ -39,5 +42,11 @@ void settle();
 // root, which the program learns of only from what the manager then does.
 // False where no manager keeps that state (twm; offscreen): nothing sent.
 bool askState(const QWidget &window, bool add, bool vertically, bool horizontally);
+
+// The state the window manager declares the window in (_NET_WM_STATE on
+// the window): maximised (both ways), minimised (hidden) or neither
+// (Qt::WindowNoState). No value where no manager declares states (twm;
+// offscreen): the toolkit's record is all there is.
+std::optional<Qt::WindowStates> declaredState(const QWidget &window);
 
 } // namespace windowmanager

@@ -463,6 +463,7 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
         {"shared model link records download ui", "modGasCommon::kTemperatureUnit", 1},
         {"shared", "modMain::(anonymous namespace)::formatPieces(QString const&)::letters", 1},
         {"shared", "modTrendFile::SafeFileName(QString const&)::unsafe", 1},
+        {"shared", "SystemWords::(anonymous namespace)::cLocale()::c", 1},
         {"shared", "modTrendFile::TrendFilePath(QString const&, QString const&, QString const&)::key", 1},
         {"ui", "qtzgraph::(anonymous namespace)::kProbe", 1},
         {"ui", "qtzgraph::CursorReadout(qtzgraph::GraphData&, int)::crlf", 1},
@@ -481,6 +482,9 @@ const std::vector<ProcessStateList::Unreset> &ProcessStateList::UnresetSymbols()
             {"records", "DueDate::GetDateText(OaDate)::cache", 1,
              "date and time texts, filled again whenever the default "
              "locale differs from the one they were made in"},
+            {"ui", "CutText::(anonymous namespace)::formsInForce()::forms", 1,
+             "the forms the program writes dates in, read again whenever the default locale differs from "
+             "the one they were read in"},
             {"ui", "DetailSettingsRules::Rows()::rows", 1,
              "the settings rows, made anew at every call in the language then in force"},
             {"ui", "(anonymous namespace)::extentsAtom(xcb_connection_t*)::extents", 1,

@@ -34,7 +34,7 @@ TEST(CauseTexts, EveryCauseHasItsJapaneseAndKeepsItsArguments)
     const ResTextTable jp = ResTextTable::fromFolder(QStringLiteral(":/texts/JP"));
     int causes = 0;
     for (int n : en.numbers()) {
-        if (n < 25501 || n > 25599)
+        if ((n < 25501 || n > 25599) && (n < 25700 || n > 25729))
             continue;
         ++causes;
         ASSERT_TRUE(jp.numbers().contains(n)) << n;

@@ -1,14 +1,23 @@
 #pragma once
 // The trend search window's request for the first interval trend stored in
-// the test's database: its log number and model, every series checked.
+// the test's database: its log number and model, every series checked; and
+// the window opened on a request by the main window, as the event search
+// opens it.
 
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "support/WindowManager.h"
 #include "ui/panels/browse/BrowsePanelHost.h"
+#include "ui/shell/frmMain.h"
+#include "ui/trendsearch/frmIntermittence.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace trendsearchtest {
 
@@ -25,6 +34,27 @@ inline void requestFirstIntervalTrend(TrendSearchRequest &request)
     request.seqNo = rows[0].value(QStringLiteral("SeqNo")).toLongLong();
     request.modelName = rows[0].value(QStringLiteral("Model")).toString();
     request.seriesChecked = {true, true, true, true, true, true, true, true};
+}
+
+// Opens the trend search window modally from the main window; `use` runs
+// while it shows (under a window manager once the manager has framed it)
+// and the window is closed after it, whatever it found. Fails the calling
+// test where the window did not show.
+inline void openTrendSearch(frmMain &m, const TrendSearchRequest &request,
+                            const std::function<void(frmIntermittence &)> &use)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        seen = true;
+        windowmanager::settle();
+        use(*w);
+        w->close();
+    });
+    m.OpenTrendSearch(request);
+    EXPECT_TRUE(seen) << "the trend search window did not show";
 }
 
 } // namespace trendsearchtest

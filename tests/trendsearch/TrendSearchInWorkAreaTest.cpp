@@ -14,6 +14,7 @@
 //   further than the work area, and gives the height and the top back when
 //   the summary is hidden, a maximise and its restore between.
 // With MORVEX_SHOTS set to a folder the windows are saved there as pictures.
+#include "FirstIntervalTrend.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "support/GridRowsSeen.h"
@@ -41,7 +42,6 @@
 #include <QScreen>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,18 +87,7 @@ public:
     // the window is closed after it, whatever it found.
     void openTrendSearch(const std::function<void(frmIntermittence &)> &use)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            seen = true;
-            windowmanager::settle();
-            use(*w);
-            w->close();
-        });
-        m.OpenTrendSearch(request());
-        EXPECT_TRUE(seen) << "the trend search window did not show";
+        trendsearchtest::openTrendSearch(m, request(), use);
     }
 };
 

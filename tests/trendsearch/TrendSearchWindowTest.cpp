@@ -6,6 +6,7 @@
 #include "browse/BrowseRecords.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
@@ -24,6 +25,7 @@
 #include "ui/shell/frmMain.h"
 #include "ui/trendsearch/frmIntermittence.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,10 +36,12 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -378,7 +382,7 @@ TEST_F(TrendSearchWindow, AnExportOntoAFullDiskNamesTheFileAndKeepsTheEarlierOne
             messages.clear();
             pick(w->cmdBrowse[2]);
             const QString failure =
-                modMain::LoadResText(19774, target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                modMain::LoadResText(19774, target, modMain::LoadResText(CauseTexts::kNoSpace));
             const QString expected = modMain::LoadResText(5158) + QStringLiteral(": ") +
                                      (hadFile ? modMain::LoadResText(19772, failure) : failure);
             // Without an overwrite question, the failure is the only box.
@@ -458,6 +462,73 @@ TEST_P(MainWindowTrendSearch, OpensModallyAndReturns)
     EXPECT_EQ(rowsShown, 721);
     EXPECT_TRUE(graphShown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    m.Unload();
+}
+
+// The table opens at its alarm row in the middle of its rows where it shows
+// at the opening, and from its first row where the graph shows (chosen
+// later, it shows row 1 first). Moved by the operator (a page up, and a few
+// steps sideways or none), it stays there through a hide and show (as a
+// restore from the task bar shows it again) and a minimise and restore.
+TEST_P(MainWindowTrendSearch, TableOpensAtItsPlaceAndStaysWhereTheOperatorPutsIt)
+{
+    constexpr int kAlarmRow = 361;
+    frmMain m;
+    ASSERT_EQ(m.Load(), frmMain::LoadResult::Ready);
+    ASSERT_TRUE(browsetest::storeBuilderImage(scope.dir.filePath(QStringLiteral("MORVEX.DAT"))));
+    TrendSearchRequest r;
+    ASSERT_NO_FATAL_FAILURE(trendsearchtest::requestFirstIntervalTrend(r));
+    m.show();
+    int cases = 0;
+    for (const bool tableFirst : {true, false}) {
+        for (const int steps : {0, 3}) {
+            SCOPED_TRACE(std::string(tableFirst ? "opened on the table" : "opened on the graph") + ", " +
+                         std::to_string(steps) + " steps sideways");
+            r.tableChosen = tableFirst;
+            r.graphChosen = !tableFirst;
+            QTimer::singleShot(0, [&] {
+                auto *w = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                ++cases;
+                VsGrid &table = *w->vfgBrowse;
+                if (tableFirst) {
+                    EXPECT_LE(table.TopRow(), kAlarmRow);
+                    EXPECT_GE(table.BottomRow(), kAlarmRow);
+                    EXPECT_GT(table.TopRow(), 1) << "the alarm row not in the middle";
+                } else {
+                    w->optBrowse[0]->click();
+                    QApplication::processEvents();
+                    EXPECT_EQ(table.TopRow(), 1) << "the table does not show its first row";
+                    EXPECT_EQ(table.rowAt(0), 0);
+                }
+                table.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+                table.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+                for (int i = 0; i < steps; ++i)
+                    table.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QApplication::processEvents();
+                const int top = table.TopRow(), sideways = table.horizontalScrollBar()->value();
+                if (tableFirst) {
+                    EXPECT_LT(top, kAlarmRow - 20) << "the page up did not move the table";
+                }
+                EXPECT_EQ(sideways, std::min(steps, table.horizontalScrollBar()->maximum()));
+                w->hide();
+                w->show();
+                QApplication::processEvents();
+                EXPECT_EQ(table.TopRow(), top) << "after a hide and show";
+                EXPECT_EQ(table.horizontalScrollBar()->value(), sideways) << "after a hide and show";
+                w->showMinimized();
+                QApplication::processEvents();
+                w->showNormal();
+                QApplication::processEvents();
+                EXPECT_EQ(table.TopRow(), top) << "after a minimise and restore";
+                EXPECT_EQ(table.horizontalScrollBar()->value(), sideways) << "after a minimise and restore";
+                w->cmdBrowse[4]->click();
+            });
+            m.OpenTrendSearch(r);
+        }
+    }
+    EXPECT_EQ(cases, 4);
     m.Unload();
 }
 

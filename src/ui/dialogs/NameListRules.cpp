@@ -1,6 +1,7 @@
 #include "ui/dialogs/NameListRules.h"
 
 #include "shared/CsvText.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainKeys.h"
 
 #include <QFileDevice>
@@ -155,7 +156,7 @@ Import ReadImport(QIODevice &file, QChar separator)
         QByteArray line = file.readLine(kMaxLineBytes + 1);
         if (line.isEmpty()) {
             if (readFailed(file))
-                result.error = file.errorString();
+                result.error = SystemWords::OfFile(file);
             break;
         }
         bool ended = line.endsWith('\n');
@@ -172,7 +173,7 @@ Import ReadImport(QIODevice &file, QChar separator)
         }
         // A line that neither ends nor ends the file was cut by a failed read.
         if (!readOn || (!ended && readFailed(file))) {
-            result.error = file.errorString();
+            result.error = SystemWords::OfFile(file);
             break;
         }
         whole += line;

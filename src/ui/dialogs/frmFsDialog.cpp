@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmFsDialog.h"
 
 #include "shared/AtomicFile.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainLocale.h"
 #include "shared/modMainTexts.h"
 #include "ui/dialogs/DetailSettingsRules.h"
@@ -412,7 +413,7 @@ void frmFsDialog::ImportList(List list)
     m_lastFile = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {file.errorString()}), text(kTitle),
+        MsgBox::Show(this, modMain::LoadResText(kFileUnread, {SystemWords::OfFile(file)}), text(kTitle),
                      QMessageBox::Ok, QMessageBox::Critical);
         return;
     }

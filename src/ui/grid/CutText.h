@@ -3,7 +3,8 @@
 // between whole pieces, and a mark. A reading cut inside its number reads as
 // another reading ("CO(50…" of "CO(500ppm)", "12…" of "120 ppm"), so a
 // number is never split: the unit goes first, then the whole number
-// ("20.9 vol%", "20.9 …", "…"). Every text a grid draws in its cells and in
+// ("20.9 vol%", "20.9 …", "…"); a unit written against its number goes with
+// it ("CO(500ppm)", "CO(…"), and a date with its time. Every text a grid draws in its cells and in
 // its fixed rows passes through here.
 
 #include <QChar>
@@ -20,15 +21,24 @@ inline constexpr QChar kMark = QChar(0x2026);
 
 // Where the text may be cut (lengths of the starts that may stand before the
 // mark), shortest first, the empty start included: after each whole piece.
-// - A date, a time or a date and time ("2024/03/05 8:12:07", "3/5/24
-//   8:12:07 PM", "03/05 8:12:07") is one piece: cut between its parts it
-//   reads as a whole, other date.
+// - A date, a time or a date and time is one piece: cut between its parts
+//   it reads as a whole, other date ("5 Mar …" of "5 Mar 2024 08:12:07"),
+//   or a date without its time as a day's ("10 Jan 2025 …"). Its forms are
+//   those the program writes in the locale in force (the short date, the
+//   short date without its year and the medium date, each with its time
+//   after blanks, or a time alone: "5 Mar 2024 08:12:07", "Mar 5, 2024",
+//   "5. März 2024", "2024年3月5日 8:12:07"), and dates of digits joined by
+//   "/" or "-" as the files and the database write them ("2024/03/05
+//   8:12:07", "3/5/24 8:12:07 PM", "03/05 8:12:07"). Each side of a range
+//   is a date of its own.
 // - A number (digits, with a point or comma, full-width ones too, between
 //   two digits or before one: ".5", "２０．９") with its exponent ("1.5E-3",
-//   "2.5e-07") is one piece.
+//   "2.5e-07") and the unit written against it ("500ppm", "25.0%") is one
+//   piece: "CO(500…" of "CO(500ppm)" reads as 5000 or more.
 // - So is a word of Latin, Greek or Cyrillic letters with the digits that
-//   follow its first letter ("O2", "C6H6", "H2S", "ppm", "°C"): "CO" of
-//   "CO2" reads as another gas.
+//   follow its first letter ("O2", "C6H6", "H2S", "ppm", "°C"), and a unit
+//   with its "%" ("vol%", "%LEL"): "CO" of "CO2" reads as another gas, and
+//   "12 %…" of "12 %LEL" as 12 vol%.
 // - Every other character (a bracket, a kana or kanji) is a piece of its own.
 // A piece keeps the combining marks and the blanks after it: "e" of "é" is
 // another letter, and "150…" of "150 ppb" reads as a longer number where

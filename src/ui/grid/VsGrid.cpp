@@ -3,10 +3,12 @@
 #include "ui/grid/ColumnFit.h"
 #include "ui/grid/CutText.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -16,6 +18,7 @@
 #include <list>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 // Where a cell's text is written: the part of the cell between `left` and
@@ -573,6 +576,23 @@ VsGrid::VsGrid(QWidget *parent) : QTableView(parent), m_model(new VsGridModel(th
     // that were at them before the move (found where the edges were, moved
     // by the scroll), are written again once the columns kept in view are
     // placed for the new offset.
+    // The place the grid was put at (KeptPlace): a move that no layout pass
+    // of the grid made is a new place; new rows or columns make the place
+    // the one shown then.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { notePlace(verticalScrollBar(), m_keptDown); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { notePlace(horizontalScrollBar(), m_keptSideways); });
+    const auto reshaped = [this] { m_keptDown.known = m_keptSideways.known = false; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, reshaped);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, reshaped);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, reshaped);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, reshaped);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, reshaped);
+    // A column the operator drags keeps its width (OperatorWidth).
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) { keepOperatorWidth(col, width); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this, offset = 0, inViewLeft = 0]() mutable {
                 placeFixedCols();
@@ -707,8 +727,78 @@ void VsGrid::setFixedColsInView(bool on)
 
 void VsGrid::updateGeometries()
 {
+    ++m_placing;
     QTableView::updateGeometries();
+    --m_placing;
     placeFixedCols();
+    putPlaceBack();
+}
+
+void VsGrid::resizeEvent(QResizeEvent *event)
+{
+    ++m_placing;
+    QTableView::resizeEvent(event);
+    --m_placing;
+    putPlaceBack();
+}
+
+void VsGrid::notePlace(const QScrollBar *bar, KeptPlace &kept)
+{
+    if (m_placing > 0)
+        return;
+    // The kept place as far as the range allows is still the kept place:
+    // a bar that goes back there (or is set there again) keeps it whole.
+    if (kept.known && bar->value() == std::clamp(kept.value, bar->minimum(), bar->maximum()))
+        return;
+    kept = {bar->value(), true};
+}
+
+void VsGrid::putPlaceBack()
+{
+    for (const auto &[bar, kept] : {std::pair{verticalScrollBar(), &m_keptDown},
+                                    std::pair{horizontalScrollBar(), &m_keptSideways}}) {
+        if (!kept->known) {
+            *kept = {bar->value(), true};
+            continue;
+        }
+        const int at = std::clamp(kept->value, bar->minimum(), bar->maximum());
+        if (bar->value() != at)
+            bar->setValue(at);
+    }
+}
+
+bool VsGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A width set while the mouse is down on the header is the operator's
+    // drag (or double click on a column's edge).
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int VsGrid::operatorWidth(int col) const
+{
+    const auto kept = m_operatorWidths.find(col);
+    if (kept == m_operatorWidths.end() || col >= Cols())
+        return 0;
+    return kept->second.caption == (FixedRows() > 0 ? TextMatrix(0, col) : QString()) ? kept->second.width : 0;
+}
+
+void VsGrid::keepOperatorWidth(int col, int width)
+{
+    // A hidden column is drawn 0 wide and keeps its width for its showing.
+    if (width <= 0 || col < 0 || col >= Cols())
+        return;
+    if (m_headerPressed) {
+        m_operatorWidths[col] = {width, FixedRows() > 0 ? TextMatrix(0, col) : QString()};
+        return;
+    }
+    if (const int kept = operatorWidth(col); kept > 0 && kept != width)
+        horizontalHeader()->resizeSection(col, kept);
 }
 
 void VsGrid::placeFixedCols()
@@ -897,6 +987,11 @@ std::vector<int> VsGrid::TextWidths() const
     for (int c = 0; c < cols && c < int(m_body.need.size()); ++c)
         if (m_body.need[size_t(c)] > 0)
             need[size_t(c)] = std::max(need[size_t(c)], m_body.need[size_t(c)] + gridLine);
+    // A column the operator set takes the width set, no more: a fit gives
+    // the others their room beside it.
+    for (int c = 0; c < cols; ++c)
+        if (const int width = operatorWidth(c); width > 0)
+            need[size_t(c)] = width;
     return need;
 }
 

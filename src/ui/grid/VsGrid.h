@@ -11,7 +11,12 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <QString>
+
+#include <map>
 #include <vector>
+
+class QScrollBar;
 
 // Draws a grid's cell with its text where it shows: in the part of the
 // cell in view (its end alone would read as another value: ".9 vol%" of
@@ -169,8 +174,43 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the grid was put, down and sideways (a scroll bar's value), by
+    // the operator or by the program. A change of the grid's size or of its
+    // columns (a maximise, a restore, a new layout pass) may leave its bars
+    // less room for a while and move them: once the pass is over, each bar
+    // goes back to this place as far as its range now allows, so a grid
+    // maximised and restored stands where it stood. A new shape of the
+    // contents (other rows or columns) makes the place the one the bar then
+    // shows.
+    struct KeptPlace {
+        int value = 0;
+        bool known = false;
+    };
+    KeptPlace m_keptDown, m_keptSideways;
+    // The grid's own layout passes under way: what moves a bar meanwhile
+    // is the pass's, not a new place.
+    int m_placing = 0;
+    void notePlace(const QScrollBar *bar, KeptPlace &kept);
+    void putPlaceBack();
+    // The widths the operator dragged columns to (pixels), with the caption
+    // each column had: a layout pass or a fit to the texts sets the widths
+    // of its design again, and a column the operator set keeps the width
+    // given while it names the same thing.
+    struct OperatorWidth {
+        int width = 0;
+        QString caption;
+    };
+    std::map<int, OperatorWidth> m_operatorWidths;
+    bool m_headerPressed = false;
+    // The operator's width of the column, or 0 where there is none (or it
+    // was set for a column that now names something else).
+    int operatorWidth(int col) const;
+    void keepOperatorWidth(int col, int width);
+
     void updateHeader();
     // Shows the fixed columns' own view over the body's left edge while the
     // body is scrolled sideways, sized and scrolled as the grid is.

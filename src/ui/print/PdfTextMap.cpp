@@ -1,6 +1,7 @@
 #include "ui/print/PdfTextMap.h"
 
 #include "shared/AtomicFile.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 #include "ui/print/ReportTexts.h"
 
@@ -584,7 +585,7 @@ Mended Mend(const QString &path, QString *error)
         pdf = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = file.errorString();
+            *error = SystemWords::OfFile(file);
         return Mended::NotRead;
     }
     file.close();

@@ -3,6 +3,7 @@
 #include "records/BrowseDatasType.h"
 #include "shared/AppGlobals.h"
 #include "shared/AtomicFile.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 #include "ui/print/PdfTextMap.h"
 #include "ui/print/ReportSource.h"
@@ -179,7 +180,7 @@ public:
     bool Made(QString *cause) const
     {
         if (m_fd < 0)
-            *cause = QString::fromStdString(std::generic_category().message(m_error));
+            *cause = SystemWords::Of(m_error);
         return m_fd >= 0;
     }
     QString Path() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
@@ -190,7 +191,7 @@ public:
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            *cause = file.errorString();
+            *cause = SystemWords::OfFile(file);
             return false;
         }
         return true;

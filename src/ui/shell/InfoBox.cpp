@@ -29,21 +29,20 @@ void InfoBox::AddInfo(const QString &text, qint32 colour)
 
 void InfoBox::AddInfoAgain(const QString &was, const QString &text, qint32 colour)
 {
-    // The document ends with the empty line after the last line break; the
-    // line before it is the last one said (one paragraph: a line said with
-    // a break inside it is never replaced).
-    const QTextBlock empty = document()->lastBlock();
-    const QTextBlock last = empty.previous();
-    if (!empty.text().isEmpty() || !last.isValid() || last.text() != was) {
+    // The line said last as `was`, wherever other lines came after it (one
+    // paragraph: a line said with a break inside it is never replaced).
+    QTextBlock line = document()->lastBlock();
+    while (line.isValid() && line.text() != was)
+        line = line.previous();
+    if (was.isEmpty() || !line.isValid()) {
         AddInfo(text, colour);
         return;
     }
-    QTextCursor c(last);
+    QTextCursor c(line);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     QTextCharFormat f;
     f.setForeground(VbColorToQColor(colour));
     c.insertText(text, f);
-    ensureCursorVisible();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

@@ -11,8 +11,9 @@ public:
     // Appends the text and a line break in the colour (red in the low byte)
     // and scrolls to the end.
     void AddInfo(const QString &text, qint32 colour);
-    // The line `was` (added by AddInfo) said again as text: in its place
-    // while it is the last line, else appended as AddInfo does.
+    // The line `was` (added by AddInfo) said again as text, in its place
+    // (the latest line that says `was`, whatever lines came after it);
+    // appended as AddInfo does where no line says it.
     void AddInfoAgain(const QString &was, const QString &text, qint32 colour);
     // Lines of the box (the text after the last line break is the empty last line).
     QStringList Lines() const;

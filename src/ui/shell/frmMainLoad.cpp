@@ -77,6 +77,12 @@ constexpr int DatabaseUnreadableText = 20267;
 // other cause.
 constexpr int DatabaseNoRoomText = 5798;
 constexpr int DatabaseNotMadeText = 5799;
+// The one icon of every box that tells the program goes on without its
+// database (the data folder or the database could not be made, opened or
+// read, or the file has a problem): a warning, as the program does not stop
+// and nothing stored is lost or changed; it runs on, and the box says what
+// to do before its database can be used again.
+constexpr QMessageBox::Icon WithoutDatabaseIcon = QMessageBox::Warning;
 // How often a holder whose names did not fit into the lock file tries again.
 constexpr int LockNamesRetryMs = 1000;
 // The longest the load waits for the previous communication log to go.
@@ -434,7 +440,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
             for (const QString &line : std::as_const(out.diagnostic))
                 lateLog << QStringLiteral("Database damaged: ") + line;
             MsgBox::Show(this, modMain::LoadResText(DatabaseDamagedText, out.databasePath, out.message),
-                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+                         modMain::LoadResText(5001), QMessageBox::Ok, WithoutDatabaseIcon);
         } else if (out.state == State::CreateFailed) {
             // No file was left behind.
             lateLog << QStringLiteral("Database not created: ") + out.message;
@@ -442,22 +448,22 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
                          out.diskFull
                              ? modMain::LoadResText(DatabaseNoRoomText, out.databasePath)
                              : modMain::LoadResText(DatabaseNotMadeText, out.databasePath, out.message),
-                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+                         modMain::LoadResText(5001), QMessageBox::Ok, WithoutDatabaseIcon);
         } else if (out.state == State::OpenFailed) {
             // Told as the check after the start tells a file it cannot read.
             for (const QString &line : std::as_const(out.diagnostic))
                 lateLog << QStringLiteral("Database not opened: ") + line;
             MsgBox::Show(this, modMain::LoadResText(DatabaseUnreadableText, out.databasePath, out.message),
-                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+                         modMain::LoadResText(5001), QMessageBox::Ok, WithoutDatabaseIcon);
         }
         return LoadResult::Ready;
     }
     case State::FolderFailed:
         // Never made: nothing was locked or opened.
         lateLog << QStringLiteral("Data folder not made: %1 (%2)")
-                       .arg(out.message, QString::fromLocal8Bit(std::strerror(out.error)));
+                       .arg(out.message, SystemWords::InEnglish(out.error));
         MsgBox::Show(this, folderFailureText(out.message, out.error), modMain::LoadResText(5001),
-                     QMessageBox::Ok, QMessageBox::Warning);
+                     QMessageBox::Ok, WithoutDatabaseIcon);
         return LoadResult::Ready; // runs on without a database
     case State::Ready:
         break;
@@ -503,7 +509,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
                          damaged ? modMain::LoadResText(DatabaseDamagedText, path,
                                                         ShellStartup::DamageText(answer.damage))
                                  : modMain::LoadResText(DatabaseUnreadableText, path, answer.cause),
-                         modMain::LoadResText(5001), QMessageBox::Ok, QMessageBox::Critical);
+                         modMain::LoadResText(5001), QMessageBox::Ok, WithoutDatabaseIcon);
             MakeLogTree();
         });
     }

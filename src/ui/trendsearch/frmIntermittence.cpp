@@ -44,6 +44,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -305,6 +306,7 @@ void frmIntermittence::LoadTrendSearch(const TrendSearchRequest &request)
     BrowseDatasType &sel = m_keep.selection;
     sel.Types = request.kind;
     m_loadFailure.clear();
+    m_tablePlaced = false;
     if (sel.Types != kAlarmTrend || !sel.Alarm) {
         fraMenu->show();
         return;
@@ -837,7 +839,7 @@ void frmIntermittence::showEvent(QShowEvent *event)
     m_sizing.OnShow();
     Form_Resize();
     // The table knows how many rows it shows only once it has its size.
-    if (m_keep.selection.Types == kAlarmTrend)
+    if (m_keep.selection.Types == kAlarmTrend && !std::exchange(m_tablePlaced, true))
         BrowseTrendTables::CentreAlarmRow(*vfgBrowse);
 }
 

@@ -131,6 +131,10 @@ private:
     qint16 m_unitIr = -10131, m_unitCat = -10132, m_unitCatGrid = -10132;
     QString m_loadFailure;
     bool m_inResize = false;
+    // The table was put at its opening place (the alarm row in the middle
+    // of its rows) when the window first showed: a later show (the restore
+    // after a minimise) finds it where the operator left it.
+    bool m_tablePlaced = false;
     // What the window shows that its need for height depends on (the graph,
     // with or without the summary).
     WindowSizing::What ShownHeightFor() const;

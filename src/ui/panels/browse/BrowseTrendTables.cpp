@@ -17,6 +17,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -216,6 +217,11 @@ void ShowAlarmTable(VsGrid &table, const clsAlarm &log, int catUnit)
 void CentreAlarmRow(VsGrid &table)
 {
     table.setTopRow(1);
+    // A table not shown (the graph chosen) does not know how many rows it
+    // will show: it starts at its first row, as a table shows a trend whose
+    // alarm moment it cannot place.
+    if (table.isHidden() || table.rowAt(std::max(table.viewport()->height() - 1, 0)) < 0)
+        return;
     const int last = table.BottomRow();
     if (last < 0)
         return;

@@ -37,7 +37,7 @@ inline constexpr int kAlarmRow = 361;
 void ShowAlarmTable(VsGrid &table, const clsAlarm &log, int catUnit);
 
 // Scrolls so that the alarm row stands in the middle of the visible rows, as
-// far as the grid allows.
+// far as the grid allows; a table not shown starts at its first row.
 void CentreAlarmRow(VsGrid &table);
 
 } // namespace BrowseTrendTables
