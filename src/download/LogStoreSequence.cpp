@@ -15,6 +15,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
 #include "shared/CommLog.h"
+#include "shared/DatabaseCheckWait.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
 #include "shared/MemoryMap.h"
@@ -83,6 +84,14 @@ constexpr int kTextCauseNotWritable = 20184;
 constexpr int kTextCauseNoDatabase = 20190;
 // The system's words in those lines: " (~1)", in Japanese "（~1）".
 constexpr int kTextCauseBracket = 20189;
+// The log database named cannot be opened, or is not the file its check
+// read: "The logs could not be stored: the log database ~1 cannot be
+// used~2. ..." (~2 why, in the bracket above).
+constexpr int kTextCauseNotUsable = 20191;
+// The program let go of the database when its check answered: "The Logs
+// Were Not Stored: The Check Found A Problem In The Log Database ~1, ..." or
+// its twin naming why the file could not be read.
+constexpr int kTextCauseLetGo = 20243;
 
 // What a failed store's run noticed on its way to its cause: the first
 // failure whose cause is known gives it.
@@ -92,6 +101,7 @@ struct FailureSeen {
     FailureCause cause = FailureCause::None;
     QString where; // the folder or file the cause lies in
     int error = 0; // the system's error number behind it (0: none known)
+    QString words; // why, in the operator's words, where no error number tells it
 };
 
 // Why path cannot be written, as the system answers for the user the program
@@ -148,6 +158,40 @@ FailureSeen causeOfDatabaseFailure(const LogDatabase &db, const QString &databas
     return c;
 }
 
+// Why the database named at path takes no logs although a path is set: the
+// program let go of it, or it does not open, or what is at the path is not
+// the file its check read. None when it is open on that file (the engine's
+// own answer then tells).
+FailureSeen causeOfUnusableDatabase(const LogDatabase &db, const QString &path)
+{
+    FailureSeen c;
+    if (path.isEmpty())
+        return c;
+    c.where = path;
+    if (LogDatabase::LetGoOf(path)) {
+        c.cause = FailureCause::LetGo;
+        return c;
+    }
+    c.words = LogDatabase::CheckedFileCause(path);
+    // Open on that file, or held by another program (told as such by the
+    // engine's answer), the database itself is not the cause.
+    if (c.words.isEmpty() && (db.isOpen() || db.lastErrorBusy()))
+        return FailureSeen();
+    if (c.words.isEmpty()) {
+        const QFileInfo file(path);
+        if (!file.exists())
+            c.words = modMain::LoadResText(CauseTexts::kFileGone);
+        else if (file.isDir())
+            c.words = modMain::LoadResText(CauseTexts::kFolderInItsPlace);
+        else if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0)
+            c.words = SystemWords::Of(errno);
+        if (c.words.isEmpty())
+            c.words = db.lastError();
+    }
+    c.cause = FailureCause::NotUsable;
+    return c;
+}
+
 // Notes a failure's cause when no earlier failure gave one.
 void noteCause(FailureSeen &seen, const FailureSeen &cause)
 {
@@ -158,6 +202,7 @@ void noteCause(FailureSeen &seen, const FailureSeen &cause)
     seen.cause = cause.cause;
     seen.where = cause.where;
     seen.error = cause.error;
+    seen.words = cause.words;
 }
 
 constexpr KindTexts kTexts[KindCount] = {
@@ -430,6 +475,8 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
         if (!outer->isActive())
             outer.reset();
     }
+    if (!outer)
+        noteCause(seen, causeOfUnusableDatabase(db, options.databasePath));
     if (!outer && db.isOpen())
         noteCause(seen, causeOfDatabaseFailure(db, options.databasePath));
     const bool inOuter = outer != nullptr;
@@ -601,12 +648,19 @@ Result Run(const QString &imagePath, clsInstrument *instrument, const Options &o
                            : result.cause == FailureCause::DiskFull    ? kTextCauseDiskFull
                            : result.cause == FailureCause::NotWritable ? kTextCauseNotWritable
                            : result.cause == FailureCause::NoDatabase  ? kTextCauseNoDatabase
+                           : result.cause == FailureCause::NotUsable   ? kTextCauseNotUsable
                                                                        : 0;
-        if (number) {
+        if (result.cause == FailureCause::LetGo) {
+            const QString text = DatabaseCheckWait::LetGoWords(kTextCauseLetGo, result.causeWhere);
+            options.Info(text, Severity::Failure);
+            log(QStringLiteral("--- ") + text.trimmed() + QStringLiteral(" ---"));
+        } else if (number) {
             // A full disk is named by the sentence itself: the system's
             // "no space" would only say it again (a quota it does not name).
-            const QString words =
-                number == kTextCauseDiskFull && seen.error == ENOSPC ? QString() : SystemWords::Of(seen.error);
+            const QString words = !seen.words.isEmpty() ? seen.words
+                                  : number == kTextCauseDiskFull && seen.error == ENOSPC
+                                      ? QString()
+                                      : SystemWords::Of(seen.error);
             const QString bracket =
                 words.isEmpty() ? QString() : modMain::LoadResText(kTextCauseBracket, {words});
             const QString text = modMain::LoadResText(number, {result.causeWhere, bracket});

@@ -94,6 +94,8 @@ enum class FailureCause {
     DiskFull,     // the disk of the data folder or the database is full
     NotWritable,  // the database or the data folder cannot be written to
     NoDatabase,   // the program runs without its log database
+    LetGo,        // the program let go of the log database when its check answered
+    NotUsable,    // a log database is named, but it cannot be opened or is not the file checked
 };
 
 struct Result {

@@ -80,6 +80,15 @@ constexpr int kMoreDamage = 25620;        // "...": further findings not named
 // holding it or the system's words for its error.
 constexpr int kFileGone = 25631;     // "the file is no longer there (moved, renamed or deleted)"
 constexpr int kNoReasonGiven = 25632; // "the system gave no reason"
+// Something other than the file its check read is at the database's path.
+constexpr int kFolderInItsPlace = 25633;   // "a folder has been put at its path in its place"
+constexpr int kOtherFileInItsPlace = 25634; // "another file has been put at its path in its place"
+// A write to the database at a path that no longer holds the file its check
+// read: "~1 is no longer the log database the program checked: ~2"
+constexpr int kNotTheFileChecked = 25635;
+// A write to a database the program let go of: "the program let go of the
+// log database ~1 when its check answered; nothing is written to it"
+constexpr int kDatabaseLetGo = 25636;
 
 // Downloading, the FRAM listing and the automatic mode.
 constexpr int kUnreadNotErased = 25551;    // "the unread blocks could not be erased in the image"

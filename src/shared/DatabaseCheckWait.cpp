@@ -128,4 +128,31 @@ Outcome Wait(const QString &path, const Watch &watch)
     return Outcome::Free;
 }
 
+Outcome OpenForWriting(LogDatabase &db, const QString &was,
+                       const std::function<Outcome(const QString &)> &wait)
+{
+    db.close();
+    // The program let go of the file the operation read, or has another
+    // one, or none, now: what was read from it is not written anywhere.
+    const auto letGo = [&was] {
+        const QString now = AppGlobals::DatabasePath;
+        if (now.isEmpty())
+            return !was.isEmpty();
+        return (!was.isEmpty() && sameFileKey(now) != sameFileKey(was)) || LogDatabase::LetGoOf(now);
+    };
+    if (letGo())
+        return Outcome::LetGo;
+    const QString path = AppGlobals::DatabasePath;
+    if (!path.isEmpty() && LogDatabase::WritesHeld(path)) {
+        const Outcome waited = wait ? wait(path) : Wait(path);
+        if (waited != Outcome::Free)
+            return waited;
+        // The check's answer may have let go of the file meanwhile.
+        if (letGo() || sameFileKey(AppGlobals::DatabasePath) != sameFileKey(path))
+            return Outcome::LetGo;
+    }
+    db.open(AppGlobals::DatabasePath);
+    return Outcome::Free;
+}
+
 } // namespace DatabaseCheckWait

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class LogDatabase;
+
 namespace DatabaseCheckWait {
 
 enum class Outcome {
@@ -50,6 +52,19 @@ struct Watch {
 // must still be AppGlobals::DatabasePath.
 Outcome Wait(const QString &path, const Watch &watch = {});
 
+// The one way to a write on the program's log database: the database the
+// program has at this moment (AppGlobals::DatabasePath), never a path kept
+// from earlier; while the check after the start holds its writes, `wait`
+// waits for it (Wait when empty). `was`: the database the operation read
+// what it writes from (empty when it read nothing of it). LetGo when the
+// program let go of that file, or has another or none now; Ending when the
+// program ends during the wait; Free with db opened on the program's
+// database, or closed with its lastError() when it could not be opened.
+// Every statement that changes the file then passes the database layer's
+// own gate (held, let go of, not the file its check read).
+Outcome OpenForWriting(LogDatabase &db, const QString &was,
+                       const std::function<Outcome(const QString &path)> &wait = {});
+
 // The words of a wait (the window's and the information line's alike): the
 // wait's text waitText, its ~1 the percent done, while the check runs; while
 // another program holds the file, the text said in its place, its ~1 the
@@ -71,7 +86,7 @@ QString LetGoWords(int letGoText, const QString &path);
 struct TextTwin {
     int text, twin;
 };
-inline constexpr TextTwin kWaitTexts[] = {{20240, 20261}, {20241, 20262}, {20245, 20263}};
-inline constexpr TextTwin kLetGoTexts[] = {{20243, 20264}, {20247, 20265}, {20249, 20266}};
+inline constexpr TextTwin kWaitTexts[] = {{20240, 20261}, {20241, 20262}, {20245, 20263}, {19709, 19710}};
+inline constexpr TextTwin kLetGoTexts[] = {{20243, 20264}, {20247, 20265}, {20249, 20266}, {19707, 19708}};
 
 } // namespace DatabaseCheckWait

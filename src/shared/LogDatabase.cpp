@@ -15,12 +15,14 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -147,6 +149,8 @@ struct LogDatabase::Statement {
 struct LogDatabase::Connection {
     QString name;
     QString path;
+    // The file the connection opened (what was at its path just after).
+    FileIdentity identity;
     int depth = 0; // open transactions: 1 = BEGIN, more = savepoints
 
     // Prepared statements by SQL text. A download stores thousands of rows
@@ -391,6 +395,7 @@ bool LogDatabase::attach(const QString &path, bool mustExist)
         probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
         probe.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
+    conn->identity = IdentityAt(key);
     map.insert(key, conn);
     m_conn = conn;
     return true;
@@ -551,8 +556,7 @@ int bindNative(sqlite3_stmt *st, int index, const QVariant &v, sqlite3_destructo
 
 // Whether the statement would change the file while its writes are held
 // (LogDatabase::HoldWrites); defined with the hold below.
-bool writeHeld(const QString &file, sqlite3_stmt *st);
-QString heldWhy();
+QString writeRefusal(const LogDatabase::Connection &c, sqlite3_stmt *st);
 
 // The error text the driver would give for a failed run.
 QString engineError(sqlite3_stmt *st, const char *what)
@@ -577,8 +581,8 @@ bool LogDatabase::runNative(Statement &st, const QString &sql, const QVariantLis
             m_conn->statements.erase(sql); // prepare it anew next time
         return fail(why);
     };
-    if (writeHeld(m_conn->path, h))
-        return refuse(heldWhy());
+    if (const QString why = writeRefusal(*m_conn, h); !why.isEmpty())
+        return refuse(why);
     if (sqlite3_bind_parameter_count(h) != params.size())
         return refuse(QStringLiteral("Parameter count mismatch"));
     sqlite3_reset(h);
@@ -613,8 +617,8 @@ bool LogDatabase::runStatement(Statement &st, const QString &sql, const QVariant
     // run with some of the old values.
     if (st.paramCount >= 0 && params.size() != st.paramCount)
         return fail(QStringLiteral("Parameter count mismatch"));
-    if (writeHeld(m_conn->path, st.native))
-        return fail(heldWhy());
+    if (const QString why = writeRefusal(*m_conn, st.native); !why.isEmpty())
+        return fail(why);
     QSqlQuery &q = *st.query;
     for (qsizetype i = 0; i < params.size(); ++i)
         q.bindValue(int(i), params[i]);
@@ -636,9 +640,9 @@ bool LogDatabase::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariant
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fail(q.lastError());
-    if (writeHeld(m_conn->path, nativeOf(q))) {
+    if (const QString why = writeRefusal(*m_conn, nativeOf(q)); !why.isEmpty()) {
         q.finish();
-        return fail(heldWhy());
+        return fail(why);
     }
     for (const QVariant &v : params)
         q.addBindValue(v);
@@ -748,8 +752,8 @@ DbReader LogDatabase::reader(const QString &sql, const QVariantList &params)
             QStringLiteral("%1 Unable to execute statement").arg(QString::fromUtf8(sqlite3_errmsg(engine))));
     if (!r.m_stmt)
         return refuse(QStringLiteral("No statement to run."));
-    if (writeHeld(m_conn->path, r.m_stmt))
-        return refuse(heldWhy());
+    if (const QString why = writeRefusal(*m_conn, r.m_stmt); !why.isEmpty())
+        return refuse(why);
     if (!nativelyBindable(params))
         return refuse(QStringLiteral("A value of this kind cannot be bound."));
     if (sqlite3_bind_parameter_count(r.m_stmt) != params.size())
@@ -929,25 +933,110 @@ QString g_heldWhy;
 std::atomic<int> g_holdDone{0};
 std::atomic<int> g_holdTotal{0};
 
-QString heldWhy()
-{
-    return g_heldWhy;
-}
+// The files the program let go of, and why (LogDatabase::LetGo); the file
+// each check that found nothing wrong read, by its path
+// (LogDatabase::NoteChecked). Noted from a check's own thread.
+std::mutex g_gateMutex;
+QHash<QString, QString> g_letGo;
+QHash<QString, LogDatabase::FileIdentity> g_checked;
 
 // Every statement passes here before it runs, so no writer can forget the
-// hold: whatever would change the file (an insert, an update, a deletion, a
-// change of the schema) is refused while the file's writes are held; a read,
-// and the beginning and end of a transaction, which change nothing by
-// themselves, run. A statement the engine does not show is taken for a
-// write. The hold is asked only of a statement that is not a read, so a
-// check reading the file on a thread of its own never touches it.
-bool writeHeld(const QString &file, sqlite3_stmt *st)
+// gate: whatever would change the file (an insert, an update, a deletion, a
+// change of the schema) is refused while the file's writes are held, once
+// the program has let go of the file, and when the file is not the one its
+// check read; a read, and the beginning and end of a transaction, which
+// change nothing by themselves, run. A statement the engine does not show
+// is taken for a write. The gate is asked only of a statement that is not a
+// read, so a check reading the file on a thread of its own never touches
+// it. Empty: the statement may run.
+QString writeRefusal(const LogDatabase::Connection &c, sqlite3_stmt *st)
 {
     if (st && sqlite3_stmt_readonly(st))
-        return false;
-    return !g_heldFile.isEmpty() && file == g_heldFile;
+        return QString();
+    if (!g_heldFile.isEmpty() && c.path == g_heldFile)
+        return g_heldWhy;
+    LogDatabase::FileIdentity checked;
+    {
+        const std::lock_guard<std::mutex> guard(g_gateMutex);
+        if (const auto it = g_letGo.constFind(c.path); it != g_letGo.cend())
+            return *it;
+        checked = g_checked.value(c.path);
+    }
+    if (!checked.known())
+        return QString();
+    // The connection went to another file than the one checked, or, outside
+    // a transaction (whose lock keeps the file it began on), the file left
+    // its path since the connection was opened: a write would go where no
+    // check looked.
+    QString cause = LogDatabase::IdentityCause(c.identity, checked);
+    if (cause.isEmpty() && c.depth == 0)
+        cause = LogDatabase::IdentityCause(LogDatabase::IdentityAt(c.path), checked);
+    return cause.isEmpty() ? QString()
+                           : modMain::LoadResText(CauseTexts::kNotTheFileChecked, c.path, cause);
 }
 } // namespace
+
+LogDatabase::FileIdentity LogDatabase::IdentityAt(const QString &path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.folder = S_ISDIR(st.st_mode);
+    return id;
+}
+
+QString LogDatabase::IdentityCause(const FileIdentity &now, const FileIdentity &expected)
+{
+    if (now == expected)
+        return QString();
+    if (!now.known())
+        return modMain::LoadResText(CauseTexts::kFileGone);
+    return modMain::LoadResText(now.folder ? CauseTexts::kFolderInItsPlace
+                                           : CauseTexts::kOtherFileInItsPlace);
+}
+
+void LogDatabase::NoteChecked(const QString &path, const FileIdentity &file)
+{
+    const QString key = fileKey(path);
+    const std::lock_guard<std::mutex> guard(g_gateMutex);
+    g_checked.insert(key, file);
+    // Checked again and found sound: the program may take the file again.
+    g_letGo.remove(key);
+}
+
+void LogDatabase::LetGo(const QString &path, const QString &why)
+{
+    const QString key = fileKey(path);
+    const std::lock_guard<std::mutex> guard(g_gateMutex);
+    g_letGo.insert(key, why);
+}
+
+bool LogDatabase::LetGoOf(const QString &path)
+{
+    const QString key = fileKey(path);
+    const std::lock_guard<std::mutex> guard(g_gateMutex);
+    return g_letGo.contains(key);
+}
+
+void LogDatabase::ForgetGateForTest()
+{
+    const std::lock_guard<std::mutex> guard(g_gateMutex);
+    g_letGo.clear();
+    g_checked.clear();
+}
+
+QString LogDatabase::CheckedFileCause(const QString &path)
+{
+    FileIdentity checked;
+    {
+        const std::lock_guard<std::mutex> guard(g_gateMutex);
+        checked = g_checked.value(fileKey(path));
+    }
+    return checked.known() ? IdentityCause(IdentityAt(path), checked) : QString();
+}
 
 void LogDatabase::HoldWrites(const QString &path, const QString &why)
 {
@@ -987,8 +1076,11 @@ bool LogDatabase::transaction()
     if (!m_conn)
         return fail(modMain::LoadResText(CauseTexts::kNotOpen));
     const int depth = m_conn->depth;
-    if (depth == 0 && !g_heldFile.isEmpty() && m_conn->path == g_heldFile)
-        return fail(g_heldWhy);
+    if (depth == 0) {
+        // Asked as a write: a transaction is begun to write.
+        if (const QString why = writeRefusal(*m_conn, nullptr); !why.isEmpty())
+            return fail(why);
+    }
     const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(depth);
     if (!exec(sql))
         return false;

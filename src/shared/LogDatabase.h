@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QtGlobal>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -240,6 +241,38 @@ public:
     // read by whatever waits for the check to answer.
     static void ReportHoldProgress(int done, int total);
     static void HoldProgress(int &done, int &total);
+
+    // A file by what stays the same while it is renamed and differs for
+    // another file put at its path: its device and inode number.
+    struct FileIdentity {
+        quint64 device = 0, inode = 0;
+        bool folder = false;
+        // False for nothing at all (nothing at the path).
+        bool known() const { return inode != 0; }
+        bool operator==(const FileIdentity &) const = default;
+    };
+    // What is at path now (not known: nothing is).
+    static FileIdentity IdentityAt(const QString &path);
+    // Why `now` is not the file `expected`, in the operator's words: gone
+    // from its path, a folder in its place, another file in its place; empty
+    // when it is that file.
+    static QString IdentityCause(const FileIdentity &now, const FileIdentity &expected);
+    // A check of the database at path that found nothing wrong read `file`:
+    // from now on a write to that path goes to that file only; anything else
+    // at the path is refused, with why. (From any thread.)
+    static void NoteChecked(const QString &path, const FileIdentity &file);
+    // Why the file at path is not the one its last check read (gone, a
+    // folder or another file in its place); empty when it is, or when no
+    // check noted one.
+    static QString CheckedFileCause(const QString &path);
+    // The program let go of the database at path (its check found it
+    // damaged or could not read it): every write to it is refused with
+    // `why`, whoever kept its path, until a check finds the file sound
+    // again.
+    static void LetGo(const QString &path, const QString &why);
+    static bool LetGoOf(const QString &path);
+    // For tests: no file let go of, no check's file noted, as at the start.
+    static void ForgetGateForTest();
     bool commit();
     bool rollback();
     // Depth of the connection's open transactions (shared by nested handles).

@@ -1,6 +1,7 @@
 #include "shared/LogDatabaseCheck.h"
 
 #include "shared/CauseTexts.h"
+#include "shared/LogDatabase.h"
 #include "shared/LogSchema.h"
 #include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -138,6 +141,25 @@ const char *countedVfs()
         return sqlite3_vfs_register(vfs, 0) == SQLITE_OK;
     }();
     return registered ? kCountedVfsName : nullptr;
+}
+
+// How the program asks whether it may read the file (tests, run as a user
+// the system lets do anything, put the refusal of another user here): the
+// system's error number, 0 when it may. (A file it may read but not write
+// is still its database: a store then says it cannot write to it.)
+std::function<int(const QString &)> &accessSeam()
+{
+    static std::function<int(const QString &)> seam;
+    return seam;
+}
+
+int accessRefusal(const QString &path)
+{
+    if (const auto &seam = accessSeam())
+        return seam(path);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno;
 }
 
 // Why the file at path cannot be opened or read, in the operator's words:
@@ -608,6 +630,11 @@ QString LogDatabaseCheck::PageRuns(QList<qint64> numbers)
 LogDatabaseCheck::LogDatabaseCheck() = default;
 LogDatabaseCheck::~LogDatabaseCheck() = default;
 
+void LogDatabaseCheck::SetAccessForTest(std::function<int(const QString &)> refusal)
+{
+    accessSeam() = std::move(refusal);
+}
+
 void LogDatabaseCheck::Interrupt()
 {
     const std::lock_guard<std::mutex> guard(m_mutex);
@@ -642,6 +669,9 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
         sqlite3_close(engine);
         return answer;
     }
+    // The file the answer is for: what the engine opened, read through its
+    // descriptor to the end whatever is put at the path meanwhile.
+    const LogDatabase::FileIdentity readFile = LogDatabase::IdentityAt(path);
     // The pages read from the database file, counted through the layer it
     // was opened with (none when the layer could not be had: the check then
     // runs without its progress).
@@ -789,13 +819,30 @@ LogDatabaseCheck::Answer LogDatabaseCheck::Run(const QString &path, const Option
                 answer.diagnostic << QStringLiteral("... (%1 lines)").arg(lines.size());
         }
     }
-    // A file moved away while it was read was checked where it no longer
-    // is: what was found says nothing of the file at the path.
-    if (!answer.unchecked && !QFileInfo::exists(path)) {
-        answer.unchecked = true;
-        answer.damage.clear();
-        answer.why = QStringLiteral("the file left its path during the check");
-        answer.cause = modMain::LoadResText(CauseTexts::kFileGone);
+    // The answer holds for the file read only. Another thing at its path
+    // now (nothing, a folder, another file), or the file no longer readable
+    // by the program, is a file the program cannot go on with:
+    // what was found says nothing of what is at the path.
+    if (!answer.unchecked) {
+        QString cause = LogDatabase::IdentityCause(LogDatabase::IdentityAt(path), readFile);
+        if (cause.isEmpty()) {
+            const int refused = accessRefusal(path);
+            if (refused != 0) {
+                cause = SystemWords::Of(refused);
+                if (cause.isEmpty())
+                    cause = modMain::LoadResText(CauseTexts::kNoReasonGiven);
+            }
+        }
+        if (!cause.isEmpty()) {
+            answer.unchecked = true;
+            answer.damage.clear();
+            answer.why = QStringLiteral("the file checked is no longer the one at its path, or no longer "
+                                        "readable: ") +
+                         cause;
+            answer.cause = cause;
+        } else if (answer.damage.isEmpty()) {
+            LogDatabase::NoteChecked(path, readFile);
+        }
     }
     {
         const std::lock_guard<std::mutex> guard(m_mutex);

@@ -77,6 +77,10 @@ public:
     // Page numbers as the findings write them: in order, runs joined
     // ("5, 7-9"; in Japanese "5、7～9").
     static QString PageRuns(QList<qint64> numbers);
+    // For tests run as a user the system lets read anything: how the check
+    // asks whether the program may read the file (the system's error
+    // number, 0 when it may). Empty: the system is asked.
+    static void SetAccessForTest(std::function<int(const QString &)> refusal);
 
 private:
     std::mutex m_mutex;

@@ -6,6 +6,8 @@
 #include "download/LogStoreSequence.h"
 #include "model/clsInstrument.h"
 #include "shared/AppGlobals.h"
+#include "shared/CauseTexts.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/modMainTexts.h"
 #include "support/DatabaseHeldElsewhere.h"
 #include "support/LanguageScope.h"
@@ -14,11 +16,14 @@
 #include "support/TmpfsDisk.h"
 #include "support/TrendTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -45,6 +50,23 @@ int causeLines(const roadtest::Recorder &rec, int number, const QString &where)
     for (const roadtest::Line &l : rec.info)
         if (l.severity == Severity::Failure && isCauseLine(l.text, number, where))
             ++n;
+    return n;
+}
+
+// The Log_head rows the engine itself counts in the file (-1: not read).
+int engineLogRows(const QString &path)
+{
+    sqlite3 *engine = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &engine, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(engine, "SELECT count(*) FROM Log_head", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(engine);
     return n;
 }
 
@@ -155,6 +177,60 @@ TEST_P(StoreFailureCause, ReadOnlyDisk)
     EXPECT_EQ(causeLines(rec, 20184, AppGlobals::dataFolder()) + causeLines(rec, 20184, disk.Root()), 1)
         << causeBox(rec);
     EXPECT_EQ(causeLines(rec, 20182, AppGlobals::dataFolder()), 0) << causeBox(rec);
+}
+
+// A log database is named, but what is at its path is not the file its check
+// read, or does not open: nothing at all (moved away after the check), a
+// folder, another database. No log is stored, no row goes into whatever is
+// at the path (counted by the engine itself), and the box says why in the
+// operator's words, naming the file: never the per-kind lines alone.
+TEST_P(StoreFailureCause, DatabaseNamedButNotTheFileCheckedIsTheCause)
+{
+    enum class Put { Nothing, Folder, OtherDatabase };
+    for (const Put put : {Put::Nothing, Put::Folder, Put::OtherDatabase}) {
+        SCOPED_TRACE(int(put));
+        UserScope user(GetParam());
+        TrendDataScope scope;
+        const QString path = AppGlobals::DatabasePath;
+        ASSERT_TRUE(modMain::CreateLogDatabase(path));
+        LogDatabaseCheck::Options structure;
+        structure.scope = LogDatabaseCheck::Scope::Structure;
+        ASSERT_TRUE(LogDatabaseCheck().Run(path, structure).damage.isEmpty());
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".away")));
+        if (put == Put::Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        if (put == Put::OtherDatabase) {
+            ASSERT_TRUE(modMain::CreateLogDatabase(path));
+        }
+        const QString image = scope.file(QStringLiteral("source.bin"));
+        ASSERT_TRUE(simlink::writeFile(image, storeimage::image({})));
+        roadtest::Recorder rec;
+        const DownloadRoad::ImportResult r =
+            DownloadRoad::ImportImage(image, scope.file(QStringLiteral("MORVEX.DAT")), nullptr, rec.hooks());
+        EXPECT_FALSE(r.ok());
+        EXPECT_GT(r.store.found(), 0);
+        EXPECT_EQ(r.store.found(), r.store.failed());
+        EXPECT_EQ(r.store.cause, LogStore::FailureCause::NotUsable);
+        const QString why = roadtest::text(put == Put::Nothing  ? CauseTexts::kFileGone
+                                           : put == Put::Folder ? CauseTexts::kFolderInItsPlace
+                                                                : CauseTexts::kOtherFileInItsPlace);
+        const QString line =
+            roadtest::text(20191, {path, roadtest::text(20189, {why})});
+        EXPECT_EQ(std::count_if(rec.info.cbegin(), rec.info.cend(),
+                                [&line](const roadtest::Line &l) {
+                                    return l.severity == Severity::Failure && l.text == line;
+                                }),
+                  1)
+            << causeBox(rec);
+        for (const int other : {20182, 20183, 20184, 20190})
+            EXPECT_EQ(causeLines(rec, other, path), 0) << causeBox(rec);
+        for (const QString &file : {path, path + QStringLiteral(".away")}) {
+            if (QFileInfo(file).isFile()) {
+                EXPECT_EQ(engineLogRows(file), 0) << file.toStdString();
+            }
+        }
+    }
 }
 
 // A store with room and the database free says no cause: nothing failed.

@@ -6,8 +6,13 @@
 #include "PdfWords.h"
 #include "ReportFixture.h"
 #include "records/clsHistory.h"
+#include "shared/CauseTexts.h"
+#include "shared/DatabaseCheckWait.h"
+#include "shared/LogDatabase.h"
 #include "shared/modMainLocale.h"
+#include "shared/modMainTexts.h"
 #include "support/ExistingDatabase.h"
+#include "support/LanguageScope.h"
 #include "support/LocaleScope.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowseHistoryTables.h"
@@ -17,11 +22,16 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <functional>
+#include <string>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -69,6 +79,23 @@ void typeTexts(frmCertificate &w, const CertificateStore::Texts &t)
     w.txtEXEC->setText(t.executor);
 }
 
+// A count read by the engine itself on a connection of its own that only
+// reads (-1: it could not be read).
+int engineCount(const QString &path, const char *sql)
+{
+    sqlite3 *engine = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &engine, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(engine, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(engine);
+    return n;
+}
+
 class CertificateReportTest : public ReportFixture {
 protected:
     void SetUp() override
@@ -113,8 +140,6 @@ protected:
         c.summary = summary.gridModel();
         c.beforeRow = beforeRow;
         c.relNo = relNo;
-        c.databasePath = dbPath;
-        c.certificateId = certificateId;
         return c;
     }
     QString number(int n) const { return certificateId + "-" + QString::number(n); }
@@ -371,6 +396,99 @@ TEST_F(CertificateReportTest, StoreFailureIsReportedAndLeavesTheNumberFree)
     EXPECT_TRUE(messages[0].contains("disk full")) << messages[0].toStdString();
     EXPECT_EQ(command.prints, 0);
     EXPECT_EQ(counter(), "0");
+}
+
+// Print pressed while the check of the log database after the start has not
+// answered: the command waits for the check, stores nothing meanwhile, and
+// then stores the texts as typed and prints the page.
+TEST_F(CertificateReportTest, PrintDuringTheCheckWaitsThenStoresTheTypedTexts)
+{
+    LogDatabase::HoldWrites(dbPath, QStringLiteral("still being checked"));
+    qint64 rowsWhileHeld = -1;
+    command.onShow = [&](frmCertificate &w) {
+        typeTexts(w, kTyped);
+        QTimer::singleShot(30, [&] {
+            rowsWhileHeld = reportCount();
+            LogDatabase::ReleaseWrites();
+        });
+        w.cmdPrint->click();
+    };
+    EXPECT_EQ(command.Run(context(kOlder)), CertificateCommand::Outcome::Printed);
+    LogDatabase::ReleaseWrites();
+    EXPECT_EQ(rowsWhileHeld, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(command.prints, 1);
+    const QList<DbRow> r = rows("SELECT * FROM T_CERTIFICATE");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].value("LABO_NAME").toString(), kTyped.laboName);
+    EXPECT_EQ(r[0].value("EXECUTOR").toString(), kTyped.executor);
+    EXPECT_EQ(r[0].value("CERTIFICATE").toString(), certificateId);
+    EXPECT_EQ(counter(), "1");
+}
+
+// The program lets go of its database while the report window stands, or
+// while Print waits for the check, as the main window does on the check's
+// answer (found damaged, or not readable with its cause): Print stores
+// nothing into that file, prints nothing, and says so, naming the file and,
+// for a file not read, why; in each language. The file is counted as it is
+// on the disk, on a connection of the test's own.
+TEST_F(CertificateReportTest, DatabaseLetGoTakesNoReportAndPrintsNothing)
+{
+    struct Case {
+        const char *name;
+        bool duringTheWait;
+        bool unreadable;
+    };
+    const Case cases[] = {{"while the window stands, damaged", false, false},
+                          {"while the window stands, not read", false, true},
+                          {"during the wait, damaged", true, false},
+                          {"during the wait, not read", true, true}};
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
+            messages.clear();
+            command.prints = 0;
+            const QString cause = c.unreadable ? modMain::LoadResText(CauseTexts::kFileGone) : QString();
+            // The main window's letting go, in its order.
+            const auto letGo = [&] {
+                AppGlobals::DatabasePath.clear();
+                AppGlobals::CertificateId.clear();
+                DatabaseCheckWait::SetLetGoCause(cause);
+                LogDatabase::LetGo(dbPath, modMain::LoadResText(CauseTexts::kDatabaseLetGo, dbPath));
+                LogDatabase::ReleaseWrites();
+            };
+            if (c.duringTheWait)
+                LogDatabase::HoldWrites(dbPath, QStringLiteral("still being checked"));
+            command.onShow = [&](frmCertificate &w) {
+                typeTexts(w, kTyped);
+                if (c.duringTheWait)
+                    QTimer::singleShot(30, letGo);
+                else
+                    letGo();
+                w.cmdPrint->click();
+            };
+            EXPECT_EQ(command.Run(context(kOlder)), CertificateCommand::Outcome::Failed);
+            LogDatabase::ReleaseWrites();
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0], c.unreadable ? modMain::LoadResText(19708, dbPath, cause)
+                                                : modMain::LoadResText(19707, dbPath));
+            EXPECT_EQ(command.prints, 0);
+            EXPECT_FALSE(QFile::exists(command.pdfPath));
+            EXPECT_EQ(engineCount(dbPath, "SELECT count(*) FROM T_CERTIFICATE"), 0);
+            EXPECT_EQ(engineCount(dbPath,
+                                  "SELECT count(*) FROM M_RIGHTUSE WHERE OBJECT = 'CERTIFICATE_COUNT' "
+                                  "AND ADMIN = '0'"),
+                      1);
+            // The program takes the file again for the next case.
+            DatabaseCheckWait::SetLetGoCause({});
+            AppGlobals::DatabasePath = dbPath;
+            AppGlobals::CertificateId = certificateId;
+            LogDatabase::NoteChecked(dbPath, LogDatabase::IdentityAt(dbPath));
+        }
+    }
 }
 
 } // namespace

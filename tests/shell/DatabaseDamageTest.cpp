@@ -6,6 +6,7 @@
 // one: pages overwritten with zeros (where the list of tables lies, and in
 // the middle of a table), indexes that lost their entries while the rows
 // stay, a table dropped, columns dropped.
+#include "download/LogStoreSequence.h"
 #include "link/modAddLib.h"
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
@@ -56,6 +57,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -784,8 +786,12 @@ TEST(DatabaseDamageWindow, ToldAtTheStartNamingTheFileAndNeverShownEmpty)
                 << w.tree.join(QLatin1Char('/')).toStdString();
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
-            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+            // The box said why; that no file is named is for the
+            // communication log, never the operator's account.
+            EXPECT_FALSE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
+            EXPECT_TRUE(w.commLog.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.commLog.toStdString();
             EXPECT_EQ(fileHash(root.dbPath()), before);
         }
     }
@@ -834,7 +840,8 @@ TEST(DatabaseDamageWindow, BusyAtTheStartRetryOrGoOnWithout)
             EXPECT_EQ(w.boxes[0].text, busyText);
             EXPECT_TRUE(w.databasePath.isEmpty());
             EXPECT_FALSE(w.lockHeld);
-            EXPECT_TRUE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+            // The box said why: no "no database file is named" in the account.
+            EXPECT_FALSE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
                 << w.info.toStdString();
             EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
                 << w.tree.join(QLatin1Char('/')).toStdString();
@@ -914,6 +921,16 @@ bool openedOnce(const DownloadedRoot &root)
     return ready;
 }
 
+// The same, then the database left by the opening to the check after the
+// start, whatever its size.
+bool openedOnceLeftToTheLaterCheck(const DownloadedRoot &root)
+{
+    ShellStartup::SetInlineCheckLimitForTest(-1);
+    const bool opened = openedOnce(root);
+    ShellStartup::SetInlineCheckLimitForTest(0);
+    return opened;
+}
+
 } // namespace
 
 // A file larger than the opening checks whole opens without its tables read
@@ -953,10 +970,8 @@ TEST(DatabaseLaterCheck, FindsWhatTheOpeningLeftToIt)
         if (!foundByTheTableCheck(d))
             continue;
         SCOPED_TRACE(d.name);
-        ShellStartup::SetInlineCheckLimitForTest(-1);
         DownloadedRoot root;
-        ASSERT_TRUE(openedOnce(root));
-        ShellStartup::SetInlineCheckLimitForTest(0);
+        ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
         QStringList named;
         ASSERT_TRUE(d.make(root.dbPath(), named));
         const QByteArray before = fileHash(root.dbPath());
@@ -1017,10 +1032,8 @@ TEST(DatabaseDamageWindow, ToldAfterTheStartForALargeFile)
                 continue;
             SCOPED_TRACE(std::string(d.name) +
                          (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
-            ShellStartup::SetInlineCheckLimitForTest(-1);
             DownloadedRoot root;
-            ASSERT_TRUE(openedOnce(root));
-            ShellStartup::SetInlineCheckLimitForTest(0);
+            ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
             QStringList named;
             ASSERT_TRUE(d.make(root.dbPath(), named));
             const QByteArray before = fileHash(root.dbPath());
@@ -1473,10 +1486,8 @@ TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
          {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
         const LanguageScope texts(language);
         SCOPED_TRACE(language == modMain::TextLanguage::Japanese ? "Japanese" : "English");
-        ShellStartup::SetInlineCheckLimitForTest(-1);
         DownloadedRoot root;
-        ASSERT_TRUE(openedOnce(root));
-        ShellStartup::SetInlineCheckLimitForTest(0);
+        ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
         const QString path = root.dbPath();
         const QString away = path + QStringLiteral(".moved");
         const QByteArray before = fileHash(path);
@@ -1518,6 +1529,106 @@ TEST(DatabaseDamageWindow, TheLaterCheckThatCannotReadTheFileLetsGoOfIt)
             << w.tree.join(QLatin1Char('/')).toStdString();
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(fileHash(away), before);
+    }
+}
+
+// During the check after the start, something else takes the database's
+// place while the check reads the file through its own descriptor: a folder
+// (the file renamed away), another database, or the file itself no longer
+// readable for the program (as another user would find it).
+// The check's answer is for the file it read only: each is told with the
+// file and its cause in the operator's words, the program lets go (no path,
+// no lock file), the account holds no "no database file is named" line (the
+// communication log keeps it), and a store with the path kept from before
+// writes nothing anywhere and says why. What the disk holds is counted with
+// the engine's own reads.
+TEST(DatabaseDamageWindow, SomethingElseAtThePathAfterTheCheckIsToldAndLetGo)
+{
+    using Step = ShellStartup::WholeFileCheck::TestStep;
+    enum class Put { Folder, OtherDatabase, Unreadable };
+    const int storedLogs = DownloadedRoot::storedLogs();
+    ASSERT_GT(storedLogs, 0);
+    for (const modMain::TextLanguage language :
+         {modMain::TextLanguage::English, modMain::TextLanguage::Japanese}) {
+        const LanguageScope texts(language);
+        for (const Put put : {Put::Folder, Put::OtherDatabase, Put::Unreadable}) {
+            SCOPED_TRACE(std::to_string(int(put)) +
+                         (language == modMain::TextLanguage::Japanese ? ", Japanese" : ", English"));
+            DownloadedRoot root;
+            ASSERT_TRUE(openedOnceLeftToTheLaterCheck(root));
+            const QString path = root.dbPath();
+            const QString away = path + QStringLiteral(".moved");
+            const QByteArray before = fileHash(path);
+            std::atomic<bool> done{false};
+            ShellStartup::WholeFileCheck::SetStepForTest([&](Step at) {
+                if (at != Step::BetweenSteps || done)
+                    return;
+                switch (put) {
+                case Put::Folder:
+                    done = QFile::rename(path, away) && QDir().mkdir(path);
+                    break;
+                case Put::OtherDatabase:
+                    done = QFile::rename(path, away) && modMain::CreateLogDatabase(path);
+                    break;
+                case Put::Unreadable:
+                    LogDatabaseCheck::SetAccessForTest(
+                        [path](const QString &asked) { return asked == path ? EACCES : 0; });
+                    done = true;
+                    break;
+                }
+            });
+            const WindowLoad w = loadOn(
+                root.root(), [](const MsgBox::Request &) { return QMessageBox::Ok; }, 1);
+            ShellStartup::WholeFileCheck::SetStepForTest({});
+            LogDatabaseCheck::SetAccessForTest({});
+            ASSERT_TRUE(done);
+            const QString cause = put == Put::Folder ? modMain::LoadResText(CauseTexts::kFolderInItsPlace)
+                                  : put == Put::OtherDatabase
+                                      ? modMain::LoadResText(CauseTexts::kOtherFileInItsPlace)
+                                      : modMain::LoadResText(CauseTexts::kPermissionDenied);
+            ASSERT_EQ(w.boxes.size(), 1u);
+            EXPECT_EQ(w.boxes[0].text, modMain::LoadResText(20267, path, cause));
+            EXPECT_TRUE(w.databasePath.isEmpty()) << w.databasePath.toStdString();
+            EXPECT_FALSE(w.lockHeld);
+            EXPECT_FALSE(w.info.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.info.toStdString();
+            EXPECT_TRUE(w.commLog.contains(modMain::LoadResText(CauseTexts::kNoDatabaseNamed)))
+                << w.commLog.toStdString();
+            EXPECT_TRUE(w.tree.contains(modMain::LoadResText(5789)))
+                << w.tree.join(QLatin1Char('/')).toStdString();
+
+            // A store that kept the path from before the letting go.
+            const QString image = root.dir.filePath(QStringLiteral("MORVEX.DAT"));
+            QFile f(image);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(storeimage::image({})) > 0);
+            f.close();
+            QStringList lines;
+            LogStore::Options o;
+            o.databasePath = path;
+            o.info = [&lines](const QString &text, Severity) { lines << text; };
+            o.commLog = [](const QString &) {};
+            o.archiveOnFailure = false;
+            const LogStore::Result stored = LogStore::Run(image, nullptr, o);
+            // (The file not readable holds these logs already: they are
+            // found there, and nothing is written.)
+            if (put != Put::Unreadable) {
+                EXPECT_EQ(stored.found(), stored.failed());
+            }
+            EXPECT_EQ(stored.cause, LogStore::FailureCause::LetGo);
+            EXPECT_TRUE(lines.contains(modMain::LoadResText(20264, path, cause)))
+                << lines.join(QLatin1Char('\n')).toStdString();
+
+            // The disk: the file the check read kept every byte; another
+            // database put in its place took no row.
+            EXPECT_EQ(fileHash(put == Put::Unreadable ? path : away), before);
+            if (put == Put::OtherDatabase) {
+                EXPECT_EQ(engineRows(path, "SELECT count(*) FROM Log_head"), QStringList{"0"});
+                EXPECT_EQ(engineRows(path, "SELECT count(*) FROM T_CERTIFICATE"), QStringList{"0"});
+            }
+            if (put == Put::Folder) {
+                EXPECT_TRUE(QFileInfo(path).isDir());
+            }
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shared/AppGlobals.h"
 #include "shared/CauseTexts.h"
 #include "shared/LogDatabase.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/LogSchema.h"
 #include "shared/modMainTexts.h"
 #include "shared/modPassword.h"
@@ -19,6 +20,7 @@
 #include "support/StoreImageSupport.h"
 #include "ui/panels/history/HistoryBoard.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -125,6 +127,12 @@ struct Writer {
     const char *name;
     std::function<bool(HeldRoot &root)> write;
 };
+
+QByteArray heldFileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
 
 bool withDb(HeldRoot &root, const std::function<bool(LogDatabase &)> &work)
 {
@@ -298,6 +306,48 @@ TEST(WriteHold, EveryWriterIsRefusedOnAHeldFileAndWritesOnAFreeOne)
             EXPECT_FALSE(w.write(root));
             LogDatabase::ReleaseWrites();
             EXPECT_EQ(root.contents(), before);
+        }
+    }
+}
+
+// A file the program let go of takes no write from any writer, whoever kept
+// its path; nor does a file put at the path in place of the one the check
+// read (the checked file, renamed away, keeps every row too). The same
+// writers write to the checked file while it is still at its path.
+TEST(WriteHold, EveryWriterWritesOnlyToTheFileTheCheckReadAndNeverToOneLetGo)
+{
+    enum class Case { Checked, LetGo, OtherFileInItsPlace };
+    for (const Case c : {Case::Checked, Case::LetGo, Case::OtherFileInItsPlace}) {
+        for (const Writer &w : writers()) {
+            SCOPED_TRACE(std::string(w.name) + ", case " + std::to_string(int(c)));
+            HeldRoot root;
+            LogDatabaseCheck::Options structure;
+            structure.scope = LogDatabaseCheck::Scope::Structure;
+            const LogDatabaseCheck::Answer answer = LogDatabaseCheck().Run(root.dbPath(), structure);
+            ASSERT_TRUE(answer.damage.isEmpty() && !answer.unchecked);
+            const QString away = root.file(QStringLiteral("checked.db"));
+            if (c == Case::LetGo)
+                LogDatabase::LetGo(root.dbPath(), QStringLiteral("let go"));
+            if (c == Case::OtherFileInItsPlace) {
+                // Another database, as like the checked one as can be: a copy.
+                ASSERT_TRUE(QFile::copy(root.dbPath(), away + QStringLiteral(".copy")));
+                ASSERT_TRUE(QFile::rename(root.dbPath(), away));
+                ASSERT_TRUE(QFile::rename(away + QStringLiteral(".copy"), root.dbPath()));
+            }
+            const QStringList before = root.contents();
+            const QByteArray checkedBefore =
+                c == Case::OtherFileInItsPlace ? heldFileBytes(away) : QByteArray();
+            ASSERT_FALSE(before.isEmpty());
+            if (c == Case::Checked) {
+                EXPECT_TRUE(w.write(root));
+                EXPECT_NE(root.contents(), before);
+                continue;
+            }
+            EXPECT_FALSE(w.write(root));
+            EXPECT_EQ(root.contents(), before);
+            if (c == Case::OtherFileInItsPlace) {
+                EXPECT_EQ(heldFileBytes(away), checkedBefore);
+            }
         }
     }
 }

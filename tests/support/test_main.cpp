@@ -13,6 +13,7 @@
 #include "shared/DatabaseCheckWait.h"
 #include "shared/DurableFiles.h"
 #include "shared/LogDatabase.h"
+#include "shared/LogDatabaseCheck.h"
 #include "shared/QtTranslation.h"
 #include "shared/ShellStartup.h"
 #include "shared/modMainLocale.h"
@@ -102,6 +103,12 @@ const std::vector<SeamReset> &seamResets()
           {"shared", "(anonymous namespace)::g_holdDone", 1},
           {"shared", "(anonymous namespace)::g_holdTotal", 1}},
          [] { LogDatabase::ReleaseWrites(); }},
+        {{{"shared", "(anonymous namespace)::g_gateMutex", 1},
+          {"shared", "(anonymous namespace)::g_letGo", 1},
+          {"shared", "(anonymous namespace)::g_checked", 1}},
+         [] { LogDatabase::ForgetGateForTest(); }},
+        {{{"shared", "(anonymous namespace)::accessSeam()::seam", 1}},
+         [] { LogDatabaseCheck::SetAccessForTest({}); }},
         {{{"shared", "DatabaseCheckWait::(anonymous namespace)::g_letGoCause", 1},
           {"shared", "DatabaseCheckWait::(anonymous namespace)::g_heldElsewhere", 1}},
          [] {

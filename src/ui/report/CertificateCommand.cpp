@@ -1,10 +1,12 @@
 #include "ui/report/CertificateCommand.h"
 
+#include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainTexts.h"
 #include "ui/print/ReportPrint.h"
 #include "ui/report/CertificateFill.h"
 #include "ui/report/frmCertificate.h"
+#include "ui/shell/CheckWaitWindow.h"
 #include "ui/shell/DeclaredFrame.h"
 #include "ui/shell/MsgBox.h"
 
@@ -28,6 +30,13 @@ constexpr int kNotStored = 19703;
 constexpr int kNotPrinted = 19704;
 // "The report could not be prepared: ~1"
 constexpr int kNotPrepared = 19706;
+// "The log database is being checked for damage (~1% done): the report is
+// stored and printed once the check has answered."
+constexpr int kWaitsForCheck = 19709;
+// "The report was not stored, and nothing was printed: the check found a
+// problem in the log database ~1, and the program goes on without it." (its
+// twin for a file that could not be read says why).
+constexpr int kNotStoredLetGo = 19707;
 
 CertificateCommand::ModalHandler &modalHandler()
 {
@@ -35,10 +44,14 @@ CertificateCommand::ModalHandler &modalHandler()
     return handler;
 }
 
+void tell(QWidget *parent, const QString &text)
+{
+    MsgBox::Show(parent, text, modMain::LoadResText(kCommandTitle), QMessageBox::Ok, QMessageBox::Critical);
+}
+
 void tell(QWidget *parent, int number, const QVariantList &args = {})
 {
-    MsgBox::Show(parent, modMain::LoadResText(number, args), modMain::LoadResText(kCommandTitle),
-                 QMessageBox::Ok, QMessageBox::Critical);
+    tell(parent, modMain::LoadResText(number, args));
 }
 
 } // namespace
@@ -83,7 +96,10 @@ CertificateCommand::Outcome CertificateCommand::MakeCertificate(frmCertificate &
     CertificateStore::Prepared prepared;
     CertificateStore::Calibration calibration;
     QString error;
-    if (!db.open(c.databasePath)) {
+    // The database the report is read from: what it stores must go to the
+    // same file, or nowhere.
+    const QString readFrom = AppGlobals::DatabasePath;
+    if (!db.open(readFrom)) {
         tell(c.parent, kNotPrepared, {db.lastError()});
         return Outcome::Failed;
     }
@@ -98,7 +114,7 @@ CertificateCommand::Outcome CertificateCommand::MakeCertificate(frmCertificate &
     CertificateFill::FromGrids(fields, *c.browse, *c.summary, R, calibration);
     CertificateFill::SetTexts(fields, prepared.texts);
     fields.lblNumber_val = CertificateStore::NumberText(
-        prepared.existing ? prepared.certificate : c.certificateId, prepared.number);
+        prepared.existing ? prepared.certificate : AppGlobals::CertificateId, prepared.number);
     w.SetFields(fields);
     w.SetMaxLengths();
 
@@ -107,13 +123,26 @@ CertificateCommand::Outcome CertificateCommand::MakeCertificate(frmCertificate &
     if (!w.CertificatePrintFlag)
         return Outcome::Closed;
 
-    if (!db.open(c.databasePath)) {
+    switch (DatabaseCheckWait::OpenForWriting(db, readFrom,
+                                              [&](const QString &path) { return WaitForCheck(path, c); })) {
+    case DatabaseCheckWait::Outcome::Free:
+        break;
+    case DatabaseCheckWait::Outcome::Ending:
+        // The program ends: nothing stored, nothing printed, and no box
+        // holds its end.
+        return Outcome::Failed;
+    case DatabaseCheckWait::Outcome::LetGo:
+        // Printed, the page would carry a number no database holds.
+        tell(c.parent, DatabaseCheckWait::LetGoWords(kNotStoredLetGo, readFrom));
+        return Outcome::Failed;
+    }
+    if (!db.isOpen()) {
         tell(c.parent, kNotStored, {db.lastError()});
         return Outcome::Failed;
     }
     CertificateStore::Stored stored;
-    if (!CertificateStore::Store(db, c.relNo, *seqNo, c.certificateId, CertificateFill::TextsOf(w.Fields()),
-                                 stored, &error)) {
+    if (!CertificateStore::Store(db, c.relNo, *seqNo, AppGlobals::CertificateId,
+                                 CertificateFill::TextsOf(w.Fields()), stored, &error)) {
         tell(c.parent, kNotStored, {error});
         return Outcome::Failed;
     }
@@ -122,6 +151,13 @@ CertificateCommand::Outcome CertificateCommand::MakeCertificate(frmCertificate &
     // The page prints the number the report was stored under.
     w.lblNumber_val->setText(CertificateStore::NumberText(stored.certificate, stored.number));
     return Outcome::Stored;
+}
+
+DatabaseCheckWait::Outcome CertificateCommand::WaitForCheck(const QString &path, const Context &context)
+{
+    if (!context.waitHost)
+        return DatabaseCheckWait::Wait(path);
+    return CheckWaitWindow::Wait(context.parent, *context.waitHost, path, kWaitsForCheck);
 }
 
 void CertificateCommand::SetModalHandler(ModalHandler handler)

@@ -10,12 +10,14 @@
 // window and print to a PDF file instead of a person and a printer.
 
 #include "records/CertificateStore.h"
+#include "shared/DatabaseCheckWait.h"
 #include "ui/print/ReportPrint.h"
 
 #include <QString>
 
 #include <functional>
 
+class CheckWaitHost;
 class QWidget;
 class VsGridModel;
 class frmCertificate;
@@ -29,14 +31,22 @@ public:
         const VsGridModel *summary = nullptr; // the summary grid (vfgSummary)
         qint64 beforeRow = 0;                 // the group's before row (CertificateRow)
         qint64 relNo = 0;                     // Log_head SeqNo of the browsed history
-        QString databasePath;
-        QString certificateId; // the database's report identity
         QWidget *parent = nullptr;
+        // Asked of the program while Print waits for the check of the log
+        // database (its end); none: the wait shows no window.
+        CheckWaitHost *waitHost = nullptr;
     };
+    // The report is read from, and stored into, the program's log database
+    // as it is at each moment (AppGlobals::DatabasePath), under its report
+    // identity (AppGlobals::CertificateId): never a path or identity kept
+    // while the window stood. Print pressed while the check of the database
+    // has not answered waits for it, the typed texts kept; a database the
+    // program let go of meanwhile takes nothing, and nothing is printed.
 
     enum class Outcome {
         NoRecord,   // the calibration has no record number: no report
-        Failed,     // the database could not be read or the report stored
+        Failed,     // the database could not be read or the report stored (or the
+                    // program ended while Print waited for the database's check)
         Closed,     // closed without printing: nothing stored
         Stored,     // closed by Print and stored (not printed yet)
         Printed,    // stored and printed
@@ -59,6 +69,9 @@ public:
     CertificateStore::Stored LastStored;
 
 protected:
+    // Waits while the check of the log database at path holds its writes
+    // (the wait's window over the parent when the context has a host).
+    virtual DatabaseCheckWait::Outcome WaitForCheck(const QString &path, const Context &context);
     // Shows the window modally until it is hidden or closed (or hands it to
     // the installed handler).
     virtual void ShowModal(frmCertificate &window);

@@ -503,6 +503,7 @@ frmMain::LoadResult frmMain::OpenLogDatabase(QStringList &lateLog)
             AppGlobals::CertificateId.clear();
             LogTreeStale = true;
             DatabaseCheckWait::SetLetGoCause(damaged ? QString() : answer.cause);
+            LogDatabase::LetGo(path, modMain::LoadResText(CauseTexts::kDatabaseLetGo, path));
             LogDatabase::ReleaseWrites();
             MsgBox::Show(this,
                          damaged ? modMain::LoadResText(DatabaseDamagedText, path,

@@ -2,7 +2,6 @@
 // Report command on a calibration group.
 #include "ui/shell/frmMain.h"
 
-#include "shared/AppGlobals.h"
 #include "ui/grid/VsGrid.h"
 #include "ui/panels/browse/BrowsePanel.h"
 #include "ui/report/CertificateCommand.h"
@@ -15,9 +14,8 @@ void frmMain::OpenCalibrationReport(qint64 beforeRow)
     c.summary = m_browse->vfgSummary->gridModel();
     c.beforeRow = beforeRow;
     c.relNo = State().SelectedLog.SeqNo;
-    c.databasePath = AppGlobals::DatabasePath;
-    c.certificateId = AppGlobals::CertificateId;
     c.parent = this;
+    c.waitHost = &WaitHost();
     CertificateCommand command;
     command.Run(c);
 }

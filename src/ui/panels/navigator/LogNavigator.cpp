@@ -9,6 +9,7 @@
 #include "records/TrendViewFlags.h"
 #include "records/clsAlarm.h"
 #include "shared/AppGlobals.h"
+#include "shared/CommLog.h"
 #include "shared/DatabaseCheckWait.h"
 #include "shared/LogDatabase.h"
 #include "shared/modMainKeys.h"
@@ -198,6 +199,11 @@ void LogNavigator::MakeLogTree()
         setPanelBusy(false);
         if (ok)
             *m_stale = false;
+        else if (path.isEmpty())
+            // Without a database the tree says so itself, and the message
+            // at the start (or at the letting go) said why: that no file is
+            // named adds nothing for the operator.
+            CommLog::Write(QStringLiteral("Log tree without a database: ") + error);
         else
             // Stays stale, so the next showing of the panel tries again.
             m_host.ReportFailure(error);
