@@ -11,6 +11,7 @@
 #include "records/clsInterval.h"
 #include "shared/AppGlobals.h"
 #include "shared/LogDatabase.h"
+#include "shared/SystemWords.h"
 #include "shared/modMainTexts.h"
 #include "shared/modSettings.h"
 #include "support/LocaleScope.h"
@@ -416,7 +417,7 @@ TEST_F(BrowseGraphPanel, AnExportThatCannotBeWrittenNamesTheFileAndKeepsTheEarli
                 modMain::SetTextLanguage(language);
                 messages.clear();
                 panel->cmdBrowse[2]->click();
-                const QString cause = QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOSPC));
+                const QString cause = SystemWords::Of(readOnly ? EROFS : ENOSPC);
                 const QString failure = modMain::LoadResText(19774, target, cause);
                 ASSERT_EQ(messages.size(), d.hadFile ? 2 : 1) << messages.join(QLatin1Char('\n')).toStdString();
                 if (d.hadFile) {
