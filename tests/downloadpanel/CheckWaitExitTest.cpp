@@ -752,8 +752,10 @@ TEST_P(BoxDuringADownload, StandsWhileTheDownloadGoesOnToItsEnd)
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (!box) {
+            // The box shows the text as laid out for it (a Japanese ending kept whole).
+            const QString shown = MsgBox::KeepEndsWhole(refused);
             for (QWidget *t : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible() && b->text() == refused)
+                if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible() && b->text() == shown)
                     box = b;
             if (!box)
                 return;

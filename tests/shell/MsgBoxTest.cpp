@@ -22,7 +22,7 @@ namespace {
 QMessageBox *standingBox(const QString &text)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == text)
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible() && b->text() == MsgBox::KeepEndsWhole(text))
             return b;
     return nullptr;
 }
